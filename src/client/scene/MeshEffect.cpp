@@ -472,8 +472,13 @@ void CMeshEffect::BuildMotion(const SEffectInfo& record, int32_t motion, const N
                 break;
             }
         }
-        masterRoot->UpdateProperties();
-        masterRoot->UpdateEffects();
+        // The master's tree is passed again only when it was given the effect's light (a
+        // footstep's dust has none: its master's properties and lights stay as they were).
+        if (m_spSharedLight)
+        {
+            masterRoot->UpdateProperties();
+            masterRoot->UpdateEffects();
+        }
     }
     if (m_bScaleAuto && motion != 8)
         root->SetScale(std::fabs(record.scale + MasterAutoScale()));
@@ -592,7 +597,7 @@ bool CMeshEffect::Update(float dt, float t)
             !m_pEffectKind->Update(m_time, m_startPos, m_targetPos, NiMatrix3(0, 0, 0, 0, 0, 0, 0, 0, 0)))
             return true;
     }
-    root->UpdateEffects();
+    root->UpdateEffectsWhenChanged();
     root->UpdateProperties();
     root->Update(m_time, true);
     return false;

@@ -7,6 +7,7 @@
 #include "client/objects/PosCalc.h"
 #include "client/streaming/DynamicModelRootNode.h"
 #include "client/scene/SceneObjectCollision.h"
+#include "client/world/WorldLighting.h"
 #include "engine/collision/NiCollisionData.h"
 #include "engine/main/NiColor.h"
 #include "engine/main/NiDirectionalLight.h"
@@ -127,6 +128,8 @@ public:
     bool IsHighlight() const { return m_bHighlight; }
     bool IsFixedLighting() const { return m_bFixedLighting; }
     NiDirectionalLight* GetLight() const { return m_spLight; }
+    // The light set last written onto this model's geometry.
+    SLightSetMark& GetLightSetMark() { return m_lightSetMark; }
     NiFogProperty* GetFogProperty() const { return m_spFogProperty; }
     bool IsTransformDirty() const { return m_bTransformDirty; }
     void ClearTransformDirty() { m_bTransformDirty = false; }
@@ -237,6 +240,7 @@ protected:
     float m_fAlpha = 1.0f;
     float m_fTargetAlpha = 1.0f;
     int32_t m_iLightCode = 0;
+    SLightSetMark m_lightSetMark;
     NiColor m_kLightTint = NiColor(0, 0, 0);
     NiPoint3 m_kPositionCorrection = NiPoint3(0, 0, 0);
     int32_t m_iLastMoveTime = 0;

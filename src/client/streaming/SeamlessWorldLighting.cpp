@@ -107,7 +107,12 @@ void CSeamlessWorld3X3Division::UpdateModelLighting(NiAVObject* model, const NiC
     }
     if (noCode)
         lightCode = -1;
-    model->UpdateEffects();
+    // The lights stay attached from frame to frame: the pass runs again only when they or the
+    // model's tree changed.
+    if (NiNode* node = NiDynamicCast(NiNode, model))
+        node->UpdateEffectsWhenChanged();
+    else
+        model->UpdateEffects();
 }
 
 void CSeamlessWorld3X3Division::LightModelFromDivisions(NiAVObject* model, const NiCamera* camera,

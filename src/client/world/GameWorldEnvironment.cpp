@@ -329,5 +329,6 @@ void CGameWorld::UpdateModelLighting(CSceneObject* sceneObject, int32_t kind, in
     int32_t setValue = -1;
     m_pSeamlessWorld->UpdateModelLighting(root, camera, sceneObject->GetLight(), lit, setIndex, setValue, kind != 0,
                                           inside, lightIndex);
-    SetLightSetExtraData(root, static_cast<int32_t>(setIndex), static_cast<uint16_t>(setValue));
+    SetLightSetExtraData(root, static_cast<int32_t>(setIndex), static_cast<uint16_t>(setValue),
+                         sceneObject->GetLightSetMark());
 }

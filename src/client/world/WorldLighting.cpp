@@ -66,11 +66,29 @@ void SetLightSetExtraData(NiNode* root, int32_t setIndex, uint16_t setValue)
     thread_local std::vector<NiGeometry*> geometries;
     geometries.clear();
     CollectChildGeometries(root, geometries);
+    const NiFixedString key("ls");
     for (NiGeometry* geometry : geometries)
     {
-        if (auto* data = NiDynamicCast(NiBinaryExtraData, geometry->GetExtraData("ls")))
-            data->SetValue(sizeof(bytes), bytes);
+        if (auto* data = NiDynamicCast(NiBinaryExtraData, geometry->GetExtraData(key)))
+        {
+            if (data->GetSize() != sizeof(bytes) || std::memcmp(data->GetValue(), bytes, sizeof(bytes)) != 0)
+                data->SetValue(sizeof(bytes), bytes);
+        }
         else
-            geometry->AddExtraData("ls", new NiBinaryExtraData(sizeof(bytes), bytes));
+            geometry->AddExtraData(key, new NiBinaryExtraData(sizeof(bytes), bytes));
     }
+}
+
+void SetLightSetExtraData(NiNode* root, int32_t setIndex, uint16_t setValue, SLightSetMark& mark)
+{
+    if (!root)
+        return;
+    if (mark.made && mark.treeRevision == root->GetTreeRevision() && mark.setIndex == setIndex &&
+        mark.setValue == setValue)
+        return;
+    SetLightSetExtraData(root, setIndex, setValue);
+    mark.made = true;
+    mark.treeRevision = root->GetTreeRevision();
+    mark.setIndex = setIndex;
+    mark.setValue = setValue;
 }

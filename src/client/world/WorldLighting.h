@@ -24,3 +24,16 @@ const float* GetGlobalLightOffset();
 // Every geometry below the root carries the light set the shaders read: extra data "ls" of 8
 // bytes, {set index (32-bit), set value (16-bit)}. An existing "ls" is rewritten in place.
 void SetLightSetExtraData(NiNode* root, int32_t setIndex, uint16_t setValue);
+
+// What a model's geometry was last given as its light set, and the root's tree count then.
+struct SLightSetMark
+{
+    bool made = false;
+    unsigned int treeRevision = 0;
+    int32_t setIndex = 0;
+    uint16_t setValue = 0;
+};
+
+// As above, skipped when the mark shows the same light set already given to the same tree (no
+// child attached or detached below the root since); the mark is brought up to date.
+void SetLightSetExtraData(NiNode* root, int32_t setIndex, uint16_t setValue, SLightSetMark& mark);

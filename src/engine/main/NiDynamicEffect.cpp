@@ -22,7 +22,10 @@ NiDynamicEffect::NiDynamicEffect()
 void NiDynamicEffect::AttachUnaffectedNode(NiNode* pkNode)
 {
     if (pkNode && !IsUnaffectedNode(pkNode))
+    {
         m_kUnaffectedNodeList.AddHead(pkNode);
+        pkNode->MarkTreeChanged();
+    }
 }
 
 void NiDynamicEffect::CopyMembers(NiDynamicEffect* pkDest, NiCloningProcess& kCloning)
@@ -102,19 +105,28 @@ NiDynamicEffect::~NiDynamicEffect()
 
 // Both sides stay in step: the node's attach and detach call back here and find the node
 // already listed (or already gone), which ends the exchange.
+// A light can affect hundreds of nodes (every effect's root): a node that does not list this
+// effect is not in this effect's list either (the node lists an effect before it asks for the
+// affected node, never after), so only a node that lists it has the long list searched.
 void NiDynamicEffect::AttachAffectedNode(NiNode* pkNode)
 {
-    if (!pkNode || m_kAffectedNodeList.FindPos(pkNode))
+    if (!pkNode)
+        return;
+    if (pkNode->GetEffectList().FindPos(this) && m_kAffectedNodeList.FindPos(pkNode))
         return;
     m_kAffectedNodeList.AddHead(pkNode);
     pkNode->AttachEffect(this);
 }
 
+// Nodes leave about in the order they came, the oldest at the tail: the search starts there.
 void NiDynamicEffect::DetachAffectedNode(NiNode* pkNode)
 {
-    if (!pkNode || !m_kAffectedNodeList.FindPos(pkNode))
+    if (!pkNode)
         return;
-    m_kAffectedNodeList.Remove(pkNode);
+    NiTListIterator kPos = m_kAffectedNodeList.FindPosFromTail(pkNode);
+    if (!kPos)
+        return;
+    m_kAffectedNodeList.RemovePos(kPos);
     pkNode->DetachEffect(this);
 }
 

@@ -39,6 +39,7 @@ void NiNode::AttachChild(NiAVObject* pkChild, bool bFirstAvail)
         m_kChildren.AddFirstEmpty(pkChild);
     else
         m_kChildren.Add(pkChild);
+    MarkTreeChanged();
 }
 
 NiAVObjectPtr NiNode::DetachChild(NiAVObject* pkChild)
@@ -52,6 +53,7 @@ NiAVObjectPtr NiNode::DetachChild(NiAVObject* pkChild)
             NiAVObjectPtr spChild = pkChild;
             pkChild->DetachParent();
             m_kChildren.RemoveAt(i);
+            MarkTreeChanged();
             return spChild;
         }
     }
@@ -67,6 +69,7 @@ NiAVObjectPtr NiNode::DetachChildAt(unsigned int uiIndex)
     {
         spChild->DetachParent();
         m_kChildren.RemoveAt(uiIndex);
+        MarkTreeChanged();
     }
     return spChild;
 }
@@ -74,6 +77,7 @@ NiAVObjectPtr NiNode::DetachChildAt(unsigned int uiIndex)
 NiAVObjectPtr NiNode::SetAt(unsigned int uiIndex, NiAVObject* pkChild)
 {
     NiAVObjectPtr spChild = pkChild;
+    MarkTreeChanged();
     if (uiIndex < m_kChildren.GetSize())
     {
         NiAVObjectPtr spPrevious = m_kChildren.GetAt(uiIndex);
@@ -151,6 +155,7 @@ void NiNode::AttachEffect(NiDynamicEffect* pkEffect)
             return;
     }
     m_kEffectList.AddHead(pkEffect);
+    MarkTreeChanged();
     pkEffect->AttachAffectedNode(this);
 }
 
@@ -162,6 +167,7 @@ void NiNode::DetachEffect(NiDynamicEffect* pkEffect)
         if (m_kEffectList.GetNext(kPos) == pkEffect)
         {
             m_kEffectList.Remove(pkEffect);
+            MarkTreeChanged();
             pkEffect->DetachAffectedNode(this);
             return;
         }
@@ -174,9 +180,26 @@ void NiNode::DetachAllEffects()
     {
         NiDynamicEffect* pkEffect = m_kEffectList.GetHead();
         m_kEffectList.RemoveHead();
+        MarkTreeChanged();
         if (pkEffect)
             pkEffect->DetachAffectedNode(this);
     }
+}
+
+void NiNode::MarkTreeChanged()
+{
+    for (NiNode* pkNode = this; pkNode; pkNode = pkNode->m_pkParent)
+        ++pkNode->m_uiTreeRevision;
+}
+
+bool NiNode::UpdateEffectsWhenChanged()
+{
+    if (!m_pkParent && m_bEffectsPassMade && m_uiEffectsPassRevision == m_uiTreeRevision)
+        return false;
+    UpdateEffects();
+    m_uiEffectsPassRevision = m_uiTreeRevision;
+    m_bEffectsPassMade = true;
+    return true;
 }
 
 NiDynamicEffectStatePtr NiNode::PushLocalEffects(NiDynamicEffectState* pkParentState, bool bCopyOnChange)

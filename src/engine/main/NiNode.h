@@ -68,6 +68,16 @@ public:
     NiDynamicEffectStatePtr PushLocalEffects(NiDynamicEffectState* pkParentState, bool bCopyOnChange);
     NiDynamicEffectStatePtr GatherEffectState();
 
+    // A count that moves whenever a child or an effect is attached to or detached from this node
+    // or any node below it (and when a node below is set apart from an effect).
+    unsigned int GetTreeRevision() const { return m_uiTreeRevision; }
+    // The effect pass over this tree, skipped when this is a root whose tree and effect lists
+    // are as they were at the last pass made here: the pass would hand every geometry the same
+    // lights again and mark its material for a new shader check. Returns whether it ran.
+    bool UpdateEffectsWhenChanged();
+    // Moves the count of this node and of every node above it.
+    void MarkTreeChanged();
+
     const NiBound& GetModelBound() const { return m_kBound; }
 
 protected:
@@ -79,4 +89,7 @@ protected:
     NiTObjectArray<NiAVObjectPtr> m_kChildren;
     NiDynamicEffectList m_kEffectList;
     NiBound m_kBound;
+    unsigned int m_uiTreeRevision = 0;
+    unsigned int m_uiEffectsPassRevision = 0;
+    bool m_bEffectsPassMade = false;
 };

@@ -117,6 +117,15 @@ public:
         return nullptr;
     }
 
+    // The last node holding the element, searched from the tail.
+    NiTListIterator FindPosFromTail(const T& element) const
+    {
+        for (Item* pkItem = this->m_pkTail; pkItem; pkItem = pkItem->m_pkPrev)
+            if (pkItem->m_element == element)
+                return pkItem;
+        return nullptr;
+    }
+
     T RemoveHead()
     {
         if (!this->m_pkHead)

@@ -322,10 +322,12 @@ TEST_F(PcMessagesTest, AModelRebuiltFromItsLookStaysWhereItWas)
     shape.SetDefault();
     pc.Init(NiPoint3(5, 6, 0), NiPoint3(0, -1, 0), 0, shape);
     ASSERT_NE(pc.GetSceneObject(), nullptr);
-    const CSceneObject* before = pc.GetSceneObject();
+    // The old model's root is held: a new body could otherwise take the freed object's address.
+    const NiNodePtr before = pc.GetSceneObject()->GetDynamicModelRootNode();
+    ASSERT_NE(before, nullptr);
     pc.OnMessage(nullptr, ENTM_MODEL_BY_ID, -1, 0);
     ASSERT_NE(pc.GetSceneObject(), nullptr);
-    EXPECT_NE(pc.GetSceneObject(), before);
+    EXPECT_NE(pc.GetSceneObject()->GetDynamicModelRootNode(), before);
     EXPECT_FALSE(pc.IsModelById());
     EXPECT_FLOAT_EQ(pc.GetPosition().x, 5.0f);
     EXPECT_FLOAT_EQ(pc.GetPosition().y, 6.0f);

@@ -427,7 +427,8 @@ TEST_F(DecalTest, ModelRebuildAfterASquaredMoveOf35)
     CDecal decal;
     InitDecal(decal, 14.0f, 30);
     decal.SetPosition(NiPoint3(0.0f, 0.0f, 0.0f));
-    NiTriShape* first = decal.GetModelShape();
+    // Held: a rebuilt shape could otherwise take the freed shape's address.
+    const NiTriShapePtr first = decal.GetModelShape();
     ASSERT_NE(first, nullptr);
     decal.SetPosition(NiPoint3(3.0f, 0.0f, 0.0f)); // 9: re-textured only
     decal.SetPosition(NiPoint3(5.0f, 0.0f, 0.0f)); // 25 from the last rebuild: still the same
@@ -568,7 +569,7 @@ TEST_F(DecalTest, ShapesKeepTheirShaderUntilTheDecalIsUpdated)
     CDecal decal;
     InitDecal(decal, 14.0f);
     decal.SetPosition(NiPoint3(0.0f, 0.0f, 0.0f));
-    NiTriShape* shape = decal.GetTerrainShape();
+    const NiTriShapePtr shape = decal.GetTerrainShape(); // held: a rebuilt shape gets an address of its own
     ASSERT_NE(shape, nullptr);
     NiPointer<DecalCountingMaterial> material = new DecalCountingMaterial;
     ASSERT_TRUE(shape->AddAndActivateMaterial(material, 0));
