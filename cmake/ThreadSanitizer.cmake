@@ -74,7 +74,7 @@ function(kestrava_tsan_client)
   kestrava_tsan_scene_engine()
   set(client ${PROJECT_SOURCE_DIR}/src/client)
   set(sources
-    app/AppMode.cpp
+    app/AppMode.cpp app/VisualDebugRenderClick.cpp
     game/GameInfo.cpp
     objects/EffectObject.cpp objects/Entity.cpp objects/GameObject.cpp objects/PosCalc.cpp
     render/Camera.cpp render/CollisionRenderServices.cpp render/CullProcess.cpp

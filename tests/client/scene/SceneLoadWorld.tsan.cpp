@@ -10,6 +10,7 @@
 #include "client/streaming/SeamlessWorld.h"
 #include "client/terrain/BackgroundParam.h"
 #include "client/util/Assert.h"
+#include "client/app/VisualDebugRenderClick.h"
 #include "client/world/GameWorld.h"
 #include "client/terrain/SkyManager.h"
 #include "platform/os/Sync.h"

@@ -14,6 +14,7 @@
 #include "client/terrain/BackgroundParam.h"
 #include "client/terrain/SkyManager.h"
 #include "client/util/Assert.h"
+#include "client/app/VisualDebugRenderClick.h"
 #include "client/world/GameWorld.h"
 #include "client/world/WorldFrame.h"
 #include "platform/os/Sync.h"
