@@ -39,6 +39,12 @@ CREATE_MAKE = (452, 432)
 FIRST_SLOT = (718, 416)
 START_GAME = (392, 688)
 SYSTEM_MENU_QUIT = (512, 394)
+# The first skill of the skill window (k), the potion's place in the bag (i) and the first two
+# quick slots (the keys 1 and 2).
+SKILL_WINDOW_FIRST = (324, 188)
+BAG_POTION = (824, 192)
+QUICK_SLOT_1 = (260, 736)
+QUICK_SLOT_2 = (296, 736)
 # Parts of the game screen (x, y, width, height): the chat history's lines (the typed line and the
 # answer show there), the quick-slot bar, the inventory, the world map, the system menu and the
 # message box that asks before quitting, and the target window.
@@ -49,6 +55,7 @@ WORLD_MAP = (186, 170, 650, 424)
 SYSTEM_MENU = (416, 244, 192, 196)
 QUIT_BOX = (366, 326, 292, 112)
 TARGET_WINDOW = (300, 0, 232, 100)
+SKILL_WINDOW = (300, 120, 240, 100)
 # The target window's hit-point gauge (x, y, width, height), filled from the left in blue.
 TARGET_HP_BAR = (360, 26, 120, 8)
 
@@ -210,6 +217,20 @@ class Hand:
         self.xdotool("mousemove", str(at[0]), str(at[1]))
         time.sleep(self.gap)
         self.xdotool("mousedown", "1")
+        time.sleep(self.hold)
+        self.xdotool("mouseup", "1")
+        time.sleep(self.gap)
+
+    def drag(self, start, end, steps=12):
+        """Presses on start, moves there in steps as a hand does and lets go on end."""
+        self.xdotool("mousemove", str(start[0]), str(start[1]))
+        time.sleep(self.gap)
+        self.xdotool("mousedown", "1")
+        time.sleep(self.hold)
+        for k in range(1, steps + 1):
+            self.xdotool("mousemove", str(start[0] + (end[0] - start[0]) * k // steps),
+                         str(start[1] + (end[1] - start[1]) * k // steps))
+            time.sleep(0.05)
         time.sleep(self.hold)
         self.xdotool("mouseup", "1")
         time.sleep(self.gap)
@@ -413,6 +434,20 @@ class Play:
         self.wait_received("the client ready in the zone", 102, 120)
         self.step("07_in_zone", share=0.06, seconds=90, regions=[CHAT_HISTORY, QUICK_SLOTS])
 
+        # The slash from the skill window (k) and a potion from the bag (i) dragged onto the
+        # first quick slots: the window shows the skill with its picture, the slots show both.
+        self.hand.key("k")
+        self.step("07_skill_window", share=0.06, regions=[SKILL_WINDOW])
+        self.hand.drag(SKILL_WINDOW_FIRST, QUICK_SLOT_2)
+        self.hand.key("k")
+        time.sleep(0.3 * self.slow)
+        self.hand.key("i")
+        time.sleep(0.5 * self.slow)
+        self.hand.drag(BAG_POTION, QUICK_SLOT_1)
+        self.hand.key("i")
+        self.hand.xdotool("mousemove", "512", "300")
+        self.step("07_quick_slots", share=0.06, regions=[QUICK_SLOTS])
+
         # Tab chooses the monster walking near the entry, which the server hears of (301, as the
         # weapon is readied); with it out of view, the player turns a little and tries again, as
         # a person looks about for it.
@@ -441,6 +476,13 @@ class Play:
         self.wait_for("the target window closed with the monster's death",
                       lambda: self.screen.bar_length(TARGET_HP_BAR) == 0, 20)
         log("step 07_struck_down: the monster died and its window closed")
+
+        # Hurt by the monster's blows, the player drinks the potion from its quick slot (1).
+        self.hand.key("1")
+        self.wait_for("the potion used from its quick slot (611, 612 or 613 at the server)",
+                      lambda: any(i in self.received_ids() for i in (611, 612, 613)), 20)
+        self.wait_for("the potion healing the player", lambda: self.server_says("the potion heals"), 20)
+        log("step 07_potion: the potion from the quick slot healed the player")
 
         self.hand.key("w", held=1.5 * self.slow)
         self.hand.key("d", held=0.4 * self.slow)

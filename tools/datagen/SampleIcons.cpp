@@ -66,7 +66,9 @@ bool IconPatternAt(int pattern, int x, int y, int side)
 std::vector<SIconItem> ReadIconItems(const std::string& text)
 {
     std::vector<SIconItem> items;
-    for (size_t at = text.find("<Item "); at != std::string::npos; at = text.find("<Item ", at + 1))
+    // Items, and the skills of a skill table (their one picture drawn the same way).
+    for (const char* tag : {"<Item ", "<Skill "})
+    for (size_t at = text.find(tag); at != std::string::npos; at = text.find(tag, at + 1))
     {
         const size_t end = text.find('>', at);
         if (end == std::string::npos)

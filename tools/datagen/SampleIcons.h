@@ -17,7 +17,8 @@ struct SIconItem
     std::string smallImageName;
 };
 
-// The items of an item table's text ("<Item id=... type=... imageName=... smallImageName=...>").
+// The items of an item table's text ("<Item id=... type=... imageName=... smallImageName=...>"),
+// or the skills of a skill table's ("<Skill id=... type=... imageName=...>").
 std::vector<SIconItem> ReadIconItems(const std::string& itemTableText);
 // The RGBA pixels (top row first) of an item's icon of the given side.
 std::vector<uint8_t> DrawItemIcon(const SIconItem& item, unsigned int side);

@@ -97,7 +97,8 @@ def item_info():
     return document("ItemInfo", children)
 
 
-# ---- skills
+# ---- skills: the combat skills of a job (its class named) show on the skill window's combat page
+# (status type 1), the others on the life page (0)
 SKILLS = [
     (1001, "베기", "Slash", "전사", -1, 0, 15),
     (1002, "Double slash", "Double slash", "전사", 1001, 2, 20),
@@ -119,7 +120,7 @@ def skill_info():
         attrs = [("id", skill_id), ("type", 1), ("name", name), ("nameEng", name_eng), ("detail", name + " skill"),
                  ("imageName", "skill_%d.dds" % skill_id), ("castingTime", 500), ("coolTime", 3000),
                  ("target", 1), ("targetAttribute", 1), ("class", class_name), ("slot", 1), ("comBoGauge", 0),
-                 ("weaponOnBody", 1), ("skillStatusType", 0), ("castingAttr", casting_attr),
+                 ("weaponOnBody", 1), ("skillStatusType", 1 if class_name else 0), ("castingAttr", casting_attr),
                  ("soundid", 40), ("range", "%.1f" % (range_ / 10.0)), ("chainSkill", chain), ("series", 0),
                  ("isCombo", 0), ("motionDelay", "0.2")]
         children.append(element("Skill", attrs, [element("Subject", None, levels, indent=2)]))

@@ -778,6 +778,8 @@ void CTestWorld::OnUseItem(uint32_t serial, uint64_t target, uint32_t now, Packe
     {
         const int before = m_hp;
         m_hp = std::min(m_maxHp, m_hp + WORLD_POTION_HEAL);
+        printf("testserver: world: the potion heals the player from %d to %d\n", before, m_hp);
+        fflush(stdout);
         Build("changed_hp",
               {{"id", "player"}, {"hp", std::to_string(m_hp)}, {"change", std::to_string(m_hp - before)},
                {"by", "player"}},
@@ -839,7 +841,21 @@ void CTestWorld::StrikeWithWeapon(uint32_t now, Packets& out)
            static_cast<unsigned long long>(monster->id), done, monster->hp);
     m_nextBlow = now + WORLD_BLOW_DELAY;
     if (monster->hp > 0)
+    {
+        // The monster strikes back: the player loses hit points it recovers a little each second.
+        std::uniform_int_distribution<int> back(8, 12);
+        const int taken = std::min(m_hp - 1, back(m_random));
+        if (taken <= 0)
+            return;
+        m_hp -= taken;
+        Build("weapon_hit", {{"attacker", WorldId(monster->id)}, {"target", "player"}, {"damage", std::to_string(taken)}},
+              now, out);
+        Build("changed_hp",
+              {{"id", "player"}, {"hp", std::to_string(m_hp)}, {"change", std::to_string(-taken)},
+               {"by", WorldId(monster->id)}},
+              now, out);
         return;
+    }
     Packets later;
     KillMonster(*monster, now + WORLD_BLOW_DELAY / 2, later);
     Later(now + WORLD_BLOW_DELAY / 2, std::move(later));

@@ -456,11 +456,119 @@ std::vector<uint8_t> ExPointSample(const std::vector<uint8_t>& src, UINT sw, UIN
     return out;
 }
 
-// Level 0 of an uncompressed 32-bit DDS as BGRA texels; false for any other DDS.
+bool ExIsDxt(D3DFORMAT f)
+{
+    return f == D3DFMT_DXT1 || f == D3DFMT_DXT2 || f == D3DFMT_DXT3 || f == D3DFMT_DXT4 || f == D3DFMT_DXT5;
+}
+
+// A 5:6:5 colour as B, G, R bytes, each channel widened to 8 bits.
+void ExExpand565(uint16_t c, uint8_t* bgr)
+{
+    const int r = (c >> 11) & 31, g = (c >> 5) & 63, b = c & 31;
+    bgr[0] = static_cast<uint8_t>((b << 3) | (b >> 2));
+    bgr[1] = static_cast<uint8_t>((g << 2) | (g >> 4));
+    bgr[2] = static_cast<uint8_t>((r << 3) | (r >> 2));
+}
+
+// Level 0 of a block-compressed picture (DXT1, DXT2/3 or DXT4/5) as BGRA texels. Blocks of 4 x 4
+// texels; a picture narrower or lower than a block keeps the texels inside it.
+bool ExDecodeDxt(const uint8_t* d, size_t size, D3DFORMAT format, UINT w, UINT h, std::vector<uint8_t>* bgra)
+{
+    const size_t blockBytes = format == D3DFMT_DXT1 ? 8 : 16;
+    const UINT bw = (w + 3) / 4, bh = (h + 3) / 4;
+    if (size / blockBytes < static_cast<size_t>(bw) * bh)
+        return false;
+    bgra->assign(static_cast<size_t>(w) * h * 4, 0);
+    for (UINT by = 0; by < bh; ++by)
+        for (UINT bx = 0; bx < bw; ++bx)
+        {
+            const uint8_t* block = d + (static_cast<size_t>(by) * bw + bx) * blockBytes;
+            uint8_t alpha[16];
+            std::fill(alpha, alpha + 16, uint8_t{0xFF});
+            const uint8_t* colour = block;
+            if (format == D3DFMT_DXT2 || format == D3DFMT_DXT3)
+            {
+                // Four bits of alpha a texel.
+                for (int i = 0; i < 16; ++i)
+                {
+                    const int nibble = (block[i / 2] >> (4 * (i % 2))) & 15;
+                    alpha[i] = static_cast<uint8_t>(nibble * 17);
+                }
+                colour = block + 8;
+            }
+            else if (format == D3DFMT_DXT4 || format == D3DFMT_DXT5)
+            {
+                // Two end alphas and a three-bit index a texel between them.
+                int a[8] = {block[0], block[1]};
+                if (a[0] > a[1])
+                    for (int i = 1; i < 7; ++i)
+                        a[i + 1] = ((7 - i) * a[0] + i * a[1]) / 7;
+                else
+                {
+                    for (int i = 1; i < 5; ++i)
+                        a[i + 1] = ((5 - i) * a[0] + i * a[1]) / 5;
+                    a[6] = 0;
+                    a[7] = 255;
+                }
+                uint64_t bits = 0;
+                for (int i = 0; i < 6; ++i)
+                    bits |= static_cast<uint64_t>(block[2 + i]) << (8 * i);
+                for (int i = 0; i < 16; ++i)
+                    alpha[i] = static_cast<uint8_t>(a[(bits >> (3 * i)) & 7]);
+                colour = block + 8;
+            }
+            const uint16_t c0 = static_cast<uint16_t>(colour[0] | (colour[1] << 8));
+            const uint16_t c1 = static_cast<uint16_t>(colour[2] | (colour[3] << 8));
+            uint8_t palette[4][4];
+            ExExpand565(c0, palette[0]);
+            ExExpand565(c1, palette[1]);
+            palette[0][3] = palette[1][3] = palette[2][3] = palette[3][3] = 0xFF;
+            const bool fourColours = format != D3DFMT_DXT1 || c0 > c1;
+            for (int ch = 0; ch < 3; ++ch)
+                if (fourColours)
+                {
+                    palette[2][ch] = static_cast<uint8_t>((2 * palette[0][ch] + palette[1][ch]) / 3);
+                    palette[3][ch] = static_cast<uint8_t>((palette[0][ch] + 2 * palette[1][ch]) / 3);
+                }
+                else
+                {
+                    palette[2][ch] = static_cast<uint8_t>((palette[0][ch] + palette[1][ch]) / 2);
+                    palette[3][ch] = 0;
+                }
+            if (!fourColours)
+                palette[3][3] = 0; // DXT1's fourth colour is transparent black
+            const uint32_t indices = ReadLE32(colour + 4);
+            for (int i = 0; i < 16; ++i)
+            {
+                const UINT x = bx * 4 + static_cast<UINT>(i % 4), y = by * 4 + static_cast<UINT>(i / 4);
+                if (x >= w || y >= h)
+                    continue;
+                const uint8_t* texel = palette[(indices >> (2 * i)) & 3];
+                uint8_t* out = &(*bgra)[(static_cast<size_t>(y) * w + x) * 4];
+                std::memcpy(out, texel, 3);
+                out[3] = format == D3DFMT_DXT1 ? texel[3] : alpha[i];
+            }
+        }
+    return true;
+}
+
+// Level 0 of an uncompressed 32-bit or a block-compressed DDS as BGRA texels; false for any
+// other DDS.
 bool ExDdsPicture(const uint8_t* d, size_t size, std::vector<uint8_t>* bgra, int* w, int* h)
 {
     Dds dds;
-    if (!ParseDds(d, size, &dds) || dds.cube || dds.volume || (dds.format != D3DFMT_A8R8G8B8 && dds.format != D3DFMT_X8R8G8B8))
+    if (!ParseDds(d, size, &dds) || dds.cube || dds.volume)
+        return false;
+    if (ExIsDxt(dds.format))
+    {
+        if (dds.dataOffset > size || !ExDecodeDxt(d + dds.dataOffset, size - dds.dataOffset, dds.format, dds.width,
+                                                  dds.height, bgra))
+            return false;
+        *w = static_cast<int>(dds.width);
+        *h = static_cast<int>(dds.height);
+        return true;
+    }
+    if (dds.format != D3DFMT_A8R8G8B8 && dds.format != D3DFMT_X8R8G8B8)
         return false;
     size_t n = static_cast<size_t>(dds.width) * dds.height * 4;
     if (dds.dataOffset > size || size - dds.dataOffset < n)
@@ -513,11 +621,14 @@ HRESULT D3DXCreateTextureFromFileInMemoryEx(IDirect3DDevice9* device, const void
         *srcInfo = info;
     if (ExIsCompressedDds(d, size))
     {
-        // Kept as stored: no conversion of block-compressed or other packed formats.
+        // Kept as stored when its own format is asked for; a block-compressed picture asked for
+        // in 32 bits is decoded below, other packed formats are not converted.
         bool own = format == D3DFMT_UNKNOWN || format == D3DFMT_FROM_FILE || format == info.Format;
-        if (!own || !ExIsFileSize(width) || !ExIsFileSize(height))
+        const bool decode = !own && ExIsDxt(info.Format) && (format == D3DFMT_A8R8G8B8 || format == D3DFMT_X8R8G8B8);
+        if (!decode && (!own || !ExIsFileSize(width) || !ExIsFileSize(height)))
             return D3DXERR_INVALIDDATA;
-        return D3DXCreateTextureFromFileInMemory(device, data, size, texture);
+        if (!decode)
+            return D3DXCreateTextureFromFileInMemory(device, data, size, texture);
     }
     if (format == D3DFMT_UNKNOWN || format == D3DFMT_FROM_FILE)
         format = D3DFMT_A8R8G8B8;

@@ -77,7 +77,9 @@ TEST_F(WorldLightSetMarks, EveryGeometryGetsTheLightSetAfterAChangeOfSetOrTree)
         {
             EXPECT_EQ(LightSetOf(shape), std::make_pair(c.index, c.value)) << c.change;
             if (c.addShape)
+            {
                 EXPECT_EQ(LightSetOf(added), std::make_pair(c.index, c.value)) << c.change;
+            }
         }
         else
         {

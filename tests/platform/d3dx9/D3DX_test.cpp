@@ -103,6 +103,31 @@ std::vector<uint8_t> MakeVolumeDds(uint32_t w, uint32_t h, uint32_t depth, uint3
     return d;
 }
 
+// A DDS file of one 4 x 4 block in a block-compressed format (fourcc), the block's bytes given.
+std::vector<uint8_t> MakeDxtDds(uint32_t fourcc, const std::vector<uint8_t>& block)
+{
+    std::vector<uint8_t> d = {'D', 'D', 'S', ' '};
+    Put32(d, 124);
+    Put32(d, 0x1 | 0x2 | 0x4 | 0x1000 | 0x80000);
+    Put32(d, 4);
+    Put32(d, 4);
+    Put32(d, static_cast<uint32_t>(block.size()));
+    Put32(d, 0);
+    Put32(d, 1);
+    for (int i = 0; i < 11; ++i)
+        Put32(d, 0);
+    Put32(d, 32);
+    Put32(d, 0x4);
+    Put32(d, fourcc);
+    for (int i = 0; i < 5; ++i)
+        Put32(d, 0);
+    Put32(d, 0x1000);
+    for (int i = 0; i < 4; ++i)
+        Put32(d, 0);
+    d.insert(d.end(), block.begin(), block.end());
+    return d;
+}
+
 class D3DXDeviceTest : public ::testing::Test
 {
 protected:
@@ -672,4 +697,79 @@ TEST_F(D3DXDeviceTest, ExLoadsTakeSizeLevelsFormatAndKey)
     D3DXIMAGE_INFO info{};
     EXPECT_NE(D3DXGetImageInfoFromFileA("no\\such\\file.dds", &info), D3D_OK);
     EXPECT_NE(D3DXCreateTextureFromFileA(device, "no\\such\\file.dds", &t), D3D_OK);
+}
+
+TEST_F(D3DXDeviceTest, BlockCompressedPicturesAskedForIn32BitsAreDecoded)
+{
+    // Red 0xF800 and blue 0x001F as the two end colours; the first texels pick the indices shown.
+    const std::vector<uint8_t> redBlue = {0x00, 0xF8, 0x1F, 0x00, 0xE4, 0x00, 0x00, 0x00};
+    const std::vector<uint8_t> blueRed = {0x1F, 0x00, 0x00, 0xF8, 0xE4, 0x00, 0x00, 0x00};
+    const std::vector<uint8_t> red = {0x00, 0xF8, 0x1F, 0x00, 0x00, 0x00, 0x00, 0x00};
+    auto join = [](std::vector<uint8_t> a, const std::vector<uint8_t>& b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    };
+    struct Case
+    {
+        const char* name;
+        uint32_t fourcc;
+        std::vector<uint8_t> block;
+        uint32_t first[4]; // the first four texels, A8R8G8B8
+    };
+    const Case cases[] = {
+        {"DXT1 with four colours: the ends and two thirds between",
+         MAKEFOURCC('D', 'X', 'T', '1'),
+         redBlue,
+         {0xFFFF0000u, 0xFF0000FFu, 0xFFAA0055u, 0xFF5500AAu}},
+        {"DXT1 with three colours: the ends, halfway and transparent black",
+         MAKEFOURCC('D', 'X', 'T', '1'),
+         blueRed,
+         {0xFF0000FFu, 0xFFFF0000u, 0xFF7F007Fu, 0x00000000u}},
+        {"DXT3: four bits of alpha a texel",
+         MAKEFOURCC('D', 'X', 'T', '3'),
+         join({0x0F, 0x70, 0, 0, 0, 0, 0, 0}, red),
+         {0xFFFF0000u, 0x00FF0000u, 0x00FF0000u, 0x77FF0000u}},
+        {"DXT5: alphas between two ends",
+         MAKEFOURCC('D', 'X', 'T', '5'),
+         join({0xFF, 0x00, 0x88, 0x00, 0, 0, 0, 0}, red),
+         {0xFFFF0000u, 0x00FF0000u, 0xDAFF0000u, 0xFFFF0000u}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::vector<uint8_t> dds = MakeDxtDds(c.fourcc, c.block);
+        IDirect3DTexture9* t = nullptr;
+        ASSERT_EQ(D3DXCreateTextureFromFileInMemoryEx(device, dds.data(), static_cast<UINT>(dds.size()), 0, 0, 1, 0,
+                                                      D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, D3DX_DEFAULT, D3DX_DEFAULT,
+                                                      0, nullptr, nullptr, &t),
+                  D3D_OK);
+        D3DSURFACE_DESC desc;
+        t->GetLevelDesc(0, &desc);
+        EXPECT_EQ(desc.Format, D3DFMT_A8R8G8B8);
+        D3DLOCKED_RECT lr;
+        ASSERT_EQ(t->LockRect(0, &lr, nullptr, D3DLOCK_READONLY), D3D_OK);
+        const auto* px = static_cast<const uint32_t*>(lr.pBits);
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(px[i], c.first[i]) << "texel " << i;
+        t->UnlockRect(0);
+        t->Release();
+    }
+    // Asked for in its own format the picture stays compressed; a block cut short is refused.
+    const std::vector<uint8_t> dds = MakeDxtDds(MAKEFOURCC('D', 'X', 'T', '1'), redBlue);
+    IDirect3DTexture9* t = nullptr;
+    ASSERT_EQ(D3DXCreateTextureFromFileInMemoryEx(device, dds.data(), static_cast<UINT>(dds.size()), 0, 0, 1, 0,
+                                                  D3DFMT_UNKNOWN, D3DPOOL_MANAGED, D3DX_DEFAULT, D3DX_DEFAULT, 0,
+                                                  nullptr, nullptr, &t),
+              D3D_OK);
+    D3DSURFACE_DESC desc;
+    t->GetLevelDesc(0, &desc);
+    EXPECT_EQ(desc.Format, D3DFMT_DXT1);
+    t->Release();
+    t = nullptr;
+    const std::vector<uint8_t> cut(dds.begin(), dds.end() - 4);
+    EXPECT_NE(D3DXCreateTextureFromFileInMemoryEx(device, cut.data(), static_cast<UINT>(cut.size()), 0, 0, 1, 0,
+                                                  D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, D3DX_DEFAULT, D3DX_DEFAULT, 0,
+                                                  nullptr, nullptr, &t),
+              D3D_OK);
+    EXPECT_EQ(t, nullptr);
 }

@@ -58,3 +58,25 @@ TEST(SampleIcons, EveryItemOfTheSampleTableHasBothIconsInTheFormatTheInterfaceRe
     EXPECT_EQ(datagen::WriteSampleItemIcons(table + ".missing", dir.Path().string(), error), -1);
     EXPECT_NE(error.find("itemInfo.xml.missing"), std::string::npos) << error;
 }
+
+TEST(SampleIcons, EverySkillOfTheSampleSkillTableHasItsPicture)
+{
+    const std::string table = std::string(KESTRAVA_SOURCE_DIR) + "/data/xmls/skillInfo.xml";
+    std::ifstream in(table, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    const std::vector<datagen::SIconItem> skills = datagen::ReadIconItems(text.str());
+    ASSERT_GE(skills.size(), 1u);
+    TempDir dir;
+    std::string error;
+    ASSERT_EQ(datagen::WriteSampleItemIcons(table, dir.Path().string(), error), static_cast<int>(skills.size()))
+        << error;
+    for (const datagen::SIconItem& skill : skills)
+    {
+        SCOPED_TRACE(skill.id);
+        EXPECT_EQ(skill.imageName, "skill_" + std::to_string(skill.id) + ".dds");
+        D3DXIMAGE_INFO info{};
+        EXPECT_EQ(D3DXGetImageInfoFromFileA((dir.Path() / skill.imageName).string().c_str(), &info), D3D_OK);
+        EXPECT_EQ(info.Width, 32u);
+    }
+}

@@ -482,30 +482,54 @@ TEST_F(WorldTest, TheReadiedWeaponStrikesTheChosenMonsterUntilItDies)
     EXPECT_EQ(100u, ReadLE32(&status[0][14]));
     EXPECT_EQ(100u, ReadLE32(&status[0][18]));
 
+    // The player's blows at the monster (its answers strike the player, and come with the player's
+    // hit points).
+    auto playerBlows = [&](const CTestWorld::Packets& packets) {
+        size_t n = 0;
+        for (const auto& p : packets)
+            if (WorldTestType(p) == 306 && WorldTestId(p, 2) == WORLD_TEST_PLAYER)
+                ++n;
+        return n;
+    };
     for (uint16_t stop : {303, 182})
     {
         EXPECT_TRUE(Answer(world, ready).empty());
         const CTestWorld::Packets out = Run(world, 1300);
-        ASSERT_EQ(1u, Count(out, 306)) << "one blow after the weapon is readied";
+        ASSERT_EQ(1u, playerBlows(out)) << "one blow after the weapon is readied";
         Answer(world, WorldTestPacket(stop, 2));
         EXPECT_EQ(0u, Count(Run(world, 5000), 306)) << "no blow after " << stop;
     }
 
     Answer(world, ready);
     const CTestWorld::Packets out = Run(world, 20000);
-    const size_t blows = Count(out, 306);
-    EXPECT_GE(blows, 3u);
+    EXPECT_GE(playerBlows(out), 3u);
     int damage = 0;
+    int taken = 0;
     for (const auto& p : out)
         if (WorldTestType(p) == 306)
         {
             ASSERT_EQ(64u, p.size());
-            EXPECT_EQ(WORLD_TEST_PLAYER, WorldTestId(p, 2));
-            EXPECT_EQ(monster, WorldTestId(p, 10));
             EXPECT_EQ(1u, ReadLE32(&p[23])) << "a plain blow";
-            damage += static_cast<int>(ReadLE32(&p[31]));
+            if (WorldTestId(p, 2) == WORLD_TEST_PLAYER)
+            {
+                EXPECT_EQ(monster, WorldTestId(p, 10));
+                damage += static_cast<int>(ReadLE32(&p[31]));
+            }
+            else
+            {
+                EXPECT_EQ(monster, WorldTestId(p, 2)) << "the monster strikes back";
+                EXPECT_EQ(WORLD_TEST_PLAYER, WorldTestId(p, 10));
+                taken += static_cast<int>(ReadLE32(&p[31]));
+            }
         }
     EXPECT_GE(damage, 100 - 2 * 25) << "the blows took what the monster had left";
+    EXPECT_GT(taken, 0) << "the monster struck the player back";
+    // Each blow taken is told with the player's hit points and the change: they add up to the blows.
+    int changes = 0;
+    for (const auto& p : out)
+        if (WorldTestType(p) == 464 && WorldTestId(p, 2) == WORLD_TEST_PLAYER && WorldTestId(p, 18) == monster)
+            changes += static_cast<int32_t>(ReadLE32(&p[14]));
+    EXPECT_EQ(-taken, changes);
     EXPECT_EQ(0, std::as_const(world).FindMover(monster)->hp);
     ASSERT_NE(nullptr, First(out, 184)) << "the monster dies";
     EXPECT_EQ(monster, WorldTestId(*First(out, 184), 2));
