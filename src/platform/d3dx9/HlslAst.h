@@ -249,6 +249,10 @@ struct Stmt
     std::vector<VarDecl> decls; // Decl
     ExprP expr;                 // Expr, If/While/Do condition, Return value, For condition
     ExprP step;                 // For
+    // The attribute written before an if or a loop ("loop", "unroll", "branch", "flatten"...),
+    // in lower case; empty when there is none.
+    std::string attribute;
+    Pos attributePos;
 };
 
 struct Function

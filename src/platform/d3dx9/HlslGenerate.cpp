@@ -86,6 +86,7 @@ struct Frame
     std::vector<int> outIds; // out parameters, and their values when the lanes returned
     std::vector<Value> outAtReturn;
     size_t maskBase = 0;
+    int realDepth = 0; // real branches and loops open when the call began
 };
 
 enum class Flow
@@ -131,6 +132,14 @@ public:
     }
 
 private:
+    struct Var
+    {
+        std::string name;
+        Value v;
+        bool readOnly = false;
+        int uniform = -1;
+    };
+
     [[noreturn]] void Fail(const Pos& at, const std::string& text) const { m_files.Fail(at, text); }
     // A warning, once for each place and text.
     void Warn(const Pos& at, const char* code, const std::string& text)
@@ -1740,6 +1749,10 @@ private:
         const size_t frame = m_frames.size() - 1;
         const Function* f = m_frames[frame].f;
         bool masked = m_masks.size() > m_frames[frame].maskBase;
+        // The lanes that returned would be known only on one side of a real branch or in one
+        // round of a real loop.
+        if (m_realDepth > m_frames[frame].realDepth)
+            Fail(s.pos, "unsupported: 'return' inside a branch or loop that is not flattened or unrolled");
         Value v;
         if (f->ret.base == Base::Void)
         {
@@ -1850,55 +1863,11 @@ private:
         }
     }
 
-    // if (b) on a bool in a boolean register: a real branch; variables either side changes meet
-    // in common temporaries.
-    Flow StaticIf(const Stmt& s, int uniform, bool negate)
+    // Fresh temporaries for the listed components of each variable, four to a register.
+    std::vector<std::vector<Comp>> NewPhis(const std::vector<std::vector<int>>& which)
     {
-        auto marker = [&](const char* op) {
-            Ins ins;
-            ins.op = op;
-            ins.kind = InsKind::Control;
-            if (std::strcmp(op, "if") == 0)
-            {
-                Src b;
-                b.reg = {RegFile::Uniform, uniform};
-                ins.src.push_back(b);
-            }
-            m_b.ForgetGathered();
-            m_b.EmitRaw(std::move(ins));
-        };
-        const Stmt* first = s.body[0].get();
-        const Stmt* second = s.body.size() > 1 ? s.body[1].get() : nullptr;
-        if (negate)
-            std::swap(first, second);
-        std::vector<Value> before, afterFirst;
-        Snapshot(before);
-        marker("if");
-        if (first && Exec(*first) != Flow::Normal)
-            Fail(s.pos, "unsupported: leaving a branch on a bool constant");
-        Snapshot(afterFirst);
-        m_b.ForgetGathered();
-        size_t elseAt = m_b.Count();
-        marker("else");
-        for (size_t i = 0; i < before.size(); ++i)
-            m_vars[i].v = before[i];
-        if (second && Exec(*second) != Flow::Normal)
-            Fail(s.pos, "unsupported: leaving a branch on a bool constant");
-        // Components that differ between the two sides get a temporary each side writes.
-        std::vector<std::vector<int>> which(before.size());
-        std::vector<std::vector<Comp>> phis(before.size());
-        std::vector<Value> afterSecond(before.size());
-        for (size_t i = 0; i < before.size(); ++i)
-        {
-            afterSecond[i] = m_vars[i].v;
-            if (afterFirst[i] == afterSecond[i])
-                continue;
-            std::vector<Comp*> a, b;
-            Comps(afterFirst[i], a);
-            Comps(afterSecond[i], b);
-            for (size_t k = 0; k < a.size() && k < b.size(); ++k)
-                if (!(*a[k] == *b[k]))
-                    which[i].push_back(static_cast<int>(k));
+        std::vector<std::vector<Comp>> phis(which.size());
+        for (size_t i = 0; i < which.size(); ++i)
             for (size_t chunk = 0; chunk < which[i].size(); chunk += 4)
             {
                 int n = static_cast<int>(std::min<size_t>(4, which[i].size() - chunk));
@@ -1912,7 +1881,70 @@ private:
                     phis[i].push_back(c);
                 }
             }
+        return phis;
+    }
+
+    // The variables read their listed components from the common temporaries.
+    void UsePhis(const std::vector<std::vector<int>>& which, const std::vector<std::vector<Comp>>& phis)
+    {
+        for (size_t i = 0; i < which.size() && i < m_vars.size(); ++i)
+        {
+            std::vector<Comp*> all;
+            Comps(m_vars[i].v, all);
+            for (size_t k = 0; k < which[i].size(); ++k)
+                *all[static_cast<size_t>(which[i][k])] = phis[i][k];
         }
+    }
+
+    void Marker(const std::string& op, std::vector<Src> src = {})
+    {
+        Ins ins;
+        ins.op = op;
+        ins.kind = InsKind::Control;
+        ins.src = std::move(src);
+        m_b.ForgetGathered();
+        m_b.EmitRaw(std::move(ins));
+    }
+
+    // A real branch: "if bN" on a bool in a boolean register, or "if_ne c, 0" on a condition
+    // worked out before it; variables either side changes meet in common temporaries.
+    Flow RealIf(const Stmt& s, const std::string& op, const std::vector<Src>& cond, bool negate)
+    {
+        const Stmt* first = s.body[0].get();
+        const Stmt* second = s.body.size() > 1 ? s.body[1].get() : nullptr;
+        if (negate)
+            std::swap(first, second);
+        std::vector<Value> before, afterFirst;
+        Snapshot(before);
+        ++m_realDepth;
+        Marker(op, cond);
+        if (first && Exec(*first) != Flow::Normal)
+            Fail(s.pos, "unsupported: leaving a branch that is not flattened");
+        Snapshot(afterFirst);
+        m_b.ForgetGathered();
+        size_t elseAt = m_b.Count();
+        Marker("else");
+        for (size_t i = 0; i < before.size(); ++i)
+            m_vars[i].v = before[i];
+        if (second && Exec(*second) != Flow::Normal)
+            Fail(s.pos, "unsupported: leaving a branch that is not flattened");
+        --m_realDepth;
+        // Components that differ between the two sides get a temporary each side writes.
+        std::vector<std::vector<int>> which(before.size());
+        std::vector<Value> afterSecond(before.size());
+        for (size_t i = 0; i < before.size(); ++i)
+        {
+            afterSecond[i] = m_vars[i].v;
+            if (afterFirst[i] == afterSecond[i])
+                continue;
+            std::vector<Comp*> a, b;
+            Comps(afterFirst[i], a);
+            Comps(afterSecond[i], b);
+            for (size_t k = 0; k < a.size() && k < b.size(); ++k)
+                if (!(*a[k] == *b[k]))
+                    which[i].push_back(static_cast<int>(k));
+        }
+        std::vector<std::vector<Comp>> phis = NewPhis(which);
         PhiMoves(afterSecond, which, phis);
         // The first side's moves go before its "else"; nothing gathered on the second side is
         // reused there.
@@ -1920,15 +1952,57 @@ private:
         m_b.BeginCapture();
         PhiMoves(afterFirst, which, phis);
         m_b.InsertAt(elseAt, m_b.EndCapture());
-        marker("endif");
-        for (size_t i = 0; i < before.size(); ++i)
-        {
-            std::vector<Comp*> all;
-            Comps(m_vars[i].v, all);
-            for (size_t k = 0; k < which[i].size(); ++k)
-                *all[static_cast<size_t>(which[i][k])] = phis[i][k];
-        }
+        Marker("endif");
+        UsePhis(which, phis);
         return Flow::Normal;
+    }
+
+    // Profiles with rep and if bN; with if_comp and break_comp.
+    bool StaticFlow() const { return P().pixel ? P().major >= 3 || P().name == "ps_2_a" : P().major >= 2; }
+    bool DynamicFlow() const
+    {
+        return P().major >= 3 || P().name == "vs_2_a" || P().name == "ps_2_a";
+    }
+
+    // What a real branch or loop that fails puts back before the flattened or unrolled form runs.
+    struct Saved
+    {
+        std::vector<Var> vars;
+        std::vector<std::map<std::string, int>> scopes;
+        std::vector<Frame> frames;
+        size_t masks = 0, loops = 0;
+        int realDepth = 0, trial = 0;
+        std::vector<std::string> warnings;
+        Builder::Mark mark;
+    };
+    Saved Save() const
+    {
+        return {m_vars, m_scopes, m_frames, m_masks.size(), m_loops.size(), m_realDepth, m_trial, m_warnings,
+                m_b.Here()};
+    }
+    void Restore(const Saved& st)
+    {
+        m_vars = st.vars;
+        m_scopes = st.scopes;
+        m_frames = st.frames;
+        m_masks.resize(st.masks);
+        m_loops.resize(st.loops);
+        m_realDepth = st.realDepth;
+        m_trial = st.trial;
+        m_warnings = st.warnings;
+        m_b.Rewind(st.mark);
+    }
+    // The first line of an error without its place, for a warning that names it.
+    static std::string Reason(const Error& e)
+    {
+        std::string text = e.what();
+        size_t cut = text.find(": error ");
+        if (cut != std::string::npos)
+            text = text.substr(cut + 8);
+        cut = text.find(": ");
+        if (cut != std::string::npos && text.size() > 6 && text[0] == 'X')
+            text = text.substr(cut + 2);
+        return text.substr(0, text.find('\n'));
     }
 
     Flow If(const Stmt& s)
@@ -1939,8 +2013,17 @@ private:
             int id = Lookup(b->name);
             if (id >= 0 && m_vars[id].readOnly && m_branchBools.count(b->name) && m_vars[id].uniform >= 0 &&
                 m_b.Uniforms()[static_cast<size_t>(m_vars[id].uniform)].boolRegister)
-                return StaticIf(s, m_vars[id].uniform, negate);
+            {
+                Src reg;
+                reg.reg = {RegFile::Uniform, m_vars[id].uniform};
+                return RealIf(s, "if", {reg}, negate);
+            }
         }
+        const std::string& attr = s.attribute;
+        if (!attr.empty() && attr != "branch" && attr != "flatten" && attr != "call" && attr != "forcecase")
+            Warn(s.attributePos, "X3554",
+                 "unknown attribute " + attr + ", or attribute invalid for this statement, valid attributes are: "
+                                               "branch, flatten");
         Value c = ToBool(Eval(*s.expr), s.pos);
         if (c.comps.size() != 1)
             c.comps.resize(1);
@@ -1950,6 +2033,23 @@ private:
             if (c.comps[0].k != 0)
                 return Exec(*s.body[0]);
             return s.body.size() > 1 ? Exec(*s.body[1]) : Flow::Normal;
+        }
+        // Without dynamic flow control a branch is flattened, as the reference compiler does
+        // without a word.
+        if (attr == "branch" && !m_trial && DynamicFlow())
+        {
+            {
+                Saved st = Save();
+                try
+                {
+                    return RealIf(s, "if_ne", {m_b.Operand(c.comps), m_b.Operand({Lit(0)})}, false);
+                }
+                catch (const Error& e)
+                {
+                    Restore(st);
+                    Warn(s.attributePos, "X3554", Reason(e) + ": the branch is flattened");
+                }
+            }
         }
         // Both sides run; every variable either side changed takes a select of the two.
         std::vector<Value> before, afterThen;
@@ -1989,8 +2089,239 @@ private:
         return c.comps[0].k != 0;
     }
 
+    // The loop's condition as one component, 0 or 1.
+    Comp ConditionComp(const Stmt& s)
+    {
+        Value c = ToBool(Eval(*s.expr), s.pos);
+        if (c.comps.empty())
+            Fail(s.expr->pos, "a loop condition must be a number");
+        return c.comps[0];
+    }
+
+    // The rounds of a loop whose condition folds in every round when unrolled, counted by
+    // running it aside; -1 when the condition does not fold (or the loop runs more rounds
+    // than rep counts), -2 when the body leaves the loop or fails.
+    int CountRounds(const Stmt& s)
+    {
+        constexpr int kMaxRep = 255;
+        const Stmt& body = *s.body.back();
+        m_loops.push_back(m_masks.size());
+        for (int rounds = 0;; ++rounds)
+        {
+            if (s.kind != St::Do || rounds > 0)
+            {
+                if (!s.expr)
+                    return -2;
+                Comp c = ConditionComp(s);
+                if (!c.isConst)
+                    return -1;
+                if (c.k == 0)
+                    return rounds;
+            }
+            if (rounds >= kMaxRep)
+                return -1;
+            if (Exec(body) != Flow::Normal)
+                return -2;
+            if (s.step)
+                Eval(*s.step);
+        }
+    }
+
+    // One round of a real loop: the condition (a break when it fails), the body and the step.
+    // Returns the components the round ends with, for each variable there was before it.
+    void LoopRound(const Stmt& s, bool dynamic, size_t vars, Comp* cond)
+    {
+        m_loops.push_back(m_masks.size());
+        if (dynamic && s.kind != St::Do)
+        {
+            *cond = ConditionComp(s);
+            Marker("break_eq", {m_b.Operand({*cond}), m_b.Operand({Lit(0)})});
+        }
+        if (Exec(*s.body.back()) != Flow::Normal)
+            Fail(s.pos, "unsupported: leaving a loop that is not unrolled");
+        if (s.step)
+            Eval(*s.step);
+        if (dynamic && s.kind == St::Do)
+            *cond = ConditionComp(s);
+        m_loops.pop_back();
+        if (m_vars.size() != vars)
+            Fail(s.pos, "unsupported: a loop body that leaves variables behind");
+    }
+
+    // [loop]: rep with a count found by running the loop aside, or (where the profile has
+    // dynamic flow control) the largest count with a break on the condition. Variables the
+    // body changes live in common temporaries, found by repeated rounds: a round that starts
+    // from them shows which further components change. False when the loop must unroll.
+    bool RealLoop(const Stmt& s, Flow* result)
+    {
+        Saved st = Save();
+        try
+        {
+            PushScope();
+            if (s.kind == St::For)
+                Exec(*s.body[0]);
+            int rounds;
+            {
+                Saved aside = Save();
+                m_b.BeginCapture();
+                ++m_trial;
+                try
+                {
+                    rounds = CountRounds(s);
+                }
+                catch (const Error&)
+                {
+                    rounds = -2;
+                }
+                Restore(aside);
+            }
+            if (rounds == 0)
+            {
+                PopScope();
+                *result = Flow::Normal;
+                return true;
+            }
+            if (rounds == -2 || rounds == 1 || (rounds < 0 && !DynamicFlow()))
+            {
+                Restore(st);
+                if (rounds == 1)
+                    Warn(s.attributePos, "X3557", "loop only executes for 1 iteration(s), forcing loop to unroll");
+                if (rounds == -1)
+                    Warn(s.attributePos, "X3554",
+                         "the condition of a [loop] needs dynamic flow control, which " + P().name +
+                             " lacks: the loop is unrolled");
+                return false;
+            }
+            const bool dynamic = rounds < 0;
+            const size_t n = m_vars.size();
+            std::vector<Value> base;
+            Snapshot(base);
+            std::vector<std::vector<int>> carried(n);
+            for (int pass = 0;; ++pass)
+            {
+                if (pass > 64)
+                    Fail(s.pos, "unsupported: a loop whose variables do not settle");
+                Saved round = Save();
+                UsePhis(carried, NewPhis(carried));
+                std::vector<Value> start, end;
+                Snapshot(start);
+                m_b.BeginCapture();
+                m_b.ForgetGathered();
+                ++m_realDepth;
+                Comp cond;
+                LoopRound(s, dynamic, n, &cond);
+                Snapshot(end);
+                Restore(round);
+                bool grew = false;
+                for (size_t i = 0; i < n; ++i)
+                {
+                    if (start[i] == end[i])
+                        continue;
+                    std::vector<Comp*> a, b;
+                    Comps(start[i], a);
+                    Comps(end[i], b);
+                    for (size_t k = 0; k < a.size() && k < b.size(); ++k)
+                        if (!(*a[k] == *b[k]) &&
+                            std::find(carried[i].begin(), carried[i].end(), static_cast<int>(k)) == carried[i].end())
+                        {
+                            carried[i].push_back(static_cast<int>(k));
+                            grew = true;
+                        }
+                    std::sort(carried[i].begin(), carried[i].end());
+                }
+                if (!grew)
+                    break;
+            }
+            // The real loop: starting values into the common temporaries, the rounds, and
+            // each round's results back into them.
+            std::vector<std::vector<Comp>> phis = NewPhis(carried);
+            PhiMoves(base, carried, phis);
+            Marker("rep", {m_b.IntLiteral({dynamic ? 255 : rounds, 0, 0, 0})});
+            UsePhis(carried, phis);
+            ++m_realDepth;
+            Comp cond;
+            LoopRound(s, dynamic, n, &cond);
+            std::vector<Value> end;
+            Snapshot(end);
+            CarryMoves(end, carried, phis);
+            if (dynamic && s.kind == St::Do)
+                Marker("break_eq", {m_b.Operand({cond}), m_b.Operand({Lit(0)})});
+            Marker("endrep");
+            --m_realDepth;
+            for (size_t i = 0; i < n; ++i)
+                m_vars[i].v = base[i];
+            UsePhis(carried, phis);
+            PopScope();
+            *result = Flow::Normal;
+            return true;
+        }
+        catch (const Error& e)
+        {
+            Restore(st);
+            Warn(s.attributePos, "X3554", Reason(e) + ": the loop is unrolled");
+            return false;
+        }
+    }
+
+    // The moves at the end of a round: a result that reads a common temporary (or is read
+    // through the address register) is copied out first, so that no move reads a temporary an
+    // earlier move of the same round wrote.
+    void CarryMoves(const std::vector<Value>& values, const std::vector<std::vector<int>>& which,
+                    const std::vector<std::vector<Comp>>& phis)
+    {
+        std::set<int> phiTemps;
+        for (const auto& list : phis)
+            for (const Comp& c : list)
+                phiTemps.insert(c.reg.index);
+        std::vector<Value> copied = values;
+        for (size_t i = 0; i < copied.size(); ++i)
+        {
+            if (which[i].empty())
+                continue;
+            std::vector<Comp*> all;
+            Comps(copied[i], all);
+            for (size_t chunk = 0; chunk < which[i].size(); chunk += 4)
+            {
+                size_t count = std::min<size_t>(4, which[i].size() - chunk);
+                std::vector<Comp> src;
+                bool readsPhi = false;
+                for (size_t k = 0; k < count; ++k)
+                {
+                    const Comp& c = *all[static_cast<size_t>(which[i][chunk + k])];
+                    // A relative read may be indexed by one of them.
+                    readsPhi = readsPhi || (!c.isConst && (c.reg.rel >= 0 || (c.reg.file == RegFile::Temp &&
+                                                                              phiTemps.count(c.reg.index))));
+                    src.push_back(c);
+                }
+                if (!readsPhi)
+                    continue;
+                std::vector<Comp> out = m_b.Emit("mov", static_cast<int>(count), {src});
+                for (size_t k = 0; k < count; ++k)
+                    *all[static_cast<size_t>(which[i][chunk + k])] = out[k];
+            }
+        }
+        PhiMoves(copied, which, phis);
+    }
+
     Flow Loop(const Stmt& s)
     {
+        const std::string& attr = s.attribute;
+        if (!attr.empty() && attr != "loop" && attr != "unroll" && attr != "fastopt" && attr != "allow_uav_condition")
+            Warn(s.attributePos, "X3554",
+                 "unknown attribute " + attr + ", or attribute invalid for this statement, valid attributes are: "
+                                               "loop, unroll, fastopt, allow_uav_condition");
+        if ((attr == "loop" || attr == "fastopt") && !m_trial)
+        {
+            if (!StaticFlow())
+                Warn(s.attributePos, "X3554",
+                     "attribute '" + attr + "' needs flow control, which " + P().name + " lacks: the loop is unrolled");
+            else
+            {
+                Flow result;
+                if (RealLoop(s, &result))
+                    return result;
+            }
+        }
         PushScope();
         if (s.kind == St::For)
             Exec(*s.body[0]);
@@ -2022,14 +2353,6 @@ private:
         return result;
     }
 
-    struct Var
-    {
-        std::string name;
-        Value v;
-        bool readOnly = false;
-        int uniform = -1;
-    };
-
     const Program& m_prog;
     const Files& m_files;
     Builder m_b;
@@ -2043,6 +2366,8 @@ private:
     std::set<std::string> m_branchBools;
     std::vector<std::string> m_warnings;
     int m_steps = 0;
+    int m_realDepth = 0; // real branches and loops being emitted
+    int m_trial = 0;     // a loop run aside to count its rounds: everything unrolls and flattens
 };
 
 Value Gen::CallUser(const Function& f, const Expr& e)
@@ -2073,6 +2398,7 @@ Value Gen::CallUser(const Function& f, const Expr& e)
     Frame fr;
     fr.f = &f;
     fr.maskBase = m_masks.size();
+    fr.realDepth = m_realDepth;
     for (size_t i = 0; i < f.params.size(); ++i)
         if (f.params[i].out)
             fr.outIds.push_back(ids[i]);

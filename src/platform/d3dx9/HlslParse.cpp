@@ -831,11 +831,17 @@ private:
 
     // ---- statements ----
 
-    void SkipAttributes()
+    // [name] or [name(arguments)] before a statement; the last one is kept for ifs and loops.
+    std::string ParseAttributes(Pos* at)
     {
+        std::string name;
         while (Is("[") && Ahead(1).kind == Tok::Ident && (Ahead(2).text == "]" || Ahead(2).text == "("))
         {
             Next();
+            *at = Cur().pos;
+            name = Cur().text;
+            for (char& c : name)
+                c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
             Next();
             if (Accept("("))
             {
@@ -848,6 +854,7 @@ private:
             }
             Expect("]");
         }
+        return name;
     }
 
     StmtP Make(St kind)
@@ -905,7 +912,15 @@ private:
     StmtP Statement()
     {
         Depth guard(*this, Cur().pos);
-        SkipAttributes();
+        Pos attributeAt;
+        std::string attribute = ParseAttributes(&attributeAt);
+        if (!attribute.empty() && (Is("if") || Is("for") || Is("while") || Is("do")))
+        {
+            StmtP s = Statement();
+            s->attribute = attribute;
+            s->attributePos = attributeAt;
+            return s;
+        }
         if (PackPragma())
             return Make(St::Empty);
         if (Is("{"))
