@@ -1,0 +1,228 @@
+// Real loops and branches drawn: each program computes a colour from two constants with
+// [loop] and [branch], run in the vertex or the pixel shader of each profile named, and the
+// picture's colour must be what the same steps give on the CPU.
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/d3d9/RenderFixture.h"
+#include "platform/d3dx9/D3DX9.h"
+#include "platform/d3dx9/HlslCompiler.h"
+
+namespace
+{
+
+struct FlowCase
+{
+    const char* label;
+    // float4 Shade(float4 k, float n): the colour, from the constants g_K and g_N.
+    const char* shade;
+    std::vector<const char*> profiles; // where Shade runs: vs_* in the vertex shader, ps_* in the pixel shader
+    float k[4];
+    float n;
+    uint32_t expected; // XRGB (0: worked out by RoundsOfHalving)
+    const char* mustHold; // an instruction the assembly of every profile holds
+};
+
+const FlowCase kFlowCases[] = {
+    {"CountedLoopAddsEachRound",
+     "float4 Shade(float4 k, float n) { float4 s = 0;\n"
+     " [loop] for (int i = 0; i < 4; i++) s += k * 0.25;\n return s; }",
+     {"vs_2_0", "vs_3_0", "ps_2_a", "ps_3_0"},
+     {0.2f, 0.4f, 0.6f, 1},
+     0,
+     0xFF336699,
+     "rep"},
+    {"LoopCountFromAConstantStopsWhereTheConditionFails",
+     "float4 Shade(float4 k, float n) { float4 s = float4(0, 0, 0, 1);\n"
+     " [loop] for (int i = 0; i < n; i++) s.rgb += k.rgb;\n return s; }",
+     {"vs_3_0", "vs_2_a", "ps_2_a", "ps_3_0"},
+     {0.125f, 0.25f, 0.0625f, 0},
+     3,
+     0xFF60BF30,
+     "break_eq"},
+    {"LoopThatNeverRunsLeavesTheStart",
+     "float4 Shade(float4 k, float n) { float4 s = float4(0.5, 0.5, 0.5, 1);\n"
+     " [loop] for (int i = 0; i < n; i++) s.rgb = k.rgb;\n return s; }",
+     {"vs_3_0", "ps_3_0"},
+     {1, 1, 1, 1},
+     0,
+     0xFF808080,
+     "break_eq"},
+    {"SwappedEachRoundArriveSwapped",
+     "float4 Shade(float4 k, float n) { float a = k.x, b = k.y;\n"
+     " [loop] for (int i = 0; i < 3; i++) { float t = a; a = b; b = t; }\n return float4(a, b, 0, 1); }",
+     {"vs_2_0", "vs_3_0", "ps_3_0"},
+     {0.25f, 0.75f, 0, 0},
+     0,
+     0xFFBF4000,
+     "rep"},
+    {"WhileLoopCountingInItsBody",
+     "float4 Shade(float4 k, float n) { float4 s = float4(0, 0, 0, 1); int i = 0;\n"
+     " [loop] while (i < 5) { s.r += 0.1; s.g = s.r * 0.5; i++; }\n return s; }",
+     {"vs_2_0", "ps_3_0"},
+     {0, 0, 0, 0},
+     0,
+     0xFF804000,
+     "rep"},
+    {"DoLoopRunsOnceEvenWhenTheConditionFails",
+     "float4 Shade(float4 k, float n) { float4 s = float4(0, 0, 0, 1); int j = 0;\n"
+     " [loop] do { s.b += 0.25; j++; } while (j < n);\n return s; }",
+     {"vs_3_0", "ps_3_0"},
+     {0, 0, 0, 0},
+     0,
+     0xFF000040,
+     "break_eq"},
+    {"DoLoopRunsWhileTheConditionHolds",
+     "float4 Shade(float4 k, float n) { float4 s = float4(0, 0, 0, 1); int j = 0;\n"
+     " [loop] do { s.b += 0.25; j++; } while (j < n);\n return s; }",
+     {"vs_3_0", "ps_3_0"},
+     {0, 0, 0, 0},
+     3,
+     0xFF0000BF,
+     "break_eq"},
+    {"BranchOnTheCounterInsideALoop",
+     "float4 Shade(float4 k, float n) { float4 s = float4(0, 0, 0, 1);\n"
+     " [loop] for (int i = 0; i < 4; i++) { [branch] if (i >= 2) s.r += 0.25; else s.g += k.y; }\n"
+     " return s; }",
+     {"vs_3_0", "ps_3_0"},
+     {0, 0.125f, 0, 0},
+     0,
+     0xFF804000,
+     "if_ne"},
+    {"NestedLoopsRunEveryPair",
+     "float4 Shade(float4 k, float n) { float4 s = float4(0, 0, 0, 1);\n"
+     " [loop] for (int i = 0; i < 3; i++) [loop] for (int j = 0; j < 2; j++) s.g += k.x;\n return s; }",
+     {"vs_2_0", "vs_3_0", "ps_3_0"},
+     {0.0625f, 0, 0, 0},
+     0,
+     0xFF006000,
+     "rep"},
+    {"ValueFromBeforeTheLoopLastsEveryRound",
+     "float4 Shade(float4 k, float n) { float4 v = k * 2; float4 s = 0;\n"
+     " [loop] for (int i = 0; i < 3; i++) { s += v; s = s * 0.5 + 0.0625; }\n return s; }",
+     {"vs_2_0", "vs_3_0", "ps_3_0"},
+     {0.1f, 0.2f, 0.05f, 0.25f},
+     0,
+     // s: 0 -> 0.5v + 1/16 -> ... three rounds of s = (s + v) / 2 + 1/16 with v = 2k.
+     0,
+     "rep"},
+    {"BranchChoosesBySign",
+     "float4 Shade(float4 k, float n) { float4 s = float4(0, 0, 0, 1);\n"
+     " [branch] if (k.x - k.y > 0) { s.r = k.x; s.g = 0.5; } else { s.b = k.y; }\n return s; }",
+     {"vs_3_0", "vs_2_a", "ps_2_a", "ps_3_0"},
+     {0.25f, 0.75f, 0, 0},
+     0,
+     0xFF0000BF,
+     "if_ne"},
+};
+
+// The colour the rounds of ValueFromBeforeTheLoopLastsEveryRound give (the back buffer has no alpha).
+uint32_t RoundsOfHalving(const float k[4])
+{
+    float s[4] = {0, 0, 0, 0};
+    for (int i = 0; i < 3; ++i)
+        for (int c = 0; c < 4; ++c)
+            s[c] = (s[c] + 2 * k[c]) * 0.5f + 0.0625f;
+    auto byte = [](float v) { return static_cast<uint32_t>(v * 255 + 0.5f); };
+    return 0xFF000000u | byte(s[0]) << 16 | byte(s[1]) << 8 | byte(s[2]);
+}
+
+std::string FlowVertexSource(const FlowCase& c, bool shadeHere)
+{
+    std::string s = "float4 g_K;\nfloat g_N;\n";
+    s += c.shade;
+    s += "\nstruct FlowOut { float4 Pos : POSITION; float4 Color : COLOR0; };\n"
+         "FlowOut Main(float3 Pos : POSITION)\n{\n    FlowOut Out;\n    Out.Pos = float4(Pos, 1);\n";
+    s += shadeHere ? "    Out.Color = Shade(g_K, g_N);\n" : "    Out.Color = 0;\n";
+    return s + "    return Out;\n}\n";
+}
+
+std::string FlowPixelSource(const FlowCase& c, bool shadeHere)
+{
+    if (!shadeHere)
+        return "float4 main(float4 c : COLOR0) : COLOR { return c; }";
+    return std::string("float4 g_K;\nfloat g_N;\n") + c.shade + "\nfloat4 main() : COLOR { return Shade(g_K, g_N); }";
+}
+
+::testing::AssertionResult FlowStage(IDirect3DDevice9* device, const std::string& source, const char* entry,
+                                     const char* profile, const FlowCase& c, IUnknown** shader)
+{
+    ID3DXBuffer *code = nullptr, *errors = nullptr;
+    ID3DXConstantTable* table = nullptr;
+    HRESULT hr = D3DXCompileShader(source.c_str(), static_cast<UINT>(source.size()), nullptr, nullptr, entry, profile,
+                                   0, &code, &errors, &table);
+    std::string text = errors ? static_cast<const char*>(errors->GetBufferPointer()) : "";
+    if (errors)
+        errors->Release();
+    if (FAILED(hr))
+        return ::testing::AssertionFailure() << profile << ": " << text;
+    const bool pixel = profile[0] == 'p';
+    const DWORD* words = static_cast<const DWORD*>(code->GetBufferPointer());
+    hr = pixel ? device->CreatePixelShader(words, reinterpret_cast<IDirect3DPixelShader9**>(shader))
+               : device->CreateVertexShader(words, reinterpret_cast<IDirect3DVertexShader9**>(shader));
+    code->Release();
+    if (FAILED(hr))
+    {
+        table->Release();
+        return ::testing::AssertionFailure() << profile << ": the device refused the bytecode";
+    }
+    if (pixel)
+        device->SetPixelShader(static_cast<IDirect3DPixelShader9*>(*shader));
+    else
+        device->SetVertexShader(static_cast<IDirect3DVertexShader9*>(*shader));
+    if (D3DXHANDLE h = table->GetConstantByName(nullptr, "g_K"))
+        table->SetFloatArray(device, h, c.k, 4);
+    if (D3DXHANDLE h = table->GetConstantByName(nullptr, "g_N"))
+        table->SetFloatArray(device, h, &c.n, 1);
+    table->Release();
+    return ::testing::AssertionSuccess();
+}
+
+class FlowDraw : public RenderTest, public ::testing::WithParamInterface<FlowCase>
+{};
+
+} // namespace
+
+TEST_P(FlowDraw, LoopsAndBranchesDrawWhatTheirStepsGive)
+{
+    const FlowCase& c = GetParam();
+    const uint32_t expected = c.expected ? c.expected : RoundsOfHalving(c.k);
+    for (const char* profile : c.profiles)
+    {
+        SCOPED_TRACE(profile);
+        const bool inPixel = profile[0] == 'p';
+        const std::string vsSource = FlowVertexSource(c, !inPixel);
+        const std::string psSource = FlowPixelSource(c, inPixel);
+        // The program really loops or branches.
+        hlsl::CompileRequest req;
+        req.sourceName = "memory";
+        req.source = inPixel ? psSource : vsSource;
+        req.entry = inPixel ? "main" : "Main";
+        req.profile = profile;
+        const hlsl::CompileResult compiled = hlsl::Compile(req);
+        ASSERT_TRUE(compiled.ok) << compiled.errors;
+        EXPECT_NE(compiled.assembly.find(std::string("\n") + c.mustHold + " "), std::string::npos)
+            << compiled.assembly;
+        const char* vsProfile = inPixel ? (std::strcmp(profile, "ps_3_0") == 0 ? "vs_3_0" : "vs_2_0") : profile;
+        const char* psProfile = inPixel ? profile : (profile[3] == '3' ? "ps_3_0" : "ps_2_0");
+        IUnknown *vs = nullptr, *ps = nullptr;
+        ASSERT_TRUE(FlowStage(device, vsSource, "Main", vsProfile, c, &vs));
+        ASSERT_TRUE(FlowStage(device, psSource, "main", psProfile, c, &ps));
+        device->SetRenderState(D3DRS_ZENABLE, FALSE);
+        device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+        device->SetRenderState(D3DRS_LIGHTING, FALSE);
+        device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
+        const float quad[4][3] = {{-1, 1, 0.5f}, {1, 1, 0.5f}, {-1, -1, 0.5f}, {1, -1, 0.5f}};
+        device->SetFVF(D3DFVF_XYZ);
+        ASSERT_EQ(device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof quad[0]), D3D_OK);
+        EXPECT_TRUE(ColorNear(Pixel(32, 32), expected, 2)) << std::hex << Pixel(32, 32) << " wanted " << expected;
+        device->SetVertexShader(nullptr);
+        device->SetPixelShader(nullptr);
+        vs->Release();
+        ps->Release();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(HlslFlowControl, FlowDraw, ::testing::ValuesIn(kFlowCases),
+                         [](const ::testing::TestParamInfo<FlowCase>& info) { return std::string(info.param.label); });
