@@ -14,7 +14,9 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <tuple>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include <strings.h>
@@ -1077,6 +1079,7 @@ public:
     }
     ~FxEffect() override
     {
+        DropSavedState();
         if (m_manager)
             m_manager->Release();
         m_device->Release();
@@ -1142,11 +1145,13 @@ public:
         }
         return FALSE;
     }
-    HRESULT Begin(UINT* passes, DWORD) override
+    HRESULT Begin(UINT* passes, DWORD flags) override
     {
         if (!m_technique || m_inBegin)
             return D3DERR_INVALIDCALL;
         m_inBegin = true;
+        if (!(flags & D3DXFX_DONOTSAVESTATE))
+            SaveState(flags);
         if (passes)
             *passes = static_cast<UINT>(m_technique->passes.size());
         return D3D_OK;
@@ -1189,6 +1194,7 @@ public:
             return D3DERR_INVALIDCALL;
         m_pass = nullptr;
         m_inBegin = false;
+        RestoreState();
         return D3D_OK;
     }
     HRESULT GetDevice(IDirect3DDevice9** device) override
@@ -1222,11 +1228,155 @@ public:
     }
 
 private:
+    // The device's values of the states the technique's passes set, taken at Begin (unless
+    // D3DXFX_DONOTSAVESTATE) and put back at End: render and texture stage states, sampler
+    // states and textures (with their samplers' sampler_state blocks; sampler states not with
+    // D3DXFX_DONOTSAVESAMPLERSTATE), and the shaders (not with D3DXFX_DONOTSAVESHADERSTATE).
+    struct SavedState
+    {
+        std::vector<std::pair<D3DRENDERSTATETYPE, DWORD>> render;
+        std::vector<std::tuple<DWORD, D3DTEXTURESTAGESTATETYPE, DWORD>> stages;
+        std::vector<std::tuple<DWORD, D3DSAMPLERSTATETYPE, DWORD>> samplers;
+        std::vector<std::pair<DWORD, IDirect3DBaseTexture9*>> textures; // held until End
+        bool vertexShader = false, pixelShader = false;
+        IDirect3DVertexShader9* vs = nullptr;
+        IDirect3DPixelShader9* ps = nullptr;
+    };
+
+    void SaveOne(const fxstates::Row& row, DWORD stage, DWORD flags)
+    {
+        using fxstates::Target;
+        SavedState& saved = m_saved;
+        switch (row.target)
+        {
+        case Target::Render: {
+            const auto type = static_cast<D3DRENDERSTATETYPE>(row.id);
+            for (const auto& r : saved.render)
+                if (r.first == type)
+                    return;
+            DWORD v = 0;
+            if (SUCCEEDED(m_device->GetRenderState(type, &v)))
+                saved.render.push_back({type, v});
+            return;
+        }
+        case Target::TextureStage: {
+            const auto type = static_cast<D3DTEXTURESTAGESTATETYPE>(row.id);
+            for (const auto& r : saved.stages)
+                if (std::get<0>(r) == stage && std::get<1>(r) == type)
+                    return;
+            DWORD v = 0;
+            if (SUCCEEDED(m_device->GetTextureStageState(stage, type, &v)))
+                saved.stages.push_back({stage, type, v});
+            return;
+        }
+        case Target::Sampler: {
+            if (flags & D3DXFX_DONOTSAVESAMPLERSTATE)
+                return;
+            const auto type = static_cast<D3DSAMPLERSTATETYPE>(row.id);
+            for (const auto& r : saved.samplers)
+                if (std::get<0>(r) == stage && std::get<1>(r) == type)
+                    return;
+            DWORD v = 0;
+            if (SUCCEEDED(m_device->GetSamplerState(stage, type, &v)))
+                saved.samplers.push_back({stage, type, v});
+            return;
+        }
+        case Target::Texture: {
+            for (const auto& r : saved.textures)
+                if (r.first == stage)
+                    return;
+            IDirect3DBaseTexture9* t = nullptr;
+            if (SUCCEEDED(m_device->GetTexture(stage, &t)))
+                saved.textures.push_back({stage, t});
+            return;
+        }
+        default: return;
+        }
+    }
+
+    void SaveState(DWORD flags)
+    {
+        DropSavedState();
+        m_saving = true;
+        for (const auto& pass : m_technique->passes)
+        {
+            for (const FxState& st : pass->states)
+                if (st.row)
+                    SaveOne(*st.row, st.index, flags);
+            if (!(flags & D3DXFX_DONOTSAVESHADERSTATE))
+            {
+                if (pass->setsVertexShader && !m_saved.vertexShader)
+                {
+                    m_saved.vertexShader = true;
+                    if (FAILED(m_device->GetVertexShader(&m_saved.vs)))
+                        m_saved.vs = nullptr;
+                }
+                if (pass->setsPixelShader && !m_saved.pixelShader)
+                {
+                    m_saved.pixelShader = true;
+                    if (FAILED(m_device->GetPixelShader(&m_saved.ps)))
+                        m_saved.ps = nullptr;
+                }
+            }
+            // The samplers the shaders read set their sampler_state blocks at their stages.
+            for (int index : {pass->vertexShader, pass->pixelShader})
+            {
+                if (index < 0)
+                    continue;
+                const FxShader& shader = *m_data->shaders[static_cast<size_t>(index)];
+                for (const FxShader::Use& use : shader.uses)
+                {
+                    if (use.desc.RegisterSet != D3DXRS_SAMPLER)
+                        continue;
+                    const DWORD stage = use.desc.RegisterIndex + (shader.pixel ? 0 : kFxVertexSamplerBase);
+                    for (const hlsl::StateAssignment& a : use.parameter->samplerStates)
+                        if (const fxstates::Row* row = fxstates::FindState(a.name))
+                            SaveOne(*row, stage, flags);
+                }
+            }
+        }
+    }
+
+    void RestoreState()
+    {
+        if (!m_saving)
+            return;
+        for (const auto& [type, v] : m_saved.render)
+            RenderState(type, v);
+        for (const auto& [stage, type, v] : m_saved.stages)
+            StageState(stage, type, v);
+        for (const auto& [stage, type, v] : m_saved.samplers)
+            SamplerState(stage, type, v);
+        for (const auto& [stage, t] : m_saved.textures)
+            Texture(stage, t);
+        if (m_saved.vertexShader)
+            VertexShader(m_saved.vs);
+        if (m_saved.pixelShader)
+            PixelShader(m_saved.ps);
+        DropSavedState();
+    }
+
+    // Lets go of what the saved state holds.
+    void DropSavedState()
+    {
+        for (const auto& entry : m_saved.textures)
+            if (entry.second)
+                entry.second->Release();
+        if (m_saved.vs)
+            m_saved.vs->Release();
+        if (m_saved.ps)
+            m_saved.ps->Release();
+        m_saved = SavedState{};
+        m_saving = false;
+    }
+
     IDirect3DDevice9* m_device;
     ID3DXEffectStateManager* m_manager = nullptr;
     FxTechnique* m_technique = nullptr;
     FxPass* m_pass = nullptr;
     bool m_inBegin = false;
+    bool m_saving = false;
+    SavedState m_saved;
     // SendConstant's registers of one constant, kept between calls.
     std::vector<uint32_t> m_scratchRegisters;
     std::vector<BOOL> m_scratchBools;

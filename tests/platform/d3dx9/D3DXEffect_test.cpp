@@ -293,6 +293,59 @@ TEST_F(D3DXEffectTest, WithoutAStateManagerThePassGoesToTheDevice)
     effect->End();
 }
 
+// Begin keeps the device's values of what the technique's passes set and End puts them back,
+// less what the flags leave out.
+TEST_F(D3DXEffectTest, EndPutsBackWhatBeginSavedUnlessTheFlagsSayNot)
+{
+    struct SaveCase
+    {
+        const char* label;
+        DWORD flags;
+        bool renderBack, samplerBack, shadersBack;
+    };
+    const SaveCase cases[] = {
+        {"everything", 0, true, true, true},
+        {"nothing", D3DXFX_DONOTSAVESTATE, false, false, false},
+        {"all but the shaders", D3DXFX_DONOTSAVESHADERSTATE, true, true, false},
+        {"all but the samplers", D3DXFX_DONOTSAVESAMPLERSTATE, true, false, true},
+    };
+    ASSERT_EQ(D3D_OK, effect->SetTechnique("Standard"));
+    for (const SaveCase& c : cases)
+    {
+        SCOPED_TRACE(c.label);
+        device->SetRenderState(D3DRS_CULLMODE, D3DCULL_CW);
+        device->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
+        device->SetSamplerState(0, D3DSAMP_MINFILTER, D3DTEXF_POINT);
+        device->SetVertexShader(nullptr);
+        device->SetPixelShader(nullptr);
+        UINT passes = 0;
+        ASSERT_EQ(D3D_OK, effect->Begin(&passes, c.flags));
+        for (UINT p = 0; p < passes; ++p)
+        {
+            ASSERT_EQ(D3D_OK, effect->BeginPass(p));
+            ASSERT_EQ(D3D_OK, effect->EndPass());
+        }
+        ASSERT_EQ(D3D_OK, effect->End());
+        DWORD cull = 0, blend = 0, minFilter = 0;
+        device->GetRenderState(D3DRS_CULLMODE, &cull);
+        device->GetRenderState(D3DRS_ALPHABLENDENABLE, &blend);
+        device->GetSamplerState(0, D3DSAMP_MINFILTER, &minFilter);
+        EXPECT_EQ(cull, c.renderBack ? DWORD{D3DCULL_CW} : DWORD{D3DCULL_CCW}) << "set by the first pass";
+        EXPECT_EQ(blend, c.renderBack ? DWORD{FALSE} : DWORD{TRUE}) << "set by the second pass";
+        EXPECT_EQ(minFilter, c.samplerBack ? DWORD{D3DTEXF_POINT} : DWORD{D3DTEXF_LINEAR}) << "the sampler's state";
+        IDirect3DVertexShader9* vs = nullptr;
+        IDirect3DPixelShader9* ps = nullptr;
+        device->GetVertexShader(&vs);
+        device->GetPixelShader(&ps);
+        EXPECT_EQ(vs == nullptr, c.shadersBack);
+        EXPECT_EQ(ps == nullptr, c.shadersBack);
+        if (vs)
+            vs->Release();
+        if (ps)
+            ps->Release();
+    }
+}
+
 TEST_F(D3DXEffectTest, ParametersUsedByATechnique)
 {
     D3DXHANDLE standard = effect->GetTechniqueByName("Standard");
