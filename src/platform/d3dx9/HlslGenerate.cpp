@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <set>
 
@@ -903,7 +904,11 @@ private:
         {
             if (AllConst(A) && AllConst(B))
                 return Componentwise("mul", t, {A, B}, [](float x, float y, float) { return std::fmod(x, y); });
-            Fail(at, "unsupported: '%' of values that are not constant");
+            std::vector<Value> args = {A, B};
+            bool found;
+            Value r = Intrinsic("fmod", args, at, &found);
+            r.t = t;
+            return ints ? Truncate(r) : r;
         }
         Fail(at, "unsupported: operator '" + op + "'");
     }
@@ -2519,6 +2524,37 @@ Value Gen::Call(const Expr& e)
             Fail(e.pos, "no overload of '" + e.name + "' takes " + std::to_string(e.kids.size()) + " arguments");
         return CallUser(*best, e);
     }
+    if (e.name == "modf" || e.name == "frexp")
+    {
+        // modf(x, out whole): the fraction with x's sign; frexp(x, out exponent): the mantissa
+        // in [0.5, 1) with x's sign, x = mantissa * 2^exponent (0 for 0).
+        if (e.kids.size() != 2)
+            Fail(e.pos, "'" + e.name + "' takes 2 arguments");
+        Value x = Eval(*e.kids[0]);
+        if (!x.t.IsNumeric() || x.t.arraySize)
+            Fail(e.pos, "'" + e.name + "': argument of type '" + TypeName(x.t) + "'");
+        x.t.base = Base::Float;
+        bool found;
+        std::vector<Value> args = {x};
+        if (e.name == "modf")
+        {
+            Value whole = Intrinsic("trunc", args, e.pos, &found);
+            Set(Resolve(*e.kids[1]), whole, e.kids[1]->pos);
+            return Arith("-", x, whole, e.pos);
+        }
+        // 0 is taken as 1 for the logarithm (and its results as 0 after).
+        Value nonzero = Compare("!=", x, Splat(x.t, 0), e.pos);
+        Value zero = Arith("-", Splat(x.t, 1), nonzero, e.pos);
+        std::vector<Value> logs = {Arith("+", Intrinsic("abs", args, e.pos, &found), zero, e.pos)};
+        std::vector<Value> floors = {Intrinsic("log2", logs, e.pos, &found)};
+        Value exponent = Arith("+", Intrinsic("floor", floors, e.pos, &found), Splat(x.t, 1), e.pos);
+        std::vector<Value> powers = {Value(exponent)};
+        for (Comp& c : powers[0].comps)
+            c = Negate(c);
+        Value mantissa = Arith("*", x, Intrinsic("exp2", powers, e.pos, &found), e.pos);
+        Set(Resolve(*e.kids[1]), Select(nonzero, exponent, Splat(x.t, 0), e.pos), e.kids[1]->pos);
+        return Select(nonzero, mantissa, Splat(x.t, 0), e.pos);
+    }
     if (e.name == "sincos")
     {
         // sincos(x, out s, out c)
@@ -2811,13 +2847,252 @@ Value Gen::Intrinsic(const std::string& name, std::vector<Value>& a, const Pos& 
         r.t.base = Base::Int;
         return r;
     }
-    static const char* const kKnown[] = {"all",         "any",     "asin",  "acos",  "atan",  "atan2", "determinant",
-                                         "faceforward", "fmod",    "isnan", "ldexp", "lit",   "modf",  "noise",
-                                         "radians",     "degrees", "round", "sign",  "tan",   "trunc", "refract",
-                                         "frexp",       "sinh",    "cosh",  "tanh",  "log10", "isinf", "isfinite"};
-    for (const char* k : kKnown)
-        if (name == k)
-            Fail(at, "unsupported: intrinsic '" + name + "'");
+    // ---- intrinsics made of the instructions above ----
+    auto call = [&](const char* n, std::vector<Value> args) {
+        bool f2;
+        return Intrinsic(n, args, at, &f2);
+    };
+    auto like = [&](const Value& v, float k) { return Splat(Retype(v.t, Base::Float), k); };
+    auto negate = [](Value v) {
+        for (Comp& c : v.comps)
+            c = Negate(c);
+        return v;
+    };
+    // Folds a value of constants through f, component by component.
+    auto folded = [&](const Value& v, float (*f)(float)) {
+        Value r = flt(v);
+        for (Comp& c : r.comps)
+            c.k = f(c.k);
+        return r;
+    };
+    auto scalar = [&](const Value& v, size_t k) {
+        Value r;
+        r.t = ScalarType(Base::Float);
+        r.comps = {v.comps[std::min(k, v.comps.size() - 1)]};
+        return r;
+    };
+    constexpr float kPi = 3.14159265f;
+    // The largest magnitude counted as finite when the value is not constant: the OpenGL
+    // translation of the bytecode writes no literal above about 1.8e19 (nor below 1e-5).
+    constexpr float kFiniteLimit = 1e18f;
+    if (name == "all" || name == "any")
+    {
+        need(1);
+        Value b = ToBool(a[0], at);
+        Value r = scalar(b, 0);
+        for (size_t k = 1; k < b.comps.size(); ++k)
+            r = name == "all" ? Arith("*", r, scalar(b, k), at)
+                              : Componentwise("max", r.t, {r, scalar(b, k)},
+                                              [](float x, float y, float) { return std::max(x, y); });
+        r.t = ScalarType(Base::Bool);
+        return r;
+    }
+    if (name == "sign")
+    {
+        need(1);
+        Value z = like(a[0], 0);
+        Value r = Arith("-", Compare(">=", a[0], z, at), Compare("<=", a[0], z, at), at);
+        r.t = Retype(a[0].t, Base::Int);
+        return r;
+    }
+    if (name == "trunc")
+    {
+        need(1);
+        if (AllConst(a[0]))
+            return folded(a[0], [](float x) { return std::trunc(x); });
+        Value x = flt(a[0]);
+        Value ax = call("abs", {x});
+        Value whole = Arith("-", ax, call("frac", {ax}), at);
+        Value r = Arith("*", whole, call("sign", {x}), at);
+        r.t = x.t;
+        return r;
+    }
+    if (name == "round")
+    {
+        need(1);
+        return call("floor", {Arith("+", flt(a[0]), like(a[0], 0.5f), at)});
+    }
+    if (name == "radians" || name == "degrees")
+    {
+        need(1);
+        return Arith("*", flt(a[0]), like(a[0], name == "radians" ? kPi / 180 : 180 / kPi), at);
+    }
+    if (name == "fmod")
+    {
+        need(2);
+        // The remainder takes the sign of x: the fraction of |x / y| with the quotient's sign, times y.
+        Type t = Retype(Common(a[0], a[1], name, at), Base::Float);
+        Value x = Convert(flt(a[0]), t, at, false), y = Convert(flt(a[1]), t, at, false);
+        if (AllConst(x) && AllConst(y))
+            return Componentwise("mul", t, {x, y}, [](float p, float q, float) { return std::fmod(p, q); });
+        Value q = Arith("/", x, y, at);
+        Value f = call("frac", {call("abs", {q})});
+        Value r = Select(Compare(">=", q, like(q, 0), at), f, negate(f), at);
+        return Arith("*", r, y, at);
+    }
+    if (name == "ldexp")
+    {
+        need(2);
+        return Arith("*", flt(a[0]), call("exp2", {flt(a[1])}), at);
+    }
+    if (name == "log10")
+    {
+        need(1);
+        return Arith("*", call("log2", {flt(a[0])}), like(a[0], 0.301029996f), at);
+    }
+    if (name == "sinh" || name == "cosh" || name == "tanh")
+    {
+        need(1);
+        Value x = flt(a[0]);
+        if (name == "tanh")
+        {
+            // (e^2x - 1) / (e^2x + 1), with x kept where e^2x stays finite.
+            Value c = call("clamp", {x, like(x, -40), like(x, 40)});
+            Value e2 = call("exp", {Arith("*", c, like(x, 2), at)});
+            return Arith("/", Arith("-", e2, like(x, 1), at), Arith("+", e2, like(x, 1), at), at);
+        }
+        Value ep = call("exp", {x}), en = call("exp", {negate(x)});
+        return Arith("*", Arith(name == "sinh" ? "-" : "+", ep, en, at), like(x, 0.5f), at);
+    }
+    if (name == "tan")
+    {
+        need(1);
+        Value sine, cosine;
+        SinCos(flt(a[0]), &sine, &cosine, name, at);
+        return Arith("/", sine, cosine, at);
+    }
+    if (name == "acos" || name == "asin")
+    {
+        need(1);
+        // acos(|x|) ~ sqrt(1 - |x|) (1.5707288 - 0.2121144|x| + 0.0742610x^2 - 0.0187293|x|^3),
+        // within 7e-5; below zero pi - acos(|x|); asin(x) = pi/2 - acos(x).
+        Value x = flt(a[0]);
+        if (AllConst(x))
+            return folded(x, name == "acos" ? [](float v) { return std::acos(v); } : [](float v) { return std::asin(v); });
+        Value ax = call("abs", {x});
+        Value poly = Componentwise("mad", x.t, {ax, like(x, -0.0187293f), like(x, 0.0742610f)},
+                                   [](float p, float q, float r) { return p * q + r; });
+        poly = Componentwise("mad", x.t, {ax, poly, like(x, -0.2121144f)},
+                             [](float p, float q, float r) { return p * q + r; });
+        poly = Componentwise("mad", x.t, {ax, poly, like(x, 1.5707288f)},
+                             [](float p, float q, float r) { return p * q + r; });
+        Value r = Arith("*", call("sqrt", {Arith("-", like(x, 1), ax, at)}), poly, at);
+        r = Select(Compare("<", x, like(x, 0), at), Arith("-", like(x, kPi), r, at), r, at);
+        return name == "acos" ? r : Arith("-", like(x, kPi / 2), r, at);
+    }
+    if (name == "atan" || name == "atan2")
+    {
+        need(name == "atan" ? 1 : 2);
+        Value y = flt(a[0]);
+        Value x = name == "atan" ? like(y, 1) : flt(a[1]);
+        Type t = Retype(Common(y, x, name, at), Base::Float);
+        y = Convert(y, t, at, false);
+        x = Convert(x, t, at, false);
+        if (AllConst(y) && AllConst(x))
+            return Componentwise("mul", t, {y, x}, [](float p, float q, float) { return std::atan2(p, q); });
+        // The smaller of |x|, |y| over the larger, a polynomial for its arctangent (within 1e-5),
+        // then the octant: above the diagonal pi/2 - r, left pi - r, below the axis -r.
+        Value ax = call("abs", {x}), ay = call("abs", {y});
+        Value hi = call("max", {ax, ay}), lo = call("min", {ax, ay});
+        Value q = Arith("/", lo, Select(Compare(">", hi, like(hi, 0), at), hi, like(hi, 1), at), at);
+        Value s2 = Arith("*", q, q, at);
+        Value poly = Componentwise("mad", t, {s2, like(s2, -0.0464964749f), like(s2, 0.15931422f)},
+                                   [](float p, float u, float r) { return p * u + r; });
+        poly = Componentwise("mad", t, {s2, poly, like(s2, -0.327622764f)},
+                             [](float p, float u, float r) { return p * u + r; });
+        Value r = Componentwise("mad", t, {Arith("*", poly, s2, at), q, q},
+                                [](float p, float u, float w) { return p * u + w; });
+        r = Select(Compare(">", ay, ax, at), Arith("-", like(r, kPi / 2), r, at), r, at);
+        r = Select(Compare("<", x, like(x, 0), at), Arith("-", like(r, kPi), r, at), r, at);
+        return Select(Compare("<", y, like(y, 0), at), negate(r), r, at);
+    }
+    if (name == "lit")
+    {
+        need(3);
+        // (1, n.l clamped at 0, (n.h)^m where neither n.l nor n.h is below 0, 1).
+        Value nl = scalar(flt(a[0]), 0), nh = scalar(flt(a[1]), 0), m = scalar(flt(a[2]), 0);
+        Value keep = Arith("*", Compare(">=", nl, like(nl, 0), at), Compare(">=", nh, like(nh, 0), at), at);
+        // n.h is kept from 0, whose power would be undefined for m = 0 (1 then, near 0 otherwise).
+        Value base = call("max", {nh, like(nh, 1e-5f)});
+        Value spec = Arith("*", flt(keep), call("pow", {base, m}), at);
+        Value r;
+        r.t = VectorType(Base::Float, 4);
+        r.comps = {Lit(1), call("max", {nl, like(nl, 0)}).comps[0], spec.comps[0], Lit(1)};
+        return r;
+    }
+    if (name == "faceforward")
+    {
+        need(3);
+        Value n = flt(a[0]);
+        Value d = Dot(a[1], a[2], at);
+        return Select(Compare("<", d, like(d, 0), at), n, negate(n), at);
+    }
+    if (name == "refract")
+    {
+        need(3);
+        Value i = flt(a[0]), n = flt(a[1]), eta = scalar(flt(a[2]), 0);
+        Value c = Dot(n, i, at);
+        Value k = Arith("-", like(c, 1),
+                        Arith("*", Arith("*", eta, eta, at), Arith("-", like(c, 1), Arith("*", c, c, at), at), at), at);
+        Value root = call("sqrt", {call("max", {k, like(k, 0)})});
+        Value r = Arith("-", Arith("*", eta, i, at), Arith("*", Arith("+", Arith("*", eta, c, at), root, at), n, at), at);
+        return Select(Compare(">=", k, like(k, 0), at), r, like(r, 0), at);
+    }
+    if (name == "determinant")
+    {
+        need(1);
+        const Value& m = a[0];
+        if (!m.t.matrix || m.t.rows != m.t.cols)
+            Fail(at, "'determinant' needs a square matrix");
+        // Expansion along the first row, on the rows and columns still in use.
+        std::function<Value(std::vector<int>, std::vector<int>)> det = [&](std::vector<int> rows,
+                                                                            std::vector<int> cols) -> Value {
+            auto at2 = [&](int r, int c) { return scalar(flt(m), static_cast<size_t>(r * m.t.cols + c)); };
+            if (rows.size() == 1)
+                return at2(rows[0], cols[0]);
+            Value sum = Splat(ScalarType(Base::Float), 0);
+            for (size_t j = 0; j < cols.size(); ++j)
+            {
+                std::vector<int> r2(rows.begin() + 1, rows.end()), c2 = cols;
+                c2.erase(c2.begin() + static_cast<long>(j));
+                Value term = Arith("*", at2(rows[0], cols[j]), det(r2, c2), at);
+                sum = Arith(j % 2 ? "-" : "+", sum, term, at);
+            }
+            return sum;
+        };
+        std::vector<int> all(static_cast<size_t>(m.t.rows));
+        for (int k = 0; k < m.t.rows; ++k)
+            all[static_cast<size_t>(k)] = k;
+        return det(all, all);
+    }
+    if (name == "isnan" || name == "isinf" || name == "isfinite")
+    {
+        need(1);
+        Value x = flt(a[0]);
+        Type bt = Retype(x.t, Base::Bool);
+        if (AllConst(x))
+        {
+            Value r = x;
+            r.t = bt;
+            for (Comp& c : r.comps)
+                c.k = (name == "isnan" ? std::isnan(c.k) : name == "isinf" ? std::isinf(c.k) : std::isfinite(c.k)) ? 1 : 0;
+            return r;
+        }
+        // A comparison with NaN is false either way: x >= 0 and 0 >= x are both 0 only for NaN;
+        // |x| <= the limit only for a finite x.
+        Value z = like(x, 0);
+        Value nan = Compare("==", Arith("+", Compare(">=", x, z, at), Compare(">=", z, x, at), at), like(x, 0), at);
+        if (name == "isnan")
+            return nan;
+        Value finite = Compare(">=", like(x, kFiniteLimit), call("abs", {x}), at);
+        if (name == "isfinite")
+            return finite;
+        Value inf = Arith("-", Arith("-", like(x, 1), finite, at), nan, at);
+        inf.t = bt;
+        return inf;
+    }
+    if (name == "noise")
+        Fail(at, "unsupported: intrinsic 'noise' (only texture fills have it)");
     *found = false;
     return Value();
 }

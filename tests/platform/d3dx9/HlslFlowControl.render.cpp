@@ -1,7 +1,10 @@
-// Real loops and branches drawn: each program computes a colour from two constants with
-// [loop] and [branch], run in the vertex or the pixel shader of each profile named, and the
-// picture's colour must be what the same steps give on the CPU.
+// Real loops and branches, and the intrinsics made of several instructions, drawn: each program
+// computes a colour from two constants, run in the vertex or the pixel shader of each profile
+// named, and the picture's colour must be what the same steps give on the CPU.
+#include <array>
+#include <cmath>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -21,7 +24,9 @@ struct FlowCase
     float k[4];
     float n;
     uint32_t expected; // XRGB (0: worked out by RoundsOfHalving)
-    const char* mustHold; // an instruction the assembly of every profile holds
+    const char* mustHold; // an instruction the assembly of every profile holds, or null
+    // The colour worked out on the CPU from k, when the case gives no fixed one.
+    std::array<float, 3> (*worked)(const float* k) = nullptr;
 };
 
 const FlowCase kFlowCases[] = {
@@ -118,14 +123,15 @@ const FlowCase kFlowCases[] = {
 };
 
 // The colour the rounds of ValueFromBeforeTheLoopLastsEveryRound give (the back buffer has no alpha).
+uint32_t FlowColour(const std::array<float, 3>& c);
+
 uint32_t RoundsOfHalving(const float k[4])
 {
     float s[4] = {0, 0, 0, 0};
     for (int i = 0; i < 3; ++i)
         for (int c = 0; c < 4; ++c)
             s[c] = (s[c] + 2 * k[c]) * 0.5f + 0.0625f;
-    auto byte = [](float v) { return static_cast<uint32_t>(v * 255 + 0.5f); };
-    return 0xFF000000u | byte(s[0]) << 16 | byte(s[1]) << 8 | byte(s[2]);
+    return FlowColour({s[0], s[1], s[2]});
 }
 
 std::string FlowVertexSource(const FlowCase& c, bool shadeHere)
@@ -179,50 +185,204 @@ std::string FlowPixelSource(const FlowCase& c, bool shadeHere)
     return ::testing::AssertionSuccess();
 }
 
-class FlowDraw : public RenderTest, public ::testing::WithParamInterface<FlowCase>
+uint32_t FlowColour(const std::array<float, 3>& c)
+{
+    auto byte = [](float v) { return static_cast<uint32_t>(std::min(1.0f, std::max(0.0f, v)) * 255 + 0.5f); };
+    return 0xFF000000u | byte(c[0]) << 16 | byte(c[1]) << 8 | byte(c[2]);
+}
+
+class FlowRun : public RenderTest
+{
+protected:
+    void Run(const FlowCase& c)
+    {
+        const uint32_t expected = c.worked ? FlowColour(c.worked(c.k)) : c.expected ? c.expected : RoundsOfHalving(c.k);
+        for (const char* profile : c.profiles)
+        {
+            SCOPED_TRACE(profile);
+            const bool inPixel = profile[0] == 'p';
+            const std::string vsSource = FlowVertexSource(c, !inPixel);
+            const std::string psSource = FlowPixelSource(c, inPixel);
+            // The program really loops or branches.
+            hlsl::CompileRequest req;
+            req.sourceName = "memory";
+            req.source = inPixel ? psSource : vsSource;
+            req.entry = inPixel ? "main" : "Main";
+            req.profile = profile;
+            const hlsl::CompileResult compiled = hlsl::Compile(req);
+            ASSERT_TRUE(compiled.ok) << compiled.errors;
+            if (c.mustHold)
+                EXPECT_NE(compiled.assembly.find(std::string("\n") + c.mustHold + " "), std::string::npos)
+                    << compiled.assembly;
+            const char* vsProfile = inPixel ? (std::strcmp(profile, "ps_3_0") == 0 ? "vs_3_0" : "vs_2_0") : profile;
+            const char* psProfile = inPixel ? profile : (profile[3] == '3' ? "ps_3_0" : "ps_2_0");
+            IUnknown *vs = nullptr, *ps = nullptr;
+            ASSERT_TRUE(FlowStage(device, vsSource, "Main", vsProfile, c, &vs));
+            ASSERT_TRUE(FlowStage(device, psSource, "main", psProfile, c, &ps));
+            device->SetRenderState(D3DRS_ZENABLE, FALSE);
+            device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+            device->SetRenderState(D3DRS_LIGHTING, FALSE);
+            device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
+            const float quad[4][3] = {{-1, 1, 0.5f}, {1, 1, 0.5f}, {-1, -1, 0.5f}, {1, -1, 0.5f}};
+            device->SetFVF(D3DFVF_XYZ);
+            ASSERT_EQ(device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof quad[0]), D3D_OK);
+            EXPECT_TRUE(ColorNear(Pixel(32, 32), expected, 2)) << std::hex << Pixel(32, 32) << " wanted " << expected;
+            device->SetVertexShader(nullptr);
+            device->SetPixelShader(nullptr);
+            vs->Release();
+            ps->Release();
+        }
+    }
+};
+
+class FlowDraw : public FlowRun, public ::testing::WithParamInterface<FlowCase>
+{};
+
+class IntrinsicDraw : public FlowRun, public ::testing::WithParamInterface<FlowCase>
 {};
 
 } // namespace
 
 TEST_P(FlowDraw, LoopsAndBranchesDrawWhatTheirStepsGive)
 {
-    const FlowCase& c = GetParam();
-    const uint32_t expected = c.expected ? c.expected : RoundsOfHalving(c.k);
-    for (const char* profile : c.profiles)
-    {
-        SCOPED_TRACE(profile);
-        const bool inPixel = profile[0] == 'p';
-        const std::string vsSource = FlowVertexSource(c, !inPixel);
-        const std::string psSource = FlowPixelSource(c, inPixel);
-        // The program really loops or branches.
-        hlsl::CompileRequest req;
-        req.sourceName = "memory";
-        req.source = inPixel ? psSource : vsSource;
-        req.entry = inPixel ? "main" : "Main";
-        req.profile = profile;
-        const hlsl::CompileResult compiled = hlsl::Compile(req);
-        ASSERT_TRUE(compiled.ok) << compiled.errors;
-        EXPECT_NE(compiled.assembly.find(std::string("\n") + c.mustHold + " "), std::string::npos)
-            << compiled.assembly;
-        const char* vsProfile = inPixel ? (std::strcmp(profile, "ps_3_0") == 0 ? "vs_3_0" : "vs_2_0") : profile;
-        const char* psProfile = inPixel ? profile : (profile[3] == '3' ? "ps_3_0" : "ps_2_0");
-        IUnknown *vs = nullptr, *ps = nullptr;
-        ASSERT_TRUE(FlowStage(device, vsSource, "Main", vsProfile, c, &vs));
-        ASSERT_TRUE(FlowStage(device, psSource, "main", psProfile, c, &ps));
-        device->SetRenderState(D3DRS_ZENABLE, FALSE);
-        device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
-        device->SetRenderState(D3DRS_LIGHTING, FALSE);
-        device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
-        const float quad[4][3] = {{-1, 1, 0.5f}, {1, 1, 0.5f}, {-1, -1, 0.5f}, {1, -1, 0.5f}};
-        device->SetFVF(D3DFVF_XYZ);
-        ASSERT_EQ(device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof quad[0]), D3D_OK);
-        EXPECT_TRUE(ColorNear(Pixel(32, 32), expected, 2)) << std::hex << Pixel(32, 32) << " wanted " << expected;
-        device->SetVertexShader(nullptr);
-        device->SetPixelShader(nullptr);
-        vs->Release();
-        ps->Release();
-    }
+    Run(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(HlslFlowControl, FlowDraw, ::testing::ValuesIn(kFlowCases),
+                         [](const ::testing::TestParamInfo<FlowCase>& info) { return std::string(info.param.label); });
+
+// The intrinsics the compiler builds from several instructions (approximations within 1e-4
+// for the inverse trigonometric ones), against the C library.
+const FlowCase kIntrinsicCases[] = {
+    {"InverseTangentInEveryQuadrant",
+     "float4 Shade(float4 k, float n) { const float turn = 6.2831853;\n"
+     " return float4(atan2(k.x, k.y) / turn + 0.5, atan2(-k.x, -k.y) / turn + 0.5, atan(k.z - k.y) / turn + 0.5, 1); }",
+     {"vs_2_0", "vs_3_0", "ps_2_a", "ps_3_0"},
+     {0.3f, 0.8f, 0.1f, 0},
+     0,
+     0,
+     nullptr,
+     [](const float* k) -> std::array<float, 3> {
+         const float turn = 6.2831853f;
+         return {std::atan2(k[0], k[1]) / turn + 0.5f, std::atan2(-k[0], -k[1]) / turn + 0.5f,
+                 std::atan(k[2] - k[1]) / turn + 0.5f};
+     }},
+    {"InverseSineAndCosineBothSidesOfZero",
+     "float4 Shade(float4 k, float n) { const float pi = 3.14159265;\n"
+     " return float4(acos(k.x) / pi, asin(-k.y) / pi + 0.5, acos(-k.z) / pi, 1); }",
+     {"vs_2_0", "ps_2_a", "ps_3_0"},
+     {0.3f, 0.8f, 0.95f, 0},
+     0,
+     0,
+     nullptr,
+     [](const float* k) -> std::array<float, 3> {
+         const float pi = 3.14159265f;
+         return {std::acos(k[0]) / pi, std::asin(-k[1]) / pi + 0.5f, std::acos(-k[2]) / pi};
+     }},
+    {"RemaindersKeepTheSignOfTheDividend",
+     "float4 Shade(float4 k, float n) {\n"
+     " return float4(fmod(k.x, 0.3), fmod(-k.x, 0.3) + 0.5, (k.y * 10) % 3 / 3, 1); }",
+     {"vs_2_0", "vs_3_0", "ps_2_a", "ps_3_0"},
+     {0.7f, 0.8f, 0, 0},
+     0,
+     0,
+     nullptr,
+     [](const float* k) -> std::array<float, 3> {
+         return {std::fmod(k[0], 0.3f), std::fmod(-k[0], 0.3f) + 0.5f, std::fmod(k[1] * 10, 3.0f) / 3};
+     }},
+    {"SignTruncationAndRoundingBelowZero",
+     "float4 Shade(float4 k, float n) {\n"
+     " return float4(sign(k.x - 0.5) * 0.25 + 0.5, trunc(k.y * 4 - 3) / 8 + 0.5, round(k.z * 4 - 2) / 8 + 0.5, 1); }",
+     {"vs_2_0", "ps_2_a", "ps_3_0"},
+     {0.2f, 0.3f, 0.3f, 0},
+     0,
+     0,
+     nullptr,
+     [](const float* k) -> std::array<float, 3> {
+         return {0.25f, std::trunc(k[1] * 4 - 3) / 8 + 0.5f, std::floor(k[2] * 4 - 2 + 0.5f) / 8 + 0.5f};
+     }},
+    {"WholeAndFractionalPartsAndMantissas",
+     "float4 Shade(float4 k, float n) { float w; float f = modf(-k.x * 3, w); int e; float m = frexp(k.y * 12, e);\n"
+     " return float4(f + 1, -w / 4, m + e / 16.0, 1); }",
+     {"vs_3_0", "ps_3_0"},
+     {0.7f, 0.8f, 0, 0},
+     0,
+     0,
+     nullptr,
+     [](const float* k) -> std::array<float, 3> {
+         float w;
+         float f = std::modf(-k[0] * 3, &w);
+         int e;
+         float m = std::frexp(k[1] * 12, &e);
+         return {f + 1, -w / 4, m + static_cast<float>(e) / 16};
+     }},
+    {"InfinityAndNotANumberAreTold",
+     "float4 Shade(float4 k, float n) { float inf = 1 / k.w; float nan = k.z;\n"
+     " return float4(isinf(inf) * 0.5 + isinf(k.x) * 0.25, isnan(nan) * 0.5 + isnan(k.x) * 0.25,\n"
+     "   isfinite(k.x) * 0.5 + isfinite(inf) * 0.25, 1); }",
+     {"vs_3_0", "ps_3_0"},
+     {0.7f, 0, std::numeric_limits<float>::quiet_NaN(), 0},
+     0,
+     0,
+     nullptr,
+     [](const float*) -> std::array<float, 3> { return {0.5f, 0.5f, 0.5f}; }},
+    {"LightingCoefficientsAndFacing",
+     "float4 Shade(float4 k, float n) { float4 l = lit(k.x, k.y, 4); float4 dark = lit(-k.x, k.y, 4);\n"
+     " float3 f = faceforward(float3(0, 0, 1), float3(0, 0, k.z), float3(0, 0, 1));\n"
+     " return float4(l.y + dark.y, l.z + dark.z, f.z * 0.25 + 0.5, 1); }",
+     {"vs_2_0", "ps_2_a", "ps_3_0"},
+     {0.3f, 0.8f, 0.5f, 0},
+     0,
+     0,
+     nullptr,
+     [](const float* k) -> std::array<float, 3> { return {k[0], std::pow(k[1], 4.0f), 0.25f}; }},
+    {"RefractionAndDeterminants",
+     "float4 Shade(float4 k, float n) { float3 r = refract(normalize(float3(k.x, -1, 0)), float3(0, 1, 0), 0.5);\n"
+     " float3x3 m = float3x3(k.x, k.y, 0, 0, 1, k.z, 1, 0, 1);\n"
+     " return float4(r.x + 0.5, -r.y * 0.5, determinant(m) + determinant(float2x2(k.x, 1, k.y, 2)) * 0.25, 1); }",
+     {"vs_2_0", "ps_2_a", "ps_3_0"},
+     {0.3f, 0.4f, 0.5f, 0},
+     0,
+     0,
+     nullptr,
+     [](const float* k) -> std::array<float, 3> {
+         const float len = std::sqrt(k[0] * k[0] + 1);
+         const float ix = k[0] / len, iy = -1 / len, eta = 0.5f;
+         const float c = iy; // dot(n, i) with n = (0, 1, 0)
+         const float kk = 1 - eta * eta * (1 - c * c);
+         const float rx = eta * ix, ry = eta * iy - (eta * c + std::sqrt(kk));
+         const float det3 = k[0] * (1 * 1 - k[2] * 0) - k[1] * (0 * 1 - k[2] * 1) + 0;
+         const float det2 = k[0] * 2 - 1 * k[1];
+         return {rx + 0.5f, -ry * 0.5f, det3 + det2 * 0.25f};
+     }},
+    {"HyperbolicsTangentsAndLogarithms",
+     "float4 Shade(float4 k, float n) {\n"
+     " return float4(tanh(k.x) + sinh(k.y) * 0.25, cosh(k.z) - 1 + tan(k.x) * 0.25,\n"
+     "   log10(k.y * 100) * 0.25 + ldexp(k.z, 1) * 0.25 + radians(degrees(k.x)) * 0.1, 1); }",
+     {"vs_2_0", "ps_2_a", "ps_3_0"},
+     {0.3f, 0.8f, 0.5f, 0},
+     0,
+     0,
+     nullptr,
+     [](const float* k) -> std::array<float, 3> {
+         return {std::tanh(k[0]) + std::sinh(k[1]) * 0.25f, std::cosh(k[2]) - 1 + std::tan(k[0]) * 0.25f,
+                 std::log10(k[1] * 100) * 0.25f + k[2] * 2 * 0.25f + k[0] * 0.1f};
+     }},
+    {"AllAndAnyOfTheComponents",
+     "float4 Shade(float4 k, float n) {\n"
+     " return float4(all(k.xy) * 0.5 + all(k) * 0.25, any(k.zw - k.zw) * 0.5 + any(k.xw) * 0.25, 0.5, 1); }",
+     {"vs_2_0", "vs_3_0", "ps_2_a", "ps_3_0"},
+     {0.3f, 0.8f, 0.5f, 0},
+     0,
+     0,
+     nullptr,
+     [](const float*) -> std::array<float, 3> { return {0.5f, 0.25f, 0.5f}; }},
+};
+
+TEST_P(IntrinsicDraw, IntrinsicsDrawWhatTheCLibraryGives)
+{
+    Run(GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(HlslIntrinsics, IntrinsicDraw, ::testing::ValuesIn(kIntrinsicCases),
                          [](const ::testing::TestParamInfo<FlowCase>& info) { return std::string(info.param.label); });
