@@ -675,6 +675,8 @@ private:
         }
         else if (to.matrix && v.t.matrix && to.rows <= v.t.rows && to.cols <= v.t.cols)
         {
+            if (!cast)
+                Warn(at, "X3206", "implicit truncation of vector type");
             for (int row = 0; row < to.rows; ++row)
                 for (int col = 0; col < to.cols; ++col)
                     r.comps.push_back(v.comps[static_cast<size_t>(row * v.t.cols + col)]);
@@ -695,6 +697,12 @@ private:
             Value t = r;
             r = Truncate(t);
             r.t = to;
+            // A whole number written as a float loses nothing.
+            bool whole = AllConst(t);
+            for (const Comp& c : t.comps)
+                whole = whole && c.k == std::trunc(c.k);
+            if (!cast && !whole)
+                Warn(at, "X3205", "conversion from larger type to smaller, possible loss of data");
         }
         return r;
     }
@@ -754,7 +762,9 @@ private:
         return v;
     }
 
-    Value Truncate(const Value& v)
+    // Towards zero, as a conversion to int does; nonNegative where the value cannot be below
+    // zero (an array index), which needs only floor(x) = x - frac(x).
+    Value Truncate(const Value& v, bool nonNegative = false)
     {
         if (AllConst(v))
         {
@@ -763,9 +773,15 @@ private:
                 c.k = std::isfinite(c.k) ? std::trunc(c.k) : 0;
             return r;
         }
-        // floor(x) = x - frac(x); HLSL truncates, which differs only below zero.
-        return Arith("-", v, Componentwise("frc", v.t, {v}, [](float a, float, float) { return a - std::floor(a); }),
-                     m_b.at);
+        if (nonNegative)
+            return Arith("-", v,
+                         Componentwise("frc", v.t, {v}, [](float a, float, float) { return a - std::floor(a); }),
+                         m_b.at);
+        std::vector<Value> args = {v};
+        bool found;
+        Value r = Intrinsic("trunc", args, m_b.at, &found);
+        r.t = v.t;
+        return r;
     }
 
     // ---- arithmetic ----
@@ -1258,7 +1274,7 @@ private:
             one.t = ScalarType(idx.t.base);
             one.comps = {idx.comps[0]};
             if (idx.t.base == Base::Float)
-                one = Truncate(one);
+                one = Truncate(one, true);
             const int stride = std::max(1, v.uniformStride);
             if (stride > 1)
                 one = Arith("*", one, Splat(ScalarType(Base::Float), static_cast<float>(stride)), at);

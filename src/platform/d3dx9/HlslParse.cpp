@@ -619,7 +619,21 @@ private:
                     *reg = r;
             }
             else if (Is("packoffset"))
-                Fail("unsupported: packoffset");
+            {
+                // packoffset(c4) or packoffset(c4.x): the constant starts at that register.
+                Next();
+                Expect("(");
+                std::string r = Ident();
+                if (Accept("."))
+                {
+                    std::string component = Ident();
+                    if (component != "x")
+                        Fail("unsupported: packoffset into component ." + component + " of a register");
+                }
+                Expect(")");
+                if (reg)
+                    *reg = r;
+            }
             else
             {
                 std::string s = Ident();
@@ -670,6 +684,25 @@ private:
         if (Is("struct") && Ahead(2).text == "{")
         {
             Struct();
+            return;
+        }
+        if (Is("cbuffer") && Ahead(1).kind == Tok::Ident)
+        {
+            // cbuffer Name [: register(bN)] { declarations }: its members are global constants.
+            Next();
+            Next();
+            ParseSemantics(nullptr, nullptr);
+            Expect("{");
+            Depth guard(*this, Cur().pos);
+            while (!Accept("}"))
+            {
+                if (Cur().kind == Tok::End)
+                    Unexpected();
+                if (Is("cbuffer") || Is("technique") || Is("technique9"))
+                    Unexpected();
+                TopLevel();
+            }
+            Accept(";");
             return;
         }
         Pos at = Cur().pos;

@@ -368,6 +368,19 @@ const FlowCase kIntrinsicCases[] = {
          return {std::tanh(k[0]) + std::sinh(k[1]) * 0.25f, std::cosh(k[2]) - 1 + std::tan(k[0]) * 0.25f,
                  std::log10(k[1] * 100) * 0.25f + k[2] * 2 * 0.25f + k[0] * 0.1f};
      }},
+    {"ConversionsToIntCutTowardsZero",
+     "float4 Shade(float4 k, float n) { int a = (int)(-k.x * 3); int b = k.y * 3; int d = (int)(k.x * -10) / 3;\n"
+     " return float4(a / 8.0 + 0.5, b / 8.0 + 0.5, d / 8.0 + 0.5, 1); }",
+     {"vs_2_0", "vs_3_0", "ps_2_a", "ps_3_0"},
+     {0.75f, 0.8f, 0, 0},
+     0,
+     0,
+     nullptr,
+     [](const float* k) -> std::array<float, 3> {
+         const int a = static_cast<int>(-k[0] * 3), b = static_cast<int>(k[1] * 3),
+                   d = static_cast<int>(k[0] * -10) / 3;
+         return {a / 8.0f + 0.5f, b / 8.0f + 0.5f, d / 8.0f + 0.5f};
+     }},
     {"AllAndAnyOfTheComponents",
      "float4 Shade(float4 k, float n) {\n"
      " return float4(all(k.xy) * 0.5 + all(k) * 0.25, any(k.zw - k.zw) * 0.5 + any(k.xw) * 0.25, 0.5, 1); }",
