@@ -406,11 +406,11 @@ int FxData::CompileShader(const EffectValue& v, bool pixel)
 {
     if (v.text.rfind(pixel ? "ps_" : "vs_", 0) != 0)
         Fail(v.pos, "profile '" + v.text + "' does not fit a " + (pixel ? "pixel" : "vertex") + " shader");
-    auto key = std::make_pair(v.entry, v.text);
+    auto key = std::make_tuple(v.entry, v.text, v.arguments);
     auto it = m_compiled.find(key);
     if (it != m_compiled.end())
         return it->second;
-    hlsl::CompileResult r = hlsl::CompileParsed(source, v.entry, v.text);
+    hlsl::CompileResult r = hlsl::CompileParsed(source, v.entry, v.text, v.arguments);
     if (!r.ok)
         throw hlsl::Error(r.errors);
     if (!r.warnings.empty())

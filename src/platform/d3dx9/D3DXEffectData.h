@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <unordered_map>
 #include <vector>
 
@@ -254,7 +255,7 @@ private:
     std::unordered_map<const void*, FxItem*> m_items;
     std::unordered_map<const void*, FxTechnique*> m_techniques;
     std::unordered_map<const void*, FxPass*> m_passes;
-    std::map<std::pair<std::string, std::string>, int> m_compiled;
+    std::map<std::tuple<std::string, std::string, std::vector<std::vector<double>>>, int> m_compiled;
 
     [[noreturn]] void Fail(const hlsl::Pos& at, const std::string& text) const { source.files.Fail(at, text); }
     void Register(FxItem* item)

@@ -110,8 +110,9 @@ class Gen
 public:
     Gen(const Program& p, const Files& f, const ProfileInfo& prof) : m_prog(p), m_files(f), m_b(prof, f) {}
 
-    Generated Run(const std::string& entry)
+    Generated Run(const std::string& entry, const std::vector<std::vector<double>>& arguments)
     {
+        m_arguments = arguments;
         m_scopes.emplace_back();
         for (const Function& f : m_prog.functions)
             m_functions[f.name].push_back(&f);
@@ -610,7 +611,10 @@ private:
         {
             if (p.isUniform)
             {
-                AddUniform(p, p.type, p.name);
+                if (m_argumentsUsed < m_arguments.size())
+                    ArgumentParameter(p, m_arguments[m_argumentsUsed++]);
+                else
+                    AddUniform(p, p.type, p.name);
                 continue;
             }
             Value v = p.in ? InputValue(p.type, p.semantic, p.pos) : Zero(p.type, p.pos);
@@ -636,7 +640,22 @@ private:
         for (const VarDecl& p : f.params)
             if (!p.isUniform && p.out)
                 WriteOutput(m_vars[outs[o++]].v, p.semantic, p.pos);
+        if (m_argumentsUsed < m_arguments.size())
+            Fail(f.pos, "'" + f.name + "' has " + std::to_string(m_argumentsUsed) + " uniform parameters, " +
+                            std::to_string(m_arguments.size()) + " values given");
         PopScope();
+    }
+
+    // A uniform parameter given its value by the compile statement: a constant of that value.
+    void ArgumentParameter(const VarDecl& p, const std::vector<double>& numbers)
+    {
+        if (!p.type.IsNumeric() || p.type.arraySize)
+            Fail(p.pos, "unsupported: a value for the " + TypeName(p.type) + " parameter '" + p.name + "'");
+        Value v;
+        v.t = VectorType(Base::Float, static_cast<int>(numbers.size()));
+        for (double d : numbers)
+            v.comps.push_back(Lit(static_cast<float>(d)));
+        AddVar(p.name, Convert(v, p.type, p.pos, true), true, p.pos);
     }
 
     // ---- conversions ----
@@ -2388,6 +2407,8 @@ private:
     std::vector<std::string> m_warnings;
     int m_steps = 0;
     int m_realDepth = 0; // real branches and loops being emitted
+    std::vector<std::vector<double>> m_arguments; // values of the entry's uniform parameters
+    size_t m_argumentsUsed = 0;
     int m_trial = 0;     // a loop run aside to count its rounds: everything unrolls and flattens
 };
 
@@ -3115,12 +3136,13 @@ Value Gen::Intrinsic(const std::string& name, std::vector<Value>& a, const Pos& 
 
 } // namespace
 
-Generated Generate(const Program& program, const Files& files, const std::string& entry, const std::string& profile)
+Generated Generate(const Program& program, const Files& files, const std::string& entry, const std::string& profile,
+                   const std::vector<std::vector<double>>& arguments)
 {
     ProfileInfo p;
     if (!FindProfile(profile, &p))
         throw Error(files.Where({0, 1, 1}), "unknown profile '" + profile + "'");
-    return Gen(program, files, p).Run(entry);
+    return Gen(program, files, p).Run(entry, arguments);
 }
 
 } // namespace hlsl

@@ -489,8 +489,33 @@ private:
             v.text = Ident();
             v.entry = Ident();
             Expect("(");
-            if (!Is(")"))
-                Fail("unsupported: arguments to a compiled function");
+            // Constants for the entry's uniform parameters: numbers, names of constants, or
+            // constructors of them.
+            while (!Is(")"))
+            {
+                const Pos at = Cur().pos;
+                ExprP e = Assignment();
+                std::vector<double> numbers;
+                double x = 0;
+                if (e->kind == Ex::Construct && e->kids.size() > 1)
+                {
+                    for (const ExprP& k : e->kids)
+                    {
+                        if (!Fold(*k, &x))
+                            m_files.Fail(k->pos, "the arguments of a compiled function must be constants");
+                        numbers.push_back(x);
+                    }
+                }
+                else if (Fold(*e, &x))
+                    numbers.push_back(x);
+                else
+                    m_files.Fail(at, "the arguments of a compiled function must be constants");
+                v.arguments.push_back(std::move(numbers));
+                if (v.arguments.size() > kMaxEffectItems)
+                    m_files.Fail(at, "too many arguments");
+                if (!Accept(","))
+                    break;
+            }
             Expect(")");
             return v;
         }

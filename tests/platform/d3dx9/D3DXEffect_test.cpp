@@ -386,6 +386,49 @@ TEST(D3DXEffect, ValidateTechniqueFollowsTheDevicesShaderVersions)
     d3d->Release();
 }
 
+// "compile ps_2_0 Main(values)": the values become the entry's leading uniform parameters,
+// each set of values its own shader; the parameters left over stay constants of the table.
+TEST(D3DXEffect, CompileArgumentsGiveTheUniformParametersTheirValues)
+{
+    const char source[] = "float4 Scale;\n"
+                          "float4 Main(float2 uv : TEXCOORD0, uniform bool tinted, uniform float3 tint, uniform float4 bias)"
+                          " : COLOR\n{\n    float4 c = float4(uv, 0, 1) * Scale;\n"
+                          "    if (tinted) c.rgb *= tint;\n    return c + bias;\n}\n"
+                          "technique Both\n{\n"
+                          "    pass Plain { PixelShader = compile ps_2_0 Main(false, float3(1, 1, 1)); }\n"
+                          "    pass Red { PixelShader = compile ps_2_0 Main(true, float3(1, 0, 0)); }\n"
+                          "    pass PlainAgain { PixelShader = compile ps_2_0 Main(false, float3(1, 1, 1)); }\n"
+                          "}\n";
+    IDirect3DDevice9* device = D3D9CreateNullDevice(EffectTestParams());
+    ID3DXEffect* effect = nullptr;
+    ID3DXBuffer* errors = nullptr;
+    ASSERT_EQ(D3D_OK, D3DXCreateEffect(device, source, sizeof source - 1, nullptr, nullptr, 0, nullptr, &effect, &errors))
+        << BufferText(errors);
+    D3DXHANDLE t = effect->GetTechniqueByName("Both");
+    D3DXPASS_DESC plain{}, red{}, again{};
+    ASSERT_EQ(D3D_OK, effect->GetPassDesc(effect->GetPass(t, 0), &plain));
+    ASSERT_EQ(D3D_OK, effect->GetPassDesc(effect->GetPass(t, 1), &red));
+    ASSERT_EQ(D3D_OK, effect->GetPassDesc(effect->GetPass(t, 2), &again));
+    ASSERT_NE(plain.pPixelShaderFunction, nullptr);
+    ASSERT_NE(red.pPixelShaderFunction, nullptr);
+    EXPECT_NE(plain.pPixelShaderFunction, red.pPixelShaderFunction) << "other values, another shader";
+    EXPECT_EQ(plain.pPixelShaderFunction, again.pPixelShaderFunction) << "the same values, the same shader";
+    for (const DWORD* code : {plain.pPixelShaderFunction, red.pPixelShaderFunction})
+    {
+        ID3DXConstantTable* table = nullptr;
+        ASSERT_EQ(D3D_OK, D3DXGetShaderConstantTable(code, &table));
+        EXPECT_NE(table->GetConstantByName(nullptr, "Scale"), nullptr);
+        EXPECT_EQ(table->GetConstantByName(nullptr, "tinted"), nullptr) << "given a value";
+        EXPECT_EQ(table->GetConstantByName(nullptr, "tint"), nullptr) << "given a value";
+        EXPECT_NE(table->GetConstantByName(nullptr, "bias"), nullptr) << "left a constant";
+        table->Release();
+    }
+    effect->Release();
+    if (errors)
+        errors->Release();
+    device->Release();
+}
+
 TEST(D3DXEffect, BadEffectsNameTheirLineAndColumn)
 {
     struct SCase
@@ -420,6 +463,13 @@ TEST(D3DXEffect, BadEffectsNameTheirLineAndColumn)
         {"VertexShader vs = 3;", "memory(1,19): error X3000: unsupported: a shader other than 'compile' or NULL"},
         {"float4 Main() : COLOR { return 1; }\nPixelShader ps = compile vs_2_0 Main();",
          "memory(2,18): error X3000: profile 'vs_2_0' does not fit a pixel shader"},
+        // The values of a compiled function's uniform parameters: constants, no more than it has.
+        {"float4 k;\nfloat4 Main(uniform float s) : COLOR { return s; }\n"
+         "technique T { pass P { PixelShader = compile ps_2_0 Main(k.x); } }",
+         "memory(3,58): error X3000: the arguments of a compiled function must be constants"},
+        {"float4 Main(uniform float s) : COLOR { return s; }\n"
+         "technique T { pass P { PixelShader = compile ps_2_0 Main(1, 2); } }",
+         "memory(1,1): error X3000: 'Main' has 1 uniform parameters, 2 values given"},
     };
     IDirect3DDevice9* device = D3D9CreateNullDevice(EffectTestParams());
     for (const SCase& c : cases)
