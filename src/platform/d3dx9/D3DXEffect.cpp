@@ -584,6 +584,12 @@ FxState FxData::ResolveState(const hlsl::StateAssignment& s, bool inSampler) con
     const double first = v.numbers[0];
     switch (st.row->form)
     {
+    case fxstates::Form::Floats:
+        if (v.numbers.size() > 16)
+            Fail(v.pos, s.name + " takes at most 16 numbers");
+        for (double d : v.numbers)
+            st.floats.push_back(static_cast<float>(d));
+        break;
     case fxstates::Form::Float: st.value = FxFloatBits(static_cast<float>(first)); break;
     case fxstates::Form::Color:
         if (v.numbers.size() >= 3)
@@ -1241,6 +1247,12 @@ private:
         bool vertexShader = false, pixelShader = false;
         IDirect3DVertexShader9* vs = nullptr;
         IDirect3DPixelShader9* ps = nullptr;
+        std::vector<std::pair<DWORD, D3DLIGHT9>> lights;
+        std::vector<std::pair<DWORD, BOOL>> lightEnables;
+        std::vector<std::pair<D3DTRANSFORMSTATETYPE, D3DMATRIX>> transforms;
+        bool material = false, fvf = false;
+        D3DMATERIAL9 materialValue{};
+        DWORD fvfValue = 0;
     };
 
     void SaveOne(const fxstates::Row& row, DWORD stage, DWORD flags)
@@ -1290,6 +1302,44 @@ private:
                 saved.textures.push_back({stage, t});
             return;
         }
+        case Target::Light: {
+            for (const auto& r : saved.lights)
+                if (r.first == stage)
+                    return;
+            D3DLIGHT9 light{};
+            if (SUCCEEDED(m_device->GetLight(stage, &light)))
+                saved.lights.push_back({stage, light});
+            return;
+        }
+        case Target::LightEnable: {
+            for (const auto& r : saved.lightEnables)
+                if (r.first == stage)
+                    return;
+            // A light the device has never had is off.
+            BOOL on = FALSE;
+            if (FAILED(m_device->GetLightEnable(stage, &on)))
+                on = FALSE;
+            saved.lightEnables.push_back({stage, on});
+            return;
+        }
+        case Target::Material:
+            if (!saved.material && SUCCEEDED(m_device->GetMaterial(&saved.materialValue)))
+                saved.material = true;
+            return;
+        case Target::Transform: {
+            const D3DTRANSFORMSTATETYPE type = TransformOf(row, stage);
+            for (const auto& r : saved.transforms)
+                if (r.first == type)
+                    return;
+            D3DMATRIX matrix{};
+            if (SUCCEEDED(m_device->GetTransform(type, &matrix)))
+                saved.transforms.push_back({type, matrix});
+            return;
+        }
+        case Target::Fvf:
+            if (!saved.fvf && SUCCEEDED(m_device->GetFVF(&saved.fvfValue)))
+                saved.fvf = true;
+            return;
         default: return;
         }
     }
@@ -1349,6 +1399,16 @@ private:
             SamplerState(stage, type, v);
         for (const auto& [stage, t] : m_saved.textures)
             Texture(stage, t);
+        for (const auto& [index, light] : m_saved.lights)
+            m_manager ? m_manager->SetLight(index, &light) : m_device->SetLight(index, &light);
+        for (const auto& [index, on] : m_saved.lightEnables)
+            m_manager ? m_manager->LightEnable(index, on) : m_device->LightEnable(index, on);
+        for (const auto& [type, matrix] : m_saved.transforms)
+            m_manager ? m_manager->SetTransform(type, &matrix) : m_device->SetTransform(type, &matrix);
+        if (m_saved.material)
+            m_manager ? m_manager->SetMaterial(&m_saved.materialValue) : m_device->SetMaterial(&m_saved.materialValue);
+        if (m_saved.fvf)
+            m_manager ? m_manager->SetFVF(m_saved.fvfValue) : m_device->SetFVF(m_saved.fvfValue);
         if (m_saved.vertexShader)
             VertexShader(m_saved.vs);
         if (m_saved.pixelShader)
@@ -1439,6 +1499,107 @@ private:
             break;
         case Target::Sampler: SamplerState(stage, static_cast<D3DSAMPLERSTATETYPE>(st.row->id), StateValue(st)); break;
         case Target::Texture: Texture(stage, st.parameter ? st.parameter->texture : nullptr); break;
+        case Target::LightEnable:
+            m_manager ? m_manager->LightEnable(stage, StateValue(st) != 0) : m_device->LightEnable(stage, StateValue(st) != 0);
+            break;
+        case Target::Fvf: m_manager ? m_manager->SetFVF(StateValue(st)) : m_device->SetFVF(StateValue(st)); break;
+        case Target::Light: {
+            D3DLIGHT9 light{};
+            m_device->GetLight(stage, &light);
+            SetMember(light, st.row->id, st);
+            m_manager ? m_manager->SetLight(stage, &light) : m_device->SetLight(stage, &light);
+            break;
+        }
+        case Target::Material: {
+            D3DMATERIAL9 material{};
+            m_device->GetMaterial(&material);
+            SetMember(material, st.row->id, st);
+            m_manager ? m_manager->SetMaterial(&material) : m_device->SetMaterial(&material);
+            break;
+        }
+        case Target::Transform: {
+            D3DMATRIX matrix{};
+            const std::vector<float> f = StateFloats(st, 16);
+            std::memcpy(&matrix, f.data(), sizeof matrix);
+            const auto type = TransformOf(*st.row, stage);
+            m_manager ? m_manager->SetTransform(type, &matrix) : m_device->SetTransform(type, &matrix);
+            break;
+        }
+        case Target::ClipPlane: m_device->SetClipPlane(stage, StateFloats(st, 4).data()); break;
+        default: break;
+        }
+    }
+
+    static D3DTRANSFORMSTATETYPE TransformOf(const fxstates::Row& row, UINT index)
+    {
+        // The world and texture matrices count from their first; view and projection have one.
+        const bool indexed = row.id == D3DTS_WORLD || row.id == D3DTS_TEXTURE0;
+        return static_cast<D3DTRANSFORMSTATETYPE>(row.id + (indexed ? index : 0));
+    }
+
+    // The numbers of a state of several floats: its own, its parameter's or its expression's,
+    // n of them (0 for those missing).
+    std::vector<float> StateFloats(const FxState& st, size_t n) const
+    {
+        std::vector<float> f;
+        if (st.expression)
+            f = RunProgram(st.expression->program, st.expression->inputs);
+        else if (st.parameter && st.parameter->IsNumeric())
+            for (uint32_t w : st.parameter->words)
+                f.push_back(FxReadFloat(*st.parameter, w));
+        else
+            f = st.floats;
+        if (st.row->form != fxstates::Form::Floats)
+            f.assign(1, FxBitsFloat(StateValue(st)));
+        f.resize(n, 0.0f);
+        return f;
+    }
+
+    void SetMember(D3DLIGHT9& l, uint32_t member, const FxState& st) const
+    {
+        using namespace fxstates;
+        auto colour = [&](D3DCOLORVALUE& c) {
+            const std::vector<float> f = StateFloats(st, 4);
+            c = {f[0], f[1], f[2], f[3]};
+        };
+        auto vector = [&](D3DVECTOR& v) {
+            const std::vector<float> f = StateFloats(st, 3);
+            v = {f[0], f[1], f[2]};
+        };
+        const float one = StateFloats(st, 1)[0];
+        switch (member)
+        {
+        case kLightType: l.Type = static_cast<D3DLIGHTTYPE>(StateValue(st)); break;
+        case kLightDiffuse: colour(l.Diffuse); break;
+        case kLightSpecular: colour(l.Specular); break;
+        case kLightAmbient: colour(l.Ambient); break;
+        case kLightPosition: vector(l.Position); break;
+        case kLightDirection: vector(l.Direction); break;
+        case kLightRange: l.Range = one; break;
+        case kLightFalloff: l.Falloff = one; break;
+        case kLightAttenuation0: l.Attenuation0 = one; break;
+        case kLightAttenuation1: l.Attenuation1 = one; break;
+        case kLightAttenuation2: l.Attenuation2 = one; break;
+        case kLightTheta: l.Theta = one; break;
+        case kLightPhi: l.Phi = one; break;
+        default: break;
+        }
+    }
+
+    void SetMember(D3DMATERIAL9& m, uint32_t member, const FxState& st) const
+    {
+        using namespace fxstates;
+        auto colour = [&](D3DCOLORVALUE& c) {
+            const std::vector<float> f = StateFloats(st, 4);
+            c = {f[0], f[1], f[2], f[3]};
+        };
+        switch (member)
+        {
+        case kMaterialDiffuse: colour(m.Diffuse); break;
+        case kMaterialAmbient: colour(m.Ambient); break;
+        case kMaterialSpecular: colour(m.Specular); break;
+        case kMaterialEmissive: colour(m.Emissive); break;
+        case kMaterialPower: m.Power = StateFloats(st, 1)[0]; break;
         default: break;
         }
     }

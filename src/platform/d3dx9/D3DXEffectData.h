@@ -80,6 +80,7 @@ struct FxState
     UINT index = 0;
     DWORD value = 0;
     FxItem* parameter = nullptr; // Texture = <t>, AlphaRef = <ref>...
+    std::vector<float> floats;   // the numbers of a state of several floats (a light's colour...)
     std::shared_ptr<const FxExpression> expression;
     int shader = -1; // VertexShader/PixelShader: index into the shaders, -1 none
 };

@@ -33,6 +33,7 @@ const ValueName kVertexBlend[] = {{"DISABLE", 0},    {"1WEIGHTS", 1},   {"2WEIGH
 const ValueName kPatchEdge[] = {{"DISCRETE", 0}, {"CONTINUOUS", 1}, {nullptr, 0}};
 const ValueName kMonitorToken[] = {{"ENABLE", 0}, {"DISABLE", 1}, {nullptr, 0}};
 const ValueName kDegree[] = {{"LINEAR", 1}, {"QUADRATIC", 2}, {"CUBIC", 3}, {"QUINTIC", 5}, {nullptr, 0}};
+const ValueName kLightTypes[] = {{"POINT", 1}, {"SPOT", 2}, {"DIRECTIONAL", 3}, {nullptr, 0}};
 const ValueName kBlendOp[] = {{"ADD", 1}, {"SUBTRACT", 2}, {"REVSUBTRACT", 3}, {"MIN", 4}, {"MAX", 5}, {nullptr, 0}};
 const ValueName kTextureOp[] = {{"DISABLE", 1},
                                 {"SELECTARG1", 2},
@@ -213,6 +214,32 @@ const Row kRows[] = {
     {"SRGBTexture", S, 11, D, kBool},
     {"ElementIndex", S, 12, D, nullptr},
     {"DMapOffset", S, 13, D, nullptr},
+
+    {"LightType", Target::Light, kLightType, D, kLightTypes},
+    {"LightDiffuse", Target::Light, kLightDiffuse, Form::Floats, nullptr},
+    {"LightSpecular", Target::Light, kLightSpecular, Form::Floats, nullptr},
+    {"LightAmbient", Target::Light, kLightAmbient, Form::Floats, nullptr},
+    {"LightPosition", Target::Light, kLightPosition, Form::Floats, nullptr},
+    {"LightDirection", Target::Light, kLightDirection, Form::Floats, nullptr},
+    {"LightRange", Target::Light, kLightRange, F, nullptr},
+    {"LightFalloff", Target::Light, kLightFalloff, F, nullptr},
+    {"LightAttenuation0", Target::Light, kLightAttenuation0, F, nullptr},
+    {"LightAttenuation1", Target::Light, kLightAttenuation1, F, nullptr},
+    {"LightAttenuation2", Target::Light, kLightAttenuation2, F, nullptr},
+    {"LightTheta", Target::Light, kLightTheta, F, nullptr},
+    {"LightPhi", Target::Light, kLightPhi, F, nullptr},
+    {"LightEnable", Target::LightEnable, 0, D, kBool},
+    {"MaterialDiffuse", Target::Material, kMaterialDiffuse, Form::Floats, nullptr},
+    {"MaterialAmbient", Target::Material, kMaterialAmbient, Form::Floats, nullptr},
+    {"MaterialSpecular", Target::Material, kMaterialSpecular, Form::Floats, nullptr},
+    {"MaterialEmissive", Target::Material, kMaterialEmissive, Form::Floats, nullptr},
+    {"MaterialPower", Target::Material, kMaterialPower, F, nullptr},
+    {"WorldTransform", Target::Transform, 256, Form::Floats, nullptr},
+    {"ViewTransform", Target::Transform, 2, Form::Floats, nullptr},
+    {"ProjectionTransform", Target::Transform, 3, Form::Floats, nullptr},
+    {"TextureTransform", Target::Transform, 16, Form::Floats, nullptr},
+    {"ClipPlane", Target::ClipPlane, 0, Form::Floats, nullptr},
+    {"FVF", Target::Fvf, 0, D, nullptr},
 
     {"Texture", Target::Texture, 0, D, nullptr},
     {"VertexShader", Target::VertexShader, 0, D, nullptr},

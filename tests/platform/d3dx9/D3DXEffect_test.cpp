@@ -429,6 +429,69 @@ TEST(D3DXEffect, CompileArgumentsGiveTheUniformParametersTheirValues)
     device->Release();
 }
 
+// The fixed-function states of a pass: lights, the material, transforms and the vertex
+// format reach the device, and End (saving) puts the device's own back.
+TEST(D3DXEffect, PassesSetLightsMaterialTransformsAndEndPutsThemBack)
+{
+    const char source[] = "float4x4 g_World;\nfloat4 g_Diffuse = {0.5, 0.25, 1, 1};\n"
+                          "technique T { pass P {\n"
+                          "    LightEnable[1] = true;\n    LightType[1] = Directional;\n"
+                          "    LightDiffuse[1] = <g_Diffuse>;\n    LightDirection[1] = {0, -1, 0};\n"
+                          "    LightRange[1] = 100;\n    MaterialPower = 8;\n"
+                          "    MaterialAmbient = {0.1, 0.2, 0.3, 1};\n    WorldTransform[2] = <g_World>;\n"
+                          "    ViewTransform = {2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 1};\n"
+                          "    FVF = 322;\n} }\n";
+    IDirect3DDevice9* device = D3D9CreateNullDevice(EffectTestParams());
+    ID3DXEffect* effect = nullptr;
+    ID3DXBuffer* errors = nullptr;
+    ASSERT_EQ(D3D_OK, D3DXCreateEffect(device, source, sizeof source - 1, nullptr, nullptr, 0, nullptr, &effect, &errors))
+        << BufferText(errors);
+    D3DXMATRIX world;
+    for (int i = 0; i < 16; ++i)
+        world.m[i / 4][i % 4] = static_cast<float>(i + 1);
+    ASSERT_EQ(D3D_OK, effect->SetMatrix("g_World", &world));
+    const D3DMATRIX before = {{{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}}};
+    device->SetTransform(D3DTS_VIEW, &before);
+    UINT passes = 0;
+    ASSERT_EQ(D3D_OK, effect->Begin(&passes, 0));
+    ASSERT_EQ(D3D_OK, effect->BeginPass(0));
+    D3DLIGHT9 light{};
+    BOOL on = FALSE;
+    D3DMATERIAL9 material{};
+    D3DMATRIX m{};
+    DWORD fvf = 0;
+    ASSERT_EQ(D3D_OK, device->GetLight(1, &light));
+    EXPECT_EQ(light.Type, D3DLIGHT_DIRECTIONAL);
+    EXPECT_FLOAT_EQ(light.Diffuse.g, 0.25f);
+    EXPECT_FLOAT_EQ(light.Direction.y, -1.0f);
+    EXPECT_FLOAT_EQ(light.Range, 100.0f);
+    device->GetLightEnable(1, &on);
+    EXPECT_TRUE(on);
+    device->GetMaterial(&material);
+    EXPECT_FLOAT_EQ(material.Power, 8.0f);
+    EXPECT_FLOAT_EQ(material.Ambient.b, 0.3f);
+    device->GetTransform(D3DTS_WORLDMATRIX(2), &m);
+    EXPECT_FLOAT_EQ(m.m[1][2], 7.0f);
+    device->GetTransform(D3DTS_VIEW, &m);
+    EXPECT_FLOAT_EQ(m.m[0][0], 2.0f);
+    device->GetFVF(&fvf);
+    EXPECT_EQ(fvf, 322u);
+    ASSERT_EQ(D3D_OK, effect->EndPass());
+    ASSERT_EQ(D3D_OK, effect->End());
+    device->GetLightEnable(1, &on);
+    EXPECT_FALSE(on);
+    device->GetMaterial(&material);
+    EXPECT_FLOAT_EQ(material.Power, 0.0f);
+    device->GetTransform(D3DTS_VIEW, &m);
+    EXPECT_FLOAT_EQ(m.m[0][0], 1.0f);
+    device->GetFVF(&fvf);
+    EXPECT_EQ(fvf, 0u);
+    effect->Release();
+    if (errors)
+        errors->Release();
+    device->Release();
+}
+
 TEST(D3DXEffect, BadEffectsNameTheirLineAndColumn)
 {
     struct SCase

@@ -212,8 +212,10 @@ protected:
             const hlsl::CompileResult compiled = hlsl::Compile(req);
             ASSERT_TRUE(compiled.ok) << compiled.errors;
             if (c.mustHold)
+            {
                 EXPECT_NE(compiled.assembly.find(std::string("\n") + c.mustHold + " "), std::string::npos)
                     << compiled.assembly;
+            }
             const char* vsProfile = inPixel ? (std::strcmp(profile, "ps_3_0") == 0 ? "vs_3_0" : "vs_2_0") : profile;
             const char* psProfile = inPixel ? profile : (profile[3] == '3' ? "ps_3_0" : "ps_2_0");
             IUnknown *vs = nullptr, *ps = nullptr;
