@@ -134,6 +134,17 @@ public:
     }
 
 private:
+    // The bodies of real loops being run (and of loops run aside to count their rounds), for
+    // "if (c) break;" directly in them.
+    struct LoopContext
+    {
+        int depth = 0;
+        size_t masks = 0, frames = 0, loops = 0;
+        bool trial = false;
+        const std::vector<std::vector<int>>* carried = nullptr;
+        const std::vector<std::vector<Comp>>* phis = nullptr;
+        std::vector<std::vector<Value>>* breaks = nullptr; // the variables at each break
+    };
     struct Var
     {
         std::string name;
@@ -2010,15 +2021,15 @@ private:
         std::vector<Var> vars;
         std::vector<std::map<std::string, int>> scopes;
         std::vector<Frame> frames;
-        size_t masks = 0, loops = 0;
+        size_t masks = 0, loops = 0, loopContexts = 0;
         int realDepth = 0, trial = 0;
         std::vector<std::string> warnings;
         Builder::Mark mark;
     };
     Saved Save() const
     {
-        return {m_vars, m_scopes, m_frames, m_masks.size(), m_loops.size(), m_realDepth, m_trial, m_warnings,
-                m_b.Here()};
+        return {m_vars,      m_scopes, m_frames,   m_masks.size(), m_loops.size(), m_loopContexts.size(),
+                m_realDepth, m_trial,  m_warnings, m_b.Here()};
     }
     void Restore(const Saved& st)
     {
@@ -2027,6 +2038,7 @@ private:
         m_frames = st.frames;
         m_masks.resize(st.masks);
         m_loops.resize(st.loops);
+        m_loopContexts.resize(st.loopContexts);
         m_realDepth = st.realDepth;
         m_trial = st.trial;
         m_warnings = st.warnings;
@@ -2043,6 +2055,68 @@ private:
         if (cut != std::string::npos && text.size() > 6 && text[0] == 'X')
             text = text.substr(cut + 2);
         return text.substr(0, text.find('\n'));
+    }
+
+    // "if (c) break;" directly in the body of a real loop (not under another branch, an
+    // unrolled loop or a call), on a profile with break_comp.
+    LoopContext* BreakHere(const Stmt& s)
+    {
+        if (s.body.size() != 1 || m_loopContexts.empty() || !DynamicFlow())
+            return nullptr;
+        const Stmt* then = s.body[0].get();
+        while (then->kind == St::Block && then->body.size() == 1)
+            then = then->body[0].get();
+        if (then->kind != St::Break)
+            return nullptr;
+        LoopContext& lc = m_loopContexts.back();
+        if (lc.depth != m_realDepth || lc.masks != m_masks.size() || lc.frames != m_frames.size() ||
+            lc.loops != m_loops.size())
+            return nullptr;
+        return &lc;
+    }
+
+    // Leaves the loop where c holds: what reads the common temporaries is copied out, the
+    // variables' values go into them, then break_ne.
+    void RealBreak(LoopContext& lc, Comp c)
+    {
+        if (lc.breaks)
+        {
+            lc.breaks->emplace_back();
+            Snapshot(lc.breaks->back());
+        }
+        std::set<int> phiTemps;
+        for (const auto& list : *lc.phis)
+            for (const Comp& k : list)
+                phiTemps.insert(k.reg.index);
+        auto readsPhi = [&](const Comp& k) {
+            return !k.isConst && (k.reg.rel >= 0 || (k.reg.file == RegFile::Temp && phiTemps.count(k.reg.index)));
+        };
+        if (readsPhi(c))
+            c = m_b.Emit("mov", 1, {{c}})[0];
+        for (Var& var : m_vars)
+        {
+            std::vector<Comp*> all;
+            Comps(var.v, all);
+            std::vector<Comp*> reading;
+            for (Comp* k : all)
+                if (readsPhi(*k))
+                    reading.push_back(k);
+            for (size_t chunk = 0; chunk < reading.size(); chunk += 4)
+            {
+                const size_t count = std::min<size_t>(4, reading.size() - chunk);
+                std::vector<Comp> src;
+                for (size_t k = 0; k < count; ++k)
+                    src.push_back(*reading[chunk + k]);
+                std::vector<Comp> out = m_b.Emit("mov", static_cast<int>(count), {src});
+                for (size_t k = 0; k < count; ++k)
+                    *reading[chunk + k] = out[k];
+            }
+        }
+        std::vector<Value> now;
+        Snapshot(now);
+        now.resize(lc.carried->size());
+        PhiMoves(now, *lc.carried, *lc.phis);
+        Marker("break_ne", {m_b.Operand({c}), m_b.Operand({Lit(0)})});
     }
 
     Flow If(const Stmt& s)
@@ -2073,6 +2147,13 @@ private:
             if (c.comps[0].k != 0)
                 return Exec(*s.body[0]);
             return s.body.size() > 1 ? Exec(*s.body[1]) : Flow::Normal;
+        }
+        if (LoopContext* lc = BreakHere(s))
+        {
+            // Counting rounds aside, the loop's own condition bounds them.
+            if (!lc->trial)
+                RealBreak(*lc, c.comps[0]);
+            return Flow::Normal;
         }
         // Without dynamic flow control a branch is flattened, as the reference compiler does
         // without a word.
@@ -2146,6 +2227,13 @@ private:
         constexpr int kMaxRep = 255;
         const Stmt& body = *s.body.back();
         m_loops.push_back(m_masks.size());
+        LoopContext lc;
+        lc.depth = m_realDepth;
+        lc.masks = m_masks.size();
+        lc.frames = m_frames.size();
+        lc.loops = m_loops.size();
+        lc.trial = true;
+        m_loopContexts.push_back(lc);
         for (int rounds = 0;; ++rounds)
         {
             if (s.kind != St::Do || rounds > 0)
@@ -2169,9 +2257,14 @@ private:
 
     // One round of a real loop: the condition (a break when it fails), the body and the step.
     // Returns the components the round ends with, for each variable there was before it.
-    void LoopRound(const Stmt& s, bool dynamic, size_t vars, Comp* cond)
+    void LoopRound(const Stmt& s, bool dynamic, size_t vars, Comp* cond, LoopContext lc)
     {
         m_loops.push_back(m_masks.size());
+        lc.depth = m_realDepth;
+        lc.masks = m_masks.size();
+        lc.frames = m_frames.size();
+        lc.loops = m_loops.size();
+        m_loopContexts.push_back(lc);
         if (dynamic && s.kind != St::Do)
         {
             *cond = ConditionComp(s);
@@ -2184,6 +2277,7 @@ private:
         if (dynamic && s.kind == St::Do)
             *cond = ConditionComp(s);
         m_loops.pop_back();
+        m_loopContexts.pop_back();
         if (m_vars.size() != vars)
             Fail(s.pos, "unsupported: a loop body that leaves variables behind");
     }
@@ -2242,33 +2336,43 @@ private:
                 if (pass > 64)
                     Fail(s.pos, "unsupported: a loop whose variables do not settle");
                 Saved round = Save();
-                UsePhis(carried, NewPhis(carried));
+                const std::vector<std::vector<Comp>> passPhis = NewPhis(carried);
+                UsePhis(carried, passPhis);
                 std::vector<Value> start, end;
                 Snapshot(start);
                 m_b.BeginCapture();
                 m_b.ForgetGathered();
                 ++m_realDepth;
                 Comp cond;
-                LoopRound(s, dynamic, n, &cond);
+                std::vector<std::vector<Value>> breaks;
+                LoopContext lc;
+                lc.carried = &carried;
+                lc.phis = &passPhis;
+                lc.breaks = &breaks;
+                LoopRound(s, dynamic, n, &cond, lc);
                 Snapshot(end);
                 Restore(round);
+                // What changes by the round's end or by a break is carried.
+                breaks.push_back(std::move(end));
                 bool grew = false;
-                for (size_t i = 0; i < n; ++i)
-                {
-                    if (start[i] == end[i])
-                        continue;
-                    std::vector<Comp*> a, b;
-                    Comps(start[i], a);
-                    Comps(end[i], b);
-                    for (size_t k = 0; k < a.size() && k < b.size(); ++k)
-                        if (!(*a[k] == *b[k]) &&
-                            std::find(carried[i].begin(), carried[i].end(), static_cast<int>(k)) == carried[i].end())
-                        {
-                            carried[i].push_back(static_cast<int>(k));
-                            grew = true;
-                        }
-                    std::sort(carried[i].begin(), carried[i].end());
-                }
+                for (const std::vector<Value>& at : breaks)
+                    for (size_t i = 0; i < n && i < at.size(); ++i)
+                    {
+                        if (start[i] == at[i])
+                            continue;
+                        Value there = at[i];
+                        std::vector<Comp*> a, b;
+                        Comps(start[i], a);
+                        Comps(there, b);
+                        for (size_t k = 0; k < a.size() && k < b.size(); ++k)
+                            if (!(*a[k] == *b[k]) && std::find(carried[i].begin(), carried[i].end(),
+                                                               static_cast<int>(k)) == carried[i].end())
+                            {
+                                carried[i].push_back(static_cast<int>(k));
+                                grew = true;
+                            }
+                        std::sort(carried[i].begin(), carried[i].end());
+                    }
                 if (!grew)
                     break;
             }
@@ -2280,7 +2384,10 @@ private:
             UsePhis(carried, phis);
             ++m_realDepth;
             Comp cond;
-            LoopRound(s, dynamic, n, &cond);
+            LoopContext lc;
+            lc.carried = &carried;
+            lc.phis = &phis;
+            LoopRound(s, dynamic, n, &cond, lc);
             std::vector<Value> end;
             Snapshot(end);
             CarryMoves(end, carried, phis);
@@ -2407,6 +2514,7 @@ private:
     std::vector<std::string> m_warnings;
     int m_steps = 0;
     int m_realDepth = 0; // real branches and loops being emitted
+    std::vector<LoopContext> m_loopContexts;
     std::vector<std::vector<double>> m_arguments; // values of the entry's uniform parameters
     size_t m_argumentsUsed = 0;
     int m_trial = 0;     // a loop run aside to count its rounds: everything unrolls and flattens

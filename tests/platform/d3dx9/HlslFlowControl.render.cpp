@@ -112,6 +112,16 @@ const FlowCase kFlowCases[] = {
      // s: 0 -> 0.5v + 1/16 -> ... three rounds of s = (s + v) / 2 + 1/16 with v = 2k.
      0,
      "rep"},
+    {"BreakOnAValueLeavesWithWhatTheRoundHad",
+     "float4 Shade(float4 k, float n) { float4 s = float4(0, 0, 0, 1); float t = 0;\n"
+     " [loop] for (int i = 0; i < 8; i++) { s.rgb += k.rgb; t = s.x; if (s.x > 0.5) break; s.g += 0.125; }\n"
+     " return float4(s.r, s.g, s.b + t * 0.25, 1); }",
+     {"vs_3_0", "ps_2_a", "ps_3_0"},
+     {0.2f, 0.1f, 0.05f, 0},
+     0,
+     // Three rounds: r 0.6, g 0.3 + 2 x 0.125, b 0.15 + 0.6 x 0.25.
+     0xFF998C4D,
+     "break_ne"},
     {"BranchChoosesBySign",
      "float4 Shade(float4 k, float n) { float4 s = float4(0, 0, 0, 1);\n"
      " [branch] if (k.x - k.y > 0) { s.r = k.x; s.g = 0.5; } else { s.b = k.y; }\n return s; }",

@@ -86,6 +86,11 @@ const FlowFormCase kFlowForms[] = {
     {"LoopWithoutDynamicFlowControlCannotBreak", "vs_2_0",
      " [loop] for (int i = 0; i < 2; i++) s += k;\n [loop] for (int j = 0; j < 4; j++) s *= k;",
      {"defi i0, 2, 0, 0, 0", "defi i1, 4, 0, 0, 0"}, {"break_eq"}, nullptr},
+    {"BreakOnAValueInPs30", "ps_3_0", " [loop] for (int i = 0; i < 8; i++) { s += k; if (s.x > n) break; }",
+     {"rep i0", "break_ne"}, {}, nullptr},
+    {"BreakInsideAnUnrolledLoopStaysThere", "vs_3_0",
+     " [loop] for (int i = 0; i < 2; i++) { [unroll] for (int j = 0; j < 3; j++) { if (j == 1) break; s += k; } }",
+     {"rep i0"}, {"break_ne"}, nullptr},
     {"NestedLoopsNest", "ps_3_0", " [loop] for (int i = 0; i < 2; i++) [loop] for (int j = 0; j < 3; j++) s += k;",
      {"defi i0, 3, 0, 0, 0", "defi i1, 2, 0, 0, 0", "rep i1", "rep i0"}, {}, nullptr},
     {"BranchInPs30", "ps_3_0", " [branch] if (k.x > 0) s = k; else s = -k;", {"if_ne", "else", "endif"}, {}, nullptr},
@@ -148,6 +153,11 @@ const FlowRefusal kFlowRefusals[] = {
      "float4 k;\nfloat n;\nfloat4 main() : POSITION { float4 s = 0;\n"
      " [loop] for (int i = 0; i < n; i++) s += k;\n return s; }",
      "memory(4,25): error X3000: unsupported: a loop whose condition is not constant cannot be unrolled"},
+    // Without dynamic flow control a loop cannot be left where a value says.
+    {"BreakOnAValueWithoutDynamicFlowControl", "vs_2_0",
+     "float4 k;\nfloat4 main() : POSITION { float4 s = 0;\n"
+     " [loop] for (int i = 0; i < 4; i++) { s += k; if (s.x > 1) break; }\n return s; }",
+     "memory(3,60): error X3000: unsupported: 'break' under a condition that is not constant"},
     // Which lanes returned would be known only on the side of the branch that ran.
     {"ReturnUnderAFlattenedIfInsideABoolConstantBranch", "vs_2_0",
      "bool b;\nfloat4 k;\nfloat4 main() : POSITION {\n if (b) { if (k.x > 0) return k; }\n return -k; }",
