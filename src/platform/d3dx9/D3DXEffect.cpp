@@ -14,7 +14,9 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <tuple>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include <strings.h>
@@ -404,11 +406,11 @@ int FxData::CompileShader(const EffectValue& v, bool pixel)
 {
     if (v.text.rfind(pixel ? "ps_" : "vs_", 0) != 0)
         Fail(v.pos, "profile '" + v.text + "' does not fit a " + (pixel ? "pixel" : "vertex") + " shader");
-    auto key = std::make_pair(v.entry, v.text);
+    auto key = std::make_tuple(v.entry, v.text, v.arguments);
     auto it = m_compiled.find(key);
     if (it != m_compiled.end())
         return it->second;
-    hlsl::CompileResult r = hlsl::CompileParsed(source, v.entry, v.text);
+    hlsl::CompileResult r = hlsl::CompileParsed(source, v.entry, v.text, v.arguments);
     if (!r.ok)
         throw hlsl::Error(r.errors);
     if (!r.warnings.empty())
@@ -582,6 +584,12 @@ FxState FxData::ResolveState(const hlsl::StateAssignment& s, bool inSampler) con
     const double first = v.numbers[0];
     switch (st.row->form)
     {
+    case fxstates::Form::Floats:
+        if (v.numbers.size() > 16)
+            Fail(v.pos, s.name + " takes at most 16 numbers");
+        for (double d : v.numbers)
+            st.floats.push_back(static_cast<float>(d));
+        break;
     case fxstates::Form::Float: st.value = FxFloatBits(static_cast<float>(first)); break;
     case fxstates::Form::Color:
         if (v.numbers.size() >= 3)
@@ -1077,6 +1085,7 @@ public:
     }
     ~FxEffect() override
     {
+        DropSavedState();
         if (m_manager)
             m_manager->Release();
         m_device->Release();
@@ -1142,11 +1151,13 @@ public:
         }
         return FALSE;
     }
-    HRESULT Begin(UINT* passes, DWORD) override
+    HRESULT Begin(UINT* passes, DWORD flags) override
     {
         if (!m_technique || m_inBegin)
             return D3DERR_INVALIDCALL;
         m_inBegin = true;
+        if (!(flags & D3DXFX_DONOTSAVESTATE))
+            SaveState(flags);
         if (passes)
             *passes = static_cast<UINT>(m_technique->passes.size());
         return D3D_OK;
@@ -1189,6 +1200,7 @@ public:
             return D3DERR_INVALIDCALL;
         m_pass = nullptr;
         m_inBegin = false;
+        RestoreState();
         return D3D_OK;
     }
     HRESULT GetDevice(IDirect3DDevice9** device) override
@@ -1222,11 +1234,209 @@ public:
     }
 
 private:
+    // The device's values of the states the technique's passes set, taken at Begin (unless
+    // D3DXFX_DONOTSAVESTATE) and put back at End: render and texture stage states, sampler
+    // states and textures (with their samplers' sampler_state blocks; sampler states not with
+    // D3DXFX_DONOTSAVESAMPLERSTATE), and the shaders (not with D3DXFX_DONOTSAVESHADERSTATE).
+    struct SavedState
+    {
+        std::vector<std::pair<D3DRENDERSTATETYPE, DWORD>> render;
+        std::vector<std::tuple<DWORD, D3DTEXTURESTAGESTATETYPE, DWORD>> stages;
+        std::vector<std::tuple<DWORD, D3DSAMPLERSTATETYPE, DWORD>> samplers;
+        std::vector<std::pair<DWORD, IDirect3DBaseTexture9*>> textures; // held until End
+        bool vertexShader = false, pixelShader = false;
+        IDirect3DVertexShader9* vs = nullptr;
+        IDirect3DPixelShader9* ps = nullptr;
+        std::vector<std::pair<DWORD, D3DLIGHT9>> lights;
+        std::vector<std::pair<DWORD, BOOL>> lightEnables;
+        std::vector<std::pair<D3DTRANSFORMSTATETYPE, D3DMATRIX>> transforms;
+        bool material = false, fvf = false;
+        D3DMATERIAL9 materialValue{};
+        DWORD fvfValue = 0;
+    };
+
+    void SaveOne(const fxstates::Row& row, DWORD stage, DWORD flags)
+    {
+        using fxstates::Target;
+        SavedState& saved = m_saved;
+        switch (row.target)
+        {
+        case Target::Render: {
+            const auto type = static_cast<D3DRENDERSTATETYPE>(row.id);
+            for (const auto& r : saved.render)
+                if (r.first == type)
+                    return;
+            DWORD v = 0;
+            if (SUCCEEDED(m_device->GetRenderState(type, &v)))
+                saved.render.push_back({type, v});
+            return;
+        }
+        case Target::TextureStage: {
+            const auto type = static_cast<D3DTEXTURESTAGESTATETYPE>(row.id);
+            for (const auto& r : saved.stages)
+                if (std::get<0>(r) == stage && std::get<1>(r) == type)
+                    return;
+            DWORD v = 0;
+            if (SUCCEEDED(m_device->GetTextureStageState(stage, type, &v)))
+                saved.stages.push_back({stage, type, v});
+            return;
+        }
+        case Target::Sampler: {
+            if (flags & D3DXFX_DONOTSAVESAMPLERSTATE)
+                return;
+            const auto type = static_cast<D3DSAMPLERSTATETYPE>(row.id);
+            for (const auto& r : saved.samplers)
+                if (std::get<0>(r) == stage && std::get<1>(r) == type)
+                    return;
+            DWORD v = 0;
+            if (SUCCEEDED(m_device->GetSamplerState(stage, type, &v)))
+                saved.samplers.push_back({stage, type, v});
+            return;
+        }
+        case Target::Texture: {
+            for (const auto& r : saved.textures)
+                if (r.first == stage)
+                    return;
+            IDirect3DBaseTexture9* t = nullptr;
+            if (SUCCEEDED(m_device->GetTexture(stage, &t)))
+                saved.textures.push_back({stage, t});
+            return;
+        }
+        case Target::Light: {
+            for (const auto& r : saved.lights)
+                if (r.first == stage)
+                    return;
+            D3DLIGHT9 light{};
+            if (SUCCEEDED(m_device->GetLight(stage, &light)))
+                saved.lights.push_back({stage, light});
+            return;
+        }
+        case Target::LightEnable: {
+            for (const auto& r : saved.lightEnables)
+                if (r.first == stage)
+                    return;
+            // A light the device has never had is off.
+            BOOL on = FALSE;
+            if (FAILED(m_device->GetLightEnable(stage, &on)))
+                on = FALSE;
+            saved.lightEnables.push_back({stage, on});
+            return;
+        }
+        case Target::Material:
+            if (!saved.material && SUCCEEDED(m_device->GetMaterial(&saved.materialValue)))
+                saved.material = true;
+            return;
+        case Target::Transform: {
+            const D3DTRANSFORMSTATETYPE type = TransformOf(row, stage);
+            for (const auto& r : saved.transforms)
+                if (r.first == type)
+                    return;
+            D3DMATRIX matrix{};
+            if (SUCCEEDED(m_device->GetTransform(type, &matrix)))
+                saved.transforms.push_back({type, matrix});
+            return;
+        }
+        case Target::Fvf:
+            if (!saved.fvf && SUCCEEDED(m_device->GetFVF(&saved.fvfValue)))
+                saved.fvf = true;
+            return;
+        default: return;
+        }
+    }
+
+    void SaveState(DWORD flags)
+    {
+        DropSavedState();
+        m_saving = true;
+        for (const auto& pass : m_technique->passes)
+        {
+            for (const FxState& st : pass->states)
+                if (st.row)
+                    SaveOne(*st.row, st.index, flags);
+            if (!(flags & D3DXFX_DONOTSAVESHADERSTATE))
+            {
+                if (pass->setsVertexShader && !m_saved.vertexShader)
+                {
+                    m_saved.vertexShader = true;
+                    if (FAILED(m_device->GetVertexShader(&m_saved.vs)))
+                        m_saved.vs = nullptr;
+                }
+                if (pass->setsPixelShader && !m_saved.pixelShader)
+                {
+                    m_saved.pixelShader = true;
+                    if (FAILED(m_device->GetPixelShader(&m_saved.ps)))
+                        m_saved.ps = nullptr;
+                }
+            }
+            // The samplers the shaders read set their sampler_state blocks at their stages.
+            for (int index : {pass->vertexShader, pass->pixelShader})
+            {
+                if (index < 0)
+                    continue;
+                const FxShader& shader = *m_data->shaders[static_cast<size_t>(index)];
+                for (const FxShader::Use& use : shader.uses)
+                {
+                    if (use.desc.RegisterSet != D3DXRS_SAMPLER)
+                        continue;
+                    const DWORD stage = use.desc.RegisterIndex + (shader.pixel ? 0 : kFxVertexSamplerBase);
+                    for (const hlsl::StateAssignment& a : use.parameter->samplerStates)
+                        if (const fxstates::Row* row = fxstates::FindState(a.name))
+                            SaveOne(*row, stage, flags);
+                }
+            }
+        }
+    }
+
+    void RestoreState()
+    {
+        if (!m_saving)
+            return;
+        for (const auto& [type, v] : m_saved.render)
+            RenderState(type, v);
+        for (const auto& [stage, type, v] : m_saved.stages)
+            StageState(stage, type, v);
+        for (const auto& [stage, type, v] : m_saved.samplers)
+            SamplerState(stage, type, v);
+        for (const auto& [stage, t] : m_saved.textures)
+            Texture(stage, t);
+        for (const auto& [index, light] : m_saved.lights)
+            m_manager ? m_manager->SetLight(index, &light) : m_device->SetLight(index, &light);
+        for (const auto& [index, on] : m_saved.lightEnables)
+            m_manager ? m_manager->LightEnable(index, on) : m_device->LightEnable(index, on);
+        for (const auto& [type, matrix] : m_saved.transforms)
+            m_manager ? m_manager->SetTransform(type, &matrix) : m_device->SetTransform(type, &matrix);
+        if (m_saved.material)
+            m_manager ? m_manager->SetMaterial(&m_saved.materialValue) : m_device->SetMaterial(&m_saved.materialValue);
+        if (m_saved.fvf)
+            m_manager ? m_manager->SetFVF(m_saved.fvfValue) : m_device->SetFVF(m_saved.fvfValue);
+        if (m_saved.vertexShader)
+            VertexShader(m_saved.vs);
+        if (m_saved.pixelShader)
+            PixelShader(m_saved.ps);
+        DropSavedState();
+    }
+
+    // Lets go of what the saved state holds.
+    void DropSavedState()
+    {
+        for (const auto& entry : m_saved.textures)
+            if (entry.second)
+                entry.second->Release();
+        if (m_saved.vs)
+            m_saved.vs->Release();
+        if (m_saved.ps)
+            m_saved.ps->Release();
+        m_saved = SavedState{};
+        m_saving = false;
+    }
+
     IDirect3DDevice9* m_device;
     ID3DXEffectStateManager* m_manager = nullptr;
     FxTechnique* m_technique = nullptr;
     FxPass* m_pass = nullptr;
     bool m_inBegin = false;
+    bool m_saving = false;
+    SavedState m_saved;
     // SendConstant's registers of one constant, kept between calls.
     std::vector<uint32_t> m_scratchRegisters;
     std::vector<BOOL> m_scratchBools;
@@ -1297,6 +1507,107 @@ private:
             m_manager ? m_manager->SetNPatchMode(segments) : m_device->SetNPatchMode(segments);
             break;
         }
+        case Target::LightEnable:
+            m_manager ? m_manager->LightEnable(stage, StateValue(st) != 0) : m_device->LightEnable(stage, StateValue(st) != 0);
+            break;
+        case Target::Fvf: m_manager ? m_manager->SetFVF(StateValue(st)) : m_device->SetFVF(StateValue(st)); break;
+        case Target::Light: {
+            D3DLIGHT9 light{};
+            m_device->GetLight(stage, &light);
+            SetMember(light, st.row->id, st);
+            m_manager ? m_manager->SetLight(stage, &light) : m_device->SetLight(stage, &light);
+            break;
+        }
+        case Target::Material: {
+            D3DMATERIAL9 material{};
+            m_device->GetMaterial(&material);
+            SetMember(material, st.row->id, st);
+            m_manager ? m_manager->SetMaterial(&material) : m_device->SetMaterial(&material);
+            break;
+        }
+        case Target::Transform: {
+            D3DMATRIX matrix{};
+            const std::vector<float> f = StateFloats(st, 16);
+            std::memcpy(&matrix, f.data(), sizeof matrix);
+            const auto type = TransformOf(*st.row, stage);
+            m_manager ? m_manager->SetTransform(type, &matrix) : m_device->SetTransform(type, &matrix);
+            break;
+        }
+        case Target::ClipPlane: m_device->SetClipPlane(stage, StateFloats(st, 4).data()); break;
+        default: break;
+        }
+    }
+
+    static D3DTRANSFORMSTATETYPE TransformOf(const fxstates::Row& row, UINT index)
+    {
+        // The world and texture matrices count from their first; view and projection have one.
+        const bool indexed = row.id == D3DTS_WORLD || row.id == D3DTS_TEXTURE0;
+        return static_cast<D3DTRANSFORMSTATETYPE>(row.id + (indexed ? index : 0));
+    }
+
+    // The numbers of a state of several floats: its own, its parameter's or its expression's,
+    // n of them (0 for those missing).
+    std::vector<float> StateFloats(const FxState& st, size_t n) const
+    {
+        std::vector<float> f;
+        if (st.expression)
+            f = RunProgram(st.expression->program, st.expression->inputs);
+        else if (st.parameter && st.parameter->IsNumeric())
+            for (uint32_t w : st.parameter->words)
+                f.push_back(FxReadFloat(*st.parameter, w));
+        else
+            f = st.floats;
+        if (st.row->form != fxstates::Form::Floats)
+            f.assign(1, FxBitsFloat(StateValue(st)));
+        f.resize(n, 0.0f);
+        return f;
+    }
+
+    void SetMember(D3DLIGHT9& l, uint32_t member, const FxState& st) const
+    {
+        using namespace fxstates;
+        auto colour = [&](D3DCOLORVALUE& c) {
+            const std::vector<float> f = StateFloats(st, 4);
+            c = {f[0], f[1], f[2], f[3]};
+        };
+        auto vector = [&](D3DVECTOR& v) {
+            const std::vector<float> f = StateFloats(st, 3);
+            v = {f[0], f[1], f[2]};
+        };
+        const float one = StateFloats(st, 1)[0];
+        switch (member)
+        {
+        case kLightType: l.Type = static_cast<D3DLIGHTTYPE>(StateValue(st)); break;
+        case kLightDiffuse: colour(l.Diffuse); break;
+        case kLightSpecular: colour(l.Specular); break;
+        case kLightAmbient: colour(l.Ambient); break;
+        case kLightPosition: vector(l.Position); break;
+        case kLightDirection: vector(l.Direction); break;
+        case kLightRange: l.Range = one; break;
+        case kLightFalloff: l.Falloff = one; break;
+        case kLightAttenuation0: l.Attenuation0 = one; break;
+        case kLightAttenuation1: l.Attenuation1 = one; break;
+        case kLightAttenuation2: l.Attenuation2 = one; break;
+        case kLightTheta: l.Theta = one; break;
+        case kLightPhi: l.Phi = one; break;
+        default: break;
+        }
+    }
+
+    void SetMember(D3DMATERIAL9& m, uint32_t member, const FxState& st) const
+    {
+        using namespace fxstates;
+        auto colour = [&](D3DCOLORVALUE& c) {
+            const std::vector<float> f = StateFloats(st, 4);
+            c = {f[0], f[1], f[2], f[3]};
+        };
+        switch (member)
+        {
+        case kMaterialDiffuse: colour(m.Diffuse); break;
+        case kMaterialAmbient: colour(m.Ambient); break;
+        case kMaterialSpecular: colour(m.Specular); break;
+        case kMaterialEmissive: colour(m.Emissive); break;
+        case kMaterialPower: m.Power = StateFloats(st, 1)[0]; break;
         default: break;
         }
     }

@@ -71,9 +71,8 @@ bool FxbOpOf(const fxstates::Row& row, uint32_t& op)
     case Target::Texture: op = kFxbTextureOp; return true;
     case Target::VertexShader: op = kFxbVertexShaderOp; return true;
     case Target::PixelShader: op = kFxbPixelShaderOp; return true;
-    case Target::NPatchMode: return false;
+    default: return false; // states this writer does not keep
     }
-    return false;
 }
 
 const fxstates::Row* FxbRowOf(uint32_t op)

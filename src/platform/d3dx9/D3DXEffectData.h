@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <unordered_map>
 #include <vector>
 
@@ -79,6 +80,7 @@ struct FxState
     UINT index = 0;
     DWORD value = 0;
     FxItem* parameter = nullptr; // Texture = <t>, AlphaRef = <ref>...
+    std::vector<float> floats;   // the numbers of a state of several floats (a light's colour...)
     std::shared_ptr<const FxExpression> expression;
     int shader = -1; // VertexShader/PixelShader: index into the shaders, -1 none
 };
@@ -254,7 +256,7 @@ private:
     std::unordered_map<const void*, FxItem*> m_items;
     std::unordered_map<const void*, FxTechnique*> m_techniques;
     std::unordered_map<const void*, FxPass*> m_passes;
-    std::map<std::pair<std::string, std::string>, int> m_compiled;
+    std::map<std::tuple<std::string, std::string, std::vector<std::vector<double>>>, int> m_compiled;
 
     [[noreturn]] void Fail(const hlsl::Pos& at, const std::string& text) const { source.files.Fail(at, text); }
     void Register(FxItem* item)

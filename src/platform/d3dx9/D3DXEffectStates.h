@@ -17,14 +17,44 @@ enum class Target : uint8_t
     Texture,      // SetTexture, [stage]
     VertexShader,
     PixelShader,
-    NPatchMode // SetNPatchMode, a float
+    NPatchMode,  // SetNPatchMode, a float
+    Light,       // a member of light [index] (id: kLight*), read from the device and set back
+    LightEnable, // LightEnable, [index]
+    Material,    // a member of the material (id: kMaterial*)
+    Transform,   // SetTransform of id (+ index for the world and texture matrices)
+    ClipPlane,   // SetClipPlane, [index]
+    Fvf          // SetFVF
+};
+
+// Members of a light and of the material the Light and Material rows name.
+enum : uint32_t
+{
+    kLightType,
+    kLightDiffuse,
+    kLightSpecular,
+    kLightAmbient,
+    kLightPosition,
+    kLightDirection,
+    kLightRange,
+    kLightFalloff,
+    kLightAttenuation0,
+    kLightAttenuation1,
+    kLightAttenuation2,
+    kLightTheta,
+    kLightPhi,
+    kMaterialDiffuse = 0,
+    kMaterialAmbient,
+    kMaterialSpecular,
+    kMaterialEmissive,
+    kMaterialPower
 };
 
 enum class Form : uint8_t
 {
     Dword, // a number or one of the row's value names
     Float, // a float, sent as its bits
-    Color  // a D3DCOLOR, or four floats r, g, b, a
+    Color, // a D3DCOLOR, or four floats r, g, b, a
+    Floats // several floats (a colour value, a vector, a plane or a matrix)
 };
 
 struct Row

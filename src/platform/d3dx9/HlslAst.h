@@ -169,6 +169,8 @@ struct EffectValue
     std::vector<double> numbers;
     std::string text;  // the string, name, parameter or profile
     std::string entry; // Compile
+    // Compile: the values given to the entry's uniform parameters, in order, each its numbers.
+    std::vector<std::vector<double>> arguments;
 };
 
 struct Annotation
@@ -249,6 +251,10 @@ struct Stmt
     std::vector<VarDecl> decls; // Decl
     ExprP expr;                 // Expr, If/While/Do condition, Return value, For condition
     ExprP step;                 // For
+    // The attribute written before an if or a loop ("loop", "unroll", "branch", "flatten"...),
+    // in lower case; empty when there is none.
+    std::string attribute;
+    Pos attributePos;
 };
 
 struct Function
@@ -305,7 +311,9 @@ struct Generated
     std::vector<std::pair<uint32_t, uint32_t>> pixelInputUsage;
 };
 
-Generated Generate(const Program& program, const Files& files, const std::string& entry, const std::string& profile);
+// arguments: values of the entry's leading uniform parameters ("compile ps_2_0 Main(true)").
+Generated Generate(const Program& program, const Files& files, const std::string& entry, const std::string& profile,
+                   const std::vector<std::vector<double>>& arguments = {});
 
 // A source read once and compiled for several entries and profiles (the shaders of an effect).
 struct ParsedSource
@@ -315,6 +323,7 @@ struct ParsedSource
 };
 // Preprocesses and parses; false with the error lines.
 bool ParseSource(const CompileRequest& request, ParsedSource& out, std::string& errors);
-CompileResult CompileParsed(const ParsedSource& source, const std::string& entry, const std::string& profile);
+CompileResult CompileParsed(const ParsedSource& source, const std::string& entry, const std::string& profile,
+                            const std::vector<std::vector<double>>& arguments = {});
 
 } // namespace hlsl

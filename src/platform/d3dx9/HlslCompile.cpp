@@ -236,7 +236,8 @@ bool ParseSource(const CompileRequest& r, ParsedSource& out, std::string& errors
     return false;
 }
 
-CompileResult CompileParsed(const ParsedSource& source, const std::string& entry, const std::string& profileName)
+CompileResult CompileParsed(const ParsedSource& source, const std::string& entry, const std::string& profileName,
+                            const std::vector<std::vector<double>>& arguments)
 {
     CompileResult res;
     const Files& files = source.files;
@@ -248,7 +249,7 @@ CompileResult CompileParsed(const ParsedSource& source, const std::string& entry
         ProfileInfo profile;
         if (!FindProfile(profileName, &profile))
             throw Error(files.Where({0, 1, 1}), "unknown profile '" + profileName + "'");
-        Generated g = Generate(source.program, files, entry, profileName);
+        Generated g = Generate(source.program, files, entry, profileName, arguments);
         res.assembly = g.assembly;
         for (const std::string& w : g.warnings)
             res.warnings += (res.warnings.empty() ? "" : "\n") + w;

@@ -59,6 +59,10 @@ int Builder::NewTemp(int n, bool ordered)
 
 int Builder::AddRel(const Comp& index)
 {
+    // One entry for one index: the address register is loaded again only where it changes.
+    for (size_t i = 0; i < m_rels.size(); ++i)
+        if (m_rels[i] == index)
+            return static_cast<int>(i);
     m_rels.push_back(index);
     return static_cast<int>(m_rels.size()) - 1;
 }
@@ -323,29 +327,48 @@ Src Builder::ExactLiteral(const std::array<float, 4>& values)
     return s;
 }
 
+Src Builder::IntLiteral(const std::array<int, 4>& values)
+{
+    Src s;
+    s.reg.file = RegFile::IntLiteral;
+    auto it = std::find(m_intLiterals.begin(), m_intLiterals.end(), values);
+    s.reg.index = static_cast<int>(it - m_intLiterals.begin());
+    if (it == m_intLiterals.end())
+        m_intLiterals.push_back(values);
+    return s;
+}
+
 void Builder::Dce()
 {
+    // A temporary is live when a kept instruction reads it anywhere: inside a loop a value is
+    // read before the move that carries it into the next round, so the backward pass repeats
+    // until it keeps nothing more.
     std::vector<bool> live(m_temps.size(), false);
     std::vector<bool> keep(m_ins.size(), false);
     auto markRel = [&](int rel) {
         if (rel >= 0 && m_rels[rel].reg.file == RegFile::Temp)
             live[m_rels[rel].reg.index] = true;
     };
-    for (size_t i = m_ins.size(); i-- > 0;)
+    for (bool changed = true; changed;)
     {
-        const Ins& ins = m_ins[i];
-        bool needed = ins.kind == InsKind::Kill || ins.kind == InsKind::Control || ins.dst.file == RegFile::Output ||
-                      (ins.dst.file == RegFile::Temp && live[ins.dst.index]);
-        if (!needed)
-            continue;
-        keep[i] = true;
-        for (const Src& s : ins.src)
+        changed = false;
+        for (size_t i = m_ins.size(); i-- > 0;)
         {
-            if (s.reg.file == RegFile::Temp)
-                live[s.reg.index] = true;
-            markRel(s.reg.rel);
+            const Ins& ins = m_ins[i];
+            bool needed = ins.kind == InsKind::Kill || ins.kind == InsKind::Control ||
+                          ins.dst.file == RegFile::Output || (ins.dst.file == RegFile::Temp && live[ins.dst.index]);
+            if (!needed || keep[i])
+                continue;
+            keep[i] = true;
+            changed = true;
+            for (const Src& s : ins.src)
+            {
+                if (s.reg.file == RegFile::Temp)
+                    live[s.reg.index] = true;
+                markRel(s.reg.rel);
+            }
+            markRel(ins.rel);
         }
-        markRel(ins.rel);
     }
     std::vector<Ins> kept;
     for (size_t i = 0; i < m_ins.size(); ++i)
@@ -452,9 +475,17 @@ void Builder::AllocateUniforms(const Pos& at, const std::vector<int>& samplerOrd
         samplers[s] = true;
         u.reg = s;
     }
+    // Literal groups only instructions that were dropped read get no register.
+    std::vector<bool> read(m_literals.size(), false);
+    for (const Ins& ins : m_ins)
+        for (const Src& s : ins.src)
+            if (s.reg.file == RegFile::Literal)
+                read[static_cast<size_t>(s.reg.index)] = true;
     m_literalReg.assign(m_literals.size(), -1);
     for (size_t g = 0; g < m_literals.size(); ++g)
     {
+        if (!read[g])
+            continue;
         int r = 0;
         while (!take(r, 1))
             ++r;
@@ -486,6 +517,25 @@ void Builder::AllocateTemps(const Pos& at)
             read(m_rels[ins.rel].reg);
         if (ins.dst.file == RegFile::Temp && first[ins.dst.index] < 0)
             first[ins.dst.index] = static_cast<int>(i);
+    }
+    // A value live into a loop (read inside it, written before it) stays live to the loop's
+    // end: the next round reads it again.
+    std::vector<size_t> open;
+    for (size_t i = 0; i < m_ins.size(); ++i)
+    {
+        const Ins& ins = m_ins[i];
+        if (ins.kind != InsKind::Control)
+            continue;
+        if (ins.op == "rep" || ins.op == "loop")
+            open.push_back(i);
+        else if ((ins.op == "endrep" || ins.op == "endloop") && !open.empty())
+        {
+            const int a = static_cast<int>(open.back()), b = static_cast<int>(i);
+            open.pop_back();
+            for (size_t t = 0; t < m_temps.size(); ++t)
+                if (first[t] >= 0 && first[t] < a && last[t] >= a && last[t] < b)
+                    last[t] = b;
+        }
     }
     std::vector<std::array<bool, 4>> busy;
     std::vector<std::vector<int>> endsAt(m_ins.size());
@@ -558,6 +608,7 @@ std::string Builder::RegText(const Reg& r) const
     case RegFile::Literal: return "c" + std::to_string(m_literalReg[r.index]);
     case RegFile::Output: return m_outputs[r.index].reg;
     case RegFile::Sampler: return "s" + std::to_string(m_uniforms[r.index].reg);
+    case RegFile::IntLiteral: return "i" + std::to_string(r.index);
     default: return "?";
     }
 }
@@ -565,7 +616,8 @@ std::string Builder::RegText(const Reg& r) const
 std::string Builder::SrcText(const Src& s, const Ins& ins) const
 {
     std::string text = (s.neg ? "-" : "") + RegText(s.reg);
-    if (s.reg.file == RegFile::Sampler)
+    if (s.reg.file == RegFile::Sampler || s.reg.file == RegFile::IntLiteral ||
+        (s.reg.file == RegFile::Uniform && m_uniforms[s.reg.index].boolRegister))
         return text;
     auto phys = [&](uint8_t c) -> uint8_t {
         return s.reg.file == RegFile::Temp ? m_temps[s.reg.index].map[std::min<uint8_t>(c, 3)] : c;
@@ -819,7 +871,10 @@ Generated Builder::Finish(const Pos& at, const std::vector<int>& samplerOrder, c
         {
             // The address register may differ on the two sides of a branch.
             rel = -1;
-            body.push_back(ins.op + (ins.src.empty() ? "" : " " + RegText(ins.src[0].reg)));
+            std::string line = ins.op;
+            for (size_t k = 0; k < ins.src.size(); ++k)
+                line += (k ? ", " : " ") + SrcText(ins.src[k], ins);
+            body.push_back(line);
             ++arith;
             continue;
         }
@@ -870,8 +925,18 @@ Generated Builder::Finish(const Pos& at, const std::vector<int>& samplerOrder, c
                 g.pixelInputUsage.push_back({static_cast<uint32_t>(std::atoi(in.reg.c_str() + 1)),
                                              0x80000000u | code | (static_cast<uint32_t>(in.usage & 15) << 16)});
             }
+    if (m_intLiterals.size() > 16)
+        fail(m_profile.name + " integer constant limit of 16 exceeded");
+    for (size_t l = 0; l < m_intLiterals.size(); ++l)
+    {
+        const auto& v = m_intLiterals[l];
+        g.assembly += "defi i" + std::to_string(l) + ", " + std::to_string(v[0]) + ", " + std::to_string(v[1]) + ", " +
+                      std::to_string(v[2]) + ", " + std::to_string(v[3]) + "\n";
+    }
     for (size_t l = 0; l < m_literals.size(); ++l)
     {
+        if (m_literalReg[l] < 0)
+            continue;
         const auto& v = m_literals[l];
         g.assembly += "def c" + std::to_string(m_literalReg[l]) + ", " + EmitFloat(v[0]) + ", " + EmitFloat(v[1]) +
                       ", " + EmitFloat(v[2]) + ", " + EmitFloat(v[3]) + "\n";

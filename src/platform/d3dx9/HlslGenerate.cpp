@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <set>
 
@@ -86,6 +87,7 @@ struct Frame
     std::vector<int> outIds; // out parameters, and their values when the lanes returned
     std::vector<Value> outAtReturn;
     size_t maskBase = 0;
+    int realDepth = 0; // real branches and loops open when the call began
 };
 
 enum class Flow
@@ -108,8 +110,9 @@ class Gen
 public:
     Gen(const Program& p, const Files& f, const ProfileInfo& prof) : m_prog(p), m_files(f), m_b(prof, f) {}
 
-    Generated Run(const std::string& entry)
+    Generated Run(const std::string& entry, const std::vector<std::vector<double>>& arguments)
     {
+        m_arguments = arguments;
         m_scopes.emplace_back();
         for (const Function& f : m_prog.functions)
             m_functions[f.name].push_back(&f);
@@ -131,6 +134,25 @@ public:
     }
 
 private:
+    // The bodies of real loops being run (and of loops run aside to count their rounds), for
+    // "if (c) break;" directly in them.
+    struct LoopContext
+    {
+        int depth = 0;
+        size_t masks = 0, frames = 0, loops = 0;
+        bool trial = false;
+        const std::vector<std::vector<int>>* carried = nullptr;
+        const std::vector<std::vector<Comp>>* phis = nullptr;
+        std::vector<std::vector<Value>>* breaks = nullptr; // the variables at each break
+    };
+    struct Var
+    {
+        std::string name;
+        Value v;
+        bool readOnly = false;
+        int uniform = -1;
+    };
+
     [[noreturn]] void Fail(const Pos& at, const std::string& text) const { m_files.Fail(at, text); }
     // A warning, once for each place and text.
     void Warn(const Pos& at, const char* code, const std::string& text)
@@ -600,7 +622,10 @@ private:
         {
             if (p.isUniform)
             {
-                AddUniform(p, p.type, p.name);
+                if (m_argumentsUsed < m_arguments.size())
+                    ArgumentParameter(p, m_arguments[m_argumentsUsed++]);
+                else
+                    AddUniform(p, p.type, p.name);
                 continue;
             }
             Value v = p.in ? InputValue(p.type, p.semantic, p.pos) : Zero(p.type, p.pos);
@@ -626,7 +651,22 @@ private:
         for (const VarDecl& p : f.params)
             if (!p.isUniform && p.out)
                 WriteOutput(m_vars[outs[o++]].v, p.semantic, p.pos);
+        if (m_argumentsUsed < m_arguments.size())
+            Fail(f.pos, "'" + f.name + "' has " + std::to_string(m_argumentsUsed) + " uniform parameters, " +
+                            std::to_string(m_arguments.size()) + " values given");
         PopScope();
+    }
+
+    // A uniform parameter given its value by the compile statement: a constant of that value.
+    void ArgumentParameter(const VarDecl& p, const std::vector<double>& numbers)
+    {
+        if (!p.type.IsNumeric() || p.type.arraySize)
+            Fail(p.pos, "unsupported: a value for the " + TypeName(p.type) + " parameter '" + p.name + "'");
+        Value v;
+        v.t = VectorType(Base::Float, static_cast<int>(numbers.size()));
+        for (double d : numbers)
+            v.comps.push_back(Lit(static_cast<float>(d)));
+        AddVar(p.name, Convert(v, p.type, p.pos, true), true, p.pos);
     }
 
     // ---- conversions ----
@@ -665,6 +705,8 @@ private:
         }
         else if (to.matrix && v.t.matrix && to.rows <= v.t.rows && to.cols <= v.t.cols)
         {
+            if (!cast)
+                Warn(at, "X3206", "implicit truncation of vector type");
             for (int row = 0; row < to.rows; ++row)
                 for (int col = 0; col < to.cols; ++col)
                     r.comps.push_back(v.comps[static_cast<size_t>(row * v.t.cols + col)]);
@@ -685,6 +727,12 @@ private:
             Value t = r;
             r = Truncate(t);
             r.t = to;
+            // A whole number written as a float loses nothing.
+            bool whole = AllConst(t);
+            for (const Comp& c : t.comps)
+                whole = whole && c.k == std::trunc(c.k);
+            if (!cast && !whole)
+                Warn(at, "X3205", "conversion from larger type to smaller, possible loss of data");
         }
         return r;
     }
@@ -744,7 +792,9 @@ private:
         return v;
     }
 
-    Value Truncate(const Value& v)
+    // Towards zero, as a conversion to int does; nonNegative where the value cannot be below
+    // zero (an array index), which needs only floor(x) = x - frac(x).
+    Value Truncate(const Value& v, bool nonNegative = false)
     {
         if (AllConst(v))
         {
@@ -753,9 +803,15 @@ private:
                 c.k = std::isfinite(c.k) ? std::trunc(c.k) : 0;
             return r;
         }
-        // floor(x) = x - frac(x); HLSL truncates, which differs only below zero.
-        return Arith("-", v, Componentwise("frc", v.t, {v}, [](float a, float, float) { return a - std::floor(a); }),
-                     m_b.at);
+        if (nonNegative)
+            return Arith("-", v,
+                         Componentwise("frc", v.t, {v}, [](float a, float, float) { return a - std::floor(a); }),
+                         m_b.at);
+        std::vector<Value> args = {v};
+        bool found;
+        Value r = Intrinsic("trunc", args, m_b.at, &found);
+        r.t = v.t;
+        return r;
     }
 
     // ---- arithmetic ----
@@ -894,7 +950,11 @@ private:
         {
             if (AllConst(A) && AllConst(B))
                 return Componentwise("mul", t, {A, B}, [](float x, float y, float) { return std::fmod(x, y); });
-            Fail(at, "unsupported: '%' of values that are not constant");
+            std::vector<Value> args = {A, B};
+            bool found;
+            Value r = Intrinsic("fmod", args, at, &found);
+            r.t = t;
+            return ints ? Truncate(r) : r;
         }
         Fail(at, "unsupported: operator '" + op + "'");
     }
@@ -1244,7 +1304,7 @@ private:
             one.t = ScalarType(idx.t.base);
             one.comps = {idx.comps[0]};
             if (idx.t.base == Base::Float)
-                one = Truncate(one);
+                one = Truncate(one, true);
             const int stride = std::max(1, v.uniformStride);
             if (stride > 1)
                 one = Arith("*", one, Splat(ScalarType(Base::Float), static_cast<float>(stride)), at);
@@ -1740,6 +1800,10 @@ private:
         const size_t frame = m_frames.size() - 1;
         const Function* f = m_frames[frame].f;
         bool masked = m_masks.size() > m_frames[frame].maskBase;
+        // The lanes that returned would be known only on one side of a real branch or in one
+        // round of a real loop.
+        if (m_realDepth > m_frames[frame].realDepth)
+            Fail(s.pos, "unsupported: 'return' inside a branch or loop that is not flattened or unrolled");
         Value v;
         if (f->ret.base == Base::Void)
         {
@@ -1850,55 +1914,11 @@ private:
         }
     }
 
-    // if (b) on a bool in a boolean register: a real branch; variables either side changes meet
-    // in common temporaries.
-    Flow StaticIf(const Stmt& s, int uniform, bool negate)
+    // Fresh temporaries for the listed components of each variable, four to a register.
+    std::vector<std::vector<Comp>> NewPhis(const std::vector<std::vector<int>>& which)
     {
-        auto marker = [&](const char* op) {
-            Ins ins;
-            ins.op = op;
-            ins.kind = InsKind::Control;
-            if (std::strcmp(op, "if") == 0)
-            {
-                Src b;
-                b.reg = {RegFile::Uniform, uniform};
-                ins.src.push_back(b);
-            }
-            m_b.ForgetGathered();
-            m_b.EmitRaw(std::move(ins));
-        };
-        const Stmt* first = s.body[0].get();
-        const Stmt* second = s.body.size() > 1 ? s.body[1].get() : nullptr;
-        if (negate)
-            std::swap(first, second);
-        std::vector<Value> before, afterFirst;
-        Snapshot(before);
-        marker("if");
-        if (first && Exec(*first) != Flow::Normal)
-            Fail(s.pos, "unsupported: leaving a branch on a bool constant");
-        Snapshot(afterFirst);
-        m_b.ForgetGathered();
-        size_t elseAt = m_b.Count();
-        marker("else");
-        for (size_t i = 0; i < before.size(); ++i)
-            m_vars[i].v = before[i];
-        if (second && Exec(*second) != Flow::Normal)
-            Fail(s.pos, "unsupported: leaving a branch on a bool constant");
-        // Components that differ between the two sides get a temporary each side writes.
-        std::vector<std::vector<int>> which(before.size());
-        std::vector<std::vector<Comp>> phis(before.size());
-        std::vector<Value> afterSecond(before.size());
-        for (size_t i = 0; i < before.size(); ++i)
-        {
-            afterSecond[i] = m_vars[i].v;
-            if (afterFirst[i] == afterSecond[i])
-                continue;
-            std::vector<Comp*> a, b;
-            Comps(afterFirst[i], a);
-            Comps(afterSecond[i], b);
-            for (size_t k = 0; k < a.size() && k < b.size(); ++k)
-                if (!(*a[k] == *b[k]))
-                    which[i].push_back(static_cast<int>(k));
+        std::vector<std::vector<Comp>> phis(which.size());
+        for (size_t i = 0; i < which.size(); ++i)
             for (size_t chunk = 0; chunk < which[i].size(); chunk += 4)
             {
                 int n = static_cast<int>(std::min<size_t>(4, which[i].size() - chunk));
@@ -1912,7 +1932,70 @@ private:
                     phis[i].push_back(c);
                 }
             }
+        return phis;
+    }
+
+    // The variables read their listed components from the common temporaries.
+    void UsePhis(const std::vector<std::vector<int>>& which, const std::vector<std::vector<Comp>>& phis)
+    {
+        for (size_t i = 0; i < which.size() && i < m_vars.size(); ++i)
+        {
+            std::vector<Comp*> all;
+            Comps(m_vars[i].v, all);
+            for (size_t k = 0; k < which[i].size(); ++k)
+                *all[static_cast<size_t>(which[i][k])] = phis[i][k];
         }
+    }
+
+    void Marker(const std::string& op, std::vector<Src> src = {})
+    {
+        Ins ins;
+        ins.op = op;
+        ins.kind = InsKind::Control;
+        ins.src = std::move(src);
+        m_b.ForgetGathered();
+        m_b.EmitRaw(std::move(ins));
+    }
+
+    // A real branch: "if bN" on a bool in a boolean register, or "if_ne c, 0" on a condition
+    // worked out before it; variables either side changes meet in common temporaries.
+    Flow RealIf(const Stmt& s, const std::string& op, const std::vector<Src>& cond, bool negate)
+    {
+        const Stmt* first = s.body[0].get();
+        const Stmt* second = s.body.size() > 1 ? s.body[1].get() : nullptr;
+        if (negate)
+            std::swap(first, second);
+        std::vector<Value> before, afterFirst;
+        Snapshot(before);
+        ++m_realDepth;
+        Marker(op, cond);
+        if (first && Exec(*first) != Flow::Normal)
+            Fail(s.pos, "unsupported: leaving a branch that is not flattened");
+        Snapshot(afterFirst);
+        m_b.ForgetGathered();
+        size_t elseAt = m_b.Count();
+        Marker("else");
+        for (size_t i = 0; i < before.size(); ++i)
+            m_vars[i].v = before[i];
+        if (second && Exec(*second) != Flow::Normal)
+            Fail(s.pos, "unsupported: leaving a branch that is not flattened");
+        --m_realDepth;
+        // Components that differ between the two sides get a temporary each side writes.
+        std::vector<std::vector<int>> which(before.size());
+        std::vector<Value> afterSecond(before.size());
+        for (size_t i = 0; i < before.size(); ++i)
+        {
+            afterSecond[i] = m_vars[i].v;
+            if (afterFirst[i] == afterSecond[i])
+                continue;
+            std::vector<Comp*> a, b;
+            Comps(afterFirst[i], a);
+            Comps(afterSecond[i], b);
+            for (size_t k = 0; k < a.size() && k < b.size(); ++k)
+                if (!(*a[k] == *b[k]))
+                    which[i].push_back(static_cast<int>(k));
+        }
+        std::vector<std::vector<Comp>> phis = NewPhis(which);
         PhiMoves(afterSecond, which, phis);
         // The first side's moves go before its "else"; nothing gathered on the second side is
         // reused there.
@@ -1920,15 +2003,120 @@ private:
         m_b.BeginCapture();
         PhiMoves(afterFirst, which, phis);
         m_b.InsertAt(elseAt, m_b.EndCapture());
-        marker("endif");
-        for (size_t i = 0; i < before.size(); ++i)
+        Marker("endif");
+        UsePhis(which, phis);
+        return Flow::Normal;
+    }
+
+    // Profiles with rep and if bN; with if_comp and break_comp.
+    bool StaticFlow() const { return P().pixel ? P().major >= 3 || P().name == "ps_2_a" : P().major >= 2; }
+    bool DynamicFlow() const
+    {
+        return P().major >= 3 || P().name == "vs_2_a" || P().name == "ps_2_a";
+    }
+
+    // What a real branch or loop that fails puts back before the flattened or unrolled form runs.
+    struct Saved
+    {
+        std::vector<Var> vars;
+        std::vector<std::map<std::string, int>> scopes;
+        std::vector<Frame> frames;
+        size_t masks = 0, loops = 0, loopContexts = 0;
+        int realDepth = 0, trial = 0;
+        std::vector<std::string> warnings;
+        Builder::Mark mark;
+    };
+    Saved Save() const
+    {
+        return {m_vars,      m_scopes, m_frames,   m_masks.size(), m_loops.size(), m_loopContexts.size(),
+                m_realDepth, m_trial,  m_warnings, m_b.Here()};
+    }
+    void Restore(const Saved& st)
+    {
+        m_vars = st.vars;
+        m_scopes = st.scopes;
+        m_frames = st.frames;
+        m_masks.resize(st.masks);
+        m_loops.resize(st.loops);
+        m_loopContexts.resize(st.loopContexts);
+        m_realDepth = st.realDepth;
+        m_trial = st.trial;
+        m_warnings = st.warnings;
+        m_b.Rewind(st.mark);
+    }
+    // The first line of an error without its place, for a warning that names it.
+    static std::string Reason(const Error& e)
+    {
+        std::string text = e.what();
+        size_t cut = text.find(": error ");
+        if (cut != std::string::npos)
+            text = text.substr(cut + 8);
+        cut = text.find(": ");
+        if (cut != std::string::npos && text.size() > 6 && text[0] == 'X')
+            text = text.substr(cut + 2);
+        return text.substr(0, text.find('\n'));
+    }
+
+    // "if (c) break;" directly in the body of a real loop (not under another branch, an
+    // unrolled loop or a call), on a profile with break_comp.
+    LoopContext* BreakHere(const Stmt& s)
+    {
+        if (s.body.size() != 1 || m_loopContexts.empty() || !DynamicFlow())
+            return nullptr;
+        const Stmt* then = s.body[0].get();
+        while (then->kind == St::Block && then->body.size() == 1)
+            then = then->body[0].get();
+        if (then->kind != St::Break)
+            return nullptr;
+        LoopContext& lc = m_loopContexts.back();
+        if (lc.depth != m_realDepth || lc.masks != m_masks.size() || lc.frames != m_frames.size() ||
+            lc.loops != m_loops.size())
+            return nullptr;
+        return &lc;
+    }
+
+    // Leaves the loop where c holds: what reads the common temporaries is copied out, the
+    // variables' values go into them, then break_ne.
+    void RealBreak(LoopContext& lc, Comp c)
+    {
+        if (lc.breaks)
+        {
+            lc.breaks->emplace_back();
+            Snapshot(lc.breaks->back());
+        }
+        std::set<int> phiTemps;
+        for (const auto& list : *lc.phis)
+            for (const Comp& k : list)
+                phiTemps.insert(k.reg.index);
+        auto readsPhi = [&](const Comp& k) {
+            return !k.isConst && (k.reg.rel >= 0 || (k.reg.file == RegFile::Temp && phiTemps.count(k.reg.index)));
+        };
+        if (readsPhi(c))
+            c = m_b.Emit("mov", 1, {{c}})[0];
+        for (Var& var : m_vars)
         {
             std::vector<Comp*> all;
-            Comps(m_vars[i].v, all);
-            for (size_t k = 0; k < which[i].size(); ++k)
-                *all[static_cast<size_t>(which[i][k])] = phis[i][k];
+            Comps(var.v, all);
+            std::vector<Comp*> reading;
+            for (Comp* k : all)
+                if (readsPhi(*k))
+                    reading.push_back(k);
+            for (size_t chunk = 0; chunk < reading.size(); chunk += 4)
+            {
+                const size_t count = std::min<size_t>(4, reading.size() - chunk);
+                std::vector<Comp> src;
+                for (size_t k = 0; k < count; ++k)
+                    src.push_back(*reading[chunk + k]);
+                std::vector<Comp> out = m_b.Emit("mov", static_cast<int>(count), {src});
+                for (size_t k = 0; k < count; ++k)
+                    *reading[chunk + k] = out[k];
+            }
         }
-        return Flow::Normal;
+        std::vector<Value> now;
+        Snapshot(now);
+        now.resize(lc.carried->size());
+        PhiMoves(now, *lc.carried, *lc.phis);
+        Marker("break_ne", {m_b.Operand({c}), m_b.Operand({Lit(0)})});
     }
 
     Flow If(const Stmt& s)
@@ -1939,8 +2127,17 @@ private:
             int id = Lookup(b->name);
             if (id >= 0 && m_vars[id].readOnly && m_branchBools.count(b->name) && m_vars[id].uniform >= 0 &&
                 m_b.Uniforms()[static_cast<size_t>(m_vars[id].uniform)].boolRegister)
-                return StaticIf(s, m_vars[id].uniform, negate);
+            {
+                Src reg;
+                reg.reg = {RegFile::Uniform, m_vars[id].uniform};
+                return RealIf(s, "if", {reg}, negate);
+            }
         }
+        const std::string& attr = s.attribute;
+        if (!attr.empty() && attr != "branch" && attr != "flatten" && attr != "call" && attr != "forcecase")
+            Warn(s.attributePos, "X3554",
+                 "unknown attribute " + attr + ", or attribute invalid for this statement, valid attributes are: "
+                                               "branch, flatten");
         Value c = ToBool(Eval(*s.expr), s.pos);
         if (c.comps.size() != 1)
             c.comps.resize(1);
@@ -1950,6 +2147,30 @@ private:
             if (c.comps[0].k != 0)
                 return Exec(*s.body[0]);
             return s.body.size() > 1 ? Exec(*s.body[1]) : Flow::Normal;
+        }
+        if (LoopContext* lc = BreakHere(s))
+        {
+            // Counting rounds aside, the loop's own condition bounds them.
+            if (!lc->trial)
+                RealBreak(*lc, c.comps[0]);
+            return Flow::Normal;
+        }
+        // Without dynamic flow control a branch is flattened, as the reference compiler does
+        // without a word.
+        if (attr == "branch" && !m_trial && DynamicFlow())
+        {
+            {
+                Saved st = Save();
+                try
+                {
+                    return RealIf(s, "if_ne", {m_b.Operand(c.comps), m_b.Operand({Lit(0)})}, false);
+                }
+                catch (const Error& e)
+                {
+                    Restore(st);
+                    Warn(s.attributePos, "X3554", Reason(e) + ": the branch is flattened");
+                }
+            }
         }
         // Both sides run; every variable either side changed takes a select of the two.
         std::vector<Value> before, afterThen;
@@ -1989,8 +2210,265 @@ private:
         return c.comps[0].k != 0;
     }
 
+    // The loop's condition as one component, 0 or 1.
+    Comp ConditionComp(const Stmt& s)
+    {
+        Value c = ToBool(Eval(*s.expr), s.pos);
+        if (c.comps.empty())
+            Fail(s.expr->pos, "a loop condition must be a number");
+        return c.comps[0];
+    }
+
+    // The rounds of a loop whose condition folds in every round when unrolled, counted by
+    // running it aside; -1 when the condition does not fold (or the loop runs more rounds
+    // than rep counts), -2 when the body leaves the loop or fails.
+    int CountRounds(const Stmt& s)
+    {
+        constexpr int kMaxRep = 255;
+        const Stmt& body = *s.body.back();
+        m_loops.push_back(m_masks.size());
+        LoopContext lc;
+        lc.depth = m_realDepth;
+        lc.masks = m_masks.size();
+        lc.frames = m_frames.size();
+        lc.loops = m_loops.size();
+        lc.trial = true;
+        m_loopContexts.push_back(lc);
+        for (int rounds = 0;; ++rounds)
+        {
+            if (s.kind != St::Do || rounds > 0)
+            {
+                if (!s.expr)
+                    return -2;
+                Comp c = ConditionComp(s);
+                if (!c.isConst)
+                    return -1;
+                if (c.k == 0)
+                    return rounds;
+            }
+            if (rounds >= kMaxRep)
+                return -1;
+            if (Exec(body) != Flow::Normal)
+                return -2;
+            if (s.step)
+                Eval(*s.step);
+        }
+    }
+
+    // One round of a real loop: the condition (a break when it fails), the body and the step.
+    // Returns the components the round ends with, for each variable there was before it.
+    void LoopRound(const Stmt& s, bool dynamic, size_t vars, Comp* cond, LoopContext lc)
+    {
+        m_loops.push_back(m_masks.size());
+        lc.depth = m_realDepth;
+        lc.masks = m_masks.size();
+        lc.frames = m_frames.size();
+        lc.loops = m_loops.size();
+        m_loopContexts.push_back(lc);
+        if (dynamic && s.kind != St::Do)
+        {
+            *cond = ConditionComp(s);
+            Marker("break_eq", {m_b.Operand({*cond}), m_b.Operand({Lit(0)})});
+        }
+        if (Exec(*s.body.back()) != Flow::Normal)
+            Fail(s.pos, "unsupported: leaving a loop that is not unrolled");
+        if (s.step)
+            Eval(*s.step);
+        if (dynamic && s.kind == St::Do)
+            *cond = ConditionComp(s);
+        m_loops.pop_back();
+        m_loopContexts.pop_back();
+        if (m_vars.size() != vars)
+            Fail(s.pos, "unsupported: a loop body that leaves variables behind");
+    }
+
+    // [loop]: rep with a count found by running the loop aside, or (where the profile has
+    // dynamic flow control) the largest count with a break on the condition. Variables the
+    // body changes live in common temporaries, found by repeated rounds: a round that starts
+    // from them shows which further components change. False when the loop must unroll.
+    bool RealLoop(const Stmt& s, Flow* result)
+    {
+        Saved st = Save();
+        try
+        {
+            PushScope();
+            if (s.kind == St::For)
+                Exec(*s.body[0]);
+            int rounds;
+            {
+                Saved aside = Save();
+                m_b.BeginCapture();
+                ++m_trial;
+                try
+                {
+                    rounds = CountRounds(s);
+                }
+                catch (const Error&)
+                {
+                    rounds = -2;
+                }
+                Restore(aside);
+            }
+            if (rounds == 0)
+            {
+                PopScope();
+                *result = Flow::Normal;
+                return true;
+            }
+            if (rounds == -2 || rounds == 1 || (rounds < 0 && !DynamicFlow()))
+            {
+                Restore(st);
+                if (rounds == 1)
+                    Warn(s.attributePos, "X3557", "loop only executes for 1 iteration(s), forcing loop to unroll");
+                if (rounds == -1)
+                    Warn(s.attributePos, "X3554",
+                         "the condition of a [loop] needs dynamic flow control, which " + P().name +
+                             " lacks: the loop is unrolled");
+                return false;
+            }
+            const bool dynamic = rounds < 0;
+            const size_t n = m_vars.size();
+            std::vector<Value> base;
+            Snapshot(base);
+            std::vector<std::vector<int>> carried(n);
+            for (int pass = 0;; ++pass)
+            {
+                if (pass > 64)
+                    Fail(s.pos, "unsupported: a loop whose variables do not settle");
+                Saved round = Save();
+                const std::vector<std::vector<Comp>> passPhis = NewPhis(carried);
+                UsePhis(carried, passPhis);
+                std::vector<Value> start, end;
+                Snapshot(start);
+                m_b.BeginCapture();
+                m_b.ForgetGathered();
+                ++m_realDepth;
+                Comp cond;
+                std::vector<std::vector<Value>> breaks;
+                LoopContext lc;
+                lc.carried = &carried;
+                lc.phis = &passPhis;
+                lc.breaks = &breaks;
+                LoopRound(s, dynamic, n, &cond, lc);
+                Snapshot(end);
+                Restore(round);
+                // What changes by the round's end or by a break is carried.
+                breaks.push_back(std::move(end));
+                bool grew = false;
+                for (const std::vector<Value>& at : breaks)
+                    for (size_t i = 0; i < n && i < at.size(); ++i)
+                    {
+                        if (start[i] == at[i])
+                            continue;
+                        Value there = at[i];
+                        std::vector<Comp*> a, b;
+                        Comps(start[i], a);
+                        Comps(there, b);
+                        for (size_t k = 0; k < a.size() && k < b.size(); ++k)
+                            if (!(*a[k] == *b[k]) && std::find(carried[i].begin(), carried[i].end(),
+                                                               static_cast<int>(k)) == carried[i].end())
+                            {
+                                carried[i].push_back(static_cast<int>(k));
+                                grew = true;
+                            }
+                        std::sort(carried[i].begin(), carried[i].end());
+                    }
+                if (!grew)
+                    break;
+            }
+            // The real loop: starting values into the common temporaries, the rounds, and
+            // each round's results back into them.
+            std::vector<std::vector<Comp>> phis = NewPhis(carried);
+            PhiMoves(base, carried, phis);
+            Marker("rep", {m_b.IntLiteral({dynamic ? 255 : rounds, 0, 0, 0})});
+            UsePhis(carried, phis);
+            ++m_realDepth;
+            Comp cond;
+            LoopContext lc;
+            lc.carried = &carried;
+            lc.phis = &phis;
+            LoopRound(s, dynamic, n, &cond, lc);
+            std::vector<Value> end;
+            Snapshot(end);
+            CarryMoves(end, carried, phis);
+            if (dynamic && s.kind == St::Do)
+                Marker("break_eq", {m_b.Operand({cond}), m_b.Operand({Lit(0)})});
+            Marker("endrep");
+            --m_realDepth;
+            for (size_t i = 0; i < n; ++i)
+                m_vars[i].v = base[i];
+            UsePhis(carried, phis);
+            PopScope();
+            *result = Flow::Normal;
+            return true;
+        }
+        catch (const Error& e)
+        {
+            Restore(st);
+            Warn(s.attributePos, "X3554", Reason(e) + ": the loop is unrolled");
+            return false;
+        }
+    }
+
+    // The moves at the end of a round: a result that reads a common temporary (or is read
+    // through the address register) is copied out first, so that no move reads a temporary an
+    // earlier move of the same round wrote.
+    void CarryMoves(const std::vector<Value>& values, const std::vector<std::vector<int>>& which,
+                    const std::vector<std::vector<Comp>>& phis)
+    {
+        std::set<int> phiTemps;
+        for (const auto& list : phis)
+            for (const Comp& c : list)
+                phiTemps.insert(c.reg.index);
+        std::vector<Value> copied = values;
+        for (size_t i = 0; i < copied.size(); ++i)
+        {
+            if (which[i].empty())
+                continue;
+            std::vector<Comp*> all;
+            Comps(copied[i], all);
+            for (size_t chunk = 0; chunk < which[i].size(); chunk += 4)
+            {
+                size_t count = std::min<size_t>(4, which[i].size() - chunk);
+                std::vector<Comp> src;
+                bool readsPhi = false;
+                for (size_t k = 0; k < count; ++k)
+                {
+                    const Comp& c = *all[static_cast<size_t>(which[i][chunk + k])];
+                    // A relative read may be indexed by one of them.
+                    readsPhi = readsPhi || (!c.isConst && (c.reg.rel >= 0 || (c.reg.file == RegFile::Temp &&
+                                                                              phiTemps.count(c.reg.index))));
+                    src.push_back(c);
+                }
+                if (!readsPhi)
+                    continue;
+                std::vector<Comp> out = m_b.Emit("mov", static_cast<int>(count), {src});
+                for (size_t k = 0; k < count; ++k)
+                    *all[static_cast<size_t>(which[i][chunk + k])] = out[k];
+            }
+        }
+        PhiMoves(copied, which, phis);
+    }
+
     Flow Loop(const Stmt& s)
     {
+        const std::string& attr = s.attribute;
+        if (!attr.empty() && attr != "loop" && attr != "unroll" && attr != "fastopt" && attr != "allow_uav_condition")
+            Warn(s.attributePos, "X3554",
+                 "unknown attribute " + attr + ", or attribute invalid for this statement, valid attributes are: "
+                                               "loop, unroll, fastopt, allow_uav_condition");
+        if ((attr == "loop" || attr == "fastopt") && !m_trial)
+        {
+            if (!StaticFlow())
+                Warn(s.attributePos, "X3554",
+                     "attribute '" + attr + "' needs flow control, which " + P().name + " lacks: the loop is unrolled");
+            else
+            {
+                Flow result;
+                if (RealLoop(s, &result))
+                    return result;
+            }
+        }
         PushScope();
         if (s.kind == St::For)
             Exec(*s.body[0]);
@@ -2022,14 +2500,6 @@ private:
         return result;
     }
 
-    struct Var
-    {
-        std::string name;
-        Value v;
-        bool readOnly = false;
-        int uniform = -1;
-    };
-
     const Program& m_prog;
     const Files& m_files;
     Builder m_b;
@@ -2043,6 +2513,11 @@ private:
     std::set<std::string> m_branchBools;
     std::vector<std::string> m_warnings;
     int m_steps = 0;
+    int m_realDepth = 0; // real branches and loops being emitted
+    std::vector<LoopContext> m_loopContexts;
+    std::vector<std::vector<double>> m_arguments; // values of the entry's uniform parameters
+    size_t m_argumentsUsed = 0;
+    int m_trial = 0;     // a loop run aside to count its rounds: everything unrolls and flattens
 };
 
 Value Gen::CallUser(const Function& f, const Expr& e)
@@ -2073,6 +2548,7 @@ Value Gen::CallUser(const Function& f, const Expr& e)
     Frame fr;
     fr.f = &f;
     fr.maskBase = m_masks.size();
+    fr.realDepth = m_realDepth;
     for (size_t i = 0; i < f.params.size(); ++i)
         if (f.params[i].out)
             fr.outIds.push_back(ids[i]);
@@ -2192,6 +2668,37 @@ Value Gen::Call(const Expr& e)
         if (!best)
             Fail(e.pos, "no overload of '" + e.name + "' takes " + std::to_string(e.kids.size()) + " arguments");
         return CallUser(*best, e);
+    }
+    if (e.name == "modf" || e.name == "frexp")
+    {
+        // modf(x, out whole): the fraction with x's sign; frexp(x, out exponent): the mantissa
+        // in [0.5, 1) with x's sign, x = mantissa * 2^exponent (0 for 0).
+        if (e.kids.size() != 2)
+            Fail(e.pos, "'" + e.name + "' takes 2 arguments");
+        Value x = Eval(*e.kids[0]);
+        if (!x.t.IsNumeric() || x.t.arraySize)
+            Fail(e.pos, "'" + e.name + "': argument of type '" + TypeName(x.t) + "'");
+        x.t.base = Base::Float;
+        bool found;
+        std::vector<Value> args = {x};
+        if (e.name == "modf")
+        {
+            Value whole = Intrinsic("trunc", args, e.pos, &found);
+            Set(Resolve(*e.kids[1]), whole, e.kids[1]->pos);
+            return Arith("-", x, whole, e.pos);
+        }
+        // 0 is taken as 1 for the logarithm (and its results as 0 after).
+        Value nonzero = Compare("!=", x, Splat(x.t, 0), e.pos);
+        Value zero = Arith("-", Splat(x.t, 1), nonzero, e.pos);
+        std::vector<Value> logs = {Arith("+", Intrinsic("abs", args, e.pos, &found), zero, e.pos)};
+        std::vector<Value> floors = {Intrinsic("log2", logs, e.pos, &found)};
+        Value exponent = Arith("+", Intrinsic("floor", floors, e.pos, &found), Splat(x.t, 1), e.pos);
+        std::vector<Value> powers = {Value(exponent)};
+        for (Comp& c : powers[0].comps)
+            c = Negate(c);
+        Value mantissa = Arith("*", x, Intrinsic("exp2", powers, e.pos, &found), e.pos);
+        Set(Resolve(*e.kids[1]), Select(nonzero, exponent, Splat(x.t, 0), e.pos), e.kids[1]->pos);
+        return Select(nonzero, mantissa, Splat(x.t, 0), e.pos);
     }
     if (e.name == "sincos")
     {
@@ -2485,25 +2992,265 @@ Value Gen::Intrinsic(const std::string& name, std::vector<Value>& a, const Pos& 
         r.t.base = Base::Int;
         return r;
     }
-    static const char* const kKnown[] = {"all",         "any",     "asin",  "acos",  "atan",  "atan2", "determinant",
-                                         "faceforward", "fmod",    "isnan", "ldexp", "lit",   "modf",  "noise",
-                                         "radians",     "degrees", "round", "sign",  "tan",   "trunc", "refract",
-                                         "frexp",       "sinh",    "cosh",  "tanh",  "log10", "isinf", "isfinite"};
-    for (const char* k : kKnown)
-        if (name == k)
-            Fail(at, "unsupported: intrinsic '" + name + "'");
+    // ---- intrinsics made of the instructions above ----
+    auto call = [&](const char* n, std::vector<Value> args) {
+        bool f2;
+        return Intrinsic(n, args, at, &f2);
+    };
+    auto like = [&](const Value& v, float k) { return Splat(Retype(v.t, Base::Float), k); };
+    auto negate = [](Value v) {
+        for (Comp& c : v.comps)
+            c = Negate(c);
+        return v;
+    };
+    // Folds a value of constants through f, component by component.
+    auto folded = [&](const Value& v, float (*f)(float)) {
+        Value r = flt(v);
+        for (Comp& c : r.comps)
+            c.k = f(c.k);
+        return r;
+    };
+    auto scalar = [&](const Value& v, size_t k) {
+        Value r;
+        r.t = ScalarType(Base::Float);
+        r.comps = {v.comps[std::min(k, v.comps.size() - 1)]};
+        return r;
+    };
+    constexpr float kPi = 3.14159265f;
+    // The largest magnitude counted as finite when the value is not constant: the OpenGL
+    // translation of the bytecode writes no literal above about 1.8e19 (nor below 1e-5).
+    constexpr float kFiniteLimit = 1e18f;
+    if (name == "all" || name == "any")
+    {
+        need(1);
+        Value b = ToBool(a[0], at);
+        Value r = scalar(b, 0);
+        for (size_t k = 1; k < b.comps.size(); ++k)
+            r = name == "all" ? Arith("*", r, scalar(b, k), at)
+                              : Componentwise("max", r.t, {r, scalar(b, k)},
+                                              [](float x, float y, float) { return std::max(x, y); });
+        r.t = ScalarType(Base::Bool);
+        return r;
+    }
+    if (name == "sign")
+    {
+        need(1);
+        Value z = like(a[0], 0);
+        Value r = Arith("-", Compare(">=", a[0], z, at), Compare("<=", a[0], z, at), at);
+        r.t = Retype(a[0].t, Base::Int);
+        return r;
+    }
+    if (name == "trunc")
+    {
+        need(1);
+        if (AllConst(a[0]))
+            return folded(a[0], [](float x) { return std::trunc(x); });
+        Value x = flt(a[0]);
+        Value ax = call("abs", {x});
+        Value whole = Arith("-", ax, call("frac", {ax}), at);
+        Value r = Arith("*", whole, call("sign", {x}), at);
+        r.t = x.t;
+        return r;
+    }
+    if (name == "round")
+    {
+        need(1);
+        return call("floor", {Arith("+", flt(a[0]), like(a[0], 0.5f), at)});
+    }
+    if (name == "radians" || name == "degrees")
+    {
+        need(1);
+        return Arith("*", flt(a[0]), like(a[0], name == "radians" ? kPi / 180 : 180 / kPi), at);
+    }
+    if (name == "fmod")
+    {
+        need(2);
+        // The remainder takes the sign of x: the fraction of |x / y| with the quotient's sign, times y.
+        Type t = Retype(Common(a[0], a[1], name, at), Base::Float);
+        Value x = Convert(flt(a[0]), t, at, false), y = Convert(flt(a[1]), t, at, false);
+        if (AllConst(x) && AllConst(y))
+            return Componentwise("mul", t, {x, y}, [](float p, float q, float) { return std::fmod(p, q); });
+        Value q = Arith("/", x, y, at);
+        Value f = call("frac", {call("abs", {q})});
+        Value r = Select(Compare(">=", q, like(q, 0), at), f, negate(f), at);
+        return Arith("*", r, y, at);
+    }
+    if (name == "ldexp")
+    {
+        need(2);
+        return Arith("*", flt(a[0]), call("exp2", {flt(a[1])}), at);
+    }
+    if (name == "log10")
+    {
+        need(1);
+        return Arith("*", call("log2", {flt(a[0])}), like(a[0], 0.301029996f), at);
+    }
+    if (name == "sinh" || name == "cosh" || name == "tanh")
+    {
+        need(1);
+        Value x = flt(a[0]);
+        if (name == "tanh")
+        {
+            // (e^2x - 1) / (e^2x + 1), with x kept where e^2x stays finite.
+            Value c = call("clamp", {x, like(x, -40), like(x, 40)});
+            Value e2 = call("exp", {Arith("*", c, like(x, 2), at)});
+            return Arith("/", Arith("-", e2, like(x, 1), at), Arith("+", e2, like(x, 1), at), at);
+        }
+        Value ep = call("exp", {x}), en = call("exp", {negate(x)});
+        return Arith("*", Arith(name == "sinh" ? "-" : "+", ep, en, at), like(x, 0.5f), at);
+    }
+    if (name == "tan")
+    {
+        need(1);
+        Value sine, cosine;
+        SinCos(flt(a[0]), &sine, &cosine, name, at);
+        return Arith("/", sine, cosine, at);
+    }
+    if (name == "acos" || name == "asin")
+    {
+        need(1);
+        // acos(|x|) ~ sqrt(1 - |x|) (1.5707288 - 0.2121144|x| + 0.0742610x^2 - 0.0187293|x|^3),
+        // within 7e-5; below zero pi - acos(|x|); asin(x) = pi/2 - acos(x).
+        Value x = flt(a[0]);
+        if (AllConst(x))
+            return folded(x, name == "acos" ? [](float v) { return std::acos(v); } : [](float v) { return std::asin(v); });
+        Value ax = call("abs", {x});
+        Value poly = Componentwise("mad", x.t, {ax, like(x, -0.0187293f), like(x, 0.0742610f)},
+                                   [](float p, float q, float r) { return p * q + r; });
+        poly = Componentwise("mad", x.t, {ax, poly, like(x, -0.2121144f)},
+                             [](float p, float q, float r) { return p * q + r; });
+        poly = Componentwise("mad", x.t, {ax, poly, like(x, 1.5707288f)},
+                             [](float p, float q, float r) { return p * q + r; });
+        Value r = Arith("*", call("sqrt", {Arith("-", like(x, 1), ax, at)}), poly, at);
+        r = Select(Compare("<", x, like(x, 0), at), Arith("-", like(x, kPi), r, at), r, at);
+        return name == "acos" ? r : Arith("-", like(x, kPi / 2), r, at);
+    }
+    if (name == "atan" || name == "atan2")
+    {
+        need(name == "atan" ? 1 : 2);
+        Value y = flt(a[0]);
+        Value x = name == "atan" ? like(y, 1) : flt(a[1]);
+        Type t = Retype(Common(y, x, name, at), Base::Float);
+        y = Convert(y, t, at, false);
+        x = Convert(x, t, at, false);
+        if (AllConst(y) && AllConst(x))
+            return Componentwise("mul", t, {y, x}, [](float p, float q, float) { return std::atan2(p, q); });
+        // The smaller of |x|, |y| over the larger, a polynomial for its arctangent (within 1e-5),
+        // then the octant: above the diagonal pi/2 - r, left pi - r, below the axis -r.
+        Value ax = call("abs", {x}), ay = call("abs", {y});
+        Value hi = call("max", {ax, ay}), lo = call("min", {ax, ay});
+        Value q = Arith("/", lo, Select(Compare(">", hi, like(hi, 0), at), hi, like(hi, 1), at), at);
+        Value s2 = Arith("*", q, q, at);
+        Value poly = Componentwise("mad", t, {s2, like(s2, -0.0464964749f), like(s2, 0.15931422f)},
+                                   [](float p, float u, float r) { return p * u + r; });
+        poly = Componentwise("mad", t, {s2, poly, like(s2, -0.327622764f)},
+                             [](float p, float u, float r) { return p * u + r; });
+        Value r = Componentwise("mad", t, {Arith("*", poly, s2, at), q, q},
+                                [](float p, float u, float w) { return p * u + w; });
+        r = Select(Compare(">", ay, ax, at), Arith("-", like(r, kPi / 2), r, at), r, at);
+        r = Select(Compare("<", x, like(x, 0), at), Arith("-", like(r, kPi), r, at), r, at);
+        return Select(Compare("<", y, like(y, 0), at), negate(r), r, at);
+    }
+    if (name == "lit")
+    {
+        need(3);
+        // (1, n.l clamped at 0, (n.h)^m where neither n.l nor n.h is below 0, 1).
+        Value nl = scalar(flt(a[0]), 0), nh = scalar(flt(a[1]), 0), m = scalar(flt(a[2]), 0);
+        Value keep = Arith("*", Compare(">=", nl, like(nl, 0), at), Compare(">=", nh, like(nh, 0), at), at);
+        // n.h is kept from 0, whose power would be undefined for m = 0 (1 then, near 0 otherwise).
+        Value base = call("max", {nh, like(nh, 1e-5f)});
+        Value spec = Arith("*", flt(keep), call("pow", {base, m}), at);
+        Value r;
+        r.t = VectorType(Base::Float, 4);
+        r.comps = {Lit(1), call("max", {nl, like(nl, 0)}).comps[0], spec.comps[0], Lit(1)};
+        return r;
+    }
+    if (name == "faceforward")
+    {
+        need(3);
+        Value n = flt(a[0]);
+        Value d = Dot(a[1], a[2], at);
+        return Select(Compare("<", d, like(d, 0), at), n, negate(n), at);
+    }
+    if (name == "refract")
+    {
+        need(3);
+        Value i = flt(a[0]), n = flt(a[1]), eta = scalar(flt(a[2]), 0);
+        Value c = Dot(n, i, at);
+        Value k = Arith("-", like(c, 1),
+                        Arith("*", Arith("*", eta, eta, at), Arith("-", like(c, 1), Arith("*", c, c, at), at), at), at);
+        Value root = call("sqrt", {call("max", {k, like(k, 0)})});
+        Value r = Arith("-", Arith("*", eta, i, at), Arith("*", Arith("+", Arith("*", eta, c, at), root, at), n, at), at);
+        return Select(Compare(">=", k, like(k, 0), at), r, like(r, 0), at);
+    }
+    if (name == "determinant")
+    {
+        need(1);
+        const Value& m = a[0];
+        if (!m.t.matrix || m.t.rows != m.t.cols)
+            Fail(at, "'determinant' needs a square matrix");
+        // Expansion along the first row, on the rows and columns still in use.
+        std::function<Value(std::vector<int>, std::vector<int>)> det = [&](std::vector<int> rows,
+                                                                            std::vector<int> cols) -> Value {
+            auto at2 = [&](int r, int c) { return scalar(flt(m), static_cast<size_t>(r * m.t.cols + c)); };
+            if (rows.size() == 1)
+                return at2(rows[0], cols[0]);
+            Value sum = Splat(ScalarType(Base::Float), 0);
+            for (size_t j = 0; j < cols.size(); ++j)
+            {
+                std::vector<int> r2(rows.begin() + 1, rows.end()), c2 = cols;
+                c2.erase(c2.begin() + static_cast<long>(j));
+                Value term = Arith("*", at2(rows[0], cols[j]), det(r2, c2), at);
+                sum = Arith(j % 2 ? "-" : "+", sum, term, at);
+            }
+            return sum;
+        };
+        std::vector<int> all(static_cast<size_t>(m.t.rows));
+        for (int k = 0; k < m.t.rows; ++k)
+            all[static_cast<size_t>(k)] = k;
+        return det(all, all);
+    }
+    if (name == "isnan" || name == "isinf" || name == "isfinite")
+    {
+        need(1);
+        Value x = flt(a[0]);
+        Type bt = Retype(x.t, Base::Bool);
+        if (AllConst(x))
+        {
+            Value r = x;
+            r.t = bt;
+            for (Comp& c : r.comps)
+                c.k = (name == "isnan" ? std::isnan(c.k) : name == "isinf" ? std::isinf(c.k) : std::isfinite(c.k)) ? 1 : 0;
+            return r;
+        }
+        // A comparison with NaN is false either way: x >= 0 and 0 >= x are both 0 only for NaN;
+        // |x| <= the limit only for a finite x.
+        Value z = like(x, 0);
+        Value nan = Compare("==", Arith("+", Compare(">=", x, z, at), Compare(">=", z, x, at), at), like(x, 0), at);
+        if (name == "isnan")
+            return nan;
+        Value finite = Compare(">=", like(x, kFiniteLimit), call("abs", {x}), at);
+        if (name == "isfinite")
+            return finite;
+        Value inf = Arith("-", Arith("-", like(x, 1), finite, at), nan, at);
+        inf.t = bt;
+        return inf;
+    }
+    if (name == "noise")
+        Fail(at, "unsupported: intrinsic 'noise' (only texture fills have it)");
     *found = false;
     return Value();
 }
 
 } // namespace
 
-Generated Generate(const Program& program, const Files& files, const std::string& entry, const std::string& profile)
+Generated Generate(const Program& program, const Files& files, const std::string& entry, const std::string& profile,
+                   const std::vector<std::vector<double>>& arguments)
 {
     ProfileInfo p;
     if (!FindProfile(profile, &p))
         throw Error(files.Where({0, 1, 1}), "unknown profile '" + profile + "'");
-    return Gen(program, files, p).Run(entry);
+    return Gen(program, files, p).Run(entry, arguments);
 }
 
 } // namespace hlsl

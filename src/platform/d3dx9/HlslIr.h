@@ -19,7 +19,8 @@ enum class RegFile : uint8_t
     Uniform,
     Literal,
     Output,
-    Sampler
+    Sampler,
+    IntLiteral // an integer constant register of defi (loop counts)
 };
 
 struct Reg
@@ -68,7 +69,7 @@ enum class InsKind : uint8_t
     Scalar,        // one result replicated into every written component
     Ordered,       // writes components 0..n-1 of its own register (texture reads, sincos)
     Kill,
-    Control // if bN / else / endif
+    Control // if bN, if_comp, else, endif, rep, break_comp, endrep: sources are read in place
 };
 
 struct Src
@@ -157,6 +158,8 @@ public:
                   int slots = 1);
     // A literal register holding exactly these four values in this order.
     Src ExactLiteral(const std::array<float, 4>& values);
+    // An integer constant register (defi) holding these values.
+    Src IntLiteral(const std::array<int, 4>& values);
     void EmitRaw(Ins ins);
     // Components gathered before a branch marker are not reused after it.
     void ForgetGathered() { m_gathered.clear(); }
@@ -167,6 +170,19 @@ public:
         std::vector<Ins> c = std::move(m_capture.back());
         m_capture.pop_back();
         return c;
+    }
+    // A place in the instructions being emitted; Rewind drops everything emitted after it,
+    // captures begun since included, and the gathered components.
+    struct Mark
+    {
+        size_t depth = 0, size = 0;
+    };
+    Mark Here() const { return {m_capture.size(), m_capture.empty() ? m_ins.size() : m_capture.back().size()}; }
+    void Rewind(const Mark& m)
+    {
+        m_capture.resize(m.depth);
+        (m.depth ? m_capture.back() : m_ins).resize(m.size);
+        m_gathered.clear();
     }
     void InsertAt(size_t index, std::vector<Ins> ins)
     {
@@ -213,6 +229,7 @@ private:
     std::vector<std::array<float, 4>> m_literals;
     std::vector<int> m_literalFill;
     std::vector<int> m_literalReg;
+    std::vector<std::array<int, 4>> m_intLiterals;
     std::vector<Comp> m_rels;
     std::vector<Uniform> m_uniforms;
     std::vector<Input> m_inputs;

@@ -489,8 +489,33 @@ private:
             v.text = Ident();
             v.entry = Ident();
             Expect("(");
-            if (!Is(")"))
-                Fail("unsupported: arguments to a compiled function");
+            // Constants for the entry's uniform parameters: numbers, names of constants, or
+            // constructors of them.
+            while (!Is(")"))
+            {
+                const Pos at = Cur().pos;
+                ExprP e = Assignment();
+                std::vector<double> numbers;
+                double x = 0;
+                if (e->kind == Ex::Construct && e->kids.size() > 1)
+                {
+                    for (const ExprP& k : e->kids)
+                    {
+                        if (!Fold(*k, &x))
+                            m_files.Fail(k->pos, "the arguments of a compiled function must be constants");
+                        numbers.push_back(x);
+                    }
+                }
+                else if (Fold(*e, &x))
+                    numbers.push_back(x);
+                else
+                    m_files.Fail(at, "the arguments of a compiled function must be constants");
+                v.arguments.push_back(std::move(numbers));
+                if (v.arguments.size() > kMaxEffectItems)
+                    m_files.Fail(at, "too many arguments");
+                if (!Accept(","))
+                    break;
+            }
             Expect(")");
             return v;
         }
@@ -619,7 +644,21 @@ private:
                     *reg = r;
             }
             else if (Is("packoffset"))
-                Fail("unsupported: packoffset");
+            {
+                // packoffset(c4) or packoffset(c4.x): the constant starts at that register.
+                Next();
+                Expect("(");
+                std::string r = Ident();
+                if (Accept("."))
+                {
+                    std::string component = Ident();
+                    if (component != "x")
+                        Fail("unsupported: packoffset into component ." + component + " of a register");
+                }
+                Expect(")");
+                if (reg)
+                    *reg = r;
+            }
             else
             {
                 std::string s = Ident();
@@ -670,6 +709,25 @@ private:
         if (Is("struct") && Ahead(2).text == "{")
         {
             Struct();
+            return;
+        }
+        if (Is("cbuffer") && Ahead(1).kind == Tok::Ident)
+        {
+            // cbuffer Name [: register(bN)] { declarations }: its members are global constants.
+            Next();
+            Next();
+            ParseSemantics(nullptr, nullptr);
+            Expect("{");
+            Depth guard(*this, Cur().pos);
+            while (!Accept("}"))
+            {
+                if (Cur().kind == Tok::End)
+                    Unexpected();
+                if (Is("cbuffer") || Is("technique") || Is("technique9"))
+                    Unexpected();
+                TopLevel();
+            }
+            Accept(";");
             return;
         }
         Pos at = Cur().pos;
@@ -831,11 +889,17 @@ private:
 
     // ---- statements ----
 
-    void SkipAttributes()
+    // [name] or [name(arguments)] before a statement; the last one is kept for ifs and loops.
+    std::string ParseAttributes(Pos* at)
     {
+        std::string name;
         while (Is("[") && Ahead(1).kind == Tok::Ident && (Ahead(2).text == "]" || Ahead(2).text == "("))
         {
             Next();
+            *at = Cur().pos;
+            name = Cur().text;
+            for (char& c : name)
+                c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
             Next();
             if (Accept("("))
             {
@@ -848,6 +912,7 @@ private:
             }
             Expect("]");
         }
+        return name;
     }
 
     StmtP Make(St kind)
@@ -905,7 +970,15 @@ private:
     StmtP Statement()
     {
         Depth guard(*this, Cur().pos);
-        SkipAttributes();
+        Pos attributeAt;
+        std::string attribute = ParseAttributes(&attributeAt);
+        if (!attribute.empty() && (Is("if") || Is("for") || Is("while") || Is("do")))
+        {
+            StmtP s = Statement();
+            s->attribute = attribute;
+            s->attributePos = attributeAt;
+            return s;
+        }
         if (PackPragma())
             return Make(St::Empty);
         if (Is("{"))

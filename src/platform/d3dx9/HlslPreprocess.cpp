@@ -495,13 +495,19 @@ private:
         namespace fs = std::filesystem;
         fs::path target = (path.parent_path() / name).lexically_normal();
         std::string t = target.generic_string();
-        std::string r = fs::path(m_req.includeRoot).lexically_normal().generic_string();
-        if (r == ".")
-            r.clear();
-        if (!r.empty() && r.back() != '/')
-            r += '/';
-        bool below = fs::path(name).is_relative() && t.rfind("../", 0) != 0 && t != ".." &&
-                     (r.empty() ? !target.is_absolute() : t.compare(0, r.size(), r) == 0);
+        // The file and the folder as the file system resolves them: a source named through
+        // ".." or by a relative path includes beside itself like one named absolutely.
+        auto resolved = [](const fs::path& p) {
+            std::error_code ec;
+            fs::path r = fs::weakly_canonical(p.empty() ? fs::path(".") : p, ec);
+            if (ec)
+                r = fs::absolute(p.empty() ? fs::path(".") : p, ec).lexically_normal();
+            return r;
+        };
+        const fs::path relative = resolved(target).lexically_relative(resolved(fs::path(m_req.includeRoot)));
+        const std::string rel = relative.generic_string();
+        bool below = fs::path(name).is_relative() && !rel.empty() && rel != "." && rel != ".." &&
+                     rel.rfind("../", 0) != 0;
         if (!below)
             m_files.Fail(at, "#include \"" + name + "\" leaves the shader's folder");
         std::string text;

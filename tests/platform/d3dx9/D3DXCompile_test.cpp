@@ -2,12 +2,14 @@
 // packing flags, untrusted input and compiling from several threads.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "platform/d3dx9/D3DX9.h"
 #include "platform/d3dx9/HlslCompiler.h"
+#include "platform/os/FileSystem.h"
 #include "support/TempDir.h"
 
 namespace
@@ -527,8 +529,8 @@ const ErrorCase kErrorCases[] = {
     {"EntryMissing", "float4 other() : COLOR { return 0; }", "memory(1,1): error X3501: entry point 'main' not found"},
     {"UnsupportedStatement", "float4 main() : COLOR {\n  switch (1) { }\n  return 0; }",
      "memory(2,3): error X3000: unsupported: 'switch'"},
-    {"UnsupportedIntrinsic", "float4 main(float4 c : COLOR0) : COLOR {\n  return  atan2(c, c); }",
-     "memory(2,11): error X3000: unsupported: intrinsic 'atan2'"},
+    {"UnsupportedIntrinsic", "float4 main(float4 c : COLOR0) : COLOR {\n  return  noise(c); }",
+     "memory(2,11): error X3000: unsupported: intrinsic 'noise' (only texture fills have it)"},
     {"ErrorAfterAMacroTakesTheUse", "#define BAD foo\nfloat4 main() : COLOR\n{ return BAD; }",
      "memory(3,10): error X3004: undeclared identifier 'foo'"},
     {"CommentsKeepColumns", "/* one\n two */  float4 main() : COLOR { return q; }",
@@ -695,6 +697,41 @@ TEST(D3DXCompile, IncludesStayBelowTheFilesFolder)
     EXPECT_EQ(compile("self.hlsl", &errors), D3DXERR_INVALIDDATA);
     EXPECT_NE(errors.find("#include nesting too deep"), std::string::npos) << errors;
     EXPECT_EQ(compile("missing.hlsl", &errors), D3DERR_NOTFOUND);
+}
+
+// A source named by a relative path that climbs out and back in ("../../tmp/x/shaders/good.hlsl")
+// includes beside itself as it does when named absolutely; the same
+// path still may not reach out of the folder.
+TEST(D3DXCompile, IncludesBesideASourceNamedThroughDotDot)
+{
+    TempDir dir;
+    dir.Write("shaders/common/light.hlsl", "float4 Light(float4 c) { return c * g_Light; }\n");
+    dir.Write("shaders/good.hlsl",
+              "float4 g_Light;\n#include \"common/light.hlsl\"\nfloat4 main(float4 c : COLOR0) : COLOR { return "
+              "Light(c); }\n");
+    dir.Write("secret.hlsl", "float4 g_Secret;\n");
+    dir.Write("shaders/escape.hlsl", "#include \"../secret.hlsl\"\nfloat4 main() : COLOR { return g_Secret; }\n");
+    const std::filesystem::path from = std::filesystem::current_path();
+    for (const char* name : {"good.hlsl", "escape.hlsl"})
+    {
+        SCOPED_TRACE(name);
+        std::string relative =
+            std::filesystem::path(dir.File("shaders/") + name).lexically_relative(from).generic_string();
+        ASSERT_EQ(relative.rfind("..", 0), 0u) << relative;
+        hlsl::CompileRequest req;
+        req.sourceName = relative;
+        req.fromFile = true;
+        req.includeRoot = std::filesystem::path(relative).parent_path().generic_string();
+        ASSERT_TRUE(OsReadFile(relative.c_str(), req.source));
+        req.entry = "main";
+        req.profile = "ps_2_0";
+        const hlsl::CompileResult res = hlsl::Compile(req);
+        if (std::string(name) == "good.hlsl")
+            EXPECT_TRUE(res.ok) << res.errors;
+        else
+            EXPECT_NE(res.errors.find("#include \"../secret.hlsl\" leaves the shader's folder"), std::string::npos)
+                << res.errors;
+    }
 }
 
 TEST(D3DXCompile, FoldsConstantsAndRemovesDeadBranches)

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace
 {
 struct SEffectStateName
@@ -26,6 +29,9 @@ const SEffectStateName kEffectStateNames[] = {
     {"texture", true, fxstates::Target::Texture, 0},
     {"VertexShader", true, fxstates::Target::VertexShader, 0},
     {"pixelshader", true, fxstates::Target::PixelShader, 0},
+    {"Wrap15", true, fxstates::Target::Render, 205},
+    {"adaptivetess_w", true, fxstates::Target::Render, 183},
+    {"PatchEdgeStyle", true, fxstates::Target::Render, 163},
     {"ZEnabl", false, fxstates::Target::Render, 0},
     {"ZEnableX", false, fxstates::Target::Render, 0},
     {" ZEnable", false, fxstates::Target::Render, 0},
@@ -47,5 +53,43 @@ TEST(EffectStateNames, FoundWhateverTheirCase)
         EXPECT_EQ(row->id, c.id);
         // The same row as the device state's own.
         EXPECT_EQ(row, fxstates::FindState(c.target, c.id));
+    }
+}
+
+// Every render state of Direct3D 9 has its name, so that no pass of a valid effect is refused.
+TEST(EffectStateNames, EveryRenderStateOfTheDeviceHasOne)
+{
+    std::vector<uint32_t> ids = {7, 8, 9, 14, 15, 16, 19, 20, 22, 23, 24, 25, 26, 27, 28, 29, 34, 35, 36, 37, 38, 48};
+    for (uint32_t id = 52; id <= 60; ++id)
+        ids.push_back(id);
+    for (uint32_t id = 128; id <= 209; ++id)
+        if (id != 138 && id != 144 && id != 149 && id != 150 && id != 153 && id != 164 && id != 169 && id != 177 &&
+            id != 196 && id != 197)
+            ids.push_back(id);
+    for (uint32_t id : ids)
+        EXPECT_NE(fxstates::FindState(fxstates::Target::Render, id), nullptr) << "render state " << id;
+}
+
+TEST(EffectStateNames, ValuesGoByTheirNamesWithOrWithoutThePrefix)
+{
+    struct ValueCase
+    {
+        const char* state;
+        const char* value;
+        uint32_t expected;
+    };
+    const ValueCase cases[] = {
+        {"PositionDegree", "D3DDEGREE_CUBIC", 3}, {"NormalDegree", "linear", 1},
+        {"PatchEdgeStyle", "Continuous", 1},      {"DebugMonitorToken", "D3DDMT_DISABLE", 1},
+        {"CCW_StencilFunc", "GreaterEqual", 7},   {"EnableAdaptiveTessellation", "TRUE", 1},
+    };
+    for (const ValueCase& c : cases)
+    {
+        SCOPED_TRACE(c.state);
+        const fxstates::Row* row = fxstates::FindState(std::string(c.state));
+        ASSERT_NE(row, nullptr);
+        uint32_t value = 0;
+        ASSERT_TRUE(fxstates::FindValue(*row, c.value, &value)) << c.value;
+        EXPECT_EQ(value, c.expected);
     }
 }

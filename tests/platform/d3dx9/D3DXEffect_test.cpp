@@ -316,6 +316,59 @@ TEST(D3DXEffect, APassSetsTheNPatchModeTheDeviceKeeps)
     device->Release();
 }
 
+// Begin keeps the device's values of what the technique's passes set and End puts them back,
+// less what the flags leave out.
+TEST_F(D3DXEffectTest, EndPutsBackWhatBeginSavedUnlessTheFlagsSayNot)
+{
+    struct SaveCase
+    {
+        const char* label;
+        DWORD flags;
+        bool renderBack, samplerBack, shadersBack;
+    };
+    const SaveCase cases[] = {
+        {"everything", 0, true, true, true},
+        {"nothing", D3DXFX_DONOTSAVESTATE, false, false, false},
+        {"all but the shaders", D3DXFX_DONOTSAVESHADERSTATE, true, true, false},
+        {"all but the samplers", D3DXFX_DONOTSAVESAMPLERSTATE, true, false, true},
+    };
+    ASSERT_EQ(D3D_OK, effect->SetTechnique("Standard"));
+    for (const SaveCase& c : cases)
+    {
+        SCOPED_TRACE(c.label);
+        device->SetRenderState(D3DRS_CULLMODE, D3DCULL_CW);
+        device->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
+        device->SetSamplerState(0, D3DSAMP_MINFILTER, D3DTEXF_POINT);
+        device->SetVertexShader(nullptr);
+        device->SetPixelShader(nullptr);
+        UINT passes = 0;
+        ASSERT_EQ(D3D_OK, effect->Begin(&passes, c.flags));
+        for (UINT p = 0; p < passes; ++p)
+        {
+            ASSERT_EQ(D3D_OK, effect->BeginPass(p));
+            ASSERT_EQ(D3D_OK, effect->EndPass());
+        }
+        ASSERT_EQ(D3D_OK, effect->End());
+        DWORD cull = 0, blend = 0, minFilter = 0;
+        device->GetRenderState(D3DRS_CULLMODE, &cull);
+        device->GetRenderState(D3DRS_ALPHABLENDENABLE, &blend);
+        device->GetSamplerState(0, D3DSAMP_MINFILTER, &minFilter);
+        EXPECT_EQ(cull, c.renderBack ? DWORD{D3DCULL_CW} : DWORD{D3DCULL_CCW}) << "set by the first pass";
+        EXPECT_EQ(blend, c.renderBack ? DWORD{FALSE} : DWORD{TRUE}) << "set by the second pass";
+        EXPECT_EQ(minFilter, c.samplerBack ? DWORD{D3DTEXF_POINT} : DWORD{D3DTEXF_LINEAR}) << "the sampler's state";
+        IDirect3DVertexShader9* vs = nullptr;
+        IDirect3DPixelShader9* ps = nullptr;
+        device->GetVertexShader(&vs);
+        device->GetPixelShader(&ps);
+        EXPECT_EQ(vs == nullptr, c.shadersBack);
+        EXPECT_EQ(ps == nullptr, c.shadersBack);
+        if (vs)
+            vs->Release();
+        if (ps)
+            ps->Release();
+    }
+}
+
 TEST_F(D3DXEffectTest, ParametersUsedByATechnique)
 {
     D3DXHANDLE standard = effect->GetTechniqueByName("Standard");
@@ -356,6 +409,112 @@ TEST(D3DXEffect, ValidateTechniqueFollowsTheDevicesShaderVersions)
     d3d->Release();
 }
 
+// "compile ps_2_0 Main(values)": the values become the entry's leading uniform parameters,
+// each set of values its own shader; the parameters left over stay constants of the table.
+TEST(D3DXEffect, CompileArgumentsGiveTheUniformParametersTheirValues)
+{
+    const char source[] = "float4 Scale;\n"
+                          "float4 Main(float2 uv : TEXCOORD0, uniform bool tinted, uniform float3 tint, uniform float4 bias)"
+                          " : COLOR\n{\n    float4 c = float4(uv, 0, 1) * Scale;\n"
+                          "    if (tinted) c.rgb *= tint;\n    return c + bias;\n}\n"
+                          "technique Both\n{\n"
+                          "    pass Plain { PixelShader = compile ps_2_0 Main(false, float3(1, 1, 1)); }\n"
+                          "    pass Red { PixelShader = compile ps_2_0 Main(true, float3(1, 0, 0)); }\n"
+                          "    pass PlainAgain { PixelShader = compile ps_2_0 Main(false, float3(1, 1, 1)); }\n"
+                          "}\n";
+    IDirect3DDevice9* device = D3D9CreateNullDevice(EffectTestParams());
+    ID3DXEffect* effect = nullptr;
+    ID3DXBuffer* errors = nullptr;
+    ASSERT_EQ(D3D_OK, D3DXCreateEffect(device, source, sizeof source - 1, nullptr, nullptr, 0, nullptr, &effect, &errors))
+        << BufferText(errors);
+    D3DXHANDLE t = effect->GetTechniqueByName("Both");
+    D3DXPASS_DESC plain{}, red{}, again{};
+    ASSERT_EQ(D3D_OK, effect->GetPassDesc(effect->GetPass(t, 0), &plain));
+    ASSERT_EQ(D3D_OK, effect->GetPassDesc(effect->GetPass(t, 1), &red));
+    ASSERT_EQ(D3D_OK, effect->GetPassDesc(effect->GetPass(t, 2), &again));
+    ASSERT_NE(plain.pPixelShaderFunction, nullptr);
+    ASSERT_NE(red.pPixelShaderFunction, nullptr);
+    EXPECT_NE(plain.pPixelShaderFunction, red.pPixelShaderFunction) << "other values, another shader";
+    EXPECT_EQ(plain.pPixelShaderFunction, again.pPixelShaderFunction) << "the same values, the same shader";
+    for (const DWORD* code : {plain.pPixelShaderFunction, red.pPixelShaderFunction})
+    {
+        ID3DXConstantTable* table = nullptr;
+        ASSERT_EQ(D3D_OK, D3DXGetShaderConstantTable(code, &table));
+        EXPECT_NE(table->GetConstantByName(nullptr, "Scale"), nullptr);
+        EXPECT_EQ(table->GetConstantByName(nullptr, "tinted"), nullptr) << "given a value";
+        EXPECT_EQ(table->GetConstantByName(nullptr, "tint"), nullptr) << "given a value";
+        EXPECT_NE(table->GetConstantByName(nullptr, "bias"), nullptr) << "left a constant";
+        table->Release();
+    }
+    effect->Release();
+    if (errors)
+        errors->Release();
+    device->Release();
+}
+
+// The fixed-function states of a pass: lights, the material, transforms and the vertex
+// format reach the device, and End (saving) puts the device's own back.
+TEST(D3DXEffect, PassesSetLightsMaterialTransformsAndEndPutsThemBack)
+{
+    const char source[] = "float4x4 g_World;\nfloat4 g_Diffuse = {0.5, 0.25, 1, 1};\n"
+                          "technique T { pass P {\n"
+                          "    LightEnable[1] = true;\n    LightType[1] = Directional;\n"
+                          "    LightDiffuse[1] = <g_Diffuse>;\n    LightDirection[1] = {0, -1, 0};\n"
+                          "    LightRange[1] = 100;\n    MaterialPower = 8;\n"
+                          "    MaterialAmbient = {0.1, 0.2, 0.3, 1};\n    WorldTransform[2] = <g_World>;\n"
+                          "    ViewTransform = {2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 1};\n"
+                          "    FVF = 322;\n} }\n";
+    IDirect3DDevice9* device = D3D9CreateNullDevice(EffectTestParams());
+    ID3DXEffect* effect = nullptr;
+    ID3DXBuffer* errors = nullptr;
+    ASSERT_EQ(D3D_OK, D3DXCreateEffect(device, source, sizeof source - 1, nullptr, nullptr, 0, nullptr, &effect, &errors))
+        << BufferText(errors);
+    D3DXMATRIX world;
+    for (int i = 0; i < 16; ++i)
+        world.m[i / 4][i % 4] = static_cast<float>(i + 1);
+    ASSERT_EQ(D3D_OK, effect->SetMatrix("g_World", &world));
+    const D3DMATRIX before = {{{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}}};
+    device->SetTransform(D3DTS_VIEW, &before);
+    UINT passes = 0;
+    ASSERT_EQ(D3D_OK, effect->Begin(&passes, 0));
+    ASSERT_EQ(D3D_OK, effect->BeginPass(0));
+    D3DLIGHT9 light{};
+    BOOL on = FALSE;
+    D3DMATERIAL9 material{};
+    D3DMATRIX m{};
+    DWORD fvf = 0;
+    ASSERT_EQ(D3D_OK, device->GetLight(1, &light));
+    EXPECT_EQ(light.Type, D3DLIGHT_DIRECTIONAL);
+    EXPECT_FLOAT_EQ(light.Diffuse.g, 0.25f);
+    EXPECT_FLOAT_EQ(light.Direction.y, -1.0f);
+    EXPECT_FLOAT_EQ(light.Range, 100.0f);
+    device->GetLightEnable(1, &on);
+    EXPECT_TRUE(on);
+    device->GetMaterial(&material);
+    EXPECT_FLOAT_EQ(material.Power, 8.0f);
+    EXPECT_FLOAT_EQ(material.Ambient.b, 0.3f);
+    device->GetTransform(D3DTS_WORLDMATRIX(2), &m);
+    EXPECT_FLOAT_EQ(m.m[1][2], 7.0f);
+    device->GetTransform(D3DTS_VIEW, &m);
+    EXPECT_FLOAT_EQ(m.m[0][0], 2.0f);
+    device->GetFVF(&fvf);
+    EXPECT_EQ(fvf, 322u);
+    ASSERT_EQ(D3D_OK, effect->EndPass());
+    ASSERT_EQ(D3D_OK, effect->End());
+    device->GetLightEnable(1, &on);
+    EXPECT_FALSE(on);
+    device->GetMaterial(&material);
+    EXPECT_FLOAT_EQ(material.Power, 0.0f);
+    device->GetTransform(D3DTS_VIEW, &m);
+    EXPECT_FLOAT_EQ(m.m[0][0], 1.0f);
+    device->GetFVF(&fvf);
+    EXPECT_EQ(fvf, 0u);
+    effect->Release();
+    if (errors)
+        errors->Release();
+    device->Release();
+}
+
 TEST(D3DXEffect, BadEffectsNameTheirLineAndColumn)
 {
     struct SCase
@@ -390,6 +549,13 @@ TEST(D3DXEffect, BadEffectsNameTheirLineAndColumn)
         {"VertexShader vs = 3;", "memory(1,19): error X3000: unsupported: a shader other than 'compile' or NULL"},
         {"float4 Main() : COLOR { return 1; }\nPixelShader ps = compile vs_2_0 Main();",
          "memory(2,18): error X3000: profile 'vs_2_0' does not fit a pixel shader"},
+        // The values of a compiled function's uniform parameters: constants, no more than it has.
+        {"float4 k;\nfloat4 Main(uniform float s) : COLOR { return s; }\n"
+         "technique T { pass P { PixelShader = compile ps_2_0 Main(k.x); } }",
+         "memory(3,58): error X3000: the arguments of a compiled function must be constants"},
+        {"float4 Main(uniform float s) : COLOR { return s; }\n"
+         "technique T { pass P { PixelShader = compile ps_2_0 Main(1, 2); } }",
+         "memory(1,1): error X3000: 'Main' has 1 uniform parameters, 2 values given"},
     };
     IDirect3DDevice9* device = D3D9CreateNullDevice(EffectTestParams());
     for (const SCase& c : cases)

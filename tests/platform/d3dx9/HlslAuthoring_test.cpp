@@ -148,7 +148,7 @@ const AuthoredCase kAuthoredCases[] = {
      " [loop] for (int j = 0; j < 2; ++j) s *= 2;\n [branch] if (k.x > 0) s = -s;\n [flatten] if (k.y > 0) s += 1;\n"
      " [unroll(4)] while (false) {}\n return s; }",
      {},
-     nullptr},
+     "memory(5,3): warning X3554: attribute 'loop' needs flow control, which ps_2_0 lacks: the loop is unrolled"},
     {"TextureGradLodBiasAndProj",
      "ps_3_0",
      "sampler2D s;\nfloat4 main(float4 uv : TEXCOORD0) : COLOR {\n"
