@@ -223,25 +223,8 @@ void CPartSkinnedModel::Render(CRenderer* renderer)
 
 int32_t CPartSkinnedModel::UpdateShadow(bool throttled)
 {
-    if (!m_bActorManagerApplied || !m_pkShadowGeometry)
-        return 0;
-    CGameCamera* camera = CGameApp::Get() ? CGameApp::Get()->GetCamera() : nullptr;
-    NiCamera* cameraNode = camera ? camera->GetCamera() : nullptr;
-    if (!cameraNode)
-        return 0;
-    const float d = (cameraNode->GetWorldTranslate() - m_spDynamicModelRootNode->GetTranslate()).Length();
-    const bool near = d <= 600.0f;
-    if (!throttled)
-    {
-        m_pkShadowGeometry->Update(0.0f, camera, near, true);
-        return 0;
-    }
-    const uint32_t every = static_cast<uint32_t>(std::min(d / 60.0f, 1e6f)) + 2;
-    if (++m_uiShadowFrame % every == 0)
-    {
-        m_pkShadowGeometry->Update(0.0f, camera, near, true);
-        m_uiShadowFrame = 0;
-    }
+    if (m_bActorManagerApplied && m_pkShadowGeometry)
+        m_pkShadowGeometry->UpdateFromGameCamera(m_spDynamicModelRootNode->GetTranslate(), m_uiShadowFrame, throttled);
     return 0;
 }
 

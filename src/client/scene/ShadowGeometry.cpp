@@ -1,6 +1,8 @@
 #include "client/scene/ShadowGeometry.h"
 
+#include "client/app/GameApp.h"
 #include "client/render/Camera.h"
+#include "client/world/GameCamera.h"
 #include "client/util/Assert.h"
 #include "engine/main/NiAlphaProperty.h"
 #include "engine/main/NiMaterialProperty.h"
@@ -208,6 +210,30 @@ void ShadowGeometry::CollectCasters(NiAVObject* object)
         return;
     for (unsigned int i = 0; i < node->GetArrayCount(); i++)
         CollectCasters(node->GetAt(i));
+}
+
+void ShadowGeometry::UpdateFromGameCamera(const NiPoint3& position, uint32_t& frame, bool throttled)
+{
+    constexpr float kShownDistance = 600.0f;
+    constexpr float kThrottleStep = 60.0f;
+    CGameCamera* camera = CGameApp::Get() ? CGameApp::Get()->GetCamera() : nullptr;
+    NiCamera* cameraNode = camera ? camera->GetCamera() : nullptr;
+    if (!cameraNode)
+        return;
+    const float d = (cameraNode->GetWorldTranslate() - position).Length();
+    const bool shown = d <= kShownDistance;
+    if (!throttled)
+    {
+        Update(0.0f, camera, shown, true);
+        return;
+    }
+    // Clamped before the conversion: a camera far away (or at no finite place) draws rarely.
+    const uint32_t every = static_cast<uint32_t>(std::min(d / kThrottleStep, 1e6f)) + 2;
+    if (++frame % every == 0)
+    {
+        Update(0.0f, camera, shown, true);
+        frame = 0;
+    }
 }
 
 void ShadowGeometry::Update(float time, CCamera*, bool enabled, bool render)

@@ -48,6 +48,10 @@ public:
     // Disabled: nothing is drawn. Otherwise the camera follows the caster, the texture is drawn
     // again when render is set, and the mesh is rebuilt from the receivers.
     void Update(float time, CCamera* camera, bool enabled, bool render);
+    // The shadow of a model standing at `position` as the game camera sees it: shown within 600
+    // units of the camera; updated every frame, or while throttled every (distance / 60 + 2)
+    // frames, counted in `frame`.
+    void UpdateFromGameCamera(const NiPoint3& position, uint32_t& frame, bool throttled);
 
     // The receivers: the terrain receiver's triangles are filtered, the model receiver's taken
     // as they are. textureOffset is added to the terrain receiver's texture coordinates.

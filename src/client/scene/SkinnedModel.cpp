@@ -41,9 +41,6 @@ constexpr int32_t SKINNED_MSG_SHAKE = 181;
 constexpr int32_t SKINNED_MSG_LOCKED_ANIMATION = 196;
 constexpr int32_t SKINNED_MSG_UNLOCK_ANIMATION = 197;
 constexpr float SKINNED_SHAKE_PERIOD = 0.07f;
-// The shadow is drawn within this distance of the camera, and more rarely every such step.
-constexpr float SKINNED_SHADOW_DISTANCE = 600.0f;
-constexpr float SKINNED_SHADOW_STEP = 60.0f;
 
 bool SkinnedIsFloatMessage(int32_t id)
 {
@@ -297,26 +294,8 @@ void CSkinnedModel::Render(CRenderer* renderer)
 
 int32_t CSkinnedModel::UpdateShadow(bool throttled)
 {
-    if (!m_bActorManagerApplied || !m_pkShadowGeometry)
-        return 0;
-    CGameCamera* camera = CGameApp::Get() ? CGameApp::Get()->GetCamera() : nullptr;
-    NiCamera* cameraNode = camera ? camera->GetCamera() : nullptr;
-    if (!cameraNode)
-        return 0;
-    const float d = (cameraNode->GetWorldTranslate() - m_spDynamicModelRootNode->GetTranslate()).Length();
-    const bool enabled = d <= SKINNED_SHADOW_DISTANCE;
-    if (!throttled)
-    {
-        m_pkShadowGeometry->Update(0.0f, camera, enabled, true);
-        return 0;
-    }
-    // Clamped before the conversion: a camera far away (or at no finite place) draws rarely.
-    const uint32_t every = static_cast<uint32_t>(std::min(d / SKINNED_SHADOW_STEP, 1e6f)) + 2;
-    if (++m_uiShadowFrame % every == 0)
-    {
-        m_pkShadowGeometry->Update(0.0f, camera, enabled, true);
-        m_uiShadowFrame = 0;
-    }
+    if (m_bActorManagerApplied && m_pkShadowGeometry)
+        m_pkShadowGeometry->UpdateFromGameCamera(m_spDynamicModelRootNode->GetTranslate(), m_uiShadowFrame, throttled);
     return 0;
 }
 
