@@ -48,6 +48,10 @@ constexpr int kHostileSeconds = 60;
 // A frame may wait out the 3-second connection time-out or a map load; nothing waits longer.
 constexpr int64_t kHostileHungMs = 30000;
 constexpr int64_t kHostileGiveUpMs = (kHostileSeconds + 90) * 1000;
+// The cases run: after the last case the floods' 13,000 packets are read for this long at most
+// (a debug build on a loaded machine reads a few dozen a frame; the poll's 8 ms are wall time).
+constexpr int64_t kHostileCasesReadMs = 60000;
+constexpr int64_t kHostileCasesGiveUpMs = 180000;
 
 int64_t HostileNow()
 {
@@ -97,6 +101,9 @@ struct SHostileRun
     std::map<std::string, SHostilePhase> phases;
     bool boxedExceptionShown = false;
     bool floodsRead = false;
+    // How far the floods have come: the number of the last line shown (the notices after the
+    // 10,000 lines).
+    long floodProgress = -1;
     int maxHistoryLines = 0;
     size_t maxConsoleLines = 0;
 
@@ -199,7 +206,22 @@ void HostileWatchCases(SHostileRun& run, int64_t now, int64_t gap)
     UIManager* ui = UIManager::Get();
     for (const std::string& box : ui->GetMessageBoxes())
         run.boxedExceptionShown = run.boxedExceptionShown || box.find(std::string(513, 'W')) != std::string::npos;
-    run.floodsRead = run.floodsRead || ui->GetLastChatMessage().find("flood notice 2999") != std::string::npos;
+    // The chat lines carry their text; a notice's line is the sample's fixed system text, and its
+    // own text goes to the notice line.
+    const struct
+    {
+        const std::string& text;
+        const char* word;
+        long first;
+    } shown[] = {{ui->GetLastChatMessage(), "flood line ", 0}, {ui->GetNotifyText(), "flood notice ", 10000}};
+    for (const auto& s : shown)
+    {
+        const size_t at = s.text.find(s.word);
+        if (at != std::string::npos)
+            run.floodProgress =
+                std::max(run.floodProgress, s.first + std::atol(s.text.c_str() + at + std::strlen(s.word)));
+    }
+    run.floodsRead = run.floodsRead || ui->GetNotifyText() == "flood notice 2999";
     HostileHistories(ui->GetWindow(UIID_CHAT), 0, run.maxHistoryLines);
     run.maxConsoleLines = std::max(run.maxConsoleLines, GetConsoleHistory().size());
 }
@@ -213,7 +235,7 @@ void HostileFrame(CAppMode* mode)
     run.lastFrame = now;
     ++run.frames;
     CGameApp* app = CGameApp::Get();
-    if (now - run.start > kHostileGiveUpMs)
+    if (now - run.start > (run.cases ? kHostileCasesGiveUpMs : kHostileGiveUpMs))
     {
         app->Close();
         return;
@@ -243,9 +265,9 @@ void HostileFrame(CAppMode* mode)
             if (run.connectedInZoneSince == 0)
                 run.connectedInZoneSince = now;
             // After the hostile minute a quiet session in the zone ends the run (after the cases,
-            // once the last notice is read, or at most 90 s on: a debug build under the sanitizers
-            // on a loaded machine reads a few dozen chat lines a frame).
-            const bool read = !run.cases || run.floodsRead || now - run.endedAt > 90000;
+            // once the last notice is read, or at most kHostileCasesReadMs on: the packet budget is
+            // wall time, and on a loaded machine a frame's 8 ms hold only a few chat lines).
+            const bool read = !run.cases || run.floodsRead || now - run.endedAt > kHostileCasesReadMs;
             if (run.ended && read && info->GetPlayerId() != 0 && now - run.connectedInZoneSince > 3000)
             {
                 run.enteredAfterEnd = true;
@@ -557,6 +579,7 @@ TEST(HostileServer, LongTextsANameChangeAndFloodsKeepTheFramesTheQuickSlotsAndTh
         summary << "\n  " << p.first << ": " << p.second.frames << " frames, longest " << p.second.maxGap << " ms, "
                 << p.second.polls << " polls, longest poll " << p.second.maxPoll << " ms (" << p.second.maxPollThread
                 << " ms of the thread's time)";
+    summary << "\n  floods read to " << run.floodProgress << " of 12999";
     summary << "\n  longest chat history " << run.maxHistoryLines << " lines, console " << run.maxConsoleLines
             << " lines";
     std::printf("%s\n", summary.str().c_str());
@@ -591,7 +614,7 @@ TEST(HostileServer, LongTextsANameChangeAndFloodsKeepTheFramesTheQuickSlotsAndTh
     ASSERT_EQ(1u, run.phases.count("flood")) << summary.str();
     EXPECT_GT(run.phases["flood"].polls, 10u) << summary.str();
     EXPECT_LE(run.phases["flood"].maxPollThread, kHostileFloodPollMs) << summary.str();
-    EXPECT_TRUE(run.floodsRead) << "the last notice of the flood was shown";
+    EXPECT_TRUE(run.floodsRead) << "the last notice of the floods was shown\n" << summary.str();
     EXPECT_GT(run.maxHistoryLines, 0) << summary.str();
     EXPECT_LE(run.maxHistoryLines, UIChatHistory::kMaxLines) << summary.str();
     EXPECT_LE(run.maxConsoleLines, 2000u) << summary.str();
