@@ -64,6 +64,9 @@ public:
     // Connects to the selected server; blocks up to CONNECT_TIMEOUT_MS.
     void Connect();
     bool GetStreamState() const;
+    // The connection has closed and what it had received is still being handed out; the loss is
+    // told when that is done.
+    bool IsReadingClosedStream() const { return m_bClosedStream; }
     // Dispatches the packets received; false and an out code when the connection is gone.
     bool Poll(int& outCode);
     // Builds the client packet of the type from its arguments and sends it; false when nothing

@@ -254,7 +254,8 @@ void HostileFrame(CAppMode* mode)
     CGameInfo* info = CGameInfo::Get();
     // The message boxes asked for are kept only while the interface records for a test.
     ui->SetRecording(true);
-    const bool connected = net->GetStreamState();
+    // A closed connection's last packets are still read before the loss is told.
+    const bool connected = net->GetStreamState() || net->IsReadingClosedStream();
     if (app->GetModeType() == CGameApp::MODE_TYPE_GAME)
     {
         ++run.gameFrames;
@@ -290,6 +291,7 @@ void HostileFrame(CAppMode* mode)
         {
             if (notice)
                 ++run.noticesAfterLoss;
+
             run.lostAt = 0;
             run.lastAction = now;
             HostileBackToLogin(run);
