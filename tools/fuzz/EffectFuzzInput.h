@@ -1,7 +1,8 @@
 #pragma once
 // One effect fuzz input: the whole input is effect source or a compiled effect. The effect is
 // made on a recording null device; every description and value is read and every pass of every
-// technique begun and ended. It must end with an effect or with one report: "memory(line,column):
+// technique begun and ended. It must end with an effect (with no report, or with warnings only:
+// "memory(line,column): warning Xnnnn: text" lines) or with one report: "memory(line,column):
 // error Xnnnn: text" for source, "memory: compiled effect: text" for a compiled one. An effect made
 // from source is also compiled, and its compiled form must make an effect again.
 #include <cstddef>
@@ -103,6 +104,23 @@ inline bool EffectFuzzRecompile(IDirect3DDevice9* device, const uint8_t* data, s
     return SUCCEEDED(hr);
 }
 
+// True when every line of the report is a positioned warning.
+inline bool EffectFuzzOnlyWarnings(const std::string& text)
+{
+    size_t at = 0;
+    while (at < text.size())
+    {
+        size_t end = text.find('\n', at);
+        if (end == std::string::npos)
+            end = text.size();
+        const std::string line = text.substr(at, end - at);
+        if (!line.empty() && (line.rfind("memory(", 0) != 0 || line.find("): warning X") == std::string::npos))
+            return false;
+        at = end + 1;
+    }
+    return true;
+}
+
 inline bool EffectFuzzOne(const uint8_t* data, size_t size, bool* made)
 {
     *made = false;
@@ -120,7 +138,7 @@ inline bool EffectFuzzOne(const uint8_t* data, size_t size, bool* made)
     if (SUCCEEDED(hr))
     {
         *made = true;
-        sound = effect && !errors;
+        sound = effect && (!errors || EffectFuzzOnlyWarnings(static_cast<const char*>(errors->GetBufferPointer())));
         if (effect)
         {
             EffectFuzzWalk(effect);

@@ -17,9 +17,145 @@ void PutId(std::vector<uint8_t>& bytes, uint16_t id)
 {
     WriteLE16(&bytes[0], id);
 }
+
+// A variable packet of the id: its head of zeros, the text and its terminator.
+std::vector<uint8_t> HostileTextPacket(uint16_t id, uint32_t head, const std::string& text)
+{
+    std::vector<uint8_t> bytes(head, 0);
+    bytes.insert(bytes.end(), text.begin(), text.end());
+    bytes.push_back(0);
+    PutId(bytes, id);
+    WriteLE16(&bytes[2], static_cast<uint32_t>(bytes.size()));
+    return bytes;
+}
+
+// Bytes that are no CP949: lead bytes followed by what no trail byte may be, lone bytes that
+// start nothing, and a lead byte at the very end. No zero byte: the text runs to its end.
+std::string HostileNotCp949(size_t size)
+{
+    static const char* const kPieces[] = {"\x81\x21", "\xFF", "\x80", "\xA1\x40", "\xFE\x5B", "\xC8\x7B"};
+    std::string text;
+    for (size_t i = 0; text.size() < size; ++i)
+        text += kPieces[i % (sizeof(kPieces) / sizeof(kPieces[0]))];
+    text.resize(size);
+    text.back() = '\xB0';
+    return text;
+}
+
+SHostileAction HostileCase(const std::string& description, uint32_t gapMs)
+{
+    SHostileAction action;
+    action.kind = SHostileAction::Burst;
+    action.description = "case " + description;
+    action.gapMs = gapMs;
+    return action;
+}
+
+void HostileAppend(SHostileAction& action, const std::vector<uint8_t>& bytes)
+{
+    action.bytes.insert(action.bytes.end(), bytes.begin(), bytes.end());
+}
 } // namespace
 
-CHostilePlan::CHostilePlan(const CPacketTable& table, uint32_t seed) : m_table(table), m_random(seed)
+std::vector<uint8_t> CHostilePlan::Say(const std::string& text)
+{
+    // Speaker 0 (no one in sight), balloon 0, kind 1: the chat window only.
+    std::vector<uint8_t> bytes = HostileTextPacket(171, SAY_HEAD, text);
+    WriteLE32(&bytes[16], 1);
+    return bytes;
+}
+
+std::vector<uint8_t> CHostilePlan::Notice(const std::string& text)
+{
+    return HostileTextPacket(10, NOTICE_HEAD, text);
+}
+
+std::vector<uint8_t> CHostilePlan::BoxedException(const std::string& text)
+{
+    // The text field holds 513 bytes; a text of all of them has no terminator. Mode 1: a box.
+    std::vector<uint8_t> bytes(516, 0);
+    PutId(bytes, 6);
+    std::copy_n(text.begin(), std::min<size_t>(text.size(), 513), bytes.begin() + 2);
+    bytes[515] = 1;
+    return bytes;
+}
+
+std::vector<SHostileAction> CHostilePlan::MakeCases()
+{
+    std::vector<SHostileAction> cases;
+    const uint32_t maxSay = MAX_PACKET - SAY_HEAD - 1;
+    const uint32_t maxNotice = MAX_PACKET - NOTICE_HEAD - 1;
+    {
+        SHostileAction action = HostileCase("long-text: a boxed exception text of the whole 513-byte field", 1500);
+        HostileAppend(action, BoxedException(std::string(513, 'W')));
+        cases.push_back(action);
+    }
+    {
+        SHostileAction action = HostileCase("long-text: chat and notice texts of 513 unbroken letters", 1500);
+        HostileAppend(action, Say(std::string(513, 'W')));
+        HostileAppend(action, Notice(std::string(513, 'W')));
+        cases.push_back(action);
+    }
+    {
+        // No packet holds 100,000 letters (its size field has 16 bits, the client takes 0x6000
+        // bytes at most): the letters come in the longest texts a packet carries.
+        SHostileAction action = HostileCase("long-text: 100000 unbroken letters in chat and notice texts", 3000);
+        uint32_t left = 100000;
+        for (int i = 0; left > 0; ++i)
+        {
+            const uint32_t n = std::min(left, i % 2 == 0 ? maxSay : maxNotice);
+            HostileAppend(action, i % 2 == 0 ? Say(std::string(n, 'W')) : Notice(std::string(n, 'W')));
+            left -= n;
+        }
+        action.description += " (" + std::to_string(action.bytes.size()) + " bytes)";
+        cases.push_back(action);
+    }
+    {
+        SHostileAction action = HostileCase("long-text: 64 KiB of chat and notice texts that are no CP949", 3000);
+        const std::string text = HostileNotCp949(65536);
+        for (size_t at = 0, i = 0; at < text.size(); ++i)
+        {
+            const size_t n = std::min<size_t>(text.size() - at, i % 2 == 0 ? maxSay : maxNotice);
+            HostileAppend(action, i % 2 == 0 ? Say(text.substr(at, n)) : Notice(text.substr(at, n)));
+            at += n;
+        }
+        cases.push_back(action);
+    }
+    {
+        // Another area, so that the client loads the zone anew under the name it refuses.
+        SHostileAction action = HostileCase(std::string("name-change: a zone load naming the player ") + REFUSED_NAME, 6000);
+        action.kind = SHostileAction::ZoneLoad;
+        action.zoneName = REFUSED_NAME;
+        action.zoneArea = 2;
+        cases.push_back(action);
+    }
+    {
+        SHostileAction action = HostileCase("name-change: a zone load with the player's own name", 6000);
+        action.kind = SHostileAction::ZoneLoad;
+        action.zoneArea = 1;
+        cases.push_back(action);
+    }
+    {
+        SHostileAction action = HostileCase("flood: " + std::to_string(CHAT_FLOOD_LINES) + " chat lines", 5000);
+        action.kind = SHostileAction::Flood;
+        for (uint32_t i = 0; i < CHAT_FLOOD_LINES; ++i)
+            HostileAppend(action, Say("flood line " + std::to_string(i)));
+        action.description += " (" + std::to_string(action.bytes.size()) + " bytes)";
+        cases.push_back(action);
+    }
+    {
+        SHostileAction action = HostileCase("flood: " + std::to_string(NOTICE_FLOOD) + " notices", 5000);
+        action.kind = SHostileAction::Flood;
+        for (uint32_t i = 0; i < NOTICE_FLOOD; ++i)
+            HostileAppend(action, Notice("flood notice " + std::to_string(i)));
+        action.description += " (" + std::to_string(action.bytes.size()) + " bytes)";
+        cases.push_back(action);
+    }
+    return cases;
+}
+
+CHostilePlan::CHostilePlan(const CPacketTable& table, uint32_t seed)
+    : m_table(table), m_random(seed), m_cases(MakeCases())
 {
     std::map<uint32_t, std::vector<uint16_t>> byFamily;
     for (uint32_t id = 1; id < CPacketTable::MAX_PACKET_ID; ++id)
@@ -290,6 +426,15 @@ SHostileAction CHostilePlan::MakeDisconnect()
 
 SHostileAction CHostilePlan::Next()
 {
+    if (m_nextCase < m_cases.size())
+        return m_cases[m_nextCase++];
+    if (m_casesOnly)
+    {
+        SHostileAction pause;
+        pause.description = "pause: the cases are over";
+        pause.gapMs = 1000;
+        return pause;
+    }
     const uint32_t r = Between(0, 99);
     SHostileAction action = r < 62   ? MakeBurst()
                             : r < 72 ? MakeFlood()

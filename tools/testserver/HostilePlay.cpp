@@ -26,12 +26,15 @@ bool HostileDue(uint32_t now, uint32_t at)
 }
 } // namespace
 
-void CTestServer::SetHostile(uint32_t seconds, uint32_t seed)
+void CTestServer::SetHostile(uint32_t seconds, uint32_t seed, bool casesOnly)
 {
     m_hostile = std::make_unique<CHostilePlan>(CClientServerPacketTable::Instance(), seed);
+    m_hostile->SetCasesOnly(casesOnly);
+    m_hostileCasesOnly = casesOnly;
     m_hostileSeconds = seconds;
-    printf("testserver: hostile: %u s from the first zone entry, seed %u, %zu registered ids in %zu families\n",
-           seconds, seed, m_hostile->GetIdCount(), m_hostile->GetFamilies().size());
+    printf("testserver: hostile: %u s from the first zone entry, seed %u, %zu registered ids in %zu families%s\n",
+           seconds, seed, m_hostile->GetIdCount(), m_hostile->GetFamilies().size(),
+           casesOnly ? ", the cases only" : "");
 }
 
 void CTestServer::StartHostile(SConnection& c)
@@ -80,7 +83,15 @@ void CTestServer::SendRaw(SConnection& c, const std::vector<uint8_t>& bytes)
 int CTestServer::PlayHostile()
 {
     const uint32_t now = HostileClock();
-    if (m_hostileStarted && !m_hostileEnded && HostileDue(now, m_hostileEnd))
+    // Only the cases: the play ends once the last one is sent and its gap has passed.
+    bool casesOver = false;
+    if (m_hostileCasesOnly && m_hostileStarted && m_hostile->GetCasesDone())
+    {
+        casesOver = true;
+        for (const SConnection& c : m_connections)
+            casesOver = casesOver && (!c.hostile || HostileDue(now, c.hostileNext));
+    }
+    if (m_hostileStarted && !m_hostileEnded && (HostileDue(now, m_hostileEnd) || casesOver))
     {
         m_hostileEnded = true;
         std::string missing;
@@ -131,6 +142,9 @@ void CTestServer::PlayHostileAction(SConnection& c, uint32_t now)
         c.hostileNext = c.stallUntil + action.gapMs;
         break;
     case SHostileAction::Disconnect: c.dropNow = true; break;
+    case SHostileAction::ZoneLoad:
+        Send(c, MakeZoneLoad(c, action.zoneName.empty() ? c.characterName : action.zoneName, action.zoneArea));
+        break;
     case SHostileAction::Burst:
     case SHostileAction::Flood: break;
     }

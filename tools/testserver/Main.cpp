@@ -2,7 +2,7 @@
 //                     [--scenario FILE] [--record FILE] [--record-received FILE] [--http DIR]
 //                     [--world] [--characters N] [--monsters N] [--monster-ring UNITS] [--ground PICTURE]
 //                     [--time-of-day HH:MM]
-//                     [--hostile SECONDS [--seed N]]
+//                     [--hostile SECONDS [--seed N]] [--hostile-cases]
 // Listens on 127.0.0.1 (port 9676 unless given; 0 picks a free one) and prints
 // "testserver: listening on 127.0.0.1:PORT" once it accepts connections.
 #include "HttpServer.h"
@@ -31,6 +31,7 @@ int main(int argc, char** argv)
     std::string ground = KESTRAVA_SAMPLE_HEIGHTS;
     long hostileSeconds = -1;
     uint32_t hostileSeed = 1;
+    bool hostileCases = false;
     for (int i = 1; i < argc; ++i)
     {
         const std::string arg = argv[i];
@@ -110,6 +111,13 @@ int main(int argc, char** argv)
             if (i + 1 < argc && argv[i + 1][0] >= '0' && argv[i + 1][0] <= '9')
                 hostileSeconds = atol(argv[++i]);
         }
+        else if (arg == "--hostile-cases")
+        {
+            // The hostile plan's cases only (long texts, a name change, floods), then the end.
+            hostileCases = true;
+            if (hostileSeconds < 0)
+                hostileSeconds = 300;
+        }
         else if (arg == "--seed" && i + 1 < argc)
         {
             hostileSeed = static_cast<uint32_t>(strtoul(argv[++i], nullptr, 10));
@@ -132,7 +140,7 @@ int main(int argc, char** argv)
                     "usage: %s [--port N] [--config PATH] [--fault MODE] [--dump] [--error-on-login N] "
                     "[--scenario FILE] [--record FILE] [--record-received FILE] [--http DIR] [--world] "
                     "[--characters N] [--monsters N] [--monster-ring UNITS] [--ground PICTURE] [--time-of-day HH:MM] "
-                    "[--hostile SECONDS [--seed N]]\n",
+                    "[--hostile SECONDS [--seed N]] [--hostile-cases]\n",
                     argv[0]);
             return 2;
         }
@@ -189,7 +197,7 @@ int main(int argc, char** argv)
     }
     server.SetDump(dump);
     if (hostileSeconds >= 0)
-        server.SetHostile(static_cast<uint32_t>(hostileSeconds), hostileSeed);
+        server.SetHostile(static_cast<uint32_t>(hostileSeconds), hostileSeed, hostileCases);
     if (errorOnLogin >= 0 && errorOnLogin <= 0xFFFF)
         server.SetErrorOnLogin(errorOnLogin);
     ClearPacketKey(key);

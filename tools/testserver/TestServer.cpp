@@ -315,6 +315,41 @@ bool CTestServer::OnPacket(SConnection& c, const uint8_t* packet, uint32_t size)
     return keep;
 }
 
+std::vector<uint8_t> CTestServer::MakeZoneLoad(const SConnection& c, const std::string& name, uint32_t area) const
+{
+    const auto found = m_characters.find(c.account);
+    static const std::vector<uint8_t> kNoRecord(220, 0);
+    const std::vector<uint8_t>& record =
+        found != m_characters.end() && c.characterSlot < found->second.size() ? found->second[c.characterSlot] : kNoRecord;
+    std::vector<uint8_t> zone = Packet(101, 334);
+    WriteLE32(&zone[2], area);     // area index
+    WriteLEF32(&zone[14], 100.0f); // start position
+    WriteLEF32(&zone[18], 200.0f);
+    WriteLEF32(&zone[22], 10.0f);
+    WriteLEF32(&zone[26], 0.0f); // start direction
+    WriteLEF32(&zone[30], 1.0f);
+    WriteLEF32(&zone[34], 0.0f);
+    // The status record's speeds: run, walk, back, swim, swim back.
+    const float speeds[5] = {45.0f, 23.0f, 23.0f, 35.0f, 20.0f};
+    for (int i = 0; i < 5; ++i)
+        WriteLEF32(&zone[42 + 124 + 8 * i], speeds[i]);
+    PutText(zone, 218, name, 27);
+    WriteLE32(&zone[246], ReadLE32(&record[96]));
+    zone[252] = record[102]; // gender
+    // Nothing worn: every equipment slot of the look takes this one value (-1: the body's own).
+    WriteLE16(&zone[258], 0xFFFF);
+    zone[250] = 1; // life job
+    zone[251] = 2; // combat job
+    zone[257] = 1; // job class: combat
+    // The player's transparency and model scale: opaque, at its own size.
+    WriteLEF32(&zone[266], 1.0f);
+    WriteLEF32(&zone[270], 1.0f);
+    PutText(zone, 274, "Testers", 51);
+    if (c.world)
+        c.world->FillZoneEntry(zone);
+    return zone;
+}
+
 bool CTestServer::Answer(SConnection& c, const uint8_t* packet, uint32_t size)
 {
     const uint16_t id = ReadLE16(packet);
@@ -397,36 +432,10 @@ bool CTestServer::Answer(SConnection& c, const uint8_t* packet, uint32_t size)
         if (slot >= list.size())
             return true;
         c.characterName = GetText(&list[slot][68], 28);
-        std::vector<uint8_t> zone = Packet(101, 334);
-        WriteLE32(&zone[2], 1);        // area index
-        WriteLEF32(&zone[14], 100.0f); // start position
-        WriteLEF32(&zone[18], 200.0f);
-        WriteLEF32(&zone[22], 10.0f);
-        WriteLEF32(&zone[26], 0.0f); // start direction
-        WriteLEF32(&zone[30], 1.0f);
-        WriteLEF32(&zone[34], 0.0f);
-        // The status record's speeds: run, walk, back, swim, swim back.
-        const float speeds[5] = {45.0f, 23.0f, 23.0f, 35.0f, 20.0f};
-        for (int i = 0; i < 5; ++i)
-            WriteLEF32(&zone[42 + 124 + 8 * i], speeds[i]);
-        memcpy(&zone[218], &list[slot][68], 27);
-        WriteLE32(&zone[246], ReadLE32(&list[slot][96]));
-        zone[252] = list[slot][102]; // gender
-        // Nothing worn: every equipment slot of the look takes this one value (-1: the body's own).
-        WriteLE16(&zone[258], 0xFFFF);
-        zone[250] = 1; // life job
-        zone[251] = 2; // combat job
-        zone[257] = 1; // job class: combat
-        // The player's transparency and model scale: opaque, at its own size.
-        WriteLEF32(&zone[266], 1.0f);
-        WriteLEF32(&zone[270], 1.0f);
-        PutText(zone, 274, "Testers", 51);
+        c.characterSlot = slot;
         if (m_bWorld)
-        {
             c.world = std::make_shared<CTestWorld>(m_worldSettings, m_ground);
-            c.world->FillZoneEntry(zone);
-        }
-        Send(c, zone);
+        Send(c, MakeZoneLoad(c, c.characterName, 1));
         return true;
     }
     case 102: {

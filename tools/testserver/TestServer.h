@@ -55,7 +55,8 @@ public:
     bool SetRecordReceived(const std::string& path);
     // From the first zone entry on, for the seconds given, every connection in the zone gets the
     // seeded hostile play (Hostile.h); accounts get a character at log-in, reconnects are served.
-    void SetHostile(uint32_t seconds, uint32_t seed);
+    // With casesOnly the plan's cases are played and nothing else; the play ends after them.
+    void SetHostile(uint32_t seconds, uint32_t seed, bool casesOnly = false);
     ~CTestServer();
 
     // Listens on 127.0.0.1:port (0 picks a free port); false when that fails.
@@ -71,6 +72,7 @@ private:
         std::vector<uint8_t> in;
         std::string account;
         std::string characterName;
+        size_t characterSlot = 0;
         uint64_t playerId = 0;
         // The zone entry (the client's "client ready") the timed steps count from.
         bool inZone = false;
@@ -97,6 +99,8 @@ private:
     void RecordReceived(const uint8_t* packet, uint32_t size);
     void SendFault(SConnection& c);
     void SendCharacterList(SConnection& c);
+    // The zone load (101) of the connection's character, naming the player name, in the area.
+    std::vector<uint8_t> MakeZoneLoad(const SConnection& c, const std::string& name, uint32_t area) const;
     // The steps of the client packet, after the server's own answer.
     void PlayPacketSteps(SConnection& c, uint16_t id);
     // The timed steps that are due; the milliseconds until the next one (-1 none).
@@ -132,5 +136,6 @@ private:
     uint32_t m_hostileSeconds = 0;
     bool m_hostileStarted = false;
     bool m_hostileEnded = false;
+    bool m_hostileCasesOnly = false;
     uint32_t m_hostileEnd = 0;
 };

@@ -7,12 +7,16 @@
 #include "framework/network/Network.h"
 #include "platform/os/Time.h"
 
+#include <algorithm>
+#include <chrono>
+#include <ctime>
 #include <cstring>
 #include <string>
 
 CNetworkMgr* CNetworkMgr::ms_pNetworkMgr = nullptr;
 CNetworkMgr::SendObserver CNetworkMgr::ms_sendObserver = nullptr;
 CNetworkMgr::PacketObserver CNetworkMgr::ms_packetObserver = nullptr;
+CNetworkMgr::PollObserver CNetworkMgr::ms_pollObserver = nullptr;
 bool CNetworkMgr::ms_bRegionPacketMode = false;
 
 void CNetworkMgr::Create()
@@ -124,6 +128,9 @@ void CNetworkMgr::Connect()
 void CNetworkMgr::UseStream(Network::IStream* stream)
 {
     m_pStream = stream;
+    m_bClosedStream = false;
+    m_closedBytes.clear();
+    m_closedAt = 0;
     if (m_pStream != nullptr)
         m_separator.Set(&CClientServerPacketTable::Instance(), &m_separateHandler);
 }
@@ -135,12 +142,49 @@ bool CNetworkMgr::GetStreamState() const
 
 bool CNetworkMgr::Poll(int& outCode)
 {
+    if (ms_pollObserver == nullptr)
+        return PollStream(outCode);
+    const auto threadMs = [] {
+        timespec ts{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+        return static_cast<double>(ts.tv_sec) * 1000.0 + static_cast<double>(ts.tv_nsec) / 1e6;
+    };
+    const double threadStart = threadMs();
+    const auto start = std::chrono::steady_clock::now();
+    const bool result = PollStream(outCode);
+    ms_pollObserver(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count(),
+                    threadMs() - threadStart);
+    return result;
+}
+
+bool CNetworkMgr::PollStream(int& outCode)
+{
     outCode = POLL_OK;
     if (m_pStream == nullptr)
         return false;
 
     if (!m_pStream->IsValid())
     {
+        // What the server sent before it closed (the last chat lines, a notice, the reason for
+        // the close) is still handed out before the loss is told.
+        if (!m_bClosedStream)
+        {
+            m_bClosedStream = true;
+            m_closedBytes.resize(static_cast<size_t>(std::max(0, m_pStream->GetRecvSize())));
+            const int taken = m_closedBytes.empty()
+                                  ? 0
+                                  : m_pStream->ReadAfterClose(m_closedBytes.data(), static_cast<int>(m_closedBytes.size()));
+            m_closedBytes.resize(static_cast<size_t>(std::max(0, taken)));
+            m_closedAt = 0;
+        }
+        if (PollClosedStream())
+            return true;
+        // A handler may have closed the connection itself.
+        if (m_pStream == nullptr)
+            return false;
+        m_bClosedStream = false;
+        m_closedBytes.clear();
+        m_closedAt = 0;
         m_pStream->Release();
         m_pStream = nullptr;
         if (m_bConnected)
@@ -169,6 +213,35 @@ bool CNetworkMgr::Poll(int& outCode)
     m_pStream = nullptr;
     outCode = POLL_DROPPED;
     return false;
+}
+
+bool CNetworkMgr::PollClosedStream()
+{
+    const size_t before = m_closedBytes.size() - m_closedAt;
+    if (before == 0)
+        return false;
+    try
+    {
+        if (!m_separator.Process(PACKET_BUDGET, PACKET_TIME_BUDGET_MS))
+        {
+            DebugTrace("CNetworkMgr::Poll: a packet was refused; the rest the closed connection held is dropped");
+            return false;
+        }
+    }
+    catch (const CPacketSeparator::EXCEPTION& exception)
+    {
+        std::string text;
+        FormatString(text, "CPacketSeparator exception.type(%d), exception.header(%d)", exception.type,
+                     exception.header);
+        DebugTrace("%s", text.c_str());
+        return false;
+    }
+    const size_t after = m_closedBytes.size() - m_closedAt;
+    // Nothing taken: the last packet was cut by the close and its rest will never come.
+    if (after == before)
+        DebugTrace("CNetworkMgr::Poll: the connection closed inside a packet; %u bytes dropped",
+                   static_cast<unsigned>(after));
+    return after != 0 && after != before;
 }
 
 bool CNetworkMgr::EncryptAndSend(const uint8_t* packet, uint32_t size)
@@ -200,19 +273,38 @@ void CNetworkMgr::Close()
     m_pStream->Release();
     m_pStream = nullptr;
     m_separator.Clear();
+    m_bClosedStream = false;
+    m_closedBytes.clear();
+    m_closedAt = 0;
 }
 
 uint32_t CNetworkMgr::PeekStream(uint8_t* buffer, uint32_t n)
 {
+    if (m_bClosedStream)
+    {
+        if (m_closedBytes.size() - m_closedAt < n)
+            return 0;
+        std::memcpy(buffer, m_closedBytes.data() + m_closedAt, n);
+        return n;
+    }
     return m_pStream ? static_cast<uint32_t>(m_pStream->Peek(buffer, static_cast<int>(n))) : 0;
 }
 
 uint32_t CNetworkMgr::GetStreamRecvSize()
 {
+    if (m_bClosedStream)
+        return static_cast<uint32_t>(m_closedBytes.size() - m_closedAt);
     return m_pStream ? static_cast<uint32_t>(m_pStream->GetRecvSize()) : 0;
 }
 
 uint32_t CNetworkMgr::ReadStream(uint8_t* buffer, uint32_t n)
 {
+    if (m_bClosedStream)
+    {
+        n = std::min<uint32_t>(n, static_cast<uint32_t>(m_closedBytes.size() - m_closedAt));
+        std::memcpy(buffer, m_closedBytes.data() + m_closedAt, n);
+        m_closedAt += n;
+        return n;
+    }
     return m_pStream ? static_cast<uint32_t>(m_pStream->Read(buffer, static_cast<int>(n))) : 0;
 }

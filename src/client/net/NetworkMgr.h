@@ -9,6 +9,7 @@
 #include "framework/network/Network.h"
 
 #include <cstdint>
+#include <vector>
 
 class CNetworkMgr
 {
@@ -48,6 +49,11 @@ public:
     // Sees every plain client packet handed to the cipher (tests and tools).
     typedef void (*PacketObserver)(const uint8_t* packet, uint32_t size);
     static void SetPacketObserver(PacketObserver observer) { ms_packetObserver = observer; }
+    // Told the milliseconds each poll took (the packet work of a frame), while one is set: the
+    // time that passed and the time the thread spent on it (a loaded machine makes the first
+    // longer, not the second).
+    typedef void (*PollObserver)(double milliseconds, double threadMilliseconds);
+    static void SetPollObserver(PollObserver observer) { ms_pollObserver = observer; }
     // Sends through and polls this stream instead of a connected one (tests); the caller keeps
     // it alive until Close.
     void UseStream(Network::IStream* stream);
@@ -58,6 +64,9 @@ public:
     // Connects to the selected server; blocks up to CONNECT_TIMEOUT_MS.
     void Connect();
     bool GetStreamState() const;
+    // The connection has closed and what it had received is still being handed out; the loss is
+    // told when that is done.
+    bool IsReadingClosedStream() const { return m_bClosedStream; }
     // Dispatches the packets received; false and an out code when the connection is gone.
     bool Poll(int& outCode);
     // Builds the client packet of the type from its arguments and sends it; false when nothing
@@ -80,6 +89,10 @@ private:
 
     void RegisterPackets();
     void UnregisterPackets();
+    // The stream has closed: its unread bytes are dispatched, a poll's share at a time; false
+    // once they are done (or only part of a packet is left), and the stream may go.
+    bool PollClosedStream();
+    bool PollStream(int& outCode);
     // A variable-length packet whose total size must fit one frame.
     bool SendVariable(const uint8_t* packet, uint32_t size);
     // The combat, dialogue, quest, status, making, item and skill packets; known is false for a
@@ -95,6 +108,11 @@ private:
     CSeparateHandler m_separateHandler;
     bool m_bInZone;
     bool m_bConnected;
+    // The bytes a closed stream had received and not yet handed out (the separator reads them
+    // from here while m_bClosedStream is set).
+    std::vector<uint8_t> m_closedBytes;
+    size_t m_closedAt = 0;
+    bool m_bClosedStream = false;
     crypt::CCipherPacket m_cipher;
     SPacketKey m_packetKey;
     // Holds the largest frame the cipher makes.
@@ -103,4 +121,5 @@ private:
     static CNetworkMgr* ms_pNetworkMgr;
     static SendObserver ms_sendObserver;
     static PacketObserver ms_packetObserver;
+    static PollObserver ms_pollObserver;
 };

@@ -767,9 +767,17 @@ CClientTerrainDivision2::SPointCell CClientTerrainDivision2::PointToCell(float x
     const float lx = clampAxis(x - m_pos.x, m_localExtents.x0, m_localExtents.x1);
     const float ly = clampAxis(y - m_pos.y, m_localExtents.y0, m_localExtents.y1);
     const float fx = (lx - m_localExtents.x0) / m_cellSize, fy = (ly - m_localExtents.y0) / m_cellSize;
+    // A file's extents and cell size can put the quotient far outside any int (or make it NaN):
+    // it is clamped while still a float.
+    const auto cellOf = [this](float f) {
+        const float last = static_cast<float>(std::max(m_tableWidth - 1, 0));
+        if (!(f >= 0.0f))
+            return 0;
+        return f >= last ? static_cast<int32_t>(last) : static_cast<int32_t>(std::floor(f));
+    };
     SPointCell c;
-    c.x0 = std::clamp(static_cast<int32_t>(std::floor(fx)), 0, m_tableWidth - 1);
-    c.y0 = std::clamp(static_cast<int32_t>(std::floor(fy)), 0, m_tableWidth - 1);
+    c.x0 = std::clamp(cellOf(fx), 0, std::max(m_tableWidth - 1, 0));
+    c.y0 = std::clamp(cellOf(fy), 0, std::max(m_tableWidth - 1, 0));
     c.x1 = std::min(c.x0 + 1, m_tableWidth);
     c.y1 = std::min(c.y0 + 1, m_tableWidth);
     c.tx = std::clamp(fx - static_cast<float>(c.x0), 0.0f, 1.0f);

@@ -9,6 +9,7 @@
 #include "engine/main/NiTriShape.h"
 #include "engine/main/NiTriShapeData.h"
 #include "engine/main/NiViewerStrings.h"
+#include "platform/os/Log.h"
 
 #include <cstring>
 #include <initializer_list>
@@ -331,11 +332,21 @@ void NiCollisionData::LoadBinary(NiStream& kStream)
     uint32_t uiPropagation = 0, uiCollision = 0;
     NiStreamLoadBinary(kStream, uiPropagation);
     NiStreamLoadBinary(kStream, uiCollision);
-    m_ePropagationMode = static_cast<PropagationMode>(uiPropagation);
+    // A mode outside its list would reach the collision tests as a value no branch knows: it is
+    // reported and the object keeps its default.
+    if (uiPropagation <= PROPAGATE_NEVER)
+        m_ePropagationMode = static_cast<PropagationMode>(uiPropagation);
+    else
+        OsLog(OsLogLevel::Warning, "NiCollisionData: propagation mode %u is none; kept %d", uiPropagation,
+              static_cast<int>(m_ePropagationMode));
     if (kStream.GetFileVersion() < NI_STREAM_VERSION(20, 3, 0, 5))
         m_eCollisionMode = ConvertOldCollisionMode(uiCollision);
-    else
+    else if (uiCollision == NOTEST || uiCollision == USE_OBB || uiCollision == USE_TRI || uiCollision == USE_ABV ||
+             uiCollision == USE_NIBOUND)
         m_eCollisionMode = static_cast<CollisionMode>(uiCollision);
+    else
+        OsLog(OsLogLevel::Warning, "NiCollisionData: collision mode %u is none; kept %d", uiCollision,
+              static_cast<int>(m_eCollisionMode));
     bool bHasVolume = false;
     NiStreamLoadBinary(kStream, bHasVolume);
     if (bHasVolume && !kStream.HasFailed())

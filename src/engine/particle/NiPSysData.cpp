@@ -411,8 +411,10 @@ void NiMeshPSysData::ResolveAddedParticles()
 void NiMeshPSysData::CopyMembers(NiMeshPSysData* pkDest, NiCloningProcess& kCloning)
 {
     NiPSysData::CopyMembers(pkDest, kCloning);
+    // Through the clone map: a file may hang the particle system itself (or its parent) below
+    // its own meshes node, and the copy must come back to the clone already under way.
     if (m_spParticleMeshes)
-        pkDest->m_spParticleMeshes = static_cast<NiNode*>(m_spParticleMeshes->CreateClone(kCloning));
+        pkDest->m_spParticleMeshes = static_cast<NiNode*>(kCloning.FindOrCreateClone(m_spParticleMeshes));
     pkDest->m_bFillPoolsOnLoad = m_bFillPoolsOnLoad;
     pkDest->m_uiDefaultPoolSize = m_uiDefaultPoolSize;
     for (uint32_t i = 0; i < m_kPools.size(); i++)
@@ -431,7 +433,8 @@ NiObject* NiMeshPSysData::CreateClone(NiCloningProcess& kCloning)
 void NiMeshPSysData::ProcessClone(NiCloningProcess& kCloning)
 {
     NiPSysData::ProcessClone(kCloning);
-    if (m_spParticleMeshes)
+    bool bDone = false;
+    if (m_spParticleMeshes && !kCloning.m_pkProcessMap->GetAt(m_spParticleMeshes, bDone))
         m_spParticleMeshes->ProcessClone(kCloning);
 }
 

@@ -205,8 +205,9 @@ void NiParticleSystem::CopyMembers(NiParticleSystem* pkDest, NiCloningProcess& k
         pkDest->AddModifier(static_cast<NiPSysModifier*>(sp->CreateClone(kCloning)));
     pkDest->m_fLastTime = m_fLastTime;
     pkDest->m_bDynamicBounds = m_bDynamicBounds;
+    // Through the clone map, as every link that may lead back into the graph being copied.
     if (m_spModelData)
-        pkDest->SetModelData(static_cast<NiGeometryData*>(m_spModelData->CreateClone(kCloning)));
+        pkDest->SetModelData(static_cast<NiGeometryData*>(kCloning.FindOrCreateClone(m_spModelData)));
 }
 
 NiObject* NiParticleSystem::CreateClone(NiCloningProcess& kCloning)
@@ -221,7 +222,9 @@ void NiParticleSystem::ProcessClone(NiCloningProcess& kCloning)
     NiParticles::ProcessClone(kCloning);
     for (const NiPSysModifierPtr& sp : m_kModifierList)
         sp->ProcessClone(kCloning);
-    if (m_spModelData)
+    // Once each: the data's meshes node may lead back here.
+    bool bDone = false;
+    if (m_spModelData && !kCloning.m_pkProcessMap->GetAt(m_spModelData, bDone))
         m_spModelData->ProcessClone(kCloning);
 }
 

@@ -27,6 +27,10 @@ public:
     // True while an overlapped operation is outstanding; false once the connection is
     // closed and the last one has completed.
     virtual bool IsValid() = 0;
+    // Once the stream is no longer valid: removes up to n of the bytes received before the
+    // close and never read (Peek and Read answer nothing by then); returns how many. A stream
+    // that keeps nothing past its close answers 0.
+    virtual int ReadAfterClose(void*, int) { return 0; }
     // Closes, waits for the outstanding operations and gives the stream back to its pool.
     virtual void Release() = 0;
 

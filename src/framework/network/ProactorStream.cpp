@@ -282,6 +282,15 @@ bool CProactorStream::IsValid()
     return false;
 }
 
+int CProactorStream::ReadAfterClose(void* buffer, int n)
+{
+    CCriticalSectionProxy lock(&m_lock, "CProactorStream::ReadAfterClose");
+    // Only a stream with nothing outstanding: no completion can push more behind these bytes.
+    if (m_refCnt > 0 || n <= 0)
+        return 0;
+    return static_cast<int>(m_recvQue.Pop(static_cast<uint8_t*>(buffer), static_cast<uint32_t>(n)));
+}
+
 void CProactorStream::Release()
 {
     m_pPool->Free(this);

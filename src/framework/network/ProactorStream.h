@@ -24,6 +24,7 @@ public:
     int GetRecvSize() override;
     void Close() override;
     bool IsValid() override;
+    int ReadAfterClose(void* buffer, int n) override;
     void Release() override;
 
     void Init(CStreamPool* pool, uint32_t recvQueSize, uint32_t sendQueSize, uint32_t recvBufSize,

@@ -5,7 +5,10 @@
 // connection is lost it takes the road back to the login the character window offers, and logs
 // in again. Frames keep coming throughout (a watchdog stops a hung run), no message box is asked
 // for, the bad packets are reported in the debug output, the disconnection notices are shown in
-// the interface, and the user's files are intact afterwards.
+// the interface, and the user's files are intact afterwards. A second run plays only the hostile
+// plan's cases: long texts, a zone load under a refused name and back, floods of chat lines and
+// notices; the frames keep coming, the floods are read a frame's share at a time, the histories
+// keep to their limits and the character's quick slots survive the name change.
 #include "client/net/TestServerProcess.h"
 
 #include "client/app/AppMode.h"
@@ -14,7 +17,9 @@
 #include "client/game/GameInfo.h"
 #include "client/net/NetworkMgr.h"
 #include "client/script/LuaGlueCharSelect.h"
+#include "client/ui/UIChatHistory.h"
 #include "client/ui/core/UIManager.h"
+#include "client/ui/core/UIWindow.h"
 #include "platform/os/FileSystem.h"
 #include "platform/os/Window.h"
 #include "platform/os/Log.h"
@@ -43,12 +48,27 @@ constexpr int kHostileSeconds = 60;
 // A frame may wait out the 3-second connection time-out or a map load; nothing waits longer.
 constexpr int64_t kHostileHungMs = 30000;
 constexpr int64_t kHostileGiveUpMs = (kHostileSeconds + 90) * 1000;
+// The cases run: after the last case the floods' 13,000 packets are read for this long at most
+// (a debug build on a loaded machine reads a few dozen a frame; the poll's 8 ms are wall time).
+constexpr int64_t kHostileCasesReadMs = 60000;
+constexpr int64_t kHostileCasesGiveUpMs = 180000;
 
 int64_t HostileNow()
 {
     return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
         .count();
 }
+
+// What one phase of the cases run saw: its frames, the longest gap between two and the longest
+// poll (the packet work of a frame).
+struct SHostilePhase
+{
+    uint32_t frames = 0;
+    int64_t maxGap = 0;
+    double maxPoll = 0;
+    double maxPollThread = 0;
+    uint32_t polls = 0;
+};
 
 struct SHostileRun
 {
@@ -72,6 +92,20 @@ struct SHostileRun
     int64_t endCheckedAt = 0;
     int64_t connectedInZoneSince = 0;
     bool enteredAfterEnd = false;
+
+    // The cases run: the phase is the last case the server names in its log.
+    bool cases = false;
+    int64_t endedAt = 0;
+    std::string phase;
+    size_t logScanned = 0;
+    std::map<std::string, SHostilePhase> phases;
+    bool boxedExceptionShown = false;
+    bool floodsRead = false;
+    // How far the floods have come: the number of the last line shown (the notices after the
+    // 10,000 lines).
+    long floodProgress = -1;
+    int maxHistoryLines = 0;
+    size_t maxConsoleLines = 0;
 
     std::mutex mutex; // the log and the boxes come from any thread
     std::vector<std::string> modalBoxes;
@@ -127,20 +161,88 @@ void HostileBackToLogin(SHostileRun& run)
     ++run.returns;
 }
 
+void HostilePoll(double milliseconds, double threadMilliseconds)
+{
+    if (g_hostileRun == nullptr || !g_hostileRun->cases || g_hostileRun->phase.empty())
+        return;
+    SHostilePhase& phase = g_hostileRun->phases[g_hostileRun->phase];
+    phase.maxPoll = std::max(phase.maxPoll, milliseconds);
+    phase.maxPollThread = std::max(phase.maxPollThread, threadMilliseconds);
+    ++phase.polls;
+}
+
+void HostileHistories(const UIWindow* window, int depth, int& lines)
+{
+    if (window == nullptr || depth > 32)
+        return;
+    if (const auto* history = dynamic_cast<const UIChatHistory*>(window))
+        lines = std::max(lines, history->GetLineCount());
+    for (const UIWindow* child : window->GetChildren())
+        HostileHistories(child, depth + 1, lines);
+}
+
+// The cases run's own watch: the phase from the server's log, what each phase saw, the box of
+// the exception text, the histories' lengths and whether the last flood's notice came.
+void HostileWatchCases(SHostileRun& run, int64_t now, int64_t gap)
+{
+    const std::string log = run.server->GetLog();
+    for (size_t at = log.find(": case ", run.logScanned); at != std::string::npos; at = log.find(": case ", at + 1))
+    {
+        const size_t name = at + 7;
+        run.phase = log.substr(name, log.find(':', name) - name);
+    }
+    run.logScanned = log.size() > 16 ? log.size() - 16 : 0;
+    if (!run.phase.empty())
+    {
+        SHostilePhase& phase = run.phases[run.phase];
+        ++phase.frames;
+        phase.maxGap = std::max(phase.maxGap, gap);
+    }
+    if (!run.ended && log.find("hostile: ended") != std::string::npos)
+    {
+        run.ended = true;
+        run.endedAt = now;
+    }
+    UIManager* ui = UIManager::Get();
+    for (const std::string& box : ui->GetMessageBoxes())
+        run.boxedExceptionShown = run.boxedExceptionShown || box.find(std::string(513, 'W')) != std::string::npos;
+    // The chat lines carry their text; a notice's line is the sample's fixed system text, and its
+    // own text goes to the notice line.
+    const struct
+    {
+        const std::string& text;
+        const char* word;
+        long first;
+    } shown[] = {{ui->GetLastChatMessage(), "flood line ", 0}, {ui->GetNotifyText(), "flood notice ", 10000}};
+    for (const auto& s : shown)
+    {
+        const size_t at = s.text.find(s.word);
+        if (at != std::string::npos)
+            run.floodProgress =
+                std::max(run.floodProgress, s.first + std::atol(s.text.c_str() + at + std::strlen(s.word)));
+    }
+    run.floodsRead = run.floodsRead || ui->GetNotifyText() == "flood notice 2999";
+    HostileHistories(ui->GetWindow(UIID_CHAT), 0, run.maxHistoryLines);
+    run.maxConsoleLines = std::max(run.maxConsoleLines, GetConsoleHistory().size());
+}
+
 void HostileFrame(CAppMode* mode)
 {
     SHostileRun& run = *g_hostileRun;
     const int64_t now = HostileNow();
-    run.maxGap = std::max(run.maxGap, now - run.lastFrame.load());
+    const int64_t gap = now - run.lastFrame.load();
+    run.maxGap = std::max(run.maxGap, gap);
     run.lastFrame = now;
     ++run.frames;
     CGameApp* app = CGameApp::Get();
-    if (now - run.start > kHostileGiveUpMs)
+    if (now - run.start > (run.cases ? kHostileCasesGiveUpMs : kHostileGiveUpMs))
     {
         app->Close();
         return;
     }
-    if (!run.ended && now - run.endCheckedAt > 500)
+    if (run.cases)
+        HostileWatchCases(run, now, gap);
+    else if (!run.ended && now - run.endCheckedAt > 500)
     {
         run.endCheckedAt = now;
         run.ended = run.server->GetLog().find("hostile: ended") != std::string::npos;
@@ -152,7 +254,8 @@ void HostileFrame(CAppMode* mode)
     CGameInfo* info = CGameInfo::Get();
     // The message boxes asked for are kept only while the interface records for a test.
     ui->SetRecording(true);
-    const bool connected = net->GetStreamState();
+    // A closed connection's last packets are still read before the loss is told.
+    const bool connected = net->GetStreamState() || net->IsReadingClosedStream();
     if (app->GetModeType() == CGameApp::MODE_TYPE_GAME)
     {
         ++run.gameFrames;
@@ -162,8 +265,11 @@ void HostileFrame(CAppMode* mode)
             run.boxesAtLoss = ui->GetMessageBoxes().size();
             if (run.connectedInZoneSince == 0)
                 run.connectedInZoneSince = now;
-            // After the hostile minute a quiet session in the zone ends the run.
-            if (run.ended && info->GetPlayerId() != 0 && now - run.connectedInZoneSince > 3000)
+            // After the hostile minute a quiet session in the zone ends the run (after the cases,
+            // once the last notice is read, or at most kHostileCasesReadMs on: the packet budget is
+            // wall time, and on a loaded machine a frame's 8 ms hold only a few chat lines).
+            const bool read = !run.cases || run.floodsRead || now - run.endedAt > kHostileCasesReadMs;
+            if (run.ended && read && info->GetPlayerId() != 0 && now - run.connectedInZoneSince > 3000)
             {
                 run.enteredAfterEnd = true;
                 app->Close();
@@ -185,6 +291,7 @@ void HostileFrame(CAppMode* mode)
         {
             if (notice)
                 ++run.noticesAfterLoss;
+
             run.lostAt = 0;
             run.lastAction = now;
             HostileBackToLogin(run);
@@ -246,35 +353,56 @@ bool HostileXmlShape(const std::string& text, std::vector<std::string>& shape)
     return true;
 }
 
-TEST(HostileServer, AMinuteOfItLeavesTheProgramRunningReportingAndItsFilesIntact)
+// No message box was asked for: each would have stopped a player's program. Assertion
+// reports are not boxes in the program (with a display and no debugger they go to the log;
+// headless, as here, the box layer answers them at once): they are counted, and the ones
+// known to come from the server's data are named; any other box fails.
+void HostileExpectNoBoxes(const SHostileRun& run)
 {
-    CTestServerProcess server({"--hostile", std::to_string(kHostileSeconds), "--seed", "37"});
-    ASSERT_NE(0, server.GetPort()) << server.GetLog();
+    static const char kAssertionCaption[] = "Assertion Failed : Yes(Debug), No(Ignore), Cancel(Ignore Always)";
+    static const char* const kKnownReports[] = {
+        "itemId 0)", "itemId -", "m_spSpineBone", "m_spHeadBone", "m_spRightFoot", "m_spLeftFoot",
+        "x(0.000000) y(0.000000)",
+    };
+    std::string boxes;
+    std::string unknownReports;
+    size_t others = 0;
+    size_t assertions = 0;
+    size_t known = 0;
+    for (const std::string& box : run.modalBoxes)
+    {
+        if (box.rfind(kAssertionCaption, 0) != 0)
+        {
+            if (others++ < 10)
+                boxes += box + "\n";
+            continue;
+        }
+        ++assertions;
+        bool isKnown = false;
+        for (const char* report : kKnownReports)
+            isKnown = isKnown || box.find(report) != std::string::npos;
+        known += isKnown ? 1 : 0;
+        if (!isKnown && unknownReports.size() < 2000)
+            unknownReports += box + "\n";
+    }
+    std::printf("%zu assertion reports (%zu of the known open ones), %zu other message boxes\n%s", assertions,
+                known, others, unknownReports.c_str());
+    EXPECT_EQ(0u, others) << boxes;
+}
 
-    TempDir dir;
+// Runs the program against the server of the run, in the folder (its data copied there),
+// with the frame hook, the log capture and the box hook set and a watchdog for a hung frame;
+// the program's exit code.
+int HostileRunProgram(SHostileRun& run, const TempDir& dir)
+{
     const std::filesystem::path cwd = std::filesystem::current_path();
-    std::filesystem::copy(std::filesystem::path(KESTRAVA_BINARY_DIR) / "src" / "data", dir.Path() / "data",
-                          std::filesystem::copy_options::recursive);
-    setenv("XDG_CONFIG_HOME", (dir.Path() / "config").c_str(), 1);
-    // The player's options, set apart from every default.
-    std::filesystem::create_directories(dir.Path() / "user" / "character");
-    SSystemValues options{800, 600, false, true, false, true, false, 2, 1, 1, false, 0, true, false,
-                          0.25f, 0.75f, true, false, true, false, true, false, true, true, false, true,
-                          false, true, false};
-    ASSERT_TRUE(CGameConfig::WriteSystemFile(options, (dir.Path() / "user" / "system.xml").string()));
-    const std::string optionsBefore = HostileReadFile(dir.Path() / "user" / "system.xml");
-    std::vector<std::string> optionsShape;
-    ASSERT_TRUE(HostileXmlShape(optionsBefore, optionsShape));
-
-    SHostileRun run;
-    run.server = &server;
-    run.port = server.GetPort();
     run.start = HostileNow();
     run.lastFrame = run.start;
     g_hostileRun = &run;
     OsSetMessageBoxHook(HostileBoxHook);
     OsSetLogCapture(HostileLog);
     CAppMode::SetFrameHook(HostileFrame);
+    CNetworkMgr::SetPollObserver(HostilePoll);
     OsSetModuleFileName((dir.Path() / "kestrava").string());
     // A hung program never ends its frame: stop it with what is known.
     std::thread watchdog([&run] {
@@ -292,18 +420,47 @@ TEST(HostileServer, AMinuteOfItLeavesTheProgramRunningReportingAndItsFilesIntact
     int exitCode = -1;
     {
         CGameApp app;
-        ASSERT_TRUE(app.Create(nullptr, SW_SHOWDEFAULT, u"-x"));
-        exitCode = app.Run();
+        if (app.Create(nullptr, SW_SHOWDEFAULT, u"-x"))
+            exitCode = app.Run();
+        else
+            ADD_FAILURE() << "the program did not start";
     }
     run.finished = true;
     watchdog.join();
     CAppMode::SetFrameHook(nullptr);
+    CNetworkMgr::SetPollObserver(nullptr);
     OsSetLogCapture(nullptr);
     OsSetMessageBoxHook(nullptr);
     OsSetModuleFileName("");
     std::filesystem::current_path(cwd);
     unsetenv("XDG_CONFIG_HOME");
     g_hostileRun = nullptr;
+    return exitCode;
+}
+
+TEST(HostileServer, AMinuteOfItLeavesTheProgramRunningReportingAndItsFilesIntact)
+{
+    CTestServerProcess server({"--hostile", std::to_string(kHostileSeconds), "--seed", "37"});
+    ASSERT_NE(0, server.GetPort()) << server.GetLog();
+
+    TempDir dir;
+    std::filesystem::copy(std::filesystem::path(KESTRAVA_BINARY_DIR) / "src" / "data", dir.Path() / "data",
+                          std::filesystem::copy_options::recursive);
+    setenv("XDG_CONFIG_HOME", (dir.Path() / "config").c_str(), 1);
+    // The player's options, set apart from every default.
+    std::filesystem::create_directories(dir.Path() / "user" / "character");
+    SSystemValues options{800, 600, false, true, false, true, false, 2, 1, 1, false, 0, true, false,
+                          0.25f, 0.75f, true, false, true, false, true, false, true, true, false, true,
+                          false, true, false};
+    ASSERT_TRUE(CGameConfig::WriteSystemFile(options, (dir.Path() / "user" / "system.xml").string()));
+    const std::string optionsBefore = HostileReadFile(dir.Path() / "user" / "system.xml");
+    std::vector<std::string> optionsShape;
+    ASSERT_TRUE(HostileXmlShape(optionsBefore, optionsShape));
+
+    SHostileRun run;
+    run.server = &server;
+    run.port = server.GetPort();
+    const int exitCode = HostileRunProgram(run, dir);
 
     const std::string log = server.GetLog();
     std::ostringstream summary;
@@ -331,41 +488,7 @@ TEST(HostileServer, AMinuteOfItLeavesTheProgramRunningReportingAndItsFilesIntact
     EXPECT_GT(run.lostInGame, 1) << summary.str();
     EXPECT_GT(run.logins, 2) << summary.str();
     EXPECT_EQ(run.lostInGame, run.noticesAfterLoss) << "every loss in the game shows its notice\n" << summary.str();
-    // No message box was asked for: each would have stopped a player's program. Assertion
-    // reports are not boxes in the program (with a display and no debugger they go to the log;
-    // headless, as here, the box layer answers them at once): they are counted, and the ones
-    // known to come from the server's data are named; any other box fails.
-    {
-        static const char kAssertionCaption[] = "Assertion Failed : Yes(Debug), No(Ignore), Cancel(Ignore Always)";
-        static const char* const kKnownReports[] = {
-            "itemId 0)", "itemId -", "m_spSpineBone", "m_spHeadBone", "m_spRightFoot", "m_spLeftFoot",
-            "x(0.000000) y(0.000000)",
-        };
-        std::string boxes;
-        std::string unknownReports;
-        size_t others = 0;
-        size_t assertions = 0;
-        size_t known = 0;
-        for (const std::string& box : run.modalBoxes)
-        {
-            if (box.rfind(kAssertionCaption, 0) != 0)
-            {
-                if (others++ < 10)
-                    boxes += box + "\n";
-                continue;
-            }
-            ++assertions;
-            bool isKnown = false;
-            for (const char* report : kKnownReports)
-                isKnown = isKnown || box.find(report) != std::string::npos;
-            known += isKnown ? 1 : 0;
-            if (!isKnown && unknownReports.size() < 2000)
-                unknownReports += box + "\n";
-        }
-        std::printf("%zu assertion reports (%zu of the known open ones), %zu other message boxes\n%s", assertions,
-                    known, others, unknownReports.c_str());
-        EXPECT_EQ(0u, others) << boxes;
-    }
+    HostileExpectNoBoxes(run);
     // The bad packets were reported in words.
     EXPECT_GT(run.reports["unknown packet"], 0) << summary.str();
     EXPECT_GT(run.reports["CPacketSeparator exception"], 0) << summary.str();
@@ -391,3 +514,110 @@ TEST(HostileServer, AMinuteOfItLeavesTheProgramRunningReportingAndItsFilesIntact
     EXPECT_NE(std::string::npos, registry.find("AutoPlayer=1:Hostile")) << registry;
 }
 } // namespace
+
+namespace
+{
+// Every quick-slot entry of the file as "bar/slot/kind/id", in file order.
+std::vector<std::string> HostileQuickSlots(const std::string& text)
+{
+    std::vector<std::string> slots;
+    TiXmlDocument doc;
+    doc.Parse(text.c_str(), nullptr, TIXML_ENCODING_LEGACY);
+    if (doc.Error() || doc.RootElement() == nullptr)
+        return slots;
+    for (const TiXmlElement* slot = doc.RootElement()->FirstChildElement("Slot"); slot;
+         slot = slot->NextSiblingElement("Slot"))
+        for (const TiXmlElement* list = slot->FirstChildElement("slotList"); list;
+             list = list->NextSiblingElement("slotList"))
+            for (const TiXmlElement* e = list->FirstChildElement("slotSelect"); e;
+                 e = e->NextSiblingElement("slotSelect"))
+                slots.push_back(std::string(slot->Attribute("slotID")) + "/" + e->Attribute("slotNum") + "/" +
+                                e->Attribute("slotType") + "/" + e->Attribute("typeId"));
+    return slots;
+}
+
+// A frame may take this long while the long texts arrive (a debug build under the sanitizers
+// lays out a text of 24,000 letters in well under it; a layout that grows with the square of the
+// length takes many seconds).
+constexpr int64_t kHostileLongTextFrameMs = 2000;
+// The packet work of one frame, in the thread's own time (the machine may be shared): the poll's
+// budget is 8 ms, one packet may run past it.
+constexpr double kHostileFloodPollMs = 16.0;
+} // namespace
+
+TEST(HostileServer, LongTextsANameChangeAndFloodsKeepTheFramesTheQuickSlotsAndTheHistoriesWithinBounds)
+{
+    CTestServerProcess server({"--hostile-cases", "--seed", "5"});
+    ASSERT_NE(0, server.GetPort()) << server.GetLog();
+
+    TempDir dir;
+    std::filesystem::copy(std::filesystem::path(KESTRAVA_BINARY_DIR) / "src" / "data", dir.Path() / "data",
+                          std::filesystem::copy_options::recursive);
+    setenv("XDG_CONFIG_HOME", (dir.Path() / "config").c_str(), 1);
+    // The character's quick slots from an earlier session: skills and an item on two bars.
+    std::filesystem::create_directories(dir.Path() / "user" / "character");
+    const std::filesystem::path slotFile = dir.Path() / "user" / "character" / "Hostile.xml";
+    {
+        std::ofstream out(slotFile, std::ios::binary);
+        out << "<?xml version=\"1.0\" encoding=\"euc-kr\" ?>\n<SlotInfo>"
+               "<Slot slotID=\"0\"><slotList><slotSelect slotNum=\"0\" slotType=\"1\" typeId=\"10\" />"
+               "<slotSelect slotNum=\"3\" slotType=\"0\" typeId=\"7001\" /></slotList></Slot>"
+               "<Slot slotID=\"1\"><slotList><slotSelect slotNum=\"2\" slotType=\"1\" typeId=\"12\" /></slotList></Slot>"
+               "<Combo typeID=\"0\" /></SlotInfo>\n";
+    }
+    const std::vector<std::string> slotsBefore = HostileQuickSlots(HostileReadFile(slotFile));
+    ASSERT_EQ(3u, slotsBefore.size());
+
+    SHostileRun run;
+    run.server = &server;
+    run.port = server.GetPort();
+    run.cases = true;
+    const int exitCode = HostileRunProgram(run, dir);
+
+    std::ostringstream summary;
+    summary << "frames " << run.frames << " (" << run.gameFrames << " in the game), longest frame " << run.maxGap
+            << " ms, logins " << run.logins << ", lost in the game " << run.lostInGame;
+    for (const auto& p : run.phases)
+        summary << "\n  " << p.first << ": " << p.second.frames << " frames, longest " << p.second.maxGap << " ms, "
+                << p.second.polls << " polls, longest poll " << p.second.maxPoll << " ms (" << p.second.maxPollThread
+                << " ms of the thread's time)";
+    summary << "\n  floods read to " << run.floodProgress << " of 12999";
+    summary << "\n  longest chat history " << run.maxHistoryLines << " lines, console " << run.maxConsoleLines
+            << " lines";
+    std::printf("%s\n", summary.str().c_str());
+
+    EXPECT_EQ(0, exitCode);
+    EXPECT_NE(std::string::npos, server.GetLog().find("hostile: ended")) << summary.str();
+    EXPECT_TRUE(run.enteredAfterEnd) << summary.str();
+    // None of it costs the connection.
+    EXPECT_EQ(0, run.lostInGame) << summary.str();
+    EXPECT_EQ(1, run.logins) << summary.str();
+    HostileExpectNoBoxes(run);
+
+    // Long texts: the frames keep coming while they arrive; the exception's text is boxed whole.
+    ASSERT_EQ(1u, run.phases.count("long-text")) << summary.str();
+    EXPECT_GT(run.phases["long-text"].frames, 20u) << summary.str();
+    EXPECT_LT(run.phases["long-text"].maxGap, kHostileLongTextFrameMs) << summary.str();
+    EXPECT_TRUE(run.boxedExceptionShown);
+
+    // Name change: the zone loaded under the refused name and again under the real one; the
+    // character's quick slots are in its file still, and nothing was written for the other name.
+    ASSERT_EQ(1u, run.phases.count("name-change")) << summary.str();
+    EXPECT_EQ(slotsBefore, HostileQuickSlots(HostileReadFile(slotFile)));
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.Path() / "user"))
+        EXPECT_EQ(std::string::npos, entry.path().filename().string().find(".."))
+            << entry.path() << " written for the refused name";
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() / "user" / "Hostile.xml"));
+    const std::string registry = HostileReadFile(dir.Path() / "config" / "kestrava" / "registry.ini");
+    EXPECT_NE(std::string::npos, registry.find("AutoPlayer=1:Hostile")) << registry;
+
+    // Floods: read over frames of a frame's packet work each, all of them, the histories within
+    // their limits.
+    ASSERT_EQ(1u, run.phases.count("flood")) << summary.str();
+    EXPECT_GT(run.phases["flood"].polls, 10u) << summary.str();
+    EXPECT_LE(run.phases["flood"].maxPollThread, kHostileFloodPollMs) << summary.str();
+    EXPECT_TRUE(run.floodsRead) << "the last notice of the floods was shown\n" << summary.str();
+    EXPECT_GT(run.maxHistoryLines, 0) << summary.str();
+    EXPECT_LE(run.maxHistoryLines, UIChatHistory::kMaxLines) << summary.str();
+    EXPECT_LE(run.maxConsoleLines, 2000u) << summary.str();
+}

@@ -87,3 +87,71 @@ TEST_F(PacketFloodTest, TenThousandChatLinesAreReadOverFramesOfAFrameBudget)
     EXPECT_EQ(Refused(), 0u);
     manager->UseStream(nullptr);
 }
+
+namespace
+{
+// A stream the server has closed: it answers Peek and Read no more, as the real one does, but
+// the bytes it had received are still there for ReadAfterClose.
+class CClosedFloodStream : public CFloodStream
+{
+public:
+    int Peek(void*, int) override { return 0; }
+    int Read(void*, int) override { return 0; }
+    bool IsValid() override { return false; }
+    int ReadAfterClose(void* buffer, int n) override { return CFloodStream::Read(buffer, n); }
+};
+} // namespace
+
+TEST_F(PacketFloodTest, WhatTheServerSentBeforeItClosedIsShownOverFramesBeforeTheStreamGoes)
+{
+    CClosedFloodStream stream;
+    constexpr int kLines = 3000;
+    for (int i = 0; i < kLines; ++i)
+    {
+        const std::vector<uint8_t> packet = PacketWriter(177, true)
+                                                .Id64(0x700000000ull + static_cast<uint64_t>(i))
+                                                .Text("Crier", 26)
+                                                .CString("line " + std::to_string(i) + ".")
+                                                .Finish();
+        stream.received.insert(stream.received.end(), packet.begin(), packet.end());
+    }
+    const std::vector<uint8_t> notice = PacketWriter(10, true).Zeros(26).CString("the server stops").Finish();
+    stream.received.insert(stream.received.end(), notice.begin(), notice.end());
+    // The close came inside one more packet: its part is dropped with the stream.
+    const std::vector<uint8_t> cut =
+        PacketWriter(177, true).Id64(0x700000000ull).Text("Crier", 26).CString("never whole").Finish();
+    stream.received.insert(stream.received.end(), cut.begin(), cut.begin() + 12);
+    manager->UseStream(&stream);
+
+    UIManager::Get()->ClearCalls();
+    int polls = 0;
+    double longest = 0;
+    int code = -1;
+    bool more = true;
+    while (more && polls < 10000)
+    {
+        const auto start = std::chrono::steady_clock::now();
+        more = manager->Poll(code);
+        longest = std::max(longest,
+                           std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        ++polls;
+    }
+    EXPECT_FALSE(more);
+    EXPECT_GT(polls, 1) << "a frame's share at a time";
+    EXPECT_LE(longest, 16.0) << polls << " polls";
+
+    // Every shout (chat kind 1), then the notice (kind 5), whose text went to the notice line.
+    std::vector<int32_t> kinds;
+    for (const SUiCallRecord& c : UIManager::Get()->GetCalls())
+        if (c.call == "AddChatMessage")
+            kinds.push_back(c.a);
+    std::vector<int32_t> expected(kLines, 1);
+    expected.push_back(5);
+    EXPECT_EQ(kinds, expected);
+    EXPECT_EQ(UIManager::Get()->GetNotifyText(), "the server stops");
+    EXPECT_EQ(Refused(), 0u);
+    // The stream is given up: the next poll has nothing.
+    EXPECT_FALSE(manager->Poll(code));
+    EXPECT_EQ(code, CNetworkMgr::POLL_OK);
+    manager->UseStream(nullptr);
+}

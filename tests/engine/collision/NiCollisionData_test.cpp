@@ -72,6 +72,33 @@ TEST_F(CollisionDataStream, OldModeNumberingIsConverted)
     EXPECT_EQ(static_cast<CD*>(static_cast<NiObject*>(sp))->GetCollisionMode(), CD::USE_ABV);
 }
 
+TEST_F(CollisionDataStream, ModesOutsideTheirListsLoadAsTheDefaults)
+{
+    struct Case
+    {
+        uint32_t m_uiPropagation;
+        uint32_t m_uiCollision;
+        CD::PropagationMode m_ePropagation;
+        CD::CollisionMode m_eCollision;
+    } akCases[] = {
+        {3, 8, CD::PROPAGATE_NEVER, CD::USE_NIBOUND},    {4, 1, CD::PROPAGATE_ALWAYS, CD::USE_OBB},
+        {65530, 2, CD::PROPAGATE_ALWAYS, CD::USE_TRI},   {0, 3, CD::PROPAGATE_ON_SUCCESS, CD::NOTEST},
+        {1, 0xFFFFFFFAu, CD::PROPAGATE_ON_FAILURE, CD::NOTEST}, {0xFFFFFFFFu, 16, CD::PROPAGATE_ALWAYS, CD::NOTEST},
+    };
+    for (const Case& k : akCases)
+    {
+        SCOPED_TRACE(testing::Message() << k.m_uiPropagation << " " << k.m_uiCollision);
+        NiStream kStream;
+        NiObjectPtr sp = LoadRecord(
+            NEW_VERSION, [&](NifBytes& b) { b.U32(k.m_uiPropagation).U32(k.m_uiCollision).U8(0); }, kStream);
+        ASSERT_TRUE(sp) << kStream.GetLastErrorMessage();
+        CD* pkData = NiDynamicCast(CD, static_cast<NiObject*>(sp));
+        ASSERT_NE(pkData, nullptr);
+        EXPECT_EQ(static_cast<uint32_t>(pkData->GetPropagationMode()), static_cast<uint32_t>(k.m_ePropagation));
+        EXPECT_EQ(static_cast<uint32_t>(pkData->GetCollisionMode()), static_cast<uint32_t>(k.m_eCollision));
+    }
+}
+
 TEST_F(CollisionDataStream, LegacyVolumeBecomesASphere)
 {
     NiStream kStream;

@@ -101,6 +101,49 @@ TEST(MeshPSysData, PoolsTakeReturnedMeshesUpToTheirCapacity)
     EXPECT_EQ(sp->GetPoolCapacity(2), 3u);
 }
 
+TEST(MeshPSysData, ASystemBelowItsOwnMeshesNodeClonesOnceAndKeepsTheLoop)
+{
+    // A damaged file can hang the system below the meshes node of its own data, directly or
+    // through a parent node; the clone ends, and its data is copied once, shared by the copies
+    // of the system the loop makes.
+    for (bool throughParent : {false, true})
+    {
+        SCOPED_TRACE(throughParent);
+        NiNodePtr spParent = new NiNode;
+        NiMeshParticleSystem* pkSystem = new NiMeshParticleSystem(3, false, false, false);
+        spParent->AttachChild(pkSystem);
+        NiMeshPSysData* pkData = NiDynamicCast(NiMeshPSysData, pkSystem->GetModelData());
+        ASSERT_NE(pkData, nullptr);
+        ASSERT_NE(pkData->GetParticleMeshes(), nullptr);
+        // Attached there, the system leaves its parent.
+        NiAVObjectPtr spRoot = throughParent ? static_cast<NiAVObject*>(spParent) : pkSystem;
+        pkData->GetParticleMeshes()->AttachChild(spRoot);
+
+        NiObjectPtr spCloneObject = spRoot->Clone();
+        NiAVObject* pkCloneRoot = NiDynamicCast(NiAVObject, static_cast<NiObject*>(spCloneObject));
+        ASSERT_NE(pkCloneRoot, nullptr);
+        NiMeshParticleSystem* pkSystemClone = NiDynamicCast(
+            NiMeshParticleSystem, throughParent ? NiDynamicCast(NiNode, pkCloneRoot)->GetAt(0) : pkCloneRoot);
+        ASSERT_NE(pkSystemClone, nullptr);
+        EXPECT_NE(pkSystemClone, pkSystem);
+        NiMeshPSysData* pkDataClone = NiDynamicCast(NiMeshPSysData, pkSystemClone->GetModelData());
+        ASSERT_NE(pkDataClone, nullptr);
+        EXPECT_NE(pkDataClone, pkData);
+        ASSERT_NE(pkDataClone->GetParticleMeshes(), nullptr);
+        ASSERT_EQ(pkDataClone->GetParticleMeshes()->GetArrayCount(), 1u);
+        // The loop's copy below the copied meshes node shares the one copied data.
+        NiAVObject* pkInner = pkDataClone->GetParticleMeshes()->GetAt(0);
+        NiMeshParticleSystem* pkInnerSystem =
+            NiDynamicCast(NiMeshParticleSystem, throughParent ? NiDynamicCast(NiNode, pkInner)->GetAt(0) : pkInner);
+        ASSERT_NE(pkInnerSystem, nullptr);
+        EXPECT_EQ(pkInnerSystem->GetModelData(), pkDataClone);
+
+        // The loops hold their objects alive: cut them so that both graphs go.
+        pkDataClone->GetParticleMeshes()->DetachChildAt(0);
+        pkData->GetParticleMeshes()->DetachChildAt(0);
+    }
+}
+
 TEST(MeshPSysData, RemovedParticlesReturnTheirMeshesAndNewOnesShowAtTheResolve)
 {
     NiMeshPSysDataPtr sp = new NiMeshPSysData(4, false, false, 4, 1, false);

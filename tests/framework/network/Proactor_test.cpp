@@ -146,6 +146,27 @@ TEST_F(ProactorTest, TheServerEndingTheConnectionClosesTheStream)
     }
 }
 
+TEST_F(ProactorTest, BytesReceivedBeforeTheServerClosedAreStillTakenAfterTheClose)
+{
+    MakePool();
+    LoopbackServer server(LoopbackServer::COLLECT);
+    ASSERT_EQ(Connect("127.0.0.1", server.Port(), 3000), IConnector::STATE_CONNECTED);
+    ASSERT_TRUE(server.WaitAccepted(2000));
+    char b[16] = {};
+    // While the stream lives nothing is taken that way.
+    EXPECT_EQ(m_stream->ReadAfterClose(b, 16), 0);
+    ASSERT_TRUE(server.SendToClient("last words"));
+    server.CloseClient();
+    ASSERT_TRUE(WaitFor([&] { return !m_stream->IsValid(); }));
+    EXPECT_EQ(m_stream->Peek(b, 4), 0);
+    EXPECT_EQ(m_stream->Read(b, 4), 0);
+    EXPECT_EQ(m_stream->GetRecvSize(), 10);
+    EXPECT_EQ(m_stream->ReadAfterClose(b, 4), 4);
+    EXPECT_EQ(m_stream->ReadAfterClose(b + 4, 16), 6);
+    EXPECT_EQ(std::string(b, 10), "last words");
+    EXPECT_EQ(m_stream->ReadAfterClose(b, 16), 0);
+}
+
 TEST_F(ProactorTest, ConnectionAttemptsThatGetNoServerEndAtTheirTimeOut)
 {
     struct Case

@@ -174,7 +174,10 @@ TEST(HostilePlan, EachDamageDoesToTheStreamWhatItsNameSays)
 TEST(HostilePlan, ActionsKeepToTheirBounds)
 {
     CHostilePlan plan(HostileTable(), 11);
-    bool seen[4] = {};
+    // The cases come first; their own test checks them.
+    for (size_t i = 0; i < CHostilePlan::MakeCases().size(); ++i)
+        plan.Next();
+    bool seen[SHostileAction::ZoneLoad + 1] = {};
     for (int i = 0; i < 400; ++i)
     {
         const SHostileAction action = plan.Next();
@@ -204,9 +207,162 @@ TEST(HostilePlan, ActionsKeepToTheirBounds)
             EXPECT_FALSE(action.inStep);
             break;
         case SHostileAction::Burst: EXPECT_FALSE(action.bytes.empty()); break;
+        case SHostileAction::ZoneLoad: ADD_FAILURE() << "zone loads are cases only"; break;
         }
     }
-    for (bool s : seen)
-        EXPECT_TRUE(s);
+    for (int kind = SHostileAction::Burst; kind <= SHostileAction::Disconnect; ++kind)
+        EXPECT_TRUE(seen[kind]) << kind;
+}
+
+// The texts of the chat (171) and notice (10) packets and the exception text (6) among the
+// packets, in order.
+struct SHostileTexts
+{
+    std::vector<std::string> says, notices, exceptions;
+    std::vector<std::string> zoneNames;
+    size_t others = 0;
+};
+
+SHostileTexts HostileCaseTexts(const std::vector<std::vector<uint8_t>>& packets)
+{
+    SHostileTexts texts;
+    for (const std::vector<uint8_t>& p : packets)
+    {
+        const uint16_t id = ReadLE16(p.data());
+        const auto tail = [&](size_t head) {
+            // The text runs to its terminator, the packet's last byte.
+            EXPECT_EQ(0, p.back());
+            return std::string(p.begin() + static_cast<long>(head), p.end() - 1);
+        };
+        if (id == 171)
+            texts.says.push_back(tail(CHostilePlan::SAY_HEAD));
+        else if (id == 10)
+            texts.notices.push_back(tail(CHostilePlan::NOTICE_HEAD));
+        else if (id == 6)
+        {
+            EXPECT_EQ(1, p[515]) << "a boxed exception";
+            texts.exceptions.emplace_back(p.begin() + 2, p.begin() + 515);
+        }
+        else
+            ++texts.others;
+    }
+    return texts;
+}
+
+bool HostileIsCp949(const std::string& text)
+{
+    for (size_t i = 0; i < text.size(); ++i)
+    {
+        const uint8_t lead = static_cast<uint8_t>(text[i]);
+        if (lead < 0x80)
+            continue;
+        if (lead < 0x81 || lead > 0xFE || i + 1 >= text.size())
+            return false;
+        const uint8_t trail = static_cast<uint8_t>(text[++i]);
+        const bool trailOk = (trail >= 0x41 && trail <= 0x5A) || (trail >= 0x61 && trail <= 0x7A) ||
+                             (trail >= 0x81 && trail <= 0xFE);
+        if (!trailOk)
+            return false;
+    }
+    return true;
+}
+
+TEST(HostilePlan, TheCasesComeFirstInOrderEachMadeOfWholePacketsThatSayWhatItsNameSays)
+{
+    CHostilePlan plan(HostileTable(), 5);
+    const size_t count = CHostilePlan::MakeCases().size();
+    ASSERT_EQ(8u, count);
+    const std::string letters513(513, 'W');
+    for (size_t i = 0; i < count; ++i)
+    {
+        const SHostileAction action = plan.Next();
+        SCOPED_TRACE(action.description);
+        EXPECT_EQ(0u, action.description.rfind("case ", 0));
+        EXPECT_TRUE(action.inStep);
+        EXPECT_GE(action.gapMs, 1500u) << "time for the client to read it before the next";
+        // Every packet whole and cut as itself, nothing left over.
+        CHostileStream stream(action.bytes);
+        CPacketSeparator separator;
+        separator.Set(&HostileTable(), &stream);
+        for (int pass = 0; pass < 100 && stream.GetReadableSize() > 0; ++pass)
+            ASSERT_TRUE(separator.Process(100000));
+        EXPECT_EQ(0u, stream.GetReadableSize());
+        const SHostileTexts texts = HostileCaseTexts(stream.m_packets);
+        EXPECT_EQ(0u, texts.others);
+        for (const std::vector<uint8_t>& p : stream.m_packets)
+            EXPECT_LE(p.size(), CHostilePlan::MAX_PACKET);
+        size_t letters = 0;
+        for (const auto* list : {&texts.says, &texts.notices})
+            for (const std::string& t : *list)
+                letters += t.size();
+        switch (i)
+        {
+        case 0:
+            ASSERT_EQ(1u, texts.exceptions.size());
+            EXPECT_EQ(letters513, texts.exceptions[0]) << "the whole field, no terminator";
+            break;
+        case 1:
+            EXPECT_EQ(std::vector<std::string>{letters513}, texts.says);
+            EXPECT_EQ(std::vector<std::string>{letters513}, texts.notices);
+            break;
+        case 2:
+            EXPECT_EQ(100000u, letters);
+            EXPECT_FALSE(texts.says.empty());
+            EXPECT_FALSE(texts.notices.empty());
+            for (const auto* list : {&texts.says, &texts.notices})
+                for (const std::string& t : *list)
+                    EXPECT_EQ(std::string::npos, t.find_first_not_of('W'));
+            break;
+        case 3: {
+            EXPECT_EQ(65536u, letters);
+            for (const auto* list : {&texts.says, &texts.notices})
+            {
+                EXPECT_FALSE(list->empty());
+                for (const std::string& t : *list)
+                {
+                    EXPECT_FALSE(HostileIsCp949(t));
+                    EXPECT_EQ(std::string::npos, t.find('\0'));
+                }
+            }
+            break;
+        }
+        case 4:
+            EXPECT_EQ(SHostileAction::ZoneLoad, action.kind);
+            EXPECT_EQ(CHostilePlan::REFUSED_NAME, action.zoneName);
+            EXPECT_NE(1u, action.zoneArea) << "another area: the zone is loaded anew";
+            break;
+        case 5:
+            EXPECT_EQ(SHostileAction::ZoneLoad, action.kind);
+            EXPECT_EQ("", action.zoneName) << "the player's own name";
+            EXPECT_EQ(1u, action.zoneArea);
+            break;
+        case 6:
+            EXPECT_EQ(CHostilePlan::CHAT_FLOOD_LINES, texts.says.size());
+            EXPECT_EQ("flood line 9999", texts.says.back());
+            break;
+        case 7:
+            EXPECT_EQ(CHostilePlan::NOTICE_FLOOD, texts.notices.size());
+            EXPECT_EQ("flood notice 2999", texts.notices.back());
+            break;
+        }
+    }
+    EXPECT_TRUE(plan.GetCasesDone());
+    // Then the random play.
+    EXPECT_EQ(std::string::npos, plan.Next().description.find("case "));
+}
+
+TEST(HostilePlan, APlanOfTheCasesOnlyPausesAfterThem)
+{
+    CHostilePlan plan(HostileTable(), 5);
+    plan.SetCasesOnly(true);
+    while (!plan.GetCasesDone())
+        plan.Next();
+    for (int i = 0; i < 20; ++i)
+    {
+        const SHostileAction action = plan.Next();
+        EXPECT_TRUE(action.bytes.empty()) << action.description;
+        EXPECT_EQ(SHostileAction::Burst, action.kind);
+    }
+    EXPECT_EQ(0u, plan.GetPacketsMade());
 }
 } // namespace
