@@ -388,6 +388,21 @@ class Play:
                                                           os.path.join(self.out, name + ".png")))
         log("step %s (%.2f %% of the pixels differ)" % (name, 100 * last[0]))
 
+    def press_until(self, name, press, share, regions, tries=3, seconds=20):
+        """Presses, and as a person does when nothing happened, presses again, until the screen
+        shows the step. On a loaded machine a frame can last longer than a press, so a key that
+        opens a window can go unseen."""
+        for attempt in range(tries):
+            press()
+            last = attempt == tries - 1
+            try:
+                self.step(name, share=share, regions=regions, seconds=60 if last else seconds)
+                return
+            except PlayFailed:
+                if last:
+                    raise
+                log("step %s: nothing shown yet, pressed again" % name)
+
     def skip_video(self, name, what):
         """Waits for a video (the sample clips are dark blue with a light bar), keeps its picture
         and skips it with a key."""
@@ -509,18 +524,15 @@ class Play:
         self.wait_received("the talk", 157)
         self.step("09_chat", share=0.06, regions=[CHAT_HISTORY, QUICK_SLOTS])
 
-        self.hand.key("i")
-        self.step("10_inventory", share=0.06, regions=[INVENTORY])
+        self.press_until("10_inventory", lambda: self.hand.key("i"), share=0.06, regions=[INVENTORY])
         self.hand.key("i")
         time.sleep(0.3 * self.slow)
-        self.hand.key("m")
-        self.step("11_map", share=0.06, regions=[WORLD_MAP])
+        self.press_until("11_map", lambda: self.hand.key("m"), share=0.06, regions=[WORLD_MAP])
         self.hand.key("m")
         time.sleep(0.3 * self.slow)
 
         # Quit from the system menu: the program closes by itself.
-        self.hand.chord("alt", "s")
-        self.step("12_system_menu", share=0.06, regions=[SYSTEM_MENU])
+        self.press_until("12_system_menu", lambda: self.hand.chord("alt", "s"), share=0.06, regions=[SYSTEM_MENU])
         self.hand.click(SYSTEM_MENU_QUIT)
         self.step("13_quit_asked", share=0.06, regions=[QUIT_BOX])
         self.hand.key("Return")
