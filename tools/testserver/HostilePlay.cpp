@@ -91,6 +91,13 @@ int CTestServer::PlayHostile()
         for (const SConnection& c : m_connections)
             casesOver = casesOver && (!c.hostile || HostileDue(now, c.hostileNext));
     }
+    // The random play's seconds count from the end of the cases: on a loaded machine the floods
+    // alone can take a good part of a minute to be read.
+    if (!m_hostileCasesOnly && m_hostileStarted && !m_hostileRandomTimed && m_hostile->GetCasesDone())
+    {
+        m_hostileRandomTimed = true;
+        m_hostileEnd = now + m_hostileSeconds * 1000u;
+    }
     if (m_hostileStarted && !m_hostileEnded && (HostileDue(now, m_hostileEnd) || casesOver))
     {
         m_hostileEnded = true;

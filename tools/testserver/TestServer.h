@@ -135,6 +135,8 @@ private:
     std::unique_ptr<CHostilePlan> m_hostile;
     uint32_t m_hostileSeconds = 0;
     bool m_hostileStarted = false;
+    // Whether the random play's time has been counted from the end of the cases.
+    bool m_hostileRandomTimed = false;
     bool m_hostileEnded = false;
     bool m_hostileCasesOnly = false;
     uint32_t m_hostileEnd = 0;

@@ -1,4 +1,5 @@
 #include "engine/main/NiNode.h"
+#include "engine/main/NiStream.h"
 #include "engine/main/NiProperty.h"
 #include "engine/main/NiViewerStrings.h"
 #include "engine/particle/NiParticleSystem.h"
@@ -7,6 +8,7 @@
 #include "engine/particle/NiPSysUpdateCtlr.h"
 
 #include <cmath>
+#include <unordered_set>
 
 NiImplementRTTI(NiMeshParticleSystem, NiParticleSystem);
 NiImplementCreateObject(NiMeshParticleSystem);
@@ -176,6 +178,43 @@ void NiMeshParticleSystem::LinkObject(NiStream& kStream)
 {
     NiParticleSystem::LinkObject(kStream);
 }
+namespace
+{
+// Whether the object is the one looked for or stands below it; every node is visited once, so
+// the loops of a damaged file end.
+bool MeshPSysBranchHolds(NiAVObject* pkObject, const NiAVObject* pkWanted, std::unordered_set<const NiAVObject*>& kSeen)
+{
+    if (!pkObject || !kSeen.insert(pkObject).second)
+        return false;
+    if (pkObject == pkWanted)
+        return true;
+    NiNode* pkNode = NiDynamicCast(NiNode, pkObject);
+    if (!pkNode)
+        return false;
+    for (unsigned int i = 0; i < pkNode->GetArrayCount(); i++)
+        if (MeshPSysBranchHolds(pkNode->GetAt(i), pkWanted, kSeen))
+            return true;
+    return false;
+}
+} // namespace
+
+void NiMeshParticleSystem::PostLinkObject(NiStream& kStream)
+{
+    NiParticleSystem::PostLinkObject(kStream);
+    NiMeshPSysData* pkData = GetMeshPSysData();
+    NiNode* pkMeshes = pkData ? pkData->GetParticleMeshes() : nullptr;
+    if (!pkMeshes)
+        return;
+    for (unsigned int i = 0; i < pkMeshes->GetArrayCount(); i++)
+    {
+        std::unordered_set<const NiAVObject*> kSeen;
+        if (!MeshPSysBranchHolds(pkMeshes->GetAt(i), this, kSeen))
+            continue;
+        pkMeshes->DetachChildAt(i);
+        kStream.SetCorrupt("a mesh particle system below its own meshes node.");
+    }
+}
+
 bool NiMeshParticleSystem::RegisterStreamables(NiStream& kStream)
 {
     return NiParticleSystem::RegisterStreamables(kStream);

@@ -100,6 +100,9 @@ public:
     void UpdateWorldBound() override;
     void OnVisible(NiCullingProcess& kCuller) override;
     void PurgeRendererData(NiRenderer* pkRenderer) override;
+    // A damaged file can hang the system below its own data's meshes node, a loop of references
+    // that nothing would ever free: that branch is cut and the stream marked corrupt.
+    void PostLinkObject(NiStream& kStream) override;
 
     NiMeshPSysData* GetMeshPSysData() const
     {

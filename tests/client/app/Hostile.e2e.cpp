@@ -47,11 +47,13 @@ namespace
 constexpr int kHostileSeconds = 60;
 // A frame may wait out the 3-second connection time-out or a map load; nothing waits longer.
 constexpr int64_t kHostileHungMs = 30000;
-constexpr int64_t kHostileGiveUpMs = (kHostileSeconds + 90) * 1000;
+// The random minute starts once the cases have been sent, which a loaded machine takes a while to
+// read.
+constexpr int64_t kHostileGiveUpMs = (kHostileSeconds + 150) * 1000;
 // The cases run: after the last case the floods' 13,000 packets are read for this long at most
 // (a debug build on a loaded machine reads a few dozen a frame; the poll's 8 ms are wall time).
-constexpr int64_t kHostileCasesReadMs = 60000;
-constexpr int64_t kHostileCasesGiveUpMs = 180000;
+constexpr int64_t kHostileCasesReadMs = 150000;
+constexpr int64_t kHostileCasesGiveUpMs = 240000;
 
 int64_t HostileNow()
 {

@@ -4,11 +4,21 @@
 #include "support/net/PacketWriter.h"
 
 #include <chrono>
+#include <ctime>
 #include <cstring>
 #include <deque>
 
 namespace
 {
+// The packet work of a poll is counted in the polling thread's own time: on a loaded machine the
+// wall clock also counts the time other processes had the core.
+double FloodThreadMilliseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
 // Received bytes waiting in memory, as the stream's receive queue holds them.
 class CFloodStream : public Network::IStream
 {
@@ -68,10 +78,9 @@ TEST_F(PacketFloodTest, TenThousandChatLinesAreReadOverFramesOfAFrameBudget)
     while (stream.GetRecvSize() > 10 && frames < 100000)
     {
         int code = -1;
-        const auto start = std::chrono::steady_clock::now();
+        const double start = FloodThreadMilliseconds();
         ASSERT_TRUE(manager->Poll(code));
-        longest = std::max(longest,
-                           std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        longest = std::max(longest, FloodThreadMilliseconds() - start);
         EXPECT_EQ(code, CNetworkMgr::POLL_OK);
         ++frames;
     }
@@ -130,10 +139,9 @@ TEST_F(PacketFloodTest, WhatTheServerSentBeforeItClosedIsShownOverFramesBeforeTh
     bool more = true;
     while (more && polls < 10000)
     {
-        const auto start = std::chrono::steady_clock::now();
+        const double start = FloodThreadMilliseconds();
         more = manager->Poll(code);
-        longest = std::max(longest,
-                           std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        longest = std::max(longest, FloodThreadMilliseconds() - start);
         ++polls;
     }
     EXPECT_FALSE(more);
