@@ -151,6 +151,9 @@ void CPartSkinnedModel::Update(float dt, float t)
         {
             m_lightTimer = 0.0f;
             m_bRefreshLighting = false;
+            // The lights are chosen again for the new place: those that reached the old one
+            // (a lamp walked away from) are let go first.
+            m_spDynamicModelRootNode->DetachAllEffects();
             UpdateWorldLighting(0, m_lightId);
             m_lastLightPosition = position;
         }
