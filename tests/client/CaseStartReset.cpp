@@ -1,12 +1,13 @@
 // Every case of the client tests starts from the same process-wide state, whichever suites ran
 // before it in the same process: an empty console history (its newest 2000 lines would hide
 // what a case prints, and "nothing printed" checks would see nothing either way), no script
-// report remembered as already given, and no sound system that an earlier case's sounds made
-// on first use and left behind.
+// report remembered as already given, no window position an earlier case's windows stored, and
+// no sound system that an earlier case's sounds made on first use and left behind.
 #include "client/script/LuaGlueFrame.h"
 #include "client/script/LuaGlueUtil.h"
 #include "client/sound/FmodSystem.h"
 #include "client/sound/SoundHelperEx.h"
+#include "client/tables/UiLocationInfo.h"
 #include "client/ui/core/UIManager.h"
 
 #include <gtest/gtest.h>
@@ -21,6 +22,7 @@ public:
         ClearConsoleHistory();
         LuaGlueResetReports();
         LuaGlue::ResetAlertReports();
+        CUiLocationInfo::Clear();
         if (PeekSoundSystem())
             ShutdownSoundSystem();
     }
