@@ -24,6 +24,7 @@
 #include "engine/main/NiGeometry.h"
 #include "engine/main/NiMaterialProperty.h"
 #include "engine/main/NiPointLight.h"
+#include "engine/main/NiSpotLight.h"
 #include "engine/main/NiTriShape.h"
 #include "engine/main/NiSkinData.h"
 #include "engine/main/NiSkinInstance.h"
@@ -941,7 +942,8 @@ TEST_F(PartSkinnedModelTest, AWeaponInTheGuardSlotIsHeldInTheLeftHand)
 }
 
 // A lamp's point light reaches the character where it stands; walking away, the lighting is
-// chosen again and the lamp no longer lights it. Standing still, nothing is chosen again.
+// chosen again and the lamp no longer lights it, while the spot light an effect shares with the
+// character stays. Standing still, nothing is chosen again.
 TEST_F(PartSkinnedModelTest, APointLightIsLetGoOnceTheCharacterWalksOutOfItsReach)
 {
     Create(DressedShape());
@@ -950,14 +952,17 @@ TEST_F(PartSkinnedModelTest, APointLightIsLetGoOnceTheCharacterWalksOutOfItsReac
     NiNode* root = m_model->GetDynamicModelRootNode();
     ASSERT_NE(root, nullptr);
     NiPointLightPtr lamp = new NiPointLight;
+    NiSpotLightPtr shared = new NiSpotLight;
     lamp->AttachAffectedNode(root);
-    ASSERT_NE(root->GetEffectList().FindPos(lamp), nullptr);
+    shared->AttachAffectedNode(root);
+    auto lights = [root](NiDynamicEffect* light) { return root->GetEffectList().FindPos(light) != nullptr; };
     m_model->Update(0.1f, 0.1f);
-    EXPECT_NE(root->GetEffectList().FindPos(lamp), nullptr) << "standing still keeps the lighting";
+    EXPECT_TRUE(lights(lamp)) << "standing still keeps the lighting";
     m_model->SetPosition(NiPoint3(500.0f, 0.0f, 0.0f));
     m_model->Update(0.1f, 0.2f);
-    EXPECT_EQ(root->GetEffectList().FindPos(lamp), nullptr);
+    EXPECT_FALSE(lights(lamp));
     EXPECT_EQ(lamp->GetAffectedNodeList().FindPos(root), nullptr);
+    EXPECT_TRUE(lights(shared));
     TakeReports();
 }
 
