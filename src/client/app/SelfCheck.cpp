@@ -6,6 +6,7 @@
 #include "client/render/Renderer.h"
 #include "client/ui/core/UIManager.h"
 #include "client/util/DataPath.h"
+#include "client/world/GameCamera.h"
 #include "engine/main/NiNode.h"
 #include "engine/main/NiSourceTexture.h"
 #include "engine/main/NiStream.h"

@@ -30,6 +30,8 @@ public:
     static bool SaveFile(const char* fileName);
 
     static const std::map<int32_t, std::pair<int32_t, int32_t>>& GetStore() { return Store(); }
+    // Forgets every position, as at the start of a run.
+    static void Clear() { Store().clear(); }
 
 private:
     static std::map<int32_t, std::pair<int32_t, int32_t>>& Store();

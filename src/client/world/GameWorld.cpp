@@ -297,6 +297,7 @@ CGameObject* CGameWorld::MakePc(const SMakeObjectInfo& info)
         return dynamic_cast<CGameObject*>(FindGameObjectById(info.id));
     }
     FillObject(*FindObject(info.id), info);
+    m_relations[info.id] = static_cast<int32_t>(info.value);
     CGameObject* object = CreateCharacterForId(info, false);
     SendSetupMessages(info.id, info);
     // The plate and the effects over the head stand at the heights of the character's shape.
@@ -327,6 +328,7 @@ CGameObject* CGameWorld::MakeNpc(const SMakeObjectInfo& info)
     // The world keeps the model the server named; the body is built from model 0 when the
     // model table lacks it (a debug line, no box: the id comes from the server).
     FillObject(*FindObject(info.id), info);
+    m_relations[info.id] = static_cast<int32_t>(info.value);
     SMakeObjectInfo made = info;
     const CGameInfo* gameInfo = CGameInfo::Exists() ? CGameInfo::Get() : nullptr;
     if (gameInfo && gameInfo->GetModelsTable().FindModelInfo(made.modelId) == nullptr)

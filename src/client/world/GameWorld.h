@@ -68,7 +68,7 @@ struct SWorldObject
     int32_t kind = -1;
     std::string name;
     std::string guildName;
-    uint32_t value = 0;      // per-object value shown with the floating name
+    uint32_t value = 0;      // per-object value: the relation to the player, shown with the floating name
     uint8_t byteValue = 0;   // per-object byte (monsters)
     uint32_t setupValue = 0; // the NPC value handed at set-up
     int32_t modelId = 0;
@@ -94,6 +94,7 @@ struct SMakeObjectInfo
     int32_t familyNameIndex = 0;
     int32_t modelId = 0; // NPCs
     int32_t kind = 0;    // NPCs: 0 monster, 1 villager, 2 quest board, 3 gatherable, 4 merchant
+    // The relation to the player (-2, -1 attackable, 0 neutral, 1 friendly), the world keeps.
     uint32_t value = 0;
     uint8_t byteValue = 0;
     uint32_t setupValue = 0;

@@ -12,8 +12,11 @@
 
 int32_t CGameWorld::GetRelation(uint64_t objectId) const
 {
+    // The player stands to itself in relation 2; an id the world was never told of answers 3.
+    if (IsPlayer(objectId))
+        return 2;
     const auto it = m_relations.find(objectId);
-    return it == m_relations.end() ? 0 : it->second;
+    return it == m_relations.end() ? 3 : it->second;
 }
 
 uint64_t CGameWorld::CreateObjectAtPosition(int32_t typeId, int32_t kind, const float position[3],

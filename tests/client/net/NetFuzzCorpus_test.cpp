@@ -5,10 +5,9 @@
 #include "fuzz/NetStreamHarness.h"
 
 #include "NetTestFixture.h"
+#include "support/FuzzCorpus.h"
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <vector>
 
 namespace
 {
@@ -20,15 +19,12 @@ TEST_F(NetFuzzCorpusTest, EveryInputEndsCleanlyAndTheValidOnesRefuseNothing)
 {
     UIManager::Get()->SetRecording(false);
     CGameWorld::Get()->SetRecording(false);
-    const std::filesystem::path dir = std::filesystem::path(KESTRAVA_SOURCE_DIR) / "tests/data/fuzz/net";
-    ASSERT_TRUE(std::filesystem::is_directory(dir)) << dir;
+    const std::vector<SFuzzCorpusInput> corpus = ReadFuzzCorpus("net");
+    ASSERT_FALSE(corpus.empty()) << "tests/data/fuzz/net";
     uint32_t files = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(dir))
+    for (const SFuzzCorpusInput& entry : corpus)
     {
-        if (!entry.is_regular_file())
-            continue;
-        std::ifstream in(entry.path(), std::ios::binary);
-        const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::vector<uint8_t> bytes(entry.bytes.begin(), entry.bytes.end());
         const uint32_t refused = RunNetInput(manager->GetSeparateHandler(), bytes.data(), bytes.size());
         EXPECT_EQ(0u, refused) << entry.path().filename();
         CGameWorld::Get()->RemoveAllObjects();

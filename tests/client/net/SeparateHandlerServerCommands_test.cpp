@@ -169,7 +169,7 @@ TEST_F(SeparateHandlerServerCommandsTest, PlayerPostureAndTalkPartnerActionsAreL
     UIManager::Get()->CloseWindow(UIID_TALK);
     EXPECT_TRUE(Dispatch(PacketWriter(1051).Id64(COMMANDS_NPC).I32(3).F32(1.0f).Finish()));
     EXPECT_EQ(2u, Calls("PlayActionById").size());
-    EXPECT_EQ(0, world->GetRelation(COMMANDS_NPC));
+    EXPECT_EQ(3, world->GetRelation(COMMANDS_NPC)) << "entered without a relation";
     EXPECT_TRUE(Dispatch(PacketWriter(1054).Id64(COMMANDS_NPC).I32(-20).Finish()));
     EXPECT_EQ(-20, world->GetRelation(COMMANDS_NPC));
 }

@@ -50,6 +50,7 @@ TEST_F(SightTest, PlayerHeadWithoutTailCreatesTheCharacter)
     EXPECT_EQ("Alice", o->name);
     EXPECT_EQ("Knights", o->guildName);
     EXPECT_EQ(77u, o->value);
+    EXPECT_EQ(77, World()->GetRelation(SIGHT_PC_ID)) << "the value at 192 is the relation";
     EXPECT_EQ(-2, o->familyNameIndex);
     EXPECT_NE(nullptr, CGameInfo::Get()->FindObjectLook(static_cast<int64_t>(SIGHT_PC_ID)));
     // The target window's gauges read the record of a character in sight.
@@ -198,6 +199,7 @@ TEST_F(SightTest, EveryNpcKindFromItsHead)
         EXPECT_EQ(900, o->modelId);
         EXPECT_EQ(4242u, o->setupValue);
         EXPECT_EQ(c.value, o->value);
+        EXPECT_EQ(static_cast<int32_t>(c.value), World()->GetRelation(objectId));
         EXPECT_EQ(c.action, HasMessage(objectId, ENTM_PLAY_ACTION));
         EXPECT_EQ(c.villagerEffect, HasMessage(objectId, ENTM_PLAY_EFFECT));
         EXPECT_EQ(c.kind == OBJECT_KIND_MONSTER, HasMessage(objectId, ENTM_SWITCH_ENABLE));

@@ -23,6 +23,8 @@
 #include "engine/animation/NiAnimationLibrary.h"
 #include "engine/main/NiGeometry.h"
 #include "engine/main/NiMaterialProperty.h"
+#include "engine/main/NiPointLight.h"
+#include "engine/main/NiSpotLight.h"
 #include "engine/main/NiTriShape.h"
 #include "engine/main/NiSkinData.h"
 #include "engine/main/NiSkinInstance.h"
@@ -936,6 +938,31 @@ TEST_F(PartSkinnedModelTest, AWeaponInTheGuardSlotIsHeldInTheLeftHand)
     NiAVObject* hand = Find("Bip01 L Hand");
     ASSERT_NE(hand, nullptr);
     EXPECT_EQ(hand->GetObjectByName(NiFixedString("Weapon")), nullptr);
+    TakeReports();
+}
+
+// A lamp's point light reaches the character where it stands; walking away, the lighting is
+// chosen again and the lamp no longer lights it, while the spot light an effect shares with the
+// character stays. Standing still, nothing is chosen again.
+TEST_F(PartSkinnedModelTest, APointLightIsLetGoOnceTheCharacterWalksOutOfItsReach)
+{
+    Create(DressedShape());
+    LoadAll();
+    ASSERT_TRUE(m_model->IsActorManagerApplied());
+    NiNode* root = m_model->GetDynamicModelRootNode();
+    ASSERT_NE(root, nullptr);
+    NiPointLightPtr lamp = new NiPointLight;
+    NiSpotLightPtr shared = new NiSpotLight;
+    lamp->AttachAffectedNode(root);
+    shared->AttachAffectedNode(root);
+    auto lights = [root](NiDynamicEffect* light) { return root->GetEffectList().FindPos(light) != nullptr; };
+    m_model->Update(0.1f, 0.1f);
+    EXPECT_TRUE(lights(lamp)) << "standing still keeps the lighting";
+    m_model->SetPosition(NiPoint3(500.0f, 0.0f, 0.0f));
+    m_model->Update(0.1f, 0.2f);
+    EXPECT_FALSE(lights(lamp));
+    EXPECT_EQ(lamp->GetAffectedNodeList().FindPos(root), nullptr);
+    EXPECT_TRUE(lights(shared));
     TakeReports();
 }
 

@@ -7,12 +7,10 @@
 #include "engine/main/NiMainSDM.h"
 #include "engine/system/NiStaticDataManager.h"
 #include "platform/os/Log.h"
+#include "support/FuzzCorpus.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -46,14 +44,12 @@ protected:
     // Every file of the corpus folder; the number of inputs.
     unsigned int Replay(const char* folder, int32_t kind)
     {
-        const std::filesystem::path corpus = std::filesystem::path(KESTRAVA_SOURCE_DIR) / "tests/data/fuzz" / folder;
-        EXPECT_TRUE(std::filesystem::is_directory(corpus)) << corpus;
+        const std::vector<SFuzzCorpusInput> corpus = ReadFuzzCorpus(folder);
+        EXPECT_FALSE(corpus.empty()) << "tests/data/fuzz/" << folder;
         unsigned int inputs = 0;
-        for (const auto& entry : std::filesystem::directory_iterator(corpus))
+        for (const SFuzzCorpusInput& entry : corpus)
         {
-            std::ifstream in(entry.path(), std::ios::binary);
-            const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-            Run(kind, std::vector<uint8_t>(bytes.begin(), bytes.end()), entry.path().string());
+            Run(kind, std::vector<uint8_t>(entry.bytes.begin(), entry.bytes.end()), entry.path().string());
             inputs++;
         }
         return inputs;

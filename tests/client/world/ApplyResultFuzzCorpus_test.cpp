@@ -3,12 +3,10 @@
 // player: every list is applied or refused within its bytes under the sanitizers.
 #include "../../../tools/fuzz/ApplyResultFuzzInput.h"
 #include "../game/GameStateFixture.h"
+#include "support/FuzzCorpus.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 namespace
@@ -30,18 +28,15 @@ protected:
 
 TEST_F(ApplyResultFuzzCorpus, EveryListIsAppliedOrRefusedWithinItsBytes)
 {
-    const std::filesystem::path dir = std::filesystem::path(KESTRAVA_SOURCE_DIR) / "tests/data/fuzz/applyresult";
-    ASSERT_TRUE(std::filesystem::is_directory(dir)) << dir;
+    const std::vector<SFuzzCorpusInput> corpus = ReadFuzzCorpus("applyresult");
+    ASSERT_FALSE(corpus.empty()) << "tests/data/fuzz/applyresult";
     unsigned int files = 0;
     for (uint64_t playerId : {50u, 2u})
     {
         m_info->SetPlayerId(playerId);
-        for (const auto& entry : std::filesystem::directory_iterator(dir))
+        for (const SFuzzCorpusInput& entry : corpus)
         {
-            if (!entry.is_regular_file())
-                continue;
-            std::ifstream in(entry.path(), std::ios::binary);
-            const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            const std::vector<char> bytes(entry.bytes.begin(), entry.bytes.end());
             applyresultfuzz::Run(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
             ++files;
         }

@@ -1069,6 +1069,7 @@ TEST_F(GameWorldInputTest, ArrivingWhereAnAutomaticLootWaitsRightClicksTheBodyAn
     CGameWorld* world = CGameWorld::Get();
     const uint64_t corpseId = 0x700000031ull;
     ASSERT_TRUE(world->AddObject(corpseId, 0, "dead monster"));
+    world->UpdateRelation(corpseId, 0); // a neutral monster, as it entered sight
     auto* corpse = new CAutoLootCorpse;
     world->AddGameObject(corpse, corpseId);
     world->SetObjectDead(corpseId);

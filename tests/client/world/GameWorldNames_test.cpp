@@ -272,7 +272,42 @@ TEST_F(GameWorldNamesTest, ARelationUpdateMakesThePlateAgainInItsColours)
         }
     }
     World()->UpdateRelation(999, 1);
-    EXPECT_EQ(World()->GetRelation(999), 0);
+    EXPECT_EQ(World()->GetRelation(999), 3);
+}
+
+// The relation an object enters sight with is kept for it and coloured into its plate; the
+// player's own id answers 2 and an id out of sight (never seen, or gone) 3.
+TEST_F(GameWorldNamesTest, AnObjectKeepsTheRelationItEnteredSightWith)
+{
+    SMakeObjectInfo wolf = Make(kNamesMonster, "wolf", OBJECT_KIND_MONSTER);
+    wolf.value = static_cast<uint32_t>(-2);
+    World()->MakeNpc(wolf);
+    SMakeObjectInfo ann = MakeOtherPlayer(0);
+    ann.value = 1;
+    World()->MakePc(ann);
+    MakePlayer();
+    const struct
+    {
+        const char* name;
+        uint64_t id;
+        int32_t relation;
+    } cases[] = {
+        {"an attackable monster", kNamesMonster, -2},
+        {"a friendly player", kNamesPc, 1},
+        {"the player itself", kNamesPlayer, 2},
+        {"an id never in sight", 999, 3},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(World()->GetRelation(c.id), c.relation);
+    }
+    ASSERT_NE(Plate(kNamesMonster), nullptr);
+    EXPECT_EQ(Plate(kNamesMonster)->GetRaceRelationState(), -2);
+    ASSERT_NE(Plate(kNamesPc), nullptr);
+    EXPECT_EQ(Plate(kNamesPc)->GetRaceRelationState(), 1);
+    World()->RemoveObject(kNamesMonster, true);
+    EXPECT_EQ(World()->GetRelation(kNamesMonster), 3) << "gone out of sight";
 }
 
 // The guild update (packet 977): kept for a player character whatever the option, its plate

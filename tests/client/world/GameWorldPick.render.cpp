@@ -260,6 +260,7 @@ TEST_F(GameWorldPickRender, TheLeftButtonAttackOptionClearsTheTargetOnTheFirstCl
     CGameWorld* world = CGameWorld::Get();
     const uint64_t monster = 0x700000221ull;
     ASSERT_TRUE(world->AddObject(monster, OBJECT_KIND_MONSTER, "wolf"));
+    world->UpdateRelation(monster, 0); // a neutral monster, as it entered sight
     AddCharacter(monster, NiPoint3(0, 0, 0), 1.0f, 10.0f);
     auto* player = new CWorldPickPlayerProbe;
     world->SetPlayer(player, 0x700000220ull);

@@ -11,6 +11,7 @@
 #include "engine/collision/NiUnionBV.h"
 
 #include "CollisionTestSupport.h"
+#include "support/FuzzCorpus.h"
 
 #include <gtest/gtest.h>
 
@@ -26,15 +27,12 @@ const char* const CORPUS = "tests/data/fuzz/collision";
 TEST(CollisionFuzzCorpus, EveryFileLoadsOrFailsCleanly)
 {
     NiCollisionLibrary::Init();
-    const std::filesystem::path kDir = std::filesystem::path(KESTRAVA_SOURCE_DIR) / CORPUS;
-    ASSERT_TRUE(std::filesystem::is_directory(kDir)) << kDir;
+    const std::vector<SFuzzCorpusInput> kCorpus = ReadFuzzCorpus("collision");
+    ASSERT_FALSE(kCorpus.empty()) << CORPUS;
     unsigned int uiFiles = 0, uiLoaded = 0;
-    for (const auto& kEntry : std::filesystem::directory_iterator(kDir))
+    for (const SFuzzCorpusInput& kEntry : kCorpus)
     {
-        if (!kEntry.is_regular_file())
-            continue;
-        std::ifstream kIn(kEntry.path(), std::ios::binary);
-        std::vector<char> kBytes((std::istreambuf_iterator<char>(kIn)), std::istreambuf_iterator<char>());
+        const std::string& kBytes = kEntry.bytes;
         if (collisionfuzz::Run(reinterpret_cast<const uint8_t*>(kBytes.data()), kBytes.size()))
             uiLoaded++;
         uiFiles++;

@@ -4,9 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -14,6 +11,7 @@
 #include "DX9TestRenderer.h"
 #include "engine/dx9/NiDX9SourceTextureData.h"
 #include "engine/main/NiSourceTexture.h"
+#include "support/FuzzCorpus.h"
 
 namespace
 {
@@ -40,12 +38,10 @@ TEST_F(DirectImageFuzzCorpus, EveryFileLoadsOrIsRefusedCleanly)
     const std::vector<std::string> refused = {
         "dxt1-cut-short.dds",     "dds-header-only.dds",    "dds-huge-edge.dds", "cube-not-square.dds",
         "tga-huge-no-pixels.tga", "bmp-huge-no-pixels.bmp", "tiny.bin"};
-    const std::filesystem::path dir = std::filesystem::path(KESTRAVA_SOURCE_DIR) / "tests/data/fuzz/direct";
     unsigned files = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(dir))
+    for (const SFuzzCorpusInput& entry : ReadFuzzCorpus("direct"))
     {
-        std::ifstream in(entry.path(), std::ios::binary);
-        std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::vector<char> bytes(entry.bytes.begin(), entry.bytes.end());
         const std::string name = entry.path().filename().string();
         const bool loaded = !bytes.empty() && NiDX9SourceTextureData::LoadTextureFromMemory(
                                                   data, bytes.data(), static_cast<unsigned>(bytes.size()), renderer,

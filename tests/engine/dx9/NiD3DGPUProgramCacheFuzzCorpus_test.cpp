@@ -2,29 +2,24 @@
 // stale and damaged cache files each load or leave the cache empty, and what loads saves and
 // loads again whole.
 #include "../../../tools/fuzz/ProgramCacheFuzzInput.h"
+#include "support/FuzzCorpus.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 namespace
 {
 TEST(ProgramCacheFuzzCorpus, EveryFileLoadsOrLeavesTheCacheEmpty)
 {
-    const std::filesystem::path kDir = std::filesystem::path(KESTRAVA_SOURCE_DIR) / "tests/data/fuzz/programcache";
-    ASSERT_TRUE(std::filesystem::is_directory(kDir)) << kDir;
+    const std::vector<SFuzzCorpusInput> kCorpus = ReadFuzzCorpus("programcache");
+    ASSERT_FALSE(kCorpus.empty()) << "tests/data/fuzz/programcache";
     TempDir kFolder;
     unsigned int uiFiles = 0, uiLoaded = 0;
-    for (const auto& kEntry : std::filesystem::directory_iterator(kDir))
+    for (const SFuzzCorpusInput& kEntry : kCorpus)
     {
-        if (!kEntry.is_regular_file())
-            continue;
-        std::ifstream kIn(kEntry.path(), std::ios::binary);
-        const std::vector<uint8_t> kBytes((std::istreambuf_iterator<char>(kIn)), std::istreambuf_iterator<char>());
+        const std::vector<uint8_t> kBytes(kEntry.bytes.begin(), kEntry.bytes.end());
         bool bEmptyOnFailure = false;
         uiLoaded +=
             programcachefuzz::LoadCacheFile(kFolder.Path().string(), kBytes.data(), kBytes.size(), bEmptyOnFailure) ? 1

@@ -4,14 +4,12 @@
 // objects.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "../../../tools/fuzz/NifDrawFuzzInput.h"
 #include "DX9TestRenderer.h"
+#include "support/FuzzCorpus.h"
 
 namespace
 {
@@ -23,13 +21,11 @@ TEST_F(NifDrawFuzzCorpus, EveryFileIsDrawnOrRefusedCleanly)
 {
     ASSERT_NE(Make(), nullptr);
     unsigned files = 0;
-    for (const char* corpus : {"tests/data/fuzz/nifdraw", "tests/data/fuzz/nif"})
+    for (const char* corpus : {"nifdraw", "nif"})
     {
-        const std::filesystem::path dir = std::filesystem::path(KESTRAVA_SOURCE_DIR) / corpus;
-        for (const auto& entry : std::filesystem::directory_iterator(dir))
+        for (const SFuzzCorpusInput& entry : ReadFuzzCorpus(corpus))
         {
-            std::ifstream in(entry.path(), std::ios::binary);
-            std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            const std::string& bytes = entry.bytes;
             const std::string name = entry.path().filename().string();
             const unsigned drawn =
                 NifDrawFuzzOne(renderer, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());

@@ -14,6 +14,7 @@
 #include "../../../tools/fuzz/ShaderProgramFuzzInput.h"
 #include "DX9TestRenderer.h"
 #include "platform/d3dx9/D3DX9.h"
+#include "support/FuzzCorpus.h"
 
 namespace
 {
@@ -25,15 +26,12 @@ class ShaderProgramFuzzCorpus : public DX9TestRenderer
 TEST_F(ShaderProgramFuzzCorpus, EveryFileBecomesAProgramOrIsRefused)
 {
     ASSERT_TRUE(Make());
-    const std::filesystem::path kDir = std::filesystem::path(KESTRAVA_SOURCE_DIR) / SHADER_CORPUS;
-    ASSERT_TRUE(std::filesystem::is_directory(kDir)) << kDir;
+    const std::vector<SFuzzCorpusInput> kCorpus = ReadFuzzCorpus("shaders");
+    ASSERT_FALSE(kCorpus.empty()) << SHADER_CORPUS;
     unsigned int uiFiles = 0, uiMade = 0, uiRefused = 0;
-    for (const auto& kEntry : std::filesystem::directory_iterator(kDir))
+    for (const SFuzzCorpusInput& kEntry : kCorpus)
     {
-        if (!kEntry.is_regular_file())
-            continue;
-        std::ifstream kIn(kEntry.path(), std::ios::binary);
-        std::vector<char> kBytes((std::istreambuf_iterator<char>(kIn)), std::istreambuf_iterator<char>());
+        const std::string& kBytes = kEntry.bytes;
         unsigned int uiStages = shaderprogramfuzz::Run(reinterpret_cast<const uint8_t*>(kBytes.data()), kBytes.size());
         // No bytes are a program of both stages.
         EXPECT_NE(uiStages, 3u) << kEntry.path();

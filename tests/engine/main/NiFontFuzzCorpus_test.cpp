@@ -3,27 +3,22 @@
 // under the sanitizers any access out of bounds fails the test.
 #include "engine/main/NiFont.h"
 #include "engine/system/NiMemStream.h"
+#include "support/FuzzCorpus.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 namespace
 {
 TEST(FontFuzzCorpus, EveryFileIsLoadedOrRefusedCleanly)
 {
-    const std::filesystem::path kDir = std::filesystem::path(KESTRAVA_SOURCE_DIR) / "tests/data/fuzz/nff";
-    ASSERT_TRUE(std::filesystem::is_directory(kDir)) << kDir;
+    const std::vector<SFuzzCorpusInput> kCorpus = ReadFuzzCorpus("nff");
+    ASSERT_FALSE(kCorpus.empty()) << "tests/data/fuzz/nff";
     unsigned int uiFiles = 0, uiLoaded = 0;
-    for (const auto& kEntry : std::filesystem::directory_iterator(kDir))
+    for (const SFuzzCorpusInput& kEntry : kCorpus)
     {
-        if (!kEntry.is_regular_file())
-            continue;
-        std::ifstream kIn(kEntry.path(), std::ios::binary);
-        std::vector<uint8_t> kBytes((std::istreambuf_iterator<char>(kIn)), std::istreambuf_iterator<char>());
+        std::vector<uint8_t> kBytes(kEntry.bytes.begin(), kEntry.bytes.end());
         NiMemStream kStream(kBytes.data(), static_cast<unsigned int>(kBytes.size()));
         NiFontPtr spFont = NiFont::Create(nullptr, kStream);
         uiFiles++;

@@ -7,12 +7,10 @@
 #include "engine/main/NiSGIReader.h"
 #include "engine/main/NiTGAReader.h"
 #include "engine/system/NiMemStream.h"
+#include "support/FuzzCorpus.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -36,18 +34,15 @@ class ImageFuzzCorpus : public testing::TestWithParam<CorpusCase>
 
 TEST_P(ImageFuzzCorpus, EveryFileIsReadOrRefusedCleanly)
 {
-    const std::filesystem::path kDir =
-        std::filesystem::path(KESTRAVA_SOURCE_DIR) / "tests/data/fuzz/images" / GetParam().m_pcKind;
-    ASSERT_TRUE(std::filesystem::is_directory(kDir)) << kDir;
+    const std::vector<SFuzzCorpusInput> kCorpus =
+        ReadFuzzCorpus((std::string("images/") + GetParam().m_pcKind).c_str());
+    ASSERT_FALSE(kCorpus.empty()) << GetParam().m_pcKind;
     std::unique_ptr<NiImageReader> spReader(GetParam().m_pfnMake());
     NiDevImageConverter kConverter;
     unsigned int uiFiles = 0, uiRead = 0;
-    for (const auto& kEntry : std::filesystem::directory_iterator(kDir))
+    for (const SFuzzCorpusInput& kEntry : kCorpus)
     {
-        if (!kEntry.is_regular_file())
-            continue;
-        std::ifstream kIn(kEntry.path(), std::ios::binary);
-        std::vector<uint8_t> kBytes((std::istreambuf_iterator<char>(kIn)), std::istreambuf_iterator<char>());
+        std::vector<uint8_t> kBytes(kEntry.bytes.begin(), kEntry.bytes.end());
         NiMemStream kStream(kBytes.data(), static_cast<unsigned int>(kBytes.size()));
         NiPixelDataPtr spData = spReader->ReadFile(kStream, nullptr);
         uiFiles++;

@@ -2,6 +2,7 @@
 // every file must load or fail cleanly; under the sanitizers any read out of
 // bounds fails the test.
 #include "NifTestSupport.h"
+#include "support/FuzzCorpus.h"
 
 #include "engine/main/NiBinaryExtraData.h"
 #include "engine/main/NiBooleanExtraData.h"
@@ -20,7 +21,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <vector>
 
 namespace
@@ -28,16 +28,13 @@ namespace
 TEST(StreamFuzzCorpus, EveryFileLoadsOrFailsCleanly)
 {
     RegisterTestStreamables();
-    const std::filesystem::path kDir = std::filesystem::path(KESTRAVA_SOURCE_DIR) / "tests/data/fuzz/nif";
-    ASSERT_TRUE(std::filesystem::is_directory(kDir)) << kDir;
+    const std::vector<SFuzzCorpusInput> kCorpus = ReadFuzzCorpus("nif");
+    ASSERT_FALSE(kCorpus.empty()) << "tests/data/fuzz/nif";
     unsigned int uiFiles = 0;
     unsigned int uiLoaded = 0;
-    for (const auto& kEntry : std::filesystem::directory_iterator(kDir))
+    for (const SFuzzCorpusInput& kEntry : kCorpus)
     {
-        if (!kEntry.is_regular_file())
-            continue;
-        std::ifstream kIn(kEntry.path(), std::ios::binary);
-        std::vector<char> kBytes((std::istreambuf_iterator<char>(kIn)), std::istreambuf_iterator<char>());
+        std::vector<char> kBytes(kEntry.bytes.begin(), kEntry.bytes.end());
         NiStream kStream;
         bool bLoaded = kStream.Load(kBytes.data(), static_cast<int>(kBytes.size()));
         if (bLoaded)

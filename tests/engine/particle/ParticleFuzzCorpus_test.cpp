@@ -5,12 +5,12 @@
 #include "ParticleSeedScenes.h"
 #include "engine/main/NifOneObject.h"
 #include "engine/particle/NiParticleLibrary.h"
+#include "support/FuzzCorpus.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <set>
 
 namespace
@@ -19,15 +19,12 @@ const char* const PARTICLE_CORPUS = "tests/data/fuzz/particle";
 
 TEST(ParticleFuzzCorpus, EveryFileLoadsOrFailsCleanly)
 {
-    const std::filesystem::path kDir = std::filesystem::path(KESTRAVA_SOURCE_DIR) / PARTICLE_CORPUS;
-    ASSERT_TRUE(std::filesystem::is_directory(kDir)) << kDir;
+    const std::vector<SFuzzCorpusInput> kCorpus = ReadFuzzCorpus("particle");
+    ASSERT_FALSE(kCorpus.empty()) << PARTICLE_CORPUS;
     unsigned int uiFiles = 0, uiLoaded = 0;
-    for (const auto& kEntry : std::filesystem::directory_iterator(kDir))
+    for (const SFuzzCorpusInput& kEntry : kCorpus)
     {
-        if (!kEntry.is_regular_file())
-            continue;
-        std::ifstream kIn(kEntry.path(), std::ios::binary);
-        std::vector<char> kBytes((std::istreambuf_iterator<char>(kIn)), std::istreambuf_iterator<char>());
+        std::vector<char> kBytes(kEntry.bytes.begin(), kEntry.bytes.end());
         if (particlefuzz::Run(reinterpret_cast<const uint8_t*>(kBytes.data()), kBytes.size()))
             uiLoaded++;
         uiFiles++;

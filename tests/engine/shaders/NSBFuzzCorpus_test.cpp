@@ -2,12 +2,10 @@
 // byte order read and write back the same; cut and damaged ones are refused.
 #include "../../../tools/fuzz/NSBFuzzInput.h"
 #include "support/ShaderFactoryAside.h"
+#include "support/FuzzCorpus.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -17,16 +15,13 @@ namespace
 TEST(NSBFuzzCorpus, EveryFileReadsConsistentlyOrIsRefused)
 {
     ShaderFactoryAside aside;
-    const std::filesystem::path dir = std::filesystem::path(KESTRAVA_SOURCE_DIR) / "tests/data/fuzz/nsb";
-    ASSERT_TRUE(std::filesystem::is_directory(dir)) << dir;
+    const std::vector<SFuzzCorpusInput> corpus = ReadFuzzCorpus("nsb");
+    ASSERT_FALSE(corpus.empty()) << "tests/data/fuzz/nsb";
     std::set<std::string> read;
     unsigned int files = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(dir))
+    for (const SFuzzCorpusInput& entry : corpus)
     {
-        if (!entry.is_regular_file())
-            continue;
-        std::ifstream in(entry.path(), std::ios::binary);
-        const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::vector<uint8_t> bytes(entry.bytes.begin(), entry.bytes.end());
         bool consistent = false;
         if (nsbfuzz::ReadShaderFile(bytes.data(), bytes.size(), consistent))
             read.insert(entry.path().filename().string());

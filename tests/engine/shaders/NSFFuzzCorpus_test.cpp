@@ -1,12 +1,10 @@
 // Replays the NSF-compiler fuzzer's corpus (tests/data/fuzz/nsf): texts that compile write
 // binary shaders that read back the same; broken ones are counted errors, never a crash.
 #include "../../../tools/fuzz/NSFFuzzInput.h"
+#include "support/FuzzCorpus.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -15,15 +13,12 @@ namespace
 {
 TEST(NSFFuzzCorpus, EveryTextCompilesConsistentlyOrCountsItsErrors)
 {
-    const std::filesystem::path dir = std::filesystem::path(KESTRAVA_SOURCE_DIR) / "tests/data/fuzz/nsf";
-    ASSERT_TRUE(std::filesystem::is_directory(dir)) << dir;
+    const std::vector<SFuzzCorpusInput> corpus = ReadFuzzCorpus("nsf");
+    ASSERT_FALSE(corpus.empty()) << "tests/data/fuzz/nsf";
     std::map<std::string, int> errors;
-    for (const auto& entry : std::filesystem::directory_iterator(dir))
+    for (const SFuzzCorpusInput& entry : corpus)
     {
-        if (!entry.is_regular_file())
-            continue;
-        std::ifstream in(entry.path(), std::ios::binary);
-        const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::vector<uint8_t> bytes(entry.bytes.begin(), entry.bytes.end());
         bool consistent = false;
         errors[entry.path().filename().string()] = nsffuzz::CompileText(bytes.data(), bytes.size(), consistent);
         EXPECT_TRUE(consistent) << entry.path().filename();

@@ -1,27 +1,22 @@
 // Replays the saved corpus of the sound decoding fuzzer (tests/data/fuzz/sound): every file is
 // made a sound or refused, and what is made plays and renders.
 #include "../../../tools/fuzz/SoundDecodeFuzzInput.h"
+#include "support/FuzzCorpus.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 TEST(SoundFuzzCorpus, EveryFileIsMadeOrRefusedCleanly)
 {
-    const std::filesystem::path dir = std::filesystem::path(KESTRAVA_SOURCE_DIR) / "tests/data/fuzz/sound";
-    ASSERT_TRUE(std::filesystem::is_directory(dir)) << dir;
+    const std::vector<SFuzzCorpusInput> corpus = ReadFuzzCorpus("sound");
+    ASSERT_FALSE(corpus.empty()) << "tests/data/fuzz/sound";
     FMOD::System* system = SoundDecodeFuzzSystem();
     int files = 0;
     int made = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(dir))
+    for (const SFuzzCorpusInput& entry : corpus)
     {
-        if (!entry.is_regular_file())
-            continue;
-        std::ifstream in(entry.path(), std::ios::binary);
-        std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::vector<uint8_t> bytes(entry.bytes.begin(), entry.bytes.end());
         SoundDecodeFuzzOne(system, bytes.data(), bytes.size());
         FMOD_CREATESOUNDEXINFO info = {};
         info.cbsize = sizeof(info);

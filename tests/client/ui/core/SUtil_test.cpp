@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -229,6 +230,11 @@ TEST_F(UIImageTest, ImagesKeepTheirIdsAcrossADeviceReset)
     UIImage::ImageResId id = a.GetImageResId();
     ASSERT_NE(id, nullptr);
     IDirect3DSurface9* before = UIDeviceManager::Get()->GetImageSurface(id);
+    ASSERT_NE(before, nullptr);
+    // Held: the surface made at the reset could otherwise take the freed one's address.
+    before->AddRef();
+    const std::unique_ptr<IDirect3DSurface9, void (*)(IDirect3DSurface9*)> held(
+        before, [](IDirect3DSurface9* surface) { surface->Release(); });
     UIDeviceManager::Get()->OnDeviceLost();
     UIDeviceManager::Get()->OnDeviceReset();
     EXPECT_TRUE(a.IsLoaded());
