@@ -13,7 +13,8 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <ctime>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -452,10 +453,13 @@ TEST_F(FlexibleUIStringTest, LayoutTimeGrowsWithTheTextNotWithItsSquare)
             const std::string text = c.make(bytes);
             flex.Clear();
             g_flexBytesMeasured = 0;
-            const auto start = std::chrono::steady_clock::now();
+            // The thread's own time: on a loaded machine the wall clock counts other processes too.
+            timespec before{}, after{};
+            clock_gettime(CLOCK_THREAD_CPUTIME_ID, &before);
             flex.Layout(window, text.c_str(), font, 300, 10, true);
-            const double ms =
-                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+            clock_gettime(CLOCK_THREAD_CPUTIME_ID, &after);
+            const double ms = static_cast<double>(after.tv_sec - before.tv_sec) * 1000.0 +
+                              static_cast<double>(after.tv_nsec - before.tv_nsec) / 1e6;
             work[big] = g_flexBytesMeasured;
             // 49 bytes a line of 300 pixels (the 50th byte's prefix reaches the width); every
             // byte laid out once.
