@@ -177,6 +177,37 @@ TEST_F(UiSampleLayoutsTest, AQuickSlotWithACoolTimeShowsItsGauge)
     ui->Draw(nullptr);
 }
 
+// Nothing sends the bar its cool-time event: its own per-frame script draws a running cool
+// time on the slot, from the game state's per-frame update alone.
+TEST_F(UiSampleLayoutsTest, TheQuickSlotBarDrawsARunningCoolTimeEveryFrameByItself)
+{
+    SampleUiArchives archives(folder);
+    ASSERT_TRUE(archives.written);
+    CGameInfo* info = archives.GameInfo();
+    SItemData skill;
+    skill.typeId = 77;
+    skill.itemType = gameInfo::ITEM_TYPE_SKILL;
+    skill.count = 1;
+    skill.quickSlotIndex = 1;
+    skill.quickSlotBar = 0;
+    info->SetQuickSlotItem(skill, 0);
+    UIManager* ui = UIManager::Get();
+    ui->OpenWindow(UIID_QUICK_SLOT, 10, 10);
+    UIWindow* bar = ui->GetWindow(UIID_QUICK_SLOT);
+    ASSERT_NE(bar, nullptr);
+    auto* slot = dynamic_cast<UIItem*>(bar->FindControl("UIItem", "num1"));
+    ASSERT_NE(slot, nullptr);
+    ASSERT_NE(slot->GetCoolTimeGage(), nullptr);
+    bool outside = false;
+    reports.clear();
+    info->SetCoolTime(77, 3000, 0, false, 1);
+    info->UpdateCoolTimes();
+    ui->Update(0.016f, outside);
+    EXPECT_TRUE(slot->GetCoolTimeGage()->IsShowed());
+    EXPECT_GT(slot->GetCoolTimeGage()->GetPercent(), 90);
+    EXPECT_TRUE(reports.empty()) << reports.front();
+}
+
 SInputFrameState& SampleLayoutsInput()
 {
     static SInputFrameState state;
