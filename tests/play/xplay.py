@@ -45,6 +45,8 @@ SKILL_WINDOW_FIRST = (324, 188)
 BAG_POTION = (824, 192)
 QUICK_SLOT_1 = (260, 736)
 QUICK_SLOT_2 = (296, 736)
+# The potion's quick slot without its count (x, y, width, height): its cool-time gauge covers it.
+QUICK_SLOT_1_GAUGE = (246, 722, 28, 20)
 # Parts of the game screen (x, y, width, height): the chat history's lines (the typed line and the
 # answer show there), the quick-slot bar, the inventory, the world map, the system menu and the
 # message box that asks before quitting, and the target window.
@@ -186,6 +188,15 @@ class Screen:
                               "+repage", "-depth", "8", "rgb:-"], check=True, stdout=subprocess.PIPE,
                              stderr=subprocess.DEVNULL).stdout
         return sum(1 for i in range(0, len(row), 3) if row[i] < 0x80 and row[i + 2] > 0xA0)
+
+    def crop(self, region, keep=None):
+        """The screen's pixels in a region (x, y, width, height) at full size, as RGB bytes; the
+        picture is kept under the given name."""
+        shot = os.path.join(self.out, (keep or "probe") + ".png")
+        self.grab(shot)
+        return subprocess.run(["convert", shot, "-crop", "%dx%d+%d+%d" % (region[2], region[3], region[0], region[1]),
+                               "+repage", "-depth", "8", "rgb:-"], check=True, stdout=subprocess.PIPE,
+                              stderr=subprocess.DEVNULL).stdout
 
     def dominated_by(self, colour, share, tolerance=24):
         """Whether at least the share of the screen's pixels has about this colour."""
@@ -433,6 +444,9 @@ class Play:
         self.skip_video("06_prologue", "the prologue video")
         self.wait_received("the client ready in the zone", 102, 120)
         self.step("07_in_zone", share=0.06, seconds=90, regions=[CHAT_HISTORY, QUICK_SLOTS])
+        # The server answers the ready with the bag and the learned skills: a person looks about a
+        # moment before opening a window (a window opened before the skills came in lists none).
+        time.sleep(1.0 * self.slow)
 
         # The slash from the skill window (k) and a potion from the bag (i) dragged onto the
         # first quick slots: the window shows the skill with its picture, the slots show both.
@@ -469,6 +483,14 @@ class Play:
                       lambda: self.screen.bar_length(TARGET_HP_BAR) > 0, 20)
         full = self.screen.bar_length(TARGET_HP_BAR)
         self.wait_for("the player's weapon striking the monster", lambda: self.server_says(" for "), 20)
+
+        # The monster comes up to the player to fight back: the slash from its quick slot (2)
+        # reaches it, and the server answers with its results.
+        self.hand.key("2")
+        self.wait_for("the slash used from its quick slot (753, 754 or 755 at the server)",
+                      lambda: any(i in self.received_ids() for i in (753, 754, 755)), 10)
+        self.wait_for("the slash striking the monster", lambda: self.server_says("the slash hits"), 10)
+        log("step 07_slash: the slash from its quick slot struck the monster")
         self.wait_for("the monster's hit points going down on its gauge (%d pixels at first)" % full,
                       lambda: 0 < self.screen.bar_length(TARGET_HP_BAR) < full, 20)
         self.step("07_attacked", share=0.06, regions=[TARGET_WINDOW, QUICK_SLOTS], settle=False)
@@ -478,11 +500,25 @@ class Play:
         log("step 07_struck_down: the monster died and its window closed")
 
         # Hurt by the monster's blows, the player drinks the potion from its quick slot (1).
+        idle = self.screen.crop(QUICK_SLOT_1_GAUGE)
         self.hand.key("1")
         self.wait_for("the potion used from its quick slot (611, 612 or 613 at the server)",
                       lambda: any(i in self.received_ids() for i in (611, 612, 613)), 20)
         self.wait_for("the potion healing the player", lambda: self.server_says("the potion heals"), 20)
         log("step 07_potion: the potion from the quick slot healed the player")
+
+        # The server gave the potion a cool time of 3 s: its gauge covers the slot, and goes when
+        # the time is up.
+        covered = [0.0]
+
+        def gauge_share():
+            covered[0] = Screen.difference(self.screen.crop(QUICK_SLOT_1_GAUGE, keep="07_cool_time"), idle, 40)
+            return covered[0]
+        self.wait_for("the cool-time gauge on the potion's slot", lambda: gauge_share() > 0.3, 3)
+        log("step 07_cool_time: the cool-time gauge covers %.0f %% of the potion's slot" % (100 * covered[0]))
+        self.wait_for("the cool-time gauge gone after 3 s (%.0f %% of the slot still covered)" % (100 * covered[0]),
+                      lambda: gauge_share() < 0.05, 6)
+        log("step 07_cool_time_over: the potion's slot is clear again")
 
         self.hand.key("w", held=1.5 * self.slow)
         self.hand.key("d", held=0.4 * self.slow)
