@@ -39,6 +39,8 @@ CREATE_MAKE = (452, 432)
 FIRST_SLOT = (718, 416)
 START_GAME = (392, 688)
 SYSTEM_MENU_QUIT = (512, 394)
+# The close button of the whisper window that an answer opens over the chat.
+WHISPER_CLOSE = (243, 14)
 # The first skill of the skill window (k), the potion's place in the bag (i) and the first two
 # quick slots (the keys 1 and 2).
 SKILL_WINDOW_FIRST = (324, 188)
@@ -51,6 +53,7 @@ QUICK_SLOT_1_GAUGE = (246, 722, 28, 20)
 # answer show there), the quick-slot bar, the inventory, the world map, the system menu and the
 # message box that asks before quitting, and the target window.
 CHAT_HISTORY = (0, 0, 390, 130)
+CHAT_LINE = (0, 160, 400, 24)
 QUICK_SLOTS = (194, 700, 636, 68)
 INVENTORY = (600, 100, 334, 160)
 WORLD_MAP = (186, 170, 650, 424)
@@ -260,8 +263,9 @@ class Hand:
         time.sleep(self.gap)
 
     def type(self, text):
+        names = {" ": "space", "/": "slash"}
         for letter in text:
-            self.key("space" if letter == " " else letter, held=0.08)
+            self.key(names.get(letter, letter), held=0.08)
 
 
 def read_received(path):
@@ -545,8 +549,48 @@ class Play:
         self.wait_received("the talk", 157)
         self.step("09_chat", share=0.06, regions=[CHAT_HISTORY, QUICK_SLOTS])
 
+        # A whisper to Ayla, who stands by the entry: the line goes out (162) and her answer shows
+        # in the history.
+        self.hand.key("Return")
+        self.hand.type("/w Ayla hello")
+        self.hand.key("Return")
+        self.wait_received("the whisper", 162)
+        self.step("09_whisper", share=0.06, regions=[CHAT_HISTORY])
+        # Her answer opened the whisper window over the chat: its close button puts it away.
+        self.hand.click(WHISPER_CLOSE)
+        time.sleep(0.3 * self.slow)
+
         self.hand.key("i")
         self.step("10_inventory", share=0.06, regions=[INVENTORY])
+
+        # An item link: with the chat's input open, a Shift-click on the potion in the bag puts its
+        # link into the line; Enter sends it (157 again) and the history shows the line with it.
+        talks = self.received_ids().count(157)
+        self.hand.key("Return")
+        time.sleep(0.3 * self.slow)
+        self.hand.xdotool("mousemove", str(BAG_POTION[0]), str(BAG_POTION[1]))
+        time.sleep(self.hand.gap)
+        self.hand.xdotool("keydown", "shift")
+        time.sleep(self.hand.gap)
+        self.hand.click(BAG_POTION)
+        self.hand.xdotool("keyup", "shift")
+        self.step("10_link_typed", share=0.06, regions=[CHAT_LINE])
+        self.hand.key("Return")
+        self.wait_for("the line with the link sent (157 at the server)",
+                      lambda: self.received_ids().count(157) > talks, 10)
+        self.hand.xdotool("mousemove", "512", "300")
+        self.step("10_link_sent", share=0.06, regions=[CHAT_HISTORY])
+
+        # The window minimised and brought back: every window is laid out as before.
+        window = subprocess.run(["xdotool", "getactivewindow"], env=self.display.env, stdout=subprocess.PIPE,
+                                text=True).stdout.strip() or subprocess.run(
+            ["xdotool", "search", "--onlyvisible", "--pid", str(self.client.pid)], env=self.display.env,
+            stdout=subprocess.PIPE, text=True).stdout.split()[0]
+        self.hand.xdotool("windowminimize", window)
+        time.sleep(1.0 * self.slow)
+        self.hand.xdotool("windowmap", window)
+        self.hand.xdotool("windowactivate", window)
+        self.step("10_restored", share=0.06, regions=[CHAT_HISTORY, QUICK_SLOTS, INVENTORY])
         self.hand.key("i")
         time.sleep(0.3 * self.slow)
         self.hand.key("m")
@@ -571,9 +615,10 @@ class Play:
         log("step 14_quit: the client exited with 0")
 
         # What the server received, in order: the login, the creation, the game start, the
-        # client's ready and the talk (keep-alive pings and moves between them not counted).
+        # client's ready and the talks, the plain one and the one with the link (keep-alive pings
+        # and moves between them not counted).
         ids = [i for i in self.received_ids() if i in (53, 56, 60, 102, 157)]
-        if ids != [53, 56, 60, 102, 157]:
+        if ids != [53, 56, 60, 102, 157, 157]:
             raise PlayFailed("the server received %s, not the login, creation, start, ready and talk" % ids)
         login = next(p for p in read_received(self.received) if p[0] == 53)
         if "tester".encode().hex() not in login[2] or "pw1234".encode().hex() in login[2]:
