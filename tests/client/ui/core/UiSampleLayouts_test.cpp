@@ -13,6 +13,7 @@
 #include "client/ui/UIVertexGage.h"
 #include "client/ui/core/UIManager.h"
 #include "client/ui/core/UISingleLineEditControl.h"
+#include "client/ui/core/UIStaticText.h"
 #include "client/ui/core/LuaScriptHost.h"
 #include "client/ui/core/UIXmlFrame.h"
 #include "client/zip/ZipManager.h"
@@ -206,6 +207,23 @@ TEST_F(UiSampleLayoutsTest, TheQuickSlotBarDrawsARunningCoolTimeEveryFrameByItse
     EXPECT_TRUE(slot->GetCoolTimeGage()->IsShowed());
     EXPECT_GT(slot->GetCoolTimeGage()->GetPercent(), 90);
     EXPECT_TRUE(reports.empty()) << reports.front();
+}
+
+// A whisper from a new partner opens a window named after the partner: its title reads the name,
+// and the answer typed into it goes to the partner.
+TEST_F(UiSampleLayoutsTest, AWhisperWindowIsNamedAndTitledAfterItsPartner)
+{
+    SampleUiArchives archives(folder);
+    ASSERT_TRUE(archives.written);
+    archives.GameInfo();
+    UIManager* ui = UIManager::Get();
+    ui->AddWhisperChat(0, 0, "Ayla", "Ayla: hello", true);
+    UIWindow* window = ui->FindWhisperWindow("Ayla");
+    ASSERT_NE(window, nullptr);
+    EXPECT_STREQ(window->GetName(), "Ayla");
+    auto* title = dynamic_cast<UIStaticText*>(window->FindControl("UIStaticText", "SendName"));
+    ASSERT_NE(title, nullptr);
+    EXPECT_STREQ(title->GetText(), "To: Ayla");
 }
 
 SInputFrameState& SampleLayoutsInput()
