@@ -587,9 +587,16 @@ class Play:
             ["xdotool", "search", "--onlyvisible", "--pid", str(self.client.pid)], env=self.display.env,
             stdout=subprocess.PIPE, text=True).stdout.split()[0]
         self.hand.xdotool("windowminimize", window)
+
+        def map_state():
+            info = subprocess.run(["xwininfo", "-id", window], env=self.display.env, stdout=subprocess.PIPE,
+                                  stderr=subprocess.DEVNULL, text=True).stdout
+            return next((line.split(":", 1)[1].strip() for line in info.splitlines() if "Map State" in line), "")
+        self.wait_for("the window minimised", lambda: map_state() != "IsViewable", 5)
         time.sleep(1.0 * self.slow)
         self.hand.xdotool("windowmap", window)
         self.hand.xdotool("windowactivate", window)
+        self.wait_for("the window shown again", lambda: map_state() == "IsViewable", 5)
         self.step("10_restored", share=0.06, regions=[CHAT_HISTORY, QUICK_SLOTS, INVENTORY])
         self.hand.key("i")
         time.sleep(0.3 * self.slow)
