@@ -592,6 +592,14 @@ class Play:
             info = subprocess.run(["xwininfo", "-id", window], env=self.display.env, stdout=subprocess.PIPE,
                                   stderr=subprocess.DEVNULL, text=True).stdout
             return next((line.split(":", 1)[1].strip() for line in info.splitlines() if "Map State" in line), "")
+        deadline = time.time() + 2 * self.slow
+        while map_state() == "IsViewable" and time.time() < deadline:
+            time.sleep(0.2)
+        if map_state() == "IsViewable":
+            # The full-screen window is not the window manager's to minimise: it is hidden
+            # (unmapped) as a minimise hides it.
+            log("the window manager did not minimise the full-screen window: it is unmapped instead")
+            self.hand.xdotool("windowunmap", window)
         self.wait_for("the window minimised", lambda: map_state() != "IsViewable", 5)
         time.sleep(1.0 * self.slow)
         self.hand.xdotool("windowmap", window)
