@@ -17,7 +17,7 @@ packages=(
   liblitehtml-dev libcurl4-openssl-dev ca-certificates
   zip unzip imagemagick openssl
   strace
-  xvfb openbox xdotool python3
+  xvfb openbox xdotool x11-utils python3
   clang libclang-rt-14-dev
 )
 

@@ -5,6 +5,11 @@ function SkillSlotInit()
   uiSkillSlot_NewPostAni(Frame)
   uiSkillSlot_UpdateTime(Frame)
 end
+-- Every frame: the running cool times on their slots, and the mini-map's symbols.
+function SkillSlotProcess(Frame)
+  UpdateCoolTime(Frame)
+  MiniMapUpdate(Frame)
+end
 -- The mini-map's symbols follow the player every frame.
 function MiniMapUpdate(Frame)
   uiSkillSlot_UpdateMapQuestCheckNpcIcon(Frame)

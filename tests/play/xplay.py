@@ -39,16 +39,21 @@ CREATE_MAKE = (452, 432)
 FIRST_SLOT = (718, 416)
 START_GAME = (392, 688)
 SYSTEM_MENU_QUIT = (512, 394)
+# The close button of the whisper window that an answer opens over the chat.
+WHISPER_CLOSE = (243, 14)
 # The first skill of the skill window (k), the potion's place in the bag (i) and the first two
 # quick slots (the keys 1 and 2).
 SKILL_WINDOW_FIRST = (324, 188)
 BAG_POTION = (824, 192)
 QUICK_SLOT_1 = (260, 736)
 QUICK_SLOT_2 = (296, 736)
+# The potion's quick slot without its count (x, y, width, height): its cool-time gauge covers it.
+QUICK_SLOT_1_GAUGE = (246, 722, 28, 20)
 # Parts of the game screen (x, y, width, height): the chat history's lines (the typed line and the
 # answer show there), the quick-slot bar, the inventory, the world map, the system menu and the
 # message box that asks before quitting, and the target window.
 CHAT_HISTORY = (0, 0, 390, 130)
+CHAT_LINE = (0, 160, 400, 24)
 QUICK_SLOTS = (194, 700, 636, 68)
 INVENTORY = (600, 100, 334, 160)
 WORLD_MAP = (186, 170, 650, 424)
@@ -187,6 +192,15 @@ class Screen:
                              stderr=subprocess.DEVNULL).stdout
         return sum(1 for i in range(0, len(row), 3) if row[i] < 0x80 and row[i + 2] > 0xA0)
 
+    def crop(self, region, keep=None):
+        """The screen's pixels in a region (x, y, width, height) at full size, as RGB bytes; the
+        picture is kept under the given name."""
+        shot = os.path.join(self.out, (keep or "probe") + ".png")
+        self.grab(shot)
+        return subprocess.run(["convert", shot, "-crop", "%dx%d+%d+%d" % (region[2], region[3], region[0], region[1]),
+                               "+repage", "-depth", "8", "rgb:-"], check=True, stdout=subprocess.PIPE,
+                              stderr=subprocess.DEVNULL).stdout
+
     def dominated_by(self, colour, share, tolerance=24):
         """Whether at least the share of the screen's pixels has about this colour."""
         shot = os.path.join(self.out, "probe.png")
@@ -249,8 +263,9 @@ class Hand:
         time.sleep(self.gap)
 
     def type(self, text):
+        names = {" ": "space", "/": "slash"}
         for letter in text:
-            self.key("space" if letter == " " else letter, held=0.08)
+            self.key(names.get(letter, letter), held=0.08)
 
 
 def read_received(path):
@@ -448,6 +463,9 @@ class Play:
         self.skip_video("06_prologue", "the prologue video")
         self.wait_received("the client ready in the zone", 102, 120)
         self.step("07_in_zone", share=0.06, seconds=90, regions=[CHAT_HISTORY, QUICK_SLOTS])
+        # The server answers the ready with the bag and the learned skills: a person looks about a
+        # moment before opening a window (a window opened before the skills came in lists none).
+        time.sleep(1.0 * self.slow)
 
         # The slash from the skill window (k) and a potion from the bag (i) dragged onto the
         # first quick slots: the window shows the skill with its picture, the slots show both.
@@ -484,6 +502,14 @@ class Play:
                       lambda: self.screen.bar_length(TARGET_HP_BAR) > 0, 20)
         full = self.screen.bar_length(TARGET_HP_BAR)
         self.wait_for("the player's weapon striking the monster", lambda: self.server_says(" for "), 20)
+
+        # The monster comes up to the player to fight back: the slash from its quick slot (2)
+        # reaches it, and the server answers with its results.
+        self.hand.key("2")
+        self.wait_for("the slash used from its quick slot (753, 754 or 755 at the server)",
+                      lambda: any(i in self.received_ids() for i in (753, 754, 755)), 10)
+        self.wait_for("the slash striking the monster", lambda: self.server_says("the slash hits"), 10)
+        log("step 07_slash: the slash from its quick slot struck the monster")
         self.wait_for("the monster's hit points going down on its gauge (%d pixels at first)" % full,
                       lambda: 0 < self.screen.bar_length(TARGET_HP_BAR) < full, 20)
         self.step("07_attacked", share=0.06, regions=[TARGET_WINDOW, QUICK_SLOTS], settle=False)
@@ -493,11 +519,25 @@ class Play:
         log("step 07_struck_down: the monster died and its window closed")
 
         # Hurt by the monster's blows, the player drinks the potion from its quick slot (1).
+        idle = self.screen.crop(QUICK_SLOT_1_GAUGE)
         self.hand.key("1")
         self.wait_for("the potion used from its quick slot (611, 612 or 613 at the server)",
                       lambda: any(i in self.received_ids() for i in (611, 612, 613)), 20)
         self.wait_for("the potion healing the player", lambda: self.server_says("the potion heals"), 20)
         log("step 07_potion: the potion from the quick slot healed the player")
+
+        # The server gave the potion a cool time of 3 s: its gauge covers the slot, and goes when
+        # the time is up.
+        covered = [0.0]
+
+        def gauge_share():
+            covered[0] = Screen.difference(self.screen.crop(QUICK_SLOT_1_GAUGE, keep="07_cool_time"), idle, 40)
+            return covered[0]
+        self.wait_for("the cool-time gauge on the potion's slot", lambda: gauge_share() > 0.3, 3)
+        log("step 07_cool_time: the cool-time gauge covers %.0f %% of the potion's slot" % (100 * covered[0]))
+        self.wait_for("the cool-time gauge gone after 3 s (%.0f %% of the slot still covered)" % (100 * covered[0]),
+                      lambda: gauge_share() < 0.05, 6)
+        log("step 07_cool_time_over: the potion's slot is clear again")
 
         self.hand.key("w", held=1.5 * self.slow)
         self.hand.key("d", held=0.4 * self.slow)
@@ -524,7 +564,62 @@ class Play:
         self.wait_received("the talk", 157)
         self.step("09_chat", share=0.06, regions=[CHAT_HISTORY, QUICK_SLOTS])
 
+        # A whisper to Ayla, who stands by the entry: the line goes out (162) and her answer shows
+        # in the history.
+        self.hand.key("Return")
+        self.hand.type("/w Ayla hello")
+        self.hand.key("Return")
+        self.wait_received("the whisper", 162)
+        self.step("09_whisper", share=0.06, regions=[CHAT_HISTORY])
+        # Her answer opened the whisper window over the chat: its close button puts it away.
+        self.hand.click(WHISPER_CLOSE)
+        time.sleep(0.3 * self.slow)
+
         self.press_until("10_inventory", lambda: self.hand.key("i"), share=0.06, regions=[INVENTORY])
+
+        # An item link: with the chat's input open, a Shift-click on the potion in the bag puts its
+        # link into the line; Enter sends it (157 again) and the history shows the line with it.
+        talks = self.received_ids().count(157)
+        self.hand.key("Return")
+        time.sleep(0.3 * self.slow)
+        self.hand.xdotool("mousemove", str(BAG_POTION[0]), str(BAG_POTION[1]))
+        time.sleep(self.hand.gap)
+        self.hand.xdotool("keydown", "shift")
+        time.sleep(self.hand.gap)
+        self.hand.click(BAG_POTION)
+        self.hand.xdotool("keyup", "shift")
+        self.step("10_link_typed", share=0.06, regions=[CHAT_LINE])
+        self.hand.key("Return")
+        self.wait_for("the line with the link sent (157 at the server)",
+                      lambda: self.received_ids().count(157) > talks, 10)
+        self.hand.xdotool("mousemove", "512", "300")
+        self.step("10_link_sent", share=0.06, regions=[CHAT_HISTORY])
+
+        # The window minimised and brought back: every window is laid out as before.
+        window = subprocess.run(["xdotool", "getactivewindow"], env=self.display.env, stdout=subprocess.PIPE,
+                                text=True).stdout.strip() or subprocess.run(
+            ["xdotool", "search", "--onlyvisible", "--pid", str(self.client.pid)], env=self.display.env,
+            stdout=subprocess.PIPE, text=True).stdout.split()[0]
+        self.hand.xdotool("windowminimize", window)
+
+        def map_state():
+            info = subprocess.run(["xwininfo", "-id", window], env=self.display.env, stdout=subprocess.PIPE,
+                                  stderr=subprocess.DEVNULL, text=True).stdout
+            return next((line.split(":", 1)[1].strip() for line in info.splitlines() if "Map State" in line), "")
+        deadline = time.time() + 2 * self.slow
+        while map_state() == "IsViewable" and time.time() < deadline:
+            time.sleep(0.2)
+        if map_state() == "IsViewable":
+            # The full-screen window is not the window manager's to minimise: it is hidden
+            # (unmapped) as a minimise hides it.
+            log("the window manager did not minimise the full-screen window: it is unmapped instead")
+            self.hand.xdotool("windowunmap", window)
+        self.wait_for("the window minimised", lambda: map_state() != "IsViewable", 5)
+        time.sleep(1.0 * self.slow)
+        self.hand.xdotool("windowmap", window)
+        self.hand.xdotool("windowactivate", window)
+        self.wait_for("the window shown again", lambda: map_state() == "IsViewable", 5)
+        self.step("10_restored", share=0.06, regions=[CHAT_HISTORY, QUICK_SLOTS, INVENTORY])
         self.hand.key("i")
         time.sleep(0.3 * self.slow)
         self.press_until("11_map", lambda: self.hand.key("m"), share=0.06, regions=[WORLD_MAP])
@@ -547,9 +642,10 @@ class Play:
         log("step 14_quit: the client exited with 0")
 
         # What the server received, in order: the login, the creation, the game start, the
-        # client's ready and the talk (keep-alive pings and moves between them not counted).
+        # client's ready and the talks, the plain one and the one with the link (keep-alive pings
+        # and moves between them not counted).
         ids = [i for i in self.received_ids() if i in (53, 56, 60, 102, 157)]
-        if ids != [53, 56, 60, 102, 157]:
+        if ids != [53, 56, 60, 102, 157, 157]:
             raise PlayFailed("the server received %s, not the login, creation, start, ready and talk" % ids)
         login = next(p for p in read_received(self.received) if p[0] == 53)
         if "tester".encode().hex() not in login[2] or "pw1234".encode().hex() in login[2]:
@@ -570,7 +666,7 @@ def main():
     if not os.path.exists(os.path.join(args.build, "src", "kestrava")):
         log("no program in %s: skipped" % args.build)
         return 77
-    for tool in ("Xvfb", "xdotool", "import", "convert"):
+    for tool in ("Xvfb", "xdotool", "xwininfo", "import", "convert"):
         if not shutil.which(tool):
             log("%s is not installed (tools/setup.sh installs it): skipped" % tool)
             return 77

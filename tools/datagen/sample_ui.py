@@ -678,7 +678,8 @@ CHAT_WINDOW_LAYOUTS = {
                                '<OnClick>uiWhisperChat_Focus(Frame)</OnClick></Scripts>'
                                '<UIEditControl maxtext="200" textoffset="4 4">' + FONT + '</UIEditControl>'
                                '<UISingleLineEditControl bgcolor="255 240 240 240" /></Object>\n',
-                               handlers="<OnInit>uiWhisperChat_Init(Frame)</OnInit>"),
+                               handlers="<OnInit>uiWhisperChat_Init(Frame)</OnInit>"
+                                        "<OnEventSetWhisperName>uiWhisperChat_Init(Frame)</OnEventSetWhisperName>"),
     "notifySubtitles.xml": frame("notifysubtitles", 0, 0, 600, 24,
                                  '  <Object class="UIStaticTextOptional" name="error" x="0" y="2" width="600" '
                                  'height="20"><UIStaticText text="" aligntype="1" textoffset="0 2">' + FONT

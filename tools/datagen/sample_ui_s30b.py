@@ -104,8 +104,10 @@ def breath_gauge_layout():
 # The mini-map of the skill slot bar: the view, the player's arrow, and the handlers that keep
 # its symbols up to date.
 MINI_MAP_OBJECTS = (player_obj("UIMiniMapView", "miniMap", 480, -150, 140, 140, "<UIMiniMapView />")
-                    + player_obj("UIMiniMapArrow", "miniArrow", 544, -86, 12, 12, "<UIMiniMapArrow />"))
-MINI_MAP_HANDLERS = ("<OnProcess>MiniMapUpdate(Frame)</OnProcess>"
+                    + player_obj("UIMiniMapArrow", "miniArrow", 544, -86, 12, 12, "<UIMiniMapArrow />")
+                    # The bar's per-frame update: its OnProcess runs from this ticker.
+                    + player_obj("UIUpdateFrameControl", "ticker", 0, 0, 1, 1))
+MINI_MAP_HANDLERS = ("<OnProcess>SkillSlotProcess(Frame)</OnProcess>"
                      "<OnEventDeleteMapIcon>uiSkillSlot_DeleteMapQuestIcon(Frame)</OnEventDeleteMapIcon>"
                      "<OnEventDeleteCheckQuestNpc>uiSkillSlot_DeleteMapQuestCheckNpcIcon(Frame)"
                      "</OnEventDeleteCheckQuestNpc>")
@@ -114,6 +116,11 @@ if "UISkillSlot.xml" in SPECIAL and "miniMap\"" not in SPECIAL["UISkillSlot.xml"
     slot = SPECIAL["UISkillSlot.xml"].replace("</UIXmlFrame>", MINI_MAP_OBJECTS + "</UIXmlFrame>")
     SPECIAL["UISkillSlot.xml"] = slot.replace("</Scripts>", MINI_MAP_HANDLERS + "</Scripts>", 1)
     SCRIPTS["skillslot.lua"] = SCRIPTS.get("skillslot.lua", "") + (
+        "-- Every frame: the running cool times on their slots, and the mini-map's symbols.\n"
+        "function SkillSlotProcess(Frame)\n"
+        "  UpdateCoolTime(Frame)\n"
+        "  MiniMapUpdate(Frame)\n"
+        "end\n"
         "-- The mini-map's symbols follow the player every frame.\n"
         "function MiniMapUpdate(Frame)\n"
         "  uiSkillSlot_UpdateMapQuestCheckNpcIcon(Frame)\n"

@@ -98,18 +98,19 @@ def item_info():
 
 
 # ---- skills: the combat skills of a job (its class named) show on the skill window's combat page
-# (status type 1), the others on the life page (0)
+# (status type 1), the others on the life page (0). Target: 0 at an object, 1 at a place; friendly
+# (targetAttribute) skills go on a friend, or on the player when the target is hostile.
 SKILLS = [
-    (1001, "베기", "Slash", "전사", -1, 0, 15),
-    (1002, "Double slash", "Double slash", "전사", 1001, 2, 20),
-    (2001, "치유", "Heal", "치유사", -1, 0, 30),
-    (3001, "Gathering", "Gathering", "", -1, 0, 10),
+    (1001, "베기", "Slash", "전사", -1, 0, 15, 0, 0),
+    (1002, "Double slash", "Double slash", "전사", 1001, 2, 20, 0, 0),
+    (2001, "치유", "Heal", "치유사", -1, 0, 30, 0, 1),
+    (3001, "Gathering", "Gathering", "", -1, 0, 10, 1, 1),
 ]
 
 
 def skill_info():
     children = []
-    for skill_id, name, name_eng, class_name, chain, casting_attr, range_ in SKILLS:
+    for skill_id, name, name_eng, class_name, chain, casting_attr, range_, target, friendly in SKILLS:
         levels = []
         for level in (1, 2, 3):
             subjects = [element("subject", [("skillId", skill_id), ("level", level)], indent=4)]
@@ -119,7 +120,7 @@ def skill_info():
                                                   ("useMPStyle", 0)], subjects, indent=3))
         attrs = [("id", skill_id), ("type", 1), ("name", name), ("nameEng", name_eng), ("detail", name + " skill"),
                  ("imageName", "skill_%d.dds" % skill_id), ("castingTime", 500), ("coolTime", 3000),
-                 ("target", 1), ("targetAttribute", 1), ("class", class_name), ("slot", 1), ("comBoGauge", 0),
+                 ("target", target), ("targetAttribute", friendly), ("class", class_name), ("slot", 1), ("comBoGauge", 0),
                  ("weaponOnBody", 1), ("skillStatusType", 1 if class_name else 0), ("castingAttr", casting_attr),
                  ("soundid", 40), ("range", "%.1f" % (range_ / 10.0)), ("chainSkill", chain), ("series", 0),
                  ("isCombo", 0), ("motionDelay", "0.2")]

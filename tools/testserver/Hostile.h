@@ -62,6 +62,8 @@ public:
     static std::vector<SHostileAction> MakeCases();
     // Only the cases are played; Next() after the last one is a quiet pause.
     void SetCasesOnly(bool only) { m_casesOnly = only; }
+    // The random play alone, without the cases first.
+    void SkipCases() { m_nextCase = m_cases.size(); }
     bool GetCasesDone() const { return m_nextCase >= m_cases.size(); }
 
     // The longest text a chat (171) and a notice (10) packet carry, and their heads.

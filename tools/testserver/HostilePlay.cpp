@@ -26,10 +26,12 @@ bool HostileDue(uint32_t now, uint32_t at)
 }
 } // namespace
 
-void CTestServer::SetHostile(uint32_t seconds, uint32_t seed, bool casesOnly)
+void CTestServer::SetHostile(uint32_t seconds, uint32_t seed, bool casesOnly, bool randomOnly)
 {
     m_hostile = std::make_unique<CHostilePlan>(CClientServerPacketTable::Instance(), seed);
     m_hostile->SetCasesOnly(casesOnly);
+    if (randomOnly)
+        m_hostile->SkipCases();
     m_hostileCasesOnly = casesOnly;
     m_hostileSeconds = seconds;
     printf("testserver: hostile: %u s from the first zone entry, seed %u, %zu registered ids in %zu families%s\n",

@@ -2,7 +2,7 @@
 //                     [--scenario FILE] [--record FILE] [--record-received FILE] [--http DIR]
 //                     [--world] [--characters N] [--monsters N] [--monster-ring UNITS] [--ground PICTURE]
 //                     [--time-of-day HH:MM]
-//                     [--hostile SECONDS [--seed N]] [--hostile-cases]
+//                     [--hostile SECONDS [--seed N]] [--hostile-cases | --hostile-random]
 // Listens on 127.0.0.1 (port 9676 unless given; 0 picks a free one) and prints
 // "testserver: listening on 127.0.0.1:PORT" once it accepts connections.
 #include "HttpServer.h"
@@ -32,6 +32,7 @@ int main(int argc, char** argv)
     long hostileSeconds = -1;
     uint32_t hostileSeed = 1;
     bool hostileCases = false;
+    bool hostileRandom = false;
     for (int i = 1; i < argc; ++i)
     {
         const std::string arg = argv[i];
@@ -111,6 +112,11 @@ int main(int argc, char** argv)
             if (i + 1 < argc && argv[i + 1][0] >= '0' && argv[i + 1][0] <= '9')
                 hostileSeconds = atol(argv[++i]);
         }
+        else if (arg == "--hostile-random")
+        {
+            // The random play alone, without the cases first.
+            hostileRandom = true;
+        }
         else if (arg == "--hostile-cases")
         {
             // The hostile plan's cases only (long texts, a name change, floods), then the end.
@@ -140,7 +146,7 @@ int main(int argc, char** argv)
                     "usage: %s [--port N] [--config PATH] [--fault MODE] [--dump] [--error-on-login N] "
                     "[--scenario FILE] [--record FILE] [--record-received FILE] [--http DIR] [--world] "
                     "[--characters N] [--monsters N] [--monster-ring UNITS] [--ground PICTURE] [--time-of-day HH:MM] "
-                    "[--hostile SECONDS [--seed N]] [--hostile-cases]\n",
+                    "[--hostile SECONDS [--seed N]] [--hostile-cases | --hostile-random]\n",
                     argv[0]);
             return 2;
         }
@@ -197,7 +203,7 @@ int main(int argc, char** argv)
     }
     server.SetDump(dump);
     if (hostileSeconds >= 0)
-        server.SetHostile(static_cast<uint32_t>(hostileSeconds), hostileSeed, hostileCases);
+        server.SetHostile(static_cast<uint32_t>(hostileSeconds), hostileSeed, hostileCases, hostileRandom);
     if (errorOnLogin >= 0 && errorOnLogin <= 0xFFFF)
         server.SetErrorOnLogin(errorOnLogin);
     ClearPacketKey(key);

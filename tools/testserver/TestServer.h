@@ -56,7 +56,7 @@ public:
     // From the first zone entry on, for the seconds given, every connection in the zone gets the
     // seeded hostile play (Hostile.h); accounts get a character at log-in, reconnects are served.
     // With casesOnly the plan's cases are played and nothing else; the play ends after them.
-    void SetHostile(uint32_t seconds, uint32_t seed, bool casesOnly = false);
+    void SetHostile(uint32_t seconds, uint32_t seed, bool casesOnly = false, bool randomOnly = false);
     ~CTestServer();
 
     // Listens on 127.0.0.1:port (0 picks a free port); false when that fails.

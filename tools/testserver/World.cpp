@@ -66,6 +66,8 @@ constexpr uint32_t WORLD_CORPSE_TIME = 4000;
 constexpr int WORLD_BAG_SLOTS = 24;
 // Between two blows of the player's weapon.
 constexpr uint32_t WORLD_BLOW_DELAY = 1200;
+// How far in front of the player a monster that comes to fight it stops.
+constexpr float WORLD_APPROACH_DISTANCE = 20.0f;
 constexpr uint32_t WORLD_RESPAWN_TIME = 10000;
 
 std::string WorldId(uint64_t id)
@@ -344,7 +346,7 @@ void CTestWorld::StepMover(SMover& m, uint32_t now, Packets& out)
     if (m.gone)
     {
         // Back at its home at full health.
-        m.gone = m.dead = false;
+        m.gone = m.dead = m.approaching = false;
         m.hp = m.maxHp;
         m.x = m.path[0].first;
         m.y = m.path[0].second;
@@ -363,6 +365,11 @@ void CTestWorld::StepMover(SMover& m, uint32_t now, Packets& out)
         return;
     }
     std::uniform_int_distribution<uint32_t> pause(1000, 4000);
+    if (m.approaching || (m.monster && m.id == m_weaponTarget))
+    {
+        StepApproach(m, now, out);
+        return;
+    }
     if (m.walking)
     {
         // The end of the leg: it stops on the waypoint.
@@ -398,6 +405,55 @@ void CTestWorld::StepMover(SMover& m, uint32_t now, Packets& out)
     m.walking = true;
     m.legStart = now;
     m.dueAt = now + static_cast<uint32_t>(length / m.velocity * 1000.0f);
+    Build("move",
+          {{"id", WorldId(m.id)},
+           {"x", WorldNumber(m.x)},
+           {"y", WorldNumber(m.y)},
+           {"z", WorldNumber(m.z)},
+           {"dx", WorldNumber(m.dirX)},
+           {"dy", WorldNumber(m.dirY)},
+           {"dz", "0"},
+           {"velocity", WorldNumber(m.velocity)},
+           {"speed", WorldNumber(m.velocity / WORLD_SPEED_UNIT)}},
+          now, out);
+}
+
+void CTestWorld::StepApproach(SMover& m, uint32_t now, Packets& out)
+{
+    if (m.walking)
+    {
+        // The end of its leg: in front of the player, facing it, or where its path's leg ended.
+        const float walked = m.velocity * static_cast<float>(now - m.legStart) / 1000.0f;
+        m.x += m.dirX * walked;
+        m.y += m.dirY * walked;
+        m.z = m_ground.HeightAt(m.x, m.y);
+        m.walking = false;
+        m.approaching = std::hypot(m_playerX - m.x, m_playerY - m.y) > WORLD_APPROACH_DISTANCE + 2.0f;
+        Build("stop",
+              {{"id", WorldId(m.id)},
+               {"x", WorldNumber(m.x)},
+               {"y", WorldNumber(m.y)},
+               {"z", WorldNumber(m.z)},
+               {"dx", WorldNumber(m.dirX)},
+               {"dy", WorldNumber(m.dirY)},
+               {"dz", "0"}},
+              now, out);
+        m.dueAt = now + 1000;
+        return;
+    }
+    const float length = std::hypot(m_playerX - m.x, m_playerY - m.y);
+    if (length <= WORLD_APPROACH_DISTANCE + 1.0f)
+    {
+        // Already in front of the player: it stands there while the fight lasts.
+        m.approaching = false;
+        m.dueAt = now + 1000;
+        return;
+    }
+    m.dirX = (m_playerX - m.x) / length;
+    m.dirY = (m_playerY - m.y) / length;
+    m.walking = true;
+    m.legStart = now;
+    m.dueAt = now + static_cast<uint32_t>((length - WORLD_APPROACH_DISTANCE) / m.velocity * 1000.0f);
     Build("move",
           {{"id", WorldId(m.id)},
            {"x", WorldNumber(m.x)},
@@ -560,6 +616,13 @@ void CTestWorld::Answer(const uint8_t* packet, uint32_t size, uint32_t now, Pack
     case 301: // chosen and readied for the weapon (Tab, a click on a monster)
         m_target = m_weaponTarget = WorldId64(packet, size, 2);
         m_nextBlow = now + WORLD_BLOW_DELAY;
+        if (SMover* m = FindMover(m_weaponTarget); m != nullptr && m->monster && !m->dead && !m->gone)
+        {
+            // It comes at the player: at once from a stand, from the end of its leg when walking.
+            m->approaching = true;
+            if (!m->walking)
+                m->dueAt = now;
+        }
         break;
     case 452: // the state of an object asked for: its basic status
         m_target = WorldId64(packet, size, 2);
@@ -816,6 +879,9 @@ void CTestWorld::OnUseSkill(uint32_t skill, uint64_t target, uint32_t now, Packe
     if (monster != nullptr)
     {
         monster->hp = std::max(0, monster->hp - done);
+        printf("testserver: world: the slash hits 0x%llx for %d (%d left)\n", static_cast<unsigned long long>(monster->id),
+               done, monster->hp);
+        fflush(stdout);
         if (monster->hp == 0)
             KillMonster(*monster, now + 500, later);
     }

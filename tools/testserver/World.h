@@ -95,6 +95,8 @@ public:
         // A monster that died: gone from sight, and back at full health later.
         bool dead = false;
         bool gone = false;
+        // A monster the player's weapon is readied at walks up to the player and stays there.
+        bool approaching = false;
     };
     const std::vector<SMover>& GetMovers() const { return m_movers; }
     const SMover* FindMover(uint64_t id) const;
@@ -123,6 +125,7 @@ private:
     std::vector<std::pair<float, float>> MakePath(float homeX, float homeY);
     void SendSight(const SMover& m, Packets& out);
     void StepMover(SMover& m, uint32_t now, Packets& out);
+    void StepApproach(SMover& m, uint32_t now, Packets& out);
     void EverySecond(uint32_t now, Packets& out);
     void SendTimeOfDay(uint32_t now, Packets& out);
     SMover* FindMover(uint64_t id);

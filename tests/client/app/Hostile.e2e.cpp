@@ -442,7 +442,8 @@ int HostileRunProgram(SHostileRun& run, const TempDir& dir)
 
 TEST(HostileServer, AMinuteOfItLeavesTheProgramRunningReportingAndItsFilesIntact)
 {
-    CTestServerProcess server({"--hostile", std::to_string(kHostileSeconds), "--seed", "37"});
+    // The random play alone: the cases have their run below.
+    CTestServerProcess server({"--hostile", std::to_string(kHostileSeconds), "--seed", "37", "--hostile-random"});
     ASSERT_NE(0, server.GetPort()) << server.GetLog();
 
     TempDir dir;
@@ -543,8 +544,13 @@ std::vector<std::string> HostileQuickSlots(const std::string& text)
 // length takes many seconds).
 constexpr int64_t kHostileLongTextFrameMs = 2000;
 // The packet work of one frame, in the thread's own time (the machine may be shared): the poll's
-// budget is 8 ms, one packet may run past it.
+// budget is 8 ms, one packet may run past it. The sanitized program does the same work about twice
+// as slowly.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr double kHostileFloodPollMs = 32.0;
+#else
 constexpr double kHostileFloodPollMs = 16.0;
+#endif
 } // namespace
 
 TEST(HostileServer, LongTextsANameChangeAndFloodsKeepTheFramesTheQuickSlotsAndTheHistoriesWithinBounds)

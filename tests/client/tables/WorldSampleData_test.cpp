@@ -108,3 +108,23 @@ TEST_F(WorldSampleDataTest, LoadsAndHangsTogether)
     EXPECT_EQ(GetAssertionReportCount(), 0u)
         << (m_reports.empty() ? "" : m_reports[0].expression + " " + m_reports[0].text);
 }
+
+// The sample skills aim as they are used: the slashes at the chosen object (not at a place on
+// the ground, which would wait for a ground click), the heal at a friend or at the player.
+TEST_F(WorldSampleDataTest, TheSampleSkillsAimAtTheObjectsTheyAreUsedOn)
+{
+    CGameInfo::Create();
+    const struct
+    {
+        int32_t skill;
+        int32_t target;
+        bool friendly;
+    } cases[] = {{1001, 0, false}, {1002, 0, false}, {2001, 0, true}};
+    for (const auto& c : cases)
+    {
+        const SSkillInfo* skill = CGameInfo::Get()->FindSkillInfo(c.skill);
+        ASSERT_NE(skill, nullptr) << c.skill;
+        EXPECT_EQ(skill->target, c.target) << c.skill;
+        EXPECT_EQ(skill->targetAttribute != 0, c.friendly) << c.skill;
+    }
+}

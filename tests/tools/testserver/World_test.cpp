@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -534,6 +535,42 @@ TEST_F(WorldTest, TheReadiedWeaponStrikesTheChosenMonsterUntilItDies)
     ASSERT_NE(nullptr, First(out, 184)) << "the monster dies";
     EXPECT_EQ(monster, WorldTestId(*First(out, 184), 2));
     EXPECT_EQ(0u, Count(Run(world, 3000), 306)) << "a dead monster takes no more blows";
+}
+
+// A monster the weapon is readied at breaks off its round and walks up to the player, within the
+// reach of a close skill; it keeps coming when the weapon is put down at once.
+TEST_F(WorldTest, AMonsterTheWeaponIsReadiedAtWalksUpToThePlayer)
+{
+    SWorldSettings settings;
+    settings.monsters = 1; // on the far ring: its round never comes near the player
+    CTestWorld world(settings, m_ground);
+    Enter(world);
+    Run(world, 2500);
+    const uint64_t monster = CTestWorld::FIRST_MONSTER_ID;
+    std::vector<uint8_t> ready = WorldTestPacket(301, 10);
+    WorldTestPutId(ready, 2, monster);
+    Answer(world, ready);
+    Answer(world, WorldTestPacket(303, 2));
+    // The end of the leg it was on, then its walk to the player.
+    const CTestWorld::Packets out = Run(world, 60000);
+    // Its next leg is at the player: a move heading at the player, then a stop just in front of it.
+    std::vector<const std::vector<uint8_t>*> legs;
+    for (const auto& p : out)
+        if ((WorldTestType(p) == 166 || WorldTestType(p) == 169) && WorldTestId(p, 2) == monster)
+            legs.push_back(&p);
+    auto move = std::find_if(legs.begin(), legs.end(), [](const auto* p) { return WorldTestType(*p) == 166; });
+    ASSERT_NE(move, legs.end());
+    ASSERT_NE(move + 1, legs.end());
+    const float x = ReadLEF32(&(**move)[10]), y = ReadLEF32(&(**move)[14]);
+    const float distance = std::hypot(settings.entryX - x, settings.entryY - y);
+    ASSERT_GT(distance, 25.0f);
+    EXPECT_GT((ReadLEF32(&(**move)[22]) * (settings.entryX - x) + ReadLEF32(&(**move)[26]) * (settings.entryY - y)) /
+                  distance,
+              0.99f)
+        << "it heads at the player";
+    const std::vector<uint8_t>& stop = **(move + 1);
+    EXPECT_NEAR(20.0f, std::hypot(settings.entryX - ReadLEF32(&stop[10]), settings.entryY - ReadLEF32(&stop[14])), 3.0f)
+        << "it stops just in front of the player";
 }
 
 // Client packets cut short anywhere are read as far as they go: nothing past their end.

@@ -43,6 +43,8 @@ void UIManager::AddWhisperChat(int32_t, int32_t, const char* name, const char* t
         window = OpenWindow(UIID_WHISPER_CHAT, 0, 0);
         if (!window)
             return;
+        // Named after the partner: its title and the whispers typed into it use the name.
+        window->SetName(name);
         window->SendUIMessage(nullptr, UIMSG_WHISPER_NAME, reinterpret_cast<intptr_t>(name), 0);
         if (auto* frame = dynamic_cast<UIXmlFrame*>(window))
             frame->ProcessEvent(kUIManagerChatWhisperNameEvent);

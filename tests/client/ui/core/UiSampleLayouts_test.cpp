@@ -13,6 +13,7 @@
 #include "client/ui/UIVertexGage.h"
 #include "client/ui/core/UIManager.h"
 #include "client/ui/core/UISingleLineEditControl.h"
+#include "client/ui/core/UIStaticText.h"
 #include "client/ui/core/LuaScriptHost.h"
 #include "client/ui/core/UIXmlFrame.h"
 #include "client/zip/ZipManager.h"
@@ -175,6 +176,54 @@ TEST_F(UiSampleLayoutsTest, AQuickSlotWithACoolTimeShowsItsGauge)
     EXPECT_EQ(slot->GetDisableGage()->GetPercent(), 100);
     EXPECT_NE(slot->GetDisableGage()->GetImageName(), slot->GetCoolTimeGage()->GetImageName());
     ui->Draw(nullptr);
+}
+
+// Nothing sends the bar its cool-time event: its own per-frame script draws a running cool
+// time on the slot, from the game state's per-frame update alone.
+TEST_F(UiSampleLayoutsTest, TheQuickSlotBarDrawsARunningCoolTimeEveryFrameByItself)
+{
+    SampleUiArchives archives(folder);
+    ASSERT_TRUE(archives.written);
+    CGameInfo* info = archives.GameInfo();
+    SItemData skill;
+    skill.typeId = 77;
+    skill.itemType = gameInfo::ITEM_TYPE_SKILL;
+    skill.count = 1;
+    skill.quickSlotIndex = 1;
+    skill.quickSlotBar = 0;
+    info->SetQuickSlotItem(skill, 0);
+    UIManager* ui = UIManager::Get();
+    ui->OpenWindow(UIID_QUICK_SLOT, 10, 10);
+    UIWindow* bar = ui->GetWindow(UIID_QUICK_SLOT);
+    ASSERT_NE(bar, nullptr);
+    auto* slot = dynamic_cast<UIItem*>(bar->FindControl("UIItem", "num1"));
+    ASSERT_NE(slot, nullptr);
+    ASSERT_NE(slot->GetCoolTimeGage(), nullptr);
+    bool outside = false;
+    reports.clear();
+    info->SetCoolTime(77, 3000, 0, false, 1);
+    info->UpdateCoolTimes();
+    ui->Update(0.016f, outside);
+    EXPECT_TRUE(slot->GetCoolTimeGage()->IsShowed());
+    EXPECT_GT(slot->GetCoolTimeGage()->GetPercent(), 90);
+    EXPECT_TRUE(reports.empty()) << reports.front();
+}
+
+// A whisper from a new partner opens a window named after the partner: its title reads the name,
+// and the answer typed into it goes to the partner.
+TEST_F(UiSampleLayoutsTest, AWhisperWindowIsNamedAndTitledAfterItsPartner)
+{
+    SampleUiArchives archives(folder);
+    ASSERT_TRUE(archives.written);
+    archives.GameInfo();
+    UIManager* ui = UIManager::Get();
+    ui->AddWhisperChat(0, 0, "Ayla", "Ayla: hello", true);
+    UIWindow* window = ui->FindWhisperWindow("Ayla");
+    ASSERT_NE(window, nullptr);
+    EXPECT_STREQ(window->GetName(), "Ayla");
+    auto* title = dynamic_cast<UIStaticText*>(window->FindControl("UIStaticText", "SendName"));
+    ASSERT_NE(title, nullptr);
+    EXPECT_STREQ(title->GetText(), "To: Ayla");
 }
 
 SInputFrameState& SampleLayoutsInput()
