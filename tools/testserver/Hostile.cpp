@@ -21,9 +21,8 @@ void PutId(std::vector<uint8_t>& bytes, uint16_t id)
 // A variable packet of the id: its head of zeros, the text and its terminator.
 std::vector<uint8_t> HostileTextPacket(uint16_t id, uint32_t head, const std::string& text)
 {
-    std::vector<uint8_t> bytes(head, 0);
-    bytes.insert(bytes.end(), text.begin(), text.end());
-    bytes.push_back(0);
+    std::vector<uint8_t> bytes(head + text.size() + 1, 0);
+    std::copy(text.begin(), text.end(), bytes.begin() + head);
     PutId(bytes, id);
     WriteLE16(&bytes[2], static_cast<uint32_t>(bytes.size()));
     return bytes;
