@@ -47,6 +47,8 @@ namespace
 constexpr int kHostileSeconds = 60;
 // A frame may wait out the 3-second connection time-out or a map load; nothing waits longer.
 constexpr int64_t kHostileHungMs = 30000;
+// How long after a loss in the game its notice may take to show.
+constexpr int64_t kHostileNoticeMs = 15000;
 // The random minute starts once the cases have been sent, which a loaded machine takes a while to
 // read.
 constexpr int64_t kHostileGiveUpMs = (kHostileSeconds + 150) * 1000;
@@ -287,9 +289,11 @@ void HostileFrame(CAppMode* mode)
             ++run.lostInGame;
             return;
         }
-        // The notice comes with the world's poll that finds the loss; then back to the login.
+        // The notice comes with the world's poll that finds the loss; then back to the login. A
+        // loaded machine's frames may last two seconds, and the last packets before a close are
+        // still read over frames first: the notice is waited for this long.
         const bool notice = ui->GetMessageBoxes().size() > run.boxesAtLoss;
-        if ((notice && now - run.lostAt > 200) || now - run.lostAt > 5000)
+        if ((notice && now - run.lostAt > 200) || now - run.lostAt > kHostileNoticeMs)
         {
             if (notice)
                 ++run.noticesAfterLoss;
