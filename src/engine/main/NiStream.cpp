@@ -1100,6 +1100,13 @@ void NiStream::PostProcessTopObjects()
 // the objects then never nests one release inside another.
 void NiStream::ReleaseNodesOneByOne()
 {
+    // Every node loses its parent first, so that taking a child off marks no chain of ancestors
+    // (a deep chain would be walked once for each of its nodes).
+    for (unsigned int i = 0; i < m_kObjects.GetSize(); i++)
+        if (NiNode* pkNode = NiDynamicCast(NiNode, static_cast<NiObject*>(m_kObjects.GetAt(i))))
+            for (unsigned int c = 0; c < pkNode->GetArrayCount(); c++)
+                if (NiAVObject* pkChild = pkNode->GetAt(c))
+                    pkChild->DetachParent();
     for (unsigned int i = 0; i < m_kObjects.GetSize(); i++)
     {
         NiNode* pkNode = NiDynamicCast(NiNode, static_cast<NiObject*>(m_kObjects.GetAt(i)));
