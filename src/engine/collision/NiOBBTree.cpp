@@ -287,6 +287,17 @@ bool NiOBBLeaf::TestCollision(NiOBBNode* pkB, int iDepth0, int iDepth1)
            TestCollision(pkB->GetChild(1), iDepth0, iDepth1 - 1);
 }
 
+void NiOBBNode::FillContactReport(const NiOBBNode* pkB, NiCollisionReport& kReport, NiAVObject* pkRoot0,
+                                  NiAVObject* pkRoot1, NiAVObject* pkObj0, NiAVObject* pkObj1) const
+{
+    m_kBox.GetContactNormal(kReport.m_kPoint, kReport.m_kNormal0);
+    pkB->m_kBox.GetContactNormal(kReport.m_kPoint, kReport.m_kNormal1);
+    kReport.m_pkRoot0 = pkRoot0;
+    kReport.m_pkRoot1 = pkRoot1;
+    kReport.m_pkObj0 = pkObj0;
+    kReport.m_pkObj1 = pkObj1;
+}
+
 int NiOBBNode::BoxContact(NiOBBNode* pkB, NiAVObject* pkRoot0, NiAVObject* pkRoot1, NiAVObject* pkObj0,
                           NiAVObject* pkObj1, bool& bCollided)
 {
@@ -307,12 +318,7 @@ int NiOBBNode::BoxContact(NiOBBNode* pkB, NiAVObject* pkRoot0, NiAVObject* pkRoo
             kReport.m_kPoint = kMid;
     }
     bCollided = true;
-    m_kBox.GetContactNormal(kReport.m_kPoint, kReport.m_kNormal0);
-    pkB->m_kBox.GetContactNormal(kReport.m_kPoint, kReport.m_kNormal1);
-    kReport.m_pkRoot0 = pkRoot0;
-    kReport.m_pkRoot1 = pkRoot1;
-    kReport.m_pkObj0 = pkObj0;
-    kReport.m_pkObj1 = pkObj1;
+    FillContactReport(pkB, kReport, pkRoot0, pkRoot1, pkObj0, pkObj1);
     return NiOBBRoot::DispatchReport(kReport);
 }
 
@@ -514,12 +520,7 @@ int NiOBBLeaf::TriangleContact(NiOBBLeaf* pkB, NiAVObject* pkRoot0, NiAVObject* 
         kReport.m_kPoint = kPB + kVA * fTB;
     }
     bCollided = true;
-    m_kBox.GetContactNormal(kReport.m_kPoint, kReport.m_kNormal0);
-    pkB->m_kBox.GetContactNormal(kReport.m_kPoint, kReport.m_kNormal1);
-    kReport.m_pkRoot0 = pkRoot0;
-    kReport.m_pkRoot1 = pkRoot1;
-    kReport.m_pkObj0 = pkObj0;
-    kReport.m_pkObj1 = pkObj1;
+    FillContactReport(pkB, kReport, pkRoot0, pkRoot1, pkObj0, pkObj1);
     kReport.m_ppkTri0 = m_apkVertex;
     kReport.m_ppkTri1 = pkB->m_apkVertex;
     return NiOBBRoot::DispatchReport(kReport);

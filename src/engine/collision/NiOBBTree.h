@@ -33,6 +33,9 @@ public:
     NiOBBNode* GetChild(int i) const { return m_apkChild[i]; }
 
 protected:
+    // The normals of both boxes at the contact's point and the objects the contact is between.
+    void FillContactReport(const NiOBBNode* pkOther, NiCollisionReport& kReport, NiAVObject* pkRoot0,
+                           NiAVObject* pkRoot1, NiAVObject* pkObj0, NiAVObject* pkObj1) const;
     explicit NiOBBNode(NiOBBRoot* pkRoot);
     int BoxContact(NiOBBNode* pkOther, NiAVObject* pkRoot0, NiAVObject* pkRoot1, NiAVObject* pkObj0, NiAVObject* pkObj1,
                    bool& bCollided);
