@@ -28,6 +28,7 @@
 #include "client/ui/core/LuaScriptHost.h"
 #include "client/ui/core/UIManager.h"
 #include "client/world/GameWorld.h"
+#include "client/world/MapCaches.h"
 #include "client/world/GameWorldRoom.h"
 #include "client/world/WorldFrame.h"
 
@@ -44,28 +45,6 @@ struct CGameWorldLayerPass
     CGameWorldLayerPass(const CGameWorldLayerPass&) = delete;
     CGameWorldLayerPass& operator=(const CGameWorldLayerPass&) = delete;
 };
-
-// At a map change the caches let go of everything the map used and the script state collects
-// what it freed.
-void GameWorldFrameClearCaches()
-{
-    if (CTexturePalette::Exists())
-        CTexturePalette::Get()->ClearTextures();
-    // Actor managers hold models: they go before and after the models.
-    if (CActorManagerPalette::Exists())
-        CActorManagerPalette::Get()->Cleanup();
-    if (CModelResMgr::Exists())
-        CModelResMgr::Get()->Cleanup();
-    if (CActorManagerPalette::Exists())
-        CActorManagerPalette::Get()->Cleanup();
-    if (CPartsModelResMgr::Exists())
-        CPartsModelResMgr::Get()->Cleanup();
-    CEffectObject::ClearModelCache();
-    if (CTerrainSectorBank::Exists())
-        CTerrainSectorBank::Get()->Cleanup();
-    if (LuaScriptHost::Exists())
-        LuaScriptHost::CollectGarbage();
-}
 
 // The far pass: in a camera bracket of its own, with the far-terrain planes, the sky dome and
 // the far terrain; the main pass then clears only the depth, so the far terrain never hides the
@@ -537,7 +516,7 @@ void CGameWorld::Clear()
     m_groundSelection.Reset();
     m_clickTarget.Clear();
     m_clickMoveDest.Clear();
-    GameWorldFrameClearCaches();
+    ClearMapCaches(true);
     ClearThreadLoads();
 }
 

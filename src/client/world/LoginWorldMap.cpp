@@ -17,6 +17,7 @@
 #include "client/util/Assert.h"
 #include "client/util/DataPath.h"
 #include "client/world/GameCamera.h"
+#include "client/world/MapCaches.h"
 #include "client/world/MapLoadStallWatch.h"
 #include "client/world/WorldFrame.h"
 #include "platform/os/Log.h"
@@ -164,18 +165,7 @@ void CLoginWorld::RenderLoadingFrame()
 void CLoginWorld::ReleaseMap()
 {
     m_pSeamlessWorld.reset();
-    if (CTexturePalette::Exists())
-        CTexturePalette::Get()->ClearTextures();
-    if (CActorManagerPalette::Exists())
-        CActorManagerPalette::Get()->Cleanup();
-    if (CModelResMgr::Exists())
-        CModelResMgr::Get()->Cleanup();
-    if (CPartsModelResMgr::Exists())
-        CPartsModelResMgr::Get()->Cleanup();
-    CEffectObject::ClearModelCache();
-    if (CTerrainSectorBank::Exists())
-        CTerrainSectorBank::Get()->Cleanup();
-    LuaScriptHost::CollectGarbage();
+    ClearMapCaches(false);
     m_spDynamicObjRoot = nullptr;
     m_mapName.clear();
 }
