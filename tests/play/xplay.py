@@ -403,6 +403,21 @@ class Play:
                                                           os.path.join(self.out, name + ".png")))
         log("step %s (%.2f %% of the pixels differ)" % (name, 100 * last[0]))
 
+    def press_slash_until_used(self, tries=6):
+        used = lambda: any(i in self.received_ids() for i in (753, 754, 755))
+        for attempt in range(tries):
+            if self.server_says(" dies"):
+                raise PlayFailed("the monster died before the slash from its quick slot was used")
+            self.hand.key("2")
+            try:
+                self.wait_for("the slash used from its quick slot (753, 754 or 755 at the server)", used,
+                              10 if attempt == tries - 1 else 2)
+                return
+            except PlayFailed:
+                if attempt == tries - 1:
+                    raise
+                log("the slash was not used yet, pressed again")
+
     def press_until(self, name, press, share, regions, tries=3, seconds=20):
         """Presses, and as a person does when nothing happened, presses again, until the screen
         shows the step. On a loaded machine a frame can last longer than a press, so a key that
@@ -505,9 +520,9 @@ class Play:
 
         # The monster comes up to the player to fight back: the slash from its quick slot (2)
         # reaches it, and the server answers with its results.
-        self.hand.key("2")
-        self.wait_for("the slash used from its quick slot (753, 754 or 755 at the server)",
-                      lambda: any(i in self.received_ids() for i in (753, 754, 755)), 10)
+        # Out of its reach the slash is not used: as a person would, the player presses again
+        # while the monster is still coming.
+        self.press_slash_until_used()
         self.wait_for("the slash striking the monster", lambda: self.server_says("the slash hits"), 10)
         log("step 07_slash: the slash from its quick slot struck the monster")
         self.wait_for("the monster's hit points going down on its gauge (%d pixels at first)" % full,

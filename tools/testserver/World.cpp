@@ -27,7 +27,7 @@ constexpr uint32_t WORLD_SLASH = 1001;
 constexpr uint32_t WORLD_QUEST = 1001;
 constexpr int WORLD_POTION_HEAL = 30;
 constexpr int WORLD_SKILL_MP = 5;
-constexpr int WORLD_MONSTER_HP = 100;
+constexpr int WORLD_MONSTER_HP = 160;
 
 constexpr float WORLD_CHARACTER_SPEED = 45.0f; // the run speed of the player's status record
 constexpr float WORLD_MONSTER_SPEED = 23.0f;   // its walk speed
