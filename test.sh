@@ -69,7 +69,7 @@ failure_summary() {
   echo "test.sh: what failed (from $1):"
   awk '/^[0-9]+\/[0-9]+ Test: / { entry = $3 }
     /^\[  FAILED  \] [A-Za-z]/ && !/listed below/ { print "  " entry ": " $0; next }
-    /: Failure$/ || /Sanitizer/ || /FAILED: / || /^hostile: / || /runtime error:/ { print "  " entry ": " $0; more = 6; next }
+    /: Failure$/ || /ERROR: [A-Za-z]*Sanitizer/ || /FAILED: / || /^hostile: / || /runtime error:/ { print "  " entry ": " $0; more = 6; next }
     more > 0 { print "  " entry ":   " $0; more-- }' "$1" | head -n 300
 }
 
