@@ -48,8 +48,11 @@ namespace
 constexpr int kHostileSeconds = 60;
 // A frame may wait out the 3-second connection time-out or a map load; nothing waits longer.
 constexpr int64_t kHostileHungMs = 30000;
-// How long after a loss in the game its notice may take to show.
+// How long after a loss in the game its notice may take to show: both this long and this many
+// frames (the last packets before a close are read over frames first, a frame's share each, and
+// an overloaded machine's frames last seconds).
 constexpr int64_t kHostileNoticeMs = 15000;
+constexpr uint32_t kHostileNoticeFrames = 100;
 // The random minute starts once the cases have been sent, which a loaded machine takes a while to
 // read.
 constexpr int64_t kHostileGiveUpMs = (kHostileSeconds + 150) * 1000;
@@ -87,12 +90,14 @@ struct SHostileRun
     uint32_t gameFrames = 0;
     int64_t lastAction = 0;
     int64_t lostAt = 0;
+    uint32_t framesSinceLoss = 0;
     int logins = 0;
     int starts = 0;
     int returns = 0;
     int lostInGame = 0;
     size_t boxesAtLoss = 0;
     int noticesAfterLoss = 0;
+    std::vector<std::string> losses; // each loss in the game: when, and how its notice came
     bool ended = false;
     int64_t endCheckedAt = 0;
     int64_t connectedInZoneSince = 0;
@@ -232,6 +237,14 @@ void HostileWatchCases(SHostileRun& run, int64_t now, int64_t gap)
     run.maxConsoleLines = std::max(run.maxConsoleLines, GetConsoleHistory().size());
 }
 
+// A loss in the game ended: how, after how long and how many frames.
+void HostileNoteLoss(SHostileRun& run, int64_t now, const char* how)
+{
+    run.losses.push_back("lost " + std::to_string(run.lostAt - run.start) + " ms in: " + how + " after " +
+                         std::to_string(now - run.lostAt) + " ms and " + std::to_string(run.framesSinceLoss) +
+                         " frames");
+}
+
 void HostileFrame(CAppMode* mode)
 {
     SHostileRun& run = *g_hostileRun;
@@ -270,8 +283,11 @@ void HostileFrame(CAppMode* mode)
     if (app->GetModeType() == CGameApp::MODE_TYPE_GAME)
     {
         ++run.gameFrames;
-        if (connected)
+        // A connection that closed between two polls is lost once a poll has found it.
+        if (net->HasStream())
         {
+            if (run.lostAt != 0)
+                HostileNoteLoss(run, now, "connected again with no notice");
             run.lostAt = 0;
             run.boxesAtLoss = ui->GetMessageBoxes().size();
             if (run.connectedInZoneSince == 0)
@@ -294,17 +310,21 @@ void HostileFrame(CAppMode* mode)
             // The poll that found the loss may have shown its notice in this very frame: the
             // boxes are counted from the last frame that was still connected.
             run.lostAt = now;
+            run.framesSinceLoss = 0;
             ++run.lostInGame;
             return;
         }
+        ++run.framesSinceLoss;
         // The notice comes with the world's poll that finds the loss; then back to the login. A
         // loaded machine's frames may last two seconds, and the last packets before a close are
         // still read over frames first: the notice is waited for this long.
         const bool notice = ui->GetMessageBoxes().size() > run.boxesAtLoss;
-        if ((notice && now - run.lostAt > 200) || now - run.lostAt > kHostileNoticeMs)
+        if ((notice && now - run.lostAt > 200) ||
+            (now - run.lostAt > kHostileNoticeMs && run.framesSinceLoss > kHostileNoticeFrames))
         {
             if (notice)
                 ++run.noticesAfterLoss;
+            HostileNoteLoss(run, now, notice ? "notice" : "no notice");
 
             run.lostAt = 0;
             run.lastAction = now;
@@ -313,6 +333,13 @@ void HostileFrame(CAppMode* mode)
         return;
     }
     run.connectedInZoneSince = 0;
+    if (run.lostAt != 0)
+    {
+        const bool notice = ui->GetMessageBoxes().size() > run.boxesAtLoss;
+        HostileNoteLoss(run, now, notice ? "out of the game with its notice" : "out of the game with no notice");
+        run.noticesAfterLoss += notice ? 1 : 0;
+        run.lostAt = 0;
+    }
     if (now - run.lastAction < 500)
         return;
     if (!connected && ui->IsWindowShowed(UIID_LOGIN))
@@ -482,6 +509,8 @@ TEST(HostileServer, AMinuteOfItLeavesTheProgramRunningReportingAndItsFilesIntact
     summary << "frames " << run.frames << " (" << run.gameFrames << " in the game), longest frame " << run.maxGap
             << " ms, logins " << run.logins << ", game starts " << run.starts << ", lost in the game "
             << run.lostInGame << " (notice shown " << run.noticesAfterLoss << "), back to the login " << run.returns;
+    for (const std::string& loss : run.losses)
+        summary << "\n  " << loss;
     for (const auto& r : run.reports)
         summary << "\n  reported " << r.second << " x " << r.first;
     for (const std::string& s : run.reportSamples)
