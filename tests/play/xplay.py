@@ -385,6 +385,12 @@ class Play:
         self.wait_for("%s (packet %d at the server)" % (what, packet_id), lambda: packet_id in self.received_ids(),
                       seconds)
 
+    def showing(self, name, share, regions):
+        """Whether the screen shows a step's reference now (never while references are written)."""
+        if self.screen.update == "1" or name in self.screen.update.split(","):
+            return False
+        return self.screen.matches(name, share, regions=regions, settle=False)[0]
+
     def step(self, name, share=0.02, seconds=60, regions=None, settle=True):
         """Waits until the screen matches the step's reference. A step whose screen keeps changing
         (settle False) writes its new reference at once, not once the screen has settled."""
@@ -477,6 +483,11 @@ class Play:
         # A new character's first start plays the prologue: a key skips it too.
         self.skip_video("06_prologue", "the prologue video")
         self.wait_received("the client ready in the zone", 102, 120)
+        # An Escape that came after the prologue had ended opened the system menu: a person
+        # closes it again.
+        if self.showing("12_system_menu", 0.06, [SYSTEM_MENU]):
+            log("the system menu opened after the prologue, closed again")
+            self.hand.key("Escape")
         self.step("07_in_zone", share=0.06, seconds=90, regions=[CHAT_HISTORY, QUICK_SLOTS])
         # The server answers the ready with the bag and the learned skills: a person looks about a
         # moment before opening a window (a window opened before the skills came in lists none).
@@ -541,17 +552,17 @@ class Play:
         self.wait_for("the potion healing the player", lambda: self.server_says("the potion heals"), 20)
         log("step 07_potion: the potion from the quick slot healed the player")
 
-        # The server gave the potion a cool time of 3 s: its gauge covers the slot, and goes when
+        # The server gave the potion a cool time of 6 s: its gauge covers the slot, and goes when
         # the time is up.
         covered = [0.0]
 
         def gauge_share():
             covered[0] = Screen.difference(self.screen.crop(QUICK_SLOT_1_GAUGE, keep="07_cool_time"), idle, 40)
             return covered[0]
-        self.wait_for("the cool-time gauge on the potion's slot", lambda: gauge_share() > 0.3, 3)
+        self.wait_for("the cool-time gauge on the potion's slot", lambda: gauge_share() > 0.3, 5)
         log("step 07_cool_time: the cool-time gauge covers %.0f %% of the potion's slot" % (100 * covered[0]))
-        self.wait_for("the cool-time gauge gone after 3 s (%.0f %% of the slot still covered)" % (100 * covered[0]),
-                      lambda: gauge_share() < 0.05, 6)
+        self.wait_for("the cool-time gauge gone after 6 s (%.0f %% of the slot still covered)" % (100 * covered[0]),
+                      lambda: gauge_share() < 0.05, 10)
         log("step 07_cool_time_over: the potion's slot is clear again")
 
         self.hand.key("w", held=1.5 * self.slow)
