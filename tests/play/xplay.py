@@ -409,20 +409,29 @@ class Play:
                                                           os.path.join(self.out, name + ".png")))
         log("step %s (%.2f %% of the pixels differ)" % (name, 100 * last[0]))
 
-    def press_slash_until_used(self, tries=6):
-        used = lambda: any(i in self.received_ids() for i in (753, 754, 755))
+    def press_until_sent(self, key, ids, what, tries=6, before_each=None):
+        """Presses a key, and again while the server has not heard what it does: out of reach, or
+        in a frame that lasted longer than the press, a press does nothing."""
+        sent = lambda: any(i in self.received_ids() for i in ids)
         for attempt in range(tries):
-            if self.server_says(" dies"):
-                raise PlayFailed("the monster died before the slash from its quick slot was used")
-            self.hand.key("2")
+            if before_each:
+                before_each()
+            self.hand.key(key)
+            last = attempt == tries - 1
             try:
-                self.wait_for("the slash used from its quick slot (753, 754 or 755 at the server)", used,
-                              10 if attempt == tries - 1 else 2)
+                self.wait_for("%s (%s at the server)" % (what, ", ".join(str(i) for i in ids)), sent,
+                              10 if last else 2)
                 return
             except PlayFailed:
-                if attempt == tries - 1:
+                if last:
                     raise
-                log("the slash was not used yet, pressed again")
+                log("%s: not yet, pressed again" % what)
+
+    def press_slash_until_used(self):
+        def alive():
+            if self.server_says(" dies"):
+                raise PlayFailed("the monster died before the slash from its quick slot was used")
+        self.press_until_sent("2", (753, 754, 755), "the slash used from its quick slot", before_each=alive)
 
     def press_until(self, name, press, share, regions, tries=3, seconds=20):
         """Presses, and as a person does when nothing happened, presses again, until the screen
@@ -546,9 +555,7 @@ class Play:
 
         # Hurt by the monster's blows, the player drinks the potion from its quick slot (1).
         idle = self.screen.crop(QUICK_SLOT_1_GAUGE)
-        self.hand.key("1")
-        self.wait_for("the potion used from its quick slot (611, 612 or 613 at the server)",
-                      lambda: any(i in self.received_ids() for i in (611, 612, 613)), 20)
+        self.press_until_sent("1", (611, 612, 613), "the potion used from its quick slot")
         self.wait_for("the potion healing the player", lambda: self.server_says("the potion heals"), 20)
         log("step 07_potion: the potion from the quick slot healed the player")
 
@@ -635,11 +642,16 @@ class Play:
         deadline = time.time() + 2 * self.slow
         while map_state() == "IsViewable" and time.time() < deadline:
             time.sleep(0.2)
-        if map_state() == "IsViewable":
+        for attempt in range(3):
+            if map_state() != "IsViewable":
+                break
             # The full-screen window is not the window manager's to minimise: it is hidden
-            # (unmapped) as a minimise hides it.
+            # (unmapped) as a minimise hides it (again, if a busy window manager missed it).
             log("the window manager did not minimise the full-screen window: it is unmapped instead")
             self.hand.xdotool("windowunmap", window)
+            deadline = time.time() + 3 * self.slow
+            while map_state() == "IsViewable" and time.time() < deadline:
+                time.sleep(0.2)
         self.wait_for("the window minimised", lambda: map_state() != "IsViewable", 5)
         time.sleep(1.0 * self.slow)
         self.hand.xdotool("windowmap", window)
