@@ -19,12 +19,12 @@
 #include "engine/main/NiMatrix3.h"
 #include "engine/main/NiStringExtraData.h"
 #include "engine/main/NiVertexColorProperty.h"
+#include "framework/base/CriticalSectionProxy.h"
 #include "platform/os/ByteOrder.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <mutex>
 #include <random>
 #include <vector>
 
@@ -140,7 +140,7 @@ void CModelInstanceDivision::BuildModel(NiNode* model)
     {
         // Clones share their geometry data with the cache and with the other instances that
         // loader threads build at the same time: the flags are set once, under the cache's lock.
-        std::lock_guard<std::mutex> guard(CModelResMgr::GetModelLoadLock());
+        CCriticalSectionProxy guard(&CModelResMgr::GetModelLoadLock());
         for (NiGeometry* geometry : InstanceGeometries(model))
             if (NiGeometryData* data = geometry->GetModelData(); data && data->GetKeepFlags() != g_instanceKeepFlags)
                 data->SetKeepFlags(g_instanceKeepFlags);

@@ -13,9 +13,9 @@
 #include "client/util/DataPath.h"
 #include "engine/main/NiCamera.h"
 #include "engine/main/NiDirectionalLight.h"
+#include "framework/base/CriticalSectionProxy.h"
 
 #include <chrono>
-#include <mutex>
 #include <thread>
 
 namespace
@@ -78,9 +78,9 @@ uint32_t NextDivisionId()
     return id;
 }
 
-std::mutex& DivisionObserverLock()
+CRITICAL_SECTION& DivisionObserverLock()
 {
-    static std::mutex lock;
+    static CRITICAL_SECTION lock;
     return lock;
 }
 CSectionMapDivision::LoadObserver& DivisionObserver()
@@ -152,7 +152,7 @@ CSectionMapDivision::~CSectionMapDivision()
 
 void CSectionMapDivision::SetLoadObserver(LoadObserver observer)
 {
-    std::lock_guard<std::mutex> guard(DivisionObserverLock());
+    CCriticalSectionProxy guard(&DivisionObserverLock());
     DivisionObserver() = std::move(observer);
 }
 
@@ -229,7 +229,7 @@ bool CSectionMapDivision::RunLoadObserver()
 {
     LoadObserver observer;
     {
-        std::lock_guard<std::mutex> guard(DivisionObserverLock());
+        CCriticalSectionProxy guard(&DivisionObserverLock());
         observer = DivisionObserver();
     }
     if (observer && !IsQuitRequested())

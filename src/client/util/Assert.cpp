@@ -3,13 +3,13 @@
 #include "platform/os/Log.h"
 #include "platform/os/MessageBox.h"
 #include "platform/os/Time.h"
+#include "framework/base/CriticalSectionProxy.h"
 
 #include <csignal>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <mutex>
 
 namespace
 {
@@ -19,7 +19,7 @@ const char kAssertCaption[] = "Assertion Failed : Yes(Debug), No(Ignore), Cancel
 // (a test's list of reports) is called by one thread at a time; setting another recorder waits
 // for the call under way, so the old one is never called after it was replaced. Recursive, for
 // a recorder that reports in turn.
-std::recursive_mutex g_recorderMutex;
+CRITICAL_SECTION g_recorderMutex;
 AssertionRecorder g_recorder;
 std::atomic<uint32_t> g_reportCount{0};
 std::atomic<TimeCheckerFrameSource> g_frameSource{nullptr};
@@ -27,7 +27,7 @@ std::atomic<TimeCheckerFrameSource> g_frameSource{nullptr};
 void Record(const char* expression, const char* text, const char* file, int32_t line)
 {
     g_reportCount.fetch_add(1);
-    std::lock_guard lock(g_recorderMutex);
+    CCriticalSectionProxy lock(&g_recorderMutex);
     if (g_recorder)
         g_recorder(expression, text, file, line);
 }
@@ -142,7 +142,7 @@ bool AlmostSame(float a, float b)
 
 void SetAssertionRecorder(AssertionRecorder recorder)
 {
-    std::lock_guard lock(g_recorderMutex);
+    CCriticalSectionProxy lock(&g_recorderMutex);
     g_recorder = std::move(recorder);
 }
 
