@@ -2,9 +2,8 @@
 
 #include "client/render/DecalRenderServices.h"
 #include "client/render/MultiShaderMaterial.h"
-#include "client/render/RenderAssert.h"
-#include "client/render/SceneUtil.h"
 #include "client/render/ShaderHelper.h"
+#include "client/render/SceneUtil.h"
 #include "client/util/Assert.h"
 #include "engine/main/NiBooleanExtraData.h"
 #include "engine/main/NiDynamicEffectState.h"
@@ -370,7 +369,7 @@ bool HasStringExtraDataTag2(const NiAVObject* object, const char* tag)
 
 void ApplySingleShaderMaterial(NiGeometry* geometry, const char* mtrlName)
 {
-    RENDER_REPORT("!\"사용하지마시오 !!\"");
+    KASSERT_AS(false, "!\"사용하지마시오 !!\"");
     if (!geometry || !mtrlName)
         return;
     NiMaterialPtr spMaterial = NiSingleShaderMaterial::Create(mtrlName, true);

@@ -1,9 +1,9 @@
 #include "client/util/Assert.h"
 
+#include "framework/base/CriticalSectionProxy.h"
 #include "platform/os/Log.h"
 #include "platform/os/MessageBox.h"
 #include "platform/os/Time.h"
-#include "framework/base/CriticalSectionProxy.h"
 
 #include <csignal>
 #include <cstdarg>
@@ -111,6 +111,17 @@ bool ReportAssertionWithText(const char* expression, const char* message, int32_
     std::snprintf(text, sizeof(text), "%s \n\n File : %s \n Line : %d \n\n mAssert(%s, %s)", message, file, line,
                   expression, message);
     return AskUser(text, ignoreAlways);
+}
+
+bool ReportAssertionFormat(const char* expression, int32_t line, const char* file, std::atomic<bool>* ignoreAlways,
+                           const char* format, ...)
+{
+    char message[1024];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(message, sizeof(message), OrEmpty(format), args);
+    va_end(args);
+    return ReportAssertionWithText(expression, message, line, file, ignoreAlways);
 }
 
 void DebugTrace(const char* format, ...)
