@@ -2,6 +2,7 @@
 
 #include "client/util/Assert.h"
 #include "engine/system/NiFile.h"
+#include "platform/os/PathCheck.h"
 
 #include <memory>
 
@@ -24,19 +25,7 @@ void CFileReport::Add(const std::string& text)
 
 bool IsDataRelativeName(const std::string& name)
 {
-    if (name.empty() || name[0] == '\\' || name[0] == '/' || name.find(':') != std::string::npos)
-        return false;
-    size_t start = 0;
-    while (start <= name.size())
-    {
-        size_t end = name.find_first_of("\\/", start);
-        if (end == std::string::npos)
-            end = name.size();
-        if (name.compare(start, end - start, "..") == 0)
-            return false;
-        start = end + 1;
-    }
-    return true;
+    return OsIsSafeName(name, OsNameRule::RelativePath);
 }
 
 bool ReadWorldFile(const char* fileName, uint32_t maxBytes, std::vector<uint8_t>& bytes)
