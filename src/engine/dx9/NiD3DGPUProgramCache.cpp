@@ -156,7 +156,7 @@ bool NiD3DGPUProgramCache::ReadProgram(FileReader& kFile, const NiFixedString& k
     if (!bVertex && std::strcmp(acClass, GetPixelClassName()) != 0)
         return false;
     uint32_t uiSize = 0;
-    if (!kFile.ReadU32(uiSize) || uiSize > kFile.GetRemaining())
+    if (!kFile.U32(uiSize) || uiSize > kFile.Left())
         return false;
     if (bSkip)
         return kFile.Skip(uiSize);
@@ -167,7 +167,7 @@ bool NiD3DGPUProgramCache::ReadProgram(FileReader& kFile, const NiFixedString& k
             pkBuffer->Release();
         return false;
     }
-    const bool bRead = kFile.ReadBytes(pkBuffer->GetBufferPointer(), uiSize);
+    const bool bRead = kFile.Bytes(pkBuffer->GetBufferPointer(), uiSize);
     if (bRead)
         spProgram = CreateProgramFromCode(bVertex, pkBuffer, uiSize, kName);
     pkBuffer->Release();
