@@ -78,9 +78,26 @@ if [ ${#checked[@]} -eq 0 ]; then
 fi
 
 status=0
-misformatted=$(printf '%s\0' "${checked[@]}" |
-  xargs -0 -n 50 -P 3 clang-format "$style" --dry-run -Werror 2>&1 >/dev/null |
-  sed -n 's/^\(.*\):[0-9]*:[0-9]*: error: code should be clang-formatted.*/\1/p' | sort -u) || true
+# The files of the arguments that clang-format would lay out otherwise, one a line. Each batch
+# writes its findings to a file of its own, so that the lines of parallel batches never mix;
+# anything else clang-format says (a file it cannot take) is shown and fails the check.
+list_misformatted() {
+  local out
+  out=$(mktemp -d)
+  printf '%s\0' "$@" | xargs -0 -n 50 -P 3 sh -c \
+    'dir=$1 style=$2; shift 2; clang-format "$style" --dry-run -Werror "$@" >/dev/null 2>"$(mktemp -p "$dir")"' \
+    sh "$out" "$style" || true
+  if grep -hE '^(Error|error|clang-format:)|^[^ ]+:[0-9]+:[0-9]+: error: ' "$out"/* |
+    grep -v ': error: code should be clang-formatted' >&2; then
+    rm -rf "$out"
+    echo "check-format: clang-format could not check every file" >&2
+    exit 2
+  fi
+  sed -n 's/^\(.*\):[0-9]*:[0-9]*: error: code should be clang-formatted.*/\1/p' "$out"/* | sort -u
+  rm -rf "$out"
+}
+
+misformatted=$(list_misformatted "${checked[@]}")
 # The text of a file without white space and macro line continuations: what the compiler reads
 # apart from line numbers. clang-format with this project's settings (no include sorting, no
 # comment reflow, no string breaking) changes nothing else.
@@ -95,7 +112,14 @@ if [ -n "$misformatted" ] && [ $fix -eq 1 ]; then
   for f in "${fixing[@]}"; do
     cp "$f" "$scratch/$(printf '%s' "$f" | tr '/' '_')"
   done
-  printf '%s\0' "${fixing[@]}" | xargs -0 -n 50 -P 3 clang-format "$style" -i
+  # A second pass lays out what the first one's line breaks brought up (clang-format is not
+  # always done in one).
+  todo=("${fixing[@]}")
+  for pass in 1 2 3; do
+    printf '%s\0' "${todo[@]}" | xargs -0 -n 50 -P 3 clang-format "$style" -i
+    mapfile -t todo < <(list_misformatted "${todo[@]}")
+    [ ${#todo[@]} -eq 0 ] && break
+  done
   changed=0
   for f in "${fixing[@]}"; do
     before="$scratch/$(printf '%s' "$f" | tr '/' '_')"
@@ -110,9 +134,7 @@ if [ -n "$misformatted" ] && [ $fix -eq 1 ]; then
     exit 1
   fi
   echo "check-format: laid out ${#fixing[@]} files; only white space changed"
-  misformatted=$(printf '%s\0' "${fixing[@]}" |
-    xargs -0 -n 50 -P 3 clang-format "$style" --dry-run -Werror 2>&1 >/dev/null |
-    sed -n 's/^\(.*\):[0-9]*:[0-9]*: error: code should be clang-formatted.*/\1/p' | sort -u) || true
+  misformatted=$(list_misformatted "${fixing[@]}")
 fi
 
 if [ -n "$misformatted" ]; then
