@@ -12,6 +12,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <strings.h>
 #include <vector>
 
@@ -193,15 +194,11 @@ bool NiD3DGPUProgramCache::WriteProgramText(const char* pcPath, const char* pcTe
         if (!bFolder)
             return false;
     }
-    NiFile* pkFile = NiFile::GetFile(acPath, NiFile::WRITE_ONLY, 0x8000);
+    std::unique_ptr<NiFile> pkFile(NiFile::GetFile(acPath, NiFile::WRITE_ONLY, 0x8000));
     if (!pkFile || !*pkFile)
-    {
-        delete pkFile;
         return false;
-    }
     const unsigned int uiBytes = static_cast<unsigned int>(std::strlen(pcText));
     const bool bOk = pkFile->Write(pcText, uiBytes) == uiBytes;
-    delete pkFile;
     return bOk;
 }
 

@@ -6,6 +6,7 @@
 #include "platform/os/Log.h"
 
 #include <cstring>
+#include <memory>
 #include <strings.h>
 
 namespace
@@ -294,16 +295,12 @@ bool NiGPUProgramCache::KeepUsedUniforms(NiGPUProgram* pkProgram, ResourceList& 
 
 bool NiGPUProgramCache::WriteFile(const char* pcPath, const FileWriter& kWriter, bool bAppend) const
 {
-    NiFile* pkFile = NiFile::GetFile(pcPath, bAppend ? NiFile::APPEND_ONLY : NiFile::WRITE_ONLY);
+    std::unique_ptr<NiFile> pkFile(NiFile::GetFile(pcPath, bAppend ? NiFile::APPEND_ONLY : NiFile::WRITE_ONLY));
     if (!pkFile || !*pkFile)
-    {
-        delete pkFile;
         return false;
-    }
     const std::vector<uint8_t>& kBytes = kWriter.GetBytes();
     const unsigned int uiBytes = static_cast<unsigned int>(kBytes.size());
     const bool bOk = pkFile->Write(kBytes.data(), uiBytes) == uiBytes;
-    delete pkFile;
     return bOk;
 }
 
@@ -465,23 +462,20 @@ bool NiGPUProgramCache::Load()
         return true;
     if (!m_kFullPath.Exists())
         return false;
-    NiFile* pkFile = NiFile::GetFile(m_kFullPath, NiFile::READ_ONLY);
+    std::unique_ptr<NiFile> pkFile(NiFile::GetFile(m_kFullPath, NiFile::READ_ONLY));
     if (!pkFile || !*pkFile)
-    {
-        delete pkFile;
         return false;
-    }
     const size_t stSize = pkFile->GetFileSize();
     if (stSize > MAX_FILE_BYTES)
     {
-        delete pkFile;
+        pkFile.reset();
         OsLog(OsLogLevel::Debug, "GPU program cache \"%s\": %zu bytes is too large, not read", m_kFullPath.GetString(),
               stSize);
         return false;
     }
     std::vector<uint8_t> kBytes(stSize);
     const bool bRead = stSize == 0 || pkFile->Read(kBytes.data(), static_cast<unsigned int>(stSize)) == stSize;
-    delete pkFile;
+    pkFile.reset();
 
     FileReader kFile(kBytes.data(), bRead ? kBytes.size() : 0);
     uint32_t uiFileVersion = 0;

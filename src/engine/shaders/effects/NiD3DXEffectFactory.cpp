@@ -6,6 +6,7 @@
 #include "engine/system/NiFile.h"
 #include "engine/system/NiPath.h"
 
+#include <memory>
 #include <strings.h>
 
 #include <cstdio>
@@ -30,7 +31,7 @@ void EffectReport(const char* pcFormat, const char* pcText = "")
 // The whole file through the engine's file layer; false when it cannot be read.
 bool EffectReadFile(const char* pcPath, std::vector<char>& kBytes)
 {
-    NiFile* pkFile = NiFile::GetFile(pcPath, NiFile::READ_ONLY, 32768);
+    std::unique_ptr<NiFile> pkFile(NiFile::GetFile(pcPath, NiFile::READ_ONLY, 32768));
     if (!pkFile)
         return false;
     bool bRead = false;
@@ -43,7 +44,6 @@ bool EffectReadFile(const char* pcPath, std::vector<char>& kBytes)
             bRead = uiSize == 0 || pkFile->Read(kBytes.data(), uiSize) == uiSize;
         }
     }
-    delete pkFile;
     return bRead;
 }
 
