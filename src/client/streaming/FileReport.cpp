@@ -2,6 +2,7 @@
 
 #include "client/util/Assert.h"
 #include "engine/system/NiFile.h"
+#include "engine/system/NiWholeFile.h"
 #include "platform/os/PathCheck.h"
 
 #include <memory>
@@ -30,12 +31,5 @@ bool IsDataRelativeName(const std::string& name)
 
 bool ReadWorldFile(const char* fileName, uint32_t maxBytes, std::vector<uint8_t>& bytes)
 {
-    std::unique_ptr<NiFile> file(fileName ? NiFile::GetFile(fileName, NiFile::READ_ONLY, 0x8000) : nullptr);
-    if (!file || !*file)
-        return false;
-    const unsigned int size = file->GetFileSize();
-    if (size > maxBytes)
-        return false;
-    bytes.resize(size);
-    return size == 0 || file->Read(bytes.data(), size) == size;
+    return NiReadWholeFile(fileName, maxBytes, bytes, 0x8000);
 }
