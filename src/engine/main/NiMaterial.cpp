@@ -34,15 +34,6 @@ NiCriticalSection& CreationLock()
     return s_kLock;
 }
 
-class CreationLockScope
-{
-public:
-    CreationLockScope() { CreationLock().Lock(); }
-    ~CreationLockScope() { CreationLock().Unlock(); }
-    CreationLockScope(const CreationLockScope&) = delete;
-    CreationLockScope& operator=(const CreationLockScope&) = delete;
-};
-
 NiMaterialLibrary** g_ppkLibraries = nullptr;
 unsigned int g_uiLibraries = 0;
 unsigned int g_uiLibraryCapacity = 0;
@@ -277,7 +268,7 @@ NiMaterialPtr NiSingleShaderMaterial::Create(NiShader* pkShader, bool bKeepLoade
 {
     if (!pkShader)
         return nullptr;
-    CreationLockScope kCreating;
+    NiCriticalSectionLock kCreating(CreationLock());
     if (NiMaterialPtr spMaterial = NiMaterial::GetMaterial(pkShader->GetName()))
         return spMaterial;
     return NiMaterialPtr(new NiSingleShaderMaterial(pkShader->GetName(), pkShader, bKeepLoaded));
@@ -286,7 +277,7 @@ NiMaterialPtr NiSingleShaderMaterial::Create(NiShader* pkShader, bool bKeepLoade
 NiMaterialPtr NiSingleShaderMaterial::Create(const char* pcShaderName, bool bLoadNow)
 {
     const NiFixedString kName(pcShaderName);
-    CreationLockScope kCreating;
+    NiCriticalSectionLock kCreating(CreationLock());
     if (NiMaterialPtr spMaterial = NiMaterial::GetMaterial(kName))
         return spMaterial;
     return NiMaterialPtr(new NiSingleShaderMaterial(kName, pcShaderName, bLoadNow));
