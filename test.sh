@@ -17,6 +17,16 @@ setup() {
   tools/setup.sh
 }
 
+# The layout gate: every tracked source laid out as .clang-format asks (tools/check-format.sh
+# --all). Off until the tree's one whole reformat: tools/reformat-tree.sh makes that commit and
+# turns the gate on.
+format_gate=off
+check_format() {
+  if [ "$format_gate" = on ]; then
+    tools/check-format.sh --all
+  fi
+}
+
 # How many compilations ccache has answered from the cache and how many it has compiled,
 # summed over the cache's counters: the difference of two calls is one build's share (and that
 # of any other build on the same cache meanwhile).
@@ -42,9 +52,16 @@ build_ci() {
 }
 
 # The program a user runs, which the play tests (label play) drive on an X server of their own.
+# Its build prints no warning: a line with "warning:" fails it (ccache repeats a cached
+# compilation's warnings, so each compiled file is seen).
 build_release() {
+  local log=build/release/build.log
   cmake --preset release
-  cmake --build --preset release
+  cmake --build --preset release 2>&1 | tee "$log"
+  if grep -q 'warning:' "$log"; then
+    echo "test.sh: the release build printed warnings (see $log)"
+    return 1
+  fi
 }
 
 # Every CTest entry of the ci build: each test executable in a few GoogleTest shards.
@@ -74,6 +91,7 @@ failure_summary() {
 }
 
 setup
+check_format
 build_ci
 build_release
 test_ci

@@ -29,6 +29,10 @@ target_include_directories(kestrava_options INTERFACE ${PROJECT_SOURCE_DIR}/src)
 if(KESTRAVA_WERROR)
   target_compile_options(kestrava_options INTERFACE -Werror)
 endif()
+# A local that hides a member, a parameter or an outer local is one name for two things.
+if(KESTRAVA_WSHADOW)
+  target_compile_options(kestrava_options INTERFACE -Wshadow)
+endif()
 if(KESTRAVA_SANITIZE)
   # g++ 12 reports false "may be used uninitialized" warnings inside the standard library
   # (std::function, std::regex) when the sanitizers are on; the dev preset keeps the warning.

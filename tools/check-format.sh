@@ -9,22 +9,28 @@
 #   tools/check-format.sh --tidy [...]    clang-tidy (.clang-tidy) on the .cpp files of the list
 #                                         too, with the compile commands of build/tidy (configured
 #                                         here when missing: each file alone, no build needed)
+#   tools/check-format.sh --fix [...]     lays out the files of the list that are not laid out
+#                                         (clang-format -i) and then checks that only white space
+#                                         changed in them (spaces, tabs, line breaks and the
+#                                         backslashes that continue a macro); exits 1 otherwise
 #
-# Only the layout is checked; nothing is rewritten (clang-format -i does that).
+# Without --fix only the layout is checked; nothing is rewritten.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 style="--style=file:$root/.clang-format"
 source_globs=('*.cpp' '*.h' '*.hpp' '*.c' '*.cc' '*.cxx' '*.inl')
 
 tidy=0
+fix=0
 all=0
 files=()
 for arg in "$@"; do
   case $arg in
   --tidy) tidy=1 ;;
   --all) all=1 ;;
+  --fix) fix=1 ;;
   -h | --help)
-    sed -n '2,12p' "$0"
+    sed -n '2,16p' "$0"
     exit 0
     ;;
   -*)
@@ -72,9 +78,65 @@ if [ ${#checked[@]} -eq 0 ]; then
 fi
 
 status=0
-misformatted=$(printf '%s\0' "${checked[@]}" |
-  xargs -0 -n 50 -P 3 clang-format "$style" --dry-run -Werror 2>&1 >/dev/null |
-  sed -n 's/^\(.*\):[0-9]*:[0-9]*: error: code should be clang-formatted.*/\1/p' | sort -u) || true
+# The files of the arguments that clang-format would lay out otherwise, one a line. Each batch
+# writes its findings to a file of its own, so that the lines of parallel batches never mix;
+# anything else clang-format says (a file it cannot take) is shown and fails the check.
+list_misformatted() {
+  local out
+  out=$(mktemp -d)
+  printf '%s\0' "$@" | xargs -0 -n 50 -P 3 sh -c \
+    'dir=$1 style=$2; shift 2; clang-format "$style" --dry-run -Werror "$@" >/dev/null 2>"$(mktemp -p "$dir")"' \
+    sh "$out" "$style" || true
+  if grep -hE '^(Error|error|clang-format:)|^[^ ]+:[0-9]+:[0-9]+: error: ' "$out"/* |
+    grep -v ': error: code should be clang-formatted' >&2; then
+    rm -rf "$out"
+    echo "check-format: clang-format could not check every file" >&2
+    exit 2
+  fi
+  sed -n 's/^\(.*\):[0-9]*:[0-9]*: error: code should be clang-formatted.*/\1/p' "$out"/* | sort -u
+  rm -rf "$out"
+}
+
+misformatted=$(list_misformatted "${checked[@]}")
+# The text of a file without white space and macro line continuations: what the compiler reads
+# apart from line numbers. clang-format with this project's settings (no include sorting, no
+# comment reflow, no string breaking) changes nothing else.
+tokens() {
+  sed -e ':a' -e '/\\$/N; s/\\\n//; ta' "$1" | tr -d ' \t\n\r\f\v'
+}
+
+if [ -n "$misformatted" ] && [ $fix -eq 1 ]; then
+  mapfile -t fixing <<<"$misformatted"
+  scratch=$(mktemp -d)
+  trap 'rm -rf "$scratch"' EXIT
+  for f in "${fixing[@]}"; do
+    cp "$f" "$scratch/$(printf '%s' "$f" | tr '/' '_')"
+  done
+  # A second pass lays out what the first one's line breaks brought up (clang-format is not
+  # always done in one).
+  todo=("${fixing[@]}")
+  for pass in 1 2 3; do
+    printf '%s\0' "${todo[@]}" | xargs -0 -n 50 -P 3 clang-format "$style" -i
+    mapfile -t todo < <(list_misformatted "${todo[@]}")
+    [ ${#todo[@]} -eq 0 ] && break
+  done
+  changed=0
+  for f in "${fixing[@]}"; do
+    before="$scratch/$(printf '%s' "$f" | tr '/' '_')"
+    if [ "$(tokens "$before")" != "$(tokens "$f")" ]; then
+      echo "check-format: more than white space changed in $f; put back from $before"
+      changed=1
+    fi
+  done
+  if [ $changed -ne 0 ]; then
+    trap - EXIT
+    echo "check-format: the layout changed more than white space (originals kept in $scratch)"
+    exit 1
+  fi
+  echo "check-format: laid out ${#fixing[@]} files; only white space changed"
+  misformatted=$(list_misformatted "${fixing[@]}")
+fi
+
 if [ -n "$misformatted" ]; then
   count=$(printf '%s\n' "$misformatted" | wc -l)
   printf '%s\n' "$misformatted" | sed 's/^/check-format: not clang-formatted: /'

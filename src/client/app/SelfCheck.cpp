@@ -12,6 +12,7 @@
 #include "engine/main/NiStream.h"
 #include "engine/main/NiTexturingProperty.h"
 #include "engine/portal/NiRoom.h"
+#include "platform/os/PathCheck.h"
 #include "platform/os/Time.h"
 
 #include <cstdio>
@@ -72,7 +73,7 @@ void ReportObject(NiAVObject* pkObject, int iDepth)
 void CheckModel(const char* pcName)
 {
     // A name, not a path: nothing outside the models folder is opened.
-    if (std::strstr(pcName, "..") || std::strchr(pcName, ':'))
+    if (!OsIsSafeName(pcName, OsNameRule::RelativePath))
     {
         std::fprintf(stderr, "self-check: refused model name\n");
         return;

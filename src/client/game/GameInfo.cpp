@@ -877,7 +877,7 @@ bool CGameInfo::SetPartyMember(int32_t index, const uint8_t* status, size_t size
     auto it = m_partyMembers.find(index);
     if (it == m_partyMembers.end())
     {
-        TABLE_REPORT("false", KTEXT("없는 파티 맴버 index(%d)"), index);
+        KASSERT_AS_FORMAT(false, "false", KTEXT("없는 파티 맴버 index(%d)"), index);
         return false;
     }
     std::memcpy(it->second.element + SPartyMemberInfo::STATUS_OFFSET, status, SPartyMemberInfo::STATUS_SIZE);
@@ -891,7 +891,7 @@ void CGameInfo::RemovePartyMember(int32_t index)
     auto it = m_partyMembers.find(index);
     if (it == m_partyMembers.end())
     {
-        TABLE_REPORT("false", KTEXT("지우려는 파티원의 index(%d)가 없다"), index);
+        KASSERT_AS_FORMAT(false, "false", KTEXT("지우려는 파티원의 index(%d)가 없다"), index);
         return;
     }
     m_removedPartyMember = it->second;
@@ -934,7 +934,7 @@ SPartyMemberInfo* CGameInfo::GetPartyMember(int32_t slot)
         for (auto& entry : m_partyMembers)
             if (entry.first == m_partyLeaderIndex && entry.first != m_myPartyIndex)
                 return &entry.second;
-        TABLE_REPORT("false", KTEXT("party master를 찾을수 없다."));
+        KASSERT_AS_FORMAT(false, "false", KTEXT("party master를 찾을수 없다."));
         return nullptr;
     }
     int32_t n = 1;
@@ -953,7 +953,7 @@ std::string CGameInfo::GetPartyMaster() const
     auto it = m_partyMembers.find(m_partyLeaderIndex);
     if (it != m_partyMembers.end())
         return it->second.GetName();
-    TABLE_REPORT("false", KTEXT("파티 마스터가 없다"));
+    KASSERT_AS_FORMAT(false, "false", KTEXT("파티 마스터가 없다"));
     return std::string();
 }
 

@@ -268,10 +268,8 @@ void CGameInfo::LoadQuickSlotItem()
                 for (const TiXmlElement* pSelect = pNode->FirstChildElement(); pSelect;
                      pSelect = pSelect->NextSiblingElement())
                 {
-                    {
-                        const TiXmlElement* pNode = pSelect;
-                        KASSERT(pNode->Value() == std::string("slotSelect"));
-                    }
+                    KASSERT_AS(pSelect->Value() == std::string("slotSelect"),
+                               "pNode->Value() == std::string(\"slotSelect\")");
                     TABLE_REQUIRED("szslotNum", ReadXmlInt(pSelect, "slotNum", slotNum));
                     TABLE_REQUIRED("szslotType", ReadXmlInt(pSelect, "slotType", slotType));
                     int32_t typeId = 0;

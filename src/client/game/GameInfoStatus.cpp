@@ -7,6 +7,7 @@
 #include "client/ui/core/UIManager.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 using namespace gameInfoUi;
@@ -233,9 +234,7 @@ namespace
 {
 int32_t FloatBits(float value)
 {
-    int32_t bits;
-    std::memcpy(&bits, &value, sizeof(bits));
-    return bits;
+    return std::bit_cast<int32_t>(value);
 }
 } // namespace
 

@@ -56,7 +56,7 @@ const char* CStringTable::GetString(int32_t stringId) const
                                [](const SString& s, int32_t id) { return s.id < id; });
     if (it != m_strings.end() && it->id == stringId)
         return it->text.c_str();
-    TABLE_REPORT("false", "can not find string. stringId=%d", stringId);
+    KASSERT_AS_FORMAT(false, "false", "can not find string. stringId=%d", stringId);
     return "no_text";
 }
 
@@ -111,7 +111,7 @@ int32_t CSystemText::GetStringId(int32_t messageId) const
     }
     if (messageId < 0 || messageId >= int32_t(m_stringIdTable.size()))
     {
-        TABLE_REPORT("messageId>=0 && messageId<int(m_stringIdTable.size())", "messageId=%d", messageId);
+        KASSERT_AS_FORMAT(false, "messageId>=0 && messageId<int(m_stringIdTable.size())", "messageId=%d", messageId);
         // No entry to give: an id the string table does not hold turns into "no_text".
         return -1;
     }
@@ -124,7 +124,7 @@ int32_t CSystemText::FindMessageId(int32_t stringId) const
                                [](const std::pair<int32_t, int32_t>& e, int32_t id) { return e.first < id; });
     if (it != m_messageIds.end() && it->first == stringId)
         return it->second;
-    TABLE_REPORT("false", "can not find string. stringId=%d", stringId);
+    KASSERT_AS_FORMAT(false, "false", "can not find string. stringId=%d", stringId);
     return -1;
 }
 
@@ -160,6 +160,6 @@ const char* CTagInfo::GetImageFileName(int32_t typeId) const
     auto it = m_tags.find(typeId);
     if (it != m_tags.end())
         return it->second.imageFileName.c_str();
-    TABLE_REPORT("FALSE", KTEXT("이미지 태그를 찾을 수 없음 : typeID : %d "), typeId);
+    KASSERT_AS_FORMAT(false, "FALSE", KTEXT("이미지 태그를 찾을 수 없음 : typeID : %d "), typeId);
     return "";
 }

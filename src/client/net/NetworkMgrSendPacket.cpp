@@ -15,18 +15,6 @@
 #include <string>
 #include <vector>
 
-// A soft assertion reported with the expression text of the caller's own check.
-#define KASSERT_AS(cond, expressionText, text)                                                   \
-    do                                                                                           \
-    {                                                                                            \
-        static std::atomic<bool> ignoreAlways_{false};                                           \
-        if (!(cond) && !ignoreAlways_.load(std::memory_order_relaxed))                           \
-        {                                                                                        \
-            if (ReportAssertionWithText(expressionText, text, __LINE__, __FILE__, &ignoreAlways_)) \
-                AssertionBreak();                                                                \
-        }                                                                                        \
-    } while (0)
-
 namespace
 {
 
@@ -282,11 +270,11 @@ bool CNetworkMgr::SendPacket(int type, intptr_t data, intptr_t value)
             char text[96];
             snprintf(text, sizeof(text), "dir(%.3f %.3f %.3f)", dx, dy, dz);
             if (type == PACKET_CS_STOP)
-                KASSERT_AS(false, "AlmostSame(1.0f, (*(NiPoint3 *)&(pSI->vdx)).Length())", text);
+                KASSERT_AS_TEXT(false, "AlmostSame(1.0f, (*(NiPoint3 *)&(pSI->vdx)).Length())", text);
             else if (type == PACKET_CS_DIRECTION)
-                KASSERT_AS(false, "AlmostSame(1.0f, (*(NiPoint3 *)&(pDI->vdx)).Length())", text);
+                KASSERT_AS_TEXT(false, "AlmostSame(1.0f, (*(NiPoint3 *)&(pDI->vdx)).Length())", text);
             else
-                KASSERT_AS(false, "AlmostSame(1.0f, (*(NiPoint3 *)&(pMI->vdx)).Length())", text);
+                KASSERT_AS_TEXT(false, "AlmostSame(1.0f, (*(NiPoint3 *)&(pMI->vdx)).Length())", text);
         }
         uint8_t p[39] = {};
         WriteLE16(p, type);

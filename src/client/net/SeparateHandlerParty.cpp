@@ -145,9 +145,7 @@ void GameProxySetPartyMemberPosition(int32_t memberIndex, int32_t x, int32_t y, 
         return;
     PartyWrite(member, 76, x);
     PartyWrite(member, 80, y);
-    uint32_t bits;
-    memcpy(&bits, &z, sizeof(bits));
-    WriteLE32(member->element + 84, bits);
+    WriteLEF32(member->element + 84, z);
     PartyWrite(member, 88, value);
 }
 

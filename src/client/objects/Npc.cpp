@@ -15,21 +15,13 @@
 #include "client/ui/core/UIManager.h"
 #include "client/util/Assert.h"
 #include "client/util/StringUtil.h"
+#include "platform/os/Log.h"
 
 #include <atomic>
 #include <cstdlib>
 #include <new>
 
 ENTITY_IMPLEMENT_RTTI(CNpc, CCharacter);
-
-// What the sender's packet decides (the object an id names, riding, an attack index) is checked
-// with a line on the debug output, once per site, never a dialog.
-#define NPC_VALUE_CHECK(expr)                                                                                          \
-    do                                                                                                                 \
-    {                                                                                                                  \
-        if (!(expr))                                                                                                   \
-            SERVER_INPUT_REPORT("CNpc: %s", #expr);                                                                    \
-    } while (0)
 
 namespace
 {
@@ -130,9 +122,7 @@ void CNpc::BuildModel(const NiPoint3& position, const NiPoint3& direction, int32
     if (!known)
     {
         // The id comes from the server: one debug line, the default file.
-        static std::atomic<bool> reported{false};
-        if (!reported.exchange(true))
-            DebugTrace("no model : modelId : %d", modelId);
+        OS_LOG_ONCE(OsLogLevel::Debug, "no model : modelId : %d", modelId);
         fileName = defaultFile;
         tciName = "";
         scale = 1.0f;
@@ -748,9 +738,7 @@ void CNpc::OnAttackMotion(int32_t attackIndex, float aniRatio)
     if (!(aniRatio > 0.0f))
     {
         // The ratio comes from the server: one debug line, the normal speed.
-        static std::atomic<bool> reported{false};
-        if (!reported.exchange(true))
-            DebugTrace("aniRatio>0 (%.3f)", static_cast<double>(aniRatio));
+        OS_LOG_ONCE(OsLogLevel::Debug, "aniRatio>0 (%.3f)", static_cast<double>(aniRatio));
         aniRatio = 1.0f;
     }
     float frequency = 1.0f / aniRatio;
@@ -770,10 +758,8 @@ void CNpc::OnAttackMotion(int32_t attackIndex, float aniRatio)
     const SEffectKeys* keys = info ? info->GetNpcSkillEffectKeys(m_modelType, attackIndex) : nullptr;
     if (!keys)
     {
-        static std::atomic<bool> reported{false};
-        if (!reported.exchange(true))
-            DebugTrace("CNPc::OnAttackMotion() no effectKeys m_modelType(%d) attackIndex(%d)", m_modelType,
-                       attackIndex);
+        OS_LOG_ONCE(OsLogLevel::Debug, "CNPc::OnAttackMotion() no effectKeys m_modelType(%d) attackIndex(%d)",
+                    m_modelType, attackIndex);
         return;
     }
     PlayEffectKeysFromMap(aniId, *keys, aniRatio, 1);
@@ -784,7 +770,7 @@ void CNpc::OnAttackMotion(int32_t attackIndex, float aniRatio)
 
 void CNpc::OnAttackMotionFixed(int32_t attackIndex, float aniRatio)
 {
-    NPC_VALUE_CHECK(1 == attackIndex);
+    SERVER_INPUT_CHECK(1 == attackIndex, "CNpc");
     CGameInfo* info = NpcGameInfo();
     int32_t aniId = 0;
     int32_t mixAniId = -1;

@@ -22,15 +22,6 @@
 #include <cstring>
 #include <vector>
 
-// What the sender's packet decides (the object an id names, riding, an attack index) is checked
-// with a line on the debug output, once per site, never a dialog.
-#define NPC_MESSAGE_CHECK(expr)                                                                                        \
-    do                                                                                                                 \
-    {                                                                                                                  \
-        if (!(expr))                                                                                                   \
-            SERVER_INPUT_REPORT("CNpc: %s", #expr);                                                                    \
-    } while (0)
-
 namespace
 {
 constexpr float NPC_MSG_PI = 3.14159265358979f;
@@ -232,13 +223,13 @@ intptr_t CNpc::OnMessage(CEntity* sender, int32_t id, intptr_t a1, intptr_t a2)
         if (!NpcReadRecord(a1, skillId))
             return 0;
         CGameObject* pTarget = NpcCastObject(sender);
-        NPC_MESSAGE_CHECK(pTarget);
+        SERVER_INPUT_CHECK(pTarget, "CNpc");
         if (pTarget)
             SetAttachedTo(pTarget);
         m_curSkillId = skillId;
         m_skillstate = 2;
         m_fsm.SetNextState(CST_SKILL_LAUNCH);
-        NPC_MESSAGE_CHECK(0 == m_pVehicle);
+        SERVER_INPUT_CHECK(0 == m_pVehicle, "CNpc");
         break;
     }
     case ENTM_SKILL_HIT: {
@@ -254,7 +245,7 @@ intptr_t CNpc::OnMessage(CEntity* sender, int32_t id, intptr_t a1, intptr_t a2)
         if (!NpcReadRecord(a1, hit))
             return 0;
         CGameObject* pAttacker = NpcCastObject(sender);
-        NPC_MESSAGE_CHECK(pAttacker);
+        SERVER_INPUT_CHECK(pAttacker, "CNpc");
         const bool heal = id == ENTM_HEALED_BY_SKILL;
         const bool critical = hit.hitKind == (heal ? 6 : 3);
         SendHitNumber(pAttacker, hit.value, 1, heal ? 2 : 4, -1, critical ? 1 : 0, 0);
@@ -272,7 +263,7 @@ intptr_t CNpc::OnMessage(CEntity* sender, int32_t id, intptr_t a1, intptr_t a2)
     }
     case ENTM_HIT_NUMBER_ONLY: {
         CGameObject* pAttacker = NpcCastObject(sender);
-        NPC_MESSAGE_CHECK(pAttacker);
+        SERVER_INPUT_CHECK(pAttacker, "CNpc");
         SendHitNumber(pAttacker, 0, 1, 4, static_cast<int32_t>(a1), 0, 1);
         break;
     }
@@ -286,12 +277,12 @@ intptr_t CNpc::OnMessage(CEntity* sender, int32_t id, intptr_t a1, intptr_t a2)
     case ENTM_MARK_COLOUR: return m_npcType;
     case ENTM_SKILL_AT_TARGET: {
         CGameObject* target = NpcCastObject(sender);
-        NPC_MESSAGE_CHECK(target);
+        SERVER_INPUT_CHECK(target, "CNpc");
         SetAttachedTo(target);
         m_curSkillId = static_cast<int32_t>(a1);
         m_skillstate = 2;
         m_fsm.SetNextStateIfDifferent(CST_SKILL_LAUNCH);
-        NPC_MESSAGE_CHECK(0 == m_pVehicle);
+        SERVER_INPUT_CHECK(0 == m_pVehicle, "CNpc");
         PlaySkillStateSound(m_curSkillId, 3);
         break;
     }
@@ -306,7 +297,7 @@ intptr_t CNpc::OnMessage(CEntity* sender, int32_t id, intptr_t a1, intptr_t a2)
         }
         m_skillstate = 2;
         m_fsm.SetNextStateIfDifferent(CST_SKILL_LAUNCH);
-        NPC_MESSAGE_CHECK(0 == m_pVehicle);
+        SERVER_INPUT_CHECK(0 == m_pVehicle, "CNpc");
         break;
     case ENTM_MODEL_BY_ID: ChangeModel(static_cast<int32_t>(a1), m_npcType); break;
     case ENTM_MODEL_BY_APPEARANCE:
@@ -365,7 +356,7 @@ intptr_t CNpc::OnMessage(CEntity* sender, int32_t id, intptr_t a1, intptr_t a2)
         if (!NpcReadRecord(a1, words))
             return 0;
         CGameObject* pAttacker = NpcCastObject(sender);
-        NPC_MESSAGE_CHECK(pAttacker);
+        SERVER_INPUT_CHECK(pAttacker, "CNpc");
         uint8_t show = 0;
         std::memcpy(&show, &words[3], 1);
         SendHitNumber(pAttacker, words[0], 1, words[1], words[2], words[1] == 1 ? 1 : 0, show);
@@ -424,7 +415,7 @@ void CNpc::OnAttackNormal(CEntity* sender, const SAttackRecord& attack)
 {
     // The NPC's record: the critical word is the fixed-motion flag, the detail word unused.
     CGameObject* pTarget = NpcCastObject(sender);
-    NPC_MESSAGE_CHECK(pTarget);
+    SERVER_INPUT_CHECK(pTarget, "CNpc");
     SetAttachedTo(pTarget);
     CGameInfo* info = CGameInfo::Exists() ? CGameInfo::Get() : nullptr;
     const bool known = info && IsAttackIndex(attack.attackIndex);
@@ -471,7 +462,7 @@ void CNpc::OnAttackNormal(CEntity* sender, const SAttackRecord& attack)
 void CNpc::OnDamagedByNormal(CEntity* sender, const SDamageRecord& damage)
 {
     CGameObject* pAttacker = NpcCastObject(sender);
-    NPC_MESSAGE_CHECK(pAttacker);
+    SERVER_INPUT_CHECK(pAttacker, "CNpc");
     const bool critical = damage.result == 1 || damage.result == 4;
     SendHitNumber(pAttacker, damage.value, 1, critical ? 1 : 0, damage.resultKind, critical ? 1 : 0, 0);
     CGameInfo* info = CGameInfo::Exists() ? CGameInfo::Get() : nullptr;
@@ -522,7 +513,7 @@ void CNpc::OnDamagedByNormal(CEntity* sender, const SDamageRecord& damage)
 void CNpc::OnSkillHit(CEntity* sender, const SSkillHitRecord& hit, intptr_t comboIndex)
 {
     CGameObject* pTarget = NpcCastObject(sender);
-    NPC_MESSAGE_CHECK(pTarget);
+    SERVER_INPUT_CHECK(pTarget, "CNpc");
     SetAttachedTo(pTarget);
     const float hitTime = GameProxyGetNpcSkillAttackAni(hit.skillId, static_cast<int32_t>(comboIndex), m_modelType);
     if (!pTarget)

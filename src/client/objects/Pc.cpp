@@ -9,6 +9,7 @@
 #include "client/util/Assert.h"
 #include "client/util/StringUtil.h"
 #include "client/world/GameWorld.h"
+#include "platform/os/Log.h"
 
 #include <atomic>
 #include <cmath>
@@ -113,9 +114,7 @@ void CPc::Init(const NiPoint3& position, const NiPoint3& direction, int32_t star
     if (!(m_tribeGenderType >= 0 && m_tribeGenderType < SPcShape::TGT_SIZE))
     {
         // The look comes from the server: a debug line (once), and nothing is indexed by it here.
-        static std::atomic<bool> reported{false};
-        if (!reported.exchange(true))
-            DebugTrace("m_tribeGenderType(%d)", m_tribeGenderType);
+        OS_LOG_ONCE(OsLogLevel::Debug, "m_tribeGenderType(%d)", m_tribeGenderType);
     }
     m_appearance = appearance;
     BuildBodyFromAppearance(position, direction);
@@ -480,9 +479,7 @@ void CPc::SetMoveDirection(float deltaLookAtRadian, bool forward)
         return;
     }
     // The angle is the sender's: reported once on the debug output, every flag cleared.
-    static std::atomic<bool> reported{false};
-    if (!reported.exchange(true))
-        DebugTrace("deltaLookAtRadian %.3f", static_cast<double>(deltaLookAtRadian));
+    OS_LOG_ONCE(OsLogLevel::Debug, "deltaLookAtRadian %.3f", static_cast<double>(deltaLookAtRadian));
 }
 
 NiPoint3 CPc::GetMoveDirection()
@@ -564,17 +561,14 @@ void CPc::SetModelById(int32_t modelId)
     if (!info || !info->GetModelFiles(modelId, fileName, tciName, scale, soundId, rigid))
     {
         // The id comes from the server: reported once on the debug output, the default built.
-        static std::atomic<bool> reported{false};
-        if (!reported.exchange(true))
-            DebugTrace("no model : modelId : %d", modelId);
+        OS_LOG_ONCE(OsLogLevel::Debug, "no model : modelId : %d", modelId);
         fileName = "m_ringko01.kfm";
         tciName = "";
         rigid = false;
     }
     const SModelInfo* modelInfo = info ? info->GetModelInfo(modelId) : nullptr;
-    static std::atomic<bool> reportedInfo{false};
-    if (!modelInfo && !reportedInfo.exchange(true))
-        DebugTrace("modelInfo");
+    if (!modelInfo)
+        OS_LOG_ONCE(OsLogLevel::Debug, "modelInfo");
     const NiPoint3 position = GetPosition();
     const NiPoint3 direction = GetCurrentDirection();
     DeleteSceneObject();

@@ -23,15 +23,6 @@
 
 float CPc::g_jumpVelocity = 80.0f;
 
-// What the sender's packet decides (the object an id names, riding, an attack index) is checked
-// with a line on the debug output, once per site, never a dialog.
-#define PC_MESSAGE_CHECK(expr)                                                                                         \
-    do                                                                                                                 \
-    {                                                                                                                  \
-        if (!(expr))                                                                                                   \
-            SERVER_INPUT_REPORT("CPc: %s", #expr);                                                                     \
-    } while (0)
-
 namespace
 {
 constexpr int32_t PC_MSG_DUAL_WEAPON_TYPE = 21;
@@ -284,7 +275,7 @@ intptr_t CPc::OnMessage(CEntity* sender, int32_t id, intptr_t a1, intptr_t a2)
             m_fsm.SetNextStateIfDifferent(CST_SKILL_LAUNCH);
         else
             m_fsm.SetNextState(CST_SKILL_LAUNCH);
-        PC_MESSAGE_CHECK(0 == m_pVehicle);
+        SERVER_INPUT_CHECK(0 == m_pVehicle, "CPc");
         break;
     case ENTM_DAMAGED_BY_SKILL:
     case ENTM_HEALED_BY_SKILL: {
@@ -363,7 +354,7 @@ intptr_t CPc::OnMessage(CEntity* sender, int32_t id, intptr_t a1, intptr_t a2)
         m_curSkillId = static_cast<int32_t>(a1);
         m_skillstate = 2;
         m_fsm.SetNextStateIfDifferent(CST_SKILL_LAUNCH);
-        PC_MESSAGE_CHECK(0 == m_pVehicle);
+        SERVER_INPUT_CHECK(0 == m_pVehicle, "CPc");
         PlaySkillStateSound(m_curSkillId, 3);
         break;
     case ENTM_MODEL_BY_ID:
@@ -562,7 +553,7 @@ void CPc::OnKnockBackByPacket(const SKnockRecord& knock)
 void CPc::OnAttackNormal(CEntity* sender, const SAttackRecord& attack)
 {
     CGameObject* pTarget = PcMessageCast<CGameObject>(sender);
-    PC_MESSAGE_CHECK(pTarget);
+    SERVER_INPUT_CHECK(pTarget, "CPc");
     SetAttachedTo(pTarget);
     float t0 = GameProxyGetPcAttackAniValue(m_tribeGenderType, attack.aniRatio, m_rightWeaponType, attack.attackIndex);
     if (attack.hasDelay)
@@ -577,7 +568,7 @@ void CPc::OnAttackNormal(CEntity* sender, const SAttackRecord& attack)
 void CPc::OnDoubleAttackNormal(CEntity* sender, const SAttackRecord& right, const SAttackRecord& left)
 {
     CGameObject* pTarget = PcMessageCast<CGameObject>(sender);
-    PC_MESSAGE_CHECK(pTarget);
+    SERVER_INPUT_CHECK(pTarget, "CPc");
     SetAttachedTo(pTarget);
     CGameInfo* info = PcMessageGameInfo();
     float rightBase = 0.0f;
@@ -673,7 +664,7 @@ void CPc::OnLaunchSkill(CEntity* sender, intptr_t skillPointer)
         StopHere();
     }
     CGameObject* pTarget = PcMessageCast<CGameObject>(sender);
-    PC_MESSAGE_CHECK(pTarget);
+    SERVER_INPUT_CHECK(pTarget, "CPc");
     if (pTarget)
         SetAttachedTo(pTarget);
     m_curSkillId = skillId;
@@ -688,7 +679,7 @@ void CPc::OnSkillHit(CEntity* sender, int32_t id, intptr_t a1, intptr_t a2)
     if (!PcReadRecord(a1, hit))
         return;
     CGameObject* pTarget = PcMessageCast<CGameObject>(sender);
-    PC_MESSAGE_CHECK(pTarget);
+    SERVER_INPUT_CHECK(pTarget, "CPc");
     const float hitTime = GameProxyGetPcSkillAttackAni(hit.skillId, id == ENTM_SKILL_EFFECT ? 0 : int32_t(a2),
                                                        GetAttackWeaponType(), m_tribeGenderType);
     int32_t kind = 2 + (hit.critical ? 1 : 0);

@@ -8,6 +8,7 @@
 #include "client/tables/ModelsInfo.h"
 #include "client/tables/PcSkillMotionByWeaponInfo.h"
 #include "client/util/Assert.h"
+#include "platform/os/Log.h"
 
 #include <algorithm>
 #include <atomic>
@@ -54,9 +55,8 @@ void CPc::OnAttackMotion(int32_t weaponType, int32_t attackIndex, float aniRatio
     if (info)
         info->GetPcAttackAniIds(m_tribeGenderType, weaponType, attackIndex, a, m);
     // A ratio of 0 or less (from the server) is a debug line (once) and plays at the normal speed.
-    static std::atomic<bool> reported{false};
-    if (!(aniRatio > 0.0f) && !reported.exchange(true))
-        DebugTrace("aniRatio>0 && 0!=aniRatio (%.3f)", static_cast<double>(aniRatio));
+    if (!(aniRatio > 0.0f))
+        OS_LOG_ONCE(OsLogLevel::Debug, "aniRatio>0 && 0!=aniRatio (%.3f)", static_cast<double>(aniRatio));
     float frequency = aniRatio > 0.0f ? 1.0f / aniRatio : 1.0f;
     const float ratio = aniRatio > 0.0f ? aniRatio : 1.0f;
     // A launched skill that locks the movement (its motion delay) keeps the body: no attack

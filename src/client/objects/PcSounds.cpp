@@ -7,6 +7,7 @@
 #include "client/tables/ModelsInfo.h"
 #include "client/util/Assert.h"
 #include "client/world/GameWorld.h"
+#include "platform/os/Log.h"
 
 #include <atomic>
 #include <cstring>
@@ -211,9 +212,7 @@ void CPc::SetFacialExpression(int32_t aniId)
     if (!(facialType >= 0 && facialType < SPcShape::MORPH_TYPE_SIZE))
     {
         // From the data table: a debug line (once), no face is set.
-        static std::atomic<bool> reported{false};
-        if (!reported.exchange(true))
-            DebugTrace("facialType>=0 && facialType<SPcShape::MORPH_TYPE_SIZE (%d)", facialType);
+        OS_LOG_ONCE(OsLogLevel::Debug, "facialType>=0 && facialType<SPcShape::MORPH_TYPE_SIZE (%d)", facialType);
         return;
     }
     if (m_pSceneObject)

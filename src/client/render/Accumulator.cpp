@@ -2,7 +2,7 @@
 
 #include "client/render/Renderer.h"
 #include "client/render/TwoQuad.h"
-#include "client/render/RenderAssert.h"
+#include "client/util/Assert.h"
 #include "engine/main/NiAlphaProperty.h"
 #include "engine/main/NiCamera.h"
 #include "engine/main/NiGeometry.h"
@@ -144,7 +144,7 @@ CAccumulator::EOutCode CAccumulator::ClassifyCollected(NiGeometry& geometry)
         return m_pRenderer->IsHiddenByHorizon(*record, true) ? OUT_TERRAIN_HIDDEN : OUT_TERRAIN;
     case CTwoQuadBase::TWO_QUAD_BG_MESH: return ClassifyBgMesh(geometry, depth);
     case CTwoQuadBase::TWO_QUAD_FAR_TRN: break;
-    default: RENDER_REPORT("CTwoQuadBase::TWO_QUAD_FAR_TRN == pTwoQuadBase->type"); break;
+    default: KASSERT_AS(false, "CTwoQuadBase::TWO_QUAD_FAR_TRN == pTwoQuadBase->type"); break;
     }
     return m_pRenderer->IsHiddenByHorizon(*record, false) ? OUT_FAR_TERRAIN_HIDDEN : OUT_FAR_TERRAIN;
 }
@@ -154,13 +154,13 @@ CAccumulator::EOutCode CAccumulator::ClassifyBgMesh(NiGeometry& geometry, float 
     const CTwoQuadBgMesh* mesh = FindTwoQuadBgMesh(&geometry);
     if (!mesh)
     {
-        RENDER_REPORT("dataSize == sizeof(CTwoQuadBgMesh)");
+        KASSERT_AS(false, "dataSize == sizeof(CTwoQuadBgMesh)");
         return OUT_GEOMETRY;
     }
     NiAVObject* root = NiDynamicCast(NiAVObject, mesh->modelRootNode);
     if (!root)
     {
-        RENDER_REPORT("pModelRootNode");
+        KASSERT_AS(false, "pModelRootNode");
         return OUT_GEOMETRY;
     }
     uint8_t visible = 0;
@@ -174,7 +174,7 @@ CAccumulator::EOutCode CAccumulator::ClassifyBgMesh(NiGeometry& geometry, float 
     const CTwoQuad* model = FindTwoQuad(root, &size);
     if (!model || size != sizeof(CTwoQuad) || model->type == CTwoQuadBase::TWO_QUAD_BG_MESH)
     {
-        RENDER_REPORT("pTwoQuad && dataSize==sizeof(CTwoQuad)");
+        KASSERT_AS(false, "pTwoQuad && dataSize==sizeof(CTwoQuad)");
         m_pRenderer->SetBgModelVisibility(root, 1);
         return OUT_GEOMETRY;
     }
@@ -248,7 +248,7 @@ void CAccumulator::DrawTwoQuadDebug(NiGeometry& geometry)
     const CTwoQuad* record = FindTwoQuad(&geometry);
     if (!record)
     {
-        RENDER_REPORT("pTwoQuad");
+        KASSERT_AS(false, "pTwoQuad");
         return;
     }
     if (record->type != CTwoQuadBase::TWO_QUAD_BG_MESH)
@@ -261,14 +261,14 @@ void CAccumulator::DrawTwoQuadDebug(NiGeometry& geometry)
     const NiObjectNET* root = mesh ? mesh->modelRootNode : nullptr;
     if (!root)
     {
-        RENDER_REPORT("pModelRootNode");
+        KASSERT_AS(false, "pModelRootNode");
         return;
     }
     unsigned int size = 0;
     const CTwoQuad* model = FindTwoQuad(root, &size);
     if (!model || size != sizeof(CTwoQuad) || model->type == CTwoQuadBase::TWO_QUAD_BG_MESH)
     {
-        RENDER_REPORT("pTwoQuad && dataSize==sizeof(CTwoQuad)");
+        KASSERT_AS(false, "pTwoQuad && dataSize==sizeof(CTwoQuad)");
         return;
     }
     m_pRenderer->DrawTwoQuad(*model, false);

@@ -1,7 +1,7 @@
 #include "client/render/LightUtil.h"
 
-#include "client/render/RenderAssert.h"
 #include "client/render/SceneUtil.h"
+#include "client/util/Assert.h"
 #include "engine/main/NiDirectionalLight.h"
 #include "engine/main/NiFogProperty.h"
 #include "engine/main/NiLight.h"

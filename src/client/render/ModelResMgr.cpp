@@ -7,6 +7,7 @@
 #include "client/util/DataPath.h"
 #include "client/util/StringUtil.h"
 #include "engine/main/NiStream.h"
+#include "framework/base/CriticalSectionProxy.h"
 #include "platform/os/Time.h"
 
 namespace
@@ -54,7 +55,7 @@ NiActorManager* ModelResCreateActors(const std::string& name)
 {
     NiActorManager* manager = nullptr;
     {
-        std::lock_guard<std::mutex> guard(CModelResMgr::GetModelLoadLock());
+        CCriticalSectionProxy guard(&CModelResMgr::GetModelLoadLock());
         manager = g_actorManagerCreate.load()(name.c_str());
     }
     if (!manager)
@@ -62,7 +63,7 @@ NiActorManager* ModelResCreateActors(const std::string& name)
         DebugTrace("%s이 없거나 열수가 없음 !!", name.c_str());
         std::string fallback;
         CDataPath::GetModelPath("error.kfm", fallback);
-        std::lock_guard<std::mutex> guard(CModelResMgr::GetModelLoadLock());
+        CCriticalSectionProxy guard(&CModelResMgr::GetModelLoadLock());
         manager = g_actorManagerCreate.load()(fallback.c_str());
         if (!manager)
             DebugTrace("pActorManager: \"%s\" cannot be read", fallback.c_str());
@@ -76,14 +77,14 @@ NiActorManager* ModelResCreateActors(const std::string& name)
 template <class Master>
 size_t TModelCache<Master>::GetCount()
 {
-    std::lock_guard<std::mutex> guard(m_lock);
+    CCriticalSectionProxy guard(&m_lock);
     return m_map.size();
 }
 
 template <class Master>
 size_t TModelCache<Master>::GetPendingCount()
 {
-    std::lock_guard<std::mutex> guard(m_lock);
+    CCriticalSectionProxy guard(&m_lock);
     return m_pending.size();
 }
 
@@ -91,7 +92,7 @@ template <class Master>
 bool TModelCache<Master>::IsCached(const char* name)
 {
     const CResourceKey key(ModelResLowerName(name));
-    std::lock_guard<std::mutex> guard(m_lock);
+    CCriticalSectionProxy guard(&m_lock);
     return m_map.count(key) != 0;
 }
 
@@ -110,7 +111,7 @@ NiAVObject* TModelCache<NiActorManager>::RootOf(NiActorManager* master)
 template <class Master>
 typename TModelCache<Master>::MasterPtr TModelCache<Master>::Insert(const CResourceKey& key, const Entry& entry)
 {
-    std::lock_guard<std::mutex> guard(m_lock);
+    CCriticalSectionProxy guard(&m_lock);
     const auto result = m_map.emplace(key, entry);
     Entry& kept = result.first->second;
     if (!result.second)
@@ -124,9 +125,9 @@ typename TModelCache<Master>::MasterPtr TModelCache<Master>::Insert(const CResou
 template <class Master>
 void TModelCache<Master>::Sweep(uint32_t age, const SweepRules& rules)
 {
-    std::unique_lock<std::mutex> guard(m_lock, std::try_to_lock);
-    if (!guard.owns_lock())
+    if (!TryEnterCriticalSection(&m_lock))
         return;
+    CCriticalSectionProxy guard(&m_lock, CCriticalSectionProxy::Entered);
     const uint32_t now = timeGetTime();
     bool released = false;
     for (auto it = m_map.begin(); it != m_map.end();)
@@ -170,9 +171,9 @@ void TModelCache<Master>::TakePending(std::list<MasterPtr>& out, size_t limit)
 {
     if (!m_pendingFlag)
         return;
-    std::unique_lock<std::mutex> guard(m_lock, std::try_to_lock);
-    if (!guard.owns_lock())
+    if (!TryEnterCriticalSection(&m_lock))
         return;
+    CCriticalSectionProxy guard(&m_lock, CCriticalSectionProxy::Entered);
     for (size_t moved = 0; moved < limit && !m_pending.empty(); moved++)
     {
         out.push_back(m_pending.front());
@@ -185,7 +186,7 @@ void TModelCache<Master>::TakePending(std::list<MasterPtr>& out, size_t limit)
 template <class Master>
 size_t TModelCache<Master>::Clear()
 {
-    std::lock_guard<std::mutex> guard(m_lock);
+    CCriticalSectionProxy guard(&m_lock);
     const size_t count = m_map.size();
     m_map.clear();
     return count;
@@ -198,9 +199,9 @@ template class TModelCache<NiActorManager>;
 
 CModelResMgr* CModelResMgr::ms_modelResMgr = nullptr;
 
-std::mutex& CModelResMgr::GetModelLoadLock()
+CRITICAL_SECTION& CModelResMgr::GetModelLoadLock()
 {
-    static std::mutex s_modelLoadLock;
+    static CRITICAL_SECTION s_modelLoadLock;
     return s_modelLoadLock;
 }
 
@@ -266,7 +267,7 @@ NiNodePtr CModelResMgr::LoadMaster(const std::string& name)
         stream.SetTexturePalette(CTexturePalette::Get());
     bool result;
     {
-        std::lock_guard<std::mutex> guard(GetModelLoadLock());
+        CCriticalSectionProxy guard(&GetModelLoadLock());
         result = g_modelStreamLoad.load()(stream, name.c_str());
     }
     if (!result)
@@ -275,7 +276,7 @@ NiNodePtr CModelResMgr::LoadMaster(const std::string& name)
         DebugTrace("result: model \"%s\" cannot be read", name.c_str());
         std::string fallback;
         CDataPath::GetModelPath("error.nif", fallback);
-        std::lock_guard<std::mutex> guard(GetModelLoadLock());
+        CCriticalSectionProxy guard(&GetModelLoadLock());
         result = g_modelStreamLoad.load()(stream, fallback.c_str());
         if (!result)
             DebugTrace("result: the fallback \"%s\" cannot be read", fallback.c_str());
@@ -292,7 +293,7 @@ NiNodePtr CModelResMgr::GetModel(const char* name, bool deepCopy, bool preLoaded
     const std::string lower = ModelResLowerName(name);
     const CResourceKey key(lower);
     {
-        std::lock_guard<std::mutex> guard(m_lock);
+        CCriticalSectionProxy guard(&m_lock);
         auto it = m_map.find(key);
         if (it != m_map.end())
         {
@@ -346,7 +347,7 @@ void CModelResMgr::TakePendingReleases(std::list<NiNodePtr>& out)
 
 void CModelResMgr::Cleanup()
 {
-    std::lock_guard<std::mutex> guard(m_lock);
+    CCriticalSectionProxy guard(&m_lock);
     const int count = static_cast<int>(m_map.size());
     DebugTrace("begin - CModelResMgr::Cleanup() numModel(%d)", count);
     m_map.clear();
@@ -389,7 +390,7 @@ NiNodePtr CPartsModelResMgr::GetModel(const char* name, bool preLoaded, bool dee
     const std::string lower = ModelResLowerName(name);
     const CResourceKey key(lower);
     {
-        std::lock_guard<std::mutex> guard(m_lock);
+        CCriticalSectionProxy guard(&m_lock);
         auto it = m_map.find(key);
         if (it != m_map.end())
         {
@@ -437,7 +438,7 @@ void CPartsModelResMgr::TakePendingReleases(std::list<NiNodePtr>& out)
 
 void CPartsModelResMgr::Cleanup()
 {
-    std::lock_guard<std::mutex> guard(m_lock);
+    CCriticalSectionProxy guard(&m_lock);
     const int count = static_cast<int>(m_map.size());
     DebugTrace("begin - CPartsModelResMgr::Cleanup() numModel(%d)", count);
     m_map.clear();
@@ -480,7 +481,7 @@ NiActorManager* CActorManagerPalette::GetActorManager(const char* name, bool pre
     const std::string lower = ModelResLowerName(name);
     const CResourceKey key(lower);
     {
-        std::lock_guard<std::mutex> guard(m_lock);
+        CCriticalSectionProxy guard(&m_lock);
         auto it = m_map.find(key);
         if (it != m_map.end())
         {

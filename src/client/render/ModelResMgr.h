@@ -9,12 +9,12 @@
 #include "client/render/ResourceKey.h"
 #include "engine/animation/NiActorManager.h"
 #include "engine/main/NiNode.h"
+#include "platform/os/Sync.h"
 
 #include <atomic>
 #include <cstdint>
 #include <list>
 #include <map>
-#include <mutex>
 
 class NiStream;
 
@@ -63,7 +63,7 @@ protected:
     MasterPtr Insert(const CResourceKey& key, const Entry& entry);
     static NiAVObject* RootOf(Master* master);
 
-    std::mutex m_lock;
+    CRITICAL_SECTION m_lock;
     std::map<CResourceKey, Entry> m_map;
     std::list<MasterPtr> m_pending;
     std::atomic<bool> m_pendingFlag{false};
@@ -91,7 +91,7 @@ public:
     static NiNodePtr LoadMaster(const std::string& name);
     static NiNodePtr Clone(NiNode* master);
     static NiNodePtr DeepCopy(NiNode* master);
-    static std::mutex& GetModelLoadLock();
+    static CRITICAL_SECTION& GetModelLoadLock();
 
 private:
     CModelResMgr() = default;

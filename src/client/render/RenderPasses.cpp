@@ -5,10 +5,10 @@
 #include "client/render/Camera.h"
 #include "client/render/CullProcess.h"
 #include "client/render/DX9Renderer.h"
-#include "client/render/RenderAssert.h"
 #include "client/render/RenderLists.h"
 #include "client/render/SceneUtil.h"
 #include "client/render/ShaderSelection.h"
+#include "client/util/Assert.h"
 #include "engine/main/NiAlphaProperty.h"
 #include "engine/main/NiBinaryExtraData.h"
 #include "engine/main/NiCamera.h"
@@ -593,7 +593,7 @@ void RenderPassesDrawBatch(const SBatchKey& key, const std::vector<Pointer>& lis
         else if (NiTriStrips* strips = NiDynamicCast(NiTriStrips, geometry))
             renderer->BatchRenderStrips(strips);
         else
-            RENDER_REPORT("NiDynamicCast(NiTriStrips, geom)");
+            KASSERT_AS(false, "NiDynamicCast(NiTriStrips, geom)");
     }
     renderer->EndBatch();
     renderer->SetSorter(sorter);

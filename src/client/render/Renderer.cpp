@@ -9,7 +9,7 @@
 #include "client/render/RenderLists.h"
 #include "client/render/RenderOptions.h"
 #include "client/ui/core/UIManager.h"
-#include "client/render/RenderAssert.h"
+#include "client/util/Assert.h"
 #include "engine/dx9/NiDX9RenderState.h"
 #include "engine/dx9/NiDX9SystemDesc.h"
 #include "engine/main/Ni2DString.h"
@@ -142,21 +142,21 @@ CRenderer::~CRenderer()
     // Lists not drained by the frame: each named once.
     const SSceneLists& lists = *m_spSceneLists;
     if (!lists.horizonCulledTerrainSectorMap.empty())
-        RENDER_REPORT("m_horizonCulledTerrainSectorMap.empty()");
+        KASSERT_AS(false, "m_horizonCulledTerrainSectorMap.empty()");
     if (!lists.horizonCulledGeometryList.empty())
-        RENDER_REPORT("m_horizonCulledGeometryList.empty()");
+        KASSERT_AS(false, "m_horizonCulledGeometryList.empty()");
     if (!lists.horizonCulledBatchRenderGeometrys.empty())
-        RENDER_REPORT("m_horizonCulledBatchRenderGeometrys.empty()");
+        KASSERT_AS(false, "m_horizonCulledBatchRenderGeometrys.empty()");
     if (!lists.horizonCulledFarTerrainSectorList.empty())
-        RENDER_REPORT("m_horizonCulledFarTerrainSectorList.empty()");
+        KASSERT_AS(false, "m_horizonCulledFarTerrainSectorList.empty()");
     if (!lists.horizonCulledAlphaGeometryList.empty())
-        RENDER_REPORT("m_horizonCulledAlphaGeometryList.empty()");
+        KASSERT_AS(false, "m_horizonCulledAlphaGeometryList.empty()");
     if (!lists.decals.empty())
-        RENDER_REPORT("m_decalList.empty()");
+        KASSERT_AS(false, "m_decalList.empty()");
     if (!lists.billboardEffects.empty())
-        RENDER_REPORT("m_billboardEffectList.empty()");
+        KASSERT_AS(false, "m_billboardEffectList.empty()");
     if (!lists.forceAlpha.empty())
-        RENDER_REPORT("m_forceAlphaList.empty()");
+        KASSERT_AS(false, "m_forceAlphaList.empty()");
     ClearRenderLists();
     Destroy();
 }

@@ -3,7 +3,6 @@
 #include "client/render/DecalRenderServices.h"
 #include "client/render/MultiShaderMaterial.h"
 #include "client/render/ShaderHelper.h"
-#include "client/render/RenderAssert.h"
 #include "client/render/SceneUtil.h"
 #include "client/util/Assert.h"
 #include "engine/main/NiBooleanExtraData.h"
@@ -18,10 +17,10 @@
 #include "engine/main/NiSkinInstance.h"
 #include "engine/main/NiStringExtraData.h"
 #include "engine/main/NiTexturingProperty.h"
+#include "framework/base/CriticalSectionProxy.h"
 
 #include <cstring>
 #include <map>
-#include <mutex>
 #include <string>
 
 // Whether the silhouette families are chosen (the shader set-up may turn them off).
@@ -49,9 +48,9 @@ const char* ShaderSuffix(bool normals, bool colours, bool texture)
 // characters choose their shaders on their loader threads too, so the table is locked.
 const char* ShaderInterned(const std::string& name)
 {
-    static std::mutex s_namesMutex;
+    static CRITICAL_SECTION s_namesMutex;
     static std::map<std::string, std::string> s_names;
-    std::lock_guard lock(s_namesMutex);
+    CCriticalSectionProxy lock(&s_namesMutex);
     return s_names.emplace(name, name).first->second.c_str();
 }
 
@@ -370,7 +369,7 @@ bool HasStringExtraDataTag2(const NiAVObject* object, const char* tag)
 
 void ApplySingleShaderMaterial(NiGeometry* geometry, const char* mtrlName)
 {
-    RENDER_REPORT("!\"사용하지마시오 !!\"");
+    KASSERT_AS(false, "!\"사용하지마시오 !!\"");
     if (!geometry || !mtrlName)
         return;
     NiMaterialPtr spMaterial = NiSingleShaderMaterial::Create(mtrlName, true);

@@ -12,6 +12,7 @@
 #include "engine/main/NiSourceTexture.h"
 #include "engine/main/NiTexturingProperty.h"
 #include "engine/system/NiFilename.h"
+#include "framework/base/CriticalSectionProxy.h"
 
 #include <tinyxml.h>
 
@@ -64,7 +65,7 @@ CTexturePalette* CTexturePalette::Get()
 NiTexture* CTexturePalette::GetTexture(const char* pcName, NiTexture* pkSelf)
 {
     const std::string key = NormaliseKey(pcName);
-    std::lock_guard<std::mutex> guard(m_lock);
+    CCriticalSectionProxy guard(&m_lock);
     return NiDefaultTexturePalette::GetTexture(key.c_str(), pkSelf);
 }
 
@@ -73,7 +74,7 @@ void CTexturePalette::SetTexture(const char* pcName, NiTexture* pkTexture)
     const std::string key = NormaliseKey(pcName);
     // The old texture, if replaced, is released after the lock.
     NiPointer<NiTexture> spOld;
-    std::lock_guard<std::mutex> guard(m_lock);
+    CCriticalSectionProxy guard(&m_lock);
     spOld = NiDefaultTexturePalette::GetTexture(key.c_str(), nullptr);
     NiDefaultTexturePalette::SetTexture(key.c_str(), pkTexture);
 }
@@ -125,7 +126,7 @@ void CTexturePalette::CreateBlankTexture()
 void CTexturePalette::RemoveAllTextures()
 {
     std::vector<NiPointer<NiTexture>> released;
-    std::lock_guard<std::mutex> guard(m_lock);
+    CCriticalSectionProxy guard(&m_lock);
     NiTMapIterator pos = m_kHash.GetFirstPos();
     while (pos)
     {
@@ -150,7 +151,7 @@ void CTexturePalette::ClearTextures()
 
 unsigned int CTexturePalette::GetCount()
 {
-    std::lock_guard<std::mutex> guard(m_lock);
+    CCriticalSectionProxy guard(&m_lock);
     return m_kHash.GetCount();
 }
 
@@ -158,9 +159,9 @@ unsigned int CTexturePalette::GetCount()
 
 namespace
 {
-std::mutex& TextureChangeIdLock()
+CRITICAL_SECTION& TextureChangeIdLock()
 {
-    static std::mutex s_lock;
+    static CRITICAL_SECTION s_lock;
     return s_lock;
 }
 
@@ -199,7 +200,7 @@ int GetTextureChangeId(const char* changeFile)
     std::string lower = changeFile ? changeFile : "";
     ToLower(lower);
     const CResourceKey key(lower);
-    std::lock_guard<std::mutex> guard(TextureChangeIdLock());
+    CCriticalSectionProxy guard(&TextureChangeIdLock());
     auto& ids = TextureChangeIds();
     auto it = ids.find(key);
     if (it != ids.end())
@@ -211,7 +212,7 @@ int GetTextureChangeId(const char* changeFile)
 
 void ClearTextureChangeIds()
 {
-    std::lock_guard<std::mutex> guard(TextureChangeIdLock());
+    CCriticalSectionProxy guard(&TextureChangeIdLock());
     TextureChangeIds().clear();
 }
 

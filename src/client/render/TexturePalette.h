@@ -7,9 +7,9 @@
 // name and extension alone. Both lookups (the engine's and the game's) use that key, so a
 // texture named by a NIF file in any case or folder is shared with the game's requests.
 #include "engine/main/NiTexturePalette.h"
+#include "platform/os/Sync.h"
 
 #include <map>
-#include <mutex>
 #include <string>
 
 class NiAVObject;
@@ -40,7 +40,7 @@ private:
     void CreateBlankTexture();
     void RemoveAllTextures();
 
-    std::mutex m_lock;
+    CRITICAL_SECTION m_lock;
     static NiPointer<CTexturePalette> ms_spTexturePalette;
 };
 

@@ -19,6 +19,7 @@
 #include "engine/main/NiTriBasedGeomData.h"
 #include "engine/main/NiVertexColorProperty.h"
 #include "engine/main/NiZBufferProperty.h"
+#include "platform/os/Log.h"
 
 #include <atomic>
 #include <cmath>
@@ -36,13 +37,6 @@ constexpr float DECAL_UPRIGHT_COSINE = 0.173648f;
 // Static shapes that are no floor take part only up to this many triangles.
 constexpr unsigned int DECAL_MAX_SHAPE_TRIANGLES = 1200;
 const NiPoint3 DECAL_NO_POSITION(-999999.0f, -999999.0f, -999999.0f);
-
-// Reports a problem once per site on the debug output.
-void DecalReportOnce(std::atomic<bool>& reported, const char* text)
-{
-    if (!reported.exchange(true))
-        DebugTrace("CDecal: %s", text);
-}
 
 CCollisionManager* DecalCollisionManager()
 {
@@ -166,8 +160,7 @@ void CDecal::Init(float width, float length, int32_t maxModelVertexCount, float 
         m_modelDecalVertexMaxCount = 0;
     if (m_modelDecalVertexMaxCount > DECAL_MAX_VERTICES)
     {
-        static std::atomic<bool> reported{false};
-        DecalReportOnce(reported, "model vertex capacity clamped to 65535");
+        OS_LOG_ONCE(OsLogLevel::Debug, "CDecal: model vertex capacity clamped to 65535");
         m_modelDecalVertexMaxCount = static_cast<int32_t>(DECAL_MAX_VERTICES);
     }
     m_color = color;
@@ -235,8 +228,7 @@ void CDecal::SetPosition(const NiPoint3& p)
     if (!(std::fabs(p.x) <= DECAL_MAX_COORDINATE && std::fabs(p.y) <= DECAL_MAX_COORDINATE &&
           std::fabs(p.z) <= DECAL_MAX_COORDINATE))
     {
-        static std::atomic<bool> reported{false};
-        DecalReportOnce(reported, "a position outside the world is ignored");
+        OS_LOG_ONCE(OsLogLevel::Debug, "CDecal: a position outside the world is ignored");
         return;
     }
     UpdateTerrainPart(p);
@@ -355,8 +347,8 @@ void CDecal::AllocTerrainBuffers()
     int64_t indices = cx * cy * 6;
     if (vertices > DECAL_MAX_VERTICES || indices > DECAL_MAX_TRIANGLES * 3)
     {
-        static std::atomic<bool> reported{false};
-        DecalReportOnce(reported, "terrain buffers clamped to 16-bit indices; larger ranges are not drawn");
+        OS_LOG_ONCE(OsLogLevel::Debug,
+                    "CDecal: terrain buffers clamped to 16-bit indices; larger ranges are not drawn");
         vertices = std::min(vertices, DECAL_MAX_VERTICES);
         indices = std::min(indices, DECAL_MAX_TRIANGLES * 3);
     }
@@ -377,8 +369,7 @@ bool CDecal::BuildTerrainMesh(const NiPoint3& p, CCollisionManager* manager)
     if ((columns + 1) * (rows + 1) > m_maxTerrainVertex || columns * rows * 6 > m_maxTerrainIndex)
     {
         // Only a clamped capacity is smaller than a range the sizes allow.
-        static std::atomic<bool> reported{false};
-        DecalReportOnce(reported, "a terrain range larger than the buffers is not drawn");
+        OS_LOG_ONCE(OsLogLevel::Debug, "CDecal: a terrain range larger than the buffers is not drawn");
         return false;
     }
     m_numTerrainVertex = 0;

@@ -7,6 +7,7 @@
 #include "client/util/Assert.h"
 #include "engine/main/NiGeometry.h"
 #include "engine/main/NiGeometryData.h"
+#include "platform/os/Log.h"
 
 #include <algorithm>
 #include <atomic>
@@ -179,11 +180,7 @@ void CEffectKindArc::Init(NiNode* root, NiNode* node, const NiPoint3& point, con
     // Without a lift divisor the curve stays flat.
     const float lift = param != 0.0f && !m_bNoCurve ? length / param : 0.0f;
     if (param == 0.0f)
-    {
-        static std::atomic<bool> reported{false};
-        if (!reported.exchange(true))
-            DebugTrace("CEffectKindArc: effect %d has arc divisor 0; its curve is flat", id);
-    }
+        OS_LOG_ONCE(OsLogLevel::Debug, "CEffectKindArc: effect %d has arc divisor 0; its curve is flat", id);
     m_apex = m_pos + v * 0.5f + NiPoint3(0.0f, 0.0f, lift);
     m_prevPos = m_pos;
 }

@@ -12,6 +12,7 @@
 #include "engine/main/NiZBufferProperty.h"
 #include "engine/system/NiMemObject.h"
 #include "platform/d3dx9/D3DX9.h"
+#include "platform/os/Log.h"
 
 #include <algorithm>
 #include <atomic>
@@ -19,13 +20,6 @@
 
 namespace
 {
-// A trail the effect table cannot make is dropped with one debug line per kind of fault.
-void TrailReportOnce(std::atomic<bool>& reported, const char* text, double value)
-{
-    if (!reported.exchange(true))
-        DebugTrace("CEffectKindTrail: %s (%g): no trail", text, value);
-}
-
 template <class T>
 T* TrailAllocate(unsigned int count)
 {
@@ -127,20 +121,19 @@ void CEffectKindTrail::Init(NiNode* root, NiNode* node, const NiPoint3& colour, 
     m_currCount = 0;
     if (!(speed > 0.0f))
     {
-        static std::atomic<bool> reported{false};
-        TrailReportOnce(reported, "speed > 0", static_cast<double>(speed));
+        OS_LOG_ONCE(OsLogLevel::Debug, "CEffectKindTrail: %s (%g): no trail", "speed > 0", static_cast<double>(speed));
         return;
     }
     if (!(quadCount >= static_cast<float>(TRAIL_MIN_QUADS) && quadCount <= static_cast<float>(TRAIL_MAX_QUADS)))
     {
-        static std::atomic<bool> reported{false};
-        TrailReportOnce(reported, "quad count outside 2..4999", static_cast<double>(quadCount));
+        OS_LOG_ONCE(OsLogLevel::Debug, "CEffectKindTrail: %s (%g): no trail", "quad count outside 2..4999",
+                    static_cast<double>(quadCount));
         return;
     }
     if (!m_spRoot || !m_spNode)
     {
-        static std::atomic<bool> reported{false};
-        TrailReportOnce(reported, "the effect has no source node to follow", 0.0);
+        OS_LOG_ONCE(OsLogLevel::Debug, "CEffectKindTrail: %s (%g): no trail", "the effect has no source node to follow",
+                    0.0);
         return;
     }
     const unsigned int n = static_cast<unsigned int>(quadCount);

@@ -13,6 +13,7 @@
 #include "engine/animation/NiInterpolator.h"
 #include "engine/main/NiMaterialProperty.h"
 #include "engine/main/NiTimeController.h"
+#include "platform/os/Log.h"
 
 #include <algorithm>
 #include <atomic>
@@ -25,14 +26,6 @@ NiDirectionalLightPtr CMeshEffect::ms_spDefaultLight2;
 
 namespace
 {
-// Effect ids come from packets and tables: an unknown one is reported once per id kind on the
-// debug output, never in a box.
-void MeshEffectReportOnce(std::atomic<bool>& reported, const char* text, int32_t value)
-{
-    if (!reported.exchange(true))
-        DebugTrace("CMeshEffect: %s %d", text, value);
-}
-
 NiMatrix3 MeshEffectRecordRotation(const SEffectInfo& record)
 {
     NiMatrix3 rotation;
@@ -153,8 +146,7 @@ const SEffectInfo* CMeshEffect::CommonStart(int32_t effId, int32_t key, float fr
     {
         if (reportMissing)
         {
-            static std::atomic<bool> reported{false};
-            MeshEffectReportOnce(reported, "no effect : effId :", effId);
+            OS_LOG_ONCE(OsLogLevel::Debug, "CMeshEffect: %s %d", "no effect : effId :", effId);
         }
         record = game ? game->GetEffectInfo(FALLBACK_EFFECT_ID) : nullptr;
     }
@@ -163,8 +155,7 @@ const SEffectInfo* CMeshEffect::CommonStart(int32_t effId, int32_t key, float fr
     if (!record)
     {
         // Not even the fallback record: nothing is built and the first update ends the effect.
-        static std::atomic<bool> reported{false};
-        MeshEffectReportOnce(reported, "no fallback effect record", FALLBACK_EFFECT_ID);
+        OS_LOG_ONCE(OsLogLevel::Debug, "CMeshEffect: %s %d", "no fallback effect record", FALLBACK_EFFECT_ID);
         return nullptr;
     }
     if (record->motion != 8 && record->motion != 9)
@@ -442,8 +433,7 @@ void CMeshEffect::BuildMotion(const SEffectInfo& record, int32_t motion, const N
     }
     case 8: break;
     default: {
-        static std::atomic<bool> reported{false};
-        MeshEffectReportOnce(reported, "unknown motion", motion);
+        OS_LOG_ONCE(OsLogLevel::Debug, "CMeshEffect: %s %d", "unknown motion", motion);
         if (!record.rotLink)
             root->SetRotate(r);
         root->SetScale(scale);

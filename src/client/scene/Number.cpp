@@ -13,6 +13,7 @@
 #include "engine/main/NiVertexColorProperty.h"
 #include "engine/main/NiZBufferProperty.h"
 #include "engine/system/NiMemObject.h"
+#include "platform/os/Log.h"
 
 #include <atomic>
 #include <cmath>
@@ -95,12 +96,6 @@ void NumberResetMaterial(NiAVObject* quad)
     material->SetAmbientColor(NiColor(1.0f, 1.0f, 1.0f));
     material->SetDiffuseColor(NiColor(1.0f, 1.0f, 1.0f));
     material->SetAlpha(1.0f);
-}
-
-void NumberReportOnce(std::atomic<bool>& reported, const char* text, int32_t value)
-{
-    if (!reported.exchange(true))
-        DebugTrace("CNumber: %s (%d)", text, value);
 }
 } // namespace
 
@@ -191,8 +186,7 @@ void CNumber::Init(int32_t value, CCharacter* master, float r, float g, float b,
     }
     else
     {
-        static std::atomic<bool> reported{false};
-        NumberReportOnce(reported, "no glyph of word kind", kind);
+        OS_LOG_ONCE(OsLogLevel::Debug, "CNumber: %s (%d)", "no glyph of word kind", kind);
     }
     m_spRoot->Update(0.0f, false);
     m_spRoot->UpdateEffects();
@@ -203,8 +197,7 @@ void CNumber::AddGlyph(char glyph, bool critical, bool letter)
     NiTriShape* source = letter ? ms_spLetterGeometry : ms_spDigitGeometry;
     if (!source)
     {
-        static std::atomic<bool> reported{false};
-        NumberReportOnce(reported, "glyph templates not created; glyph", glyph);
+        OS_LOG_ONCE(OsLogLevel::Debug, "CNumber: %s (%d)", "glyph templates not created; glyph", glyph);
         return;
     }
     const std::string textureName = GlyphTextureName(glyph, critical);

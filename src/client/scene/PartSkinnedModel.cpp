@@ -7,6 +7,7 @@
 #include "client/util/StringUtil.h"
 #include "client/world/GameWorld.h"
 #include "engine/main/NiGeometry.h"
+#include "platform/os/Log.h"
 
 #include <atomic>
 #include <cmath>
@@ -131,9 +132,7 @@ SPcShape CPartSkinnedModel::CheckedShape(const SPcShape& shape)
     const int32_t tgt = shape.GetTribeGenderType();
     if (tgt >= 0 && tgt < SPcShape::TGT_SIZE)
         return shape;
-    static std::atomic<bool> reported{false};
-    if (!reported.exchange(true))
-        DebugTrace("CPartSkinnedModel: tribeGender(%d) is no body, the default look is built", tgt);
+    OS_LOG_ONCE(OsLogLevel::Debug, "CPartSkinnedModel: tribeGender(%d) is no body, the default look is built", tgt);
     SPcShape fallback;
     fallback.SetDefault();
     return fallback;

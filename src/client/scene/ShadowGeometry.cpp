@@ -15,6 +15,7 @@
 #include "engine/main/NiVertexColorProperty.h"
 #include "engine/main/NiZBufferProperty.h"
 #include "engine/system/NiMemObject.h"
+#include "platform/os/Log.h"
 
 #include <algorithm>
 #include <atomic>
@@ -114,10 +115,8 @@ ShadowGeometry::ShadowGeometry(int32_t maxTriangles) : m_visible(8, 8), m_cullin
     // Every triangle has its own three vertices, all named by 16-bit indices.
     if (m_maxTriangles > MAX_TRIANGLES)
     {
-        static std::atomic<bool> reported{false};
-        if (!reported.exchange(true))
-            DebugTrace("ShadowGeometry: a budget of %d triangles is clamped to %d (16-bit indices)", m_maxTriangles,
-                       MAX_TRIANGLES);
+        OS_LOG_ONCE(OsLogLevel::Debug, "ShadowGeometry: a budget of %d triangles is clamped to %d (16-bit indices)",
+                    m_maxTriangles, MAX_TRIANGLES);
         m_maxTriangles = MAX_TRIANGLES;
     }
     m_maxVertices = 3 * m_maxTriangles;

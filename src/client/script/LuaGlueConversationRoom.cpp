@@ -78,9 +78,11 @@ void InitConversationRoomInfoDialog(UILuaObject* frame)
             return;
         RoomSelect(pCombo, 1);
         // The password shows in its own field only.
-        LUAGLUE_FIND(UISingleLineEditControl, pRoomName, window, "UISingleLineEditControl", "roomPassword");
-        if (pRoomName)
-            pRoomName->SetText(room.password.c_str());
+        auto* pPasswordEdit =
+            LuaGlueFindControl<UISingleLineEditControl>(window, "UISingleLineEditControl", "roomPassword");
+        KASSERT_AS(pPasswordEdit, "pRoomName");
+        if (pPasswordEdit)
+            pPasswordEdit->SetText(room.password.c_str());
     }
 }
 
@@ -97,8 +99,8 @@ void ApplyConversationRoomInfo(UILuaObject* frame)
     UISingleLineEditControl* pTitle = pEdit;
     UISingleLineEditControl* pPassword = nullptr;
     {
-        LUAGLUE_FIND(UISingleLineEditControl, pEdit, window, "UISingleLineEditControl", "roomPassword");
-        pPassword = pEdit;
+        pPassword = LuaGlueFindControl<UISingleLineEditControl>(window, "UISingleLineEditControl", "roomPassword");
+        KASSERT_AS(pPassword, "pEdit");
     }
     if (!pPassword)
         return;

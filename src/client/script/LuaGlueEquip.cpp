@@ -19,6 +19,7 @@
 #include "client/ui/core/UIStaticText.h"
 #include "client/ui/core/UIWallpaper.h"
 
+#include <bit>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -115,10 +116,7 @@ void EquipStatusText(UIWindow* frame, const char* name, bool fraction, int32_t v
 
 float EquipBitsFloat(int32_t bits)
 {
-    float value = 0.0f;
-    static_assert(sizeof(value) == sizeof(bits));
-    std::memcpy(&value, &bits, sizeof(value));
-    return value;
+    return std::bit_cast<float>(bits);
 }
 
 void EquipIntLine(UIWindow* frame, CGameInfo* info, const char* name, int32_t value)

@@ -19,6 +19,7 @@
 #include "client/ui/core/UIWallpaper.h"
 #include "client/util/Assert.h"
 #include "client/world/GameWorld.h"
+#include "platform/os/Log.h"
 
 #include <atomic>
 #include <map>
@@ -62,9 +63,7 @@ int32_t InventoryClampSlots(int32_t count)
 {
     if (count <= 0)
     {
-        static std::atomic<bool> reported{false};
-        if (!reported.exchange(true))
-            DebugTrace("inventory: no slots granted (maxItemCount %d)", count);
+        OS_LOG_ONCE(OsLogLevel::Debug, "inventory: no slots granted (maxItemCount %d)", count);
         return 0;
     }
     return count < kInventoryMaxSlots ? count : kInventoryMaxSlots;

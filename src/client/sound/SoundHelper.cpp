@@ -1,5 +1,7 @@
 #include "client/sound/SoundHelper.h"
 
+#include "platform/os/PathCheck.h"
+
 #include <cstring>
 #include <string>
 
@@ -45,20 +47,7 @@ T* HelperFindNode(const char* name)
 // A file name from a table stays below its group's folder: no absolute path, no drive, no "..".
 bool HelperFileNameIsSafe(const char* file)
 {
-    if (!file || !*file || file[0] == '\\' || file[0] == '/' || std::strchr(file, ':'))
-        return false;
-    std::string name(file);
-    size_t start = 0;
-    while (start <= name.size())
-    {
-        size_t end = name.find_first_of("\\/", start);
-        if (end == std::string::npos)
-            end = name.size();
-        if (name.compare(start, end - start, "..") == 0)
-            return false;
-        start = end + 1;
-    }
-    return true;
+    return OsIsSafeName(file, OsNameRule::RelativePath);
 }
 
 template <class T>

@@ -3,6 +3,7 @@
 #include "client/sound/FmodSystem.h"
 #include "client/sound/SoundInstance.h"
 #include "client/sound/SoundProcessor.h"
+#include "framework/base/CriticalSectionProxy.h"
 #include "platform/os/CodePage.h"
 #include "platform/os/Log.h"
 #include "platform/os/MessageBox.h"
@@ -11,7 +12,6 @@
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
-#include <mutex>
 
 namespace
 {
@@ -19,14 +19,14 @@ const char kSoundAssertCaption[] = "Assertion Failed : Yes(Debug), No(Ignore), C
 
 std::atomic<uint32_t> g_soundNextSerial{1};
 CRITICAL_SECTION* g_soundLibraryLock = nullptr;
-std::mutex g_soundRecorderLock;
+CRITICAL_SECTION g_soundRecorderLock;
 SoundReportRecorder g_soundRecorder;
 
 void SoundRecord(const char* message)
 {
     SoundReportRecorder recorder;
     {
-        std::lock_guard lock(g_soundRecorderLock);
+        CCriticalSectionProxy lock(&g_soundRecorderLock);
         recorder = g_soundRecorder;
     }
     if (recorder)
@@ -600,7 +600,7 @@ void ReportSoundDebug(const char* format, ...)
 
 void SetSoundReportRecorder(SoundReportRecorder recorder)
 {
-    std::lock_guard lock(g_soundRecorderLock);
+    CCriticalSectionProxy lock(&g_soundRecorderLock);
     g_soundRecorder = std::move(recorder);
 }
 

@@ -2,6 +2,8 @@
 
 #include "client/util/Assert.h"
 #include "engine/system/NiFile.h"
+#include "engine/system/NiWholeFile.h"
+#include "platform/os/PathCheck.h"
 
 #include <memory>
 
@@ -24,29 +26,10 @@ void CFileReport::Add(const std::string& text)
 
 bool IsDataRelativeName(const std::string& name)
 {
-    if (name.empty() || name[0] == '\\' || name[0] == '/' || name.find(':') != std::string::npos)
-        return false;
-    size_t start = 0;
-    while (start <= name.size())
-    {
-        size_t end = name.find_first_of("\\/", start);
-        if (end == std::string::npos)
-            end = name.size();
-        if (name.compare(start, end - start, "..") == 0)
-            return false;
-        start = end + 1;
-    }
-    return true;
+    return OsIsSafeName(name, OsNameRule::RelativePath);
 }
 
 bool ReadWorldFile(const char* fileName, uint32_t maxBytes, std::vector<uint8_t>& bytes)
 {
-    std::unique_ptr<NiFile> file(fileName ? NiFile::GetFile(fileName, NiFile::READ_ONLY, 0x8000) : nullptr);
-    if (!file || !*file)
-        return false;
-    const unsigned int size = file->GetFileSize();
-    if (size > maxBytes)
-        return false;
-    bytes.resize(size);
-    return size == 0 || file->Read(bytes.data(), size) == size;
+    return NiReadWholeFile(fileName, maxBytes, bytes, 0x8000);
 }

@@ -10,8 +10,8 @@
 #include "client/render/TexturePalette.h"
 #include "client/render/TwoQuad.h"
 #include "client/streaming/SectionMapDivision.h"
-#include "client/streaming/SectionMapDivisionAssert.h"
 #include "client/streaming/StreamingServices.h"
+#include "client/util/Assert.h"
 #include "engine/main/NiBinaryExtraData.h"
 #include "engine/main/NiGeometry.h"
 #include "engine/main/NiGeometryData.h"
@@ -19,12 +19,12 @@
 #include "engine/main/NiMatrix3.h"
 #include "engine/main/NiStringExtraData.h"
 #include "engine/main/NiVertexColorProperty.h"
+#include "framework/base/CriticalSectionProxy.h"
 #include "platform/os/ByteOrder.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <mutex>
 #include <random>
 #include <vector>
 
@@ -140,7 +140,7 @@ void CModelInstanceDivision::BuildModel(NiNode* model)
     {
         // Clones share their geometry data with the cache and with the other instances that
         // loader threads build at the same time: the flags are set once, under the cache's lock.
-        std::lock_guard<std::mutex> guard(CModelResMgr::GetModelLoadLock());
+        CCriticalSectionProxy guard(&CModelResMgr::GetModelLoadLock());
         for (NiGeometry* geometry : InstanceGeometries(model))
             if (NiGeometryData* data = geometry->GetModelData(); data && data->GetKeepFlags() != g_instanceKeepFlags)
                 data->SetKeepFlags(g_instanceKeepFlags);
@@ -289,7 +289,7 @@ void CModelInstanceDivision::ApplyLights()
     for (NiGeometry* geometry : InstanceGeometries(m_spModel))
     {
         NiNode* parent = geometry->GetParent();
-        DIVISION_ASSERT(parent, "pGeomNode");
+        KASSERT_AS(parent, "pGeomNode");
         if (!parent)
             continue;
         const bool lit = geometry->GetProperty(NiProperty::VERTEX_COLOR) != nullptr || parent->GetChildCount() != 1;
@@ -329,7 +329,7 @@ int32_t CModelInstanceDivision::FindVolumeLights(NiNode* parent, const NiBound& 
         else if (record.m_lightType == SLightTriggerInfo::LIGHT_DIRECTIONAL)
         {
             const bool kind = NiIsKindOf(NiDirectionalLight, light);
-            DIVISION_ASSERT(kind, "NiIsKindOf(NiDirectionalLight, pNiLight)");
+            KASSERT_AS(kind, "NiIsKindOf(NiDirectionalLight, pNiLight)");
             if (kind && depth > bestDirectional)
             {
                 bestDirectional = depth;
@@ -339,7 +339,7 @@ int32_t CModelInstanceDivision::FindVolumeLights(NiNode* parent, const NiBound& 
         else
         {
             const bool kind = NiIsKindOf(NiAmbientLight, light);
-            DIVISION_ASSERT(kind, "NiIsKindOf(NiAmbientLight, pNiLight)");
+            KASSERT_AS(kind, "NiIsKindOf(NiAmbientLight, pNiLight)");
             if (kind && depth > bestAmbient)
             {
                 bestAmbient = depth;
@@ -439,7 +439,7 @@ void CModelInstanceDivision::TagGeometry(NiGeometry* geometry, int32_t code, int
     InstanceSetExtraData(geometry, "ls", new NiBinaryExtraData(LIGHT_STATE_SIZE, state));
     if (m_cullingType == CULLING_TYPE_WATER || !m_bApplySilhouette)
         return;
-    DIVISION_ASSERT(applied != 0, "numAppliedLight");
+    KASSERT_AS(applied != 0, "numAppliedLight");
     if (!lit)
         return;
     if (const char* name = SelectMaterialName(geometry, m_bDisableVertexColor, "Df_VertexColor_0", false))
@@ -477,12 +477,12 @@ void CModelInstanceDivision::ApplyShaders()
 
 CModelRootNode* CModelInstanceDivision::GetModel() const
 {
-    DIVISION_ASSERT(m_spModel, "m_spModel");
+    KASSERT_AS(m_spModel, "m_spModel");
     return m_spModel;
 }
 
 NiBound CModelInstanceDivision::GetModelWorldBound() const
 {
-    DIVISION_ASSERT(m_spModel, "m_spModel");
+    KASSERT_AS(m_spModel, "m_spModel");
     return m_spModel ? m_spModel->GetWorldBound() : NiBound(m_worldPos + m_boundOffset, m_boundRadius);
 }

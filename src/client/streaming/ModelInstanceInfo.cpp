@@ -7,6 +7,7 @@
 #include "client/streaming/FileReport.h"
 
 #include "client/util/Assert.h"
+#include "platform/os/ByteOrder.h"
 
 #include <algorithm>
 #include <cstring>
@@ -24,29 +25,15 @@ constexpr uint32_t MDI_OLD_TEXT_FIELD = 128;
 // Larger files are not section-map data.
 constexpr uint32_t MDI_MAX_FILE_SIZE = 64u << 20;
 
-int32_t MdiInt32(const uint8_t* p)
-{
-    return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-                                static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24);
-}
-
-float MdiFloat(const uint8_t* p)
-{
-    uint32_t u = static_cast<uint32_t>(MdiInt32(p));
-    float f;
-    std::memcpy(&f, &u, 4);
-    return f;
-}
-
 void MdiFloats(const uint8_t* p, float* out, int n)
 {
     for (int i = 0; i < n; ++i)
-        out[i] = MdiFloat(p + 4 * i);
+        out[i] = ReadLEF32(p + 4 * i);
 }
 
 // A length-prefixed text of 2.0, 1.9 and 1.8: at most 127 bytes are kept, longer ones are
 // reported and their rest skipped.
-bool MdiReadText(CWorldFileCursor& in, std::string& out, CFileReport& report)
+bool MdiReadText(ByteCursor& in, std::string& out, CFileReport& report)
 {
     uint8_t length = 0;
     if (!in.Bytes(&length, 1) || in.Left() < length)
@@ -74,8 +61,8 @@ void MdiCheckWater(const SModelInstanceInfo& info, const char* expression, CFile
 }
 
 // Records of 2.0, 1.9 and 1.8: four texts and the 56-byte block.
-void MdiReadVariable(CWorldFileCursor& in, uint32_t count, const SVersion& version,
-                     std::vector<SModelInstanceInfo>& out, CFileReport& report)
+void MdiReadVariable(ByteCursor& in, uint32_t count, const SVersion& version, std::vector<SModelInstanceInfo>& out,
+                     CFileReport& report)
 {
     const char* waterCheck = version.minor == 0   ? "m_modelInstanceInfos[m].water < BG_MODEL_TYPE_LAST"
                              : version.minor == 9 ? "modelInstanceInfos_1_9[m].water < BG_MODEL_TYPE_LAST"
@@ -101,10 +88,10 @@ void MdiReadVariable(CWorldFileCursor& in, uint32_t count, const SVersion& versi
         }
         MdiFloats(block, info.pos, 3);
         MdiFloats(block + 12, info.rot, 4);
-        info.scale = MdiFloat(block + 28);
+        info.scale = ReadLEF32(block + 28);
         MdiFloats(block + 32, info.niBoundDeltaPos, 3);
-        info.niBoundRadius = MdiFloat(block + 44);
-        info.inTheLightmapShadow = MdiInt32(block + 48);
+        info.niBoundRadius = ReadLEF32(block + 44);
+        info.inTheLightmapShadow = ReadLEI32(block + 48);
         info.cullingType = block[52];
         info.water = block[53];
         info.bft = block[54];
@@ -139,10 +126,10 @@ SModelInstanceInfo MdiConvertOld(const uint8_t* r, int32_t minor, CFileReport& r
     info.relativeDir = MdiFixedText(r + 256);
     MdiFloats(r + 384, info.pos, 3);
     MdiFloats(r + 396, info.rot, 4);
-    info.scale = MdiFloat(r + 412);
+    info.scale = ReadLEF32(r + 412);
     MdiFloats(r + 416, info.niBoundDeltaPos, 3);
-    info.niBoundRadius = MdiFloat(r + 428);
-    const bool pick = minor <= 3 ? MdiInt32(r + 432) != 0 : r[432] != 0;
+    info.niBoundRadius = ReadLEF32(r + 428);
+    const bool pick = minor <= 3 ? ReadLEI32(r + 432) != 0 : r[432] != 0;
     info.cullingType = r[436];
     info.textureChangeInfoFile = MdiFixedText(r + 440);
 
@@ -151,15 +138,15 @@ SModelInstanceInfo MdiConvertOld(const uint8_t* r, int32_t minor, CFileReport& r
     info.water = info.cullingType == CULLING_TYPE_WATER ? 1 : 0;
     if (minor <= 3)
     {
-        staticLighting = MdiInt32(r + 568) != 0;
+        staticLighting = ReadLEI32(r + 568) != 0;
         if (minor >= 1)
-            applyFog = MdiInt32(r + 572) != 0;
+            applyFog = ReadLEI32(r + 572) != 0;
         if (minor >= 2)
-            updateController = MdiInt32(r + 576) != 0;
+            updateController = ReadLEI32(r + 576) != 0;
         if (minor == 3)
         {
-            reserved = MdiInt32(r + 580) != 0;
-            info.inTheLightmapShadow = MdiInt32(r + 584);
+            reserved = ReadLEI32(r + 580) != 0;
+            info.inTheLightmapShadow = ReadLEI32(r + 584);
         }
     }
     else
@@ -168,7 +155,7 @@ SModelInstanceInfo MdiConvertOld(const uint8_t* r, int32_t minor, CFileReport& r
         applyFog = r[569] != 0;
         updateController = r[570] != 0;
         reserved = r[571] != 0;
-        info.inTheLightmapShadow = MdiInt32(r + 572);
+        info.inTheLightmapShadow = ReadLEI32(r + 572);
         silhouette = r[576] != 0;
         if (minor >= 5)
             noPortalCulling = r[577] != 0;
@@ -193,7 +180,7 @@ SModelInstanceInfo MdiConvertOld(const uint8_t* r, int32_t minor, CFileReport& r
     return info;
 }
 
-void MdiReadFixed(CWorldFileCursor& in, uint32_t count, const SVersion& version, std::vector<SModelInstanceInfo>& out,
+void MdiReadFixed(ByteCursor& in, uint32_t count, const SVersion& version, std::vector<SModelInstanceInfo>& out,
                   CFileReport& report)
 {
     // 1.1 to 1.7 by their own layout; every other version (1.10 included) as 1.0.
@@ -288,15 +275,15 @@ void CModelInstanceInfos::Parse(const std::vector<uint8_t>& bytes, const char* f
                                                                                 : "the header is cut");
         return;
     }
-    SVersion version{MdiInt32(&bytes[3]), MdiInt32(&bytes[7])};
+    SVersion version{ReadLEI32(&bytes[3]), ReadLEI32(&bytes[7])};
     if (version > ms_version)
         report.Add("version <= CModelInstanceInfos::ms_version (" + std::to_string(version.major) + "." +
                    std::to_string(version.minor) + ")");
-    const uint32_t count = static_cast<uint32_t>(MdiInt32(&bytes[11]));
+    const uint32_t count = static_cast<uint32_t>(ReadLEI32(&bytes[11]));
     m_modelInstanceInfos.clear();
     if (count == 0)
         return;
-    CWorldFileCursor in(bytes, MDI_HEADER_SIZE);
+    ByteCursor in(bytes, MDI_HEADER_SIZE);
     const bool variable = version.major == 2 && version.minor == 0
                               ? true
                               : version.major == 1 && (version.minor == 9 || version.minor == 8);

@@ -8,6 +8,7 @@
 #include "engine/main/NiGeometry.h"
 #include "engine/main/NiGeometryData.h"
 #include "engine/main/NiVertexColorProperty.h"
+#include "platform/os/ByteOrder.h"
 
 #include <algorithm>
 #include <cstring>
@@ -18,7 +19,7 @@ namespace
 constexpr uint32_t MVC_MAX_FILE_SIZE = 256u << 20;
 
 // One model entry: its mesh count and meshes, each checked against the bytes left.
-std::unique_ptr<CModelMeshColors> MvcReadModel(CWorldFileCursor& in, CFileReport& report)
+std::unique_ptr<CModelMeshColors> MvcReadModel(ByteCursor& in, CFileReport& report)
 {
     uint32_t meshCount = 0;
     if (!in.U32(meshCount) || meshCount > in.Left() / 4)
@@ -38,7 +39,7 @@ std::unique_ptr<CModelMeshColors> MvcReadModel(CWorldFileCursor& in, CFileReport
         auto mesh = std::make_unique<CMeshVertexColors>();
         mesh->m_colors.resize(count);
         for (NiColorA& c : mesh->m_colors)
-            in.Float(c.r), in.Float(c.g), in.Float(c.b), in.Float(c.a);
+            in.F32(c.r), in.F32(c.g), in.F32(c.b), in.F32(c.a);
         model->m_meshes.push_back(std::move(mesh));
     }
     return model;
@@ -88,7 +89,7 @@ void CModelVertexColors::Parse(const std::vector<uint8_t>& bytes, const char* fi
     if (bytes.size() < 3 || std::memcmp(bytes.data(), "Mvc", 3) != 0)
         return;
     CFileReport report("Mvc", fileName);
-    CWorldFileCursor in(bytes, 0);
+    ByteCursor in(bytes, 0);
     uint32_t modelCount = 0;
     if (!in.Skip(11) || !in.U32(modelCount))
     {

@@ -9,7 +9,6 @@
 #include "client/streaming/FileReport.h"
 #include "client/streaming/ModelInstanceDivision.h"
 #include "client/streaming/ModelInstanceInfo.h"
-#include "client/streaming/SectionMapDivisionAssert.h"
 #include "client/streaming/Trigger.h"
 #include "client/util/Assert.h"
 #include "client/util/DataPath.h"
@@ -471,8 +470,7 @@ void CSectionMapDivision::ReadTerrain(const TiXmlElement* root, CFileReport& rep
         if (terrain->Attribute("quadrant"))
         {
             // One file per quadrant, each read whole.
-            DIVISION_ASSERT(m_quadrantType != CClientTerrainDivision2::QT_ALL,
-                            "seamlessWorld::QT_ALL != m_quadrantType");
+            KASSERT_AS(m_quadrantType != CClientTerrainDivision2::QT_ALL, "seamlessWorld::QT_ALL != m_quadrantType");
             name += std::to_string(m_quadrantType);
             quadrant = CClientTerrainDivision2::QT_ALL;
             std::string path;
@@ -508,12 +506,12 @@ void CSectionMapDivision::ReadTerrainFloorStyles(const TiXmlElement* root, CFile
 int32_t CSectionMapDivision::GetFloorStyle(int32_t layerIndex) const
 {
     const bool inside = layerIndex >= 0 && layerIndex < int32_t(m_terrainLayerFloorStyles.size());
-    DIVISION_ASSERT(inside, "layerIndex>=0 && layerIndex<int(m_terrainLayerFloorStyles.size())");
+    KASSERT_AS(inside, "layerIndex>=0 && layerIndex<int(m_terrainLayerFloorStyles.size())");
     if (!inside)
         return 0;
     const int32_t floorStyle = m_terrainLayerFloorStyles[static_cast<size_t>(layerIndex)];
-    DIVISION_ASSERT(floorStyle >= 0 && floorStyle < TFS_SIZE,
-                    "m_terrainLayerFloorStyles[layerIndex] >= 0 && m_terrainLayerFloorStyles[layerIndex] < TFS_SIZE");
+    KASSERT_AS(floorStyle >= 0 && floorStyle < TFS_SIZE,
+               "m_terrainLayerFloorStyles[layerIndex] >= 0 && m_terrainLayerFloorStyles[layerIndex] < TFS_SIZE");
     // A style the description gave out of range is kept for it but answers 0.
     return floorStyle >= 0 && floorStyle < TFS_SIZE ? floorStyle : 0;
 }

@@ -5,7 +5,6 @@
 #include "client/render/Renderer.h"
 #include "client/streaming/FileReport.h"
 #include "client/streaming/ModelInstanceDivision.h"
-#include "client/streaming/SectionMapDivisionAssert.h"
 #include "client/streaming/StreamingServices.h"
 #include "client/streaming/Trigger.h"
 #include "client/terrain/SunManager.h"
@@ -13,9 +12,9 @@
 #include "client/util/DataPath.h"
 #include "engine/main/NiCamera.h"
 #include "engine/main/NiDirectionalLight.h"
+#include "framework/base/CriticalSectionProxy.h"
 
 #include <chrono>
-#include <mutex>
 #include <thread>
 
 namespace
@@ -78,9 +77,9 @@ uint32_t NextDivisionId()
     return id;
 }
 
-std::mutex& DivisionObserverLock()
+CRITICAL_SECTION& DivisionObserverLock()
 {
-    static std::mutex lock;
+    static CRITICAL_SECTION lock;
     return lock;
 }
 CSectionMapDivision::LoadObserver& DivisionObserver()
@@ -152,7 +151,7 @@ CSectionMapDivision::~CSectionMapDivision()
 
 void CSectionMapDivision::SetLoadObserver(LoadObserver observer)
 {
-    std::lock_guard<std::mutex> guard(DivisionObserverLock());
+    CCriticalSectionProxy guard(&DivisionObserverLock());
     DivisionObserver() = std::move(observer);
 }
 
@@ -192,7 +191,7 @@ bool CSectionMapDivision::SetDetached()
 void CSectionMapDivision::SetLoadingPercent(float percent)
 {
     const float prevLoadingPercent = m_loadingPercent.load(std::memory_order_relaxed);
-    DIVISION_ASSERT(prevLoadingPercent < percent, "prevLoadingPercent < m_loadingPercent");
+    KASSERT_AS(prevLoadingPercent < percent, "prevLoadingPercent < m_loadingPercent");
     m_loadingPercent.store(percent, std::memory_order_release);
 }
 
@@ -229,7 +228,7 @@ bool CSectionMapDivision::RunLoadObserver()
 {
     LoadObserver observer;
     {
-        std::lock_guard<std::mutex> guard(DivisionObserverLock());
+        CCriticalSectionProxy guard(&DivisionObserverLock());
         observer = DivisionObserver();
     }
     if (observer && !IsQuitRequested())
@@ -411,7 +410,7 @@ void CSectionMapDivision::ReportDataProblem(const char* expression, const std::s
         m_pDataReport->Add(text.empty() ? std::string(expression) : std::string(expression) + ": " + text);
         return;
     }
-    DIVISION_ASSERT_TEXT(false, expression, text.c_str());
+    KASSERT_AS_TEXT(false, expression, text.c_str());
 }
 
 void CSectionMapDivision::AttachToWireABVPickNode(NiAVObject* object)
@@ -434,8 +433,8 @@ CModelInstanceDivision* CSectionMapDivision::GetModelInstance(size_t index) cons
 void CSectionMapDivision::Update(float, CCamera* camera)
 {
     CTimeChecker timeChecker("CSectionMapDivision::Update()");
-    DIVISION_ASSERT(IsLoadFinished(), "m_bLoadFinished");
-    DIVISION_ASSERT(m_spRootNode, "m_spRootNode");
+    KASSERT_AS(IsLoadFinished(), "m_bLoadFinished");
+    KASSERT_AS(m_spRootNode, "m_spRootNode");
     if (!IsLoadFinished() || !m_spRootNode)
         return;
     m_terrain.Update(camera ? camera->GetCamera() : nullptr);
@@ -446,7 +445,7 @@ void CSectionMapDivision::Update(float, CCamera* camera)
 void CSectionMapDivision::ApplyGlobalLights()
 {
     const bool ready = IsLoadFinished() && m_globalLights[GL_AMBIENT].m_spLight;
-    DIVISION_ASSERT(ready, "m_bLoadFinished && m_globalLights[GL_AMBIENT].m_spLight");
+    KASSERT_AS(ready, "m_bLoadFinished && m_globalLights[GL_AMBIENT].m_spLight");
     if (!ready)
         return;
     auto light = [this](int32_t slot) -> NiLight* { return m_globalLights[static_cast<size_t>(slot)].m_spLight; };
@@ -469,7 +468,7 @@ void CSectionMapDivision::ApplyGlobalLights()
 
 int32_t CSectionMapDivision::GetBgmId(int32_t timeOfDay) const
 {
-    DIVISION_ASSERT(IsLoadFinished(), "m_bLoadFinished");
+    KASSERT_AS(IsLoadFinished(), "m_bLoadFinished");
     if (timeOfDay < 0 || timeOfDay >= CBackGroundParam::TIME_IDX_COUNT)
         return 0;
     return m_backgroundParam.m_backgroundSteps[timeOfDay].bgm;
@@ -477,13 +476,13 @@ int32_t CSectionMapDivision::GetBgmId(int32_t timeOfDay) const
 
 bool CSectionMapDivision::GetFogSwitch() const
 {
-    DIVISION_ASSERT(IsLoadFinished(), "m_bLoadFinished");
+    KASSERT_AS(IsLoadFinished(), "m_bLoadFinished");
     return m_backgroundParam.m_bFog;
 }
 
 void CSectionMapDivision::GetFogParams(float color[3], float& depth) const
 {
-    DIVISION_ASSERT(IsLoadFinished(), "m_bLoadFinished");
+    KASSERT_AS(IsLoadFinished(), "m_bLoadFinished");
     const SFogRecord& fog = m_backgroundParam.m_fog;
     color[0] = fog.fogColor.r;
     color[1] = fog.fogColor.g;
@@ -495,18 +494,18 @@ bool CSectionMapDivision::ProcessApplyShaders()
 {
     CTimeChecker timeChecker("CSectionMapDivision::ProcessApplyShaders");
     const int32_t numModels = static_cast<int32_t>(m_models.size());
-    DIVISION_ASSERT(m_numShaderApplied <= numModels, "m_numShaderApplied <= numModels");
+    KASSERT_AS(m_numShaderApplied <= numModels, "m_numShaderApplied <= numModels");
     if (m_numShaderApplied >= numModels)
         return false;
     int32_t done = 0;
     for (int32_t i = m_numShaderApplied; i < numModels && done < SHADERS_PER_CALL; ++i, ++done)
     {
         CModelInstanceDivision* instance = m_models[static_cast<size_t>(i)].get();
-        DIVISION_ASSERT(instance, "m_models[i]");
+        KASSERT_AS(instance, "m_models[i]");
         if (!instance)
             continue;
         instance->ApplyShaders();
-        DIVISION_ASSERT(instance->GetModelIndex() == i, "m_models[i]->GetModelIndex() == i");
+        KASSERT_AS(instance->GetModelIndex() == i, "m_models[i]->GetModelIndex() == i");
         MoveToShaderAppliedList(i);
     }
     m_numShaderApplied += done;
@@ -516,11 +515,11 @@ bool CSectionMapDivision::ProcessApplyShaders()
 void CSectionMapDivision::MoveToShaderAppliedList(int32_t modelIndex)
 {
     const bool inside = modelIndex >= 0 && modelIndex < int32_t(m_models.size());
-    DIVISION_ASSERT(inside, "modelIndex >= 0 && modelIndex < int(m_models.size())");
+    KASSERT_AS(inside, "modelIndex >= 0 && modelIndex < int(m_models.size())");
     if (!inside)
         return;
     std::unique_ptr<CModelInstanceDivision>& slot = m_models[static_cast<size_t>(modelIndex)];
-    DIVISION_ASSERT(slot, "pModelCopied");
+    KASSERT_AS(slot, "pModelCopied");
     if (slot)
         m_shaderApplied.push_back(std::move(slot));
 }
@@ -615,26 +614,26 @@ int32_t CSectionMapDivision::GetLayerDepth(int32_t layer) const
 
 NiWireframeProperty* CSectionMapDivision::GetWireframeProperty() const
 {
-    DIVISION_ASSERT(m_bInitScene, "m_bInitScene");
+    KASSERT_AS(m_bInitScene, "m_bInitScene");
     return m_spWireframeProperty;
 }
 
 NiFogProperty* CSectionMapDivision::GetFogProperty() const
 {
-    DIVISION_ASSERT(m_bInitScene, "m_bInitScene");
+    KASSERT_AS(m_bInitScene, "m_bInitScene");
     return m_spFogProperty;
 }
 
 NiFogProperty* CSectionMapDivision::GetNoFogProperty() const
 {
-    DIVISION_ASSERT(m_bInitScene, "m_bInitScene");
+    KASSERT_AS(m_bInitScene, "m_bInitScene");
     return m_spNoFogProperty;
 }
 
 void CSectionMapDivision::SetFog(bool on, const float color[3], float depth, float, float, float)
 {
-    DIVISION_ASSERT(IsLoadFinished(), "m_bLoadFinished");
-    DIVISION_ASSERT(m_spFogProperty, "m_spFogProperty");
+    KASSERT_AS(IsLoadFinished(), "m_bLoadFinished");
+    KASSERT_AS(m_spFogProperty, "m_spFogProperty");
     if (!m_spFogProperty)
         return;
     m_spFogProperty->SetFog(on);
@@ -645,14 +644,14 @@ void CSectionMapDivision::SetFog(bool on, const float color[3], float depth, flo
 
 void CSectionMapDivision::SetWireframe(bool on)
 {
-    DIVISION_ASSERT(IsLoadFinished(), "m_bLoadFinished");
+    KASSERT_AS(IsLoadFinished(), "m_bLoadFinished");
     if (m_spWireframeProperty)
         m_spWireframeProperty->SetWireframe(on);
 }
 
 void CSectionMapDivision::SetTerrainWireframe(bool on)
 {
-    DIVISION_ASSERT(IsLoadFinished(), "m_bLoadFinished");
+    KASSERT_AS(IsLoadFinished(), "m_bLoadFinished");
     m_bTerrainWireframe = on;
     if (on)
         m_bSolidUnderWire = !m_bSolidUnderWire;
@@ -662,7 +661,7 @@ void CSectionMapDivision::SetTerrainWireframe(bool on)
 
 CBackGroundParam* CSectionMapDivision::GetLightRecord()
 {
-    DIVISION_ASSERT(m_bLigntLoadFinished, "m_bLigntLoadFinished");
+    KASSERT_AS(m_bLigntLoadFinished, "m_bLigntLoadFinished");
     return &m_backgroundParam;
 }
 
@@ -679,14 +678,14 @@ NiDirectionalLight* CSectionMapDivision::GetGlobalDirLight() const
 
 bool CSectionMapDivision::GetSolidUnderWire() const
 {
-    DIVISION_ASSERT(IsLoadFinished(), "m_bLoadFinished");
+    KASSERT_AS(IsLoadFinished(), "m_bLoadFinished");
     return m_bSolidUnderWire;
 }
 
 void CSectionMapDivision::RenderLayer(int32_t layer, CRenderer* renderer, CCamera* camera)
 {
     const bool ready = IsLoadFinished() && m_spRootNode;
-    DIVISION_ASSERT(ready, "m_bLoadFinished && m_spRootNode");
+    KASSERT_AS(ready, "m_bLoadFinished && m_spRootNode");
     if (ready && renderer && layer >= 0 && layer < LAYER_COUNT)
         renderer->RenderScene(m_layers[layer], camera);
 }
@@ -694,7 +693,7 @@ void CSectionMapDivision::RenderLayer(int32_t layer, CRenderer* renderer, CCamer
 void CSectionMapDivision::RenderRoot(CRenderer* renderer, CCamera* camera)
 {
     const bool ready = IsLoadFinished() && m_spRootNode;
-    DIVISION_ASSERT(ready, "m_bLoadFinished && m_spRootNode");
+    KASSERT_AS(ready, "m_bLoadFinished && m_spRootNode");
     if (ready && renderer)
         renderer->RenderScene(m_spRootNode, camera);
 }
@@ -702,7 +701,7 @@ void CSectionMapDivision::RenderRoot(CRenderer* renderer, CCamera* camera)
 void CSectionMapDivision::RenderWireABV(CRenderer* renderer, CCamera* camera)
 {
     const bool ready = IsLoadFinished() && m_spRootNode;
-    DIVISION_ASSERT(ready, "m_bLoadFinished && m_spRootNode");
+    KASSERT_AS(ready, "m_bLoadFinished && m_spRootNode");
     if (ready && renderer && g_sectionMapSwitches.renderABV)
         renderer->RenderScene(m_spWireABVPickNode, camera);
 }
@@ -711,7 +710,7 @@ void CSectionMapDivision::RunTriggerQuery(int32_t kind, const NiPoint3& point, c
                                           TriggerList& list)
 {
     m_triggeredLists[kind] = &list;
-    DIVISION_ASSERT(m_triggerRoots[kind], g_divisionTriggerRootNames[kind]);
+    KASSERT_AS(m_triggerRoots[kind], g_divisionTriggerRootNames[kind]);
     if (m_triggerRoots[kind])
     {
         m_triggerCullers[kind]->SetCenterAndDistance(point, 1.0f);
@@ -722,7 +721,7 @@ void CSectionMapDivision::RunTriggerQuery(int32_t kind, const NiPoint3& point, c
 
 bool CSectionMapDivision::QueryLights(const NiPoint3& point, const NiCamera* camera, TriggerList& list)
 {
-    DIVISION_ASSERT(IsLoadFinished(), "m_bLoadFinished");
+    KASSERT_AS(IsLoadFinished(), "m_bLoadFinished");
     if (!IsLoadFinished())
         return false;
     RunTriggerQuery(KIND_LIGHT, point, camera, list);
@@ -739,7 +738,7 @@ void CSectionMapDivision::QueryFogVolumes(const NiPoint3& point, const NiCamera*
 #define SECTION_MAP_DIVISION_QUERY(function, kind)                                                                     \
     void CSectionMapDivision::function(const NiPoint3& point, const NiCamera* camera, TriggerList& list)               \
     {                                                                                                                  \
-        DIVISION_ASSERT(IsLoadFinished(), "m_bLoadFinished");                                                          \
+        KASSERT_AS(IsLoadFinished(), "m_bLoadFinished");                                                               \
         if (IsLoadFinished())                                                                                          \
             RunTriggerQuery(kind, point, camera, list);                                                                \
     }
@@ -762,11 +761,11 @@ void CSectionMapDivision::OnTriggered(int32_t kind, const STriggerInfo* record)
 {
     const bool loaded = IsLoadFinished();
     if (kind == KIND_LIGHT)
-        DIVISION_ASSERT(loaded && m_triggeredLists[kind], "m_bLoadFinished && m_pTriggeredLightList");
+        KASSERT_AS(loaded && m_triggeredLists[kind], "m_bLoadFinished && m_pTriggeredLightList");
     else if (kind == KIND_FOG_VOLUME)
-        DIVISION_ASSERT(loaded && m_triggeredLists[kind], "m_bLoadFinished && m_pTriggeredFogVolumeList");
+        KASSERT_AS(loaded && m_triggeredLists[kind], "m_bLoadFinished && m_pTriggeredFogVolumeList");
     else
-        DIVISION_ASSERT(loaded, "m_bLoadFinished");
+        KASSERT_AS(loaded, "m_bLoadFinished");
     // Outside a query of its kind there is no list: the record is ignored.
     if (loaded && m_triggeredLists[kind])
         m_triggeredLists[kind]->push_back(record);
@@ -774,7 +773,7 @@ void CSectionMapDivision::OnTriggered(int32_t kind, const STriggerInfo* record)
 
 void CSectionMapDivision::CollectGlobalLights(std::vector<SLightTriggerInfo>& list) const
 {
-    DIVISION_ASSERT(IsLoadFinished(), "m_bLoadFinished");
+    KASSERT_AS(IsLoadFinished(), "m_bLoadFinished");
     for (const SEditLight& slot : m_globalLights)
     {
         SLightTriggerInfo record;

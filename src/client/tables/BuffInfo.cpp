@@ -137,7 +137,7 @@ const SBuffInfo* CBuffInfo::GetBuff(int32_t buffId) const
 {
     const SBuffInfo* info = FindSorted(m_buffs, buffId);
     if (!info)
-        TABLE_REPORT("false", "unknown buff id==%d", buffId);
+        KASSERT_AS_FORMAT(false, "false", "unknown buff id==%d", buffId);
     return info;
 }
 
@@ -146,11 +146,11 @@ const char* CBuffInfo::GetBuffDetail(int32_t buffId, int32_t buffLv) const
     const SBuffInfo* info = FindSorted(m_buffs, buffId);
     if (!info)
     {
-        TABLE_REPORT("false", "unknown buff id==%d", buffId);
+        KASSERT_AS_FORMAT(false, "false", "unknown buff id==%d", buffId);
         return "";
     }
     const bool inList = buffLv >= 0 && buffLv < int32_t(info->detailList.size());
-    TABLE_CHECK(inList, "buffLv>=0 && buffLv<int(it->second.detailList.size())");
+    KASSERT_AS(inList, "buffLv>=0 && buffLv<int(it->second.detailList.size())");
     return inList ? info->detailList[size_t(buffLv)].c_str() : "";
 }
 
@@ -176,7 +176,7 @@ void CResultStateEffectInfo::Load()
         TABLE_REQUIRED("szeffectId", ReadXmlInt(pElem, "effectId", effectId));
         for (const TiXmlElement* pList = pElem->FirstChildElement(); pList; pList = pList->NextSiblingElement())
         {
-            TABLE_CHECK(pList->Value() == std::string("effectList"), "pNode->Value() == std::string(\"effectList\")");
+            KASSERT_AS(pList->Value() == std::string("effectList"), "pNode->Value() == std::string(\"effectList\")");
             int32_t listEffectId = 0;
             TABLE_REQUIRED("szeffectId", ReadXmlInt(pList, "effectId", listEffectId));
             m_scratch.push_back(listEffectId);

@@ -2,6 +2,7 @@
 
 #include "client/util/DataPath.h"
 #include "platform/os/FileSystem.h"
+#include "platform/os/PathCheck.h"
 
 #include <cstdio>
 #include <cstring>
@@ -9,17 +10,7 @@
 
 bool IsCharacterFileName(const char* name)
 {
-    if (!name || !*name)
-        return false;
-    if (std::strstr(name, ".."))
-        return false;
-    for (const char* p = name; *p; ++p)
-    {
-        const unsigned char c = static_cast<unsigned char>(*p);
-        if (c == '\\' || c == '/' || c == ':' || c < 0x20)
-            return false;
-    }
-    return true;
+    return OsIsSafeName(name, OsNameRule::PlainName);
 }
 
 bool MakeCharacterFilePath(const char* name, std::string& path)

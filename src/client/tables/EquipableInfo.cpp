@@ -43,7 +43,7 @@ void LoadEquipable(std::vector<SEquipableInfo>& types)
             info.typeName = sztypeName;
         for (const TiXmlNode* child = pElem->FirstChild(); child; child = child->NextSibling())
         {
-            TABLE_CHECK(child->Value() == std::string(File::CHILD), File::CHILD_CHECK);
+            KASSERT_AS(child->Value() == std::string(File::CHILD), File::CHILD_CHECK);
             const TiXmlElement* c = child->ToElement();
             if (!c)
                 continue;

@@ -64,7 +64,7 @@ void CNpcSkillEffectInfo::Load()
                 }
                 else
                 {
-                    TABLE_CHECK(pChild->Value() == std::string("damage"), "pNode->Value() == std::string(\"damage\")");
+                    KASSERT_AS(pChild->Value() == std::string("damage"), "pNode->Value() == std::string(\"damage\")");
                 }
             }
         }
@@ -80,7 +80,7 @@ const SEffectKeys* CNpcSkillEffectInfo::GetEffectKeys(int32_t npcTypeId, int32_t
         return nullptr;
     const SEffectKeys* keys = FindSorted(m_attackEffects[attackIndex], npcTypeId);
     if (!keys)
-        TABLE_REPORT("false", "npcTypeId(%d)", npcTypeId);
+        KASSERT_AS_FORMAT(false, "false", "npcTypeId(%d)", npcTypeId);
     return keys;
 }
 
@@ -136,36 +136,36 @@ void CWeaponHitEffectInfo::Load()
 int32_t CWeaponHitEffectInfo::GetHitEffect(int32_t tribeGenderType, int32_t weaponType, int32_t hitIndex) const
 {
     const bool tribeOk = tribeGenderType >= 0 && tribeGenderType < TGT_SIZE;
-    TABLE_CHECK(tribeOk, "tribeGenderType>=0 && tribeGenderType<SPcShape::TGT_SIZE");
+    KASSERT_AS(tribeOk, "tribeGenderType>=0 && tribeGenderType<SPcShape::TGT_SIZE");
     bool positionOk = false;
     const SWeaponHitEffect* entry =
         FindHitEffect(m_hitEffectList, tribeGenderType, weaponType, hitIndex, tribeOk, positionOk);
     if (tribeOk)
-        TABLE_CHECK(positionOk, "weponMotionType>=0 && weponMotionType<int(m_hitEffectList[tribeGenderType].size())");
+        KASSERT_AS(positionOk, "weponMotionType>=0 && weponMotionType<int(m_hitEffectList[tribeGenderType].size())");
     return entry ? entry->hitEffect : 0;
 }
 
 int32_t CWeaponHitEffectInfo::GetCriticalHitEffect(int32_t tribeGenderType, int32_t weaponType, int32_t hitIndex) const
 {
     const bool tribeOk = tribeGenderType >= 0 && tribeGenderType < TGT_SIZE;
-    TABLE_CHECK(tribeOk, "tribeGenderType>=0 && tribeGenderType<SPcShape::TGT_SIZE");
+    KASSERT_AS(tribeOk, "tribeGenderType>=0 && tribeGenderType<SPcShape::TGT_SIZE");
     bool positionOk = false;
     const SWeaponHitEffect* entry =
         FindHitEffect(m_hitEffectList, tribeGenderType, weaponType, hitIndex, tribeOk, positionOk);
     if (tribeOk)
-        TABLE_CHECK(positionOk, "weponMotionType>=0 && weponMotionType<int(m_hitEffectList[tribeGenderType].size())");
+        KASSERT_AS(positionOk, "weponMotionType>=0 && weponMotionType<int(m_hitEffectList[tribeGenderType].size())");
     return entry ? entry->criticalHitEffect : 0;
 }
 
 int32_t CWeaponHitEffectInfo::GetStreamHitEffect(int32_t tribeGenderType, int32_t weaponType, int32_t hitIndex) const
 {
     const bool tribeOk = tribeGenderType >= 0 && tribeGenderType < TGT_SIZE;
-    TABLE_CHECK(tribeOk, "tribeGenderType>=0 && tribeGenderType<SPcShape::TGT_SIZE");
+    KASSERT_AS(tribeOk, "tribeGenderType>=0 && tribeGenderType<SPcShape::TGT_SIZE");
     bool positionOk = false;
     const SWeaponHitEffect* entry =
         FindHitEffect(m_hitEffectList, tribeGenderType, weaponType, hitIndex, tribeOk, positionOk);
     if (tribeOk)
-        TABLE_CHECK(positionOk, "weponMotionType>=0 && weponMotionType<int(m_hitEffectList[tribeGenderType].size())");
+        KASSERT_AS(positionOk, "weponMotionType>=0 && weponMotionType<int(m_hitEffectList[tribeGenderType].size())");
     return entry ? entry->streamHitEffect : 0;
 }
 
@@ -186,7 +186,7 @@ int32_t CWeaponHitEffectInfo::GetDefaultHitEffect(bool critical) const
 int32_t CWeaponHitEffectInfo::GetNpcHitEffect(int32_t hitNumType) const
 {
     const bool inList = hitNumType >= 0 && hitNumType < int32_t(m_hitNpcEffectList.size());
-    TABLE_CHECK(inList, "hitNumType>=0 && hitNumType<int(m_hitNpcEffectList.size())");
+    KASSERT_AS(inList, "hitNumType>=0 && hitNumType<int(m_hitNpcEffectList.size())");
     return inList ? m_hitNpcEffectList[size_t(hitNumType)] : DEFAULT_NPC_HIT_EFFECT;
 }
 
@@ -205,7 +205,7 @@ void ReadEventEffects(const TiXmlElement* parent, std::vector<std::pair<int32_t,
         TABLE_REQUIRED("szeventName", ReadXmlText(pElem, "eventName"));
         for (const TiXmlElement* pState = pElem->FirstChildElement(); pState; pState = pState->NextSiblingElement())
         {
-            TABLE_CHECK(pState->Value() == std::string("eventState"), "pNode->Value() == std::string(\"eventState\")");
+            KASSERT_AS(pState->Value() == std::string("eventState"), "pNode->Value() == std::string(\"eventState\")");
             for (const TiXmlElement* pMotion = pState->FirstChildElement(); pMotion;
                  pMotion = pMotion->NextSiblingElement())
             {
@@ -247,7 +247,7 @@ void CPcEventEffectInfo::Load()
 const SEffectKeys* CPcEventEffectInfo::GetEventEffect(int32_t eventId, int32_t tribeGenderType) const
 {
     const bool tribeOk = tribeGenderType >= 0 && tribeGenderType < TGT_SIZE;
-    TABLE_CHECK(tribeOk, "tribeGenderType>=0 && tribeGenderType<SPcShape::TGT_SIZE");
+    KASSERT_AS(tribeOk, "tribeGenderType>=0 && tribeGenderType<SPcShape::TGT_SIZE");
     return tribeOk ? FindSorted(m_eventEffects[tribeGenderType], eventId) : nullptr;
 }
 
@@ -286,11 +286,11 @@ const SHitNumber* CHitNumberInfo::GetHitNumber(int32_t hitTribeType, int32_t hit
 {
     static const SHitNumber kNone;
     const bool tribeOk = hitTribeType >= 0 && hitTribeType < HIT_TRIBE_TYPE_SIZE;
-    TABLE_CHECK(tribeOk, "hitTribeType>=0 && hitTribeType<HIT_TRIBE_TYPE_SIZE");
+    KASSERT_AS(tribeOk, "hitTribeType>=0 && hitTribeType<HIT_TRIBE_TYPE_SIZE");
     if (!tribeOk)
         return &kNone;
     const std::vector<SHitNumber>& list = m_hitNumberList[hitTribeType];
     const bool inList = hitNumType >= 0 && hitNumType < int32_t(list.size());
-    TABLE_CHECK(inList, "hitNumType>=0 && hitNumType<int(m_hitNumberList[hitTribeType].size())");
+    KASSERT_AS(inList, "hitNumType>=0 && hitNumType<int(m_hitNumberList[hitTribeType].size())");
     return inList ? &list[size_t(hitNumType)] : &kNone;
 }

@@ -97,7 +97,7 @@ const SItemInfo* CItemInfo::GetItemInfo(int32_t itemId) const
 {
     const SItemInfo* info = FindSorted(m_items, itemId);
     if (!info)
-        TABLE_REPORT("false", KTEXT("없는 itemId %d"), itemId);
+        KASSERT_AS_FORMAT(false, "false", KTEXT("없는 itemId %d"), itemId);
     return info;
 }
 
@@ -106,7 +106,7 @@ int32_t CItemInfo::GetModelId(int32_t itemId) const
     const SItemInfo* info = FindSorted(m_items, itemId);
     if (info)
         return info->modelId;
-    TABLE_REPORT("false", "CItemInfo::GetModelId() itemId(%d)", itemId);
+    KASSERT_AS_FORMAT(false, "false", "CItemInfo::GetModelId() itemId(%d)", itemId);
     return itemId;
 }
 
@@ -115,7 +115,7 @@ int32_t CItemInfo::FindItemId(int32_t modelId, int32_t itemType) const
     for (const auto& entry : m_items)
         if (entry.second.modelId == modelId && entry.second.type == itemType)
             return entry.second.id;
-    TABLE_REPORT("false", "CItemInfo::FindItemId modelId(%d)", modelId);
+    KASSERT_AS_FORMAT(false, "false", "CItemInfo::FindItemId modelId(%d)", modelId);
     return modelId;
 }
 
@@ -128,7 +128,7 @@ bool CItemInfo::GetItemText(int32_t itemId, const char*& imageName, const char*&
         name = info->name.c_str();
         return true;
     }
-    TABLE_REPORT("false", KTEXT("없는 itemId %d"), itemId);
+    KASSERT_AS_FORMAT(false, "false", KTEXT("없는 itemId %d"), itemId);
     imageName = "";
     name = "";
     return false;
@@ -139,7 +139,7 @@ int32_t CItemInfo::GetJobClassType(int32_t itemId) const
     const SItemInfo* info = FindSorted(m_items, itemId);
     if (info)
         return info->jobClassType;
-    TABLE_REPORT("false", KTEXT("없는 itemId %d"), itemId);
+    KASSERT_AS_FORMAT(false, "false", KTEXT("없는 itemId %d"), itemId);
     return -1;
 }
 
@@ -148,6 +148,6 @@ int32_t CItemInfo::GetSkillId(int32_t itemId) const
     const SItemInfo* info = FindSorted(m_items, itemId);
     if (info)
         return info->skillId;
-    TABLE_REPORT("false", KTEXT("없는 itemId %d"), itemId);
+    KASSERT_AS_FORMAT(false, "false", KTEXT("없는 itemId %d"), itemId);
     return -1;
 }

@@ -76,7 +76,7 @@ int32_t CItemMakeInfo::GetItemSkillGroupId(int32_t skillId) const
     const SMakeSkillEntry* entry = FindSorted(m_itemSkills, skillId);
     if (!entry)
     {
-        TABLE_REPORT("false", "No Have Skill List (client xml) typeID %d", skillId);
+        KASSERT_AS_FORMAT(false, "false", "No Have Skill List (client xml) typeID %d", skillId);
         return 0;
     }
     return entry->groupId;
@@ -97,7 +97,7 @@ int32_t CItemMakeInfo::GetItemSkillMotionId(int32_t skillId) const
     const SMakeSkillEntry* entry = FindSorted(m_itemSkills, skillId);
     if (!entry)
     {
-        TABLE_REPORT("false", "No Have Skill List (client xml) typeID %d", skillId);
+        KASSERT_AS_FORMAT(false, "false", "No Have Skill List (client xml) typeID %d", skillId);
         return 0;
     }
     return entry->motionID;
@@ -108,7 +108,7 @@ int32_t CItemMakeInfo::GetStuffType(int32_t skillId) const
     const int32_t* value = FindSorted(m_stuffTypes, skillId);
     if (!value)
     {
-        TABLE_REPORT("false", "No Have Skill List (client xml) typeID %d", skillId);
+        KASSERT_AS_FORMAT(false, "false", "No Have Skill List (client xml) typeID %d", skillId);
         return 0;
     }
     return *value;
@@ -119,7 +119,7 @@ int32_t CItemMakeInfo::GetStuffSkillGroupId(int32_t skillId) const
     const int32_t* value = FindSorted(m_stuffGroups, skillId);
     if (!value)
     {
-        TABLE_REPORT("false", "No Have Skill List (client xml) typeID %d", skillId);
+        KASSERT_AS_FORMAT(false, "false", "No Have Skill List (client xml) typeID %d", skillId);
         return 0;
     }
     return *value;
@@ -130,7 +130,7 @@ int32_t CItemMakeInfo::GetStuffSkillMotionId(int32_t skillId) const
     const int32_t* value = FindSorted(m_stuffMotions, skillId);
     if (!value)
     {
-        TABLE_REPORT("false", "No Have Skill List (client xml) typeID %d", skillId);
+        KASSERT_AS_FORMAT(false, "false", "No Have Skill List (client xml) typeID %d", skillId);
         return 0;
     }
     return *value;
@@ -141,7 +141,7 @@ int32_t CItemMakeInfo::GetGroupStringId(int32_t groupId) const
     const int32_t* value = FindSorted(m_groups, groupId);
     if (!value)
     {
-        TABLE_REPORT("false", "No Have Group List (client xml) groupId %d", groupId);
+        KASSERT_AS_FORMAT(false, "false", "No Have Group List (client xml) groupId %d", groupId);
         return 0;
     }
     return *value;

@@ -39,7 +39,7 @@ const SItemOptionInfo* CItemOptionInfo::GetItemOptionInfo(int32_t typeId) const
 {
     const SItemOptionInfo* info = FindSorted(m_options, typeId);
     if (!info)
-        TABLE_REPORT("false", "CItemOptionInfo::GetItemOptionInfo() typeId(%d)", typeId);
+        KASSERT_AS_FORMAT(false, "false", "CItemOptionInfo::GetItemOptionInfo() typeId(%d)", typeId);
     return info;
 }
 
@@ -94,7 +94,7 @@ const char* CItemSubjectInfo::GetSeriesName(int32_t typeId) const
     const SItemSubject* subject = FindSorted(m_series, typeId);
     if (!subject)
     {
-        TABLE_REPORT("false", "GetItemInheritName::typeId(%d)", typeId);
+        KASSERT_AS_FORMAT(false, "false", "GetItemInheritName::typeId(%d)", typeId);
         return nullptr;
     }
     return subject->typeName.c_str();
@@ -105,7 +105,7 @@ const char* CItemSubjectInfo::GetItemTypeName(int32_t typeId) const
     const SItemSubject* subject = FindSorted(m_itemTypes, typeId);
     if (!subject)
     {
-        TABLE_REPORT("false", "GetItemInheritName::typeId(%d)", typeId);
+        KASSERT_AS_FORMAT(false, "false", "GetItemInheritName::typeId(%d)", typeId);
         return nullptr;
     }
     return subject->typeName.c_str();

@@ -37,7 +37,7 @@ const char* CLoadingScreenInfo::GetLoadingImageName(int32_t areaIndex) const
     const std::string* name = FindSorted(m_screens, areaIndex);
     if (!name)
     {
-        TABLE_REPORT("false", "GetLoadingImageName::areaIndex(%d)", areaIndex);
+        KASSERT_AS_FORMAT(false, "false", "GetLoadingImageName::areaIndex(%d)", areaIndex);
         return nullptr;
     }
     return name->c_str();

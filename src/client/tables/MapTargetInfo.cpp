@@ -66,7 +66,7 @@ void ReadMinimapArea(const TiXmlElement* areaElem, SMinimapArea& area)
         SMinimapMap map;
         const char* szMapName = TABLE_REQUIRED("szMapName", ReadXmlText(mapElem, "name"));
         const char* szImgName = TABLE_REQUIRED("szImgName", ReadXmlText(mapElem, "imageName"));
-        TABLE_CHECK(szImgName && *szImgName, "!std::string(szImgName).empty()");
+        KASSERT_AS(szImgName && *szImgName, "!std::string(szImgName).empty()");
         TABLE_REQUIRED("szworldMapTypeId", ReadXmlInt(mapElem, "worldMapTypeId", map.worldMapTypeId));
         if (szMapName)
             map.name = szMapName;
@@ -266,20 +266,20 @@ const SWorldmapNaming* CWorldmapTargetInfo::GetNaming(int32_t comboBoxContinentI
                                                       int32_t comboBoxNamingIndex) const
 {
     const bool continentOk = comboBoxContinentIndex >= 0 && comboBoxContinentIndex < int(m_worldMapTargetList.size());
-    TABLE_CHECK(continentOk, "comboBoxContinentIndex>=0 && comboBoxContinentIndex<int(m_worldMapTargetList.size())");
+    KASSERT_AS(continentOk, "comboBoxContinentIndex>=0 && comboBoxContinentIndex<int(m_worldMapTargetList.size())");
     if (!continentOk)
         return nullptr;
     const SWorldmapContinent& continent = m_worldMapTargetList[size_t(comboBoxContinentIndex)];
     const bool areaOk = comboBoxAreaIndex >= 0 && comboBoxAreaIndex < int(continent.areaList.size());
-    TABLE_CHECK(areaOk, "comboBoxAreaIndex>=0 && "
-                        "comboBoxAreaIndex<int(m_worldMapTargetList[comboBoxContinentIndex].areaList.size())");
+    KASSERT_AS(areaOk, "comboBoxAreaIndex>=0 && "
+                       "comboBoxAreaIndex<int(m_worldMapTargetList[comboBoxContinentIndex].areaList.size())");
     if (!areaOk)
         return nullptr;
     const SWorldmapArea& area = continent.areaList[size_t(comboBoxAreaIndex)];
     const bool namingOk = comboBoxNamingIndex >= 0 && comboBoxNamingIndex < int(area.namingList.size());
-    TABLE_CHECK(namingOk, "comboBoxNamingIndex>=0 && "
-                          "comboBoxNamingIndex<int(m_worldMapTargetList[comboBoxContinentIndex].areaList["
-                          "comboBoxAreaIndex].namingList.size())");
+    KASSERT_AS(namingOk, "comboBoxNamingIndex>=0 && "
+                         "comboBoxNamingIndex<int(m_worldMapTargetList[comboBoxContinentIndex].areaList["
+                         "comboBoxAreaIndex].namingList.size())");
     if (!namingOk)
         return nullptr;
     return &area.namingList[size_t(comboBoxNamingIndex)];
@@ -291,35 +291,35 @@ int32_t CWorldmapTargetInfo::GetPlaceMapTargetId(int32_t comboBoxContinentIndex,
 {
     // The three index checks of the naming, each its own site.
     const bool continentOk = comboBoxContinentIndex >= 0 && comboBoxContinentIndex < int(m_worldMapTargetList.size());
-    TABLE_CHECK(continentOk, "comboBoxContinentIndex>=0 && comboBoxContinentIndex<int(m_worldMapTargetList.size())");
+    KASSERT_AS(continentOk, "comboBoxContinentIndex>=0 && comboBoxContinentIndex<int(m_worldMapTargetList.size())");
     if (!continentOk)
         return -1;
     const SWorldmapContinent& continent = m_worldMapTargetList[size_t(comboBoxContinentIndex)];
     const bool areaOk = comboBoxAreaIndex >= 0 && comboBoxAreaIndex < int(continent.areaList.size());
-    TABLE_CHECK(areaOk, "comboBoxAreaIndex>=0 && "
-                        "comboBoxAreaIndex<int(m_worldMapTargetList[comboBoxContinentIndex].areaList.size())");
+    KASSERT_AS(areaOk, "comboBoxAreaIndex>=0 && "
+                       "comboBoxAreaIndex<int(m_worldMapTargetList[comboBoxContinentIndex].areaList.size())");
     if (!areaOk)
         return -1;
     const SWorldmapArea& area = continent.areaList[size_t(comboBoxAreaIndex)];
     const bool namingOk = comboBoxNamingIndex >= 0 && comboBoxNamingIndex < int(area.namingList.size());
-    TABLE_CHECK(namingOk, "comboBoxNamingIndex>=0 && "
-                          "comboBoxNamingIndex<int(m_worldMapTargetList[comboBoxContinentIndex].areaList["
-                          "comboBoxAreaIndex].namingList.size())");
+    KASSERT_AS(namingOk, "comboBoxNamingIndex>=0 && "
+                         "comboBoxNamingIndex<int(m_worldMapTargetList[comboBoxContinentIndex].areaList["
+                         "comboBoxAreaIndex].namingList.size())");
     if (!namingOk)
         return -1;
     const SWorldmapNaming& naming = area.namingList[size_t(comboBoxNamingIndex)];
     const bool placeTypeOk = comboBoxPlaceType >= 0 && comboBoxPlaceType < int(naming.placeList.size());
-    TABLE_CHECK(placeTypeOk, "comboBoxPlaceType>=0 && "
-                             "comboBoxPlaceType<int(m_worldMapTargetList[comboBoxContinentIndex].areaList["
-                             "comboBoxAreaIndex].namingList[comboBoxNamingIndex].placeList.size())");
+    KASSERT_AS(placeTypeOk, "comboBoxPlaceType>=0 && "
+                            "comboBoxPlaceType<int(m_worldMapTargetList[comboBoxContinentIndex].areaList["
+                            "comboBoxAreaIndex].namingList[comboBoxNamingIndex].placeList.size())");
     if (!placeTypeOk)
         return -1;
     const std::deque<int32_t>& place = naming.placeList[size_t(comboBoxPlaceType)];
     const bool placeIndexOk = comboBoxPlaceIndex >= 0 && comboBoxPlaceIndex < int(place.size());
-    TABLE_CHECK(placeIndexOk, "comboBoxPlaceIndex>=0 && "
-                              "comboBoxPlaceIndex<int(m_worldMapTargetList[comboBoxContinentIndex].areaList["
-                              "comboBoxAreaIndex].namingList[comboBoxNamingIndex].placeList[comboBoxPlaceType]."
-                              "detailPlaceList.size())");
+    KASSERT_AS(placeIndexOk, "comboBoxPlaceIndex>=0 && "
+                             "comboBoxPlaceIndex<int(m_worldMapTargetList[comboBoxContinentIndex].areaList["
+                             "comboBoxAreaIndex].namingList[comboBoxNamingIndex].placeList[comboBoxPlaceType]."
+                             "detailPlaceList.size())");
     if (!placeIndexOk)
         return -1;
     return place[size_t(comboBoxPlaceIndex)];

@@ -18,7 +18,7 @@ void CMecroCameraInfo::Load()
             continue;
         if (pElem->Value() != std::string("CameraInfo"))
         {
-            TABLE_REPORT_PLAIN("!\"Invalid MecroInfo script element\"");
+            KASSERT_AS(false, "!\"Invalid MecroInfo script element\"");
             continue;
         }
         SMecroCameraInfo info;
@@ -37,6 +37,6 @@ void CMecroCameraInfo::Load()
 const char* CMecroCameraInfo::GetFileName(int32_t mecroIndex) const
 {
     const bool ok = mecroIndex >= 0 && mecroIndex < int32_t(m_cameraInfo.size());
-    TABLE_CHECK(ok, "mecroIndex>=0 && mecroIndex<int(m_cameraInfo.size())");
+    KASSERT_AS(ok, "mecroIndex>=0 && mecroIndex<int(m_cameraInfo.size())");
     return ok ? m_cameraInfo[size_t(mecroIndex)].fileName.c_str() : nullptr;
 }

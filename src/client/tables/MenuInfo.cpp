@@ -52,7 +52,7 @@ const SCommandMenuInfo* CCommandMenuInfo::GetCommandmenuButtonImage(int32_t type
 {
     const SCommandMenuInfo* info = FindSorted(m_menus, typeId);
     if (!info)
-        TABLE_REPORT("false", "GetCommandmenuButtonImage typeID %d", typeId);
+        KASSERT_AS_FORMAT(false, "false", "GetCommandmenuButtonImage typeID %d", typeId);
     return info;
 }
 
@@ -169,7 +169,7 @@ void CColorTableInfo::GetTableColor(int32_t typeId, uint8_t& r, uint8_t& g, uint
         GetIndexColor(m_colorTypes[size_t(typeId)].colorIndex, r, g, b);
         return;
     }
-    TABLE_REPORT("FALSE", "%s%d ", KTEXT("없는 색상 ID : "), typeId);
+    KASSERT_AS_FORMAT(false, "FALSE", "%s%d ", KTEXT("없는 색상 ID : "), typeId);
 }
 
 bool CColorTableInfo::HasTableColor(int32_t typeId) const
@@ -190,7 +190,7 @@ void CColorTableInfo::GetIndexColor(int32_t index, uint8_t& r, uint8_t& g, uint8
         b = color.b;
         return;
     }
-    TABLE_REPORT("FALSE", "%s%d ", KTEXT("없는 색상 index : "), index);
+    KASSERT_AS_FORMAT(false, "FALSE", "%s%d ", KTEXT("없는 색상 index : "), index);
 }
 
 // ---- animated images

@@ -133,7 +133,7 @@ void CModelsInfo::ReadModel(const TiXmlElement* pElem)
     for (const TiXmlNode* child = pElem->FirstChild(); child && n < ATTACK_ANI_SIZE; child = child->NextSibling(), ++n)
     {
         const TiXmlElement* ani = child->ToElement();
-        TABLE_CHECK(ani && ani->Value() == std::string("Ani"), "pElem->Value() == std::string(\"Ani\")");
+        KASSERT_AS(ani && ani->Value() == std::string("Ani"), "pElem->Value() == std::string(\"Ani\")");
         if (!ani)
             continue;
         int32_t id = 0, mixId = 0, effectId = 0;
@@ -161,7 +161,7 @@ const SModelInfo* CModelsInfo::GetModelInfo(int32_t modelId) const
 {
     const SModelInfo* info = FindSorted(m_models, modelId);
     if (!info)
-        TABLE_REPORT("false", "CModelsInfo::GetModelInfo() modelId(%d)", modelId);
+        KASSERT_AS_FORMAT(false, "false", "CModelsInfo::GetModelInfo() modelId(%d)", modelId);
     return info;
 }
 
@@ -218,7 +218,8 @@ int32_t CModelsInfo::GetSelectshadowBlock(int32_t modelId) const
 {
     if (const SModelInfo* info = FindSorted(m_models, modelId))
         return info->shadowBlock;
-    TABLE_REPORT("0", KTEXT("GetSelectshadowBlock에서 해당 모델을 찾지 못했습니다. 모델 아이디는 : %d 입니다."), modelId);
+    KASSERT_AS_FORMAT(
+        false, "0", KTEXT("GetSelectshadowBlock에서 해당 모델을 찾지 못했습니다. 모델 아이디는 : %d 입니다."), modelId);
     return m_defaultShadowBlock;
 }
 
@@ -226,7 +227,8 @@ float CModelsInfo::GetSelectshadowDepth(int32_t modelId) const
 {
     if (const SModelInfo* info = FindSorted(m_models, modelId))
         return info->modelShadowDepth;
-    TABLE_REPORT("0", KTEXT("GetSelectshadowDepth에서 해당 모델을 찾지 못했습니다. 모델 아이디는 : %d 입니다."), modelId);
+    KASSERT_AS_FORMAT(
+        false, "0", KTEXT("GetSelectshadowDepth에서 해당 모델을 찾지 못했습니다. 모델 아이디는 : %d 입니다."), modelId);
     return m_defaultShadowModelDepth;
 }
 
@@ -234,9 +236,9 @@ int32_t CModelsInfo::GetSelectshadowModelVertexCount(int32_t modelId) const
 {
     if (const SModelInfo* info = FindSorted(m_models, modelId))
         return info->modelShadowVertexCount;
-    TABLE_REPORT("0",
-                 KTEXT("GetSelectshadowModelVertexCount에서 해당 모델을 찾지 못했습니다. 모델 아이디는 : %d 입니다."),
-                 modelId);
+    KASSERT_AS_FORMAT(
+        false, "0",
+        KTEXT("GetSelectshadowModelVertexCount에서 해당 모델을 찾지 못했습니다. 모델 아이디는 : %d 입니다."), modelId);
     return m_defaultShadowModelVertexCount;
 }
 
@@ -244,32 +246,32 @@ int32_t CModelsInfo::GetSelectshadowModelTextureSize(int32_t modelId) const
 {
     if (const SModelInfo* info = FindSorted(m_models, modelId))
         return info->modelShadowTextureSize;
-    TABLE_REPORT("0",
-                 KTEXT("GetSelectshadowModelTextureSize에서 해당 모델을 찾지 못했습니다. 모델 아이디는 : %d 입니다."),
-                 modelId);
+    KASSERT_AS_FORMAT(
+        false, "0",
+        KTEXT("GetSelectshadowModelTextureSize에서 해당 모델을 찾지 못했습니다. 모델 아이디는 : %d 입니다."), modelId);
     return m_defaultModelShadowTextureSize;
 }
 
 // An index outside 0..2 reads no slot: the attack lookups answer as for an absent model.
 float CModelsInfo::GetAttackAniDuration(int32_t modelId, int32_t index) const
 {
-    TABLE_CHECK(index >= 0 && index < ATTACK_ANI_SIZE, "index>=0 && index<ATTACK_ANI_SIZE");
+    KASSERT_AS(index >= 0 && index < ATTACK_ANI_SIZE, "index>=0 && index<ATTACK_ANI_SIZE");
     const SFloat3* slots = FindSorted(m_attackDurations, modelId);
     if (slots && index >= 0 && index < ATTACK_ANI_SIZE)
         return slots->v[index];
     if (!slots)
-        TABLE_REPORT("false", "CModelsInfo::GetAttackAniDuration() modelId(%d) index(%d)", modelId, index);
+        KASSERT_AS_FORMAT(false, "false", "CModelsInfo::GetAttackAniDuration() modelId(%d) index(%d)", modelId, index);
     return 0.5f;
 }
 
 float CModelsInfo::GetAttackAniHitTime(int32_t modelId, int32_t index) const
 {
-    TABLE_CHECK(index >= 0 && index < ATTACK_ANI_SIZE, "index>=0 && index<ATTACK_ANI_SIZE");
+    KASSERT_AS(index >= 0 && index < ATTACK_ANI_SIZE, "index>=0 && index<ATTACK_ANI_SIZE");
     const SFloat3* slots = FindSorted(m_attackHitTimes, modelId);
     if (slots && index >= 0 && index < ATTACK_ANI_SIZE)
         return slots->v[index];
     if (!slots)
-        TABLE_REPORT("false", "CModelsInfo::GetAttackAniHitTime() modelId(%d) index(%d)", modelId, index);
+        KASSERT_AS_FORMAT(false, "false", "CModelsInfo::GetAttackAniHitTime() modelId(%d) index(%d)", modelId, index);
     return 0.25f;
 }
 
@@ -284,7 +286,7 @@ void CModelsInfo::GetAttackAniIds(int32_t modelId, int32_t index, int32_t& aniId
     }
     aniId = -1;
     mixAniId = -1;
-    TABLE_REPORT("false", "CModelsInfo::GetAttackAniIds() modelId(%d) index(%d)", modelId, index);
+    KASSERT_AS_FORMAT(false, "false", "CModelsInfo::GetAttackAniIds() modelId(%d) index(%d)", modelId, index);
 }
 
 int32_t CModelsInfo::GetAttackEffectId(int32_t modelId, int32_t index) const
@@ -292,7 +294,7 @@ int32_t CModelsInfo::GetAttackEffectId(int32_t modelId, int32_t index) const
     const SInt3* slots = FindSorted(m_attackEffectIds, modelId);
     if (slots && index >= 0 && index < ATTACK_ANI_SIZE)
         return slots->v[index];
-    TABLE_REPORT("false", "CModelsInfo::GetAttackEffectId() modelId(%d) index(%d)", modelId, index);
+    KASSERT_AS_FORMAT(false, "false", "CModelsInfo::GetAttackEffectId() modelId(%d) index(%d)", modelId, index);
     return -1;
 }
 
@@ -349,7 +351,7 @@ void CNpcModelEffectInfo::Load()
                 const TiXmlElement* kindElem = kind->ToElement();
                 if (!kindElem)
                     continue;
-                TABLE_CHECK(kind->Value() == std::string("effectKind"), "pNode->Value() == std::string(\"effectKind\")");
+                KASSERT_AS(kind->Value() == std::string("effectKind"), "pNode->Value() == std::string(\"effectKind\")");
                 int32_t effectID = 0;
                 TABLE_REQUIRED("szeffectID", ReadXmlInt(kindElem, "effectID", effectID));
                 const char* szeffectOrder = TABLE_REQUIRED("szeffectOrder", ReadXmlText(kindElem, "effectOrder"));

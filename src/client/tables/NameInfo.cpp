@@ -113,12 +113,12 @@ const SNameInfo* CNameInfo::GetNameInfo(int32_t nameType, int32_t key, int32_t r
         styles = FindKey(m_npcNameInfos, key);
     if (!styles)
     {
-        TABLE_REPORT("!\"CNameInfo::GetNameInfo()\"", "nameType(%d) pcType(%d) raceRelationState(%d)", nameType, key,
-                     infoRaceRelationState);
+        KASSERT_AS_FORMAT(false, "!\"CNameInfo::GetNameInfo()\"", "nameType(%d) pcType(%d) raceRelationState(%d)",
+                          nameType, key, infoRaceRelationState);
         return nullptr;
     }
     const bool stateOk = infoRaceRelationState >= 0 && infoRaceRelationState < int32_t(styles->size());
-    TABLE_CHECK(stateOk, "infoRaceRelationState>=0 && infoRaceRelationState<int(it->second.size())");
+    KASSERT_AS(stateOk, "infoRaceRelationState>=0 && infoRaceRelationState<int(it->second.size())");
     if (!stateOk)
         return nullptr;
     return &(*styles)[size_t(infoRaceRelationState)];
@@ -144,7 +144,7 @@ const char* CNameInfo::GetFamilyName(int32_t, int32_t) const
 int32_t CNameInfo::GetFamilyNameCount(int32_t tribeGenderType) const
 {
     const bool ok = tribeGenderType >= 0 && tribeGenderType < SPcShape::TGT_SIZE;
-    TABLE_CHECK(ok, "tribeGenderType>=0 && tribeGenderType<SPcShape::TGT_SIZE");
+    KASSERT_AS(ok, "tribeGenderType>=0 && tribeGenderType<SPcShape::TGT_SIZE");
     if (!ok)
         return 0;
     return int32_t(m_familyNametList[tribeGenderType].size());

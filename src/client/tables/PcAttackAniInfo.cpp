@@ -42,15 +42,15 @@ SSkillAttackAni ReadSkillAttackAni(const TiXmlElement* pElem)
     for (const TiXmlNode* pNode = pElem->FirstChild(); pNode; pNode = pNode->NextSibling())
     {
         const TiXmlElement* pCombo = pNode->ToElement();
-        TABLE_CHECK(pCombo && pCombo->Value() == std::string("HitTimeCombo"),
-                    "pElem->Value() == std::string(\"HitTimeCombo\")");
+        KASSERT_AS(pCombo && pCombo->Value() == std::string("HitTimeCombo"),
+                   "pElem->Value() == std::string(\"HitTimeCombo\")");
         if (!pCombo)
             continue;
         int32_t comboId = 0;
         float comboHitTime = 0.0f;
         TABLE_REQUIRED("szComboId", ReadXmlInt(pCombo, "comboId", comboId));
         const char* szComboHitTime = ReadXmlFloat(pCombo, "hitTime", comboHitTime);
-        TABLE_CHECK(szComboHitTime, "szHitTime");
+        KASSERT_AS(szComboHitTime, "szHitTime");
         ani.comboHitTimes.push_back(comboHitTime);
     }
     return ani;
@@ -104,7 +104,7 @@ void CPcAttackAniInfo::ReadNormalAttack(const TiXmlElement* pNormal, int32_t tri
     for (const TiXmlNode* pNode = pNormal->FirstChild(); pNode; pNode = pNode->NextSibling())
     {
         const TiXmlElement* pElem = pNode->ToElement();
-        TABLE_CHECK(pElem && pElem->Value() == std::string("Set"), "pElem->Value() == std::string(\"Set\")");
+        KASSERT_AS(pElem && pElem->Value() == std::string("Set"), "pElem->Value() == std::string(\"Set\")");
         if (!pElem)
             continue; // a comment takes no weapon type
         if (set >= NORMAL_ATTACK_MAX_SET)
@@ -121,7 +121,7 @@ void CPcAttackAniInfo::ReadNormalAttack(const TiXmlElement* pNormal, int32_t tri
              pAniNode = pAniNode->NextSibling())
         {
             const TiXmlElement* pAni = pAniNode->ToElement();
-            TABLE_CHECK(pAni && pAni->Value() == std::string("Ani"), "pElem->Value() == std::string(\"Ani\")");
+            KASSERT_AS(pAni && pAni->Value() == std::string("Ani"), "pElem->Value() == std::string(\"Ani\")");
             if (!pAni)
                 continue;
             const size_t slot = size_t(tribeGender * SLOTS_PER_TRIBE_GENDER + set * NORMAL_ATTACK_SIZE + n);
@@ -145,7 +145,7 @@ void CPcAttackAniInfo::ReadNormalAttack(const TiXmlElement* pNormal, int32_t tri
                     float comboHitTime = 0.0f;
                     TABLE_REQUIRED("szComboId", ReadXmlInt(pChild, "comboId", comboId));
                     const char* szComboHitTime = ReadXmlFloat(pChild, "hitTime", comboHitTime);
-                    TABLE_CHECK(szComboHitTime, "szHitTime");
+                    KASSERT_AS(szComboHitTime, "szHitTime");
                     combo.push_back(comboHitTime);
                 }
                 else if (name == "rightEffectKind")
@@ -168,7 +168,7 @@ void CPcAttackAniInfo::ReadSkillAttack(const TiXmlElement* pSkill, int32_t tribe
     for (const TiXmlNode* pNode = pSkill->FirstChild(); pNode && k < SKILL_ATTACK_SIZE; pNode = pNode->NextSibling())
     {
         const TiXmlElement* pElem = pNode->ToElement();
-        TABLE_CHECK(pElem && pElem->Value() == std::string("Ani"), "pElem->Value() == std::string(\"Ani\")");
+        KASSERT_AS(pElem && pElem->Value() == std::string("Ani"), "pElem->Value() == std::string(\"Ani\")");
         if (!pElem)
             continue;
         const size_t slot =
@@ -244,14 +244,14 @@ float CPcAttackAniInfo::GetAniRatio(int32_t tribeGender, int32_t weaponType) con
 
 float CPcAttackAniInfo::GetSkillHitTime(int32_t tribeGender, int32_t k) const
 {
-    TABLE_REPORT("false", "%s", "do not use this !!");
+    KASSERT_AS_FORMAT(false, "false", "%s", "do not use this !!");
     const int32_t slot = SkillSlot(tribeGender, k);
     return slot < 0 ? 0.0f : m_hitTimes[size_t(slot)];
 }
 
 void CPcAttackAniInfo::GetSkillAniIds(int32_t tribeGender, int32_t k, int32_t& aniId, int32_t& mixAniId) const
 {
-    TABLE_REPORT("false", "%s", "do not use this !!");
+    KASSERT_AS_FORMAT(false, "false", "%s", "do not use this !!");
     const int32_t slot = SkillSlot(tribeGender, k);
     aniId = slot < 0 ? 0 : m_aniIds[size_t(slot)];
     mixAniId = slot < 0 ? 0 : m_mixAniIds[size_t(slot)];
@@ -259,13 +259,13 @@ void CPcAttackAniInfo::GetSkillAniIds(int32_t tribeGender, int32_t k, int32_t& a
 
 int32_t CPcAttackAniInfo::GetSkillAniValue(int32_t, int32_t, int32_t) const
 {
-    TABLE_REPORT("false", "%s", "do not use this !!");
+    KASSERT_AS_FORMAT(false, "false", "%s", "do not use this !!");
     return 0;
 }
 
 int32_t CPcAttackAniInfo::GetSkillAniCount(int32_t, int32_t) const
 {
-    TABLE_REPORT("false", "%s", "do not use this !!");
+    KASSERT_AS_FORMAT(false, "false", "%s", "do not use this !!");
     return 0;
 }
 
@@ -325,8 +325,8 @@ void CPcSkillAttackAniInfo::ReadTribeGender(const TiXmlElement* pGender, int32_t
                 TABLE_REQUIRED("szAniId", ReadXmlInt(pElem, "id", ani.aniId));
                 TABLE_REQUIRED("szMixAniId", ReadXmlInt(pElem, "mixId", ani.mixId));
                 TABLE_REQUIRED("szHitTime", ReadXmlFloat(pElem, "hitTime", ani.hitTime));
-                TABLE_CHECK(int32_t(m_infoesByWeapon[tribeGenderType].size()) == type,
-                            "m_infoesByWeapon[tribeGenderType].size() == type");
+                KASSERT_AS(int32_t(m_infoesByWeapon[tribeGenderType].size()) == type,
+                           "m_infoesByWeapon[tribeGenderType].size() == type");
                 m_infoesByWeapon[tribeGenderType].push_back(std::move(ani));
             }
         }
@@ -341,8 +341,8 @@ bool CPcSkillAttackAniInfo::Get(int32_t skillId, int32_t tribeGenderType, int32_
         IsTribeGender(tribeGenderType) ? FindSorted(m_infoes[tribeGenderType], skillId) : nullptr;
     if (!ani)
     {
-        TABLE_REPORT("!\"CPcSkillAttackAniInfo::Get()\"", "skillTypeId(%d) tribeGenderType(%d)", skillId,
-                     tribeGenderType);
+        KASSERT_AS_FORMAT(false, "!\"CPcSkillAttackAniInfo::Get()\"", "skillTypeId(%d) tribeGenderType(%d)", skillId,
+                          tribeGenderType);
         return false;
     }
     aniId = ani->aniId;
@@ -357,8 +357,8 @@ bool CPcSkillAttackAniInfo::GetByWeapon(int32_t weaponType, int32_t tribeGenderT
     if (!IsTribeGender(tribeGenderType) || weaponType < 0 ||
         weaponType >= int32_t(m_infoesByWeapon[tribeGenderType].size()))
     {
-        TABLE_REPORT("!\"CPcSkillAttackAniInfo::GetByWeapon()\"", "weaponType(%d) tribeGenderType(%d)", weaponType,
-                     tribeGenderType);
+        KASSERT_AS_FORMAT(false, "!\"CPcSkillAttackAniInfo::GetByWeapon()\"", "weaponType(%d) tribeGenderType(%d)",
+                          weaponType, tribeGenderType);
         return false;
     }
     const SSkillAttackAni& ani = m_infoesByWeapon[tribeGenderType][size_t(weaponType)];
@@ -390,8 +390,8 @@ void CNpcSkillAttackAniInfo::Load()
         for (const TiXmlNode* pAniNode = pElem->FirstChild(); pAniNode; pAniNode = pAniNode->NextSibling())
         {
             const TiXmlElement* pAni = pAniNode->ToElement();
-            TABLE_CHECK(pAni && pAni->Value() == std::string("NpcSkillAttackAni"),
-                        "pElem->Value() == std::string(\"NpcSkillAttackAni\")");
+            KASSERT_AS(pAni && pAni->Value() == std::string("NpcSkillAttackAni"),
+                       "pElem->Value() == std::string(\"NpcSkillAttackAni\")");
             if (!pAni)
                 continue;
             int32_t skillId = 0;
@@ -415,7 +415,8 @@ bool CNpcSkillAttackAniInfo::Get(int32_t skillId, int32_t modelTypeId, int32_t c
     }
     if (!ani)
     {
-        TABLE_REPORT("!\"CNpcSkillAttackAniInfo::Get()\"", "skillTypeId(%d) modelTypeId(%d)", skillId, modelTypeId);
+        KASSERT_AS_FORMAT(false, "!\"CNpcSkillAttackAniInfo::Get()\"", "skillTypeId(%d) modelTypeId(%d)", skillId,
+                          modelTypeId);
         return false;
     }
     aniId = ani->aniId;

@@ -15,7 +15,7 @@ void CPcCombatStandAniInfo::Load()
     for (const TiXmlNode* pNode = document.RootElement()->FirstChild(); pNode; pNode = pNode->NextSibling())
     {
         if (pNode->Value() != std::string("table"))
-            TABLE_REPORT("pNode->Value() == std::string(\"table\")", "%s", pNode->Value());
+            KASSERT_AS_FORMAT(false, "pNode->Value() == std::string(\"table\")", "%s", pNode->Value());
         const TiXmlElement* pElem = pNode->ToElement();
         if (!pElem)
             continue;
@@ -34,7 +34,7 @@ int32_t CPcCombatStandAniInfo::GetMotionId(int32_t weaponType)
 {
     if (static_cast<uint32_t>(weaponType) < ms_motionIds.size())
         return ms_motionIds[static_cast<uint32_t>(weaponType)];
-    TABLE_REPORT("0", KTEXT("itemInfo.xml의 weapon type이 잘못되었어요. weaponType(%d) tableSize(%d)"), weaponType,
-                 int32_t(ms_motionIds.size()));
+    KASSERT_AS_FORMAT(false, "0", KTEXT("itemInfo.xml의 weapon type이 잘못되었어요. weaponType(%d) tableSize(%d)"),
+                      weaponType, int32_t(ms_motionIds.size()));
     return DEFAULT_MOTION_ID;
 }

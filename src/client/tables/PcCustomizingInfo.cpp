@@ -98,7 +98,7 @@ int32_t CPcCustomizingInfo::GetPartCount(int32_t slotId, int32_t tribeGender) co
     if (!part)
         return 0;
     const bool tribeOk = tribeGender >= 0 && tribeGender < SPcShape::TGT_SIZE;
-    TABLE_CHECK(tribeOk, "tribeGender>=0 && tribeGender<SPcShape::TGT_SIZE");
+    KASSERT_AS(tribeOk, "tribeGender>=0 && tribeGender<SPcShape::TGT_SIZE");
     if (!tribeOk)
         return 0;
     return int32_t(part->customPartList[tribeGender].size());
@@ -110,12 +110,12 @@ const SCustomPartInfo* CPcCustomizingInfo::FindPart(int32_t slotId, int32_t trib
     if (!part)
         return nullptr;
     const bool tribeOk = tribeGender >= 0 && tribeGender < SPcShape::TGT_SIZE;
-    TABLE_CHECK(tribeOk, "tribeGender>=0 && tribeGender<SPcShape::TGT_SIZE");
+    KASSERT_AS(tribeOk, "tribeGender>=0 && tribeGender<SPcShape::TGT_SIZE");
     if (!tribeOk)
         return nullptr;
     const std::vector<SCustomPartInfo>& list = part->customPartList[tribeGender];
     const bool indexOk = partIndex >= 0 && partIndex < int32_t(list.size());
-    TABLE_CHECK(indexOk, "partIndex>=0 && partIndex<int(it->second.customPartList[tribeGender].size())");
+    KASSERT_AS(indexOk, "partIndex>=0 && partIndex<int(it->second.customPartList[tribeGender].size())");
     if (!indexOk)
         return nullptr;
     return &list[size_t(partIndex)];

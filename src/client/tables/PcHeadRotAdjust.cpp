@@ -21,6 +21,6 @@ void CPcHeadRotAdjust::Load()
 float CPcHeadRotAdjust::Get(int32_t tribeGenderType) const
 {
     const bool ok = tribeGenderType >= 0 && tribeGenderType < SPcShape::TGT_SIZE;
-    TABLE_CHECK(ok, "tribeGenderType>=0 && tribeGenderType<SPcShape::TGT_SIZE");
+    KASSERT_AS(ok, "tribeGenderType>=0 && tribeGenderType<SPcShape::TGT_SIZE");
     return ok ? m_runForward[tribeGenderType] : 0.0f;
 }

@@ -34,8 +34,8 @@ int32_t CPcLvStatusInfo::GetExp(int32_t level, int32_t levelType) const
     if (level == 0)
         return 0;
     const bool typeOk = levelType >= 0 && levelType < LV_EXP_SIZE;
-    TABLE_CHECK(typeOk, "levelType>=0 && levelType<LV_EXP_SIZE");
-    TABLE_CHECK(level >= 1 && level < LV_SIZE, "level>=1 && level<LV_SIZE");
+    KASSERT_AS(typeOk, "levelType>=0 && levelType<LV_EXP_SIZE");
+    KASSERT_AS(level >= 1 && level < LV_SIZE, "level>=1 && level<LV_SIZE");
     if (!typeOk || level < 1 || size_t(level) > m_exps[levelType].size())
         return 0;
     return m_exps[levelType][size_t(level - 1)];

@@ -34,7 +34,7 @@ void CPcSelectslotInfo::Load()
 const SPcSlot* CPcSelectslotInfo::GetSlotInfo(int32_t tribeGender) const
 {
     const bool ok = tribeGender >= 0 && tribeGender < SPcShape::TGT_SIZE;
-    TABLE_CHECK(ok, "tribeGender>=0 && tribeGender<SPcShape::TGT_SIZE");
+    KASSERT_AS(ok, "tribeGender>=0 && tribeGender<SPcShape::TGT_SIZE");
     if (!ok || size_t(tribeGender) >= m_slots.size())
         return nullptr;
     return &m_slots[size_t(tribeGender)];

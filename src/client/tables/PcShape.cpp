@@ -268,7 +268,7 @@ bool SPcShape::GetWeaponGuardEquip(const char*& nifName, const char*& tciName, c
 const char* SPcShape::GetKfmName() const
 {
     int32_t tribeGenderType = GetTribeGenderType();
-    TABLE_CHECK(IsShapeTribeGender(tribeGenderType), "tribeGenderType>=0 && tribeGenderType<TGT_SIZE");
+    KASSERT_AS(IsShapeTribeGender(tribeGenderType), "tribeGenderType>=0 && tribeGenderType<TGT_SIZE");
     if (!IsShapeTribeGender(tribeGenderType))
         return "pc/mm.kfm";
     return ms_kfmNames[tribeGenderType].c_str();
@@ -277,7 +277,7 @@ const char* SPcShape::GetKfmName() const
 const std::string* SPcShape::GetMorphNames() const
 {
     int32_t index = GetTribeGenderType();
-    TABLE_CHECK(IsShapeTribeGender(index), "index>=0 && index<TGT_SIZE");
+    KASSERT_AS(IsShapeTribeGender(index), "index>=0 && index<TGT_SIZE");
     if (!IsShapeTribeGender(index))
         return nullptr;
     const std::vector<SPcMorphInfo>& list = ms_morphInfos[index];
@@ -342,8 +342,8 @@ void SPcShape::Load()
                 KASSERT(type == infoIndex);
                 for (const TiXmlNode* m = info->FirstChild(); m; m = m->NextSibling())
                 {
-                    TABLE_CHECK(m->Value() == std::string("HideMaterial"),
-                                "pNode->Value() == std::string(\"HideMaterial\")");
+                    KASSERT_AS(m->Value() == std::string("HideMaterial"),
+                               "pNode->Value() == std::string(\"HideMaterial\")");
                     const TiXmlElement* material = m->ToElement();
                     if (!material)
                         continue;
@@ -395,7 +395,7 @@ void SPcShape::LoadTribeGender(const TiXmlElement* pElem, int32_t tribeGenderTyp
         else if (part->Value() == std::string("WeaponGuardEquip"))
             numGuard += children;
         else
-            TABLE_REPORT("false", "error");
+            KASSERT_AS_FORMAT(false, "false", "error");
     }
     for (int32_t m = 0; m < MODEL_SIZE; ++m)
         ms_modelNames[tribeGenderType][m].reserve(numModel[m]);
@@ -410,7 +410,7 @@ void SPcShape::LoadTribeGender(const TiXmlElement* pElem, int32_t tribeGenderTyp
     auto storeMesh = [&](const char* text) {
         if (!text)
             return;
-        TABLE_CHECK(meshSlot < MESH_NAME_SIZE, "meshSlot < MESH_NAME_SIZE");
+        KASSERT_AS(meshSlot < MESH_NAME_SIZE, "meshSlot < MESH_NAME_SIZE");
         if (meshSlot < MESH_NAME_SIZE)
             meshNames[size_t(meshSlot)] = text;
         ++meshSlot;
@@ -483,7 +483,7 @@ void SPcShape::LoadTribeGender(const TiXmlElement* pElem, int32_t tribeGenderTyp
         else
             storeMesh(ReadXmlText(part, "meshName"));
 
-        TABLE_CHECK(modelType < MODEL_SIZE, "modelType < MODEL_SIZE");
+        KASSERT_AS(modelType < MODEL_SIZE, "modelType < MODEL_SIZE");
         if (modelType >= MODEL_SIZE)
             continue;
         std::vector<SPcModelInfo>& list = ms_modelNames[tribeGenderType][modelType];
@@ -520,15 +520,15 @@ void SPcShape::LoadTribeGender(const TiXmlElement* pElem, int32_t tribeGenderTyp
                         const TiXmlElement* morphElem = m->ToElement();
                         if (!morphElem)
                             continue;
-                        TABLE_CHECK(m->Value() == std::string("MorphType"),
-                                    "pNode->Value() == std::string(\"MorphType\")");
+                        KASSERT_AS(m->Value() == std::string("MorphType"),
+                                   "pNode->Value() == std::string(\"MorphType\")");
                         int32_t morphId = -1;
                         ReadXmlInt(morphElem, "id", morphId);
                         const char* nif = ReadXmlText(morphElem, "nifName");
                         if (morphId >= 0 && morphId < MORPH_TYPE_SIZE)
                             StoreText(morph.morphNames[morphId], nif);
                         else
-                            TABLE_REPORT_PLAIN("false");
+                            KASSERT_AS(false, "false");
                     }
                     ms_morphInfos[tribeGenderType].push_back(std::move(morph));
                 }
@@ -546,8 +546,8 @@ void SPcShape::LoadTribeGender(const TiXmlElement* pElem, int32_t tribeGenderTyp
     for (int32_t m = 0; m < MODEL_SIZE; ++m)
     {
         if (ms_modelNames[tribeGenderType][m].size() != numModel[m])
-            TABLE_REPORT("ms_modelNames[tribeGenderType][m].size() == numModel[m]", "tribeGender(%d) modelType(%d)",
-                         tribeGenderType, m);
+            KASSERT_AS_FORMAT(false, "ms_modelNames[tribeGenderType][m].size() == numModel[m]",
+                              "tribeGender(%d) modelType(%d)", tribeGenderType, m);
         auto& list = ms_modelNames[tribeGenderType][m];
         std::sort(list.begin(), list.end(), [](const SPcModelInfo& a, const SPcModelInfo& b) { return a.id < b.id; });
     }
@@ -577,8 +577,8 @@ bool SPcShape::GetModelInfo(int32_t id, int32_t tribeGenderType, int32_t modelTy
 {
     const bool tribeOk = IsShapeTribeGender(tribeGenderType);
     const bool typeOk = modelType >= 0 && modelType < MODEL_SIZE;
-    TABLE_CHECK(tribeOk, "tribeGenderType>=0 && tribeGenderType<TGT_SIZE");
-    TABLE_CHECK(typeOk, "modelType>=0 && modelType<MODEL_SIZE");
+    KASSERT_AS(tribeOk, "tribeGenderType>=0 && tribeGenderType<TGT_SIZE");
+    KASSERT_AS(typeOk, "modelType>=0 && modelType<MODEL_SIZE");
     int32_t modelId = id;
     if (typeOk && modelType > MODEL_EAR)
         modelId = TranslateItemId(id);
@@ -586,8 +586,8 @@ bool SPcShape::GetModelInfo(int32_t id, int32_t tribeGenderType, int32_t modelTy
         tribeOk && typeOk ? FindById(ms_modelNames[tribeGenderType][modelType], modelId) : nullptr;
     if (!info)
     {
-        TABLE_REPORT("false", "tribeGenderType(%d) itemId(%d) modelId(%d) modelType(%d)", tribeGenderType, id,
-                     modelId, modelType);
+        KASSERT_AS_FORMAT(false, "false", "tribeGenderType(%d) itemId(%d) modelId(%d) modelType(%d)", tribeGenderType,
+                          id, modelId, modelType);
         return false;
     }
     nifName = info->nifName.c_str();
@@ -642,12 +642,13 @@ bool SPcShape::GetWeaponInfo(int32_t itemId, int32_t tribeGenderType, const char
                              const char*& left, const char*& right, const char*& bodyL, const char*& bodyR, float& zoom)
 {
     const bool tribeOk = IsShapeTribeGender(tribeGenderType);
-    TABLE_CHECK(tribeOk, "tribeGenderType>=0 && tribeGenderType<TGT_SIZE");
+    KASSERT_AS(tribeOk, "tribeGenderType>=0 && tribeGenderType<TGT_SIZE");
     int32_t modelId = TranslateItemId(itemId);
     const SPcWeaponInfo* info = tribeOk ? FindById(ms_weaponInfos[tribeGenderType], modelId) : nullptr;
     if (!info)
     {
-        TABLE_REPORT("false", "tribeGenderType(%d) itemId(%d) modelId(%d) weapon", tribeGenderType, itemId, modelId);
+        KASSERT_AS_FORMAT(false, "false", "tribeGenderType(%d) itemId(%d) modelId(%d) weapon", tribeGenderType, itemId,
+                          modelId);
         return false;
     }
     nifName = info->nifName.c_str();
@@ -664,13 +665,13 @@ bool SPcShape::GetWeaponGuardInfo(int32_t itemId, int32_t tribeGenderType, const
                                   const char*& hand, const char*& body, float& zoom)
 {
     const bool tribeOk = IsShapeTribeGender(tribeGenderType);
-    TABLE_CHECK(tribeOk, "tribeGenderType>=0 && tribeGenderType<TGT_SIZE");
+    KASSERT_AS(tribeOk, "tribeGenderType>=0 && tribeGenderType<TGT_SIZE");
     int32_t modelId = TranslateItemId(itemId);
     const SPcWeaponGuardInfo* info = tribeOk ? FindById(ms_weaponGuardInfos[tribeGenderType], modelId) : nullptr;
     if (!info)
     {
-        TABLE_REPORT("false", "tribeGenderType(%d) itemId(%d) modelId(%d) weaponGuard", tribeGenderType, itemId,
-                     modelId);
+        KASSERT_AS_FORMAT(false, "false", "tribeGenderType(%d) itemId(%d) modelId(%d) weaponGuard", tribeGenderType,
+                          itemId, modelId);
         return false;
     }
     nifName = info->nifName.c_str();
@@ -685,8 +686,8 @@ int32_t SPcShape::GetNextModelId(int32_t modelId, int32_t tribeGenderType, int32
 {
     const bool tribeOk = IsShapeTribeGender(tribeGenderType);
     const bool typeOk = modelType >= 0 && modelType < MODEL_SIZE;
-    TABLE_CHECK(tribeOk, "tribeGenderType>=0 && tribeGenderType<TGT_SIZE");
-    TABLE_CHECK(typeOk, "modelType>=0 && modelType<MODEL_SIZE");
+    KASSERT_AS(tribeOk, "tribeGenderType>=0 && tribeGenderType<TGT_SIZE");
+    KASSERT_AS(typeOk, "modelType>=0 && modelType<MODEL_SIZE");
     if (!tribeOk || !typeOk)
         return modelId;
     const std::vector<SPcModelInfo>& list = ms_modelNames[tribeGenderType][modelType];
@@ -694,7 +695,7 @@ int32_t SPcShape::GetNextModelId(int32_t modelId, int32_t tribeGenderType, int32
                                [](const SPcModelInfo& e, int32_t key) { return e.id < key; });
     if (it != list.end() && it->id == modelId && it + 1 != list.end())
         return (it + 1)->id;
-    TABLE_CHECK(!list.empty(), "ms_modelNames[tribeGenderType][modelType].size()");
+    KASSERT_AS(!list.empty(), "ms_modelNames[tribeGenderType][modelType].size()");
     if (list.empty())
         return modelId;
     return list.front().id;
@@ -704,7 +705,7 @@ const std::vector<int32_t>* SPcShape::GetMeshHideInfo(int32_t hideType)
 {
     if (hideType < 0 || hideType >= int32_t(ms_meshHideInfos.size()))
     {
-        TABLE_REPORT("index>=0 && index<int(ms_meshHideInfos.size())", "invalid hide type %d", hideType);
+        KASSERT_AS_FORMAT(false, "index>=0 && index<int(ms_meshHideInfos.size())", "invalid hide type %d", hideType);
         return nullptr;
     }
     return &ms_meshHideInfos[size_t(hideType)];
@@ -714,6 +715,6 @@ const char* SPcShape::GetLodModelName(int32_t lodId)
 {
     if (lodId >= 0 && lodId < int32_t(ms_lodModelNames.size()))
         return ms_lodModelNames[size_t(lodId)].c_str();
-    TABLE_REPORT("false", KTEXT("잘못된 lod id %d"), lodId);
+    KASSERT_AS_FORMAT(false, "false", KTEXT("잘못된 lod id %d"), lodId);
     return "error.nif";
 }

@@ -88,7 +88,7 @@ void CPcSkillMotionByWeaponInfo::ReadWeapons(const TiXmlElement* pGender, int32_
                     continue;
                 int32_t effectId = 0;
                 const char* szKeyId = ReadXmlInt(pKey, "id", effectId);
-                TABLE_CHECK(szKeyId, "szid");
+                KASSERT_AS(szKeyId, "szid");
                 const char* szkey = TABLE_REQUIRED("szkey", ReadXmlText(pKey, "key"));
                 motion.keys.emplace(szkey ? szkey : "", effectId);
             }
@@ -115,7 +115,7 @@ const SEffectKeys* CPcSkillMotionByWeaponInfo::GetMotion(int32_t weaponType, int
         return &EmptyMotion();
     const std::vector<SWeaponMotionInfo>& list = m_weaponMotionInfos[tribeGenderType];
     const bool inList = weaponType >= 0 && weaponType < int32_t(list.size());
-    TABLE_CHECK(inList, "weaponType>=0 && weaponType<int(m_weaponMotionInfos[tribeGenderType].size())");
+    KASSERT_AS(inList, "weaponType>=0 && weaponType<int(m_weaponMotionInfos[tribeGenderType].size())");
     if (!inList || phase < 0 || phase >= SWeaponMotionInfo::PHASE_SIZE)
         return &EmptyMotion();
     return &list[size_t(weaponType)].phases[phase];
@@ -157,6 +157,6 @@ const SDefenceMotionInfo* CPcWeaponDefenceMotionInfo::GetDefenceMotion(int32_t w
 {
     static const SDefenceMotionInfo kNone;
     const bool inList = weaponType >= 0 && weaponType < int32_t(m_defenceMotionInfos.size());
-    TABLE_CHECK(inList, "weaponType>=0 && weaponType<int(m_defenceMotionInfos.size())");
+    KASSERT_AS(inList, "weaponType>=0 && weaponType<int(m_defenceMotionInfos.size())");
     return inList ? &m_defenceMotionInfos[size_t(weaponType)] : &kNone;
 }

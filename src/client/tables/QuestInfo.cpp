@@ -80,7 +80,7 @@ void CQuestInfo::Load()
     TiXmlDocument document;
     if (!LoadTableDocument(document, "xmls\\questList.xml"))
     {
-        TABLE_REPORT_PLAIN("false");
+        KASSERT_AS(false, "false");
     }
     else
     {
@@ -192,7 +192,7 @@ const SQuestInfo* CQuestInfo::GetQuestInfo(int32_t typeId) const
 {
     const SQuestInfo* quest = FindSorted(m_quests, typeId);
     if (!quest)
-        TABLE_REPORT("false", "No Have Quest List (client xml) typeID %d", typeId);
+        KASSERT_AS_FORMAT(false, "false", "No Have Quest List (client xml) typeID %d", typeId);
     return quest;
 }
 

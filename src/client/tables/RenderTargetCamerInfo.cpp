@@ -62,12 +62,12 @@ const SRenderTargetCamera* CRenderTargetCamerInfo::GetCamera(int32_t tribeGender
 {
     static const SRenderTargetCamera s_none;
     const bool tribeOk = tribeGenderType >= 0 && tribeGenderType < SPcShape::TGT_SIZE;
-    TABLE_CHECK(tribeOk, "tribeGenderType>=0 && tribeGenderType<SPcShape::TGT_SIZE");
+    KASSERT_AS(tribeOk, "tribeGenderType>=0 && tribeGenderType<SPcShape::TGT_SIZE");
     if (!tribeOk)
         return &s_none;
     const std::vector<SRenderTargetCamera>& list = m_targetModeCamerList[tribeGenderType];
     const bool typeOk = uiCamerType >= 0 && uiCamerType < int32_t(list.size());
-    TABLE_CHECK(typeOk, "uiCamerType>=0 && uiCamerType<int(m_targetModeCamerList[tribeGenderType].size())");
+    KASSERT_AS(typeOk, "uiCamerType>=0 && uiCamerType<int(m_targetModeCamerList[tribeGenderType].size())");
     if (!typeOk)
         return &s_none;
     return &list[size_t(uiCamerType)];

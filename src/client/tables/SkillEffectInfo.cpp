@@ -26,7 +26,7 @@ void CSkillEffectInfo::Load()
             const TiXmlElement* pState = pStateNode->ToElement();
             if (!pState)
                 continue;
-            TABLE_CHECK(pState->Value() == std::string("skillState"), "pNode->Value() == std::string(\"skillState\")");
+            KASSERT_AS(pState->Value() == std::string("skillState"), "pNode->Value() == std::string(\"skillState\")");
             ReadSkillState(pState, typeID);
         }
     }
@@ -57,7 +57,7 @@ void CSkillEffectInfo::ReadSkillState(const TiXmlElement* pSkillState, int32_t t
         }
         else
         {
-            TABLE_CHECK(pChild->Value() == std::string("damage"), "pNode->Value() == std::string(\"damage\")");
+            KASSERT_AS(pChild->Value() == std::string("damage"), "pNode->Value() == std::string(\"damage\")");
             int32_t effectID = 0;
             ReadXmlInt(pChild, "effectID", effectID);
             m_damageScratch.push_back(effectID);
@@ -76,7 +76,7 @@ const SEffectKeys* CSkillEffectInfo::GetStateEffect(int32_t skillId, int32_t ski
     if (skillState >= 0 && skillState < SKILL_STATE_SIZE)
         keys = FindSorted(m_stateEffects[skillState], skillId);
     if (!keys)
-        TABLE_REPORT("false", "skillId(%d) skillState(%d)", skillId, skillState);
+        KASSERT_AS_FORMAT(false, "false", "skillId(%d) skillState(%d)", skillId, skillState);
     return keys;
 }
 
@@ -84,7 +84,7 @@ int32_t CSkillEffectInfo::GetMixMotionId(int32_t skillId) const
 {
     if (const int32_t* mix = FindSorted(m_mixMotionIds, skillId))
         return *mix;
-    TABLE_REPORT("false", "skillId(%d)", skillId);
+    KASSERT_AS_FORMAT(false, "false", "skillId(%d)", skillId);
     return 0;
 }
 
@@ -97,6 +97,6 @@ const std::vector<int32_t>* CSkillEffectInfo::GetDamageEffectList(int32_t skillI
 {
     const std::vector<int32_t>* list = FindSorted(m_damageEffects, skillId);
     if (!list)
-        TABLE_REPORT("false", "skillId(%d)", skillId);
+        KASSERT_AS_FORMAT(false, "false", "skillId(%d)", skillId);
     return list;
 }

@@ -127,7 +127,7 @@ const SSkillInfo* CSkillInfo::GetSkillInfo(int32_t skillId) const
 {
     const SSkillInfo* info = FindSorted(m_skills, skillId);
     if (!info)
-        TABLE_REPORT("false", "skillId(%d)", skillId);
+        KASSERT_AS_FORMAT(false, "false", "skillId(%d)", skillId);
     return info;
 }
 
@@ -136,7 +136,7 @@ bool CSkillInfo::GetSkillText(int32_t skillId, const char*& imageName, const cha
     const SSkillInfo* info = FindSorted(m_skills, skillId);
     if (!info)
     {
-        TABLE_REPORT("false", "skillId(%d)", skillId);
+        KASSERT_AS_FORMAT(false, "false", "skillId(%d)", skillId);
         return false;
     }
     imageName = info->imageName.c_str();
@@ -149,7 +149,7 @@ bool CSkillInfo::GetSkillDetail(int32_t skillId, const char*& detail) const
     const SSkillInfo* info = FindSorted(m_skills, skillId);
     if (!info)
     {
-        TABLE_REPORT("false", "skillId(%d)", skillId);
+        KASSERT_AS_FORMAT(false, "false", "skillId(%d)", skillId);
         return false;
     }
     detail = info->detail.c_str();
@@ -161,7 +161,7 @@ int32_t CSkillInfo::GetCastingTime(int32_t skillId) const
     const SSkillInfo* info = FindSorted(m_skills, skillId);
     if (!info)
     {
-        TABLE_REPORT("false", "skillId(%d)", skillId);
+        KASSERT_AS_FORMAT(false, "false", "skillId(%d)", skillId);
         return 0;
     }
     return info->castingTime;
@@ -172,7 +172,7 @@ int32_t CSkillInfo::GetCastingAttr(int32_t skillId) const
     const SSkillInfo* info = FindSorted(m_skills, skillId);
     if (!info)
     {
-        TABLE_REPORT("false", "skillId(%d)", skillId);
+        KASSERT_AS_FORMAT(false, "false", "skillId(%d)", skillId);
         return 0;
     }
     return info->castingAttr;
@@ -183,11 +183,11 @@ int32_t CSkillInfo::GetLevelCoolTime(int32_t skillId, int32_t level) const
     const SSkillInfo* info = FindSorted(m_skills, skillId);
     if (!info)
     {
-        TABLE_REPORT("false", "skillId(%d)", skillId);
+        KASSERT_AS_FORMAT(false, "false", "skillId(%d)", skillId);
         return 0;
     }
-    TABLE_CHECK(level >= 0 && level < int32_t(info->levelSubject.size()),
-                "level>=0 && level<int(it->second.levelSubject.size())");
+    KASSERT_AS(level >= 0 && level < int32_t(info->levelSubject.size()),
+               "level>=0 && level<int(it->second.levelSubject.size())");
     if (level < 0 || level >= int32_t(info->levelSubject.size()))
         return 0;
     return info->levelSubject[size_t(level)].coolTime;
@@ -198,7 +198,7 @@ int32_t CSkillInfo::GetLevelRange(int32_t skillId, int32_t level) const
     const SSkillInfo* info = FindSorted(m_skills, skillId);
     if (!info || level < 0 || level >= int32_t(info->levelSubject.size()))
     {
-        TABLE_REPORT("false", "skillId(%d) level(%d)", skillId, level);
+        KASSERT_AS_FORMAT(false, "false", "skillId(%d) level(%d)", skillId, level);
         return 0;
     }
     return info->levelSubject[size_t(level)].range * 10;

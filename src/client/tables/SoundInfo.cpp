@@ -63,7 +63,7 @@ int32_t PickSoundNameId(const std::deque<int32_t>& soundIds)
     const int32_t total = static_cast<int32_t>(soundIds.size());
     if (total == 0)
     {
-        TABLE_REPORT_PLAIN("total");
+        KASSERT_AS(false, "total");
         return 0;
     }
     return soundIds[size_t(RandomBelow(total))];
@@ -121,7 +121,7 @@ void ReadOwnTypeAndParam(const TiXmlElement* e, SSoundEntry& entry)
         if (ownType >= 0 && ownType <= 2)
             entry.ownType = ownType;
         else
-            TABLE_REPORT("FALSE", KTEXT(" OwnType 설정 오류 : %d 사운드 스크립트를 확인 바람"), ownType);
+            KASSERT_AS_FORMAT(false, "FALSE", KTEXT(" OwnType 설정 오류 : %d 사운드 스크립트를 확인 바람"), ownType);
     }
     entry.param = SoundParam();
     ReadSoundParam(e, entry.param);
@@ -159,7 +159,7 @@ void CSoundInfo::LoadWeaponRoot(const TiXmlElement* section)
                 std::vector<SSoundEntry>& list = hit ? record.hit : record.defense;
                 if (!InRange(typeId, int32_t(list.size())))
                 {
-                    TABLE_REPORT_PLAIN("\"Scrip Error. invalid typeID\"");
+                    KASSERT_AS(false, "\"Scrip Error. invalid typeID\"");
                     continue;
                 }
                 const char* ids = TABLE_REQUIRED("pNote", ReadXmlText(c, "SoundID"));
@@ -228,7 +228,7 @@ void CSoundInfo::LoadPcRoot(const TiXmlElement* section)
             continue;
         if (!InRange(tribeGenderId, 6))
         {
-            TABLE_REPORT("FALSE", KTEXT("없는 종족 ID : %d 사운드 스크립트를 확인 바람"), tribeGenderId);
+            KASSERT_AS_FORMAT(false, "FALSE", KTEXT("없는 종족 ID : %d 사운드 스크립트를 확인 바람"), tribeGenderId);
             continue;
         }
         SPcSound& record = m_pcSounds[size_t(tribeGenderId)];
@@ -254,7 +254,7 @@ void CSoundInfo::LoadPcRoot(const TiXmlElement* section)
                         continue;
                     if (!InRange(typeId, int32_t(list.size())))
                     {
-                        TABLE_REPORT_PLAIN("0");
+                        KASSERT_AS(false, "0");
                         continue;
                     }
                     SSoundEntry& entry = list[size_t(typeId)];
@@ -291,7 +291,7 @@ void CSoundInfo::LoadPcRoot(const TiXmlElement* section)
                         continue;
                     if (!InRange(voice, soundinfo::SKILL_STATE_SIZE))
                     {
-                        TABLE_REPORT_PLAIN("0");
+                        KASSERT_AS(false, "0");
                         continue;
                     }
                     FillEntry(skill.sounds[size_t(voice)], e, running, TABLE_REQUIRED("pNote", ReadXmlText(e, "SoundID")));
@@ -332,7 +332,7 @@ void CSoundInfo::LoadMoveTypeRoot(const TiXmlElement* section)
                     continue;
                 if (!InRange(situation, soundinfo::MOVE_SIZE))
                 {
-                    TABLE_REPORT_PLAIN("0");
+                    KASSERT_AS(false, "0");
                     continue;
                 }
                 SSoundEntry& entry = record.moves[size_t(situation)];
@@ -401,7 +401,7 @@ void CSoundInfo::LoadSkillRoot(const TiXmlElement* section)
                 continue;
             if (!InRange(typeId, soundinfo::SKILL_STATE_SIZE))
             {
-                TABLE_REPORT_PLAIN("0");
+                KASSERT_AS(false, "0");
                 continue;
             }
             SSoundEntry& entry = skill.sounds[size_t(typeId)];
@@ -426,7 +426,7 @@ void CSoundInfo::LoadUIRoot(const TiXmlElement* section)
             continue;
         if (!InRange(uiType, soundinfo::UI_SIZE))
         {
-            TABLE_REPORT_PLAIN("0");
+            KASSERT_AS(false, "0");
             continue;
         }
         FillEntry(m_uiSounds[size_t(uiType)], e, running, TABLE_REQUIRED("pNote", ReadXmlText(e, "SoundID")));
@@ -505,7 +505,7 @@ void CSoundInfo::LoadNpcRoot(const TiXmlElement* section)
                                 continue;
                             if (!InRange(typeId, soundinfo::SKILL_STATE_SIZE))
                             {
-                                TABLE_REPORT_PLAIN("0");
+                                KASSERT_AS(false, "0");
                                 continue;
                             }
                             SSoundEntry& entry = skill.sounds[size_t(typeId)];
@@ -547,7 +547,7 @@ void CSoundInfo::LoadNpcTypes(const TiXmlElement* group, bool merchant)
                     continue;
                 if (index != 0)
                 {
-                    TABLE_REPORT_PLAIN("0");
+                    KASSERT_AS(false, "0");
                     continue;
                 }
                 FillEntry(npc.greetings[0], child, running,
@@ -563,7 +563,7 @@ void CSoundInfo::LoadNpcTypes(const TiXmlElement* group, bool merchant)
                         continue;
                     if (!InRange(action, soundinfo::NPC_ACTION_SIZE))
                     {
-                        TABLE_REPORT_PLAIN("0");
+                        KASSERT_AS(false, "0");
                         continue;
                     }
                     SSoundEntry& entry = npc.actions[size_t(action)];
@@ -584,7 +584,7 @@ const char* CSoundInfo::GetSoundName(int32_t nameId) const
         return nullptr;
     if (!InRange(nameId, int32_t(m_soundNameList.size())))
     {
-        TABLE_REPORT("nameId>=0 && nameId<int(m_soundNameList.size())", "soundId %d", nameId);
+        KASSERT_AS_FORMAT(false, "nameId>=0 && nameId<int(m_soundNameList.size())", "soundId %d", nameId);
         return nullptr;
     }
     return m_soundNameList[size_t(nameId)].c_str();

@@ -35,46 +35,6 @@ const char* Cp949Literal(const std::string& utf8, std::string& storage);
         return ktext_;                                                                            \
     }())
 
-// Reports through ReportAssertionWithText with a formatted message, once per call while
-// the site is not silenced.
-#define TABLE_REPORT(expression, ...)                                                             \
-    do                                                                                            \
-    {                                                                                             \
-        static std::atomic<bool> tableIgnoreAlways_{false};                                       \
-        if (!tableIgnoreAlways_.load(std::memory_order_relaxed))                                  \
-        {                                                                                         \
-            std::string tableMessage_;                                                            \
-            FormatString(tableMessage_, __VA_ARGS__);                                             \
-            if (ReportAssertionWithText(expression, tableMessage_.c_str(), __LINE__, __FILE__,    \
-                                        &tableIgnoreAlways_))                                     \
-                AssertionBreak();                                                                 \
-        }                                                                                         \
-    } while (0)
-
-// A plain report with a given expression text (no condition of its own).
-#define TABLE_REPORT_PLAIN(expression)                                                            \
-    do                                                                                            \
-    {                                                                                             \
-        static std::atomic<bool> tableIgnoreAlways_{false};                                       \
-        if (!tableIgnoreAlways_.load(std::memory_order_relaxed))                                  \
-        {                                                                                         \
-            if (ReportAssertion(expression, __LINE__, __FILE__, &tableIgnoreAlways_))             \
-                AssertionBreak();                                                                 \
-        }                                                                                         \
-    } while (0)
-
-// A check whose report shows the given expression text (the code's own expression differs).
-#define TABLE_CHECK(condition, expression)                                                        \
-    do                                                                                            \
-    {                                                                                             \
-        static std::atomic<bool> tableIgnoreAlways_{false};                                       \
-        if (!(condition) && !tableIgnoreAlways_.load(std::memory_order_relaxed))                  \
-        {                                                                                         \
-            if (ReportAssertion(expression, __LINE__, __FILE__, &tableIgnoreAlways_))             \
-                AssertionBreak();                                                                 \
-        }                                                                                         \
-    } while (0)
-
 // The text of an attribute that must be present, passed through: when it is null, a plain
 // report shows `reported` (the name the report gives the value) unless `ignoreAlways` is set.
 inline const char* TableRequired(const char* text, const char* reported, int32_t line, const char* file,
@@ -95,7 +55,7 @@ inline const char* TableRequired(const char* text, const char* reported, int32_t
     }())
 
 // A formatted report of a missing key, shown as "FALSE" with the text (UTF-8 in the source).
-#define TABLE_MISSING(utf8, ...) TABLE_REPORT("FALSE", KTEXT(utf8), __VA_ARGS__)
+#define TABLE_MISSING(utf8, ...) KASSERT_AS_FORMAT(false, "FALSE", KTEXT(utf8), __VA_ARGS__)
 
 // Declares `const auto& record = table[index]` for an index inside the table; for one outside,
 // a TABLE_MISSING report of `utf8` with the index and `return result`.

@@ -53,7 +53,7 @@ void CWaveControllerInfo::Load()
         const int32_t type = FindName(kTypeNames, szType);
         if (type < 0)
         {
-            TABLE_REPORT("0", "%s", szType);
+            KASSERT_AS_FORMAT(false, "0", "%s", szType);
             continue;
         }
         const char* szDir = ReadXmlText(pElem, "dir");
@@ -62,7 +62,7 @@ void CWaveControllerInfo::Load()
         const int32_t dir = FindName(kDirNames, szDir);
         if (dir < 0)
         {
-            TABLE_REPORT("0", "%s", szDir);
+            KASSERT_AS_FORMAT(false, "0", "%s", szDir);
             continue;
         }
         SWaveMotion motion;
@@ -92,6 +92,6 @@ const SWaveMotion& CWaveControllerInfo::GetMotion(int32_t motion)
         ms_motions.emplace_back();
     if (uint32_t(motion) < ms_motions.size())
         return ms_motions[uint32_t(motion)];
-    TABLE_REPORT("false", "motion(%d)", motion);
+    KASSERT_AS_FORMAT(false, "false", "motion(%d)", motion);
     return ms_motions[0];
 }

@@ -19,7 +19,7 @@ void pcCameraTall::Load()
         TABLE_REQUIRED("szsitDec", ReadXmlFloat(pElem, "sitDec", sitDec));
         TABLE_REQUIRED("szeyeAdd", ReadXmlFloat(pElem, "eyeAdd", eyeAdd));
         const bool indexOk = tribeGenderType < int32_t(m_tallInfoes.size());
-        TABLE_CHECK(indexOk, "tribeGenderType>=0 && tribeGenderType<int(m_tallInfoes.size())");
+        KASSERT_AS(indexOk, "tribeGenderType>=0 && tribeGenderType<int(m_tallInfoes.size())");
         if (!indexOk)
             return;
         STallInfo& info = m_tallInfoes[size_t(tribeGenderType)];
@@ -32,7 +32,7 @@ void pcCameraTall::Load()
         for (const TiXmlNode* child = pElem->FirstChild(); child && ride < maxRide; child = child->NextSibling())
         {
             const TiXmlElement* rideElem = child->ToElement();
-            TABLE_CHECK(rideElem, "pElem");
+            KASSERT_AS(rideElem, "pElem");
             if (!rideElem || rideElem->Value() != std::string("RideTall"))
                 continue;
             TABLE_REQUIRED("sztall", ReadXmlFloat(rideElem, "tall", tall));
@@ -44,6 +44,6 @@ void pcCameraTall::Load()
 const STallInfo* pcCameraTall::GetTallInfo(int32_t tribeGenderType) const
 {
     const bool ok = tribeGenderType >= 0 && tribeGenderType < int32_t(m_tallInfoes.size());
-    TABLE_CHECK(ok, "tribeGenderType>=0 && tribeGenderType<int(m_tallInfoes.size())");
+    KASSERT_AS(ok, "tribeGenderType>=0 && tribeGenderType<int(m_tallInfoes.size())");
     return ok ? &m_tallInfoes[size_t(tribeGenderType)] : nullptr;
 }

@@ -17,6 +17,7 @@
 #include "engine/main/NiPixelFormat.h"
 #include "engine/main/NiShaderFactory.h"
 #include "engine/system/NiFile.h"
+#include "platform/os/ByteOrder.h"
 
 #include <algorithm>
 #include <cmath>
@@ -27,20 +28,6 @@ namespace
 {
 
 constexpr float kTerrainMapHalfLength = 2560.0f;
-
-uint32_t TerrainLoad32(const uint8_t* p)
-{
-    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
-           static_cast<uint32_t>(p[3]) << 24;
-}
-
-float TerrainLoadFloat(const uint8_t* p)
-{
-    const uint32_t u = TerrainLoad32(p);
-    float f;
-    std::memcpy(&f, &u, 4);
-    return f;
-}
 
 std::string TerrainVersionText(const SVersion& v)
 {
@@ -96,7 +83,7 @@ public:
         uint8_t p[4];
         if (!Read(p, 4))
             return false;
-        v = static_cast<int32_t>(TerrainLoad32(p));
+        v = ReadLEI32(p);
         return true;
     }
     bool F32(float& f)
@@ -104,7 +91,7 @@ public:
         uint8_t p[4];
         if (!Read(p, 4))
             return false;
-        f = TerrainLoadFloat(p);
+        f = ReadLEF32(p);
         return true;
     }
 
@@ -337,14 +324,14 @@ bool CClientTerrainDivision2::ReadBody(CReader& in, const SVersion& version, flo
         return QuitRequested() || report.Count() != linesBefore ? false : cut("heights");
     m_heights.resize(samples);
     for (size_t i = 0; i < samples; ++i)
-        m_heights[i] = TerrainLoadFloat(&bytes[4 * i]);
+        m_heights[i] = ReadLEF32(&bytes[4 * i]);
     SetPercent(4.0f);
     if (!count("normal") || !ReadGridBlock(in, fileWidth, 12, 0, bytes.data()))
         return QuitRequested() || report.Count() != linesBefore ? false : cut("normals");
     m_normals.resize(samples);
     for (size_t i = 0; i < samples; ++i)
-        m_normals[i] = NiPoint3(TerrainLoadFloat(&bytes[12 * i]), TerrainLoadFloat(&bytes[12 * i + 4]),
-                                TerrainLoadFloat(&bytes[12 * i + 8]));
+        m_normals[i] =
+            NiPoint3(ReadLEF32(&bytes[12 * i]), ReadLEF32(&bytes[12 * i + 4]), ReadLEF32(&bytes[12 * i + 8]));
     SetPercent(5.0f);
 
     const size_t mixTexels = 16 * static_cast<size_t>(m_tableWidth) * static_cast<size_t>(m_tableWidth);
@@ -357,7 +344,7 @@ bool CClientTerrainDivision2::ReadBody(CReader& in, const SVersion& version, flo
         if (!ReadGridBlock(in, fileWidth, 4, 4, bytes.data()))
             return QuitRequested() ? false : cut(t == 0 ? "first mix table" : "second mix table");
         for (size_t i = 0; i < mixTexels; ++i)
-            mix[t][i] = TerrainLoad32(&bytes[4 * i]);
+            mix[t][i] = ReadLE32(&bytes[4 * i]);
     }
     std::vector<uint8_t>().swap(bytes);
     CreateMixTextures(mix[0], mix[1]);
@@ -393,8 +380,7 @@ bool CClientTerrainDivision2::ReadBody(CReader& in, const SVersion& version, flo
         m_sectorBounds.resize(static_cast<size_t>(m_sectorCount));
         const bool read = ReadSectorRecords(in, fileWidth, 16, [this](int32_t i, const uint8_t* r) {
             m_sectorBounds[static_cast<size_t>(i)] =
-                NiBound(NiPoint3(TerrainLoadFloat(r), TerrainLoadFloat(r + 4), TerrainLoadFloat(r + 8)),
-                        TerrainLoadFloat(r + 12));
+                NiBound(NiPoint3(ReadLEF32(r), ReadLEF32(r + 4), ReadLEF32(r + 8)), ReadLEF32(r + 12));
         });
         if (!read)
             return QuitRequested() ? false : cut("sector bounds");
@@ -924,7 +910,7 @@ bool CClientTerrainDivision2::GetLightmapColor(const NiPoint3& pos, uint32_t& ou
         {
             if (i < 0 || j < 0 || i >= l || j >= l)
                 continue;
-            const uint32_t texel = TerrainLoad32(p->GetPixels() + 4 * (i + l * j));
+            const uint32_t texel = ReadLE32(p->GetPixels() + 4 * (i + l * j));
             if (texel < 16777216u)
             {
                 out = texel;

@@ -10,11 +10,11 @@
 #include "engine/main/NiIntegerExtraData.h"
 #include "engine/main/NiTexturingProperty.h"
 #include "engine/system/NiMemObject.h"
+#include "framework/base/CriticalSectionProxy.h"
 
 #include <cfloat>
 #include <cstring>
 #include <limits>
-#include <mutex>
 #include <unordered_map>
 
 namespace
@@ -24,7 +24,7 @@ namespace
 // and resolved on the main thread.
 struct STerrainSectionTable
 {
-    std::mutex lock;
+    CRITICAL_SECTION lock;
     std::unordered_map<int32_t, CClientTerrainSectionDivision2*> live;
     int32_t next = 1;
 };
@@ -38,7 +38,7 @@ STerrainSectionTable& TerrainSectionTable()
 int32_t TerrainSectionRegister(CClientTerrainSectionDivision2* section)
 {
     STerrainSectionTable& t = TerrainSectionTable();
-    std::lock_guard<std::mutex> guard(t.lock);
+    CCriticalSectionProxy guard(&t.lock);
     while (t.next <= 0 || t.live.count(t.next))
         t.next = t.next <= 0 ? 1 : t.next + 1;
     const int32_t handle = t.next;
@@ -50,7 +50,7 @@ int32_t TerrainSectionRegister(CClientTerrainSectionDivision2* section)
 void TerrainSectionUnregister(int32_t handle)
 {
     STerrainSectionTable& t = TerrainSectionTable();
-    std::lock_guard<std::mutex> guard(t.lock);
+    CCriticalSectionProxy guard(&t.lock);
     t.live.erase(handle);
 }
 
@@ -88,7 +88,7 @@ CClientTerrainSectionDivision2::~CClientTerrainSectionDivision2()
 CClientTerrainSectionDivision2* CClientTerrainSectionDivision2::FromHandle(int32_t handle)
 {
     STerrainSectionTable& t = TerrainSectionTable();
-    std::lock_guard<std::mutex> guard(t.lock);
+    CCriticalSectionProxy guard(&t.lock);
     auto it = t.live.find(handle);
     return it == t.live.end() ? nullptr : it->second;
 }

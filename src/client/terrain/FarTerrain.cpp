@@ -10,6 +10,7 @@
 #include "engine/main/NiTriStripsData.h"
 #include "engine/system/NiFile.h"
 #include "engine/system/NiMemObject.h"
+#include "platform/os/ByteOrder.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,12 +21,6 @@
 namespace
 {
 float g_farTerrainFogColor[3] = {0.4f, 0.5f, 0.6f};
-
-uint32_t FarTerrainLoad32(const uint8_t* p)
-{
-    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
-           static_cast<uint32_t>(p[3]) << 24;
-}
 } // namespace
 
 void SetFarTerrainFogColor(const float color[3])
@@ -87,12 +82,10 @@ bool CFarTerrain::ReadFarTerrainFile(const char* path)
         report.Add("0 == strcmp(\"ftrn\", id): not a far-terrain file");
         return false;
     }
-    const SVersion version = {static_cast<int32_t>(FarTerrainLoad32(header + 4)),
-                              static_cast<int32_t>(FarTerrainLoad32(header + 8))};
-    const uint32_t spacingBits = FarTerrainLoad32(header + 12);
-    std::memcpy(&m_spacing, &spacingBits, 4);
-    const int32_t shift = static_cast<int32_t>(FarTerrainLoad32(header + 16));
-    const uint32_t count = FarTerrainLoad32(header + 20);
+    const SVersion version = {ReadLEI32(header + 4), ReadLEI32(header + 8)};
+    m_spacing = ReadLEF32(header + 12);
+    const int32_t shift = ReadLEI32(header + 16);
+    const uint32_t count = ReadLE32(header + 20);
     if (ms_version < version)
         report.Add("ms_version >= version: version " + std::to_string(version.major) + "." +
                    std::to_string(version.minor) + " is too new");
@@ -132,10 +125,7 @@ bool CFarTerrain::ReadFarTerrainFile(const char* path)
         return false;
     std::vector<float> heights(count);
     for (uint32_t i = 0; i < count; ++i)
-    {
-        const uint32_t bits = FarTerrainLoad32(&bytes[4ull * i]);
-        std::memcpy(&heights[i], &bits, 4);
-    }
+        heights[i] = ReadLEF32(&bytes[4ull * i]);
     BuildGrid(heights);
     return true;
 }

@@ -1,5 +1,6 @@
 #include "client/util/Assert.h"
 
+#include "framework/base/CriticalSectionProxy.h"
 #include "platform/os/Log.h"
 #include "platform/os/MessageBox.h"
 #include "platform/os/Time.h"
@@ -9,7 +10,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <mutex>
 
 namespace
 {
@@ -19,7 +19,7 @@ const char kAssertCaption[] = "Assertion Failed : Yes(Debug), No(Ignore), Cancel
 // (a test's list of reports) is called by one thread at a time; setting another recorder waits
 // for the call under way, so the old one is never called after it was replaced. Recursive, for
 // a recorder that reports in turn.
-std::recursive_mutex g_recorderMutex;
+CRITICAL_SECTION g_recorderMutex;
 AssertionRecorder g_recorder;
 std::atomic<uint32_t> g_reportCount{0};
 std::atomic<TimeCheckerFrameSource> g_frameSource{nullptr};
@@ -27,7 +27,7 @@ std::atomic<TimeCheckerFrameSource> g_frameSource{nullptr};
 void Record(const char* expression, const char* text, const char* file, int32_t line)
 {
     g_reportCount.fetch_add(1);
-    std::lock_guard lock(g_recorderMutex);
+    CCriticalSectionProxy lock(&g_recorderMutex);
     if (g_recorder)
         g_recorder(expression, text, file, line);
 }
@@ -113,6 +113,17 @@ bool ReportAssertionWithText(const char* expression, const char* message, int32_
     return AskUser(text, ignoreAlways);
 }
 
+bool ReportAssertionFormat(const char* expression, int32_t line, const char* file, std::atomic<bool>* ignoreAlways,
+                           const char* format, ...)
+{
+    char message[1024];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(message, sizeof(message), OrEmpty(format), args);
+    va_end(args);
+    return ReportAssertionWithText(expression, message, line, file, ignoreAlways);
+}
+
 void DebugTrace(const char* format, ...)
 {
     va_list args;
@@ -142,7 +153,7 @@ bool AlmostSame(float a, float b)
 
 void SetAssertionRecorder(AssertionRecorder recorder)
 {
-    std::lock_guard lock(g_recorderMutex);
+    CCriticalSectionProxy lock(&g_recorderMutex);
     g_recorder = std::move(recorder);
 }
 

@@ -18,6 +18,10 @@ bool ReportAssertion(const char* expression, int32_t line, const char* file, std
 bool ReportAssertionWithText(const char* expression, const char* text, int32_t line, const char* file,
                              std::atomic<bool>* ignoreAlways);
 
+// The same with a message formatted from the arguments (at most 1023 characters).
+bool ReportAssertionFormat(const char* expression, int32_t line, const char* file, std::atomic<bool>* ignoreAlways,
+                           const char* format, ...) __attribute__((format(printf, 5, 6)));
+
 // Stops in the attached debugger (SIGTRAP).
 void AssertionBreak();
 // True when a debugger traces the process.
@@ -86,25 +90,36 @@ private:
     int32_t m_accumTime;
 };
 
-// The assertion site. The condition is always evaluated, also once the site is silenced.
-#define KASSERT(...)                                                                              \
-    do                                                                                            \
-    {                                                                                             \
-        static std::atomic<bool> kassertIgnoreAlways_{false};                                     \
-        if (!(__VA_ARGS__) && !kassertIgnoreAlways_.load(std::memory_order_relaxed))              \
-        {                                                                                         \
-            if (ReportAssertion(#__VA_ARGS__, __LINE__, __FILE__, &kassertIgnoreAlways_))         \
-                AssertionBreak();                                                                 \
-        }                                                                                         \
+// The report sites, one family for every check of the client. Each site owns its ignore-always
+// switch; the condition is always evaluated, also once the site is silenced.
+//   KASSERT(condition)                                  reports the condition's own text
+//   KASSERT_TEXT(condition, text)                       the same with a message
+//   KASSERT_AS(condition, expressionText)               reports the expression text given, for a
+//                                                       check known by another text than its code
+//   KASSERT_AS_TEXT(condition, expressionText, text)    the same with a message
+//   KASSERT_AS_FORMAT(condition, expressionText, format, ...)
+//                                                       a message formatted only when it is shown
+// A report that is not a failed check passes false as the condition.
+#define KASSERT_SITE_(condition, report)                                                                               \
+    do                                                                                                                 \
+    {                                                                                                                  \
+        static std::atomic<bool> kassertIgnoreAlways_{false};                                                          \
+        if (!(condition) && !kassertIgnoreAlways_.load(std::memory_order_relaxed))                                     \
+        {                                                                                                              \
+            if (report)                                                                                                \
+                AssertionBreak();                                                                                      \
+        }                                                                                                              \
     } while (0)
 
-#define KASSERT_TEXT(expr, text)                                                                  \
-    do                                                                                            \
-    {                                                                                             \
-        static std::atomic<bool> kassertIgnoreAlways_{false};                                     \
-        if (!(expr) && !kassertIgnoreAlways_.load(std::memory_order_relaxed))                     \
-        {                                                                                         \
-            if (ReportAssertionWithText(#expr, (text), __LINE__, __FILE__, &kassertIgnoreAlways_)) \
-                AssertionBreak();                                                                 \
-        }                                                                                         \
-    } while (0)
+#define KASSERT(...)                                                                                                   \
+    KASSERT_SITE_((__VA_ARGS__), ReportAssertion(#__VA_ARGS__, __LINE__, __FILE__, &kassertIgnoreAlways_))
+#define KASSERT_TEXT(expr, text)                                                                                       \
+    KASSERT_SITE_(expr, ReportAssertionWithText(#expr, (text), __LINE__, __FILE__, &kassertIgnoreAlways_))
+#define KASSERT_AS(condition, expressionText)                                                                          \
+    KASSERT_SITE_(condition, ReportAssertion((expressionText), __LINE__, __FILE__, &kassertIgnoreAlways_))
+#define KASSERT_AS_TEXT(condition, expressionText, text)                                                               \
+    KASSERT_SITE_(condition,                                                                                           \
+                  ReportAssertionWithText((expressionText), (text), __LINE__, __FILE__, &kassertIgnoreAlways_))
+#define KASSERT_AS_FORMAT(condition, expressionText, ...)                                                              \
+    KASSERT_SITE_(condition,                                                                                           \
+                  ReportAssertionFormat((expressionText), __LINE__, __FILE__, &kassertIgnoreAlways_, __VA_ARGS__))

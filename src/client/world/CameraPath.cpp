@@ -11,6 +11,7 @@
 #include "platform/os/ByteOrder.h"
 #include "platform/os/FileSystem.h"
 #include "platform/os/Log.h"
+#include "platform/os/PathCheck.h"
 
 #include <cmath>
 #include <cstdio>
@@ -129,10 +130,7 @@ NiTransform CameraPathNonNegativeScale(NiTransform t)
 // rows never reach another folder.
 bool CameraPathIsPlainName(const char* name)
 {
-    if (!name || !*name)
-        return false;
-    const std::string text = name;
-    return text.find_first_of("/\\:") == std::string::npos && text.find("..") == std::string::npos;
+    return OsIsSafeName(name, OsNameRule::PlainName);
 }
 } // namespace
 

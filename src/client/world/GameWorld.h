@@ -16,6 +16,7 @@
 #include "engine/main/NiObject.h"
 #include "engine/main/NiPoint3.h"
 #include "engine/main/NiSmartPointer.h"
+#include "platform/os/Sync.h"
 #include "platform/os/WinTypes.h"
 
 #include <array>
@@ -23,7 +24,6 @@
 #include <cstdint>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -1155,7 +1155,7 @@ private:
     void CancelRequestedThreadLoad(uint64_t loadId);
     // By load id, oldest first; guarded by its own lock (owners cancel from the unload thread).
     std::map<uint64_t, SPendingThreadLoad> m_threadLoadPendingQueue;
-    std::mutex m_threadLoadPendingLock;
+    CRITICAL_SECTION m_threadLoadPendingLock;
     // By load id; guarded by the load semaphore.
     std::map<uint64_t, CEntityLoadNotifyTarget*> m_threadLoadRequestQueue;
     HANDLE m_hThreadLoadSemaphore = nullptr;

@@ -208,10 +208,7 @@ float CameraHeightStep(const STallInfo* tall, int32_t vehicleType, bool sitting,
         }
         else
         {
-            static bool reported = false;
-            if (!reported)
-                OsLog(OsLogLevel::Debug, "vehicleType < pcCameraTall::maxRide: %d", vehicleType);
-            reported = true;
+            OS_LOG_ONCE(OsLogLevel::Debug, "vehicleType < pcCameraTall::maxRide: %d", vehicleType);
         }
     }
     float zoom = 1.0f;

@@ -8,6 +8,7 @@
 #include "client/util/Assert.h"
 #include "client/util/CriticalSectionProxy.h"
 #include "client/world/GameWorld.h"
+#include "framework/base/CriticalSectionProxy.h"
 #include "platform/os/Sync.h"
 #include "platform/os/Time.h"
 
@@ -15,7 +16,7 @@ void CGameWorld::AddThreadLoadRequest(CEntityLoadNotifyTarget* target)
 {
     if (!target)
         return;
-    std::lock_guard<std::mutex> guard(m_threadLoadPendingLock);
+    CCriticalSectionProxy guard(&m_threadLoadPendingLock);
     m_threadLoadPendingQueue.emplace(target->GetLoadId(), SPendingThreadLoad{target, timeGetTime()});
 }
 
@@ -43,7 +44,7 @@ void CGameWorld::CreateEntityThreadLoaders()
 
 size_t CGameWorld::GetPendingThreadLoadCount()
 {
-    std::lock_guard<std::mutex> guard(m_threadLoadPendingLock);
+    CCriticalSectionProxy guard(&m_threadLoadPendingLock);
     return m_threadLoadPendingQueue.size();
 }
 
@@ -55,7 +56,7 @@ void CGameWorld::ProcessThreadLoadRequest()
     if (WaitForSingleObject(m_hThreadLoadSemaphore, 0) != WAIT_OBJECT_0)
         return;
     {
-        std::lock_guard<std::mutex> guard(m_threadLoadPendingLock);
+        CCriticalSectionProxy guard(&m_threadLoadPendingLock);
         for (auto it = m_threadLoadPendingQueue.begin(); it != m_threadLoadPendingQueue.end();)
         {
             if (++m_entityThreadLoaderTurn >= m_numEntityThreadLoaders)
@@ -94,7 +95,7 @@ void CGameWorld::ThreadLoadOnNotify(CEntityLoadNotifyTarget* pEntityLoadNotifyTa
 
 bool CGameWorld::CancelPendingThreadLoad(uint64_t loadId)
 {
-    std::lock_guard<std::mutex> guard(m_threadLoadPendingLock);
+    CCriticalSectionProxy guard(&m_threadLoadPendingLock);
     auto it = m_threadLoadPendingQueue.find(loadId);
     if (it == m_threadLoadPendingQueue.end())
         return false;
@@ -140,7 +141,7 @@ void CGameWorld::ClearThreadLoads()
             delete entry.second;
         m_threadLoadRequestQueue.clear();
     }
-    std::lock_guard<std::mutex> guard(m_threadLoadPendingLock);
+    CCriticalSectionProxy guard(&m_threadLoadPendingLock);
     for (auto& entry : m_threadLoadPendingQueue)
         delete entry.second.target;
     m_threadLoadPendingQueue.clear();

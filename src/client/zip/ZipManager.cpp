@@ -1,6 +1,7 @@
 #include "client/zip/ZipManager.h"
 
 #include "client/util/Assert.h"
+#include "framework/base/CriticalSectionProxy.h"
 #include "platform/os/FileSystem.h"
 
 #include <cstring>
@@ -14,19 +15,6 @@ namespace
 // "잘못된 사용 !!" and "ref추가 - %s" in code page 949.
 #define ZIP_WRONG_USE "\xC0\xDF\xB8\xF8\xB5\xC8 \xBB\xE7\xBF\xEB !!"
 const char kArchiveAdded[] = "ref\xC3\xDF\xB0\xA1 - %s";
-
-// Holds a critical section for one scope.
-class CZipLock
-{
-public:
-    explicit CZipLock(CRITICAL_SECTION* cs) : m_cs(cs) { EnterCriticalSection(m_cs); }
-    ~CZipLock() { LeaveCriticalSection(m_cs); }
-    CZipLock(const CZipLock&) = delete;
-    CZipLock& operator=(const CZipLock&) = delete;
-
-private:
-    CRITICAL_SECTION* m_cs;
-};
 } // namespace
 
 void CZipManager::Create()
@@ -72,7 +60,7 @@ void CZipManager::SetDataPath(const char* dataPath)
 
 void CZipManager::RegisterZip(const char* archivePath, bool loadIntoMemory)
 {
-    CZipLock lock(&m_lock);
+    CCriticalSectionProxy lock(&m_lock);
     auto* loader = new zip::CZipCustomLoader();
     loader->Open(archivePath, loadIntoMemory);
     // The reader takes its place whatever the outcome; a failed one holds no entries.
@@ -82,7 +70,7 @@ void CZipManager::RegisterZip(const char* archivePath, bool loadIntoMemory)
 
 size_t CZipManager::GetArchiveCount()
 {
-    CZipLock lock(&m_lock);
+    CCriticalSectionProxy lock(&m_lock);
     return m_loaders.size();
 }
 
@@ -105,7 +93,7 @@ const char* CZipManager::PrepareName(const char* fileName) const
 int32_t CZipManager::GetFileSize(const char* fileName)
 {
     const char* name = PrepareName(fileName);
-    CZipLock lock(&m_lock);
+    CCriticalSectionProxy lock(&m_lock);
     for (auto it = m_loaders.rbegin(); it != m_loaders.rend(); ++it)
     {
         int32_t size = (*it)->GetFileSize(name);
@@ -118,7 +106,7 @@ int32_t CZipManager::GetFileSize(const char* fileName)
 bool CZipManager::GetFileImage(const char* fileName, void* buffer, int32_t bufferSize)
 {
     const char* name = PrepareName(fileName);
-    CZipLock lock(&m_lock);
+    CCriticalSectionProxy lock(&m_lock);
     for (auto it = m_loaders.rbegin(); it != m_loaders.rend(); ++it)
     {
         if ((*it)->GetFileImage(name, buffer, bufferSize))

@@ -6,6 +6,7 @@
 #include "engine/main/NiTriBasedGeom.h"
 #include "engine/main/NiTriBasedGeomData.h"
 #include "engine/main/NiTriStripsData.h"
+#include "platform/os/Log.h"
 
 #include <cstdio>
 
@@ -256,7 +257,7 @@ NiPick::Record* NiPick::AddRecord(NiAVObject* pkObject)
     if (!pkRecord && !m_bFullReported)
     {
         m_bFullReported = true;
-        std::fputs("NiPick: 65534 hit records are full; further hits are dropped.\n", stderr);
+        OsLogText(OsLogLevel::Warning, "NiPick: 65534 hit records are full; further hits are dropped.");
     }
     return pkRecord;
 }

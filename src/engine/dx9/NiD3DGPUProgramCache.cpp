@@ -12,6 +12,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <strings.h>
 #include <vector>
 
@@ -156,7 +157,7 @@ bool NiD3DGPUProgramCache::ReadProgram(FileReader& kFile, const NiFixedString& k
     if (!bVertex && std::strcmp(acClass, GetPixelClassName()) != 0)
         return false;
     uint32_t uiSize = 0;
-    if (!kFile.ReadU32(uiSize) || uiSize > kFile.GetRemaining())
+    if (!kFile.U32(uiSize) || uiSize > kFile.Left())
         return false;
     if (bSkip)
         return kFile.Skip(uiSize);
@@ -167,7 +168,7 @@ bool NiD3DGPUProgramCache::ReadProgram(FileReader& kFile, const NiFixedString& k
             pkBuffer->Release();
         return false;
     }
-    const bool bRead = kFile.ReadBytes(pkBuffer->GetBufferPointer(), uiSize);
+    const bool bRead = kFile.Bytes(pkBuffer->GetBufferPointer(), uiSize);
     if (bRead)
         spProgram = CreateProgramFromCode(bVertex, pkBuffer, uiSize, kName);
     pkBuffer->Release();
@@ -193,15 +194,11 @@ bool NiD3DGPUProgramCache::WriteProgramText(const char* pcPath, const char* pcTe
         if (!bFolder)
             return false;
     }
-    NiFile* pkFile = NiFile::GetFile(acPath, NiFile::WRITE_ONLY, 0x8000);
+    std::unique_ptr<NiFile> pkFile(NiFile::GetFile(acPath, NiFile::WRITE_ONLY, 0x8000));
     if (!pkFile || !*pkFile)
-    {
-        delete pkFile;
         return false;
-    }
     const unsigned int uiBytes = static_cast<unsigned int>(std::strlen(pcText));
     const bool bOk = pkFile->Write(pcText, uiBytes) == uiBytes;
-    delete pkFile;
     return bOk;
 }
 

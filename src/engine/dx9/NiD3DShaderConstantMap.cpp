@@ -13,6 +13,7 @@
 #include "engine/main/NiShaderFactory.h"
 #include "engine/system/NiSystem.h"
 
+#include <bit>
 #include <cstring>
 
 namespace
@@ -86,8 +87,7 @@ bool NiD3DShaderConstantToRegisters(unsigned int uiType, const void* pvData, uns
     float fOne = 1.0f;
     if (bInteger)
     {
-        int iOne = 1;
-        std::memcpy(&fOne, &iOne, sizeof(fOne));
+        fOne = std::bit_cast<float>(int32_t(1));
     }
     switch (uiCount)
     {
@@ -516,7 +516,7 @@ bool ConstantMapExtraDataToRegisters(const NiExtraData* pkExtra, unsigned int ui
             if (uiType == AttribType::ATTRIB_TYPE_FLOAT)
                 fValue = static_cast<float>(iValue);
             else
-                std::memcpy(&fValue, &iValue, sizeof(fValue));
+                fValue = std::bit_cast<float>(iValue);
         }
         else
             return false;

@@ -13,19 +13,6 @@ NiD3DShaderFactory* NiD3DShaderFactory::ms_pkD3DShaderFactory = nullptr;
 
 namespace
 {
-// Holds the factory lock for a scope.
-class ShaderFactoryLockScope
-{
-public:
-    explicit ShaderFactoryLockScope(NiCriticalSection& kLock) : m_kLock(kLock) { m_kLock.Lock(); }
-    ~ShaderFactoryLockScope() { m_kLock.Unlock(); }
-    ShaderFactoryLockScope(const ShaderFactoryLockScope&) = delete;
-    ShaderFactoryLockScope& operator=(const ShaderFactoryLockScope&) = delete;
-
-private:
-    NiCriticalSection& m_kLock;
-};
-
 NiD3DShaderInterface* ShaderFactoryInterfaceOf(NiShader* pkShader)
 {
     return dynamic_cast<NiD3DShaderInterface*>(pkShader);
@@ -70,7 +57,7 @@ NiShader* NiD3DShaderFactory::FindShader(const char* pcName, unsigned int uiImpl
     if (!pcName)
         return nullptr;
     // Loader threads register shaders while the rendering thread looks them up.
-    ShaderFactoryLockScope kLock(m_kLock);
+    NiCriticalSectionLock kLock(m_kLock);
     NiShader* pkShader = nullptr;
     return m_kShaders.GetAt(MakeShaderKey(pcName, uiImplementation).c_str(), pkShader) ? pkShader : nullptr;
 }
@@ -93,7 +80,7 @@ NiShader* NiD3DShaderFactory::RetrieveShader(const char* pcName, unsigned int ui
 
     NiShader* pkShader = nullptr;
     {
-        ShaderFactoryLockScope kLock(m_kLock);
+        NiCriticalSectionLock kLock(m_kLock);
         // Another thread may have made it while this one waited.
         pkShader = FindShader(pcName, uiImplementation);
         for (NiShaderLibrary* pkLibrary = pkShader ? nullptr : GetFirstLibrary(); pkLibrary && !pkShader;
@@ -124,7 +111,7 @@ bool NiD3DShaderFactory::ReleaseShader(NiShader* pkShader)
     if (!pcName || (FindShader(pcName, pkShader->GetImplementation()) != pkShader &&
                     FindShader(pcName, static_cast<unsigned int>(-1)) != pkShader))
         return false;
-    ShaderFactoryLockScope kLock(m_kLock);
+    NiCriticalSectionLock kLock(m_kLock);
     for (NiShaderLibrary* pkLibrary = GetFirstLibrary(); pkLibrary; pkLibrary = GetNextLibrary())
     {
         if (pkLibrary->ReleaseShader(pkShader))
@@ -143,7 +130,7 @@ bool NiD3DShaderFactory::ReleaseShader(const char* pcName, unsigned int uiImplem
         if (!pkAny || pkAny->GetImplementation() != uiImplementation)
             return false;
     }
-    ShaderFactoryLockScope kLock(m_kLock);
+    NiCriticalSectionLock kLock(m_kLock);
     for (NiShaderLibrary* pkLibrary = GetFirstLibrary(); pkLibrary; pkLibrary = GetNextLibrary())
     {
         if (pkLibrary->ReleaseShader(pcName, uiImplementation))
@@ -156,20 +143,20 @@ void NiD3DShaderFactory::InsertShader(NiShader* pkShader, unsigned int uiImpleme
 {
     if (!pkShader)
         return;
-    ShaderFactoryLockScope kLock(m_kLock);
+    NiCriticalSectionLock kLock(m_kLock);
     m_kShaders.SetAt(MakeShaderKey(pkShader->GetName().GetString(), uiImplementation).c_str(), pkShader);
 }
 
 void NiD3DShaderFactory::RemoveShader(const char* pcName, unsigned int uiImplementation)
 {
-    ShaderFactoryLockScope kLock(m_kLock);
+    NiCriticalSectionLock kLock(m_kLock);
     if (pcName)
         m_kShaders.RemoveAt(MakeShaderKey(pcName, uiImplementation).c_str());
 }
 
 void NiD3DShaderFactory::RemoveAllShaders()
 {
-    ShaderFactoryLockScope kLock(m_kLock);
+    NiCriticalSectionLock kLock(m_kLock);
     m_kShaders.RemoveAll();
 }
 
@@ -302,7 +289,7 @@ void NiD3DShaderFactory::RecreateAllShaders()
 {
     if (!m_pkRenderer)
         return;
-    ShaderFactoryLockScope kLock(m_kLock);
+    NiCriticalSectionLock kLock(m_kLock);
     for (NiTMapIterator kPos = m_kShaders.GetFirstPos(); kPos;)
     {
         const char* pcKey = nullptr;

@@ -649,13 +649,14 @@ void NiDX9Renderer::AddToBatch(NiTriBasedGeom* pkGeometry)
     const bool bDynamic = pkData->GetConsistency() == NiGeometryData::VOLATILE || (pkSkin && !bHardware);
     m_pkGeometryGroupManager->AddObjectToGroup(bDynamic ? m_pkDynamicGroup : m_pkDefaultGroup, pkData,
                                                bHardware ? pkSkin : nullptr, bHardware);
-    auto Append = [this, pkGeometry](NiSkinPartition::Partition* pkPartition, NiGeometryData::RendererData* pkData) {
+    auto Append = [this, pkGeometry](NiSkinPartition::Partition* pkPartition,
+                                     NiGeometryData::RendererData* pkRendererData) {
         BatchNode* pkNode = m_pkFreeBatchNodes;
         if (pkNode)
             m_pkFreeBatchNodes = pkNode->m_pkNext;
         else
             pkNode = new BatchNode;
-        *pkNode = {pkGeometry, pkPartition, static_cast<NiGeometryBufferData*>(pkData), nullptr};
+        *pkNode = {pkGeometry, pkPartition, static_cast<NiGeometryBufferData*>(pkRendererData), nullptr};
         if (m_pkBatchTail)
             m_pkBatchTail->m_pkNext = pkNode;
         else

@@ -37,19 +37,6 @@ struct BitDepthTable
     }
 };
 const BitDepthTable g_kBitDepths;
-
-// Holds the Direct3D lock for a scope.
-class D3DLockScope
-{
-public:
-    explicit D3DLockScope(NiCriticalSection& kLock) : m_kLock(kLock) { m_kLock.Lock(); }
-    ~D3DLockScope() { m_kLock.Unlock(); }
-    D3DLockScope(const D3DLockScope&) = delete;
-    D3DLockScope& operator=(const D3DLockScope&) = delete;
-
-private:
-    NiCriticalSection& m_kLock;
-};
 } // namespace
 
 D3DFORMAT NiDX9Renderer::GetD3DFormatFromFormat(unsigned int uiFormat)
@@ -152,14 +139,14 @@ unsigned char NiDX9Renderer::GetFormatBitDepth(D3DFORMAT eFormat)
 
 void NiDX9Renderer::SetDirect3DCreate9Function(Direct3DCreate9Function pfnCreate)
 {
-    D3DLockScope kLock(ms_kD3DCriticalSection);
+    NiCriticalSectionLock kLock(ms_kD3DCriticalSection);
     ms_pfnD3DCreate9 = pfnCreate;
     ms_bCreateFunctionInstalled = pfnCreate != nullptr;
 }
 
 int NiDX9Renderer::CreateDirect3D9()
 {
-    D3DLockScope kLock(ms_kD3DCriticalSection);
+    NiCriticalSectionLock kLock(ms_kD3DCriticalSection);
     if (ms_pkD3D9)
         return 0;
     // The entry point of the Direct3D library: the linked one unless a test chose its own.
@@ -173,7 +160,7 @@ int NiDX9Renderer::CreateDirect3D9()
 
 void NiDX9Renderer::ReleaseDirect3D9()
 {
-    D3DLockScope kLock(ms_kD3DCriticalSection);
+    NiCriticalSectionLock kLock(ms_kD3DCriticalSection);
     if (ms_pkD3D9)
     {
         ms_pkD3D9->Release();
@@ -188,7 +175,7 @@ void NiDX9Renderer::ReleaseDirect3D9()
 
 const NiDX9SystemDescription* NiDX9Renderer::GetSystemDesc()
 {
-    D3DLockScope kLock(ms_kD3DCriticalSection);
+    NiCriticalSectionLock kLock(ms_kD3DCriticalSection);
     if (!ms_pkSystemDesc)
     {
         ms_kD3DCriticalSection.Unlock();

@@ -10,14 +10,17 @@
 #include "engine/main/NiSourceTexture.h"
 #include "engine/system/NiFile.h"
 #include "engine/system/NiPath.h"
+#include "engine/system/NiWholeFile.h"
 #include "platform/d3dx9/D3DX9.h"
 #include "platform/os/Log.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <strings.h>
+#include <vector>
 
 namespace
 {
@@ -460,17 +463,10 @@ bool NiDX9SourceTextureData::LoadTextureFile(NiDX9SourceTextureData* pkData, con
     const char* pcExt = std::strrchr(acName, '.');
     if (!pcExt || (strcasecmp(pcExt, ".bmp") != 0 && strcasecmp(pcExt, ".tga") != 0 && strcasecmp(pcExt, ".dds") != 0))
         return false;
-    std::unique_ptr<NiFile> spFile(NiFile::GetFile(acName, NiFile::READ_ONLY, 0x8000));
-    if (!spFile || !*spFile)
+    std::vector<uint8_t> kBytes;
+    if (!NiReadWholeFile(acName, UINT_MAX, kBytes, 0x8000) || kBytes.empty())
         return false;
-    const unsigned int uiSize = spFile->GetFileSize();
-    if (uiSize == 0)
-        return false;
-    std::unique_ptr<uint8_t[]> spBuffer(new uint8_t[uiSize]);
-    if (spFile->Read(spBuffer.get(), uiSize) != uiSize)
-        return false;
-    spFile.reset();
-    return LoadTextureFromMemory(pkData, spBuffer.get(), uiSize, pkRenderer, kPrefs);
+    return LoadTextureFromMemory(pkData, kBytes.data(), static_cast<unsigned int>(kBytes.size()), pkRenderer, kPrefs);
 }
 
 bool NiDX9SourceTextureData::LoadTextureFromMemory(NiDX9SourceTextureData* pkData, const void* pvData,

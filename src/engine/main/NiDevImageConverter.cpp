@@ -7,6 +7,7 @@
 #include "engine/system/NiFile.h"
 
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace
@@ -146,14 +147,11 @@ bool NiDevImageConverter::ReadImageFileInfo(const char* pcFileName, NiPixelForma
         NiImageReader* pkReader = m_kReaders.GetNext(kPos);
         if (!pkReader->CanReadFile(acExt))
             continue;
-        NiFile* pkFile = NiFile::GetFile(acName, NiFile::READ_ONLY, 32768);
+        std::unique_ptr<NiFile> pkFile(NiFile::GetFile(acName, NiFile::READ_ONLY, 32768));
         if (!pkFile || !*pkFile)
-        {
-            delete pkFile;
             return false;
-        }
         bool bResult = pkReader->ReadHeader(*pkFile, uiWidth, uiHeight, kFmt, bMipmap, uiFaces);
-        delete pkFile;
+        pkFile.reset();
         if (bResult)
             return true;
     }
@@ -171,14 +169,11 @@ NiPixelData* NiDevImageConverter::ReadImageFile(const char* pcFileName, NiPixelD
         NiImageReader* pkReader = m_kReaders.GetNext(kPos);
         if (!pkReader->CanReadFile(acExt))
             continue;
-        NiFile* pkFile = NiFile::GetFile(acName, NiFile::READ_ONLY, 32768);
+        std::unique_ptr<NiFile> pkFile(NiFile::GetFile(acName, NiFile::READ_ONLY, 32768));
         if (!pkFile || !*pkFile)
-        {
-            delete pkFile;
             return nullptr;
-        }
         NiPixelData* pkData = pkReader->ReadFile(*pkFile, pkOptDest);
-        delete pkFile;
+        pkFile.reset();
         if (pkData)
             return pkData;
     }

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 NiImplementRootRTTI(NiFont);
@@ -124,15 +125,10 @@ bool NiFont::Load(const char* pcPath)
     char acPath[260];
     NiStrcpy(acPath, sizeof(acPath), pcPath ? pcPath : "");
     NiPath::Standardize(acPath);
-    NiFile* pkFile = acPath[0] ? NiFile::GetFile(acPath, NiFile::READ_ONLY, 32768) : nullptr;
+    std::unique_ptr<NiFile> pkFile(acPath[0] ? NiFile::GetFile(acPath, NiFile::READ_ONLY, 32768) : nullptr);
     if (!pkFile || !*pkFile)
-    {
-        delete pkFile;
         return Fail(ERROR_BADFILE, "the font file cannot be opened");
-    }
-    bool bResult = Load(*pkFile);
-    delete pkFile;
-    return bResult;
+    return Load(*pkFile);
 }
 
 bool NiFont::Load(NiBinaryStream& kStream)

@@ -6,6 +6,7 @@
 #include "platform/os/Log.h"
 
 #include <cstring>
+#include <memory>
 #include <strings.h>
 
 namespace
@@ -16,53 +17,18 @@ constexpr size_t kProgramCachePathBytes = 260;
 // ---------------------------------------------------------------------------
 // Reading and writing the file's fields.
 
-bool NiGPUProgramCache::FileReader::ReadU8(uint8_t& ucValue)
-{
-    if (GetRemaining() < 1)
-        return false;
-    ucValue = m_pucData[m_stPos++];
-    return true;
-}
-
-bool NiGPUProgramCache::FileReader::ReadU32(uint32_t& uiValue)
-{
-    if (GetRemaining() < 4)
-        return false;
-    uiValue = ReadLE32(m_pucData + m_stPos);
-    m_stPos += 4;
-    return true;
-}
-
-bool NiGPUProgramCache::FileReader::ReadBytes(void* pvBuffer, size_t stBytes)
-{
-    if (GetRemaining() < stBytes)
-        return false;
-    if (stBytes)
-        std::memcpy(pvBuffer, m_pucData + m_stPos, stBytes);
-    m_stPos += stBytes;
-    return true;
-}
-
-bool NiGPUProgramCache::FileReader::Skip(size_t stBytes)
-{
-    if (GetRemaining() < stBytes)
-        return false;
-    m_stPos += stBytes;
-    return true;
-}
-
 bool NiGPUProgramCache::FileReader::ReadString(char* pcBuffer, unsigned int uiMaxBytes)
 {
     uint32_t uiCount = 0;
-    if (uiMaxBytes == 0 || !ReadU32(uiCount))
+    if (uiMaxBytes == 0 || !U32(uiCount))
         return false;
     pcBuffer[0] = '\0';
     if (uiCount == 0)
         return true;
     // The count holds the NUL; a text that does not end in one, or that does not fit, is damage.
-    if (uiCount > uiMaxBytes || uiCount > GetRemaining() || m_pucData[m_stPos + uiCount - 1] != 0)
+    if (uiCount > uiMaxBytes || uiCount > Left() || Here()[uiCount - 1] != 0)
         return false;
-    return ReadBytes(pcBuffer, uiCount);
+    return Bytes(pcBuffer, uiCount);
 }
 
 bool NiGPUProgramCache::FileReader::ReadString(NiFixedString& kString)
@@ -329,16 +295,12 @@ bool NiGPUProgramCache::KeepUsedUniforms(NiGPUProgram* pkProgram, ResourceList& 
 
 bool NiGPUProgramCache::WriteFile(const char* pcPath, const FileWriter& kWriter, bool bAppend) const
 {
-    NiFile* pkFile = NiFile::GetFile(pcPath, bAppend ? NiFile::APPEND_ONLY : NiFile::WRITE_ONLY);
+    std::unique_ptr<NiFile> pkFile(NiFile::GetFile(pcPath, bAppend ? NiFile::APPEND_ONLY : NiFile::WRITE_ONLY));
     if (!pkFile || !*pkFile)
-    {
-        delete pkFile;
         return false;
-    }
     const std::vector<uint8_t>& kBytes = kWriter.GetBytes();
     const unsigned int uiBytes = static_cast<unsigned int>(kBytes.size());
     const bool bOk = pkFile->Write(kBytes.data(), uiBytes) == uiBytes;
-    delete pkFile;
     return bOk;
 }
 
@@ -423,10 +385,10 @@ bool NiGPUProgramCache::AppendEntry(NiGPUProgramDesc* pkDesc, const NiFixedStrin
 bool NiGPUProgramCache::ReadHeader(FileReader& kFile)
 {
     char acSignature[SIGNATURE_BYTES + 1] = {};
-    if (!kFile.ReadBytes(acSignature, SIGNATURE_BYTES) || strcasecmp(acSignature, GetSignature()) != 0)
+    if (!kFile.Bytes(acSignature, SIGNATURE_BYTES) || strcasecmp(acSignature, GetSignature()) != 0)
         return false;
     uint8_t ucByteOrder = 0;
-    return kFile.ReadU8(ucByteOrder);
+    return kFile.U8(ucByteOrder);
 }
 
 bool NiGPUProgramCache::ReadEntry(FileReader& kFile, bool& bStale)
@@ -434,7 +396,7 @@ bool NiGPUProgramCache::ReadEntry(FileReader& kFile, bool& bStale)
     uint32_t uiVersion = 0;
     NiFixedString kName;
     uint8_t ucFailed = 0;
-    if (!kFile.ReadU32(uiVersion) || !kFile.ReadString(kName) || !kFile.ReadU8(ucFailed))
+    if (!kFile.U32(uiVersion) || !kFile.ReadString(kName) || !kFile.U8(ucFailed))
         return false;
     bool bSkip = false;
     if (uiVersion != m_uiVersion)
@@ -457,7 +419,7 @@ bool NiGPUProgramCache::ReadEntry(FileReader& kFile, bool& bStale)
         return false;
     uint32_t uiResources = 0;
     // Each resource takes at least 36 bytes: five counts and four numbers.
-    if (!kFile.ReadU32(uiResources) || uiResources > kFile.GetRemaining() / 36)
+    if (!kFile.U32(uiResources) || uiResources > kFile.Left() / 36)
         return false;
     NiGPUProgramDescPtr spDesc = bSkip ? nullptr : new NiGPUProgramDesc;
     for (uint32_t i = 0; i < uiResources; i++)
@@ -468,7 +430,7 @@ bool NiGPUProgramCache::ReadEntry(FileReader& kFile, bool& bStale)
             if (!kFile.ReadString(kText))
                 return false;
         for (uint32_t& uiValue : auiValue)
-            if (!kFile.ReadU32(uiValue))
+            if (!kFile.U32(uiValue))
                 return false;
         if (!spDesc)
             continue;
@@ -500,29 +462,26 @@ bool NiGPUProgramCache::Load()
         return true;
     if (!m_kFullPath.Exists())
         return false;
-    NiFile* pkFile = NiFile::GetFile(m_kFullPath, NiFile::READ_ONLY);
+    std::unique_ptr<NiFile> pkFile(NiFile::GetFile(m_kFullPath, NiFile::READ_ONLY));
     if (!pkFile || !*pkFile)
-    {
-        delete pkFile;
         return false;
-    }
     const size_t stSize = pkFile->GetFileSize();
     if (stSize > MAX_FILE_BYTES)
     {
-        delete pkFile;
+        pkFile.reset();
         OsLog(OsLogLevel::Debug, "GPU program cache \"%s\": %zu bytes is too large, not read", m_kFullPath.GetString(),
               stSize);
         return false;
     }
     std::vector<uint8_t> kBytes(stSize);
     const bool bRead = stSize == 0 || pkFile->Read(kBytes.data(), static_cast<unsigned int>(stSize)) == stSize;
-    delete pkFile;
+    pkFile.reset();
 
     FileReader kFile(kBytes.data(), bRead ? kBytes.size() : 0);
     uint32_t uiFileVersion = 0;
     // Until the whole file is read it counts as refused.
     m_bRefusedFile = true;
-    if (!ReadHeader(kFile) || !kFile.ReadU32(uiFileVersion))
+    if (!ReadHeader(kFile) || !kFile.U32(uiFileVersion))
     {
         OsLog(OsLogLevel::Debug, "GPU program cache \"%s\" is not a cache file", m_kFullPath.GetString());
         return false;

@@ -13,6 +13,7 @@
 #include "engine/main/NiSmartPointer.h"
 #include "engine/main/NiTArray.h"
 #include "engine/main/NiTFixedStringMap.h"
+#include "platform/os/ByteOrder.h"
 
 #include <cstdint>
 #include <vector>
@@ -37,25 +38,14 @@ public:
     typedef NiPointer<NiGPUProgramDesc> NiGPUProgramDescPtr;
 
     // The file's bytes, read within their size.
-    class FileReader
+    class FileReader : public ByteCursor
     {
     public:
-        FileReader(const uint8_t* pucData, size_t stSize) : m_pucData(pucData), m_stSize(stSize) {}
-        size_t GetRemaining() const { return m_stSize - m_stPos; }
-        bool AtEnd() const { return m_stPos >= m_stSize; }
-        bool ReadU8(uint8_t& ucValue);
-        bool ReadU32(uint32_t& uiValue);
-        bool ReadBytes(void* pvBuffer, size_t stBytes);
-        bool Skip(size_t stBytes);
+        FileReader(const uint8_t* pucData, size_t stSize) : ByteCursor(pucData, stSize) {}
         // A counted text: the count includes the terminating NUL and may not pass
         // uiMaxBytes; 0 is a missing text, read back as empty.
         bool ReadString(char* pcBuffer, unsigned int uiMaxBytes);
         bool ReadString(NiFixedString& kString);
-
-    private:
-        const uint8_t* m_pucData;
-        size_t m_stSize;
-        size_t m_stPos = 0;
     };
 
     // The bytes of a file (or of one entry) before they are written out.

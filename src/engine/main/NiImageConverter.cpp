@@ -5,6 +5,7 @@
 #include "engine/system/NiPath.h"
 
 #include <cstring>
+#include <memory>
 
 NiImageConverterPtr NiImageConverter::ms_spConverter;
 
@@ -38,14 +39,10 @@ bool NiImageConverter::ReadImageFileInfo(const char* pcFileName, NiPixelFormat& 
     char acExt[256], acName[260];
     if (!GetExtension(pcFileName, acExt, sizeof(acExt), acName, sizeof(acName)) || !m_kReader.CanReadFile(acExt))
         return false;
-    NiFile* pkFile = NiFile::GetFile(acName, NiFile::READ_ONLY, 32768);
+    std::unique_ptr<NiFile> pkFile(NiFile::GetFile(acName, NiFile::READ_ONLY, 32768));
     if (!pkFile || !*pkFile)
-    {
-        delete pkFile;
         return false;
-    }
     bool bResult = m_kReader.ReadHeader(*pkFile, uiWidth, uiHeight, kFmt, bMipmap, uiFaces);
-    delete pkFile;
     return bResult;
 }
 
@@ -54,14 +51,10 @@ NiPixelData* NiImageConverter::ReadImageFile(const char* pcFileName, NiPixelData
     char acExt[256], acName[260];
     if (!GetExtension(pcFileName, acExt, sizeof(acExt), acName, sizeof(acName)) || !m_kReader.CanReadFile(acExt))
         return nullptr;
-    NiFile* pkFile = NiFile::GetFile(acName, NiFile::READ_ONLY, 32768);
+    std::unique_ptr<NiFile> pkFile(NiFile::GetFile(acName, NiFile::READ_ONLY, 32768));
     if (!pkFile || !*pkFile)
-    {
-        delete pkFile;
         return nullptr;
-    }
     NiPixelData* pkData = m_kReader.ReadFile(*pkFile, pkOptDest);
-    delete pkFile;
     return pkData;
 }
 

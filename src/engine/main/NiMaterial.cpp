@@ -12,7 +12,6 @@
 #include "engine/system/NiMemObject.h"
 
 #include <cstring>
-#include <mutex>
 
 namespace
 {
@@ -29,9 +28,9 @@ NiTPointerMap<const char*, NiMaterial*>* g_pkMaterials = nullptr;
 // threads naming one shader at once would otherwise both make a material, and the first, pushed
 // out of the registry by the second, would never be released. Recursive: making a material may
 // load its shader, and a shader library may make the materials it needs.
-std::recursive_mutex& CreationLock()
+NiCriticalSection& CreationLock()
 {
-    static std::recursive_mutex s_kLock;
+    static NiCriticalSection s_kLock;
     return s_kLock;
 }
 
@@ -269,7 +268,7 @@ NiMaterialPtr NiSingleShaderMaterial::Create(NiShader* pkShader, bool bKeepLoade
 {
     if (!pkShader)
         return nullptr;
-    std::lock_guard<std::recursive_mutex> kCreating(CreationLock());
+    NiCriticalSectionLock kCreating(CreationLock());
     if (NiMaterialPtr spMaterial = NiMaterial::GetMaterial(pkShader->GetName()))
         return spMaterial;
     return NiMaterialPtr(new NiSingleShaderMaterial(pkShader->GetName(), pkShader, bKeepLoaded));
@@ -278,7 +277,7 @@ NiMaterialPtr NiSingleShaderMaterial::Create(NiShader* pkShader, bool bKeepLoade
 NiMaterialPtr NiSingleShaderMaterial::Create(const char* pcShaderName, bool bLoadNow)
 {
     const NiFixedString kName(pcShaderName);
-    std::lock_guard<std::recursive_mutex> kCreating(CreationLock());
+    NiCriticalSectionLock kCreating(CreationLock());
     if (NiMaterialPtr spMaterial = NiMaterial::GetMaterial(kName))
         return spMaterial;
     return NiMaterialPtr(new NiSingleShaderMaterial(kName, pcShaderName, bLoadNow));

@@ -5,6 +5,7 @@
 #include "engine/system/NiMemObject.h"
 #include "engine/system/NiSystem.h"
 
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -18,16 +19,12 @@ namespace
 {
 uint32_t FloatBits(float f)
 {
-    uint32_t ui;
-    std::memcpy(&ui, &f, 4);
-    return ui;
+    return std::bit_cast<uint32_t>(f);
 }
 
 float BitsFloat(uint32_t ui)
 {
-    float f;
-    std::memcpy(&f, &ui, 4);
-    return f;
+    return std::bit_cast<float>(ui);
 }
 
 // sqrt of a squared length through the table.

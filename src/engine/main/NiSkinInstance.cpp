@@ -137,9 +137,9 @@ NiObject* NiSkinInstance::CreateClone(NiCloningProcess& kCloning)
     pkClone->m_spSkinData = m_spSkinData;
     pkClone->m_spSkinPartition = m_spSkinPartition;
     auto Cloned = [&kCloning](NiAVObject* pk) -> NiAVObject* {
-        NiObject* pkClone = nullptr;
-        if (pk && kCloning.m_pkCloneMap->GetAt(pk, pkClone))
-            return static_cast<NiAVObject*>(pkClone);
+        NiObject* pkMapped = nullptr;
+        if (pk && kCloning.m_pkCloneMap->GetAt(pk, pkMapped))
+            return static_cast<NiAVObject*>(pkMapped);
         return pk;
     };
     pkClone->m_pkRootParent = Cloned(m_pkRootParent);

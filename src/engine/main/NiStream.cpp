@@ -13,6 +13,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 const uint32_t NiStream::CURRENT_VERSION = NI_STREAM_VERSION(20, 3, 0, 9);
@@ -682,15 +683,14 @@ bool NiStream::Load(const char* pcName)
     NiPath::Standardize(m_acFileName);
     m_pkSearchPath->SetReferencePath(m_acFileName);
 
-    NiFile* pkFile = NiFile::GetFile(m_acFileName, NiFile::READ_ONLY, FILE_BUFFER_SIZE);
+    std::unique_ptr<NiFile> pkFile(NiFile::GetFile(m_acFileName, NiFile::READ_ONLY, FILE_BUFFER_SIZE));
     if (!pkFile || !*pkFile)
     {
-        delete pkFile;
+        pkFile.reset();
         SetError(FILE_NOT_LOADED, "Cannot open file.");
         return false;
     }
-    bool bResult = LoadFromStream(pkFile, pkFile->GetFileSize());
-    delete pkFile;
+    bool bResult = LoadFromStream(pkFile.get(), pkFile->GetFileSize());
     return bResult;
 }
 
@@ -1129,16 +1129,13 @@ bool NiStream::Save(const char* pcName)
     NiPath::Standardize(m_acFileName);
     m_pkSearchPath->SetReferencePath(m_acFileName);
 
-    NiFile* pkFile = NiFile::GetFile(m_acFileName, NiFile::WRITE_ONLY, FILE_BUFFER_SIZE);
+    std::unique_ptr<NiFile> pkFile(NiFile::GetFile(m_acFileName, NiFile::WRITE_ONLY, FILE_BUFFER_SIZE));
     if (!pkFile || !*pkFile)
-    {
-        delete pkFile;
         return false;
-    }
-    bool bResult = Save(pkFile);
+    bool bResult = Save(pkFile.get());
     // The last buffered bytes must reach the file too.
     bool bGood = pkFile->Flush() && static_cast<bool>(*pkFile);
-    delete pkFile;
+    pkFile.reset();
     if (bResult && !bGood)
     {
         SetError(FILE_NOT_SAVED, "Cannot write file.");

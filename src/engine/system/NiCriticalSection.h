@@ -23,3 +23,16 @@ protected:
     volatile DWORD m_ulThreadOwner;
     unsigned int m_uiLockCount;
 };
+
+// Holds a critical section for the scope it is made in.
+class NiCriticalSectionLock
+{
+public:
+    explicit NiCriticalSectionLock(NiCriticalSection& kSection) : m_kSection(kSection) { m_kSection.Lock(); }
+    ~NiCriticalSectionLock() { m_kSection.Unlock(); }
+    NiCriticalSectionLock(const NiCriticalSectionLock&) = delete;
+    NiCriticalSectionLock& operator=(const NiCriticalSectionLock&) = delete;
+
+private:
+    NiCriticalSection& m_kSection;
+};

@@ -9,6 +9,12 @@ public:
     {
         EnterCriticalSection(m_section);
     }
+    // Takes over a section the caller has entered already (TryEnterCriticalSection).
+    enum EnteredTag
+    {
+        Entered
+    };
+    CCriticalSectionProxy(CRITICAL_SECTION* section, EnteredTag) : m_section(section) {}
     ~CCriticalSectionProxy() { LeaveCriticalSection(m_section); }
     CCriticalSectionProxy(const CCriticalSectionProxy&) = delete;
     CCriticalSectionProxy& operator=(const CCriticalSectionProxy&) = delete;

@@ -1,13 +1,18 @@
 #include "framework/base/HeapPool.h"
 
 #include "framework/base/BaseRoutines.h"
+#include "framework/base/CriticalSectionProxy.h"
 
 #include <atomic>
-#include <mutex>
 
 namespace
 {
-std::mutex g_lock;
+// A function's own: heaps are wanted by other files' start-up code too.
+CRITICAL_SECTION& HeapPoolLock()
+{
+    static CRITICAL_SECTION s_lock;
+    return s_lock;
+}
 std::atomic<CHeap*> g_heap[HeapPool::HEAP_COUNT];
 std::atomic<bool> g_made{false};
 std::atomic<uint32_t> g_counter{0};
@@ -17,7 +22,7 @@ void HeapPool::Ensure()
 {
     if (g_made.load(std::memory_order_acquire))
         return;
-    std::lock_guard lock(g_lock);
+    CCriticalSectionProxy lock(&HeapPoolLock());
     if (g_made.load(std::memory_order_relaxed))
         return;
     for (auto& heap : g_heap)

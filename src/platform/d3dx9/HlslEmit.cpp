@@ -398,10 +398,10 @@ void Builder::Dce()
     }
 }
 
-void Builder::AllocateUniforms(const Pos& at, const std::vector<int>& samplerOrder, int* nextFloat)
+void Builder::AllocateUniforms(const Pos& where, const std::vector<int>& samplerOrder, int* nextFloat)
 {
     std::vector<bool> floats(4096, false), samplers(16, false);
-    auto fail = [&](const std::string& text) { throw Error(m_files.Where(at), text); };
+    auto fail = [&](const std::string& text) { throw Error(m_files.Where(where), text); };
     auto count = [](const Uniform& u) {
         int total = u.regsPerElement * std::max(1, u.t.arraySize);
         return u.relative ? total : std::min(total, u.maxOffset + 1);
@@ -501,7 +501,7 @@ void Builder::AllocateUniforms(const Pos& at, const std::vector<int>& samplerOrd
     *nextFloat = used;
 }
 
-void Builder::AllocateTemps(const Pos& at)
+void Builder::AllocateTemps(const Pos& where)
 {
     std::vector<int> first(m_temps.size(), -1), last(m_temps.size(), -1);
     for (size_t i = 0; i < m_ins.size(); ++i)
@@ -586,9 +586,9 @@ void Builder::AllocateTemps(const Pos& at)
         }
     }
     if (m_maxTemps > m_profile.temps)
-        throw Error(m_files.Where(at), m_profile.name + " temporary register limit of " +
-                                           std::to_string(m_profile.temps) + " exceeded (" +
-                                           std::to_string(m_maxTemps) + " used)");
+        throw Error(m_files.Where(where), m_profile.name + " temporary register limit of " +
+                                              std::to_string(m_profile.temps) + " exceeded (" +
+                                              std::to_string(m_maxTemps) + " used)");
 }
 
 std::string Builder::RegText(const Reg& r) const
@@ -728,10 +728,10 @@ void Builder::StructSymbol(const Type& t, const std::vector<StructDef>& structs,
     }
 }
 
-Generated Builder::Finish(const Pos& at, const std::vector<int>& samplerOrder, const std::vector<StructDef>& structs)
+Generated Builder::Finish(const Pos& where, const std::vector<int>& samplerOrder, const std::vector<StructDef>& structs)
 {
     Dce();
-    auto fail = [&](const std::string& text) { throw Error(m_files.Where(at), text); };
+    auto fail = [&](const std::string& text) { throw Error(m_files.Where(where), text); };
     // Inputs and outputs take their registers.
     static const char* const kUsage[][2] = {{"POSITION", "position"},
                                             {"NORMAL", "normal"},
@@ -834,7 +834,7 @@ Generated Builder::Finish(const Pos& at, const std::vector<int>& samplerOrder, c
         }
     }
     int nextFloat = 0;
-    AllocateUniforms(at, samplerOrder, &nextFloat);
+    AllocateUniforms(where, samplerOrder, &nextFloat);
     for (int id : samplerOrder)
     {
         const Uniform& u = m_uniforms[id];
@@ -845,7 +845,7 @@ Generated Builder::Finish(const Pos& at, const std::vector<int>& samplerOrder, c
                                                          : "dcl_2d";
         dcls.push_back(std::string(kind) + " s" + std::to_string(u.reg));
     }
-    AllocateTemps(at);
+    AllocateTemps(where);
 
     // Slots: the ps_2_0 split into arithmetic and texture, or one total.
     int arith = 0, tex = 0;

@@ -454,10 +454,7 @@ std::vector<std::u16string> OsImeHanjaCandidates(char16_t syllable)
     std::vector<std::u16string> out;
     if (!table)
     {
-        static bool reported = false;
-        if (!reported)
-            OsLog(OsLogLevel::Warning, "The Hanja table cannot be read; the Hanja key gives no candidates");
-        reported = true;
+        OS_LOG_ONCE(OsLogLevel::Warning, "The Hanja table cannot be read; the Hanja key gives no candidates");
         return out;
     }
     const std::string key = OsUtf16ToUtf8(std::u16string(1, syllable));

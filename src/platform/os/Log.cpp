@@ -51,6 +51,16 @@ void OsLogText(OsLogLevel level, const char* text)
     std::fflush(stderr);
 }
 
+void OsLogOnce(std::atomic<bool>& reported, OsLogLevel level, const char* format, ...)
+{
+    if (reported.exchange(true, std::memory_order_relaxed))
+        return;
+    va_list args;
+    va_start(args, format);
+    OsLogV(level, format, args);
+    va_end(args);
+}
+
 void OsLogV(OsLogLevel level, const char* format, va_list args)
 {
     // A line nobody takes is not formatted.

@@ -402,8 +402,8 @@ std::vector<PlayStep> PlaySteps(CTestServerProcess& server, const std::string& r
         AddTyping(s.inputs, "pw1234");
         AddFrames(s.inputs, 2);
         s.reached = [] {
-            const SServerInfo* server = CGameInfo::Get()->GetSelectedServer();
-            return server && server->name == "Loopback";
+            const SServerInfo* selected = CGameInfo::Get()->GetSelectedServer();
+            return selected && selected->name == "Loopback";
         };
     });
     add("03_character_select", [](PlayStep& s) {

@@ -173,10 +173,10 @@ typedef std::vector<std::string> Names;
 
 TEST_F(RenderPassesTest, TheSorterDrawsOpaqueAtOnceAndQueuesOnlyRealAlphaCandidates)
 {
-    CRenderer& renderer = MakeRenderer();
-    CAccumulator* sorter = renderer.GetAccumulator();
+    CRenderer& gameRenderer = MakeRenderer();
+    CAccumulator* sorter = gameRenderer.GetAccumulator();
     ASSERT_NE(sorter, nullptr);
-    EXPECT_EQ(renderer.GetEngineRenderer()->GetSorter(), sorter);
+    EXPECT_EQ(gameRenderer.GetEngineRenderer()->GetSorter(), sorter);
     struct Case
     {
         const char* name;
@@ -217,7 +217,7 @@ TEST_F(RenderPassesTest, TheSorterDrawsOpaqueAtOnceAndQueuesOnlyRealAlphaCandida
 
 TEST_F(RenderPassesTest, QueuedAlphaIsDrawnFarToNearByTheNearestPointOfItsBound)
 {
-    CRenderer& renderer = MakeRenderer();
+    CRenderer& gameRenderer = MakeRenderer();
     CCamera& camera = MakeCamera();
     // Along +y: "far" at 300, "near" at 200, "big" at 260 whose bound reaches to about 160.
     NiTriShapePtr far = PassShape("far", NiPoint3(0, 300, 10), true);
@@ -228,73 +228,73 @@ TEST_F(RenderPassesTest, QueuedAlphaIsDrawnFarToNearByTheNearestPointOfItsBound)
     bigNode->AttachChild(big);
     bigNode->SetTranslate(NiPoint3(0, 260, 10));
     bigNode->Update(0.0f);
-    ASSERT_TRUE(renderer.BeginFrame());
-    ASSERT_TRUE(renderer.BeginCamera(&camera, 7));
+    ASSERT_TRUE(gameRenderer.BeginFrame());
+    ASSERT_TRUE(gameRenderer.BeginCamera(&camera, 7));
     for (NiAVObject* root : std::vector<NiAVObject*>{far, nearer, bigNode})
-        renderer.RenderScene(root);
+        gameRenderer.RenderScene(root);
     EXPECT_TRUE(PassDrawLog().empty()) << "blended geometry waits for the flush";
-    renderer.FlushAlphaSortedGeometry();
+    gameRenderer.FlushAlphaSortedGeometry();
     EXPECT_EQ(PassDrawLog(), (Names{"far", "near", "big"}));
     EXPECT_EQ(CRenderer::GetRenderCount(), 6) << "three culled, three flushed";
     // Nothing accumulates any more: a second flush does nothing.
-    renderer.FlushAlphaSortedGeometry();
+    gameRenderer.FlushAlphaSortedGeometry();
     EXPECT_EQ(PassDrawLog().size(), 3u);
-    renderer.EndCamera();
-    EXPECT_EQ(renderer.GetCurrentCamera(), nullptr);
-    renderer.EndFrame();
-    renderer.DisplayFrame();
+    gameRenderer.EndCamera();
+    EXPECT_EQ(gameRenderer.GetCurrentCamera(), nullptr);
+    gameRenderer.EndFrame();
+    gameRenderer.DisplayFrame();
     EXPECT_TRUE(m_reports.empty());
 }
 
 TEST_F(RenderPassesTest, CullOnlyPassesAddUpAndTheHorizonSortSendsThemToTheLists)
 {
-    CRenderer& renderer = MakeRenderer();
+    CRenderer& gameRenderer = MakeRenderer();
     CCamera& camera = MakeCamera();
     CRenderer::ms_horizonCulling = CRenderer::ms_horizonAngle = CRenderer::ms_outdoors = true;
     NiTriShapePtr a = PassShape("a", NiPoint3(0, 200, 10));
     NiTriShapePtr b = PassShape("b", NiPoint3(5, 250, 10));
     NiTriShapePtr glass = PassShape("glass", NiPoint3(-5, 220, 10), true);
-    ASSERT_TRUE(renderer.BeginFrame());
-    ASSERT_TRUE(renderer.BeginCamera(&camera, 7));
-    renderer.BeginHorizonCulling(&camera);
-    renderer.CullSceneList({a}, &camera);
-    renderer.CullSceneList({b, glass}, &camera);
-    EXPECT_FALSE(renderer.GetAccumulator()->GetPortalFixtures()) << "off after a cull-only pass";
+    ASSERT_TRUE(gameRenderer.BeginFrame());
+    ASSERT_TRUE(gameRenderer.BeginCamera(&camera, 7));
+    gameRenderer.BeginHorizonCulling(&camera);
+    gameRenderer.CullSceneList({a}, &camera);
+    gameRenderer.CullSceneList({b, glass}, &camera);
+    EXPECT_FALSE(gameRenderer.GetAccumulator()->GetPortalFixtures()) << "off after a cull-only pass";
     EXPECT_TRUE(PassDrawLog().empty());
-    renderer.SortSceneForHorizon(&camera);
+    gameRenderer.SortSceneForHorizon(&camera);
     EXPECT_TRUE(PassDrawLog().empty()) << "sorted into the lists, not drawn";
-    const CRenderer::SSceneLists& lists = renderer.GetSceneLists();
+    const CRenderer::SSceneLists& lists = gameRenderer.GetSceneLists();
     ASSERT_EQ(lists.horizonCulledGeometryList.size(), 2u) << "the union of both culls";
     EXPECT_EQ(lists.horizonCulledGeometryList[0], a) << "near to far";
     ASSERT_EQ(lists.horizonCulledAlphaGeometryList.size(), 1u);
-    renderer.RenderHorizonCulledGeometry();
+    gameRenderer.RenderHorizonCulledGeometry();
     EXPECT_EQ(PassDrawLog(), (Names{"a", "b"}));
-    renderer.AccumulateHorizonCulledAlphaGeometry();
-    renderer.EndCamera();
+    gameRenderer.AccumulateHorizonCulledAlphaGeometry();
+    gameRenderer.EndCamera();
     EXPECT_EQ(PassDrawLog(), (Names{"a", "b", "glass"})) << "the alpha geometry at the bracket's flush";
-    renderer.EndFrame();
-    renderer.DisplayFrame();
+    gameRenderer.EndFrame();
+    gameRenderer.DisplayFrame();
 
     // With horizon culling off the collecting pass draws at once, near to far.
     CRenderer::ms_horizonCulling = false;
     PassDrawLog().clear();
-    ASSERT_TRUE(renderer.BeginFrame());
-    ASSERT_TRUE(renderer.BeginCamera(&camera, 7));
-    renderer.RenderSceneListCollect({b, a}, &camera);
+    ASSERT_TRUE(gameRenderer.BeginFrame());
+    ASSERT_TRUE(gameRenderer.BeginCamera(&camera, 7));
+    gameRenderer.RenderSceneListCollect({b, a}, &camera);
     EXPECT_EQ(PassDrawLog(), (Names{"b", "a"})) << "not collected: drawn in array order";
     CRenderer::ms_horizonCulling = true;
     PassDrawLog().clear();
-    renderer.RenderSceneListCollect({b, a}, &camera);
+    gameRenderer.RenderSceneListCollect({b, a}, &camera);
     EXPECT_EQ(PassDrawLog(), (Names{"a", "b"})) << "collected: sorted near to far";
-    renderer.EndCamera();
-    renderer.EndFrame();
-    renderer.DisplayFrame();
+    gameRenderer.EndCamera();
+    gameRenderer.EndFrame();
+    gameRenderer.DisplayFrame();
     EXPECT_TRUE(m_reports.empty());
 }
 
 TEST_F(RenderPassesTest, ForcedAlphaObjectsAreDrawnDepthFirstThenBlendedNearToFar)
 {
-    CRenderer& renderer = MakeRenderer();
+    CRenderer& gameRenderer = MakeRenderer();
     CCamera& camera = MakeCamera();
     NiNodePtr first = new NiNode;
     first->AttachChild(PassShape("first.body", NiPoint3(0, 0, 0)));
@@ -311,25 +311,25 @@ TEST_F(RenderPassesTest, ForcedAlphaObjectsAreDrawnDepthFirstThenBlendedNearToFa
     nearest->AttachChild(PassShape("nearest", NiPoint3(0, 0, 0)));
     nearest->SetTranslate(NiPoint3(0, 100, 10));
     nearest->Update(0.0f);
-    ASSERT_TRUE(renderer.BeginFrame());
-    ASSERT_TRUE(renderer.BeginCamera(&camera, 7));
-    renderer.AddForceAlphaObject(first, false, 0.5f, true);
-    renderer.AddForceAlphaObject(second, false, 0.25f, false);
-    renderer.AddForceAlphaObject(nearest, true, 0.75f, false);
-    renderer.RenderForceAlphaList();
+    ASSERT_TRUE(gameRenderer.BeginFrame());
+    ASSERT_TRUE(gameRenderer.BeginCamera(&camera, 7));
+    gameRenderer.AddForceAlphaObject(first, false, 0.5f, true);
+    gameRenderer.AddForceAlphaObject(second, false, 0.25f, false);
+    gameRenderer.AddForceAlphaObject(nearest, true, 0.75f, false);
+    gameRenderer.RenderForceAlphaList();
     EXPECT_EQ(PassDrawLog(),
               (Names{"nearest", "nearest", "first.body", "first.body", "first.guard", "second", "second"}))
         << "the guard only in the blended drawing; equal depths in insertion order";
-    EXPECT_TRUE(renderer.GetSceneLists().forceAlpha.empty());
-    renderer.EndCamera();
-    renderer.EndFrame();
-    renderer.DisplayFrame();
+    EXPECT_TRUE(gameRenderer.GetSceneLists().forceAlpha.empty());
+    gameRenderer.EndCamera();
+    gameRenderer.EndFrame();
+    gameRenderer.DisplayFrame();
 }
 
 TEST_F(RenderPassesTest, SegmentsAgainstTheHorizonBuffer)
 {
-    CRenderer& renderer = MakeRenderer(800, 600);
-    ASSERT_EQ(renderer.GetHorizonBuffer().size(), 800u);
+    CRenderer& gameRenderer = MakeRenderer(800, 600);
+    ASSERT_EQ(gameRenderer.GetHorizonBuffer().size(), 800u);
     struct Write
     {
         float x0, y0, x1, y1;
@@ -354,23 +354,23 @@ TEST_F(RenderPassesTest, SegmentsAgainstTheHorizonBuffer)
     for (const Case& c : writes)
     {
         SCOPED_TRACE(c.name);
-        renderer.BeginHorizonCulling(nullptr);
+        gameRenderer.BeginHorizonCulling(nullptr);
         for (const Write& w : c.writes)
-            renderer.WriteSegment(w.x0, w.y0, w.x1, w.y1);
+            gameRenderer.WriteSegment(w.x0, w.y0, w.x1, w.y1);
         for (const auto& [column, height] : c.columns)
-            EXPECT_FLOAT_EQ(renderer.GetHorizonBuffer()[column], height) << "column " << column;
+            EXPECT_FLOAT_EQ(gameRenderer.GetHorizonBuffer()[column], height) << "column " << column;
     }
 
     // Tests against a buffer of 20 at every column.
-    renderer.BeginHorizonCulling(nullptr);
-    renderer.WriteSegment(-1, 20, 900, 20);
-    struct Test
+    gameRenderer.BeginHorizonCulling(nullptr);
+    gameRenderer.WriteSegment(-1, 20, 900, 20);
+    struct SegmentCase
     {
         const char* name;
         float x0, y0, x1, y1;
         bool hidden;
     };
-    const Test tests[] = {
+    const SegmentCase tests[] = {
         {"below the horizon", 0, 10, 700, 19, true},
         {"on the horizon", 0, 20, 700, 20, true},
         {"one end above", 0, 10, 700, 30, false},
@@ -381,47 +381,47 @@ TEST_F(RenderPassesTest, SegmentsAgainstTheHorizonBuffer)
         {"-3 to 0 covers no column", -3, 100, 0, 100, true},
         {"not a number", std::nanf(""), 100, 5, 100, true},
     };
-    for (const Test& t : tests)
-        EXPECT_EQ(renderer.IsSegmentHidden(t.x0, t.y0, t.x1, t.y1), t.hidden) << t.name;
+    for (const SegmentCase& t : tests)
+        EXPECT_EQ(gameRenderer.IsSegmentHidden(t.x0, t.y0, t.x1, t.y1), t.hidden) << t.name;
 }
 
 TEST_F(RenderPassesTest, BoxesBehindARidgeAreHiddenAndShownTerrainRaisesTheHorizon)
 {
-    CRenderer& renderer = MakeRenderer(800, 600);
+    CRenderer& gameRenderer = MakeRenderer(800, 600);
     CCamera& camera = MakeCamera();
     const CTwoQuad ridge = PassBox(CTwoQuad::TWO_QUAD_TRN, -2000, 400, 29, 2000, 500, 30);
     const CTwoQuad box = PassBox(CTwoQuad::TWO_QUAD_BG_MODEL, -50, 1000, 0, 50, 1100, 15);
     const CTwoQuad tower = PassBox(CTwoQuad::TWO_QUAD_BG_MODEL, -50, 1000, 0, 50, 1100, 200);
     const CTwoQuad behind = PassBox(CTwoQuad::TWO_QUAD_BG_MODEL, -50, -500, 0, 50, -400, 15);
 
-    renderer.BeginHorizonCulling(&camera);
-    EXPECT_FALSE(renderer.IsHiddenByHorizon(box, false)) << "nothing covers the picture yet";
-    EXPECT_FALSE(renderer.IsHiddenByHorizon(ridge, false));
-    for (float height : renderer.GetHorizonBuffer())
+    gameRenderer.BeginHorizonCulling(&camera);
+    EXPECT_FALSE(gameRenderer.IsHiddenByHorizon(box, false)) << "nothing covers the picture yet";
+    EXPECT_FALSE(gameRenderer.IsHiddenByHorizon(ridge, false));
+    for (float height : gameRenderer.GetHorizonBuffer())
         ASSERT_EQ(height, 0.0f) << "no write without the flag";
-    EXPECT_FALSE(renderer.IsHiddenByHorizon(ridge, true)) << "the ridge is shown and writes its lower quad";
-    const float centre = renderer.GetHorizonBuffer()[400];
+    EXPECT_FALSE(gameRenderer.IsHiddenByHorizon(ridge, true)) << "the ridge is shown and writes its lower quad";
+    const float centre = gameRenderer.GetHorizonBuffer()[400];
     // The lower quad's near edge: 19 above the eye, 400 ahead; 300 pixels per unit of tan.
     EXPECT_NEAR(centre, 300.0f + 300.0f * 19.0f / 400.0f, 0.5f);
-    EXPECT_TRUE(renderer.IsHiddenByHorizon(box, false)) << "a low box behind the ridge";
-    EXPECT_FALSE(renderer.IsHiddenByHorizon(tower, false)) << "a tower rises above it";
-    EXPECT_TRUE(renderer.IsHiddenByHorizon(behind, false)) << "behind the camera: dropped by the near plane";
-    const std::vector<float> before = renderer.GetHorizonBuffer();
-    EXPECT_TRUE(renderer.IsHiddenByHorizon(PassBox(CTwoQuad::TWO_QUAD_TRN, -50, 1000, 0, 50, 1100, 15), true));
-    EXPECT_EQ(renderer.GetHorizonBuffer(), before) << "hidden terrain writes nothing";
+    EXPECT_TRUE(gameRenderer.IsHiddenByHorizon(box, false)) << "a low box behind the ridge";
+    EXPECT_FALSE(gameRenderer.IsHiddenByHorizon(tower, false)) << "a tower rises above it";
+    EXPECT_TRUE(gameRenderer.IsHiddenByHorizon(behind, false)) << "behind the camera: dropped by the near plane";
+    const std::vector<float> before = gameRenderer.GetHorizonBuffer();
+    EXPECT_TRUE(gameRenderer.IsHiddenByHorizon(PassBox(CTwoQuad::TWO_QUAD_TRN, -50, 1000, 0, 50, 1100, 15), true));
+    EXPECT_EQ(gameRenderer.GetHorizonBuffer(), before) << "hidden terrain writes nothing";
     EXPECT_TRUE(m_reports.empty());
-    renderer.IsHiddenByHorizon(tower, true);
+    gameRenderer.IsHiddenByHorizon(tower, true);
     ASSERT_EQ(m_reports.size(), 1u) << "only terrain may write";
-    renderer.BeginHorizonCulling(&camera);
-    EXPECT_EQ(renderer.GetHorizonBuffer()[400], 0.0f) << "each frame starts with an empty horizon";
+    gameRenderer.BeginHorizonCulling(&camera);
+    EXPECT_EQ(gameRenderer.GetHorizonBuffer()[400], 0.0f) << "each frame starts with an empty horizon";
 }
 
 TEST_F(RenderPassesTest, TheSorterClassifiesTerrainAndBackgroundMeshes)
 {
-    CRenderer& renderer = MakeRenderer(800, 600);
+    CRenderer& gameRenderer = MakeRenderer(800, 600);
     CCamera& camera = MakeCamera();
-    CAccumulator* sorter = renderer.GetAccumulator();
-    renderer.BeginHorizonCulling(&camera);
+    CAccumulator* sorter = gameRenderer.GetAccumulator();
+    gameRenderer.BeginHorizonCulling(&camera);
     sorter->StartAccumulating(camera.GetCamera());
 
     NiTriShapePtr plain = PassShape("plain", NiPoint3(0, 300, 0));
@@ -430,13 +430,13 @@ TEST_F(RenderPassesTest, TheSorterClassifiesTerrainAndBackgroundMeshes)
     NiTriShapePtr close = PassShape("close", NiPoint3(0, 300, 0));
     AttachTwoQuad(close, PassBox(CTwoQuad::TWO_QUAD_TRN, -2000, 250, 29, 2000, 350, 30));
     EXPECT_EQ(sorter->ClassifyCollected(*close), CAccumulator::OUT_TERRAIN);
-    for (float height : renderer.GetHorizonBuffer())
+    for (float height : gameRenderer.GetHorizonBuffer())
         ASSERT_EQ(height, 0.0f);
     // Farther terrain is tested and written.
     NiTriShapePtr ridge = PassShape("ridge", NiPoint3(0, 450, 0));
     AttachTwoQuad(ridge, PassBox(CTwoQuad::TWO_QUAD_TRN, -2000, 400, 29, 2000, 500, 30));
     EXPECT_EQ(sorter->ClassifyCollected(*ridge), CAccumulator::OUT_TERRAIN);
-    EXPECT_GT(renderer.GetHorizonBuffer()[400], 300.0f);
+    EXPECT_GT(gameRenderer.GetHorizonBuffer()[400], 300.0f);
     NiTriShapePtr farLow = PassShape("far", NiPoint3(0, 1050, 0));
     AttachTwoQuad(farLow, PassBox(CTwoQuad::TWO_QUAD_FAR_TRN, -50, 1000, 0, 50, 1100, 15));
     EXPECT_EQ(sorter->ClassifyCollected(*farLow), CAccumulator::OUT_FAR_TERRAIN_HIDDEN);
@@ -453,7 +453,7 @@ TEST_F(RenderPassesTest, TheSorterClassifiesTerrainAndBackgroundMeshes)
     AttachTwoQuad(mesh2, tall);
     EXPECT_EQ(sorter->ClassifyCollected(*mesh1), CAccumulator::OUT_BG_MESH_HIDDEN);
     uint8_t visible = 9;
-    ASSERT_TRUE(renderer.FindBgModelVisibility(model, visible));
+    ASSERT_TRUE(gameRenderer.FindBgModelVisibility(model, visible));
     EXPECT_EQ(visible, 0);
     EXPECT_EQ(sorter->ClassifyCollected(*mesh2), CAccumulator::OUT_BG_MESH_HIDDEN) << "its own tall box is not tested";
 
@@ -464,14 +464,14 @@ TEST_F(RenderPassesTest, TheSorterClassifiesTerrainAndBackgroundMeshes)
     EXPECT_EQ(FindTwoQuad(loaded), nullptr);
     EXPECT_EQ(sorter->ClassifyCollected(*loaded), CAccumulator::OUT_GEOMETRY);
     sorter->FinishAccumulating();
-    renderer.RenderHorizonCulledGeometry();
-    EXPECT_FALSE(renderer.FindBgModelVisibility(model, visible)) << "the visibility lasts one frame";
+    gameRenderer.RenderHorizonCulledGeometry();
+    EXPECT_FALSE(gameRenderer.FindBgModelVisibility(model, visible)) << "the visibility lasts one frame";
     EXPECT_TRUE(m_reports.empty());
 }
 
 TEST_F(RenderPassesTest, RoomsBehindVisibleDoorsHaveTheirFixturesDrawnOnce)
 {
-    CRenderer& renderer = MakeRenderer();
+    CRenderer& gameRenderer = MakeRenderer();
     CCamera& camera = MakeCamera();
     NiPointer<NiRoom> room = new NiRoom;
     NiNodePtr furniture = new NiNode;
@@ -499,31 +499,31 @@ TEST_F(RenderPassesTest, RoomsBehindVisibleDoorsHaveTheirFixturesDrawnOnce)
     shed->AttachChild(PassShape("shed", NiPoint3(0, 210, 10)));
     shed->Update(0.0f);
 
-    ASSERT_TRUE(renderer.BeginFrame());
-    ASSERT_TRUE(renderer.BeginCamera(&camera, 7));
-    renderer.RenderScene(shed);
+    ASSERT_TRUE(gameRenderer.BeginFrame());
+    ASSERT_TRUE(gameRenderer.BeginCamera(&camera, 7));
+    gameRenderer.RenderScene(shed);
     EXPECT_EQ(PassDrawLog(), (Names{"shed"}));
     PassDrawLog().clear();
-    renderer.RenderScene(house);
+    gameRenderer.RenderScene(house);
     EXPECT_EQ(PassDrawLog(), (Names{"wall", "table", "lamp"})) << "after the opaque array";
     PassDrawLog().clear();
-    renderer.RenderPortalFixtures();
+    gameRenderer.RenderPortalFixtures();
     EXPECT_TRUE(PassDrawLog().empty()) << "the set is emptied by the drawing";
     // A cull-only pass leaves the fixture flag off: the next array does not draw the rooms.
-    renderer.CullSceneList({house}, &camera);
-    renderer.RenderScene(house);
+    gameRenderer.CullSceneList({house}, &camera);
+    gameRenderer.RenderScene(house);
     EXPECT_EQ(PassDrawLog(), (Names{"wall"}));
-    renderer.RenderPortalFixtures();
+    gameRenderer.RenderPortalFixtures();
     EXPECT_EQ(PassDrawLog(), (Names{"wall", "table", "lamp"}));
-    renderer.GetAccumulator()->SetPortalFixtures(true);
-    renderer.EndCamera();
-    renderer.EndFrame();
-    renderer.DisplayFrame();
+    gameRenderer.GetAccumulator()->SetPortalFixtures(true);
+    gameRenderer.EndCamera();
+    gameRenderer.EndFrame();
+    gameRenderer.DisplayFrame();
 }
 
 TEST_F(RenderPassesTest, InsideARoomWithoutAPortalInSightNoDoorIsACandidate)
 {
-    CRenderer& renderer = MakeRenderer();
+    CRenderer& gameRenderer = MakeRenderer();
     NiPointer<CModelRootNode> house = new CModelRootNode;
     house->AddExtraData("portal", new NiIntegerExtraData(1));
     LoggedShape* wall = PassShape("wall", NiPoint3(0, 210, 10));
@@ -548,35 +548,35 @@ TEST_F(RenderPassesTest, InsideARoomWithoutAPortalInSightNoDoorIsACandidate)
         SCOPED_TRACE(c.where);
         g_pCurrentRoom = c.currentRoom;
         g_pCurrentPortal = c.currentPortal;
-        renderer.GetSceneLists().portalSet.clear();
-        renderer.AddPortalCandidate(wall);
-        renderer.AddPortalCandidate(wall);
-        EXPECT_EQ(renderer.GetSceneLists().portalSet.size(), c.candidates);
+        gameRenderer.GetSceneLists().portalSet.clear();
+        gameRenderer.AddPortalCandidate(wall);
+        gameRenderer.AddPortalCandidate(wall);
+        EXPECT_EQ(gameRenderer.GetSceneLists().portalSet.size(), c.candidates);
     }
     g_pCurrentRoom = nullptr;
     g_pCurrentPortal = nullptr;
-    renderer.GetSceneLists().portalSet.clear();
+    gameRenderer.GetSceneLists().portalSet.clear();
 }
 
 TEST_F(RenderPassesTest, DeviceStateAndTheFarBracket)
 {
-    CRenderer& renderer = MakeRenderer();
+    CRenderer& gameRenderer = MakeRenderer();
     CCamera& camera = MakeCamera();
     ClearDeviceCalls();
-    renderer.SetHeightClipPlane(12.0f, -1.0f);
+    gameRenderer.SetHeightClipPlane(12.0f, -1.0f);
     EXPECT_EQ(DeviceCalls("SetClipPlane"), (Names{"SetClipPlane(0)"}));
     uint32_t enabled = 0;
-    renderer.GetClipPlaneEnable(enabled);
+    gameRenderer.GetClipPlaneEnable(enabled);
     EXPECT_EQ(enabled, 1u);
-    renderer.DisableClipPlanes();
-    renderer.GetClipPlaneEnable(enabled);
+    gameRenderer.DisableClipPlanes();
+    gameRenderer.GetClipPlaneEnable(enabled);
     EXPECT_EQ(enabled, 0u);
     EXPECT_EQ(DeviceCalls("SetRenderState(152"), (Names{"SetRenderState(152, 1)", "SetRenderState(152, 0)"}));
 
     CRenderer::SetTerrainMipmapBias(-1.0f);
     ClearDeviceCalls();
-    renderer.SetMipMapLodBias(true);
-    renderer.SetMipMapLodBias(false);
+    gameRenderer.SetMipMapLodBias(true);
+    gameRenderer.SetMipMapLodBias(false);
     EXPECT_EQ(DeviceCalls("SetSamplerState(0, 8,"),
               (Names{"SetSamplerState(0, 8, 3212836864)", "SetSamplerState(0, 8, 3221225472)"}))
         << "-1 for the terrain, -2 for models";
@@ -584,14 +584,14 @@ TEST_F(RenderPassesTest, DeviceStateAndTheFarBracket)
 
     // A far bracket clears everything; the main bracket after it only depth.
     ClearDeviceCalls();
-    ASSERT_TRUE(renderer.BeginFrame());
-    ASSERT_TRUE(renderer.BeginCamera(&camera, 7));
-    EXPECT_EQ(renderer.GetCurrentCamera(), &camera);
-    renderer.EndCamera();
-    ASSERT_TRUE(renderer.BeginCamera(&camera, 4));
-    renderer.EndCamera();
-    renderer.EndFrame();
-    renderer.DisplayFrame();
+    ASSERT_TRUE(gameRenderer.BeginFrame());
+    ASSERT_TRUE(gameRenderer.BeginCamera(&camera, 7));
+    EXPECT_EQ(gameRenderer.GetCurrentCamera(), &camera);
+    gameRenderer.EndCamera();
+    ASSERT_TRUE(gameRenderer.BeginCamera(&camera, 4));
+    gameRenderer.EndCamera();
+    gameRenderer.EndFrame();
+    gameRenderer.DisplayFrame();
     const Names clears = DeviceCalls("Clear");
     ASSERT_EQ(clears.size(), 2u);
     EXPECT_EQ(clears[0].rfind("Clear(1, 0x7,", 0), 0u) << clears[0];
@@ -609,8 +609,8 @@ TEST_F(RenderPassesTest, DeviceStateAndTheFarBracket)
 
 TEST_F(RenderPassesTest, RecoveringAFrameEndsAndShowsWhatIsOpenAndReportsOnce)
 {
-    CRenderer& renderer = MakeRenderer();
-    CDX9Renderer* engine = renderer.GetEngineRenderer();
+    CRenderer& gameRenderer = MakeRenderer();
+    CDX9Renderer* engine = gameRenderer.GetEngineRenderer();
     struct Case
     {
         const char* name;
@@ -627,23 +627,23 @@ TEST_F(RenderPassesTest, RecoveringAFrameEndsAndShowsWhatIsOpenAndReportsOnce)
             ASSERT_TRUE(engine->EndFrame());
         }
         ClearDeviceCalls();
-        renderer.RecoverBeginFrame();
+        gameRenderer.RecoverBeginFrame();
         EXPECT_EQ(engine->GetFrameState(), NiRenderer::FRAMESTATE_OUTSIDE_FRAME);
         EXPECT_EQ(DeviceCalls("EndScene").size(), c.endScenes);
     }
-    renderer.RecoverBeginFrame();
-    EXPECT_EQ(renderer.GetRecoverCount(), 3u);
+    gameRenderer.RecoverBeginFrame();
+    EXPECT_EQ(gameRenderer.GetRecoverCount(), 3u);
     EXPECT_EQ(m_reports, (Names{"false"})) << "one report for a failing run of frames";
 }
 
 TEST_F(RenderPassesTest, ARendererWithUndrainedListsSaysWhichOnDestruction)
 {
-    auto renderer = std::make_unique<CRenderer>();
+    auto gameRenderer = std::make_unique<CRenderer>();
     NiTriShapePtr shape = PassShape("left", NiPoint3(0, 0, 0));
-    renderer->AddHorizonCulledGeometry(shape);
-    renderer->AddHorizonCulledAlphaGeometry(shape);
-    renderer->CollectBillboardEffects(shape);
-    renderer.reset();
+    gameRenderer->AddHorizonCulledGeometry(shape);
+    gameRenderer->AddHorizonCulledAlphaGeometry(shape);
+    gameRenderer->CollectBillboardEffects(shape);
+    gameRenderer.reset();
     EXPECT_EQ(m_reports, (Names{"m_horizonCulledGeometryList.empty()", "m_horizonCulledAlphaGeometryList.empty()",
                                 "m_billboardEffectList.empty()"}));
 }
@@ -669,9 +669,9 @@ TEST_F(RenderPassesTest, TheCameraAngleConditionOfHorizonCulling)
 
 TEST_F(RenderPassesTest, TheShadowQuadMultipliesWhereTheStencilIsOneAndPutsTheCameraBack)
 {
-    CRenderer& renderer = MakeRenderer();
+    CRenderer& gameRenderer = MakeRenderer();
     CCamera& camera = MakeCamera();
-    CStencilShadowWrapper shadow(&renderer);
+    CStencilShadowWrapper shadow(&gameRenderer);
     NiScreenElements* quad = shadow.GetQuad();
     ASSERT_NE(quad, nullptr);
     const NiPropertyState* state = quad->GetPropertyState();
@@ -685,52 +685,52 @@ TEST_F(RenderPassesTest, TheShadowQuadMultipliesWhereTheStencilIsOneAndPutsTheCa
     const auto* material = NiDynamicCast(NiMaterialProperty, state->GetProperty(NiProperty::MATERIAL));
     EXPECT_FLOAT_EQ(material->GetEmittance().r, 0.7f) << "the dimmer before the decal settings are read";
 
-    ASSERT_TRUE(renderer.BeginFrame());
-    ASSERT_TRUE(renderer.BeginCamera(&camera, 7));
+    ASSERT_TRUE(gameRenderer.BeginFrame());
+    ASSERT_TRUE(gameRenderer.BeginCamera(&camera, 7));
     NiCameraPtr before = new NiCamera;
-    renderer.GetEngineRenderer()->GetCameraData(before);
+    gameRenderer.GetEngineRenderer()->GetCameraData(before);
     ClearDeviceCalls();
     shadow.Draw();
     EXPECT_FALSE(DeviceCalls("DrawIndexedPrimitive").empty() && DeviceCalls("DrawPrimitive").empty());
-    for (const char* state : {"SetRenderState(52, 1)", "SetRenderState(56, 3)", "SetRenderState(57, 1)",
-                              "SetRenderState(19, 1)", "SetRenderState(20, 3)"})
-        EXPECT_EQ(DeviceCalls(state).size(), 1u) << state; // stencil on, equal, 1; zero x source colour
+    for (const char* call : {"SetRenderState(52, 1)", "SetRenderState(56, 3)", "SetRenderState(57, 1)",
+                             "SetRenderState(19, 1)", "SetRenderState(20, 3)"})
+        EXPECT_EQ(DeviceCalls(call).size(), 1u) << call; // stencil on, equal, 1; zero x source colour
     EXPECT_TRUE(DeviceCalls("SetRenderState(14, 1)").empty()) << "no depth writes";
     NiCameraPtr after = new NiCamera;
-    renderer.GetEngineRenderer()->GetCameraData(after);
+    gameRenderer.GetEngineRenderer()->GetCameraData(after);
     EXPECT_TRUE(after->GetWorldLocation() == before->GetWorldLocation());
     EXPECT_TRUE(after->GetWorldDirection() == before->GetWorldDirection());
-    renderer.EndCamera();
-    renderer.EndFrame();
-    renderer.DisplayFrame();
+    gameRenderer.EndCamera();
+    gameRenderer.EndFrame();
+    gameRenderer.DisplayFrame();
 }
 
 TEST_F(RenderPassesTest, TheHorizonBufferIsOutlinedElevenUnitsAheadWhileItsSwitchIsOn)
 {
-    CRenderer& renderer = MakeRenderer(64, 48);
+    CRenderer& gameRenderer = MakeRenderer(64, 48);
     CCamera& camera = MakeCamera();
     camera.SetScreenSize(64.0f, 48.0f);
     camera.UpdateFrustum();
     camera.UpdateTransform();
     const bool saved = CRenderer::ms_renderHorizonBuffer;
-    ASSERT_TRUE(renderer.BeginFrame());
-    ASSERT_TRUE(renderer.BeginCamera(&camera, 7));
-    renderer.BeginHorizonCulling(&camera);
-    ASSERT_EQ(renderer.GetHorizonBuffer().size(), 64u);
-    renderer.WriteSegment(10.5f, 20.0f, 20.5f, 20.0f); // columns 10-20 at 20
-    renderer.WriteSegment(40.5f, 47.0f, 41.5f, 47.0f); // columns 40-41 at the top edge
+    ASSERT_TRUE(gameRenderer.BeginFrame());
+    ASSERT_TRUE(gameRenderer.BeginCamera(&camera, 7));
+    gameRenderer.BeginHorizonCulling(&camera);
+    ASSERT_EQ(gameRenderer.GetHorizonBuffer().size(), 64u);
+    gameRenderer.WriteSegment(10.5f, 20.0f, 20.5f, 20.0f); // columns 10-20 at 20
+    gameRenderer.WriteSegment(40.5f, 47.0f, 41.5f, 47.0f); // columns 40-41 at the top edge
 
     CRenderer::ms_renderHorizonBuffer = false;
     ClearDeviceCalls();
-    renderer.DrawHorizonBuffer(&camera);
+    gameRenderer.DrawHorizonBuffer(&camera);
     EXPECT_TRUE(DeviceCalls("Draw").empty());
-    EXPECT_EQ(renderer.GetDebugLines().spHorizon, nullptr);
+    EXPECT_EQ(gameRenderer.GetDebugLines().spHorizon, nullptr);
 
     CRenderer::ms_renderHorizonBuffer = true;
-    renderer.DrawHorizonBuffer(&camera);
+    gameRenderer.DrawHorizonBuffer(&camera);
     CRenderer::ms_renderHorizonBuffer = saved;
     EXPECT_EQ(DeviceCalls("Draw").size(), 1u) << "one draw of all the segments";
-    const NiLines* lines = renderer.GetDebugLines().spHorizon;
+    const NiLines* lines = gameRenderer.GetDebugLines().spHorizon;
     ASSERT_NE(lines, nullptr);
     ASSERT_EQ(lines->GetModelData()->GetVertexCount(), 126u) << "two points per column after the first";
     const NiPoint3* points = lines->GetModelData()->GetVertices();
@@ -758,13 +758,13 @@ TEST_F(RenderPassesTest, TheHorizonBufferIsOutlinedElevenUnitsAheadWhileItsSwitc
         EXPECT_NEAR((points[c.vertex] - camera.GetCamera()->GetWorldLocation()).Length(), 11.0f, 1e-3f);
     }
     EXPECT_EQ(lines->GetModelData()->GetColors()[7], NiColorA(1, 1, 1, 1));
-    renderer.EndCamera();
-    renderer.EndFrame();
+    gameRenderer.EndCamera();
+    gameRenderer.EndFrame();
 }
 
 TEST_F(RenderPassesTest, TwoQuadBoxesAreTwelveColouredEdgesWithTheClipPlanesOffMeanwhile)
 {
-    CRenderer& renderer = MakeRenderer(64, 48);
+    CRenderer& gameRenderer = MakeRenderer(64, 48);
     CCamera& camera = MakeCamera();
     const bool saved = CRenderer::ms_bRenderTwoQuad;
     CTwoQuad box;
@@ -773,25 +773,25 @@ TEST_F(RenderPassesTest, TwoQuadBoxesAreTwelveColouredEdgesWithTheClipPlanesOffM
         box.upper[i] = NiPoint3(float(i & 1), float(i >> 1), 2.0f);
         box.lower[i] = NiPoint3(float(i & 1), float(i >> 1), 0.0f);
     }
-    ASSERT_TRUE(renderer.BeginFrame());
-    ASSERT_TRUE(renderer.BeginCamera(&camera, 7));
-    renderer.SetClipPlaneEnable(1);
+    ASSERT_TRUE(gameRenderer.BeginFrame());
+    ASSERT_TRUE(gameRenderer.BeginCamera(&camera, 7));
+    gameRenderer.SetClipPlaneEnable(1);
     CRenderer::ms_bRenderTwoQuad = false;
     ClearDeviceCalls();
-    renderer.DrawTwoQuad(box, false);
+    gameRenderer.DrawTwoQuad(box, false);
     EXPECT_TRUE(DeviceCalls("Draw").empty());
     for (bool dim : {true, false})
     {
         SCOPED_TRACE(dim ? "dim" : "bright");
         CRenderer::ms_bRenderTwoQuad = true;
         ClearDeviceCalls();
-        renderer.DrawTwoQuad(box, dim);
+        gameRenderer.DrawTwoQuad(box, dim);
         CRenderer::ms_bRenderTwoQuad = saved;
         EXPECT_EQ(DeviceCalls("Draw").size(), 1u);
         uint32_t clip = 0;
-        renderer.GetClipPlaneEnable(clip);
+        gameRenderer.GetClipPlaneEnable(clip);
         EXPECT_EQ(clip, 1u) << "the clip planes are put back";
-        const NiLines* lines = renderer.GetDebugLines().spTwoQuad;
+        const NiLines* lines = gameRenderer.GetDebugLines().spTwoQuad;
         ASSERT_NE(lines, nullptr);
         ASSERT_EQ(lines->GetModelData()->GetVertexCount(), 24u);
         const NiPoint3* points = lines->GetModelData()->GetVertices();
@@ -806,34 +806,34 @@ TEST_F(RenderPassesTest, TwoQuadBoxesAreTwelveColouredEdgesWithTheClipPlanesOffM
         EXPECT_EQ(colours[15], NiColorA(0, 0, c, 1)) << "lower edges blue";
         EXPECT_EQ(colours[16], NiColorA(0, c, 0, 1)) << "vertical edges green";
     }
-    renderer.EndCamera();
-    renderer.EndFrame();
+    gameRenderer.EndCamera();
+    gameRenderer.EndFrame();
 }
 
 TEST_F(RenderPassesTest, HorizonCulledBatchesAreDrawnKeyByKeyAndCounted)
 {
-    CRenderer& renderer = MakeRenderer();
+    CRenderer& gameRenderer = MakeRenderer();
     CCamera& camera = MakeCamera();
     NiTriShapePtr a = PassShape("a", NiPoint3(0, 200, 10));
     NiTriShapePtr b = PassShape("b", NiPoint3(5, 250, 10));
     NiTriShapePtr c = PassShape("c", NiPoint3(5, 260, 10));
-    ASSERT_TRUE(renderer.BeginFrame());
-    ASSERT_TRUE(renderer.BeginCamera(&camera, 7));
-    renderer.BeginHorizonCulling(&camera);
+    ASSERT_TRUE(gameRenderer.BeginFrame());
+    ASSERT_TRUE(gameRenderer.BeginCamera(&camera, 7));
+    gameRenderer.BeginHorizonCulling(&camera);
     SBatchKey first;
     SBatchKey second;
     second.ls0 = 3;
-    CRenderer::SSceneLists& lists = renderer.GetSceneLists();
+    CRenderer::SSceneLists& lists = gameRenderer.GetSceneLists();
     lists.horizonCulledBatchRenderGeometrys[first] = {a, b};
     lists.horizonCulledBatchRenderGeometrys[second] = {c};
     const int32_t before = CRenderer::GetRenderCount();
-    renderer.RenderHorizonCulledGeometry();
+    gameRenderer.RenderHorizonCulledGeometry();
     EXPECT_EQ(PassDrawLog(), (Names{"a", "b", "c"}));
     EXPECT_EQ(CRenderer::GetRenderCount() - before, 3);
     EXPECT_TRUE(lists.horizonCulledBatchRenderGeometrys.empty());
-    renderer.EndCamera();
-    renderer.EndFrame();
-    renderer.DisplayFrame();
+    gameRenderer.EndCamera();
+    gameRenderer.EndFrame();
+    gameRenderer.DisplayFrame();
     EXPECT_TRUE(m_reports.empty());
 }
 
@@ -967,18 +967,18 @@ TEST_F(RenderPassesTest, DecalShapesDrawAlikeOnlyWithEqualSettingsLayoutAndLight
 
 TEST_F(RenderPassesTest, AlikeDecalsAreDrawnAsOneBatchInTheOrderOfTheirFirstAndTheListEmpties)
 {
-    CRenderer& renderer = MakeRenderer();
+    CRenderer& gameRenderer = MakeRenderer();
     CCamera& camera = MakeCamera();
     // Four vertices and five alike, six unlike (another blend mode), seven alike again.
     SPassDecal decals[] = {PassDecal(4), PassDecal(6), PassDecal(5), PassDecal(7)};
     decals[1].alpha->SetDestBlendMode(NiAlphaProperty::ALPHA_ONE);
     decals[1].root->UpdateProperties();
-    ASSERT_TRUE(renderer.BeginFrame());
-    ASSERT_TRUE(renderer.BeginCamera(&camera, 7));
+    ASSERT_TRUE(gameRenderer.BeginFrame());
+    ASSERT_TRUE(gameRenderer.BeginCamera(&camera, 7));
     for (SPassDecal& decal : decals)
-        EXPECT_EQ(renderer.CollectDecals(decal.root), 1u);
+        EXPECT_EQ(gameRenderer.CollectDecals(decal.root), 1u);
     ClearDeviceCalls();
-    renderer.RenderDecalList();
+    gameRenderer.RenderDecalList();
     std::vector<std::string> vertexCounts;
     for (const std::string& call : DeviceCalls("DrawIndexedPrimitive("))
     {
@@ -989,11 +989,11 @@ TEST_F(RenderPassesTest, AlikeDecalsAreDrawnAsOneBatchInTheOrderOfTheirFirstAndT
         vertexCounts.push_back(call.substr(at, call.find(',', at) - at));
     }
     EXPECT_EQ(vertexCounts, (Names{"4", "5", "7", "6"}));
-    EXPECT_TRUE(renderer.GetSceneLists().decals.empty());
-    EXPECT_EQ(renderer.GetSceneLists().decalDraws, 4u);
-    renderer.EndCamera();
-    renderer.EndFrame();
-    renderer.DisplayFrame();
+    EXPECT_TRUE(gameRenderer.GetSceneLists().decals.empty());
+    EXPECT_EQ(gameRenderer.GetSceneLists().decalDraws, 4u);
+    gameRenderer.EndCamera();
+    gameRenderer.EndFrame();
+    gameRenderer.DisplayFrame();
     for (SPassDecal& decal : decals)
         ReleasePassDecal(decal);
     EXPECT_TRUE(m_reports.empty());

@@ -130,8 +130,8 @@ TEST_F(SoundTreeTest, AnOwnerThatStopsASiblingWhileItsSoundGoesTouchesNothingFre
     node->AddChild(b);
     a->SetOwner(&owner);
     b->SetOwner(&owner);
-    owner.m_onDestroyed = [&](ISoundOBject* sound) {
-        if (std::strcmp(sound->GetName(), "a") == 0)
+    owner.m_onDestroyed = [&](ISoundOBject* object) {
+        if (std::strcmp(object->GetName(), "a") == 0)
             b->SetParent(nullptr);
     };
     a->m_onUpdate = [](TreeProbe* self) { self->SetParent(nullptr); };

@@ -101,13 +101,13 @@ TEST_F(UIGameFrameTest, FoldingClearsTheFoldedPartOfTheSurface)
 
 TEST_F(UIGameFrameTest, AWhisperWindowKeepsItsNameAndFreesItWhenDeleted)
 {
-    std::vector<std::string> reports;
-    SetAssertionRecorder([&](const char* e, const char*, const char*, int32_t) { reports.push_back(e); });
+    std::vector<std::string> whisperReports;
+    SetAssertionRecorder([&](const char* e, const char*, const char*, int32_t) { whisperReports.push_back(e); });
     game->SendUIMessage(nullptr, UIMSG_WHISPER_NAME, reinterpret_cast<intptr_t>("Mira"), 0);
     UIManager::Get()->AddWhisperWindow("Mira", game);
     game->SendUIMessage(nullptr, UIMSG_WHISPER_NAME, 0, 0);
     SetAssertionRecorder(nullptr);
-    EXPECT_EQ(reports, std::vector<std::string>{"arg1"});
+    EXPECT_EQ(whisperReports, std::vector<std::string>{"arg1"});
     EXPECT_EQ(game->GetWhisperName(), "Mira");
     EXPECT_EQ(UIManager::Get()->FindWhisperWindow("Mira"), game);
     UIManager::Get()->DeleteWindow(game);

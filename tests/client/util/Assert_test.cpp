@@ -70,6 +70,18 @@ void SiteRecorded(bool ok) { KASSERT(ok); }
 void SiteHeadless(bool ok) { KASSERT(ok); }
 void SiteWithDisplay(bool ok) { KASSERT(ok); }
 void SiteSideEffect(int& calls) { KASSERT(++calls < 0); }
+void SiteAs(bool ok)
+{
+    KASSERT_AS(ok, "m_count > 0");
+}
+void SiteAsText(bool ok)
+{
+    KASSERT_AS_TEXT(ok, "FALSE", "no record");
+}
+void SiteAsFormat(bool ok, int* formatted)
+{
+    KASSERT_AS_FORMAT(ok, "index < size", "index %d", ++*formatted);
+}
 
 bool TracedByDebugger()
 {
@@ -378,4 +390,36 @@ TEST_F(AssertTest, StaticTimeCheckerAccumulates)
     }
     std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(err, "CStaticTimeChecker: LoadModel accumSecond(1.500000)\n");
+}
+
+TEST_F(AssertTest, ChecksKnownByAnotherTextReportThatTextAndFormatOnlyWhenShown)
+{
+    struct Seen
+    {
+        std::string expression, text;
+    };
+    std::vector<Seen> seen;
+    SetAssertionRecorder([&](const char* e, const char* t, const char*, int32_t) { seen.push_back({e, t}); });
+    int formatted = 0;
+    SiteAs(true);
+    SiteAsText(true);
+    SiteAsFormat(true, &formatted);
+    EXPECT_TRUE(seen.empty());
+    EXPECT_EQ(formatted, 0); // a check that holds formats nothing
+    SiteAs(false);
+    SiteAsText(false);
+    SiteAsFormat(false, &formatted);
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[0].expression, "m_count > 0");
+    EXPECT_EQ(seen[0].text, "");
+    EXPECT_EQ(seen[1].expression, "FALSE");
+    EXPECT_EQ(seen[1].text, "no record");
+    EXPECT_EQ(seen[2].expression, "index < size");
+    EXPECT_EQ(seen[2].text, "index 1");
+    // Cancel silences the site: its message is not formatted again.
+    g_answer = IDCANCEL;
+    SiteAsFormat(false, &formatted);
+    SiteAsFormat(false, &formatted);
+    EXPECT_EQ(formatted, 2);
+    EXPECT_EQ(seen.size(), 4u);
 }

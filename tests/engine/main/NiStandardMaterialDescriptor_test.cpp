@@ -465,18 +465,18 @@ TEST(StandardMaterialDescriptor, SkinningInputsAndTheShadersDeclaration)
     };
     for (const auto& k : akDecls)
     {
-        SD kStd;
-        kStd.Set(SD::TRANSFORM, k.m_uiTransform);
+        SD kDescriptor;
+        kDescriptor.Set(SD::TRANSFORM, k.m_uiTransform);
         if (k.m_uiTransform == 0)
         {
-            kStd.Set(SD::NORMAL, 2);
-            kStd.Set(SD::VERTEXCOLORS, 1);
-            kStd.Set(SD::INPUTUVCOUNT, 2);
+            kDescriptor.Set(SD::NORMAL, 2);
+            kDescriptor.Set(SD::VERTEXCOLORS, 1);
+            kDescriptor.Set(SD::INPUTUVCOUNT, 2);
         }
         else
-            kStd.Set(SD::NORMAL, 1);
+            kDescriptor.Set(SD::NORMAL, 1);
         NiPointer<StdDescShader> spShader = new StdDescShader;
-        ASSERT_TRUE(spMaterial->InitializeShader(spShader, kStd, nullptr, 0));
+        ASSERT_TRUE(spMaterial->InitializeShader(spShader, kDescriptor, nullptr, 0));
         ASSERT_NE(spShader->m_spDecl, nullptr);
         EXPECT_EQ(spShader->m_spDecl->GetMaxEntriesPerStream(), 15u);
         EXPECT_EQ(spShader->m_spDecl->GetStreamCount(), 1u);

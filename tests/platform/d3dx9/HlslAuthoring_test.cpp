@@ -173,7 +173,7 @@ const AuthoredCase kAuthoredCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(HlslAuthoring, AuthoredSources, ::testing::ValuesIn(kAuthoredCases),
-                         [](const auto& info) { return std::string(info.param.label); });
+                         [](const auto& test) { return std::string(test.param.label); });
 
 TEST(HlslAuthoring, SincosWritesSineAndCosineFromOneInstruction)
 {
@@ -305,7 +305,7 @@ const RefusedCase kRefusedCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(HlslAuthoring, RefusedAuthoredSources, ::testing::ValuesIn(kRefusedCases),
-                         [](const auto& info) { return std::string(info.param.label); });
+                         [](const auto& test) { return std::string(test.param.label); });
 
 // The preprocessor's output as text, one blank between tokens.
 std::string PreprocessedText(const std::string& source)
@@ -441,8 +441,8 @@ const CorpusEffect kCorpusEffects[] = {
     {"normalmap.fx", {"Bumped"}, nullptr},
 };
 
-INSTANTIATE_TEST_SUITE_P(HlslAuthoring, AuthoredEffects, ::testing::ValuesIn(kCorpusEffects), [](const auto& info) {
-    std::string name = info.param.file;
+INSTANTIATE_TEST_SUITE_P(HlslAuthoring, AuthoredEffects, ::testing::ValuesIn(kCorpusEffects), [](const auto& test) {
+    std::string name = test.param.file;
     return name.substr(0, name.find('.'));
 });
 

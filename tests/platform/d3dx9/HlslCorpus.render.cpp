@@ -511,11 +511,12 @@ std::vector<CorpusCase> Cases()
                      return o;
                  },
                  [&tx](PsIn& in) {
-                     Vec c = Sample(tx.particle, in.o[1].x, in.o[1].y, true, Address::Wrap, &in.uncertain) * in.o[0];
-                     if (std::fabs(c.w - 0.01f) < 0.004f)
+                     Vec colour =
+                         Sample(tx.particle, in.o[1].x, in.o[1].y, true, Address::Wrap, &in.uncertain) * in.o[0];
+                     if (std::fabs(colour.w - 0.01f) < 0.004f)
                          in.uncertain = true;
-                     in.killed = c.w - 0.01f < 0;
-                     return c;
+                     in.killed = colour.w - 0.01f < 0;
+                     return colour;
                  },
                  Blend::SrcAlphaOne});
 
@@ -548,12 +549,12 @@ std::vector<CorpusCase> Cases()
                          return o;
                      },
                      [](PsIn& in) {
-                         Vec c = in.o[0];
-                         float level = Dot3(c, V(0.333f, 0.333f, 0.333f));
+                         Vec colour = in.o[0];
+                         float level = Dot3(colour, V(0.333f, 0.333f, 0.333f));
                          if (std::fabs(level - 0.35f) < 0.004f)
                              in.uncertain = true;
-                         Vec r = level > 0.35f ? Lerp(c, V(1, 1, 1, 1), 0.5f) : c * 0.75f;
-                         r.w = c.w;
+                         Vec r = level > 0.35f ? Lerp(colour, V(1, 1, 1, 1), 0.5f) : colour * 0.75f;
+                         r.w = colour.w;
                          return r;
                      }});
 

@@ -261,7 +261,7 @@ TEST_P(FlowDraw, LoopsAndBranchesDrawWhatTheirStepsGive)
 }
 
 INSTANTIATE_TEST_SUITE_P(HlslFlowControl, FlowDraw, ::testing::ValuesIn(kFlowCases),
-                         [](const ::testing::TestParamInfo<FlowCase>& info) { return std::string(info.param.label); });
+                         [](const ::testing::TestParamInfo<FlowCase>& test) { return std::string(test.param.label); });
 
 // The intrinsics the compiler builds from several instructions (approximations within 1e-4
 // for the inverse trigonometric ones), against the C library.
@@ -410,4 +410,4 @@ TEST_P(IntrinsicDraw, IntrinsicsDrawWhatTheCLibraryGives)
 }
 
 INSTANTIATE_TEST_SUITE_P(HlslIntrinsics, IntrinsicDraw, ::testing::ValuesIn(kIntrinsicCases),
-                         [](const ::testing::TestParamInfo<FlowCase>& info) { return std::string(info.param.label); });
+                         [](const ::testing::TestParamInfo<FlowCase>& test) { return std::string(test.param.label); });

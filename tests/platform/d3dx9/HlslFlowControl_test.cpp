@@ -121,7 +121,7 @@ const FlowFormCase kFlowForms[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(HlslFlowControl, FlowForms, ::testing::ValuesIn(kFlowForms),
-                         [](const auto& info) { return std::string(info.param.label); });
+                         [](const auto& test) { return std::string(test.param.label); });
 
 namespace
 {
@@ -165,4 +165,4 @@ const FlowRefusal kFlowRefusals[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(HlslFlowControl, FlowRefusals, ::testing::ValuesIn(kFlowRefusals),
-                         [](const auto& info) { return std::string(info.param.label); });
+                         [](const auto& test) { return std::string(test.param.label); });

@@ -66,7 +66,7 @@ const LanguageCase kLanguageCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(HlslLanguage, LanguageForms, ::testing::ValuesIn(kLanguageCases),
-                         [](const auto& info) { return std::string(info.param.label); });
+                         [](const auto& test) { return std::string(test.param.label); });
 
 TEST(HlslLanguage, PackoffsetIntoALaterComponentIsRefusedWithItsPlace)
 {

@@ -380,14 +380,14 @@ TEST_F(DirectInputTest, GameControllerAxesHatsButtonsAndUnplugging)
     } ref{joy, &axes};
     joy->EnumObjects(
         [](const DIDEVICEOBJECTINSTANCE* o, void* r) -> BOOL {
-            auto* ref = static_cast<Ref*>(r);
+            auto* state = static_cast<Ref*>(r);
             DIPROPRANGE range{};
             range.diph = {sizeof(DIPROPRANGE), sizeof(DIPROPHEADER), o->dwType, DIPH_BYID};
             range.lMin = -1000;
             range.lMax = 1000;
-            if (FAILED(ref->joy->SetProperty(DIPROP_RANGE, &range.diph)))
+            if (FAILED(state->joy->SetProperty(DIPROP_RANGE, &range.diph)))
                 return DIENUM_STOP;
-            ++*ref->axes;
+            ++*state->axes;
             return DIENUM_CONTINUE;
         },
         &ref, DIDFT_AXIS);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
 #include <utility>
 #include <vector>
@@ -60,4 +61,37 @@ TEST_F(LogTest, Cp949TextIsWrittenAsUtf8AndUtf8TextAsItIs)
     OsLogText(OsLogLevel::Debug, "\xED\x95\x9C"); // the same syllable in UTF-8
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "\xED\x95\x9C\n\xED\x95\x9C\n");
     EXPECT_EQ(g_lines[0].second, "\xC7\xD1");
+}
+
+namespace
+{
+void ReportSiteA(int value)
+{
+    OS_LOG_ONCE(OsLogLevel::Warning, "site A %d", value);
+}
+
+void ReportSiteB(int value)
+{
+    OS_LOG_ONCE(OsLogLevel::Debug, "site B %d", value);
+}
+} // namespace
+
+TEST_F(LogTest, AReportOnceSiteWritesItsFirstLineOnlyAndSitesAreApart)
+{
+    for (int i = 0; i < 3; ++i)
+    {
+        ReportSiteA(i);
+        ReportSiteB(10 + i);
+    }
+    ASSERT_EQ(g_lines.size(), 2u);
+    EXPECT_EQ(g_lines[0], std::make_pair(OsLogLevel::Warning, std::string("site A 0")));
+    EXPECT_EQ(g_lines[1], std::make_pair(OsLogLevel::Debug, std::string("site B 10")));
+
+    // The call with a flag of the caller's own: the flag is set by the first line.
+    std::atomic<bool> reported{false};
+    OsLogOnce(reported, OsLogLevel::Error, "first %s", "only");
+    OsLogOnce(reported, OsLogLevel::Error, "second");
+    EXPECT_TRUE(reported.load());
+    ASSERT_EQ(g_lines.size(), 3u);
+    EXPECT_EQ(g_lines[2].second, "first only");
 }

@@ -40,6 +40,20 @@ run_case "one misformatted file of two fails the list" 1 "1 of 2 files" "$scratc
 run_case "a missing file is an error, not a pass" 2 "no such file" "$scratch/Missing.cpp"
 run_case "files that are not sources are left alone" 0 "no source to check" "$root/DEVELOPERS.md"
 
+# A header clang-format takes for Objective-C (it names UIImage) is checked as C++ too.
+cat >"$scratch/Picture.h" <<'SRC'
+class UIImage;
+struct SPicture { UIImage*  image; };
+SRC
+run_case "a header that looks like Objective-C is checked" 1 "not clang-formatted: $scratch/Picture.h" "$scratch/Picture.h"
+
+# --fix lays out the misformatted file of the list, checks that only white space changed and
+# then passes; the laid-out file passes the check.
+cp "$scratch/Untidy.cpp" "$scratch/Fixed.cpp"
+run_case "--fix lays out a file, white space only" 0 "laid out 1 files; only white space changed" --fix \
+  "$scratch/Tidy.cpp" "$scratch/Fixed.cpp"
+run_case "the laid-out file passes" 0 "1 files laid out" "$scratch/Fixed.cpp"
+
 if command -v clang-tidy >/dev/null && [ -f "$root/build/tidy/compile_commands.json" ]; then
   # A use after move, in a file of the tree's own folder so that the compile commands of
   # build/tidy give its flags.

@@ -19,6 +19,7 @@
 #include "client/world/GameCamera.h"
 #include "client/world/GameWorld.h"
 #include "platform/os/AsyncKeyState.h"
+#include "platform/os/PathCheck.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -535,10 +536,7 @@ int GetConsoleCommandId(const char* name)
 
 bool IsPlainConsoleFileName(const char* name)
 {
-    if (!name || !*name)
-        return false;
-    const std::string text = name;
-    return text.find_first_of("/\\:") == std::string::npos && text.find("..") == std::string::npos;
+    return OsIsSafeName(name, OsNameRule::PlainName);
 }
 
 bool ProcessDeveloperChordKeys()

@@ -1,6 +1,7 @@
 #include "client/ui/core/LuaBinder.h"
 
 #include "client/util/Assert.h"
+#include "platform/os/Log.h"
 
 #include <lua.hpp>
 
@@ -98,8 +99,7 @@ void ReportError(lua_State* state, const char* format, ...)
     PushGlobal(state, "_ALERT");
     if (lua_type(state, -1) != LUA_TFUNCTION)
     {
-        std::printf("%s\n", text);
-        std::fflush(stdout);
+        OsLogText(OsLogLevel::Warning, text);
         lua_pop(state, 1);
         return;
     }

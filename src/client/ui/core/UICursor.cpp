@@ -1,6 +1,7 @@
 #include "client/ui/core/UICursor.h"
 
 #include "client/ui/core/UIDeviceManager.h"
+#include "client/ui/core/UIXmlLayout.h"
 #include "client/util/Assert.h"
 #include "client/util/DataPath.h"
 #include "client/zip/ZipManager.h"
@@ -16,18 +17,6 @@
 
 namespace
 {
-bool UICursorLoadDocument(TiXmlDocument& document, const std::string& path)
-{
-    if (CZipManager::Exists())
-        return LoadFromZip(document, path.c_str());
-    FILE* file = OsFopen(path, "rb");
-    if (!file)
-        return false;
-    const bool ok = document.LoadFile(file, TIXML_ENCODING_UNKNOWN);
-    std::fclose(file);
-    return ok;
-}
-
 constexpr int32_t kUICursorMaxFileBytes = 4 << 20;
 } // namespace
 
@@ -50,7 +39,7 @@ void UICursor::LoadXml()
     std::string path;
     CDataPath::GetDataPath("ui\\uixml\\cursor.xml", path);
     TiXmlDocument document;
-    if (!UICursorLoadDocument(document, path) || !document.RootElement())
+    if (!LoadUILayoutDocument(document, path) || !document.RootElement())
     {
         m_numCursor = 0;
         OsLog(OsLogLevel::Debug, "The cursor set %s cannot be read: no cursor images", path.c_str());

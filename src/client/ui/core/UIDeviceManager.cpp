@@ -13,6 +13,7 @@
 #include "client/util/StringUtil.h"
 #include "client/zip/ZipManager.h"
 #include "platform/d3d9/D3D9.h"
+#include "platform/os/PathCheck.h"
 
 #include <algorithm>
 #include <vector>
@@ -37,19 +38,7 @@ UIDeviceManager::DeviceSource& UIDeviceSource()
 
 bool IsPlainUIFileName(const std::string& name)
 {
-    if (name.empty() || name[0] == '\\' || name[0] == '/' || name.find(':') != std::string::npos)
-        return false;
-    size_t start = 0;
-    while (start <= name.size())
-    {
-        size_t end = name.find_first_of("\\/", start);
-        if (end == std::string::npos)
-            end = name.size();
-        if (name.compare(start, end - start, "..") == 0)
-            return false;
-        start = end + 1;
-    }
-    return true;
+    return OsIsSafeName(name, OsNameRule::RelativePath);
 }
 
 namespace

@@ -9,6 +9,7 @@
 #include "client/zip/ZipManager.h"
 #include "platform/os/FileSystem.h"
 #include "platform/os/Log.h"
+#include "platform/os/PathCheck.h"
 
 #include <tinyxml.h>
 
@@ -464,8 +465,5 @@ bool LoadUILayoutDocument(TiXmlDocument& document, const std::string& path)
 
 bool IsBareLayoutName(const char* name)
 {
-    if (!name || !*name)
-        return false;
-    const std::string text(name);
-    return text.find_first_of("/\\:") == std::string::npos && text.find("..") == std::string::npos;
+    return OsIsSafeName(name, OsNameRule::PlainName);
 }

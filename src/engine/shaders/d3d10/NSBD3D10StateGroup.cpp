@@ -1,5 +1,6 @@
 #include "engine/shaders/d3d10/NSBD3D10StateGroup.h"
 
+#include <bit>
 #include <cstring>
 
 #include "engine/shaders/d3d10/NiD3D10RenderStateGroup.h"
@@ -12,9 +13,7 @@ constexpr float NSB10_FLOAT32_MAX = 3.402823466e+38f;
 
 float NSB10Float(uint32_t uiBits)
 {
-    float f;
-    std::memcpy(&f, &uiBits, 4);
-    return f;
+    return std::bit_cast<float>(uiBits);
 }
 
 bool NSB10Skipped(const NSBStateGroup::NSBSGEntry& kEntry)

@@ -5,7 +5,9 @@
 #include "engine/main/NiShaderFactory.h"
 #include "engine/system/NiFile.h"
 #include "engine/system/NiPath.h"
+#include "engine/system/NiWholeFile.h"
 
+#include <memory>
 #include <strings.h>
 
 #include <cstdio>
@@ -30,21 +32,7 @@ void EffectReport(const char* pcFormat, const char* pcText = "")
 // The whole file through the engine's file layer; false when it cannot be read.
 bool EffectReadFile(const char* pcPath, std::vector<char>& kBytes)
 {
-    NiFile* pkFile = NiFile::GetFile(pcPath, NiFile::READ_ONLY, 32768);
-    if (!pkFile)
-        return false;
-    bool bRead = false;
-    if (*pkFile)
-    {
-        const unsigned int uiSize = pkFile->GetFileSize();
-        if (uiSize <= kEffectFileLimit)
-        {
-            kBytes.resize(uiSize);
-            bRead = uiSize == 0 || pkFile->Read(kBytes.data(), uiSize) == uiSize;
-        }
-    }
-    delete pkFile;
-    return bRead;
+    return NiReadWholeFile(pcPath, kEffectFileLimit, kBytes, 32768);
 }
 
 bool EffectExtensionAccepted(const char* pcPath)

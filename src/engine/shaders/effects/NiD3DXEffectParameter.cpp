@@ -24,6 +24,7 @@
 #include "engine/main/NiTexturingProperty.h"
 #include "engine/dx9/NiD3DShaderConstantMap.h"
 #include "platform/d3dx9/D3DX9.h"
+#include "platform/os/PathCheck.h"
 
 #include <strings.h>
 
@@ -188,21 +189,7 @@ IDirect3DBaseTexture9* EffectDeviceTexture(NiTexture* pkTexture)
 
 bool NiD3DXEffectParameter::IsDataPathAllowed(const std::string& kPath)
 {
-    if (kPath.empty() || kPath[0] == '/' || kPath[0] == '\\' || kPath.find(':') != std::string::npos)
-        return false;
-    size_t uiStart = 0;
-    while (uiStart <= kPath.size())
-    {
-        const size_t uiEnd = kPath.find_first_of("/\\", uiStart);
-        const std::string kPart =
-            kPath.substr(uiStart, uiEnd == std::string::npos ? std::string::npos : uiEnd - uiStart);
-        if (kPart == "..")
-            return false;
-        if (uiEnd == std::string::npos)
-            break;
-        uiStart = uiEnd + 1;
-    }
-    return true;
+    return OsIsSafeName(kPath, OsNameRule::RelativePath);
 }
 
 NiD3DXEffectParameter::~NiD3DXEffectParameter()

@@ -421,8 +421,8 @@ bool NiD3DXEffectParser::GetParameter(ID3DXBaseEffect* pkEffect, unsigned int ui
         EffectArray(pkEffect, hParameter, eClass, kInfo, kDesc.m_afValue);
         kDesc.m_bColor = (kInfo.Columns == 4 || kInfo.Rows == 1) && EffectColorAnnotations(pkEffect, hParameter);
         // Limits only from annotations of the parameter's own shape.
-        auto kLimit = [&](const char* pcName, float* pfOut) {
-            D3DXHANDLE hAnnotation = EffectAnnotation(pkEffect, hParameter, pcName);
+        auto kLimit = [&](const char* pcAnnotation, float* pfOut) {
+            D3DXHANDLE hAnnotation = EffectAnnotation(pkEffect, hParameter, pcAnnotation);
             D3DXPARAMETER_DESC kShape = {};
             if (!hAnnotation || FAILED(pkEffect->GetParameterDesc(hAnnotation, &kShape)) ||
                 kShape.Rows != kInfo.Rows || kShape.Columns != kInfo.Columns || kShape.Elements != kInfo.Elements)

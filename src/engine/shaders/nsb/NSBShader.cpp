@@ -10,6 +10,7 @@
 #include "engine/system/NiFile.h"
 
 #include <cstring>
+#include <memory>
 
 NSBShader::CREATENIBINARYSHADER NSBShader::ms_pfnCreateNiBinaryShader = &NSBShader::DefaultCreateNiBinaryShader;
 
@@ -270,31 +271,23 @@ NSBShader::CREATENIBINARYSHADER NSBShader::SetCreateNiBinaryShaderCallback(CREAT
 
 bool NSBShader::Load(const char* pcFileName)
 {
-    NiFile* pkFile = NiFile::GetFile(pcFileName, NiFile::READ_ONLY, 0x8000);
+    std::unique_ptr<NiFile> pkFile(NiFile::GetFile(pcFileName, NiFile::READ_ONLY, 0x8000));
     if (!pkFile)
         return false;
     if (!*pkFile)
-    {
-        delete pkFile;
         return false;
-    }
     const bool bLoaded = LoadBinary(*pkFile);
-    delete pkFile;
     return bLoaded;
 }
 
 bool NSBShader::Save(const char* pcFileName, bool bSwap)
 {
-    NiFile* pkFile = NiFile::GetFile(pcFileName, NiFile::WRITE_ONLY, 0x8000);
+    std::unique_ptr<NiFile> pkFile(NiFile::GetFile(pcFileName, NiFile::WRITE_ONLY, 0x8000));
     if (!pkFile)
         return false;
     if (!*pkFile)
-    {
-        delete pkFile;
         return false;
-    }
     const bool bSaved = SaveBinary(*pkFile, bSwap);
-    delete pkFile;
     return bSaved;
 }
 

@@ -7,6 +7,7 @@
 #include "engine/system/NiPath.h"
 #include "engine/system/NiSystem.h"
 #include "platform/os/FindFile.h"
+#include "platform/os/Log.h"
 
 #include <cerrno>
 #include <cfloat>
@@ -175,7 +176,7 @@ void NSFFreeText(char* pcText)
 
 void NSFEchoStray(char cCharacter)
 {
-    std::fputc(cCharacter, stdout);
+    OsLog(OsLogLevel::Debug, "NSF: stray character '%c'", cCharacter);
 }
 
 void NSFReportUnterminatedComment()
@@ -183,7 +184,7 @@ void NSFReportUnterminatedComment()
     // The comment swallowed the rest of the file: a counted error of this file, not the end
     // of the program.
     NSFParseState& kState = NSFState();
-    std::fputs("err: EOF in comment!\n", stdout);
+    OsLogText(OsLogLevel::Debug, "err: EOF in comment!");
     kState.iErrorCount++;
     NiShaderFactory::ReportError(1, 0, "* PARSE ERROR: %s\n    EOF in comment at line %d\n", kState.kPath.c_str(),
                                  kState.iLine);
@@ -195,7 +196,7 @@ void NSFReportParseError(const char* pcMessage)
     kState.iErrorCount++;
     const char* pcToken = kState.kTokenText.c_str();
     const char* pcPath = kState.bFileOpen ? kState.kPath.c_str() : "*** Unknown File ***";
-    std::printf("* ERROR: Invalid identifier '%s' at line %d (%s)\n", pcToken, kState.iLine, pcMessage);
+    OsLog(OsLogLevel::Debug, "* ERROR: Invalid identifier '%s' at line %d (%s)", pcToken, kState.iLine, pcMessage);
     NiShaderFactory::ReportError(1, 0, "* ERROR: %s\nInvalid identifier '%s' at line %d (%s)\n", pcPath, pcToken,
                                  kState.iLine, pcMessage);
 }
@@ -255,7 +256,7 @@ int ParseText(const char* pcName, const char* pcText, size_t uiSize)
     if (kState.iErrorCount != -1)
     {
         iResult = kState.iErrorCount + 1;
-        std::printf("*FAILURE! %d errors found.\n", iResult);
+        OsLog(OsLogLevel::Debug, "*FAILURE! %d errors found.", iResult);
         NiShaderFactory::ReportError(1, 0, "* PARSE ERROR: %s\n    FAILED - %d errors found\n", kState.kPath.c_str(),
                                      iResult);
     }

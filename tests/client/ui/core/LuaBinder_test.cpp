@@ -3,6 +3,7 @@
 #include "client/ui/core/LuaFunctionBinding.h"
 #include "client/ui/core/LuaScriptHost.h"
 #include "client/util/Assert.h"
+#include "platform/os/Log.h"
 
 #include <gtest/gtest.h>
 #include <lua.hpp>
@@ -106,11 +107,13 @@ TEST_F(LuaBinderTest, ChunksReportLoadAndRunErrorsWithTheirCallStack)
 TEST_F(LuaBinderTest, ReportsWithoutAWorkingAlertNeitherExitNorUnbalance)
 {
     const int top = lua_gettop(L);
-    // "_ALERT" no function: the standard output.
+    // "_ALERT" no function: the log.
     LuaBinder::RunString(L, "_ALERT = 5");
-    testing::internal::CaptureStdout();
+    static std::string out;
+    out.clear();
+    OsSetLogCapture([](OsLogLevel, const char* text) { out += std::string(text) + "\n"; });
     LuaBinder::RunString(L, "error('plain')");
-    const std::string out = testing::internal::GetCapturedStdout();
+    OsSetLogCapture(nullptr);
     EXPECT_NE(out.find("plain\n"), std::string::npos) << out;
     EXPECT_NE(out.find("\t<call stack>\n"), std::string::npos);
     // An "_ALERT" that fails itself, outside and inside a protected run: the run goes on.
