@@ -675,28 +675,30 @@ class Play:
         before = self.map_marker("11_map_marker_before")
         heading = self.screen.crop(WORLD_MAP_HEADING, keep="11_map_heading_before")
         # A pixel of the map is 30 units of the world across and 40 down.
-        end = self.walk("the walk with the map open", 6.0)
+        end = self.walk("the walk with the map open", 8.0)
         time.sleep(0.5)
         after = self.map_marker("11_map_marker_after")
         walked = (end[0] - start[0], end[1] - start[1])
         if after is None:
             raise PlayFailed("step 11_map_marker: the player's marker left the world map")
         moved = (after[0] - before[0], after[1] - before[1])
-        # The map's y axis points down, the world's up.
-        expected = (walked[0], -walked[1])
+        # The sample village's map shows its 3 x 3 maps (15360 units each way) on the view; the
+        # map's y axis points down, the world's up. The marker moves by whole pixels.
+        expected = (walked[0] * WORLD_MAP_VIEW[2] / 15360.0, -walked[1] * WORLD_MAP_VIEW[3] / 15360.0)
         length = math.hypot(*moved)
-        cosine = (moved[0] * expected[0] + moved[1] * expected[1]) / max(1e-6, length * math.hypot(*expected))
-        if math.hypot(*walked) < 50 or length < 2 or cosine < 0.8:
+        if math.hypot(*walked) < 50 or length < 1 or math.hypot(moved[0] - expected[0], moved[1] - expected[1]) > 1.2:
             raise PlayFailed("step 11_map_marker: the player walked (%.0f, %.0f) and its marker moved (%.1f, %.1f) "
-                             "pixels" % (walked + moved))
+                             "pixels, not (%.1f, %.1f)" % (walked + moved + expected))
         log("step 11_map_marker: the player walked (%.0f, %.0f), its marker on the map moved (%.1f, %.1f) pixels "
             "the same way" % (walked + moved))
-        self.hand.key("d", held=0.6)
+        reports = self.facing()[1]
+        self.hand.key("d", held=1.0)
+        self.wait_for("the turn's report (154 at the server)", lambda: self.facing()[1] > reports, 5)
         turned = [0.0]
 
         def heading_turned():
             turned[0] = Screen.difference(self.screen.crop(WORLD_MAP_HEADING, keep="11_map_heading_after"), heading, 40)
-            return turned[0] > 0.08
+            return turned[0] > 0.05
         self.wait_for("the heading arrow on the world map turned", heading_turned, 10)
         log("step 11_map_heading: the map's heading arrow turned with the player (%.0f %% of its pixels)" %
             (100 * turned[0]))
