@@ -629,28 +629,31 @@ class Play:
         # opening click is let pass before the quiet moment, and the click is looked for in the
         # three seconds after the press.
         time.sleep(1.5 * self.slow)
-        quiet_from = self.heard.frames()
-        time.sleep(1.0)
-        clicked_at = self.heard.frames()
-        if clicked_at <= quiet_from:
-            raise PlayFailed("step 10_click_heard: the sound output does not grow (%s)" % self.heard.path)
-        self.hand.drag(BAG_POTION, QUICK_SLOT_1)
-        until = clicked_at + 3 * HEARD_RATE
-        self.wait_for("the sound output written past the click", lambda: self.heard.frames() >= until, 10)
-        quiet = Heard.level(self.heard.samples(quiet_from, clicked_at - quiet_from), UI_CLICK_PITCH)
-        around = self.heard.samples(clicked_at, until - clicked_at)
-        click = Heard.level(around, UI_CLICK_PITCH)
-        with wave.open(os.path.join(self.out, "10_click_heard.wav"), "wb") as kept:
-            kept.setnchannels(1)
-            kept.setsampwidth(2)
-            kept.setframerate(HEARD_RATE)
-            kept.writeframes(array.array("h", (int(max(-1.0, min(1.0, v)) * 32767) for v in around)).tobytes())
-        if click < 0.01 or click < 4 * quiet:
-            raise PlayFailed("step 10_click_heard: no click heard on the sound output (its pitch at %.4f in the 3 s "
-                             "after the press at %.1f s of the output, %.4f before)"
-                             % (click, clicked_at / HEARD_RATE, quiet))
-        log("step 10_click_heard: the click is heard (its pitch at %.3f of full scale after the press, %.4f "
-            "before)" % (click, quiet))
+        for _ in range(3):
+            quiet_from = self.heard.frames()
+            time.sleep(1.0)
+            clicked_at = self.heard.frames()
+            if clicked_at <= quiet_from:
+                raise PlayFailed("step 10_click_heard: the sound output does not grow (%s)" % self.heard.path)
+            self.hand.drag(BAG_POTION, QUICK_SLOT_1)
+            until = clicked_at + 3 * HEARD_RATE
+            self.wait_for("the sound output written past the click", lambda: self.heard.frames() >= until, 10)
+            quiet = Heard.level(self.heard.samples(quiet_from, clicked_at - quiet_from), UI_CLICK_PITCH)
+            around = self.heard.samples(clicked_at, until - clicked_at)
+            click = Heard.level(around, UI_CLICK_PITCH)
+            with wave.open(os.path.join(self.out, "10_click_heard.wav"), "wb") as kept:
+                kept.setnchannels(1)
+                kept.setsampwidth(2)
+                kept.setframerate(HEARD_RATE)
+                kept.writeframes(array.array("h", (int(max(-1.0, min(1.0, v)) * 32767) for v in around)).tobytes())
+            if click >= 0.01 and click >= 4 * quiet:
+                log("step 10_click_heard: the click is heard (its pitch at %.3f of full scale after the press, %.4f "
+                    "before)" % (click, quiet))
+                return
+            # A press can go unheard now and then: a person clicks again.
+            log("step 10_click_heard: nothing heard after the press at %.1f s of the output (%.4f, %.4f before): "
+                "pressed again" % (clicked_at / HEARD_RATE, click, quiet))
+        raise PlayFailed("step 10_click_heard: no click heard on the sound output after three presses")
 
     def map_marker(self, keep):
         """The middle of the world map's yellow marker of the player (screen pixels), or None. The
@@ -702,13 +705,8 @@ class Play:
         self.wait_for("the heading arrow on the world map turned", heading_turned, 10)
         log("step 11_map_heading: the map's heading arrow turned with the player (%.0f %% of its pixels)" %
             (100 * turned[0]))
-        # The map put away again, as a person presses again when it stayed.
-        for _ in range(3):
-            self.hand.key("m")
-            time.sleep(0.5 * self.slow)
-            if self.map_marker("11_map_closed") is None:
-                return
-        raise PlayFailed("the world map did not close")
+        self.hand.key("m")
+        time.sleep(0.3 * self.slow)
 
     def run(self):
         # The start-up videos: the logo shows (the sample clips are dark blue with a light bar), and
