@@ -16,13 +16,17 @@ machine has no X server (the test is then skipped).
 """
 
 import argparse
+import array
+import math
 import os
 import shutil
 import signal
+import struct
 import subprocess
 import sys
 import tempfile
 import time
+import wave
 
 WIDTH, HEIGHT = 1024, 768
 
@@ -63,6 +67,16 @@ TARGET_WINDOW = (300, 0, 232, 100)
 SKILL_WINDOW = (300, 120, 240, 100)
 # The target window's hit-point gauge (x, y, width, height), filled from the left in blue.
 TARGET_HP_BAR = (360, 26, 120, 8)
+# The world map's view of the area, where its yellow marker shows the player, and its heading
+# arrow (x, y, width, height).
+WORLD_MAP_VIEW = (186, 190, 512, 384)
+WORLD_MAP_HEADING = (674, 170, 20, 20)
+# What the program plays goes out through OpenAL's wave-file output, mono 16-bit at this rate; the
+# sample interface click is a 1000 Hz tone dying away in 40 ms.
+HEARD_RATE = 22050
+# How far the sample character walks in a second, in world units.
+WALK_SPEED = 18.0
+UI_CLICK_PITCH = 1000.0
 
 
 class PlayFailed(Exception):
@@ -268,6 +282,71 @@ class Hand:
             self.key(names.get(letter, letter), held=0.08)
 
 
+def sound_output(workdir, env):
+    """The program's sound played through OpenAL's wave-file output instead of a sound card: the
+    file grows as a loudspeaker would play, in real time."""
+    heard = os.path.join(workdir, "heard.wav")
+    conf = os.path.join(workdir, "alsoft.conf")
+    with open(conf, "w") as f:
+        f.write("[general]\nchannels = mono\nsample-type = int16\nfrequency = %d\n[wave]\nfile = %s\n"
+                % (HEARD_RATE, heard))
+    env["ALSOFT_DRIVERS"] = "wave"
+    env["ALSOFT_CONF"] = conf
+    return Heard(heard)
+
+
+class Heard:
+    """The sound output's file, read while the program writes it (mono 16-bit samples after the
+    header; the header's sizes are written only at the end)."""
+
+    def __init__(self, path):
+        self.path = path
+        self.start = None
+
+    def data_start(self):
+        if self.start is None:
+            with open(self.path, "rb") as f:
+                head = f.read(256)
+            at = head.find(b"data")
+            if head[:4] != b"RIFF" or at < 0:
+                return None
+            self.start = at + 8
+        return self.start
+
+    def frames(self):
+        """How many samples the output has written so far."""
+        try:
+            start = self.data_start()
+            return 0 if start is None else max(0, (os.path.getsize(self.path) - start) // 2)
+        except OSError:
+            return 0
+
+    def samples(self, first, count):
+        with open(self.path, "rb") as f:
+            f.seek(self.data_start() + 2 * first)
+            data = f.read(2 * count)
+        values = array.array("h")
+        values.frombytes(data[:len(data) // 2 * 2])
+        if sys.byteorder != "little":
+            values.byteswap()
+        return [v / 32768.0 for v in values]
+
+    @staticmethod
+    def level(samples, pitch, rate=HEARD_RATE, window=441, hop=220):
+        """The loudest amplitude of the pitch over windows of 20 ms (Hann-weighted, so that the
+        music's low tones do not leak into it)."""
+        loudest = 0.0
+        coefficient = 2.0 * math.cos(2.0 * math.pi * pitch / rate)
+        hann = [0.5 - 0.5 * math.cos(2.0 * math.pi * i / (window - 1)) for i in range(window)]
+        for first in range(0, max(0, len(samples) - window) + 1, hop):
+            s1 = s2 = 0.0
+            for i in range(window):
+                s1, s2 = samples[first + i] * hann[i] + coefficient * s1 - s2, s1
+            power = s1 * s1 + s2 * s2 - coefficient * s1 * s2
+            loudest = max(loudest, 4.0 * math.sqrt(max(power, 0.0)) / window)
+        return loudest
+
+
 def read_received(path):
     """The server's record of what it received: (id, size, hex) a line."""
     packets = []
@@ -343,6 +422,7 @@ class Play:
         self.client_log = os.path.join(self.out, "client.log")
         env = dict(self.display.env, XDG_CONFIG_HOME=os.path.join(workdir, "config"))
         env.pop("KESTRAVA_HEADLESS", None)
+        self.heard = sound_output(workdir, env)
         # A sanitized program: leaks inside the system's libraries are suppressed as for the tests.
         suppressions = os.path.join(args.source, "tests", "lsan.supp")
         if "suppressions=" not in env.get("LSAN_OPTIONS", ""):
@@ -455,6 +535,208 @@ class Play:
         log("step " + name)
         shutil.copy(os.path.join(self.out, "probe.png"), os.path.join(self.out, name + ".png"))
         self.hand.key("Escape")
+
+    def stops(self):
+        """Where the player stopped walking, as the server heard it (153: x, y at bytes 2 and 6;
+        the facing at bytes 14 and 18), in order."""
+        found = []
+        for packet_id, _, data in read_received(self.received):
+            if packet_id != 153:
+                continue
+            try:
+                raw = bytes.fromhex(data)
+            except ValueError:  # the line being written
+                continue
+            if len(raw) >= 22:
+                found.append(struct.unpack_from("<ff", raw, 2) + struct.unpack_from("<ff", raw, 14))
+        return found
+
+    def facing(self):
+        """The way the player faces as the server last heard it: a stop (153) carries it at bytes
+        14 and 18, a turn's report (154) at bytes 2 and 6; with how many reports there were."""
+        last, count = None, 0
+        for packet_id, _, data in read_received(self.received):
+            if packet_id not in (153, 154):
+                continue
+            try:
+                raw = bytes.fromhex(data)
+            except ValueError:  # the line being written
+                continue
+            at = 14 if packet_id == 153 else 2
+            if len(raw) >= at + 8:
+                last = struct.unpack_from("<ff", raw, at)
+                count += 1
+        return last, count
+
+    def elder_stands(self):
+        """Where the test world placed the elder (x, y)."""
+        with open(self.server_log) as f:
+            for line in f:
+                if line.startswith("testserver: world: the elder stands at "):
+                    return tuple(float(v) for v in line.rsplit("at ", 1)[1].split())
+        raise PlayFailed("the test world did not say where the elder stands")
+
+    def aim_at(self, target, tolerance=math.radians(6)):
+        """Turns, as a person does, a little at a time until the player faces the target: the
+        turn's report to the server tells how far it went. The keys turn the player in steps of
+        0.2 radians: the way is found to within half a step."""
+        rate = None
+        for _ in range(14):
+            here = self.stops()[-1]
+            facing, reports = self.facing()
+            have = math.atan2(facing[1], facing[0])
+            error = math.atan2(target[1] - here[1], target[0] - here[0]) - have
+            error = math.atan2(math.sin(error), math.cos(error))
+            if abs(error) < tolerance:
+                return
+            held = 0.2 if rate is None else min(1.2, max(0.04, abs(error / rate)))
+            key = "d" if rate is None or error / rate > 0 else "a"
+            self.hand.key(key, held=held)
+            try:
+                self.wait_for("the turn's report (154 at the server)", lambda: self.facing()[1] > reports, 3)
+                # Reported every 0.2 s: the first report can be of the middle of the turn.
+                time.sleep(0.5 * self.slow)
+            except PlayFailed:
+                # A turn too small to report: a step forward tells the way the player faces.
+                self.walk("a step to tell the facing", 0.3)
+            now = self.facing()[0]
+            turned = math.atan2(now[1], now[0]) - have
+            turned = math.atan2(math.sin(turned), math.cos(turned))
+            if rate is None and abs(turned) > 0.02:
+                # How far "d" turns the player in a second (its sign: which way).
+                rate = turned / held
+        raise PlayFailed("the player could not be turned towards (%.0f, %.0f)" % target)
+
+    def go_to(self, place, within):
+        """Walks to a place leg by leg, aiming again before each leg as a person does."""
+        for _ in range(10):
+            here = self.stops()[-1]
+            distance = math.hypot(place[0] - here[0], place[1] - here[1])
+            if distance < within:
+                return
+            self.aim_at(place)
+            self.walk("the walk towards (%.0f, %.0f)" % place, min(2.5, max(0.3, (distance - within / 2) / WALK_SPEED)))
+        raise PlayFailed("the player did not reach (%.0f, %.0f)" % place)
+
+    def elder_blocks_the_way(self):
+        """The player walks at the elder from one of his corners and does not pass through him: it
+        stops in front of him (the stops the server hears)."""
+        elder = self.elder_stands()
+        if not self.stops():
+            self.walk("a first walk", 0.3)
+        here = self.stops()[-1]
+        # The elder faces south; the player comes at him from the diagonal nearest to where it is,
+        # so that turning to it he turns by 45 degrees.
+        side = (math.copysign(1.0, here[0] - elder[0]), math.copysign(1.0, here[1] - elder[1]))
+        self.go_to((elder[0] + 16 * side[0], elder[1] + 16 * side[1]), 6)
+        self.aim_at(elder)
+        start = self.stops()[-1]
+        end = self.walk("the walk into the elder", 3.0)
+        towards = (elder[0] - start[0], elder[1] - start[1])
+        distance = math.hypot(*towards)
+        along = ((end[0] - start[0]) * towards[0] + (end[1] - start[1]) * towards[1]) / distance
+        gap = math.hypot(elder[0] - end[0], elder[1] - end[1])
+        self.screen.grab(os.path.join(self.out, "12_elder_blocks.png"))
+        # Unhindered, three seconds' walk would take the player far past him.
+        if along >= distance or gap > distance:
+            raise PlayFailed("step 12_elder_blocks: the player walked %.0f towards the elder %.0f away and ended %.0f "
+                             "from him" % (along, distance, gap))
+        log("step 12_elder_blocks: walking at the elder from %.0f away, the player stopped %.1f from his middle" %
+            (distance, gap))
+
+    def walk(self, what, held):
+        """Walks forward for a while and waits until the server has heard the stop; the place
+        stopped at (x, y, facing x, facing y)."""
+        count = len(self.stops())
+        self.hand.key("w", held=held)
+        self.wait_for(what + " (a stop at the server)", lambda: len(self.stops()) > count, 10)
+        return self.stops()[-1]
+
+    def click_heard(self):
+        """A click in the interface is heard: pressing on the potion in the bag plays the sample
+        click (1000 Hz) on the sound output, where a moment before nothing of that pitch was."""
+        # The output is written as it plays, a little late on a loaded machine: the bag's own
+        # opening click is let pass before the quiet moment, and the click is looked for in the
+        # three seconds after the press.
+        time.sleep(1.5 * self.slow)
+        for _ in range(3):
+            quiet_from = self.heard.frames()
+            time.sleep(1.0)
+            clicked_at = self.heard.frames()
+            if clicked_at <= quiet_from:
+                raise PlayFailed("step 10_click_heard: the sound output does not grow (%s)" % self.heard.path)
+            self.hand.drag(BAG_POTION, QUICK_SLOT_1)
+            until = clicked_at + 3 * HEARD_RATE
+            self.wait_for("the sound output written past the click", lambda: self.heard.frames() >= until, 10)
+            quiet = Heard.level(self.heard.samples(quiet_from, clicked_at - quiet_from), UI_CLICK_PITCH)
+            around = self.heard.samples(clicked_at, until - clicked_at)
+            click = Heard.level(around, UI_CLICK_PITCH)
+            with wave.open(os.path.join(self.out, "10_click_heard.wav"), "wb") as kept:
+                kept.setnchannels(1)
+                kept.setsampwidth(2)
+                kept.setframerate(HEARD_RATE)
+                kept.writeframes(array.array("h", (int(max(-1.0, min(1.0, v)) * 32767) for v in around)).tobytes())
+            if click >= 0.01 and click >= 4 * quiet:
+                log("step 10_click_heard: the click is heard (its pitch at %.3f of full scale after the press, %.4f "
+                    "before)" % (click, quiet))
+                return
+            # A press can go unheard now and then: a person clicks again.
+            log("step 10_click_heard: nothing heard after the press at %.1f s of the output (%.4f, %.4f before): "
+                "pressed again" % (clicked_at / HEARD_RATE, click, quiet))
+        raise PlayFailed("step 10_click_heard: no click heard on the sound output after three presses")
+
+    def map_marker(self, keep):
+        """The middle of the world map's yellow marker of the player (screen pixels), or None. The
+        map is translucent: the world shows through it, paler, and at its edges."""
+        view = self.screen.crop(WORLD_MAP_VIEW, keep=keep)
+        xs = ys = n = 0
+        for i in range(0, len(view), 3):
+            x, y = (i // 3) % WORLD_MAP_VIEW[2], (i // 3) // WORLD_MAP_VIEW[2]
+            if (view[i] > 235 and view[i + 1] > 200 and view[i + 2] < 100 and 4 <= x < WORLD_MAP_VIEW[2] - 4
+                    and 4 <= y < WORLD_MAP_VIEW[3] - 4):
+                xs += x
+                ys += y
+                n += 1
+        return (WORLD_MAP_VIEW[0] + xs / n, WORLD_MAP_VIEW[1] + ys / n) if n >= 4 else None
+
+    def map_follows_the_player(self):
+        """With the world map open the player walks and turns: the map's marker moves the way the
+        server saw the player walk, and the map's heading arrow turns."""
+        start = self.walk("a first walk", 0.5)
+        time.sleep(0.5)
+        self.wait_for("the player's marker on the world map", lambda: self.map_marker("11_map_marker_before"), 10)
+        before = self.map_marker("11_map_marker_before")
+        heading = self.screen.crop(WORLD_MAP_HEADING, keep="11_map_heading_before")
+        # A pixel of the map is 30 units of the world across and 40 down.
+        end = self.walk("the walk with the map open", 8.0)
+        time.sleep(0.5)
+        after = self.map_marker("11_map_marker_after")
+        walked = (end[0] - start[0], end[1] - start[1])
+        if after is None:
+            raise PlayFailed("step 11_map_marker: the player's marker left the world map")
+        moved = (after[0] - before[0], after[1] - before[1])
+        # The sample village's map shows its 3 x 3 maps (15360 units each way) on the view; the
+        # map's y axis points down, the world's up. The marker moves by whole pixels.
+        expected = (walked[0] * WORLD_MAP_VIEW[2] / 15360.0, -walked[1] * WORLD_MAP_VIEW[3] / 15360.0)
+        length = math.hypot(*moved)
+        if math.hypot(*walked) < 50 or length < 1 or math.hypot(moved[0] - expected[0], moved[1] - expected[1]) > 1.2:
+            raise PlayFailed("step 11_map_marker: the player walked (%.0f, %.0f) and its marker moved (%.1f, %.1f) "
+                             "pixels, not (%.1f, %.1f)" % (walked + moved + expected))
+        log("step 11_map_marker: the player walked (%.0f, %.0f), its marker on the map moved (%.1f, %.1f) pixels "
+            "the same way" % (walked + moved))
+        reports = self.facing()[1]
+        self.hand.key("d", held=1.0)
+        self.wait_for("the turn's report (154 at the server)", lambda: self.facing()[1] > reports, 5)
+        turned = [0.0]
+
+        def heading_turned():
+            turned[0] = Screen.difference(self.screen.crop(WORLD_MAP_HEADING, keep="11_map_heading_after"), heading, 40)
+            return turned[0] > 0.05
+        self.wait_for("the heading arrow on the world map turned", heading_turned, 10)
+        log("step 11_map_heading: the map's heading arrow turned with the player (%.0f %% of its pixels)" %
+            (100 * turned[0]))
+        self.hand.key("m")
+        time.sleep(0.3 * self.slow)
 
     def run(self):
         # The start-up videos: the logo shows (the sample clips are dark blue with a light bar), and
@@ -609,6 +891,7 @@ class Play:
         time.sleep(0.3 * self.slow)
 
         self.press_until("10_inventory", lambda: self.hand.key("i"), share=0.06, regions=[INVENTORY])
+        self.click_heard()
 
         # An item link: with the chat's input open, a Shift-click on the potion in the bag puts its
         # link into the line; Enter sends it (157 again) and the history shows the line with it.
@@ -661,8 +944,9 @@ class Play:
         self.hand.key("i")
         time.sleep(0.3 * self.slow)
         self.press_until("11_map", lambda: self.hand.key("m"), share=0.06, regions=[WORLD_MAP])
-        self.hand.key("m")
-        time.sleep(0.3 * self.slow)
+        self.map_follows_the_player()
+        if self.args.elder:
+            self.elder_blocks_the_way()
 
         # Quit from the system menu: the program closes by itself.
         self.press_until("12_system_menu", lambda: self.hand.chord("alt", "s"), share=0.06, regions=[SYSTEM_MENU])
@@ -698,6 +982,8 @@ def main():
     parser.add_argument("--out", default=None)
     parser.add_argument("--slow", type=float, default=1.0, help="time factor for a slow (sanitized) build")
     parser.add_argument("--soak", type=int, default=0, help="seconds to walk about in the world before the chat")
+    parser.add_argument("--elder", action="store_true",
+                        help="walk at the elder before quitting: he must block the way (not yet reliable)")
     args = parser.parse_args()
     args.build = os.path.abspath(args.build)
     args.out = os.path.abspath(args.out or os.path.join(args.build, "xplay"))

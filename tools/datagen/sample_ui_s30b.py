@@ -70,10 +70,13 @@ def world_map_layout():
             + player_obj("UIImageButton", "menuOn", 516, 196, 60, 20, "",
                          "<OnClick>uiWorldMap_SetMenuVisible(Frame, true)</OnClick>")
             + player_obj("UIImageButton", "menuOff", 580, 196, 60, 20, "",
-                         "<OnClick>uiWorldMap_SetMenuVisible(Frame, false)</OnClick>"))
+                         "<OnClick>uiWorldMap_SetMenuVisible(Frame, false)</OnClick>")
+            # The window's per-frame update (the player's marker and heading): its OnProcess runs
+            # from this ticker.
+            + player_obj("UIUpdateFrameControl", "ticker", 0, 0, 1, 1))
     return frame("worldmap", 120, 80, 650, 424, body, script="worldmap.lua",
                  handlers="<OnInit>MiniMapInit(Frame)</OnInit>"
-                          f"<OnProcess>{arrow}UpdateWorldMap(Frame, headArrow)</OnProcess>"
+                          f"<OnProcess>{arrow}UpdateWorldMap(Frame, UIMiniMapArrow_headArrow)</OnProcess>"
                           "<OnEventSelectRefresh>WorldMapRefresh(Frame)</OnEventSelectRefresh>"
                           "<OnEventDeleteMapIcon>uiWorldMap_DeleteMapQuestIcon(Frame)</OnEventDeleteMapIcon>"
                           "<OnEventDeleteCheckQuestNpc>uiWorldMap_DeleteMapQuestCheckNpcIcon(Frame)"
@@ -83,10 +86,11 @@ def world_map_layout():
 def now_area_map_layout():
     arrow = '<RegisterControl class="UIMiniMapArrow" name="playArrow" />'
     body = (player_obj("UIWallpaper", "worldView", 0, 0, 600, 600, '<UIWallpaper wallpaperfilename="panel.tga" />')
-            + player_obj("UIMiniMapArrow", "playArrow", 233, 233, 134, 134, "<UIMiniMapArrow />"))
+            + player_obj("UIMiniMapArrow", "playArrow", 233, 233, 134, 134, "<UIMiniMapArrow />")
+            + player_obj("UIUpdateFrameControl", "ticker", 0, 0, 1, 1))
     return frame("nowareamap", 200, 60, 600, 600, body, script="areamap.lua",
                  handlers="<OnInit>NowAreaMap_Init(Frame)</OnInit>"
-                          f"<OnProcess>{arrow}NowAreaMap_UpdateNowAreaMap(Frame, playArrow)</OnProcess>")
+                          f"<OnProcess>{arrow}NowAreaMap_UpdateNowAreaMap(Frame, UIMiniMapArrow_playArrow)</OnProcess>")
 
 
 def village_map_layout(name, init):
@@ -95,7 +99,8 @@ def village_map_layout(name, init):
 
 
 def breath_gauge_layout():
-    body = player_obj("UIGage", "gage", 10, 8, 200, 10, "<UIGage />") + player_text("breathTime", 216, 6, 40)
+    body = (player_obj("UIGage", "gage", 10, 8, 200, 10, "<UIGage />") + player_text("breathTime", 216, 6, 40)
+            + player_obj("UIUpdateFrameControl", "ticker", 0, 0, 1, 1))
     return frame("breathgauge", 412, 520, 260, 28, body, script="areamap.lua",
                  handlers="<OnInit>BreathGaugeBar_Init(Frame)</OnInit>"
                           "<OnProcess>BreathGaugeBar_UpdateGauge(Frame)</OnProcess>")

@@ -311,8 +311,10 @@ def sound_info():
     skill = element("SkillRoot", None, [
         element("Skill", [("SkillTypeID", 1001)], [element("SkillSound", [("typeID", 0), ("SoundID", "19")],
                                                            indent=3)], indent=2)])
+    # Every interface sound id the client plays (the bag's 47 and 48 and the whisper's 53 among
+    # them) has its sound: the clicks at odd ids, the opening tone at even ones.
     ui = element("UIRoot", [("volume", "0.7")], [element("UI", [("UITypeID", i), ("SoundID", "13" if i % 2 else "14")],
-                                                         indent=2) for i in range(34)])
+                                                         indent=2) for i in range(59)])
     bgm = element("BGMRoot", [("bLoop", 1), ("bStream", 1)], [
         element("LocalBGM", [("BGMIndex", i), ("SoundName", "bgm_%02d.ogg" % i), ("fade", "2.0")], indent=2)
         for i in range(8)])

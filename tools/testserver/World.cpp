@@ -336,6 +336,8 @@ void CTestWorld::Enter(uint64_t playerId, const std::string& playerName, uint32_
            {"y", WorldNumber(elderY)},
            {"z", WorldNumber(m_ground.HeightAt(elderX, elderY))}},
           now, out);
+    printf("testserver: world: the elder stands at %.3f %.3f\n", elderX, elderY);
+    fflush(stdout);
     for (const SMover& m : m_movers)
         if (!m.gone)
             SendSight(m, out);

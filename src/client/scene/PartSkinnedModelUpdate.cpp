@@ -35,18 +35,6 @@ constexpr int32_t PSM_MSG_SHAKE = 181;
 constexpr int32_t PSM_MSG_LOCKED_ANIMATION = 196;
 constexpr int32_t PSM_MSG_UNLOCK_ANIMATION = 197;
 
-// The lamps (point lights of the light triggers) that reached the model where it stood; the
-// model's own light and a light an effect shares with it are not among them.
-void PsmLetGoPointLights(NiNode* root)
-{
-    for (NiTListIterator it = root->GetEffectList().GetHeadPos(); it;)
-    {
-        NiDynamicEffect* effect = root->GetEffectList().GetNext(it);
-        if (effect && effect->GetEffectType() == NiDynamicEffect::POINT_LIGHT)
-            root->DetachEffect(effect);
-    }
-}
-
 // Messages held back until the actor is applied.
 bool PsmIsQueued(int32_t id)
 {
@@ -165,7 +153,7 @@ void CPartSkinnedModel::Update(float dt, float t)
             m_bRefreshLighting = false;
             // The lamps are chosen again for the new place: those that reached the old one (a
             // lamp walked away from) are let go first.
-            PsmLetGoPointLights(m_spDynamicModelRootNode);
+            LetGoPointLights();
             UpdateWorldLighting(0, m_lightId);
             m_lastLightPosition = position;
         }

@@ -190,6 +190,9 @@ void CRigidModel::Update(float dt, float t)
         {
             m_lightTimer = 0.0f;
             m_bRefreshLighting = false;
+            // The lamps are chosen again for the new place: those that reached the old one are
+            // let go first.
+            LetGoPointLights();
             UpdateWorldLighting(0, -1);
             m_lastLightPosition = position;
         }

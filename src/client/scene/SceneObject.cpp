@@ -19,6 +19,7 @@
 #include "client/world/WorldLighting.h"
 #include "engine/animation/NiActorManager.h"
 #include "engine/animation/NiControllerSequence.h"
+#include "engine/main/NiDynamicEffect.h"
 #include "engine/main/NiIntegerExtraData.h"
 #include "engine/main/NiMatrix3.h"
 #include "engine/main/NiQuaternion.h"
@@ -442,6 +443,19 @@ void CSceneObject::UpdateWorldLighting(int32_t kind, int32_t lightIndex)
     UpdateSceneObjectLight(this, m_bHighlight, m_bFixedLighting, kind, lightIndex, &m_iLightCode, m_bLightTint,
                            NiPoint3(m_kLightTint.r, m_kLightTint.g, m_kLightTint.b), &indoor);
     m_bLightingFlag = indoor != 0;
+}
+
+void CSceneObject::LetGoPointLights()
+{
+    if (!m_spDynamicModelRootNode)
+        return;
+    NiNode* root = m_spDynamicModelRootNode;
+    for (NiTListIterator it = root->GetEffectList().GetHeadPos(); it;)
+    {
+        NiDynamicEffect* effect = root->GetEffectList().GetNext(it);
+        if (effect && effect->GetEffectType() == NiDynamicEffect::POINT_LIGHT)
+            root->DetachEffect(effect);
+    }
 }
 
 void CSceneObject::Render(CRenderer* renderer)

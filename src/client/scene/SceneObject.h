@@ -203,6 +203,10 @@ protected:
     // The world's lighting of this object (highlight adds the global light offset, the tint its
     // colour; fixed lighting binds the object's light as a character light).
     void UpdateWorldLighting(int32_t kind, int32_t lightIndex);
+    // Lets go the lamps (point lights of the light triggers) that reached the model where it
+    // stood, before its lighting is chosen again for a new place; the model's own light and a
+    // light an effect shares with it stay.
+    void LetGoPointLights();
     // One frame of a shaking model: every period the side swaps, and the root is updated moved
     // along the camera's right axis by the amplitude, then put back.
     static void UpdateShakenRoot(NiNode* root, float t, float dt, float period, float amplitude, float& timer,

@@ -243,6 +243,9 @@ void CSkinnedModel::Update(float dt, float t)
         {
             m_lightTimer = 0.0f;
             m_bRefreshLighting = false;
+            // The lamps are chosen again for the new place: those that reached the old one are
+            // let go first.
+            LetGoPointLights();
             UpdateWorldLighting(1, m_lightId);
             m_lastLightPosition = position;
         }

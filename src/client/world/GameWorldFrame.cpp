@@ -158,7 +158,7 @@ void CGameWorld::PreUpdate(float time, float delta, bool pressedOutside)
         CWorldStepScope step(m_pFrameServices, "CGameWorld::PreUpdate() - 1");
         m_clickTarget.Update(delta);
         m_clickMoveDest.Update(delta);
-        m_pFrameServices->TakeScreenshot(CGameApp::ms_screenShotMode);
+        m_pFrameServices->ProcessScreenShotKey(CGameApp::ms_screenShotMode);
         ApplyAppearanceChange();
         const SInputFrameState buttons = ReadInputFrameState();
         leftReleased = buttons.left == CInputDevice::KEY_STATE_RELEASED;
@@ -196,7 +196,8 @@ void CGameWorld::PreUpdate(float time, float delta, bool pressedOutside)
         m_pPlayer->Update(delta, time);
     }
     // While the equipment window is shown its view updates the copy it draws.
-    if (ms_bUpdate && m_pRenderTargetPlayer && !(UIManager::IsCreated() && UIManager::Get()->IsWindowShowed(UIID_EQUIP)))
+    if (ms_bUpdate && m_pRenderTargetPlayer &&
+        !(UIManager::IsCreated() && UIManager::Get()->IsWindowShowed(UIID_EQUIP)))
     {
         CWorldStepScope step(m_pFrameServices, "CGameWorld::PreUpdate() - m_pRenderTargetPlayer->Update");
         m_pRenderTargetPlayer->Update(delta, time);
@@ -530,7 +531,18 @@ void CGameWorld::DrawLightDebugText(CRenderer* renderer)
     CMapDivision* current = m_pSeamlessWorld ? m_pSeamlessWorld->GetCurrentDivision() : nullptr;
     if (const CBackGroundParam* background = current ? current->GetLightRecord() : nullptr)
         background->DrawFogStats(renderer, row);
-    char text[64];
+    char text[160];
+    // The character light of the division the player stands in, when it has one.
+    const auto* division = dynamic_cast<const CSectionMapDivision*>(current);
+    if (const NiLight* light =
+            division ? division->GetGlobalLights()[CSectionMapDivision::GL_CHARACTER_DIRECTIONAL].m_spLight : nullptr)
+    {
+        const NiColor& ambient = light->GetAmbientColor();
+        const NiColor& diffuse = light->GetDiffuseColor();
+        std::snprintf(text, sizeof(text), "CharDirLight ambient(%.3f %.3f %.3f), diffuse(%.3f %.3f %.3f), dimmer(%.3f)",
+                      ambient.r, ambient.g, ambient.b, diffuse.r, diffuse.g, diffuse.b, light->GetDimmer());
+        renderer->DrawDebugRow(NiColorA(1.0f, 0.0f, 0.0f, 1.0f), row, text);
+    }
     std::snprintf(text, sizeof(text), "numRenderCount(%d)", CRenderer::GetRenderCount());
     renderer->DrawDebugRow(NiColorA(0.0f, 0.0f, 1.0f, 1.0f), row, text);
 }

@@ -305,12 +305,7 @@ bool CGameWorld::IsPickCandidate(CCharacter& character, const NiPoint3& origin, 
 
 bool CGameWorld::PickCharacterModel(CCharacter& character, const NiPoint3& origin, const NiPoint3& direction)
 {
-    m_pick.SetPickType(NiPick::PICK_FIRST);
-    m_pick.SetSortType(NiPick::SORT_BY_DISTANCE);
-    m_pick.SetIntersectType(NiPick::TRIANGLE_HITS);
-    m_pick.SetCoordinateType(NiPick::WORLD_SPACE);
-    m_pick.SetReturnNormal(false);
-    m_pick.ClearResultsArray();
+    ResetPicker();
     character.SetPickRoot(&m_pick);
     const bool hit = m_pick.GetTarget() && m_pick.PickObjects(origin, direction);
     // The picker keeps no model alive between picks.

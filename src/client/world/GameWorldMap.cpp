@@ -317,7 +317,8 @@ void CGameWorld::CreatePlayer(const NiPoint3& position, const NiPoint3& directio
         CreatePlayerFloatingName();
     // The copy the status and equipment windows draw stands at the origin, facing the view; it
     // is refreshed until its model has loaded.
-    SetRenderTargetPlayer(CreateRenderTargetPlayer(NiPoint3(0.0f, 0.0f, 0.0f), NiPoint3(0.0f, -0.1f, 0.0f), appearance));
+    SetRenderTargetPlayer(
+        CreateRenderTargetPlayer(NiPoint3(0.0f, 0.0f, 0.0f), NiPoint3(0.0f, -0.1f, 0.0f), appearance));
     QueueDelayedEvent(0.2f, DELAYED_PREVIEW_REFRESH);
 }
 
@@ -369,8 +370,15 @@ void CGameWorld::InitCollision()
 
 void CGameWorld::ResetPicker()
 {
-    // The collision manager's picker is set for world picks when it is made at Initialize; the
-    // pick kind is chosen per pick.
+    // The world's picks: the nearest triangle hit, in world space, without normals, no target
+    // and no results kept from before (each pick sets its target).
+    m_pick.SetPickType(NiPick::PICK_FIRST);
+    m_pick.SetSortType(NiPick::SORT_BY_DISTANCE);
+    m_pick.SetIntersectType(NiPick::TRIANGLE_HITS);
+    m_pick.SetCoordinateType(NiPick::WORLD_SPACE);
+    m_pick.SetReturnNormal(false);
+    m_pick.SetTarget(nullptr);
+    m_pick.ClearResultsArray();
 }
 
 void CGameWorld::ApplyCameraConfig()

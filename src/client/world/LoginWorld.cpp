@@ -140,7 +140,7 @@ void CLoginWorld::PreUpdate(float time, float delta)
 {
     CWorldStepScope scope(m_pFrameServices, "CLoginWorld::PreUpdate()");
     m_pFrameServices->UpdateInput();
-    m_pFrameServices->TakeScreenshot(CGameApp::ms_screenShotMode);
+    m_pFrameServices->ProcessScreenShotKey(CGameApp::ms_screenShotMode);
     ProcessDeveloperChord();
     CCamera* camera = m_pCurrentCamera ? m_pCurrentCamera : m_pFrameServices->GetCamera();
     const NiCamera* cameraNode = camera ? camera->GetCamera() : nullptr;

@@ -64,7 +64,8 @@ protected:
             EXPECT_NE(info->GetSoundTable().GetSoundName(m->soundId), nullptr);
             EXPECT_STRNE(info->GetModelsTypeTable().GetTypeName(m->type), "");
         }
-        for (int32_t ui = 0; ui < 34; ++ui)
+        // Every interface sound the client plays has its sound (the bag's 47 and 48 among them).
+        for (int32_t ui = 0; ui < soundinfo::UI_SIZE; ++ui)
             EXPECT_NE(info->GetSoundTable().GetUISoundName(ui, param), nullptr);
         EXPECT_NE(info->GetSoundTable().GetWeaponSwingSound(1, 0, param), nullptr);
         EXPECT_NE(info->GetSoundTable().GetPcCombatVoice(shape->GetTribeGenderType(), 0, param), nullptr);

@@ -949,20 +949,7 @@ TEST_F(PartSkinnedModelTest, APointLightIsLetGoOnceTheCharacterWalksOutOfItsReac
     Create(DressedShape());
     LoadAll();
     ASSERT_TRUE(m_model->IsActorManagerApplied());
-    NiNode* root = m_model->GetDynamicModelRootNode();
-    ASSERT_NE(root, nullptr);
-    NiPointLightPtr lamp = new NiPointLight;
-    NiSpotLightPtr shared = new NiSpotLight;
-    lamp->AttachAffectedNode(root);
-    shared->AttachAffectedNode(root);
-    auto lights = [root](NiDynamicEffect* light) { return root->GetEffectList().FindPos(light) != nullptr; };
-    m_model->Update(0.1f, 0.1f);
-    EXPECT_TRUE(lights(lamp)) << "standing still keeps the lighting";
-    m_model->SetPosition(NiPoint3(500.0f, 0.0f, 0.0f));
-    m_model->Update(0.1f, 0.2f);
-    EXPECT_FALSE(lights(lamp));
-    EXPECT_EQ(lamp->GetAffectedNodeList().FindPos(root), nullptr);
-    EXPECT_TRUE(lights(shared));
+    ExpectLampLetGoOnceMovedAway(*m_model, [this](float t) { m_model->Update(0.1f, t); });
     TakeReports();
 }
 

@@ -240,6 +240,18 @@ TEST_F(RigidModelTest, DeletedWhileLoadingNeverReceivesTheModel)
     EXPECT_EQ(World()->GetPendingThreadLoadCount(), 0u);
 }
 
+// A lamp's light reaches the model where it stands; moved away, the model's lighting is chosen
+// again and the lamp no longer lights it.
+TEST_F(RigidModelTest, APointLightIsLetGoOnceTheModelMovesOutOfItsReach)
+{
+    MakeModel("box.nif");
+    RunLoads();
+    m_model->Update(0.016f, 0.0f);
+    ASSERT_TRUE(m_model->IsLoaded());
+    ExpectLampLetGoOnceMovedAway(*m_model, [this](float t) { m_model->Update(0.1f, t); });
+    TakeReports();
+}
+
 TEST_F(RigidModelTest, WorldEndStopsTheLoaderAndDeletesRequests)
 {
     MakeModel("box.nif");

@@ -7,6 +7,8 @@
 #include "client/scene/SceneObject.h"
 #include "client/util/Assert.h"
 #include "engine/main/NiMainSDM.h"
+#include "engine/main/NiPointLight.h"
+#include "engine/main/NiSpotLight.h"
 #include "engine/system/NiStaticDataManager.h"
 #include "platform/os/MessageBox.h"
 #include "platform/os/Time.h"
@@ -154,3 +156,29 @@ public:
     bool useRight = false;
     NiPoint3 right = NiPoint3(1, 0, 0);
 };
+
+// A lamp's point light and a spot light an effect shares with the model both reach it where it
+// stands: an update standing still keeps both; once the model has moved away (500 units), the
+// update chooses its lighting again and lets the lamp go, the shared light staying. `update`
+// runs one frame of the model at the given time.
+template <typename Update>
+void ExpectLampLetGoOnceMovedAway(CSceneObject& model, Update update)
+{
+    NiNode* root = model.GetDynamicModelRootNode();
+    ASSERT_NE(root, nullptr);
+    NiPointLightPtr lamp = new NiPointLight;
+    NiSpotLightPtr shared = new NiSpotLight;
+    lamp->AttachAffectedNode(root);
+    shared->AttachAffectedNode(root);
+    auto lights = [root](NiDynamicEffect* light) { return root->GetEffectList().FindPos(light) != nullptr; };
+    update(0.1f);
+    EXPECT_TRUE(lights(lamp)) << "standing still keeps the lighting";
+    const NiPoint3 at = root->GetTranslate();
+    model.SetPosition(NiPoint3(at.x + 500.0f, at.y, at.z));
+    update(0.2f);
+    EXPECT_FALSE(lights(lamp));
+    EXPECT_EQ(lamp->GetAffectedNodeList().FindPos(root), nullptr);
+    EXPECT_TRUE(lights(shared));
+    lamp->DetachAllAffectedNodes();
+    shared->DetachAllAffectedNodes();
+}

@@ -82,6 +82,15 @@ protected:
     bool m_bEngineStarted = false;
 };
 
+// A lamp's light reaches the animal where it stands; walking away, its lighting is chosen again
+// and the lamp no longer lights it.
+TEST_F(SkinnedModelTest, APointLightIsLetGoOnceTheModelWalksOutOfItsReach)
+{
+    LoadAndApply();
+    ExpectLampLetGoOnceMovedAway(*m_model, [this](float t) { m_model->Update(0.1f, t); });
+    TakeReports();
+}
+
 TEST_F(SkinnedModelTest, MessagesBeforeTheActorAreQueuedOrDropped)
 {
     EXPECT_FALSE(m_model->IsLoaded());

@@ -46,7 +46,20 @@ TEST_F(WorldSampleDataTest, LoadsAndHangsTogether)
         {
             EXPECT_NE(info->GetLoadingImageName(info->GetMinimapMapTypeId(area, map)), nullptr);
             EXPECT_STRNE(info->GetMinimapImageName(area, map), "");
+            // The world map shows the player on the world area its map lies in.
+            EXPECT_LT(static_cast<size_t>(info->GetMinimapMapTypeId(area, map)),
+                      info->GetMinimapTable().GetWorldAreaList().size())
+                << "the world area of map " << map << " of area " << area;
         }
+    // Each of the nine maps of the sample world's 3 x 3 area lies in the village's world area.
+    for (int32_t block = 0; block < 9; ++block)
+        EXPECT_EQ(info->GetMinimapMapTypeId(0, block), 0) << "block " << block;
+    for (int32_t target = 1; target <= 5; ++target)
+    {
+        const SMapTargetInfo* place = info->GetMapTargetInfo(target);
+        ASSERT_NE(place, nullptr) << target;
+        EXPECT_EQ(place->worldMapTypeId, info->GetMinimapMapTypeId(place->worldIndex, 0)) << target;
+    }
     EXPECT_GT(info->GetLoadingHelpDetailCount(), 0);
     ASSERT_FALSE(info->GetContinentList().empty());
     for (const SWorldmapContinent& continent : info->GetContinentList())

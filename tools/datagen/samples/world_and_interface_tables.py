@@ -52,11 +52,11 @@ def vehicle_info():
 # loading screens, and the world-map areas name the world areas by index.
 MAP_TARGETS = [
     # type id, explanation, area index, world-map type id, position
-    (1, "마을 광장", 0, 100, (120.0, 80.0, 0.0)),
-    (2, "Smithy", 0, 100, (140.0, 60.0, 0.0)),
-    (3, "게시판", 0, 101, (100.0, 100.0, 0.0)),
-    (4, "Herb field", 1, 200, (-300.0, 450.0, 12.0)),
-    (5, "상인 아란", 1, 200, (-280.0, 420.0, 10.0)),
+    (1, "마을 광장", 0, 0, (120.0, 80.0, 0.0)),
+    (2, "Smithy", 0, 0, (140.0, 60.0, 0.0)),
+    (3, "게시판", 0, 0, (100.0, 100.0, 0.0)),
+    (4, "Herb field", 1, 1, (-300.0, 450.0, 12.0)),
+    (5, "상인 아란", 1, 1, (-280.0, 420.0, 10.0)),
 ]
 
 
@@ -72,17 +72,18 @@ def map_target_info():
 
 
 def minimap_info():
-    area0 = element("Area", [("name", "Sample village"), ("width", 2), ("height", 2)], [
-        element("Map", [("name", "village_00"), ("imageName", "minimap_village_00.dds"), ("worldMapTypeId", 100)],
-                indent=2),
-        element("Map", [("name", "village_01"), ("imageName", "minimap_village_01.dds"), ("worldMapTypeId", 101)],
-                indent=2)])
+    # A map's worldMapTypeId is the world area it lies in: the index of its WorldAreaMap record
+    # (the world map shows that record's picture and places the player on it). Each of the nine
+    # maps of the sample world's 3 x 3 area (data/maps/world.area) has its map, by map index.
+    area0 = element("Area", [("name", "Sample village"), ("width", 3), ("height", 3)], [
+        element("Map", [("name", "village_%02d" % block), ("imageName", "minimap_village_%02d.dds" % (block % 2)),
+                        ("worldMapTypeId", 0)], indent=2) for block in range(9)])
     area1 = element("Area", [("name", "평원"), ("width", 1), ("height", 1)], [
-        element("Map", [("name", "field_00"), ("imageName", "minimap_field_00.dds"), ("worldMapTypeId", 200)],
+        element("Map", [("name", "field_00"), ("imageName", "minimap_field_00.dds"), ("worldMapTypeId", 1)],
                 indent=2)])
     worlds = element("WorldAreaMap", None, [
         element("Map", [("typeId", 0), ("name", "Sample village"), ("imageName", "world_village.dds"),
-                        ("frameimageName", "world_village_frame.dds"), ("width", 2), ("height", 2),
+                        ("frameimageName", "world_village_frame.dds"), ("width", 3), ("height", 3),
                         ("offSetX", 0), ("offSetY", 0)], indent=2),
         element("Map", [("typeId", 1), ("name", "평원"), ("imageName", "world_field.dds"),
                         ("frameimageName", "world_field_frame.dds"), ("width", 1), ("height", 1),
@@ -121,9 +122,8 @@ def local_area_info():
 
 def loading_screen_info():
     return document("LoadingScreenInfo", [
-        element("Screen", [("areaIndex", 100), ("screenFilename", "loading_village.dds")]),
-        element("Screen", [("areaIndex", 101), ("screenFilename", "loading_village.dds")]),
-        element("Screen", [("areaIndex", 200), ("screenFilename", "loading_field.dds")]),
+        element("Screen", [("areaIndex", 0), ("screenFilename", "loading_village.dds")]),
+        element("Screen", [("areaIndex", 1), ("screenFilename", "loading_field.dds")]),
         element("LoadingHelp", [("helpDetail", "퀘스트 창은 Q 키로 엽니다.")]),
         element("LoadingHelp", [("helpDetail", "Press M to open the world map.")]),
         element("LoadingHelp", [("helpDetail", "약초는 채집 도구로 캘 수 있습니다.")]),

@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -121,7 +122,7 @@ TEST_F(UiSampleLayoutsTest, EveryItemSlotOfTheSampleWindowsHasItsGauges)
     {
         int32_t uiid;
         size_t slots;
-    } windows[] = {{UIID_QUICK_SLOT, 36}, {UIID_INVENTORY, 48}, {UIID_EQUIP, 28}, {UIID_BANK_BOARD, 48},
+    } windows[] = {{UIID_QUICK_SLOT, 36},  {UIID_INVENTORY, 48}, {UIID_EQUIP, 28}, {UIID_BANK_BOARD, 48},
                    {UIID_POST_DETAIL, 10}, {UIID_SEND_POST, 10}, {UIID_TRADE, 10}, {UIID_SKILL, 12}};
     for (const auto& w : windows)
     {
@@ -176,6 +177,32 @@ TEST_F(UiSampleLayoutsTest, AQuickSlotWithACoolTimeShowsItsGauge)
     EXPECT_EQ(slot->GetDisableGage()->GetPercent(), 100);
     EXPECT_NE(slot->GetDisableGage()->GetImageName(), slot->GetCoolTimeGage()->GetImageName());
     ui->Draw(nullptr);
+}
+
+// The world map (its player's marker and heading), the area map and the breath gauge follow the
+// player from their per-frame scripts: each window runs them every frame by itself.
+TEST_F(UiSampleLayoutsTest, TheMapAndBreathWindowsRunTheirPerFrameScriptEveryFrame)
+{
+    SampleUiArchives archives(folder);
+    ASSERT_TRUE(archives.written);
+    archives.GameInfo();
+    UIManager* ui = UIManager::Get();
+    for (int32_t uiid : {28, 98, 102})
+    {
+        ui->OpenWindow(uiid, 10, 10);
+        UIWindow* window = ui->GetWindow(uiid);
+        ASSERT_NE(window, nullptr) << uiid;
+        const std::list<UIWindow*>& updaters = ui->GetUpdaterList();
+        EXPECT_TRUE(std::any_of(updaters.begin(), updaters.end(),
+                                [window](UIWindow* updater) { return updater->GetParent() == window; }))
+            << "window " << uiid << " gets no update of its own";
+    }
+    // The scripts find the controls they registered (a call with an unbound name is a script
+    // error reported from the frame).
+    reports.clear();
+    bool outside = false;
+    ui->Update(0.016f, outside);
+    EXPECT_TRUE(reports.empty()) << reports.front();
 }
 
 // Nothing sends the bar its cool-time event: its own per-frame script draws a running cool
