@@ -3,9 +3,20 @@
 #include "WidgetFuzzInput.h"
 
 #include "client/util/Assert.h"
+#include "engine/main/NiMainSDM.h"
+#include "engine/system/NiStaticDataManager.h"
 
 #include <cstddef>
 #include <cstdint>
+
+// The controls' surfaces are engine objects: the engine's heap and classes are set up once, as the
+// program does before its interface.
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    NiMainLibraryStartup();
+    NiStartUpEngine(nullptr);
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -72,14 +72,13 @@ NiPixelData* NiBMPReader::ReadFile(NiBinaryStream& kIst, NiPixelData* pkOptDest)
     bool bMipmap = false;
     if (!ReadHeader(kIst, uiWidth, uiHeight, kFormat, bMipmap, uiFaces))
         return nullptr;
-    NiPixelData* pkDest = PrepareDest(pkOptDest, uiWidth, uiHeight, m_kFormat);
-    if (!pkDest)
+    if (!FitsOneFace(m_kFormat, uiWidth, uiHeight))
         return nullptr;
 
+    // Entries past the stored colours are opaque black.
+    NiPalette::PaletteEntry akEntries[256];
     if (m_kFormat.IsPalettized())
     {
-        // Entries past the stored colours are opaque black.
-        NiPalette::PaletteEntry akEntries[256];
         for (NiPalette::PaletteEntry& e : akEntries)
             e = {0, 0, 0, 255};
         for (unsigned int i = 0; i < m_uiColorsUsed; i++)
@@ -88,7 +87,6 @@ NiPixelData* NiBMPReader::ReadFile(NiBinaryStream& kIst, NiPixelData* pkOptDest)
             kIst.Read(auc, 4);
             akEntries[i] = {auc[2], auc[1], auc[0], 255};
         }
-        pkDest->SetPalette(new NiPalette(false, 256, akEntries));
     }
     else
     {
@@ -98,33 +96,33 @@ NiPixelData* NiBMPReader::ReadFile(NiBinaryStream& kIst, NiPixelData* pkOptDest)
     if (llGap > 0)
         Skip(kIst, static_cast<unsigned int>(llGap));
 
-    const unsigned int w = m_uiWidth, h = m_uiHeight, uiStride = pkDest->GetPixelStride();
-    uint8_t* pucPixels = pkDest->GetPixels(0, 0);
+    // The rows are read before the image is made: a size the header declares but the file does
+    // not hold is refused without making it.
+    const unsigned int w = m_uiWidth, h = m_uiHeight, uiStride = m_kFormat.GetBitsPerPixel() / 8;
     const size_t uiDestRow = size_t(w) * uiStride;
     const size_t uiFileRow = m_uiBitCount == 4 ? ((w + 1) / 2 + 3) & ~size_t(3) : (uiDestRow + 3) & ~size_t(3);
-    std::vector<uint8_t> kRow(uiFileRow);
-    if (m_uiBitCount != 4 && !m_bBottomUp && uiFileRow == uiDestRow)
+    std::vector<uint8_t> kFile;
+    if (!ReadPieces(kIst, kFile, uint64_t(uiFileRow) * h))
+        return nullptr;
+
+    NiPixelData* pkDest = PrepareDest(pkOptDest, uiWidth, uiHeight, m_kFormat);
+    if (!pkDest)
+        return nullptr;
+    if (m_kFormat.IsPalettized())
+        pkDest->SetPalette(new NiPalette(false, 256, akEntries));
+    uint8_t* pucPixels = pkDest->GetPixels(0, 0);
+    for (unsigned int y = 0; y < h; y++)
     {
-        kIst.Read(pucPixels, static_cast<unsigned int>(uiDestRow * h));
-    }
-    else
-    {
-        for (unsigned int y = 0; y < h; y++)
+        uint8_t* pucDest = pucPixels + size_t(m_bBottomUp ? h - 1 - y : y) * uiDestRow;
+        const uint8_t* pucRow = kFile.data() + size_t(y) * uiFileRow;
+        if (m_uiBitCount == 4)
         {
-            uint8_t* pucDest = pucPixels + size_t(m_bBottomUp ? h - 1 - y : y) * uiDestRow;
-            std::fill(kRow.begin(), kRow.end(), 0);
-            const bool bRead = kIst.Read(kRow.data(), static_cast<unsigned int>(uiFileRow)) == uiFileRow;
-            if (m_uiBitCount == 4)
-            {
-                for (unsigned int x = 0; x < w; x++)
-                    pucDest[x] = (x & 1) ? (kRow[x / 2] & 0xF) : (kRow[x / 2] >> 4);
-            }
-            else
-            {
-                std::memcpy(pucDest, kRow.data(), uiDestRow);
-            }
-            if (!bRead)
-                break;
+            for (unsigned int x = 0; x < w; x++)
+                pucDest[x] = (x & 1) ? (pucRow[x / 2] & 0xF) : (pucRow[x / 2] >> 4);
+        }
+        else
+        {
+            std::memcpy(pucDest, pucRow, uiDestRow);
         }
     }
     if (m_uiBitCount == 24 || m_uiBitCount == 32)

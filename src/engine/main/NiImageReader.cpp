@@ -69,3 +69,28 @@ bool NiImageReader::Skip(NiBinaryStream& kIst, unsigned int uiBytes)
     }
     return true;
 }
+
+bool NiImageReader::ReadPieces(NiBinaryStream& kIst, std::vector<uint8_t>& kData, uint64_t ullBytes)
+{
+    const unsigned int uiPiece = 1u << 16;
+    while (ullBytes)
+    {
+        const unsigned int uiChunk = ullBytes < uiPiece ? static_cast<unsigned int>(ullBytes) : uiPiece;
+        const size_t stOld = kData.size();
+        kData.resize(stOld + uiChunk);
+        const unsigned int uiRead = kIst.Read(kData.data() + stOld, uiChunk);
+        if (uiRead != uiChunk)
+        {
+            kData.resize(stOld + uiRead);
+            return false;
+        }
+        ullBytes -= uiChunk;
+    }
+    return true;
+}
+
+bool NiImageReader::FitsOneFace(const NiPixelFormat& kFormat, unsigned int uiWidth, unsigned int uiHeight)
+{
+    return uiWidth && uiHeight &&
+           NiPixelData::ComputeLevelSize(kFormat, uiWidth, uiHeight) <= NiPixelData::MAX_FACE_SIZE;
+}

@@ -6,6 +6,8 @@
 #include "engine/system/NiCriticalSection.h"
 #include "engine/system/NiMemObject.h"
 
+#include <vector>
+
 class NiImageReader : public NiMemObject
 {
 public:
@@ -33,6 +35,13 @@ protected:
     static bool ReadU16(NiBinaryStream& kIst, uint16_t& usValue, bool bBigEndian = false);
     static bool ReadU32(NiBinaryStream& kIst, uint32_t& uiValue, bool bBigEndian = false);
     static bool Skip(NiBinaryStream& kIst, unsigned int uiBytes);
+    // Appends up to ullBytes of the stream to kData, growing it a piece at a time, so that a size
+    // a file declares but does not hold costs no more memory than the bytes that are there. True
+    // when all of them were read.
+    static bool ReadPieces(NiBinaryStream& kIst, std::vector<uint8_t>& kData, uint64_t ullBytes);
+    // Whether an image of this size and format can be made at all (checked before its pixels
+    // are decoded).
+    static bool FitsOneFace(const NiPixelFormat& kFormat, unsigned int uiWidth, unsigned int uiHeight);
 
     NiCriticalSection m_kReadCritSect;
 };

@@ -54,14 +54,10 @@ NiPixelData* NiSGIReader::ReadFile(NiBinaryStream& kIst, NiPixelData* pkOptDest)
 
     const unsigned int w = m_uiWidth, h = m_uiHeight, c = m_uiChannels, bpc = m_uiBytesPerChannel;
     const uint64_t ullTable = uint64_t(c) * h;
-    NiPixelData* pkDest = PrepareDest(pkOptDest, uiWidth, uiHeight, m_kFormat);
-    if (!pkDest)
+    if (!FitsOneFace(m_kFormat, w, h))
         return nullptr;
-    auto Fail = [&]() -> NiPixelData* {
-        if (pkDest != pkOptDest)
-            delete pkDest;
-        return nullptr;
-    };
+    // The file's data is read before the image is made: a size the header declares but the file
+    // does not hold is refused without making it.
     std::vector<uint8_t> kData;
     std::vector<uint32_t> kStart, kLength;
     if (m_bRLE)
@@ -70,25 +66,28 @@ NiPixelData* NiSGIReader::ReadFile(NiBinaryStream& kIst, NiPixelData* pkOptDest)
         kLength.resize(ullTable);
         for (uint32_t& ui : kStart)
             if (!ReadU32(kIst, ui, true))
-                return Fail();
+                return nullptr;
         uint64_t ullSum = 0;
         for (uint32_t& ui : kLength)
         {
             if (!ReadU32(kIst, ui, true))
-                return Fail();
+                return nullptr;
             ullSum += ui;
         }
-        // Packed data of a scanline is at most two bytes per value plus its counts.
-        if (ullSum > ullTable * (uint64_t(w) * bpc * 2 + 2))
-            return Fail();
-        kData.resize(ullSum);
+        // Packed data of a scanline is at most two bytes per value plus its counts, and at least
+        // a count and a value for every 127 values: lengths outside that, or fewer packed bytes
+        // than the lengths give, are a size the file does not hold.
+        const uint64_t ullLeast = ullTable * ((uint64_t(w) + 126) / 127) * 2 * bpc;
+        if (ullSum > ullTable * (uint64_t(w) * bpc * 2 + 2) || ullSum < ullLeast || !ReadPieces(kIst, kData, ullSum))
+            return nullptr;
     }
-    else
+    else if (!ReadPieces(kIst, kData, uint64_t(bpc) * w * h * c))
     {
-        kData.resize(uint64_t(bpc) * w * h * c);
+        return nullptr;
     }
-    if (!kData.empty())
-        kIst.Read(kData.data(), static_cast<unsigned int>(kData.size()));
+    NiPixelData* pkDest = PrepareDest(pkOptDest, uiWidth, uiHeight, m_kFormat);
+    if (!pkDest)
+        return nullptr;
 
     const unsigned int uiStride = pkDest->GetPixelStride();
     uint8_t* pucPixels = pkDest->GetPixels(0, 0);

@@ -1,6 +1,7 @@
 #include "engine/main/NiTGAReader.h"
 
 #include <cstring>
+#include <vector>
 
 NiTGAReader::NiTGAReader()
     : m_ucIDLength(0),
@@ -284,11 +285,8 @@ NiPixelData* NiTGAReader::ReadFile(NiBinaryStream& kIst, NiPixelData* pkOptDest)
     if (m_bPalettized && (m_ucColorMapType == 0 || m_usColorMapLength == 0))
         return nullptr;
 
-    NiPixelData* pkDest = PrepareDest(pkOptDest, uiWidth, uiHeight, m_kFormat);
-    if (!pkDest)
+    if (!FitsOneFace(m_kFormat, uiWidth, uiHeight))
         return nullptr;
-    if (m_bPalettized)
-        pkDest->SetPalette(new NiPalette(m_b32BitColors, m_usColorMapLength, m_pkColorMap));
 
     if (m_uiRowCapacity < uiSrcRowBytes)
     {
@@ -297,16 +295,33 @@ NiPixelData* NiTGAReader::ReadFile(NiBinaryStream& kIst, NiPixelData* pkOptDest)
         m_uiRowCapacity = uiSrcRowBytes;
     }
     const unsigned int uiDestRowBytes =
-        m_kFormat.GetBitsPerPixel() == 4 ? uiWidth / 2 : uiWidth * pkDest->GetPixelStride();
-    uint8_t* pucPixels = pkDest->GetPixels(0, 0);
+        m_kFormat.GetBitsPerPixel() == 4 ? uiWidth / 2 : uiWidth * (m_kFormat.GetBitsPerPixel() / 8);
+    // The rows are decoded before the image is made, each once the file has held the one before:
+    // a size the header declares but the file does not hold is refused without making it.
+    std::vector<uint8_t> kRows;
     for (unsigned int y = 0; y < uiHeight; y++)
     {
-        std::memset(m_pucRow, 0, uiSrcRowBytes);
-        const bool bRead = ReadRow(kIst, m_pucRow, uiSrcRowBytes);
+        if (uiSrcRowBytes)
+            std::memset(m_pucRow, 0, uiSrcRowBytes);
+        if (!ReadRow(kIst, m_pucRow, uiSrcRowBytes))
+            return nullptr;
+        const size_t stAt = kRows.size();
+        kRows.resize(stAt + uiDestRowBytes);
+        ConvertRow(m_pucRow, kRows.data() + stAt);
+    }
+
+    NiPixelData* pkDest = PrepareDest(pkOptDest, uiWidth, uiHeight, m_kFormat);
+    if (!pkDest)
+        return nullptr;
+    if (m_bPalettized)
+        pkDest->SetPalette(new NiPalette(m_b32BitColors, m_usColorMapLength, m_pkColorMap));
+    // Bottom-up files fill the image from its last row upwards.
+    uint8_t* pucPixels = pkDest->GetPixels(0, 0);
+    for (unsigned int y = 0; y < uiHeight && uiDestRowBytes; y++)
+    {
         const unsigned int uiRow = m_bBottomUp ? uiHeight - 1 - y : y;
-        ConvertRow(m_pucRow, pucPixels + size_t(uiRow) * uiDestRowBytes);
-        if (!bRead)
-            break; // a short file keeps the rows it holds
+        std::memcpy(pucPixels + size_t(uiRow) * uiDestRowBytes, kRows.data() + size_t(y) * uiDestRowBytes,
+                    uiDestRowBytes);
     }
     pkDest->MarkAsChanged();
     return pkDest;

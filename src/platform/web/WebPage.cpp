@@ -5,6 +5,8 @@
 #include "platform/os/Log.h"
 
 #include <litehtml/litehtml.h>
+// after litehtml.h, which declares what it uses
+#include <litehtml/el_style.h>
 
 #include <algorithm>
 #include <cctype>
@@ -116,6 +118,63 @@ uint32_t WebPageBlend(uint32_t under, uint32_t over)
         out |= ((o * a + u * (255 - a) + 127) / 255) << shift;
     }
     return out;
+}
+
+// The style sheet without its comments, as litehtml removes them (each "/*" to the first "*/"
+// after it, again from the start, so that a removal may join a new "/*"), in one pass, an
+// unclosed comment running to the end. litehtml's own removal never ends on an unclosed comment
+// one character into the text ("x/*"), so no sheet reaches it with a comment left in.
+std::string WebPageCssWithoutComments(const std::string& text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i)
+    {
+        if (text[i] == '*' && !out.empty() && out.back() == '/')
+        {
+            out.pop_back();
+            const size_t end = text.find("*/", i + 1);
+            if (end == std::string::npos)
+                break;
+            i = end + 1;
+            continue;
+        }
+        out += text[i];
+    }
+    return out;
+}
+
+// A page's <style> element: its text reaches the document's style sheets without comments.
+class WebPageStyleElement final : public litehtml::el_style
+{
+public:
+    using litehtml::el_style::el_style;
+    bool appendChild(const litehtml::element::ptr& child) override
+    {
+        if (child)
+            m_texts.push_back(child);
+        return true;
+    }
+    void parse_attributes() override
+    {
+        litehtml::tstring text;
+        for (const litehtml::element::ptr& child : m_texts)
+            child->get_text(text);
+        get_document()->add_stylesheet(WebPageCssWithoutComments(text).c_str(), nullptr, get_attr("media"));
+    }
+
+private:
+    litehtml::elements_vector m_texts;
+};
+
+// The first of the copies of a picture repeated every step from start that is at or before edge
+// (a page may place it millions of pixels away).
+int WebPageFirstRepeat(int start, int edge, int step)
+{
+    int64_t back = (static_cast<int64_t>(edge) - start) % step;
+    if (back < 0)
+        back += step;
+    return static_cast<int>(edge - back);
 }
 
 uint32_t WebPageColor(const litehtml::web_color& c)
@@ -314,13 +373,8 @@ public:
             bg.repeat == litehtml::background_repeat_repeat || bg.repeat == litehtml::background_repeat_repeat_x;
         const bool repeatY =
             bg.repeat == litehtml::background_repeat_repeat || bg.repeat == litehtml::background_repeat_repeat_y;
-        int startX = bg.position_x, startY = bg.position_y;
-        if (repeatX)
-            while (startX > box.left)
-                startX -= w;
-        if (repeatY)
-            while (startY > box.top)
-                startY -= h;
+        const int startX = repeatX ? WebPageFirstRepeat(bg.position_x, box.left, w) : bg.position_x;
+        const int startY = repeatY ? WebPageFirstRepeat(bg.position_y, box.top, h) : bg.position_y;
         for (int y = startY; y < box.bottom; y += h)
         {
             for (int x = startX; x < box.right; x += w)
@@ -387,7 +441,7 @@ public:
         }
         OsWebPage::Resource* sheet = m_page.Want(checked.url, OsWebResource::StyleSheet);
         if (sheet && sheet->ready)
-            text = sheet->text;
+            text = WebPageCssWithoutComments(sheet->text);
         baseurl = checked.url;
     }
     void set_clip(const litehtml::position& pos, const litehtml::border_radiuses&, bool, bool) override
@@ -403,9 +457,11 @@ public:
     {
         client = litehtml::position(0, 0, m_page.m_width, m_page.m_height);
     }
-    std::shared_ptr<litehtml::element> create_element(const litehtml::tchar_t*, const litehtml::string_map&,
-                                                      const std::shared_ptr<litehtml::document>&) override
+    std::shared_ptr<litehtml::element> create_element(const litehtml::tchar_t* tag, const litehtml::string_map&,
+                                                      const std::shared_ptr<litehtml::document>& document) override
     {
+        if (tag && std::strcmp(tag, "style") == 0)
+            return std::make_shared<WebPageStyleElement>(document);
         return nullptr;
     }
     void get_media_features(litehtml::media_features& media) const override

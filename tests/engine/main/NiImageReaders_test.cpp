@@ -308,6 +308,17 @@ std::vector<BadCase> BadCases()
         {"BmpPaletteTooLarge", MakeBMP, Bmp(40, 2, 2, 8, 0, 300).fill(1200 + 8)},
         {"BmpZeroHeight", MakeBMP, Bmp(40, 2, 0, 24, 0, 0)},
         {"BmpMostNegativeHeight", MakeBMP, Bmp(40, 2, INT32_MIN, 24, 0, 0)},
+        // Sizes the header declares but the file does not hold are refused before the image is
+        // made (a few hundred bytes must not cost the memory and time of a picture of megabytes).
+        {"TgaRawRowsMissing", MakeTGA, Tga(2, 0, 0, 0, 0, 60000, 300, 24).fill(3 * 60000), true},
+        {"TgaRunLengthRowsMissing", MakeTGA, Tga(10, 0, 0, 0, 0, 60000, 300, 24).u8(0xFF).u8(1).u8(2).u8(3), true},
+        {"SgiVerbatimDataMissing", MakeSGI, Sgi(474, 0, 1, 63494, 264, 3).fill(58), true},
+        {"SgiRunLengthsPastTheData", MakeSGI,
+         Sgi(474, 1, 1, 60000, 2, 1).be32(528).be32(528).be32(60000).be32(60000).fill(64, 0x81), true},
+        {"SgiRunLengthsTooShortForTheWidth", MakeSGI,
+         Sgi(474, 1, 1, 60000, 2, 1).be32(528).be32(531).be32(3).be32(3).fill(6, 0x7F), true},
+        {"BmpRowsMissing", MakeBMP, Bmp(40, 60000, 300, 24, 0, 0).fill(180000), true},
+        {"BmpPalettedRowsMissing", MakeBMP, Bmp(40, 60000, -300, 8, 0, 2).fill(8 + 60000), true},
     };
     return k;
 }
@@ -404,12 +415,46 @@ TEST(ImageReaders, SgiRunOffsetsOutsideTheDataLeaveScanlinesEmpty)
     b.be32(uiBase).be32(0xFFFFFF00u); // starts: row 0 valid, row 1 far outside
     b.be32(3).be32(3);                // lengths
     b.u8(0x02).u8(77).u8(0x00);       // row 0: run of two 77s
+    b.fill(3);                        // row 1's bytes, which its start does not point at
     NiPixelDataPtr sp = ReadMem(kReader, b);
     ASSERT_TRUE(sp);
     const uint8_t* p = sp->GetPixels();
     EXPECT_EQ(p[3 * 2], 77); // scanline 0 is the bottom row
     EXPECT_EQ(p[3 * 3], 77);
     EXPECT_EQ(p[0], 0);
+}
+
+// Files are read a piece at a time: one of several pieces keeps every pixel.
+TEST(ImageReaders, FilesOfManyReadPiecesKeepEveryPixel)
+{
+    const unsigned int w = 301, h = 257;
+    NiSGIReader kSgi;
+    Bytes b = Sgi(474, 0, 1, w, h, 1);
+    for (unsigned int i = 0; i < w * h; i++)
+        b.u8(i % 251);
+    NiPixelDataPtr sp = ReadMem(kSgi, b);
+    ASSERT_TRUE(sp);
+    // Scanline 0 is the bottom row; the last value of the file is the top row's last pixel.
+    EXPECT_EQ(sp->GetPixels()[(size_t(h - 1) * w) * 3], 0);
+    EXPECT_EQ(sp->GetPixels()[(size_t(w) - 1) * 3], (w * h - 1) % 251);
+
+    NiBMPReader kBmp;
+    Bytes m = Bmp(40, w, -int32_t(h), 24, 0, 0);
+    const size_t uiRow = (size_t(w) * 3 + 3) & ~size_t(3);
+    for (size_t i = 0; i < uiRow * h; i++)
+        m.u8(i % 253);
+    sp = ReadMem(kBmp, m);
+    ASSERT_TRUE(sp);
+    // B, G, R in the file: the last row's first pixel's red is its third byte.
+    EXPECT_EQ(sp->GetPixels()[(size_t(h - 1) * w) * 3], (uiRow * (h - 1) + 2) % 253);
+
+    NiTGAReader kTga;
+    Bytes t = Tga(10, 0, 0, 0, 0, w, h, 24);
+    for (unsigned int i = 0; i < w * h; i += 128)
+        t.u8(0xFF).u8(i % 256).u8(0).u8(0);
+    sp = ReadMem(kTga, t);
+    ASSERT_TRUE(sp);
+    EXPECT_EQ(sp->GetPixels()[(size_t(w) * h - 1) * 3 + 2], ((w * h - 1) / 128 * 128) % 256);
 }
 
 TEST(ImageReaders, DdsMipmapsAndSixteenBitPixels)

@@ -218,6 +218,48 @@ TEST(WebPage, TheWheelScrollsWithinTheContent)
     EXPECT_EQ(WebPageTestPixel(page, 5, 30), 0x00FF00u);
 }
 
+TEST(WebPage, CommentsLeftOpenInStyleSheetsRunToTheirEnd)
+{
+    // litehtml's own removal of comments never ends on a comment left open one letter into a sheet,
+    // nor on one that the removal of a closed comment joins there.
+    OsWebPage page(60, 40);
+    page.SetDocument("http://127.0.0.1/p.html",
+                     "<html><head><style>x/*</style><style>x//**/*</style>"
+                     "<style>.a{background-color:#ff0000;height:10px}/*.a{background-color:#00ff00}</style>"
+                     "<link rel=\"stylesheet\" href=\"s.css\"></head>"
+                     "<body style=\"margin:0\"><div class=\"a\"></div></body></html>",
+                     "text/html", false);
+    page.Update();
+    EXPECT_EQ(WebPageTestPixel(page, 5, 5), 0xFF0000u) << "the rule before the open comment holds, not the one in it";
+    const std::vector<std::string> urls = WebPageTestUrls(page.TakeRequests());
+    ASSERT_EQ(urls, std::vector<std::string>{"http://127.0.0.1/s.css"});
+    page.AddResource(urls[0], OsWebResource::StyleSheet, true, " /*.a{background-color:#0000ff}");
+    page.Update();
+    EXPECT_EQ(WebPageTestPixel(page, 5, 5), 0xFF0000u);
+}
+
+TEST(WebPage, PicturesRepeatedFromFarAwayDrawOnlyTheCopiesInTheirBox)
+{
+    OsWebPage page(40, 40);
+    page.SetDocument("http://127.0.0.1/p.html",
+                     "<html><body style=\"margin:0\"><div style=\"width:20px;height:20px;background-image:url(t.bmp);"
+                     "background-repeat:repeat;background-position:16777215px -2000000000px\"></div></body></html>",
+                     "text/html", false);
+    page.Update();
+    const std::vector<OsWebPageRequest> requests = page.TakeRequests();
+    ASSERT_EQ(requests.size(), 1u);
+    // Two pixels, red then blue: an odd offset puts the blue one first.
+    std::string picture = WebPageTestBmp(2, 1, 0xFF, 0, 0);
+    picture[54 + 3] = '\xFF';
+    picture[54 + 5] = 0;
+    page.AddResource(requests[0].url, OsWebResource::Image, true, picture);
+    page.Update();
+    EXPECT_EQ(WebPageTestPixel(page, 0, 5), 0x0000FFu);
+    EXPECT_EQ(WebPageTestPixel(page, 1, 5), 0xFF0000u);
+    EXPECT_EQ(WebPageTestPixel(page, 19, 19), 0xFF0000u);
+    EXPECT_EQ(WebPageTestPixel(page, 30, 30), 0xFFFFFFu);
+}
+
 TEST(WebPage, HostileMarkupStaysBounded)
 {
     const std::string bodies[] = {

@@ -3,6 +3,10 @@
 // picture of the tab strip and names the area in which a press selects it.
 #include "client/ui/core/UIControl.h"
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+
 class UITabpage : public UIControl
 {
 public:
@@ -20,7 +24,14 @@ public:
     void SaveXml(TiXmlElement* element) override;
 
     void SetTabImage(const char* fileName) { m_tabImage.SetImage(fileName, false); }
-    RECT GetClickArea() const { return RECT{m_clickX, m_clickY, m_clickX + m_clickWidth, m_clickY + m_clickHeight}; }
+    // The area a click on the tab takes; a layout's far sizes end at the largest coordinate.
+    RECT GetClickArea() const
+    {
+        const auto end = [](int from, int size) {
+            return static_cast<int>(std::clamp<int64_t>(int64_t(from) + size, INT_MIN, INT_MAX));
+        };
+        return RECT{m_clickX, m_clickY, end(m_clickX, m_clickWidth), end(m_clickY, m_clickHeight)};
+    }
 
 private:
     UIImage m_tabImage;
