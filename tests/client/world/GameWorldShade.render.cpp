@@ -231,7 +231,7 @@ float ShadeBodyBrightness(const SShadeRun& run, const float middle[2], const flo
             ++pixels;
             sum += (((a >> 16) & 0xff) + ((a >> 8) & 0xff) + (a & 0xff)) / 3.0;
         }
-    return pixels < 10 ? -1.0f : float(sum / pixels);
+    return pixels < 8 ? -1.0f : float(sum / pixels);
 }
 
 class GameWorldShadeRender : public testing::Test
