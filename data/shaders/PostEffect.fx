@@ -7,7 +7,11 @@
 // them) shine a little brighter while the darker and middle tones stay as they were; the
 // pass-through copies the input. Every pass covers the whole target and leaves the depth buffer
 // alone (no depth test, no depth writes): what is drawn after the chain (the interface) is tested
-// against the scene's depth, not against the quads'.
+// against the scene's depth, not against the quads'. The passes run after whatever the world drew
+// last and nothing puts its states back, so each pass sets every state its pixels depend on: no
+// blending, alpha test, stencil test (the shadow quad leaves "equal 1" on, which would keep the
+// chain off every pixel outside a shadow), culling, clipping, scissor or fog, solid fill and all
+// four colour channels written.
 float4x4 g_WorldViewProj : WorldViewProj;
 float2 g_vKernelOffsetX[7] : GLOBAL;
 float2 g_vKernelOffsetY[7] : GLOBAL;
@@ -108,8 +112,17 @@ technique BloomX < string ShaderName = "MRT_BloomX"; int Implementation = 0; >
         VertexShader = compile vs_2_0 QuadVertex();
         PixelShader = compile ps_2_0 BlurXPixel();
         AlphaBlendEnable = false;
+        AlphaTestEnable = false;
         ZEnable = false;
         ZWriteEnable = false;
+        StencilEnable = false;
+        CullMode = None;
+        FillMode = Solid;
+        ColorWriteEnable = 15;
+        ScissorTestEnable = false;
+        ClipPlaneEnable = 0;
+        FogEnable = false;
+        SRGBWriteEnable = false;
     }
 }
 
@@ -120,8 +133,17 @@ technique BloomY < string ShaderName = "MRT_BloomY"; int Implementation = 0; >
         VertexShader = compile vs_2_0 QuadVertex();
         PixelShader = compile ps_2_0 BlurYPixel();
         AlphaBlendEnable = false;
+        AlphaTestEnable = false;
         ZEnable = false;
         ZWriteEnable = false;
+        StencilEnable = false;
+        CullMode = None;
+        FillMode = Solid;
+        ColorWriteEnable = 15;
+        ScissorTestEnable = false;
+        ClipPlaneEnable = 0;
+        FogEnable = false;
+        SRGBWriteEnable = false;
     }
 }
 
@@ -132,8 +154,17 @@ technique Combine0 < string ShaderName = "MRT_Combine0"; int Implementation = 0;
         VertexShader = compile vs_2_0 QuadVertex();
         PixelShader = compile ps_2_0 Combine0Pixel();
         AlphaBlendEnable = false;
+        AlphaTestEnable = false;
         ZEnable = false;
         ZWriteEnable = false;
+        StencilEnable = false;
+        CullMode = None;
+        FillMode = Solid;
+        ColorWriteEnable = 15;
+        ScissorTestEnable = false;
+        ClipPlaneEnable = 0;
+        FogEnable = false;
+        SRGBWriteEnable = false;
     }
 }
 
@@ -144,8 +175,17 @@ technique Combine1 < string ShaderName = "MRT_Combine1"; int Implementation = 0;
         VertexShader = compile vs_2_0 QuadVertex();
         PixelShader = compile ps_2_0 Combine1Pixel();
         AlphaBlendEnable = false;
+        AlphaTestEnable = false;
         ZEnable = false;
         ZWriteEnable = false;
+        StencilEnable = false;
+        CullMode = None;
+        FillMode = Solid;
+        ColorWriteEnable = 15;
+        ScissorTestEnable = false;
+        ClipPlaneEnable = 0;
+        FogEnable = false;
+        SRGBWriteEnable = false;
     }
 }
 
@@ -156,7 +196,16 @@ technique PassThrough < string ShaderName = "MRT_PassThrough"; int Implementatio
         VertexShader = compile vs_2_0 QuadVertex();
         PixelShader = compile ps_2_0 PassThroughPixel();
         AlphaBlendEnable = false;
+        AlphaTestEnable = false;
         ZEnable = false;
         ZWriteEnable = false;
+        StencilEnable = false;
+        CullMode = None;
+        FillMode = Solid;
+        ColorWriteEnable = 15;
+        ScissorTestEnable = false;
+        ClipPlaneEnable = 0;
+        FogEnable = false;
+        SRGBWriteEnable = false;
     }
 }

@@ -38,6 +38,9 @@ bool WriteSampleConfig(const std::string& dataFolder, std::string& error)
     // player in (its area and position replace these).
     text += "    <startMap startSeamless=\"1\" mapName=\"sample_11.xml\" worldInfoName=\"world.area\" "
             "startPos=\"0 0 294\" areaIndex=\"0\" />\r\n";
+    // The effects as the program's own defaults have them, with the background models fading out
+    // at their layers' far distance instead of vanishing there.
+    text += "    <effect daynight=\"0\" shadow=\"1\" noSecondName=\"1\" enableAlpha=\"1\" />\r\n";
     text += "</config>\r\n";
     const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
     if (std::fclose(file) != 0 || !written)

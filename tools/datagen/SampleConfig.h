@@ -3,7 +3,8 @@
 // sample world is entered with (the program's `-s` start, and any start before a server sends a
 // look) a dressed look out of the sample shape table: the bodies have no skin under their
 // garments, so a look that wears nothing shows only a head and a weapon. Its start map is the
-// sample world, so that a log-in enters it.
+// sample world, so that a log-in enters it; its effects are the program's defaults with the
+// background models' fade at their layers' far distance on.
 #include <string>
 #include <vector>
 

@@ -4,6 +4,9 @@
 #include "datagen/TerrainFiles.h"
 
 #include "datagen/SampleTextures.h"
+#include "datagen/SampleWorld.h"
+#include "engine/main/NiMatrix3.h"
+#include "engine/main/NiPoint3.h"
 
 #include <algorithm>
 #include <cmath>
@@ -72,20 +75,107 @@ void SampleMix(STrnContent& c)
         }
 }
 
-// One texel a cell: the light of a sun from the south-west on the stored normals.
-void SampleLightmap(STrnContent& c)
+// The ground's lightmap: four texels a cell, the light of a sun from the south-west on the
+// terrain's normals. Where a background model stands between the ground and the sun the texel is
+// darker and its alpha 0: the mark of the shade, in which characters are lit by the ambient
+// light alone; texels in the sun have the alpha 255.
+constexpr int kSampleLightmapTexels = 4;
+const NiPoint3 kSampleSun(-0.5f, -0.5f, 0.70710678f); // towards the sun
+
+struct SSampleCaster
 {
-    const int w = TrnWidth(c);
-    c.lightmapTexelsPerCell = 1;
-    c.lightmap.clear();
-    const float sun[3] = {-0.5f, -0.5f, 0.707f};
-    for (int y = 0; y < w; ++y)
-        for (int x = 0; x < w; ++x)
+    SSampleShadeBox box;
+    NiPoint3 pos;
+    NiMatrix3 back; // the model's frame from the map's
+    float scale = 1.0f;
+    float reach = 0.0f; // no shade falls farther than this from pos (horizontally)
+};
+
+SSampleCaster SampleCasterOf(const SSamplePlacedShade& shade)
+{
+    SSampleCaster c;
+    c.box = shade.box;
+    c.pos = NiPoint3(shade.pos[0], shade.pos[1], shade.pos[2]);
+    NiMatrix3 turn;
+    turn.MakeRotation(shade.angle, 0.0f, 0.0f, 1.0f);
+    c.back = turn.Transpose();
+    c.scale = shade.scale;
+    const float corner = std::hypot(std::fabs(shade.box.cx) + shade.box.hx, std::fabs(shade.box.cy) + shade.box.hy);
+    const float along = std::hypot(kSampleSun.x, kSampleSun.y) / kSampleSun.z;
+    c.reach = shade.scale * (corner + std::max(shade.box.z1, 0.0f) * along) + 1.0f;
+    return c;
+}
+
+// Whether the ray from the ground point towards the sun passes through the caster's box.
+bool SampleInShade(const SSampleCaster& c, const NiPoint3& ground)
+{
+    if (std::hypot(ground.x - c.pos.x, ground.y - c.pos.y) > c.reach)
+        return false;
+    const NiPoint3 o = c.back * (ground - c.pos) / c.scale;
+    const NiPoint3 d = c.back * kSampleSun;
+    const float lo[3] = {c.box.cx - c.box.hx, c.box.cy - c.box.hy, c.box.z0};
+    const float hi[3] = {c.box.cx + c.box.hx, c.box.cy + c.box.hy, c.box.z1};
+    const float from[3] = {o.x, o.y, o.z}, way[3] = {d.x, d.y, d.z};
+    float enter = 0.0f, leave = 1e30f;
+    for (int k = 0; k < 3; ++k)
+    {
+        if (std::fabs(way[k]) < 1e-6f)
         {
-            const float* n = &c.normals[static_cast<size_t>(3 * (x + y * (w + 1)))];
-            const float d = std::max(0.2f, n[0] * sun[0] + n[1] * sun[1] + n[2] * sun[2]);
+            if (from[k] < lo[k] || from[k] > hi[k])
+                return false;
+            continue;
+        }
+        float t0 = (lo[k] - from[k]) / way[k], t1 = (hi[k] - from[k]) / way[k];
+        if (t0 > t1)
+            std::swap(t0, t1);
+        enter = std::max(enter, t0);
+        leave = std::min(leave, t1);
+        if (enter > leave)
+            return false;
+    }
+    return true;
+}
+
+// The value at (u, v) in cells of a table of (w + 1)^2 samples of `stride` floats, bilinearly.
+float SampleBetween(const std::vector<float>& table, int w, int stride, int offset, float u, float v)
+{
+    const int x = std::clamp(static_cast<int>(u), 0, w - 1), y = std::clamp(static_cast<int>(v), 0, w - 1);
+    const float fx = std::clamp(u - static_cast<float>(x), 0.0f, 1.0f),
+                fy = std::clamp(v - static_cast<float>(y), 0.0f, 1.0f);
+    const auto at = [&](int i, int j) { return table[static_cast<size_t>(stride * (i + j * (w + 1)) + offset)]; };
+    return (at(x, y) * (1.0f - fx) + at(x + 1, y) * fx) * (1.0f - fy) +
+           (at(x, y + 1) * (1.0f - fx) + at(x + 1, y + 1) * fx) * fy;
+}
+
+void SampleLightmap(STrnContent& c, const std::vector<SSamplePlacedShade>& shades)
+{
+    const int w = TrnWidth(c), t = kSampleLightmapTexels, side = t * w;
+    c.lightmapTexelsPerCell = t;
+    c.lightmap.clear();
+    c.lightmap.reserve(static_cast<size_t>(side) * static_cast<size_t>(side));
+    std::vector<SSampleCaster> casters;
+    for (const SSamplePlacedShade& shade : shades)
+        casters.push_back(SampleCasterOf(shade));
+    const float half = 0.5f * static_cast<float>(w) * c.cellSize;
+    for (int j = 0; j < side; ++j)
+        for (int i = 0; i < side; ++i)
+        {
+            // The texel's centre, in cells and on the map.
+            const float u = (static_cast<float>(i) + 0.5f) / static_cast<float>(t);
+            const float v = (static_cast<float>(j) + 0.5f) / static_cast<float>(t);
+            NiPoint3 n(SampleBetween(c.normals, w, 3, 0, u, v), SampleBetween(c.normals, w, 3, 1, u, v),
+                       SampleBetween(c.normals, w, 3, 2, u, v));
+            n.Unitize();
+            const NiPoint3 ground(u * c.cellSize - half, v * c.cellSize - half,
+                                  SampleBetween(c.heights, w, 1, 0, u, v));
+            const bool shaded = std::any_of(casters.begin(), casters.end(),
+                                            [&](const SSampleCaster& caster) { return SampleInShade(caster, ground); });
+            float d = std::max(0.2f, n.Dot(kSampleSun));
+            if (shaded)
+                d = std::max(0.2f, 0.45f * d);
             const uint32_t g = static_cast<uint32_t>(std::clamp(d * 255.0f, 0.0f, 255.0f));
-            c.lightmap.push_back(g | g << 8 | (g * 9 / 10) << 16);
+            const uint32_t alpha = shaded ? 0u : 255u;
+            c.lightmap.push_back(g | g << 8 | (g * 9 / 10) << 16 | alpha << 24);
         }
 }
 
@@ -136,7 +226,7 @@ int WriteSampleTerrains(const std::string& heightPicture, const std::string& map
             heights.originY = my * mapSide;
             TrnDeriveFromHeights(c, SampleHeightAt, &heights);
             SampleMix(c);
-            SampleLightmap(c);
+            SampleLightmap(c, SampleMapShades(mx, my, heightPicture));
             TrnDeriveLayerUse(c);
             for (int k = 0; k < 8; ++k)
                 c.layerNames[static_cast<size_t>(k)] = layers[k];

@@ -1,7 +1,8 @@
 #pragma once
 // The terrains of the 3 x 3 sample world: one ".trn" 2.2 per section map from one greyscale
-// height picture (data/maps), with eight layers mixed by height and slope, a lightmap, a few
-// holes, the quadrant files of three maps and every map's far terrain (".ftrn").
+// height picture (data/maps), with eight layers mixed by height and slope, a lightmap (the shade
+// of the map's background models darker and marked by the alpha 0), a few holes, the quadrant
+// files of three maps and every map's far terrain (".ftrn").
 #include <string>
 
 namespace datagen

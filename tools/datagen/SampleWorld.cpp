@@ -39,6 +39,33 @@ const char* const g_worldStone = "bg_stone.dds";
 const char* const g_worldWood = "bg_wood.dds";
 const char* const g_worldLeaves = "bg_leaves.dds";
 
+// The solid boxes of the background models, in each model's own frame: the meshes are built of
+// them, and they keep the sun off the ground in the terrains' lightmaps.
+const SSampleShadeBox g_houseWalls = {0, 0, 40, 30, 0, 35};
+const SSampleShadeBox g_houseRoof = {0, 0, 44, 34, 35, 42};
+const SSampleShadeBox g_windmillTower = {0, 0, 10, 10, 0, 70};
+const SSampleShadeBox g_shrineWalls[] = {{-20, 0, 4, 20, 0, 30}, {20, 0, 4, 20, 0, 30}, {0, 20, 24, 4, 0, 30}};
+const SSampleShadeBox g_statueFoot = {0, 0, 8, 8, 0, 6};
+const SSampleShadeBox g_statueColumn = {0, 0, 4, 4, 6, 40};
+const SSampleShadeBox g_rockBlocks[] = {{0, 0, 30, 22, -5, 25}, {10, 5, 14, 12, 25, 38}};
+const SSampleShadeBox g_treeTrunk = {0, 0, 3, 3, 0, 30};
+const SSampleShadeBox g_treeCrown = {0, 0, 16, 16, 26, 58};
+
+struct SWorldShade
+{
+    const char* model;
+    std::vector<SSampleShadeBox> boxes;
+};
+// The pond, the campfire's flames, the grass and the windmill's thin sails cast none.
+const SWorldShade g_worldShades[] = {
+    {"house.nif", {g_houseWalls, g_houseRoof}},
+    {"windmill.nif", {g_windmillTower}},
+    {"shrine.nif", {g_shrineWalls[0], g_shrineWalls[1], g_shrineWalls[2]}},
+    {"statue.nif", {g_statueFoot, g_statueColumn}},
+    {"rock.nif", {g_rockBlocks[0], g_rockBlocks[1]}},
+    {"tree.nif", {g_treeTrunk, g_treeCrown}},
+};
+
 // ---- geometry
 
 template <class T>
@@ -71,6 +98,7 @@ struct SWorldMesh
         for (unsigned short i : {0, 1, 2, 0, 2, 3})
             triangles.push_back(static_cast<unsigned short>(base + i));
     }
+    void Box(const SSampleShadeBox& b, const NiColorA& colour) { Box(b.cx, b.cy, b.hx, b.hy, b.z0, b.z1, colour); }
     // A box from z0 up, half sides hx and hy around (cx, cy).
     void Box(float cx, float cy, float hx, float hy, float z0, float z1, const NiColorA& colour)
     {
@@ -140,8 +168,8 @@ NiNodePtr WorldHouse()
 {
     NiNodePtr root = WorldNode("house");
     SWorldMesh walls, roof, floor;
-    walls.Box(0, 0, 40, 30, 0, 35, NiColorA(0.7f, 0.5f, 0.4f, 1));
-    roof.Box(0, 0, 44, 34, 35, 42, NiColorA(0.5f, 0.2f, 0.15f, 1));
+    walls.Box(g_houseWalls, NiColorA(0.7f, 0.5f, 0.4f, 1));
+    roof.Box(g_houseRoof, NiColorA(0.5f, 0.2f, 0.15f, 1));
     NiNodePtr outside = WorldNode("outside");
     outside->AttachChild(walls.Shape("walls", NiColor(0.7f, 0.5f, 0.4f), false, g_worldStone));
     outside->AttachChild(roof.Shape("roof", NiColor(0.5f, 0.2f, 0.15f), false, g_worldWood));
@@ -158,7 +186,7 @@ NiNodePtr WorldWindmill()
 {
     NiNodePtr root = WorldNode("windmill");
     SWorldMesh tower, blades;
-    tower.Box(0, 0, 10, 10, 0, 70, NiColorA(0.8f, 0.8f, 0.75f, 1));
+    tower.Box(g_windmillTower, NiColorA(0.8f, 0.8f, 0.75f, 1));
     blades.Quad({-4, -40, -4}, {-4, 40, -4}, {-4, 40, 4}, {-4, -40, 4}, NiColorA(0.9f, 0.9f, 0.9f, 1));
     blades.Quad({-4, -4, -40}, {-4, 4, -40}, {-4, 4, 40}, {-4, -4, 40}, NiColorA(0.9f, 0.9f, 0.9f, 1));
     root->AttachChild(tower.Shape("tower", NiColor(0.8f, 0.8f, 0.75f), false, g_worldStone));
@@ -174,9 +202,8 @@ NiNodePtr WorldShrine()
 {
     NiNodePtr root = WorldNode("shrine");
     SWorldMesh walls;
-    walls.Box(-20, 0, 4, 20, 0, 30, NiColorA(0.6f, 0.6f, 0.65f, 1));
-    walls.Box(20, 0, 4, 20, 0, 30, NiColorA(0.6f, 0.6f, 0.65f, 1));
-    walls.Box(0, 20, 24, 4, 0, 30, NiColorA(0.6f, 0.6f, 0.65f, 1));
+    for (const SSampleShadeBox& wall : g_shrineWalls)
+        walls.Box(wall, NiColorA(0.6f, 0.6f, 0.65f, 1));
     root->AttachChild(walls.Shape("walls", NiColor(0.6f, 0.6f, 0.65f), false, g_worldStone));
     root->AttachChild(new NiPortal);
     return root;
@@ -227,8 +254,8 @@ NiNodePtr WorldGrass()
 SWorldMesh WorldStatueMesh()
 {
     SWorldMesh mesh;
-    mesh.Box(0, 0, 8, 8, 0, 6, NiColorA(0.5f, 0.5f, 0.5f, 1));
-    mesh.Box(0, 0, 4, 4, 6, 40, NiColorA(0.5f, 0.5f, 0.5f, 1));
+    mesh.Box(g_statueFoot, NiColorA(0.5f, 0.5f, 0.5f, 1));
+    mesh.Box(g_statueColumn, NiColorA(0.5f, 0.5f, 0.5f, 1));
     return mesh;
 }
 
@@ -248,8 +275,8 @@ NiNodePtr WorldRock()
 {
     NiNodePtr root = WorldNode("rock");
     SWorldMesh rock;
-    rock.Box(0, 0, 30, 22, -5, 25, NiColorA(0.45f, 0.43f, 0.4f, 1));
-    rock.Box(10, 5, 14, 12, 25, 38, NiColorA(0.45f, 0.43f, 0.4f, 1));
+    rock.Box(g_rockBlocks[0], NiColorA(0.45f, 0.43f, 0.4f, 1));
+    rock.Box(g_rockBlocks[1], NiColorA(0.45f, 0.43f, 0.4f, 1));
     root->AttachChild(rock.Shape("rock", NiColor(0.45f, 0.43f, 0.4f), false, g_worldStone));
     return root;
 }
@@ -258,8 +285,8 @@ NiNodePtr WorldTree()
 {
     NiNodePtr root = WorldNode("tree");
     SWorldMesh trunk, crown;
-    trunk.Box(0, 0, 3, 3, 0, 30, NiColorA(0.4f, 0.28f, 0.15f, 1));
-    crown.Box(0, 0, 16, 16, 26, 58, NiColorA(0.2f, 0.5f, 0.2f, 1));
+    trunk.Box(g_treeTrunk, NiColorA(0.4f, 0.28f, 0.15f, 1));
+    crown.Box(g_treeCrown, NiColorA(0.2f, 0.5f, 0.2f, 1));
     root->AttachChild(trunk.Shape("trunk", NiColor(0.4f, 0.28f, 0.15f), false, g_worldWood));
     root->AttachChild(crown.Shape("crown", NiColor(0.2f, 0.5f, 0.2f), false, g_worldLeaves));
     return root;
@@ -511,6 +538,17 @@ std::vector<SModelInstanceInfo> SampleMapModels(int x, int y, const std::string&
         records.push_back(WorldRecord(moved, WorldGroundHeight(picture, x, y, moved.x, moved.y)));
     }
     return records;
+}
+
+std::vector<SSamplePlacedShade> SampleMapShades(int x, int y, const std::string& heightPicture)
+{
+    std::vector<SSamplePlacedShade> shades;
+    for (const SModelInstanceInfo& r : SampleMapModels(x, y, heightPicture))
+        for (const SWorldShade& shade : g_worldShades)
+            if (r.resName == shade.model)
+                for (const SSampleShadeBox& box : shade.boxes)
+                    shades.push_back({box, {r.pos[0], r.pos[1], r.pos[2]}, r.rot[0], r.scale});
+    return shades;
 }
 
 std::vector<SModelInstanceInfo> SampleMapGrass(int x, int y, const std::string& heightPicture)

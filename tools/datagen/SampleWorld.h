@@ -23,6 +23,25 @@ const std::vector<std::string>& SampleBackgroundModelFiles();
 std::vector<SModelInstanceInfo> SampleMapModels(int x, int y, const std::string& heightPicture);
 std::vector<SModelInstanceInfo> SampleMapGrass(int x, int y, const std::string& heightPicture);
 
+// A solid box of a background model: half sides hx and hy around (cx, cy) in the model's own
+// frame, from z0 up to z1.
+struct SSampleShadeBox
+{
+    float cx, cy, hx, hy, z0, z1;
+};
+// One box of a placed model: the model's position (relative to the map's centre), its turn about
+// the z axis and its scale, as the model-instance record places it.
+struct SSamplePlacedShade
+{
+    SSampleShadeBox box;
+    float pos[3];
+    float angle;
+    float scale;
+};
+// The boxes of map (x, y)'s placed models that keep the sun off the ground (the terrain's
+// lightmap is shaded by them).
+std::vector<SSamplePlacedShade> SampleMapShades(int x, int y, const std::string& heightPicture);
+
 // Writes the maps into dataFolder/maps, the models below dataFolder/models and their textures
 // into dataFolder/textures from the sources
 // in sourceFolder (data/maps); the number of files written, or -1 with a message. The engine must

@@ -4,12 +4,16 @@
 // combine, and the frame is read back against values worked out from the shaders' formulas. The
 // effect file's combine adds only what the blur holds above its threshold: the light square
 // brightens, the small white one (whose blur stays under it) and the grey stay as they were.
+// The effect file's chain gives the same frame whatever state the draws before it left on the
+// device (the stencil-shadow quad's stencil test among them).
 #include "MrtTestShaders.h"
 #include "PostEffectFileScope.h"
 #include "RenderReference.h"
 #include "client/render/DX9Renderer.h"
 #include "client/render/PostEffect.h"
 #include "client/render/Renderer.h"
+#include "client/render/StencilShadow.h"
+#include "engine/dx9/NiDX9RenderState.h"
 #include "engine/dx9/NiDX9RendererSDM.h"
 #include "engine/main/NiMainSDM.h"
 #include "engine/system/NiStaticDataManager.h"
@@ -89,7 +93,8 @@ float BloomExpected(const BloomCase& c, int x, int y)
     return std::min(1.0f, BloomPicture(x, y) + 0.5f * glow);
 }
 
-class PostEffectRender : public testing::TestWithParam<BloomCase>
+// The engine for the device cases.
+class PostEffectDevice : public testing::Test
 {
 protected:
     static void SetUpTestSuite()
@@ -104,11 +109,48 @@ protected:
         NiShutDownEngine();
     }
 };
-} // namespace
 
-TEST_P(PostEffectRender, PassesReadThePictureAndWriteTheFrame)
+// What a draw before the chain may leave on the device: the stencil-shadow quad (stencil test
+// "equal 1" over a stencil of 0 where no shadow fell), an alpha test, a face culling, a wireframe
+// fill or colour writes off (a depth-only pass); each is set as the engine's render state sets it.
+enum class LeftState
 {
-    const BloomCase& c = GetParam();
+    None,
+    StencilShadow,
+    AlphaTest,
+    CullClockwise,
+    CullCounterClockwise,
+    Wireframe,
+    NoColourWrites,
+};
+
+void LeaveState(LeftState left, CRenderer& renderer)
+{
+    NiDX9RenderState* state = renderer.GetEngineRenderer()->GetRenderState();
+    switch (left)
+    {
+    case LeftState::None: return;
+    case LeftState::StencilShadow: {
+        CStencilShadowWrapper shadow(&renderer);
+        shadow.Draw();
+        return;
+    }
+    case LeftState::AlphaTest:
+        state->SetRenderState(D3DRS_ALPHATESTENABLE, 1);
+        state->SetRenderState(D3DRS_ALPHAFUNC, D3DCMP_LESS);
+        state->SetRenderState(D3DRS_ALPHAREF, 0x80);
+        return;
+    case LeftState::CullClockwise: state->SetRenderState(D3DRS_CULLMODE, D3DCULL_CW); return;
+    case LeftState::CullCounterClockwise: state->SetRenderState(D3DRS_CULLMODE, D3DCULL_CCW); return;
+    case LeftState::Wireframe: state->SetRenderState(D3DRS_FILLMODE, D3DFILL_WIREFRAME); return;
+    case LeftState::NoColourWrites: state->SetRenderState(D3DRS_COLORWRITEENABLE, 0); return;
+    }
+}
+
+// Draws the picture, leaves the state, runs the chain of the case and counts the pixels (every
+// channel) that differ from the shaders' formulas by more than 3.
+void RunChain(const BloomCase& c, LeftState left)
+{
     CRenderer renderer;
     SRendererDesc desc;
     desc.width = kBloomWidth;
@@ -144,6 +186,7 @@ TEST_P(PostEffectRender, PassesReadThePictureAndWriteTheFrame)
         ASSERT_EQ(device->Clear(1, &square, D3DCLEAR_TARGET, 0xFFFFFFFF, 1.0f, 0), D3D_OK);
         const D3DRECT lightSquare = {8, 8, 16, 16};
         ASSERT_EQ(device->Clear(1, &lightSquare, D3DCLEAR_TARGET, 0xFFCCCCCC, 1.0f, 0), D3D_OK);
+        LeaveState(left, renderer);
         manager.Render(0.0f);
         const RenderReferenceImage frame = ReadRenderBackBuffer(device);
         if (engine->IsRenderTargetGroupActive())
@@ -157,13 +200,29 @@ TEST_P(PostEffectRender, PassesReadThePictureAndWriteTheFrame)
             for (int x = 0; x < kBloomWidth; ++x)
             {
                 const int want = static_cast<int>(std::lround(BloomExpected(c, x, y) * 255.0f));
-                const int got = static_cast<int>(frame.Argb(x, y) & 0xFF);
-                if (std::abs(got - want) > 3 && wrong++ < 4)
-                    ADD_FAILURE() << "(" << x << ", " << y << "): " << got << " against " << want;
+                for (int shift = 0; shift < 24; shift += 8)
+                {
+                    const int got = static_cast<int>((frame.Argb(x, y) >> shift) & 0xFF);
+                    if (std::abs(got - want) > 3)
+                    {
+                        if (wrong++ < 4)
+                            ADD_FAILURE() << "(" << x << ", " << y << ") channel " << shift / 8 << ": " << got
+                                          << " against " << want;
+                        break;
+                    }
+                }
             }
         EXPECT_EQ(wrong, 0u);
     }
     renderer.Destroy();
+}
+class PostEffectRender : public PostEffectDevice, public testing::WithParamInterface<BloomCase>
+{};
+} // namespace
+
+TEST_P(PostEffectRender, PassesReadThePictureAndWriteTheFrame)
+{
+    RunChain(GetParam(), LeftState::None);
 }
 
 const BloomCase kBloomCases[] = {
@@ -177,3 +236,29 @@ const BloomCase kBloomCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Bloom, PostEffectRender, testing::ValuesIn(kBloomCases),
                          [](const testing::TestParamInfo<BloomCase>& info) { return info.param.name; });
+
+// The chain's result depends on the picture alone: whatever state the draws before it left, the
+// game's passes (the two blurs and the second combine, from the effect file) give the same frame.
+struct LeftStateCase
+{
+    const char* name;
+    LeftState left;
+};
+
+class PostEffectLeftStates : public PostEffectDevice, public testing::WithParamInterface<LeftStateCase>
+{};
+
+TEST_P(PostEffectLeftStates, TheFrameDependsOnThePictureAlone)
+{
+    const BloomCase game = {"game", BloomShaders::EffectFile, {true, true, false, true}, 2};
+    RunChain(game, GetParam().left);
+}
+
+const LeftStateCase kLeftStateCases[] = {
+    {"stencil_shadow", LeftState::StencilShadow}, {"alpha_test", LeftState::AlphaTest},
+    {"cull_clockwise", LeftState::CullClockwise}, {"cull_counter_clockwise", LeftState::CullCounterClockwise},
+    {"wireframe", LeftState::Wireframe},          {"no_colour_writes", LeftState::NoColourWrites},
+};
+
+INSTANTIATE_TEST_SUITE_P(Bloom, PostEffectLeftStates, testing::ValuesIn(kLeftStateCases),
+                         [](const testing::TestParamInfo<LeftStateCase>& info) { return info.param.name; });

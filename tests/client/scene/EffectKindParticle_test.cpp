@@ -10,6 +10,7 @@
 #include "engine/particle/NiPSysEmitter.h"
 #include "engine/particle/NiPSysEmitterCtlr.h"
 #include "engine/particle/NiPSysLifeCycleModifiers.h"
+#include "engine/particle/NiPSysModifierCtlr.h"
 #include "engine/particle/NiPSysQueries.h"
 #include "engine/particle/NiParticleSystem.h"
 
@@ -133,5 +134,17 @@ TEST_F(EffectKindParticleTest, StartTimesAreTakenFromEveryParticleSystemBelow)
     }
     GetEmitterStartTime(m_root, start);
     EXPECT_EQ(start, -4.0f);
+    // A system whose gravity changes from before its emitter starts: its particles are warmed up
+    // from the earlier of the two (the emitters' alone were once taken).
+    NiParticleSystem* psys = new NiMeshParticleSystem(4, false, false, true);
+    NiPSysEmitterCtlr* emitter = new NiPSysEmitterCtlr(NiFixedString("none"));
+    emitter->SetBeginKeyTime(-1.0f);
+    emitter->SetTarget(psys);
+    NiPSysGravityStrengthCtlr* gravity = new NiPSysGravityStrengthCtlr(NiFixedString("none"));
+    gravity->SetBeginKeyTime(-6.0f);
+    gravity->SetTarget(psys);
+    inner->AttachChild(psys);
+    GetEmitterStartTime(m_root, start);
+    EXPECT_EQ(start, -6.0f);
 }
 } // namespace

@@ -2,7 +2,8 @@
 // starts in the sample world with the build's data (its own start-up, map load and player), a
 // second character enters sight as the server's record would make it, and the game world's own
 // frame draws both through the game camera behind the player; the frame without the interface
-// matches its reference image, and both bodies cover their places on the screen.
+// matches its reference image, and both bodies cover their places on the screen while the rest of
+// the frame stays as it is without them.
 #include "client/app/AppMode.h"
 #include "client/app/GameApp.h"
 #include "client/game/GameInfo.h"
@@ -213,6 +214,14 @@ TEST_F(GameWorldCharactersRender, ThePlayerAndAnotherCharacterThroughTheGameCame
     ASSERT_EQ(frame.width, kCharactersWidth);
     ASSERT_EQ(frame.height, kCharactersHeight);
     ASSERT_EQ(run.withoutBodies.rgba.size(), frame.rgba.size());
+    // A pixel whose colour differs between the frames with and without the bodies.
+    const auto differs = [&](int x, int y) {
+        const uint32_t a = frame.Argb(x, y), b = run.withoutBodies.Argb(x, y);
+        for (int shift = 0; shift < 24; shift += 8)
+            if (std::abs(int((a >> shift) & 0xff) - int((b >> shift) & 0xff)) > 12)
+                return true;
+        return false;
+    };
     // Both bodies stand on the screen, the other one right of the player, and each covers the
     // ground behind it around its middle.
     for (const float* at : {run.playerScreen, run.otherScreen})
@@ -225,17 +234,20 @@ TEST_F(GameWorldCharactersRender, ThePlayerAndAnotherCharacterThroughTheGameCame
         int covered = 0;
         for (int y = int(at[1]) - 4; y <= int(at[1]) + 4; ++y)
             for (int x = int(at[0]) - 4; x <= int(at[0]) + 4; ++x)
-            {
-                const uint32_t a = frame.Argb(x, y), b = run.withoutBodies.Argb(x, y);
-                for (int shift = 0; shift < 24; shift += 8)
-                    if (std::abs(int((a >> shift) & 0xff) - int((b >> shift) & 0xff)) > 12)
-                    {
-                        ++covered;
-                        break;
-                    }
-            }
+                covered += differs(x, y) ? 1 : 0;
         EXPECT_GT(covered, 20) << "of 81 pixels around the body's middle";
     }
+    // Above the bodies the two frames are the same picture: the sky does not change with whether
+    // characters are drawn (the post effect once kept the unprocessed picture in the frame
+    // without them, and every pixel differed).
+    const int skyRows = kCharactersHeight / 8;
+    for (const float* at : {run.playerScreen, run.otherScreen})
+        ASSERT_GT(at[1], float(skyRows + 20)) << "a body reaches into the sky rows";
+    int changed = 0;
+    for (int y = 0; y < skyRows; ++y)
+        for (int x = 0; x < kCharactersWidth; ++x)
+            changed += differs(x, y) ? 1 : 0;
+    EXPECT_LT(changed, kCharactersWidth * skyRows / 100) << "of " << kCharactersWidth * skyRows << " sky pixels";
     EXPECT_GT(run.otherScreen[0], run.playerScreen[0]);
     // The bodies' idle motion starts when each has loaded, so their poses may differ by a few
     // pixels from run to run.

@@ -125,6 +125,24 @@ TEST(SampleConfig, TheStartMapIsTheSampleWorld)
     EXPECT_NE(nullptr, world.RootElement()->FirstChildElement("Area"));
 }
 
+// The background models fade out at their layers' far distance; the other effects stay as the
+// program has them without the element.
+TEST(SampleConfig, TheBackgroundModelsFadeAndTheOtherEffectsKeepTheirDefaults)
+{
+    TempDir dir;
+    std::string error;
+    ASSERT_TRUE(datagen::WriteSampleConfig(dir.Path().string(), error)) << error;
+    TiXmlDocument written;
+    ASSERT_TRUE(written.LoadFile(dir.File("config.ini").c_str(), TIXML_ENCODING_LEGACY)) << written.ErrorDesc();
+    CGameConfig config, defaults;
+    config.ApplyConfig(written.RootElement());
+    EXPECT_TRUE(config.m_bEnableAlpha);
+    EXPECT_FALSE(defaults.m_bEnableAlpha);
+    EXPECT_EQ(config.m_bDayNight, defaults.m_bDayNight);
+    EXPECT_EQ(config.m_bShadow, defaults.m_bShadow);
+    EXPECT_EQ(config.m_bNoSecondName, defaults.m_bNoSecondName);
+}
+
 TEST(SampleConfig, AnUnwritableFolderIsReported)
 {
     TempDir dir;
