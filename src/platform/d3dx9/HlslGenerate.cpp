@@ -2229,8 +2229,10 @@ private:
 
     // The rounds of a loop whose condition folds in every round when unrolled, counted by
     // running it aside; -1 when the condition does not fold (or the loop runs more rounds
-    // than rep counts), -2 when the body leaves the loop or fails.
-    int CountRounds(const Stmt& s, std::vector<std::vector<Value>>* starts = nullptr)
+    // than rep counts), -2 when the body leaves the loop or fails. With starts, the variables
+    // at each round's start: where the condition does not fold, two more rounds run on to show
+    // them (open is set, and what fails then counts as -1).
+    int CountRounds(const Stmt& s, std::vector<std::vector<Value>>* starts = nullptr, bool* open = nullptr)
     {
         constexpr int kMaxRep = 255;
         const Stmt& body = *s.body.back();
@@ -2250,9 +2252,13 @@ private:
                     return -2;
                 Comp c = ConditionComp(s);
                 if (!c.isConst)
-                    return -1;
-                if (c.k == 0)
-                    return rounds;
+                {
+                    if (!starts || !open || starts->size() >= 2)
+                        return -1;
+                    *open = true;
+                }
+                else if (c.k == 0)
+                    return open && *open ? -1 : rounds;
             }
             if (rounds >= kMaxRep)
                 return -1;
@@ -2262,7 +2268,7 @@ private:
                 Snapshot(starts->back());
             }
             if (Exec(body) != Flow::Normal)
-                return -2;
+                return open && *open ? -1 : -2;
             if (s.step)
                 Eval(*s.step);
         }
@@ -2322,14 +2328,17 @@ private:
                 Saved aside = Save();
                 m_b.BeginCapture();
                 ++m_trial;
+                bool open = false;
                 try
                 {
-                    rounds = CountRounds(s, &starts);
+                    rounds = CountRounds(s, &starts, &open);
                 }
                 catch (const Error&)
                 {
-                    rounds = -2;
+                    rounds = open ? -1 : -2;
                 }
+                if (open)
+                    starts.resize(std::min<size_t>(starts.size(), 2));
                 Restore(aside);
             }
             if (rounds == 0)
@@ -2352,7 +2361,7 @@ private:
             const bool dynamic = rounds < 0;
             const size_t n = m_vars.size();
             int start = 0;
-            const int counter = dynamic ? -1 : LoopCounterOf(starts, declared, n, &start);
+            const int counter = LoopCounterOf(starts, declared, n, &start);
             std::vector<Value> base;
             Snapshot(base);
             std::vector<std::vector<int>> carried(n);
@@ -2413,7 +2422,7 @@ private:
             {
                 Src aL;
                 aL.reg.file = RegFile::LoopCounter;
-                Marker("loop", {aL, m_b.IntLiteral({rounds, start, 1, 0})});
+                Marker("loop", {aL, m_b.IntLiteral({dynamic ? 255 : rounds, start, 1, 0})});
             }
             else
                 Marker("rep", {m_b.IntLiteral({dynamic ? 255 : rounds, 0, 0, 0})});

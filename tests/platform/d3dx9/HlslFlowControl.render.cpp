@@ -141,6 +141,21 @@ const FlowCase kFlowCases[] = {
                  s[c] += kFlowArray[i * 4 + c] * k[c];
          return s;
      }},
+    {"ArrayIndexedUpToACountSumsThatMany",
+     "float4 g_Arr[4];\nfloat4 Shade(float4 k, float n) { float4 s = float4(0, 0, 0, 1);\n"
+     " [loop] for (int i = 0; i < n; i++) s.rgb += g_Arr[i].rgb * k.rgb;\n return s; }",
+     {"vs_3_0", "ps_3_0"},
+     {1, 2, 1, 0},
+     3,
+     0,
+     "loop",
+     [](const float* k) -> std::array<float, 3> {
+         std::array<float, 3> s{};
+         for (int i = 0; i < 3; ++i)
+             for (int c = 0; c < 3; ++c)
+                 s[c] += kFlowArray[i * 4 + c] * k[c];
+         return s;
+     }},
     {"BranchChoosesBySign",
      "float4 Shade(float4 k, float n) { float4 s = float4(0, 0, 0, 1);\n"
      " [branch] if (k.x - k.y > 0) { s.r = k.x; s.g = 0.5; } else { s.b = k.y; }\n return s; }",
