@@ -415,13 +415,12 @@ HRESULT DeviceBase::CreateCubeTexture(UINT edge, UINT levels, DWORD usage, D3DFO
     return D3D_OK;
 }
 
-HRESULT DeviceBase::CreateVolumeTexture(UINT width, UINT height, UINT depth, UINT levels, DWORD usage,
-                                        D3DFORMAT format, D3DPOOL pool, IDirect3DVolumeTexture9** texture, void*)
+HRESULT DeviceBase::CreateVolumeTexture(UINT width, UINT height, UINT depth, UINT levels, DWORD usage, D3DFORMAT format,
+                                        D3DPOOL pool, IDirect3DVolumeTexture9** texture, void*)
 {
     Record("CreateVolumeTexture(%u, %u, %u, %u, 0x%x, %u, %u)", width, height, depth, levels, usage, format, pool);
     if (!texture || width == 0 || height == 0 || depth == 0 || width > kMaxVolumeExtent || height > kMaxVolumeExtent ||
-        depth > kMaxVolumeExtent ||
-        !UsableTextureFormat(format))
+        depth > kMaxVolumeExtent || !UsableTextureFormat(format))
         return D3DERR_INVALIDCALL;
     // Volumes are sampled, never drawn into.
     if (usage & (D3DUSAGE_RENDERTARGET | D3DUSAGE_DEPTHSTENCIL))
@@ -810,6 +809,14 @@ HRESULT DeviceBase::SetClipPlane(DWORD index, const float* plane)
     return D3D_OK;
 }
 
+HRESULT DeviceBase::GetClipPlane(DWORD index, float* plane)
+{
+    if (!plane || index >= m_state.clipPlanes.size())
+        return D3DERR_INVALIDCALL;
+    std::copy(m_state.clipPlanes[index].begin(), m_state.clipPlanes[index].end(), plane);
+    return D3D_OK;
+}
+
 HRESULT DeviceBase::SetRenderState(D3DRENDERSTATETYPE state, DWORD value)
 {
     Record("SetRenderState(%u, %u)", state, value);
@@ -1105,6 +1112,17 @@ static HRESULT CopyConstants(std::vector<T>& to, UINT width, UINT start, const T
     return D3D_OK;
 }
 
+// Registers [start, start + count) of a constant file, as the last Set*ShaderConstant* calls left them.
+template <class T>
+static HRESULT ReadConstants(const std::vector<T>& from, UINT width, UINT start, T* data, UINT count)
+{
+    if (!data || static_cast<uint64_t>(start) + count > from.size() / width)
+        return D3DERR_INVALIDCALL;
+    const auto first = from.begin() + static_cast<ptrdiff_t>(start) * width;
+    std::copy(first, first + static_cast<ptrdiff_t>(count) * width, data);
+    return D3D_OK;
+}
+
 HRESULT DeviceBase::SetVertexShaderConstantF(UINT start, const float* data, UINT count)
 {
     Record("SetVertexShaderConstantF(%u, %u)", start, count);
@@ -1134,6 +1152,31 @@ HRESULT DeviceBase::SetPixelShaderConstantB(UINT start, const BOOL* data, UINT c
 {
     Record("SetPixelShaderConstantB(%u, %u)", start, count);
     return CopyConstants(m_state.psB, 1, start, data, count, m_state.constantsGeneration);
+}
+
+HRESULT DeviceBase::GetVertexShaderConstantF(UINT start, float* data, UINT count)
+{
+    return ReadConstants(m_state.vsF, 4, start, data, count);
+}
+HRESULT DeviceBase::GetVertexShaderConstantI(UINT start, int* data, UINT count)
+{
+    return ReadConstants(m_state.vsI, 4, start, data, count);
+}
+HRESULT DeviceBase::GetVertexShaderConstantB(UINT start, BOOL* data, UINT count)
+{
+    return ReadConstants(m_state.vsB, 1, start, data, count);
+}
+HRESULT DeviceBase::GetPixelShaderConstantF(UINT start, float* data, UINT count)
+{
+    return ReadConstants(m_state.psF, 4, start, data, count);
+}
+HRESULT DeviceBase::GetPixelShaderConstantI(UINT start, int* data, UINT count)
+{
+    return ReadConstants(m_state.psI, 4, start, data, count);
+}
+HRESULT DeviceBase::GetPixelShaderConstantB(UINT start, BOOL* data, UINT count)
+{
+    return ReadConstants(m_state.psB, 1, start, data, count);
 }
 
 HRESULT DeviceBase::SetStreamSource(UINT stream, IDirect3DVertexBuffer9* buffer, UINT offset, UINT stride)

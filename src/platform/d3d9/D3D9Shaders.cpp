@@ -1,8 +1,14 @@
 // Shader bytecode (vs_1_1 to 3_0, ps_1_1 to 3_0) translated to GLSL by MojoShader.
 #include <mojoshader/mojoshader.h>
 
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/d3d9/D3D9Device.h"
 
@@ -51,6 +57,109 @@ size_t BytecodeLength(const DWORD* code)
     return 0;
 }
 
+// The translator writes the literals of def as fixed-point text with nine decimals and at most
+// about twenty digits before the point: a value below 1e-9 becomes 0.0, one between 1e-9 and
+// 1e-4 loses digits, one above 1.8e19 becomes 0.0, and one near 1e19 fails the translation.
+// Whether it writes this one back as the same float.
+bool TranslatorWritesExactly(float v)
+{
+    if (!std::isfinite(v) || std::fabs(v) >= 1e15f)
+        return false;
+    char text[64];
+    std::snprintf(text, sizeof text, "%.20f", static_cast<double>(v));
+    if (char* point = std::strchr(text, '.'))
+        point[10] = 0; // nine decimals, cut
+    return std::strtof(text, nullptr) == v;
+}
+
+// The text of a literal as GLSL reads it back as the same float; the largest float for an
+// infinity, 0 for what is not a number.
+std::string ExactGlslLiteral(float v)
+{
+    if (std::isnan(v))
+        return "0.0";
+    if (std::isinf(v))
+        v = v > 0 ? 3.40282347e38f : -3.40282347e38f;
+    char text[64];
+    std::snprintf(text, sizeof text, v < 0 ? "(%.9e)" : "%.9e", static_cast<double>(v));
+    return text;
+}
+
+// Every def literal the translator would write inexactly is replaced, in the code handed to
+// it, by a stand-in it writes exactly (a value no def of the shader holds); the stand-ins'
+// texts with the literal each stands for, to be put back into the translation.
+std::vector<std::pair<std::string, std::string>> StandInLiterals(std::vector<DWORD>& code)
+{
+    const bool lengths = ((code[0] >> 8) & 0xFF) >= 2;
+    std::vector<size_t> defs; // where the four values of each def begin
+    for (size_t i = 1; i < code.size() && code[i] != 0x0000FFFFu;)
+    {
+        const DWORD token = code[i];
+        const DWORD opcode = token & 0xFFFF;
+        if (opcode == 0xFFFE)
+        {
+            i += 1 + ((token >> 16) & 0x7FFF);
+            continue;
+        }
+        if (opcode == 0x51 && i + 5 < code.size())
+            defs.push_back(i + 2);
+        if (lengths)
+            i += 1 + ((token >> 24) & 0x0F);
+        else if (opcode == 0x51)
+            i += 6;
+        else
+        {
+            ++i; // the parameters of model 1 instructions have their top bit set
+            while (i < code.size() && (code[i] & 0x80000000u))
+                ++i;
+        }
+    }
+    std::set<uint32_t> held;
+    for (size_t at : defs)
+        for (size_t k = 0; k < 4; ++k)
+            held.insert(code[at + k]);
+    std::vector<std::pair<std::string, std::string>> standIns;
+    float next = 1900000.125f; // written as "1900000.125"; a step of 1 stays exact below 2^21
+    for (size_t at : defs)
+        for (size_t k = 0; k < 4; ++k)
+        {
+            float v;
+            std::memcpy(&v, &code[at + k], 4);
+            if (TranslatorWritesExactly(v))
+                continue;
+            uint32_t bits;
+            do
+            {
+                std::memcpy(&bits, &next, 4);
+                next += 1.0f;
+            } while (held.count(bits));
+            code[at + k] = bits;
+            char text[32];
+            float standIn;
+            std::memcpy(&standIn, &bits, 4);
+            std::snprintf(text, sizeof text, "%.3f", static_cast<double>(standIn));
+            standIns.push_back({text, ExactGlslLiteral(v)});
+        }
+    return standIns;
+}
+
+// Each whole number of the text equal to from (not part of a longer number) becomes to.
+void ReplaceNumber(std::string& text, const std::string& from, const std::string& to)
+{
+    auto isNumberChar = [](char c) { return (c >= '0' && c <= '9') || c == '.'; };
+    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at))
+    {
+        const size_t end = at + from.size();
+        if ((at > 0 && isNumberChar(text[at - 1])) || (end < text.size() && isNumberChar(text[end])))
+        {
+            at = end;
+            continue;
+        }
+        text.replace(at, from.size(), to);
+        at += to.size();
+    }
+}
+
 void Replace(std::string& text, const std::string& from, const std::string& to)
 {
     size_t at = text.find(from);
@@ -71,8 +180,10 @@ bool TranslateShader(const DWORD* function, bool vertex, ShaderCode* out)
     out->vertex = vertex;
     out->version = function[0];
     out->bytecode.assign(function, function + tokens);
+    std::vector<DWORD> translated(out->bytecode);
+    const std::vector<std::pair<std::string, std::string>> standIns = StandInLiterals(translated);
     const MOJOSHADER_parseData* pd =
-        MOJOSHADER_parse(MOJOSHADER_PROFILE_GLSL120, "main", reinterpret_cast<const unsigned char*>(function),
+        MOJOSHADER_parse(MOJOSHADER_PROFILE_GLSL120, "main", reinterpret_cast<const unsigned char*>(translated.data()),
                          static_cast<unsigned int>(tokens * 4), nullptr, 0, nullptr, 0, nullptr, nullptr, nullptr);
     if (!pd)
         return false;
@@ -83,6 +194,8 @@ bool TranslateShader(const DWORD* function, bool vertex, ShaderCode* out)
         return false;
     }
     std::string glsl(pd->output, static_cast<size_t>(pd->output_len));
+    for (const auto& [standIn, literal] : standIns)
+        ReplaceNumber(glsl, standIn, literal);
     int offsets[3] = {0, 0, 0};
     for (int i = 0; i < pd->uniform_count; ++i)
     {

@@ -6,6 +6,7 @@
 #include "platform/d3dx9/D3DXEffectData.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -568,11 +569,15 @@ FxState FxData::ResolveState(const hlsl::StateAssignment& s, bool inSampler) con
                 st.parameter = p.get();
         if (!st.parameter)
             Fail(v.pos, "'" + v.text + "' is no value of " + s.name + " and no parameter");
-        bool texture = st.parameter->type == D3DXPT_TEXTURE;
-        if ((st.row->target == Target::Texture) != texture)
+        const bool texture = st.parameter->type == D3DXPT_TEXTURE;
+        const bool sampler = st.parameter->type >= D3DXPT_SAMPLER && st.parameter->type <= D3DXPT_SAMPLERCUBE;
+        if ((st.row->target == Target::Texture) != texture || (st.row->target == Target::SamplerObject) != sampler ||
+            (st.row->target == Target::ShaderConstant && !st.parameter->IsNumeric()))
             Fail(v.pos, "parameter '" + v.text + "' does not fit " + s.name);
         return st;
     }
+    if (st.row->target == Target::SamplerObject)
+        Fail(v.pos, s.name + " needs a sampler parameter");
     if (st.row->target == Target::Texture)
     {
         if (v.kind != EffectValue::Kind::Null)
@@ -1133,7 +1138,9 @@ public:
         for (auto& p : t->passes)
         {
             for (const FxState& st : p->states)
-                if (st.parameter == top || ExpressionReads(st.expression.get(), top))
+                if (st.parameter == top || ExpressionReads(st.expression.get(), top) ||
+                    (st.parameter && st.row->target == fxstates::Target::SamplerObject &&
+                     SamplerReads(*st.parameter, top)))
                     return TRUE;
             for (int s : {p->vertexShader, p->pixelShader})
             {
@@ -1168,13 +1175,15 @@ public:
             return D3DERR_INVALIDCALL;
         m_pass = m_technique->passes[index].get();
         for (const FxState& st : m_pass->states)
-            SendState(st, st.index);
+            if (st.row->target != fxstates::Target::ShaderConstant)
+                SendState(st, st.index);
         HRESULT hr = D3D_OK;
         if (m_pass->setsVertexShader && FAILED(SendShader(m_pass->vertexShader, false)))
             hr = E_FAIL;
         if (m_pass->setsPixelShader && FAILED(SendShader(m_pass->pixelShader, true)))
             hr = E_FAIL;
         SendParameters();
+        SendConstantStates();
         return hr;
     }
     HRESULT CommitChanges() override
@@ -1182,9 +1191,10 @@ public:
         if (!m_pass)
             return D3DERR_INVALIDCALL;
         for (const FxState& st : m_pass->states)
-            if (st.parameter || st.expression)
+            if ((st.parameter || st.expression) && st.row->target != fxstates::Target::ShaderConstant)
                 SendState(st, st.index);
         SendParameters();
+        SendConstantStates();
         return D3D_OK;
     }
     HRESULT EndPass() override
@@ -1237,9 +1247,24 @@ private:
     // The device's values of the states the technique's passes set, taken at Begin (unless
     // D3DXFX_DONOTSAVESTATE) and put back at End: render and texture stage states, sampler
     // states and textures (with their samplers' sampler_state blocks; sampler states not with
-    // D3DXFX_DONOTSAVESAMPLERSTATE), and the shaders (not with D3DXFX_DONOTSAVESHADERSTATE).
+    // D3DXFX_DONOTSAVESAMPLERSTATE), the fixed-function states, and the shaders with the
+    // constant registers the shaders read and the passes set (not with
+    // D3DXFX_DONOTSAVESHADERSTATE).
+    enum ConstantFile : uint8_t
+    {
+        kVertexFloats,
+        kVertexInts,
+        kVertexBools,
+        kPixelFloats,
+        kPixelInts,
+        kPixelBools,
+        kConstantFiles
+    };
     struct SavedState
     {
+        // Register by register, four words (a bool register's value in the first).
+        std::array<std::map<UINT, std::array<uint32_t, 4>>, kConstantFiles> constants;
+        std::vector<std::pair<DWORD, std::array<float, 4>>> clipPlanes;
         std::vector<std::pair<D3DRENDERSTATETYPE, DWORD>> render;
         std::vector<std::tuple<DWORD, D3DTEXTURESTAGESTATETYPE, DWORD>> stages;
         std::vector<std::tuple<DWORD, D3DSAMPLERSTATETYPE, DWORD>> samplers;
@@ -1340,20 +1365,98 @@ private:
             if (!saved.fvf && SUCCEEDED(m_device->GetFVF(&saved.fvfValue)))
                 saved.fvf = true;
             return;
+        case Target::ClipPlane: {
+            for (const auto& r : saved.clipPlanes)
+                if (r.first == stage)
+                    return;
+            std::array<float, 4> plane{};
+            if (SUCCEEDED(m_device->GetClipPlane(stage, plane.data())))
+                saved.clipPlanes.push_back({stage, plane});
+            return;
+        }
         default: return;
         }
+    }
+
+    // Registers [first, first + count) of a constant file, those not saved yet.
+    void SaveConstants(ConstantFile file, UINT first, UINT count)
+    {
+        auto& saved = m_saved.constants[file];
+        for (UINT r = first; r < first + count; ++r)
+        {
+            if (saved.count(r))
+                continue;
+            float f[4] = {};
+            int i[4] = {};
+            BOOL b = 0;
+            HRESULT hr = E_FAIL;
+            switch (file)
+            {
+            case kVertexFloats: hr = m_device->GetVertexShaderConstantF(r, f, 1); break;
+            case kVertexInts: hr = m_device->GetVertexShaderConstantI(r, i, 1); break;
+            case kVertexBools: hr = m_device->GetVertexShaderConstantB(r, &b, 1); break;
+            case kPixelFloats: hr = m_device->GetPixelShaderConstantF(r, f, 1); break;
+            case kPixelInts: hr = m_device->GetPixelShaderConstantI(r, i, 1); break;
+            case kPixelBools: hr = m_device->GetPixelShaderConstantB(r, &b, 1); break;
+            default: break;
+            }
+            if (FAILED(hr))
+                return; // past the end of the file
+            std::array<uint32_t, 4> v{};
+            if (file == kVertexFloats || file == kPixelFloats)
+                std::memcpy(v.data(), f, sizeof f);
+            else if (file == kVertexInts || file == kPixelInts)
+                std::memcpy(v.data(), i, sizeof i);
+            else
+                v[0] = static_cast<uint32_t>(b);
+            saved.emplace(r, v);
+        }
+    }
+
+    static ConstantFile FileOf(bool pixel, D3DXREGISTER_SET set)
+    {
+        const int base = pixel ? kPixelFloats : kVertexFloats;
+        return static_cast<ConstantFile>(base + (set == D3DXRS_INT4 ? 1 : set == D3DXRS_BOOL ? 2 : 0));
+    }
+
+    // What a pass's own states and its shaders' constants and samplers will change.
+    void SaveConstantState(const FxState& st)
+    {
+        const uint32_t id = st.row->id;
+        const D3DXREGISTER_SET set = id & fxstates::kConstantBool  ? D3DXRS_BOOL
+                                     : id & fxstates::kConstantInt ? D3DXRS_INT4
+                                                                   : D3DXRS_FLOAT4;
+        SaveConstants(FileOf((id & fxstates::kConstantPixel) != 0, set), st.index,
+                      ConstantRegisters(st, ConstantValues(st).size()));
     }
 
     void SaveState(DWORD flags)
     {
         DropSavedState();
         m_saving = true;
+        const bool shaderState = !(flags & D3DXFX_DONOTSAVESHADERSTATE);
         for (const auto& pass : m_technique->passes)
         {
             for (const FxState& st : pass->states)
-                if (st.row)
+            {
+                if (!st.row)
+                    continue;
+                if (st.row->target == fxstates::Target::ShaderConstant)
+                {
+                    if (shaderState)
+                        SaveConstantState(st);
+                }
+                else if (st.row->target == fxstates::Target::SamplerObject)
+                {
+                    if (st.parameter)
+                        for (const hlsl::StateAssignment& a : st.parameter->samplerStates)
+                            if (const fxstates::Row* row = fxstates::FindState(a.name))
+                                SaveOne(*row, st.index, flags);
+                }
+                else
                     SaveOne(*st.row, st.index, flags);
-            if (!(flags & D3DXFX_DONOTSAVESHADERSTATE))
+            }
+            if (shaderState)
             {
                 if (pass->setsVertexShader && !m_saved.vertexShader)
                 {
@@ -1374,10 +1477,19 @@ private:
                 if (index < 0)
                     continue;
                 const FxShader& shader = *m_data->shaders[static_cast<size_t>(index)];
+                if (shaderState && shader.preshader)
+                    for (size_t r = 0; r < shader.preshader->written.size(); ++r)
+                        if (shader.preshader->written[r])
+                            SaveConstants(FileOf(shader.pixel, D3DXRS_FLOAT4), static_cast<UINT>(r), 1);
                 for (const FxShader::Use& use : shader.uses)
                 {
                     if (use.desc.RegisterSet != D3DXRS_SAMPLER)
+                    {
+                        if (shaderState)
+                            SaveConstants(FileOf(shader.pixel, use.desc.RegisterSet), use.desc.RegisterIndex,
+                                          use.desc.RegisterCount);
                         continue;
+                    }
                     const DWORD stage = use.desc.RegisterIndex + (shader.pixel ? 0 : kFxVertexSamplerBase);
                     for (const hlsl::StateAssignment& a : use.parameter->samplerStates)
                         if (const fxstates::Row* row = fxstates::FindState(a.name))
@@ -1409,11 +1521,47 @@ private:
             m_manager ? m_manager->SetMaterial(&m_saved.materialValue) : m_device->SetMaterial(&m_saved.materialValue);
         if (m_saved.fvf)
             m_manager ? m_manager->SetFVF(m_saved.fvfValue) : m_device->SetFVF(m_saved.fvfValue);
+        for (const auto& [index, plane] : m_saved.clipPlanes)
+            m_device->SetClipPlane(index, plane.data());
         if (m_saved.vertexShader)
             VertexShader(m_saved.vs);
         if (m_saved.pixelShader)
             PixelShader(m_saved.ps);
+        for (int file = 0; file < kConstantFiles; ++file)
+            RestoreConstants(static_cast<ConstantFile>(file));
         DropSavedState();
+    }
+
+    // The saved registers of a file put back, a run of neighbouring registers a call.
+    void RestoreConstants(ConstantFile file)
+    {
+        const auto& saved = m_saved.constants[file];
+        const bool bools = file == kVertexBools || file == kPixelBools;
+        std::vector<uint32_t> run;
+        for (auto it = saved.begin(); it != saved.end();)
+        {
+            const UINT first = it->first;
+            UINT n = 0;
+            run.clear();
+            for (; it != saved.end() && it->first == first + n; ++it, ++n)
+                run.insert(run.end(), it->second.begin(), it->second.begin() + (bools ? 1 : 4));
+            if (file == kVertexFloats || file == kPixelFloats)
+            {
+                std::vector<float> f(run.size());
+                std::memcpy(f.data(), run.data(), run.size() * 4);
+                file == kPixelFloats ? PixelF(first, f.data(), n) : VertexF(first, f.data(), n);
+            }
+            else if (file == kVertexInts || file == kPixelInts)
+            {
+                std::vector<int> i(run.begin(), run.end());
+                file == kPixelInts ? PixelI(first, i.data(), n) : VertexI(first, i.data(), n);
+            }
+            else
+            {
+                std::vector<BOOL> b(run.begin(), run.end());
+                file == kPixelBools ? PixelB(first, b.data(), n) : VertexB(first, b.data(), n);
+            }
+        }
     }
 
     // Lets go of what the saved state holds.
@@ -1499,8 +1647,7 @@ private:
             break;
         case Target::Sampler: SamplerState(stage, static_cast<D3DSAMPLERSTATETYPE>(st.row->id), StateValue(st)); break;
         case Target::Texture: Texture(stage, st.parameter ? st.parameter->texture : nullptr); break;
-        case Target::NPatchMode:
-        {
+        case Target::NPatchMode: {
             const DWORD bits = StateValue(st);
             float segments = 0.0f;
             std::memcpy(&segments, &bits, sizeof(segments));
@@ -1508,7 +1655,8 @@ private:
             break;
         }
         case Target::LightEnable:
-            m_manager ? m_manager->LightEnable(stage, StateValue(st) != 0) : m_device->LightEnable(stage, StateValue(st) != 0);
+            m_manager ? m_manager->LightEnable(stage, StateValue(st) != 0)
+                      : m_device->LightEnable(stage, StateValue(st) != 0);
             break;
         case Target::Fvf: m_manager ? m_manager->SetFVF(StateValue(st)) : m_device->SetFVF(StateValue(st)); break;
         case Target::Light: {
@@ -1534,8 +1682,80 @@ private:
             break;
         }
         case Target::ClipPlane: m_device->SetClipPlane(stage, StateFloats(st, 4).data()); break;
+        case Target::ShaderConstant: SendConstantState(st, stage); break;
+        case Target::SamplerObject:
+            if (st.parameter)
+                SendSampler(*st.parameter, stage);
+            break;
         default: break;
         }
+    }
+
+    // The pass's own shader constants go after those its shaders read from the parameters, so
+    // that a register both set holds the pass's value.
+    void SendConstantStates()
+    {
+        for (const FxState& st : m_pass->states)
+            if (st.row->target == fxstates::Target::ShaderConstant)
+                SendState(st, st.index);
+    }
+
+    // The numbers of a shader-constant state, in order: its own, its parameter's (in the
+    // parameter's type) or its expression's.
+    std::vector<double> ConstantValues(const FxState& st) const
+    {
+        std::vector<double> values;
+        if (st.expression)
+            for (float f : RunProgram(st.expression->program, st.expression->inputs))
+                values.push_back(f);
+        else if (st.parameter)
+            for (uint32_t w : st.parameter->words)
+                values.push_back(FxNumber(*st.parameter, w));
+        else
+            values.assign(st.floats.begin(), st.floats.end());
+        return values;
+    }
+
+    // The registers a shader-constant state sets from its first: four numbers each (the last
+    // filled with 0), a bool register each number, at most as many as the state's limit.
+    static UINT ConstantRegisters(const FxState& st, size_t values)
+    {
+        const uint32_t id = st.row->id;
+        size_t n = id & fxstates::kConstantBool ? values : (values + 3) / 4;
+        if (const uint32_t limit = id & fxstates::kConstantLimitMask)
+            n = std::min<size_t>(n, limit);
+        return static_cast<UINT>(n);
+    }
+
+    void SendConstantState(const FxState& st, UINT start)
+    {
+        const uint32_t id = st.row->id;
+        const bool pixel = (id & fxstates::kConstantPixel) != 0;
+        const std::vector<double> values = ConstantValues(st);
+        const UINT n = ConstantRegisters(st, values.size());
+        if (n == 0)
+            return;
+        if (id & fxstates::kConstantBool)
+        {
+            std::vector<BOOL> bools(n);
+            for (UINT i = 0; i < n; ++i)
+                bools[i] = values[i] != 0.0 ? 1 : 0;
+            pixel ? PixelB(start, bools.data(), n) : VertexB(start, bools.data(), n);
+            return;
+        }
+        const size_t count = std::min<size_t>(values.size(), static_cast<size_t>(n) * 4);
+        if (id & fxstates::kConstantInt)
+        {
+            std::vector<int> ints(static_cast<size_t>(n) * 4, 0);
+            for (size_t i = 0; i < count; ++i)
+                ints[i] = FxClampInt(values[i]);
+            pixel ? PixelI(start, ints.data(), n) : VertexI(start, ints.data(), n);
+            return;
+        }
+        std::vector<float> floats(static_cast<size_t>(n) * 4, 0.0f);
+        for (size_t i = 0; i < count; ++i)
+            floats[i] = static_cast<float>(values[i]);
+        pixel ? PixelF(start, floats.data(), n) : VertexF(start, floats.data(), n);
     }
 
     static D3DTRANSFORMSTATETYPE TransformOf(const fxstates::Row& row, UINT index)
@@ -1644,43 +1864,48 @@ private:
         }
     }
 
+    // A sampler parameter's sampler_state block at a device sampler: its texture and states.
+    void SendSampler(const FxItem& p, UINT stage)
+    {
+        for (size_t i = 0; i < p.samplerStates.size(); ++i)
+        {
+            const hlsl::StateAssignment& a = p.samplerStates[i];
+            const fxstates::Row* row = fxstates::FindState(a.name);
+            if (!row)
+                continue;
+            FxState st;
+            st.row = row;
+            if (i < p.samplerExpressions.size() && p.samplerExpressions[i])
+            {
+                st.expression = p.samplerExpressions[i];
+                SendState(st, stage);
+                continue;
+            }
+            if (row->target == fxstates::Target::Texture)
+            {
+                FxItem* texture = m_data->Item(a.value.text.c_str());
+                Texture(stage, texture && texture->type == D3DXPT_TEXTURE ? texture->texture : nullptr);
+                continue;
+            }
+            uint32_t named = 0;
+            if (a.value.kind == EffectValue::Kind::Name && fxstates::FindValue(*row, a.value.text, &named))
+                st.value = named;
+            else if (a.value.kind == EffectValue::Kind::Numbers && !a.value.numbers.empty())
+                st.value = row->form == fxstates::Form::Float
+                               ? FxFloatBits(static_cast<float>(a.value.numbers[0]))
+                               : static_cast<DWORD>(
+                                     static_cast<int64_t>(std::clamp(a.value.numbers[0], -2147483648.0, 4294967295.0)));
+            else if (FxItem* source = m_data->Item(a.value.text.c_str()))
+                st.parameter = source;
+            SendState(st, stage);
+        }
+    }
+
     void SendConstant(bool pixel, FxItem& p, const D3DXCONSTANT_DESC& d)
     {
         if (d.RegisterSet == D3DXRS_SAMPLER)
         {
-            UINT stage = d.RegisterIndex + (pixel ? 0 : kFxVertexSamplerBase);
-            for (size_t i = 0; i < p.samplerStates.size(); ++i)
-            {
-                const hlsl::StateAssignment& a = p.samplerStates[i];
-                const fxstates::Row* row = fxstates::FindState(a.name);
-                if (!row)
-                    continue;
-                FxState st;
-                st.row = row;
-                if (i < p.samplerExpressions.size() && p.samplerExpressions[i])
-                {
-                    st.expression = p.samplerExpressions[i];
-                    SendState(st, stage);
-                    continue;
-                }
-                if (row->target == fxstates::Target::Texture)
-                {
-                    FxItem* texture = m_data->Item(a.value.text.c_str());
-                    Texture(stage, texture && texture->type == D3DXPT_TEXTURE ? texture->texture : nullptr);
-                    continue;
-                }
-                uint32_t named = 0;
-                if (a.value.kind == EffectValue::Kind::Name && fxstates::FindValue(*row, a.value.text, &named))
-                    st.value = named;
-                else if (a.value.kind == EffectValue::Kind::Numbers && !a.value.numbers.empty())
-                    st.value = row->form == fxstates::Form::Float
-                                   ? FxFloatBits(static_cast<float>(a.value.numbers[0]))
-                                   : static_cast<DWORD>(static_cast<int64_t>(
-                                         std::clamp(a.value.numbers[0], -2147483648.0, 4294967295.0)));
-                else if (FxItem* source = m_data->Item(a.value.text.c_str()))
-                    st.parameter = source;
-                SendState(st, stage);
-            }
+            SendSampler(p, d.RegisterIndex + (pixel ? 0 : kFxVertexSamplerBase));
             return;
         }
         if (!p.IsNumeric() || d.RegisterCount == 0)

@@ -7,8 +7,13 @@
 // is sent. Every word is little-endian.
 //
 // States are numbered by their place in the effect state table: the render states 0-102, the
-// texture stage states from 103, the shaders 146 and 147, the sampler states from 0xA4
-// (Texture, then the sampler states by their device number).
+// texture stage states from 103, then NPatchMode, FVF, the transforms (projection, view, world,
+// texture), the material's members, the light's members and LightEnable (121-145), the
+// shaders 146 and 147, the vertex and pixel shader constants (148-163: F, B, I, the plain form
+// and 1-4 each), the sampler states from 0xA4 (Texture, then the sampler states by their device
+// number) and Sampler (178). ClipPlane, which the table lacks, is 179 in our files. A state of
+// several numbers (a colour, a vector, a matrix, constants) holds them as a vector or, past
+// four, as rows of four.
 #include "platform/d3dx9/D3DXEffectData.h"
 
 #include <cmath>
@@ -43,6 +48,18 @@ constexpr uint32_t kFxbRenderOps[] = {
 static_assert(sizeof(kFxbRenderOps) / sizeof(kFxbRenderOps[0]) == 103);
 // Texture stage states in the order of their state numbers, from kFxbStageOpBase.
 constexpr uint32_t kFxbStageOps[] = {1, 26, 2, 3, 4, 27, 5, 6, 28, 7, 8, 9, 10, 11, 22, 23, 24, 32};
+constexpr uint32_t kFxbNPatchModeOp = 121;
+constexpr uint32_t kFxbFvfOp = 122;
+// The transforms from 123, by their device number (the world's and texture's first).
+constexpr uint32_t kFxbTransformOpBase = 123;
+constexpr uint32_t kFxbTransforms[] = {3, 2, 256, 16};
+constexpr uint32_t kFxbMaterialOpBase = 127; // diffuse, ambient, specular, emissive, power
+constexpr uint32_t kFxbLightOpBase = 132;    // type ... phi, in the order of fxstates::kLight*
+constexpr uint32_t kFxbLightEnableOp = 145;
+constexpr uint32_t kFxbConstantOpBase = 148; // the names below, vertex then pixel
+constexpr const char* kFxbConstantForms[] = {"F", "B", "I", "", "1", "2", "3", "4"};
+constexpr uint32_t kFxbSamplerObjectOp = 178;
+constexpr uint32_t kFxbClipPlaneOp = 179;
 
 template <size_t N>
 bool FxbIndexOf(const uint32_t (&table)[N], uint32_t id, uint32_t& index)
@@ -54,6 +71,12 @@ bool FxbIndexOf(const uint32_t (&table)[N], uint32_t id, uint32_t& index)
             return true;
         }
     return false;
+}
+
+// The name of shader-constant state i (0-15) of the table.
+std::string FxbConstantName(uint32_t i)
+{
+    return std::string(i < 8 ? "VertexShaderConstant" : "PixelShaderConstant") + kFxbConstantForms[i % 8];
 }
 
 bool FxbOpOf(const fxstates::Row& row, uint32_t& op)
@@ -71,6 +94,26 @@ bool FxbOpOf(const fxstates::Row& row, uint32_t& op)
     case Target::Texture: op = kFxbTextureOp; return true;
     case Target::VertexShader: op = kFxbVertexShaderOp; return true;
     case Target::PixelShader: op = kFxbPixelShaderOp; return true;
+    case Target::NPatchMode: op = kFxbNPatchModeOp; return true;
+    case Target::Fvf: op = kFxbFvfOp; return true;
+    case Target::Transform:
+        if (!FxbIndexOf(kFxbTransforms, row.id, op))
+            return false;
+        op += kFxbTransformOpBase;
+        return true;
+    case Target::Material: op = kFxbMaterialOpBase + row.id; return row.id <= fxstates::kMaterialPower;
+    case Target::Light: op = kFxbLightOpBase + row.id; return row.id <= fxstates::kLightPhi;
+    case Target::LightEnable: op = kFxbLightEnableOp; return true;
+    case Target::ShaderConstant:
+        for (uint32_t i = 0; i < 16; ++i)
+            if (fxstates::FindState(FxbConstantName(i)) == &row)
+            {
+                op = kFxbConstantOpBase + i;
+                return true;
+            }
+        return false;
+    case Target::SamplerObject: op = kFxbSamplerObjectOp; return true;
+    case Target::ClipPlane: op = kFxbClipPlaneOp; return true;
     default: return false; // states this writer does not keep
     }
 }
@@ -92,6 +135,24 @@ const fxstates::Row* FxbRowOf(uint32_t op)
         return fxstates::FindState(Target::Texture, 0);
     if (op > kFxbTextureOp && op <= kFxbTextureOp + 13)
         return fxstates::FindState(Target::Sampler, op - kFxbTextureOp);
+    if (op == kFxbNPatchModeOp)
+        return fxstates::FindState(Target::NPatchMode, 0);
+    if (op == kFxbFvfOp)
+        return fxstates::FindState(Target::Fvf, 0);
+    if (op >= kFxbTransformOpBase && op < kFxbTransformOpBase + 4)
+        return fxstates::FindState(Target::Transform, kFxbTransforms[op - kFxbTransformOpBase]);
+    if (op >= kFxbMaterialOpBase && op <= kFxbMaterialOpBase + fxstates::kMaterialPower)
+        return fxstates::FindState(Target::Material, op - kFxbMaterialOpBase);
+    if (op >= kFxbLightOpBase && op <= kFxbLightOpBase + fxstates::kLightPhi)
+        return fxstates::FindState(Target::Light, op - kFxbLightOpBase);
+    if (op == kFxbLightEnableOp)
+        return fxstates::FindState(Target::LightEnable, 0);
+    if (op >= kFxbConstantOpBase && op < kFxbConstantOpBase + 16)
+        return fxstates::FindState(FxbConstantName(op - kFxbConstantOpBase));
+    if (op == kFxbSamplerObjectOp)
+        return fxstates::FindState(Target::SamplerObject, 0);
+    if (op == kFxbClipPlaneOp)
+        return fxstates::FindState(Target::ClipPlane, 0);
     return nullptr;
 }
 
@@ -241,6 +302,30 @@ private:
     void ItemValue(const FxItem& item, uint32_t parameterIndex, uint32_t& type, uint32_t& value);
     void Annotations(const std::vector<std::unique_ptr<FxItem>>& annotations);
     void State(const FxState& st, uint32_t index, uint32_t technique, uint32_t pass, uint32_t state);
+    // The numbers of a state of several: a vector of up to four, else rows of four (the last
+    // filled with 0); shader constants of ints and bools in their own type.
+    void Numbers(const FxState& st, uint32_t& type, uint32_t& value)
+    {
+        const size_t n = st.floats.size();
+        const uint32_t rows = static_cast<uint32_t>(n <= 4 ? 1 : (n + 3) / 4),
+                       cols = n <= 4 ? static_cast<uint32_t>(n) : 4;
+        D3DXPARAMETER_TYPE kind = D3DXPT_FLOAT;
+        if (st.row->target == fxstates::Target::ShaderConstant && (st.row->id & fxstates::kConstantBool))
+            kind = D3DXPT_BOOL;
+        else if (st.row->target == fxstates::Target::ShaderConstant && (st.row->id & fxstates::kConstantInt))
+            kind = D3DXPT_INT;
+        std::vector<uint32_t> words(static_cast<size_t>(rows) * cols, 0);
+        for (size_t i = 0; i < n; ++i)
+        {
+            const double v = st.floats[i];
+            words[i] = kind == D3DXPT_FLOAT ? FxFloatBits(static_cast<float>(v))
+                       : kind == D3DXPT_INT ? static_cast<uint32_t>(static_cast<int32_t>(
+                                                  std::isfinite(v) ? std::clamp(v, -2147483648.0, 2147483647.0) : 0.0))
+                                            : (v != 0.0 ? 1u : 0u);
+        }
+        type = TypeOf(kind, rows > 1 ? D3DXPC_MATRIX_ROWS : D3DXPC_VECTOR, "", "", 0, cols, rows);
+        value = Words(words);
+    }
     void Shader(bool pixel, int shader, uint32_t technique, uint32_t pass, uint32_t state);
     std::vector<uint8_t> CodeBytes(int shader) const
     {
@@ -303,6 +388,13 @@ void FxbWriter::State(const FxState& st, uint32_t index, uint32_t technique, uin
         type = TypeOf(D3DXPT_TEXTURE, D3DXPC_OBJECT, "", "", 0);
         value = Words({NewObject()});
     }
+    else if (st.row->target == fxstates::Target::SamplerObject)
+    {
+        type = TypeOf(D3DXPT_SAMPLER, D3DXPC_OBJECT, "", "", 0);
+        value = Words({0}); // a sampler of no states of its own: the parameter named says which
+    }
+    else if (st.row->form == fxstates::Form::Floats && !st.floats.empty() && !st.parameter && !st.expression)
+        Numbers(st, type, value);
     else
     {
         const bool isFloat = st.row->form == fxstates::Form::Float;
@@ -560,6 +652,7 @@ private:
     }
     bool ReadAnnotations(uint32_t count, std::vector<std::unique_ptr<FxItem>>& into);
     bool ReadStateValue(uint32_t type, uint32_t value, const fxstates::Row& row, DWORD& out);
+    bool ReadStateNumbers(uint32_t type, uint32_t value, const fxstates::Row& row, std::vector<float>& out);
     bool ReadTechniques(uint32_t count);
     bool ReadObjects();
     bool ApplyLarge(uint32_t technique, uint32_t index, uint32_t state, uint32_t type, const uint8_t* bytes,
@@ -823,6 +916,32 @@ bool FxbReader::ReadStateValue(uint32_t type, uint32_t value, const fxstates::Ro
     return true;
 }
 
+// The numbers of a state of several: at most sixteen of any numeric type, as floats.
+bool FxbReader::ReadStateNumbers(uint32_t type, uint32_t value, const fxstates::Row& row, std::vector<float>& out)
+{
+    FxItem probe;
+    uint32_t cls = 0;
+    if (AreaWord(type + 4, cls) && cls == D3DXPC_STRUCT)
+        return Fail(std::string("state '") + row.name + "' of an unsupported type");
+    if (!ReadType(type, probe))
+        return false;
+    if (!probe.IsNumeric() || probe.WordCount() > 16)
+        return Fail(std::string("state '") + row.name + "' of an unsupported type");
+    if (value > m_areaSize || (m_areaSize - value) / 4 < probe.WordCount())
+        return Fail(std::string("the value of state '") + row.name + "' outside the data");
+    out.clear();
+    for (size_t i = 0; i < probe.WordCount(); ++i)
+    {
+        uint32_t word = 0;
+        if (!AreaWord(value + static_cast<uint32_t>(4 * i), word))
+            return Fail(std::string("the value of state '") + row.name + "' outside the data");
+        out.push_back(probe.type == D3DXPT_FLOAT ? FxBitsFloat(word)
+                      : probe.type == D3DXPT_INT ? static_cast<float>(static_cast<int32_t>(word))
+                                                 : (word ? 1.0f : 0.0f));
+    }
+    return true;
+}
+
 bool FxbReader::ReadTechniques(uint32_t count)
 {
     m_slots.resize(count);
@@ -864,7 +983,20 @@ bool FxbReader::ReadTechniques(uint32_t count)
                     FxState st;
                     st.row = row;
                     st.index = index;
-                    if (row->target != fxstates::Target::Texture && !ReadStateValue(type, value, *row, st.value))
+                    if (row->form == fxstates::Form::Floats)
+                    {
+                        if (!ReadStateNumbers(type, value, *row, st.floats))
+                            return false;
+                    }
+                    else if (row->target == fxstates::Target::SamplerObject)
+                    {
+                        FxItem probe;
+                        if (!ReadType(type, probe))
+                            return false;
+                        if (probe.type < D3DXPT_SAMPLER || probe.type > D3DXPT_SAMPLERCUBE)
+                            return Fail(std::string("state '") + row->name + "' of an unsupported type");
+                    }
+                    else if (row->target != fxstates::Target::Texture && !ReadStateValue(type, value, *row, st.value))
                         return false;
                     slot.state = pass->states.size();
                     pass->states.push_back(st);
@@ -936,7 +1068,10 @@ bool FxbReader::ApplyLarge(uint32_t technique, uint32_t index, uint32_t state, u
     {
         FxState& st = pass.states[slot.state];
         const bool texture = parameter->type == D3DXPT_TEXTURE;
-        if ((st.row->target == fxstates::Target::Texture) != texture)
+        const bool sampler = parameter->type >= D3DXPT_SAMPLER && parameter->type <= D3DXPT_SAMPLERCUBE;
+        using fxstates::Target;
+        if ((st.row->target == Target::Texture) != texture || (st.row->target == Target::SamplerObject) != sampler ||
+            (st.row->target == Target::ShaderConstant && !parameter->IsNumeric()))
             return Fail("parameter '" + name + "' does not fit " + st.row->name);
         if (st.expression)
             return Fail(std::string("two objects for state '") + st.row->name + "'");
@@ -946,7 +1081,7 @@ bool FxbReader::ApplyLarge(uint32_t technique, uint32_t index, uint32_t state, u
     if (type == kFxbLargeShader && slot.kind == Slot::PassState)
     {
         FxState& st = pass.states[slot.state];
-        if (st.row->target == fxstates::Target::Texture)
+        if (st.row->target == fxstates::Target::Texture || st.row->target == fxstates::Target::SamplerObject)
             return Fail(std::string("an expression for state '") + st.row->name + "'");
         if (st.parameter)
             return Fail(std::string("two objects for state '") + st.row->name + "'");

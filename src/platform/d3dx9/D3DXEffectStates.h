@@ -23,7 +23,10 @@ enum class Target : uint8_t
     Material,    // a member of the material (id: kMaterial*)
     Transform,   // SetTransform of id (+ index for the world and texture matrices)
     ClipPlane,   // SetClipPlane, [index]
-    Fvf          // SetFVF
+    Fvf,         // SetFVF
+    // Set*ShaderConstant* from register [index] (id: the file and the register limit, kConstant*)
+    ShaderConstant,
+    SamplerObject // Sampler[sampler] = <a sampler parameter>: its sampler_state at that sampler
 };
 
 // Members of a light and of the material the Light and Material rows name.
@@ -47,6 +50,16 @@ enum : uint32_t
     kMaterialSpecular,
     kMaterialEmissive,
     kMaterialPower
+};
+
+// The id of a ShaderConstant row: the register file (pixel or vertex; float, int or bool) and
+// the most registers the state sets (0: as many as its value fills).
+enum : uint32_t
+{
+    kConstantPixel = 0x100,
+    kConstantInt = 0x10,
+    kConstantBool = 0x20,
+    kConstantLimitMask = 0xF
 };
 
 enum class Form : uint8_t

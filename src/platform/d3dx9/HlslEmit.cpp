@@ -602,13 +602,15 @@ std::string Builder::RegText(const Reg& r) const
             return "b" + std::to_string(m_uniforms[r.index].reg);
         int reg = m_uniforms[r.index].reg + r.offset;
         if (r.rel >= 0)
-            return "c[a0.x + " + std::to_string(reg) + "]";
+            return std::string(m_rels[r.rel].reg.file == RegFile::LoopCounter ? "c[aL + " : "c[a0.x + ") +
+                   std::to_string(reg) + "]";
         return "c" + std::to_string(reg);
     }
     case RegFile::Literal: return "c" + std::to_string(m_literalReg[r.index]);
     case RegFile::Output: return m_outputs[r.index].reg;
     case RegFile::Sampler: return "s" + std::to_string(m_uniforms[r.index].reg);
     case RegFile::IntLiteral: return "i" + std::to_string(r.index);
+    case RegFile::LoopCounter: return "aL";
     default: return "?";
     }
 }
@@ -616,7 +618,7 @@ std::string Builder::RegText(const Reg& r) const
 std::string Builder::SrcText(const Src& s, const Ins& ins) const
 {
     std::string text = (s.neg ? "-" : "") + RegText(s.reg);
-    if (s.reg.file == RegFile::Sampler || s.reg.file == RegFile::IntLiteral ||
+    if (s.reg.file == RegFile::Sampler || s.reg.file == RegFile::IntLiteral || s.reg.file == RegFile::LoopCounter ||
         (s.reg.file == RegFile::Uniform && m_uniforms[s.reg.index].boolRegister))
         return text;
     auto phys = [&](uint8_t c) -> uint8_t {
@@ -853,7 +855,9 @@ Generated Builder::Finish(const Pos& where, const std::vector<int>& samplerOrder
     std::vector<std::string> body;
     for (const Ins& ins : m_ins)
     {
-        if (ins.rel >= 0 && ins.rel != rel)
+        // The loop counter indexes without a move; the address register is loaded once for
+        // the instructions in a row that index by one value.
+        if (ins.rel >= 0 && ins.rel != rel && m_rels[ins.rel].reg.file != RegFile::LoopCounter)
         {
             Src s;
             s.reg = m_rels[ins.rel].reg;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -1296,10 +1297,21 @@ private:
                 return v.parts[static_cast<size_t>(i)];
             if (v.uniformArray < 0)
                 Fail(at, "unsupported: a non-constant index into a local array");
-            if (P().pixel || P().major < 2)
-                Fail(at, "unsupported: a non-constant array index in " + P().name);
             if (v.uniformRel >= 0)
                 Fail(at, "unsupported: a non-constant index inside an element picked by one");
+            // The counter of the loop aL counts, as the index of an array of one register an
+            // element: read through aL.
+            if (m_loopRegister.contexts == m_loopContexts.size() && idx.comps[0] == m_loopRegister.counter &&
+                v.uniformStride == 1)
+            {
+                Comp aL;
+                aL.isConst = false;
+                aL.reg.file = RegFile::LoopCounter;
+                m_loopRegister.used = true;
+                return UniformValueAt(v.uniformArray, v.t.Element(), v.uniformBase, m_b.AddRel(aL));
+            }
+            if (P().pixel || P().major < 2)
+                Fail(at, "unsupported: a non-constant array index in " + P().name);
             Value one;
             one.t = ScalarType(idx.t.base);
             one.comps = {idx.comps[0]};
@@ -1453,9 +1465,7 @@ private:
     {
         // A scalar argument is spread over the other's components.
         auto scalar = [](const Type& t) { return !t.vector && !t.matrix && t.Count() == 1; };
-        int n = scalar(a.t)   ? b.t.Count()
-                : scalar(b.t) ? a.t.Count()
-                              : std::min(a.t.Count(), b.t.Count());
+        int n = scalar(a.t) ? b.t.Count() : scalar(b.t) ? a.t.Count() : std::min(a.t.Count(), b.t.Count());
         Type ft = VectorType(Base::Float, n);
         Value A = Convert(a, Retype(ft, a.t.base), at, true), B = Convert(b, Retype(ft, b.t.base), at, true);
         Value r;
@@ -2010,10 +2020,7 @@ private:
 
     // Profiles with rep and if bN; with if_comp and break_comp.
     bool StaticFlow() const { return P().pixel ? P().major >= 3 || P().name == "ps_2_a" : P().major >= 2; }
-    bool DynamicFlow() const
-    {
-        return P().major >= 3 || P().name == "vs_2_a" || P().name == "ps_2_a";
-    }
+    bool DynamicFlow() const { return P().major >= 3 || P().name == "vs_2_a" || P().name == "ps_2_a"; }
 
     // What a real branch or loop that fails puts back before the flattened or unrolled form runs.
     struct Saved
@@ -2136,8 +2143,9 @@ private:
         const std::string& attr = s.attribute;
         if (!attr.empty() && attr != "branch" && attr != "flatten" && attr != "call" && attr != "forcecase")
             Warn(s.attributePos, "X3554",
-                 "unknown attribute " + attr + ", or attribute invalid for this statement, valid attributes are: "
-                                               "branch, flatten");
+                 "unknown attribute " + attr +
+                     ", or attribute invalid for this statement, valid attributes are: "
+                     "branch, flatten");
         Value c = ToBool(Eval(*s.expr), s.pos);
         if (c.comps.size() != 1)
             c.comps.resize(1);
@@ -2221,8 +2229,10 @@ private:
 
     // The rounds of a loop whose condition folds in every round when unrolled, counted by
     // running it aside; -1 when the condition does not fold (or the loop runs more rounds
-    // than rep counts), -2 when the body leaves the loop or fails.
-    int CountRounds(const Stmt& s)
+    // than rep counts), -2 when the body leaves the loop or fails. With starts, the variables
+    // at each round's start: where the condition does not fold, two more rounds run on to show
+    // them (open is set, and what fails then counts as -1).
+    int CountRounds(const Stmt& s, std::vector<std::vector<Value>>* starts = nullptr, bool* open = nullptr)
     {
         constexpr int kMaxRep = 255;
         const Stmt& body = *s.body.back();
@@ -2242,14 +2252,23 @@ private:
                     return -2;
                 Comp c = ConditionComp(s);
                 if (!c.isConst)
-                    return -1;
-                if (c.k == 0)
-                    return rounds;
+                {
+                    if (!starts || !open || starts->size() >= 2)
+                        return -1;
+                    *open = true;
+                }
+                else if (c.k == 0)
+                    return open && *open ? -1 : rounds;
             }
             if (rounds >= kMaxRep)
                 return -1;
+            if (starts)
+            {
+                starts->emplace_back();
+                Snapshot(starts->back());
+            }
             if (Exec(body) != Flow::Normal)
-                return -2;
+                return open && *open ? -1 : -2;
             if (s.step)
                 Eval(*s.step);
         }
@@ -2289,24 +2308,37 @@ private:
     bool RealLoop(const Stmt& s, Flow* result)
     {
         Saved st = Save();
+        // An enclosing loop's aL is not this loop's: its counter indexes again after this loop.
+        struct KeepOuter
+        {
+            LoopRegister& now;
+            const LoopRegister outer;
+            ~KeepOuter() { now = outer; }
+        } keepOuter{m_loopRegister, m_loopRegister};
+        m_loopRegister = LoopRegister{};
         try
         {
             PushScope();
+            const size_t declared = m_vars.size();
             if (s.kind == St::For)
                 Exec(*s.body[0]);
             int rounds;
+            std::vector<std::vector<Value>> starts;
             {
                 Saved aside = Save();
                 m_b.BeginCapture();
                 ++m_trial;
+                bool open = false;
                 try
                 {
-                    rounds = CountRounds(s);
+                    rounds = CountRounds(s, &starts, &open);
                 }
                 catch (const Error&)
                 {
-                    rounds = -2;
+                    rounds = open ? -1 : -2;
                 }
+                if (open)
+                    starts.resize(std::min<size_t>(starts.size(), 2));
                 Restore(aside);
             }
             if (rounds == 0)
@@ -2328,6 +2360,8 @@ private:
             }
             const bool dynamic = rounds < 0;
             const size_t n = m_vars.size();
+            int start = 0;
+            const int counter = LoopCounterOf(starts, declared, n, &start);
             std::vector<Value> base;
             Snapshot(base);
             std::vector<std::vector<int>> carried(n);
@@ -2349,7 +2383,9 @@ private:
                 lc.carried = &carried;
                 lc.phis = &passPhis;
                 lc.breaks = &breaks;
+                CountWithLoopRegister(counter);
                 LoopRound(s, dynamic, n, &cond, lc);
+                m_loopRegister.contexts = SIZE_MAX;
                 Snapshot(end);
                 Restore(round);
                 // What changes by the round's end or by a break is carried.
@@ -2380,20 +2416,32 @@ private:
             // each round's results back into them.
             std::vector<std::vector<Comp>> phis = NewPhis(carried);
             PhiMoves(base, carried, phis);
-            Marker("rep", {m_b.IntLiteral({dynamic ? 255 : rounds, 0, 0, 0})});
+            // A loop whose counter indexes constants counts its rounds in aL.
+            const bool loopRegister = m_loopRegister.used;
+            if (loopRegister)
+            {
+                Src aL;
+                aL.reg.file = RegFile::LoopCounter;
+                Marker("loop", {aL, m_b.IntLiteral({dynamic ? 255 : rounds, start, 1, 0})});
+            }
+            else
+                Marker("rep", {m_b.IntLiteral({dynamic ? 255 : rounds, 0, 0, 0})});
             UsePhis(carried, phis);
             ++m_realDepth;
             Comp cond;
             LoopContext lc;
             lc.carried = &carried;
             lc.phis = &phis;
+            if (loopRegister)
+                CountWithLoopRegister(counter);
             LoopRound(s, dynamic, n, &cond, lc);
+            m_loopRegister.contexts = SIZE_MAX;
             std::vector<Value> end;
             Snapshot(end);
             CarryMoves(end, carried, phis);
             if (dynamic && s.kind == St::Do)
                 Marker("break_eq", {m_b.Operand({cond}), m_b.Operand({Lit(0)})});
-            Marker("endrep");
+            Marker(loopRegister ? "endloop" : "endrep");
             --m_realDepth;
             for (size_t i = 0; i < n; ++i)
                 m_vars[i].v = base[i];
@@ -2408,6 +2456,55 @@ private:
             Warn(s.attributePos, "X3554", Reason(e) + ": the loop is unrolled");
             return false;
         }
+    }
+
+    // The variable declared by the loop (from index first to end) whose value at the start of
+    // round r is start + r for every round, as aL counts on profiles with loop; -1 for none.
+    int LoopCounterOf(const std::vector<std::vector<Value>>& starts, size_t first, size_t end, int* start) const
+    {
+        const bool hasLoop = P().major >= 3 || (!P().pixel && P().major >= 2);
+        if (!hasLoop || starts.size() < 2)
+            return -1;
+        for (size_t v = first; v < end; ++v)
+        {
+            bool counts = true;
+            int from = 0;
+            for (size_t r = 0; r < starts.size() && counts; ++r)
+            {
+                const Value& at = v < starts[r].size() ? starts[r][v] : Value();
+                counts = at.comps.size() == 1 && at.parts.empty() && at.comps[0].isConst &&
+                         (at.t.base == Base::Int || at.t.base == Base::Float);
+                if (!counts)
+                    break;
+                const float k = at.comps[0].k;
+                if (r == 0)
+                {
+                    counts = k >= 0 && k <= 255 && k == std::floor(k);
+                    from = static_cast<int>(k);
+                }
+                else
+                    counts = k == static_cast<float>(from) + static_cast<float>(r);
+            }
+            if (counts)
+            {
+                *start = from;
+                return static_cast<int>(v);
+            }
+        }
+        return -1;
+    }
+
+    // The next round's body reads its counter's component through aL where it indexes (the
+    // component is the counter's own at the round's start: a common temporary).
+    void CountWithLoopRegister(int counter)
+    {
+        if (counter < 0)
+            return;
+        const Value& v = m_vars[static_cast<size_t>(counter)].v;
+        if (v.comps.size() != 1 || v.comps[0].isConst)
+            return;
+        m_loopRegister.counter = v.comps[0];
+        m_loopRegister.contexts = m_loopContexts.size() + 1; // LoopRound's own
     }
 
     // The moves at the end of a round: a result that reads a common temporary (or is read
@@ -2436,8 +2533,9 @@ private:
                 {
                     const Comp& c = *all[static_cast<size_t>(which[i][chunk + k])];
                     // A relative read may be indexed by one of them.
-                    readsPhi = readsPhi || (!c.isConst && (c.reg.rel >= 0 || (c.reg.file == RegFile::Temp &&
-                                                                              phiTemps.count(c.reg.index))));
+                    readsPhi =
+                        readsPhi || (!c.isConst &&
+                                     (c.reg.rel >= 0 || (c.reg.file == RegFile::Temp && phiTemps.count(c.reg.index))));
                     src.push_back(c);
                 }
                 if (!readsPhi)
@@ -2455,8 +2553,9 @@ private:
         const std::string& attr = s.attribute;
         if (!attr.empty() && attr != "loop" && attr != "unroll" && attr != "fastopt" && attr != "allow_uav_condition")
             Warn(s.attributePos, "X3554",
-                 "unknown attribute " + attr + ", or attribute invalid for this statement, valid attributes are: "
-                                               "loop, unroll, fastopt, allow_uav_condition");
+                 "unknown attribute " + attr +
+                     ", or attribute invalid for this statement, valid attributes are: "
+                     "loop, unroll, fastopt, allow_uav_condition");
         if ((attr == "loop" || attr == "fastopt") && !m_trial)
         {
             if (!StaticFlow())
@@ -2517,7 +2616,17 @@ private:
     std::vector<LoopContext> m_loopContexts;
     std::vector<std::vector<double>> m_arguments; // values of the entry's uniform parameters
     size_t m_argumentsUsed = 0;
-    int m_trial = 0;     // a loop run aside to count its rounds: everything unrolls and flattens
+    int m_trial = 0; // a loop run aside to count its rounds: everything unrolls and flattens
+    // The loop whose rounds aL counts: the component of its counter at a round's start, which
+    // equals aL, and the depth of loop contexts its body runs at (none: SIZE_MAX); whether an
+    // index read through aL.
+    struct LoopRegister
+    {
+        Comp counter;
+        size_t contexts = SIZE_MAX;
+        bool used = false;
+    };
+    LoopRegister m_loopRegister;
 };
 
 Value Gen::CallUser(const Function& f, const Expr& e)
@@ -3017,9 +3126,10 @@ Value Gen::Intrinsic(const std::string& name, std::vector<Value>& a, const Pos& 
         return r;
     };
     constexpr float kPi = 3.14159265f;
-    // The largest magnitude counted as finite when the value is not constant: the OpenGL
-    // translation of the bytecode writes no literal above about 1.8e19 (nor below 1e-5).
-    constexpr float kFiniteLimit = 1e18f;
+    // The largest magnitude counted as finite when the value is not constant: below the 1e38
+    // the OpenGL translation of the bytecode gives for what is infinite on the reference device
+    // (1 / 0, log 0).
+    constexpr float kFiniteLimit = 1e37f;
     if (name == "all" || name == "any")
     {
         need(1);
@@ -3113,7 +3223,8 @@ Value Gen::Intrinsic(const std::string& name, std::vector<Value>& a, const Pos& 
         // within 7e-5; below zero pi - acos(|x|); asin(x) = pi/2 - acos(x).
         Value x = flt(a[0]);
         if (AllConst(x))
-            return folded(x, name == "acos" ? [](float v) { return std::acos(v); } : [](float v) { return std::asin(v); });
+            return folded(
+                x, name == "acos" ? [](float v) { return std::acos(v); } : [](float v) { return std::asin(v); });
         Value ax = call("abs", {x});
         Value poly = Componentwise("mad", x.t, {ax, like(x, -0.0187293f), like(x, 0.0742610f)},
                                    [](float p, float q, float r) { return p * q + r; });
@@ -3180,7 +3291,8 @@ Value Gen::Intrinsic(const std::string& name, std::vector<Value>& a, const Pos& 
         Value k = Arith("-", like(c, 1),
                         Arith("*", Arith("*", eta, eta, at), Arith("-", like(c, 1), Arith("*", c, c, at), at), at), at);
         Value root = call("sqrt", {call("max", {k, like(k, 0)})});
-        Value r = Arith("-", Arith("*", eta, i, at), Arith("*", Arith("+", Arith("*", eta, c, at), root, at), n, at), at);
+        Value r =
+            Arith("-", Arith("*", eta, i, at), Arith("*", Arith("+", Arith("*", eta, c, at), root, at), n, at), at);
         return Select(Compare(">=", k, like(k, 0), at), r, like(r, 0), at);
     }
     if (name == "determinant")
@@ -3191,7 +3303,7 @@ Value Gen::Intrinsic(const std::string& name, std::vector<Value>& a, const Pos& 
             Fail(at, "'determinant' needs a square matrix");
         // Expansion along the first row, on the rows and columns still in use.
         std::function<Value(std::vector<int>, std::vector<int>)> det = [&](std::vector<int> rows,
-                                                                            std::vector<int> cols) -> Value {
+                                                                           std::vector<int> cols) -> Value {
             auto at2 = [&](int r, int c) { return scalar(flt(m), static_cast<size_t>(r * m.t.cols + c)); };
             if (rows.size() == 1)
                 return at2(rows[0], cols[0]);
@@ -3220,7 +3332,11 @@ Value Gen::Intrinsic(const std::string& name, std::vector<Value>& a, const Pos& 
             Value r = x;
             r.t = bt;
             for (Comp& c : r.comps)
-                c.k = (name == "isnan" ? std::isnan(c.k) : name == "isinf" ? std::isinf(c.k) : std::isfinite(c.k)) ? 1 : 0;
+                c.k = (name == "isnan"   ? std::isnan(c.k)
+                       : name == "isinf" ? std::isinf(c.k)
+                                         : std::isfinite(c.k))
+                          ? 1
+                          : 0;
             return r;
         }
         // A comparison with NaN is false either way: x >= 0 and 0 >= x are both 0 only for NaN;

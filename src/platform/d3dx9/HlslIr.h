@@ -20,7 +20,8 @@ enum class RegFile : uint8_t
     Literal,
     Output,
     Sampler,
-    IntLiteral // an integer constant register of defi (loop counts)
+    IntLiteral, // an integer constant register of defi (loop counts)
+    LoopCounter // aL, the counter of the innermost loop: read only as a relative index
 };
 
 struct Reg

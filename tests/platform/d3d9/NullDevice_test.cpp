@@ -123,6 +123,85 @@ TEST_F(NullDeviceTest, KeepsStateAsSetAndStartsFromDirect3DDefaults)
     EXPECT_EQ(light.Direction.z, 1.0f);
 }
 
+// Every shader-constant file reads back what was set, in its own register width and count;
+// a range past the file's end or a null buffer is refused and nothing is written.
+TEST_F(NullDeviceTest, ShaderConstantsAndClipPlanesReadBackAsSet)
+{
+    struct ConstantCase
+    {
+        const char* label;
+        UINT registers, width; // the file's registers, the values of one
+        HRESULT (*set)(IDirect3DDevice9*, UINT, const int32_t*, UINT);
+        HRESULT (*get)(IDirect3DDevice9*, UINT, int32_t*, UINT);
+    };
+    const ConstantCase cases[] = {
+        {"vertex floats", 256, 4,
+         [](IDirect3DDevice9* d, UINT at, const int32_t* v, UINT n) {
+             std::vector<float> f(v, v + n * 4);
+             return d->SetVertexShaderConstantF(at, f.data(), n);
+         },
+         [](IDirect3DDevice9* d, UINT at, int32_t* v, UINT n) {
+             std::vector<float> f(n * 4, -1.0f);
+             const HRESULT hr = d->GetVertexShaderConstantF(at, v ? f.data() : nullptr, n);
+             for (UINT i = 0; v && SUCCEEDED(hr) && i < n * 4; ++i)
+                 v[i] = static_cast<int32_t>(f[i]);
+             return hr;
+         }},
+        {"vertex ints", 16, 4,
+         [](IDirect3DDevice9* d, UINT at, const int32_t* v, UINT n) { return d->SetVertexShaderConstantI(at, v, n); },
+         [](IDirect3DDevice9* d, UINT at, int32_t* v, UINT n) { return d->GetVertexShaderConstantI(at, v, n); }},
+        {"vertex bools", 16, 1,
+         [](IDirect3DDevice9* d, UINT at, const int32_t* v, UINT n) { return d->SetVertexShaderConstantB(at, v, n); },
+         [](IDirect3DDevice9* d, UINT at, int32_t* v, UINT n) { return d->GetVertexShaderConstantB(at, v, n); }},
+        {"pixel floats", 224, 4,
+         [](IDirect3DDevice9* d, UINT at, const int32_t* v, UINT n) {
+             std::vector<float> f(v, v + n * 4);
+             return d->SetPixelShaderConstantF(at, f.data(), n);
+         },
+         [](IDirect3DDevice9* d, UINT at, int32_t* v, UINT n) {
+             std::vector<float> f(n * 4, -1.0f);
+             const HRESULT hr = d->GetPixelShaderConstantF(at, v ? f.data() : nullptr, n);
+             for (UINT i = 0; v && SUCCEEDED(hr) && i < n * 4; ++i)
+                 v[i] = static_cast<int32_t>(f[i]);
+             return hr;
+         }},
+        {"pixel ints", 16, 4,
+         [](IDirect3DDevice9* d, UINT at, const int32_t* v, UINT n) { return d->SetPixelShaderConstantI(at, v, n); },
+         [](IDirect3DDevice9* d, UINT at, int32_t* v, UINT n) { return d->GetPixelShaderConstantI(at, v, n); }},
+        {"pixel bools", 16, 1,
+         [](IDirect3DDevice9* d, UINT at, const int32_t* v, UINT n) { return d->SetPixelShaderConstantB(at, v, n); },
+         [](IDirect3DDevice9* d, UINT at, int32_t* v, UINT n) { return d->GetPixelShaderConstantB(at, v, n); }},
+    };
+    for (const ConstantCase& c : cases)
+    {
+        SCOPED_TRACE(c.label);
+        // The last two registers of the file, each value its own number.
+        std::vector<int32_t> set(2 * c.width), got(2 * c.width, -7);
+        for (size_t i = 0; i < set.size(); ++i)
+            set[i] = static_cast<int32_t>(i + 1);
+        const UINT last = c.registers - 2;
+        ASSERT_EQ(c.set(device, last, set.data(), 2), D3D_OK);
+        ASSERT_EQ(c.get(device, last, got.data(), 2), D3D_OK);
+        EXPECT_EQ(got, set);
+        // One register past the end, or no buffer: refused, the buffer left as it was.
+        std::vector<int32_t> untouched(3 * c.width, -7);
+        EXPECT_EQ(c.get(device, last, untouched.data(), 3), D3DERR_INVALIDCALL);
+        EXPECT_EQ(untouched, std::vector<int32_t>(3 * c.width, -7));
+        EXPECT_EQ(c.get(device, last, nullptr, 1), D3DERR_INVALIDCALL);
+        // Register 0 still holds the device's starting 0.
+        std::vector<int32_t> first(c.width, -7);
+        ASSERT_EQ(c.get(device, 0, first.data(), 1), D3D_OK);
+        EXPECT_EQ(first, std::vector<int32_t>(c.width, 0));
+    }
+    const float plane[4] = {0.0f, 1.0f, 0.0f, -2.5f};
+    float got[4] = {};
+    ASSERT_EQ(device->SetClipPlane(5, plane), D3D_OK);
+    ASSERT_EQ(device->GetClipPlane(5, got), D3D_OK);
+    EXPECT_EQ(std::memcmp(got, plane, sizeof plane), 0);
+    EXPECT_EQ(device->GetClipPlane(6, got), D3DERR_INVALIDCALL);
+    EXPECT_EQ(device->GetClipPlane(0, nullptr), D3DERR_INVALIDCALL);
+}
+
 TEST_F(NullDeviceTest, ResourcesCheckTheirBoundsAndDrawsTheirInputs)
 {
     IDirect3DVertexBuffer9* vb = nullptr;
@@ -286,10 +365,9 @@ TEST_F(NullDeviceTest, StretchRectCopiesTheNearestTexelOfEveryRow)
             for (LONG x = 0; x < 10; ++x)
             {
                 const bool inside = x >= c.dest.left && x < c.dest.right && y >= c.dest.top && y < c.dest.bottom;
-                const uint32_t expected =
-                    inside ? NullStretchTexel(c.source.left + (x - c.dest.left) * sw / dw,
-                                              c.source.top + (y - c.dest.top) * sh / dh)
-                           : 0u;
+                const uint32_t expected = inside ? NullStretchTexel(c.source.left + (x - c.dest.left) * sw / dw,
+                                                                    c.source.top + (y - c.dest.top) * sh / dh)
+                                                 : 0u;
                 uint32_t texel = 0;
                 std::memcpy(&texel, static_cast<const uint8_t*>(locked.pBits) + y * locked.Pitch + x * 4, 4);
                 EXPECT_EQ(texel, expected) << "at " << x << ", " << y;

@@ -1062,6 +1062,151 @@ TEST(D3DXEffectBinary, AnotherReaderTakesExpressionStates)
     EXPECT_EQ(states[0], states[1]);
 }
 
+// The fixed-function states, the shader constants and Sampler[n] of a pass, in the compiled form.
+constexpr char kPassStateSource[] = R"(
+float4 g_Diffuse = {0.5, 0.25, 1, 1};
+float4x4 g_World = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
+float4 g_Consts[2] = {1, 2, 3, 4, 5, 6, 7, 8};
+texture g_Tex;
+sampler2D g_S = sampler_state { Texture = <g_Tex>; MinFilter = Point; AddressV = Clamp; };
+technique T { pass P {
+    NPatchMode = 2.5;
+    FVF = 322;
+    ProjectionTransform = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 1, 0, 0, -1, 0};
+    ViewTransform = {2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 1};
+    WorldTransform[2] = <g_World>;
+    TextureTransform[1] = {0.5, 0, 0, 0, 0, 0.5, 0, 0, 0, 0, 1, 0, 0.25, 0.25, 0, 1};
+    MaterialAmbient = {0.1, 0.2, 0.3, 1};
+    MaterialPower = 8;
+    LightType[1] = Spot;
+    LightDiffuse[1] = <g_Diffuse>;
+    LightDirection[1] = {0, -1, 0};
+    LightRange[1] = 100;
+    LightPhi[1] = 0.5;
+    LightEnable[1] = true;
+    VertexShaderConstantF[10] = {1, 2, 3, 4, 5};
+    VertexShaderConstant4[20] = <g_World>;
+    VertexShaderConstantI[1] = {3, 0, 1, 0};
+    PixelShaderConstantB[2] = {1, 0, 1};
+    PixelShaderConstant[4] = <g_Consts>;
+    Sampler[2] = <g_S>;
+    ClipPlane[0] = {0, 1, 0, -2};
+} }
+)";
+
+// What a pass leaves on the device of the states above, a line each.
+std::vector<std::string> PassDeviceState(const void* data, size_t size)
+{
+    IDirect3DDevice9* device = D3D9CreateNullDevice(BinaryTestParams());
+    ID3DXEffect* effect = nullptr;
+    ID3DXBuffer* errors = nullptr;
+    EXPECT_EQ(D3D_OK,
+              D3DXCreateEffect(device, data, static_cast<UINT>(size), nullptr, nullptr, 0, nullptr, &effect, &errors))
+        << BufferText(errors);
+    std::vector<std::string> out;
+    if (!effect)
+    {
+        device->Release();
+        return out;
+    }
+    UINT passes = 0;
+    effect->Begin(&passes, D3DXFX_DONOTSAVESTATE);
+    effect->BeginPass(0);
+    auto numbers = [&](const char* what, const float* f, size_t n) {
+        std::string line = what;
+        for (size_t i = 0; i < n; ++i)
+            line += " " + std::to_string(f[i]);
+        out.push_back(line);
+    };
+    out.push_back("NPatchMode " + std::to_string(device->GetNPatchMode()));
+    DWORD fvf = 0, filter = 0, address = 0;
+    device->GetFVF(&fvf);
+    out.push_back("FVF " + std::to_string(fvf));
+    for (const D3DTRANSFORMSTATETYPE t :
+         {D3DTS_PROJECTION, D3DTS_VIEW, D3DTS_WORLDMATRIX(2), static_cast<D3DTRANSFORMSTATETYPE>(D3DTS_TEXTURE0 + 1)})
+    {
+        D3DMATRIX m{};
+        device->GetTransform(t, &m);
+        numbers(("transform " + std::to_string(t)).c_str(), &m.m[0][0], 16);
+    }
+    D3DMATERIAL9 material{};
+    device->GetMaterial(&material);
+    numbers("material ambient", &material.Ambient.r, 4);
+    numbers("material power", &material.Power, 1);
+    D3DLIGHT9 light{};
+    BOOL on = FALSE;
+    device->GetLight(1, &light);
+    device->GetLightEnable(1, &on);
+    out.push_back("light type " + std::to_string(light.Type) + " on " + std::to_string(on != 0));
+    numbers("light diffuse", &light.Diffuse.r, 4);
+    numbers("light direction", &light.Direction.x, 3);
+    numbers("light range", &light.Range, 1);
+    numbers("light phi", &light.Phi, 1);
+    float f[16] = {};
+    device->GetVertexShaderConstantF(10, f, 2);
+    numbers("vs c10", f, 8);
+    device->GetVertexShaderConstantF(20, f, 4);
+    numbers("vs c20", f, 16);
+    int i[4] = {};
+    device->GetVertexShaderConstantI(1, i, 1);
+    out.push_back("vs i1 " + std::to_string(i[0]) + " " + std::to_string(i[1]) + " " + std::to_string(i[2]));
+    BOOL b[3] = {};
+    device->GetPixelShaderConstantB(2, b, 3);
+    out.push_back("ps b2 " + std::to_string(b[0]) + std::to_string(b[1]) + std::to_string(b[2]));
+    device->GetPixelShaderConstantF(4, f, 2);
+    numbers("ps c4", f, 8);
+    device->GetSamplerState(2, D3DSAMP_MINFILTER, &filter);
+    device->GetSamplerState(2, D3DSAMP_ADDRESSV, &address);
+    out.push_back("sampler 2 " + std::to_string(filter) + " " + std::to_string(address));
+    float plane[4] = {};
+    device->GetClipPlane(0, plane);
+    numbers("clip plane 0", plane, 4);
+    effect->EndPass();
+    effect->End();
+    effect->Release();
+    device->Release();
+    return out;
+}
+
+TEST(D3DXEffectBinary, FixedFunctionConstantAndSamplerStatesKeepTheirValuesInTheCompiledForm)
+{
+    const std::string source = kPassStateSource;
+    const std::vector<uint8_t> binary = Compile(source);
+    ASSERT_GT(binary.size(), 8u) << "every state of the pass has its number";
+    const std::vector<std::string> fromSource = PassDeviceState(source.data(), source.size());
+    EXPECT_EQ(fromSource, PassDeviceState(binary.data(), binary.size()));
+    const std::vector<std::string> some = {"NPatchMode 2.500000", "FVF 322",
+                                           "vs i1 3 0 1",         "ps b2 101",
+                                           "sampler 2 1 3",       "clip plane 0 0.000000 1.000000 0.000000 -2.000000"};
+    for (const std::string& line : some)
+        EXPECT_NE(std::find(fromSource.begin(), fromSource.end(), line), fromSource.end()) << line;
+    // Read and written again, the same bytes.
+    ID3DXEffectCompiler* compiler = nullptr;
+    ID3DXBuffer* errors = nullptr;
+    ASSERT_EQ(D3D_OK, D3DXCreateEffectCompiler(binary.data(), static_cast<UINT>(binary.size()), nullptr, nullptr, 0,
+                                               &compiler, &errors))
+        << BufferText(errors);
+    ID3DXBuffer* again = nullptr;
+    ASSERT_EQ(D3D_OK, compiler->CompileEffect(0, &again, nullptr));
+    ASSERT_EQ(binary.size(), again->GetBufferSize());
+    EXPECT_EQ(0, std::memcmp(binary.data(), again->GetBufferPointer(), binary.size()));
+    again->Release();
+    compiler->Release();
+    // MojoShader's reader of the format finds every state under its number in the table.
+    MOJOSHADER_effect* fx = MojoRead(binary);
+    ASSERT_NE(nullptr, fx);
+    ASSERT_EQ(0, fx->error_count) << fx->errors[0].error;
+    ASSERT_EQ(1, fx->technique_count);
+    const MOJOSHADER_effectPass& pass = fx->techniques[0].passes[0];
+    std::vector<unsigned> types;
+    for (unsigned k = 0; k < pass.state_count; ++k)
+        types.push_back(static_cast<unsigned>(pass.states[k].type));
+    const std::vector<unsigned> numbers = {121, 122, 123, 124, 125, 126, 128, 131, 132, 133, 137,
+                                           138, 144, 145, 148, 155, 150, 157, 159, 178, 179};
+    EXPECT_EQ(numbers, types);
+    MOJOSHADER_deleteEffect(fx);
+}
+
 TEST(D3DXEffectBinary, DamagedFilesAreRefusedWithAReport)
 {
     const std::vector<uint8_t> binary = Compile(BinarySource());

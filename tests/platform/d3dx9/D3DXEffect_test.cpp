@@ -300,8 +300,8 @@ TEST(D3DXEffect, APassSetsTheNPatchModeTheDeviceKeeps)
     IDirect3DDevice9* device = D3D9CreateNullDevice(EffectTestParams());
     ID3DXEffect* effect = nullptr;
     ID3DXBuffer* errors = nullptr;
-    ASSERT_EQ(D3D_OK, D3DXCreateEffect(device, source, sizeof(source) - 1, nullptr, nullptr, 0, nullptr, &effect,
-                                       &errors))
+    ASSERT_EQ(D3D_OK,
+              D3DXCreateEffect(device, source, sizeof(source) - 1, nullptr, nullptr, 0, nullptr, &effect, &errors))
         << BufferText(errors);
     D3D9ClearCallLog(device);
     UINT passes = 0;
@@ -369,6 +369,215 @@ TEST_F(D3DXEffectTest, EndPutsBackWhatBeginSavedUnlessTheFlagsSayNot)
     }
 }
 
+namespace
+{
+
+// A pass that sets shader constants of every file by its states, a sampler by Sampler[n], and
+// shaders reading constants of their own.
+constexpr char kConstantStateSource[] = R"(
+float4 g_Scale : register(c5) = {1, 2, 3, 4};
+float4 g_Offset : register(c2) = {0.25, 0.5, 0.75, 1};
+int4 g_Counts = {3, 0, 1, 0};
+float4x4 g_M = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
+texture g_Tex;
+sampler2D g_Sampler = sampler_state { Texture = <g_Tex>; MinFilter = Point; AddressU = Mirror; };
+float4 VMain(float4 p : POSITION) : POSITION { return p * g_Scale; }
+float4 PMain() : COLOR { return g_Offset; }
+technique T { pass P {
+    VertexShader = compile vs_2_0 VMain();
+    PixelShader = compile ps_2_0 PMain();
+    VertexShaderConstantF[10] = {1, 2, 3, 4, 5};
+    VertexShaderConstantI[2] = <g_Counts>;
+    VertexShaderConstantB[3] = {1, 0, 1};
+    PixelShaderConstant1[20] = {9, 8, 7, 6, 5, 4, 3, 2};
+    PixelShaderConstant4[30] = <g_M>;
+    PixelShaderConstantI[1] = {4, 5, 6, 7};
+    PixelShaderConstantB[0] = {true};
+    Sampler[3] = <g_Sampler>;
+} }
+)";
+
+// One register of a constant file as the device holds it (a bool register's value first).
+struct ConstantAt
+{
+    const char* label;
+    bool pixel;
+    char file; // 'F', 'I' or 'B'
+    UINT reg;
+};
+
+std::vector<float> ReadConstant(IDirect3DDevice9* device, const ConstantAt& at)
+{
+    float f[4] = {};
+    int i[4] = {};
+    BOOL b = 0;
+    if (at.file == 'F')
+        at.pixel ? device->GetPixelShaderConstantF(at.reg, f, 1) : device->GetVertexShaderConstantF(at.reg, f, 1);
+    else if (at.file == 'I')
+        at.pixel ? device->GetPixelShaderConstantI(at.reg, i, 1) : device->GetVertexShaderConstantI(at.reg, i, 1);
+    else
+        at.pixel ? device->GetPixelShaderConstantB(at.reg, &b, 1) : device->GetVertexShaderConstantB(at.reg, &b, 1);
+    if (at.file == 'F')
+        return {f[0], f[1], f[2], f[3]};
+    if (at.file == 'I')
+        return {float(i[0]), float(i[1]), float(i[2]), float(i[3])};
+    return {float(b)};
+}
+
+void WriteConstant(IDirect3DDevice9* device, const ConstantAt& at, float v)
+{
+    const float f[4] = {v, v, v, v};
+    const int i[4] = {int(v), int(v), int(v), int(v)};
+    const BOOL b = v != 0;
+    if (at.file == 'F')
+        at.pixel ? device->SetPixelShaderConstantF(at.reg, f, 1) : device->SetVertexShaderConstantF(at.reg, f, 1);
+    else if (at.file == 'I')
+        at.pixel ? device->SetPixelShaderConstantI(at.reg, i, 1) : device->SetVertexShaderConstantI(at.reg, i, 1);
+    else
+        at.pixel ? device->SetPixelShaderConstantB(at.reg, &b, 1) : device->SetVertexShaderConstantB(at.reg, &b, 1);
+}
+
+} // namespace
+
+// The constant states fill their registers from the first, four numbers a register (the last
+// filled with 0), a bool register a number, no more registers than the form's count; a
+// parameter's value as it is stored; Sampler[n] sets the sampler's block at sampler n.
+TEST(D3DXEffect, ConstantStatesFillTheirRegistersAndSamplerSetsItsBlock)
+{
+    IDirect3DDevice9* device = D3D9CreateNullDevice(EffectTestParams());
+    ID3DXEffect* effect = nullptr;
+    ID3DXBuffer* errors = nullptr;
+    ASSERT_EQ(D3D_OK, D3DXCreateEffect(device, kConstantStateSource, sizeof kConstantStateSource - 1, nullptr, nullptr,
+                                       0, nullptr, &effect, &errors))
+        << BufferText(errors);
+    struct Expect
+    {
+        ConstantAt at;
+        std::vector<float> value;
+    };
+    const Expect expected[] = {
+        {{"the vertex shader's scale", false, 'F', 5}, {1, 2, 3, 4}},
+        {{"the pixel shader's offset", true, 'F', 2}, {0.25f, 0.5f, 0.75f, 1}},
+        {{"F: the first register", false, 'F', 10}, {1, 2, 3, 4}},
+        {{"F: the fifth number and 0s", false, 'F', 11}, {5, 0, 0, 0}},
+        {{"I: the parameter", false, 'I', 2}, {3, 0, 1, 0}},
+        {{"B: a register each", false, 'B', 3}, {1}},
+        {{"B: 0", false, 'B', 4}, {0}},
+        {{"B: the third", false, 'B', 5}, {1}},
+        {{"1: one register", true, 'F', 20}, {9, 8, 7, 6}},
+        {{"1: not a second", true, 'F', 21}, {-1, -1, -1, -1}},
+        {{"4: the matrix's first row", true, 'F', 30}, {1, 2, 3, 4}},
+        {{"4: its last row", true, 'F', 33}, {13, 14, 15, 16}},
+        {{"pixel I", true, 'I', 1}, {4, 5, 6, 7}},
+        {{"pixel B", true, 'B', 0}, {1}},
+    };
+    WriteConstant(device, {"", true, 'F', 21}, -1);
+    UINT passes = 0;
+    ASSERT_EQ(D3D_OK, effect->Begin(&passes, D3DXFX_DONOTSAVESTATE));
+    ASSERT_EQ(D3D_OK, effect->BeginPass(0));
+    for (const Expect& e : expected)
+        EXPECT_EQ(ReadConstant(device, e.at), e.value) << e.at.label;
+    DWORD minFilter = 0, addressU = 0;
+    device->GetSamplerState(3, D3DSAMP_MINFILTER, &minFilter);
+    device->GetSamplerState(3, D3DSAMP_ADDRESSU, &addressU);
+    EXPECT_EQ(minFilter, DWORD{D3DTEXF_POINT});
+    EXPECT_EQ(addressU, DWORD{D3DTADDRESS_MIRROR});
+    // A parameter a constant state reads is sent again at CommitChanges.
+    const int counts[4] = {7, 1, 2, 0};
+    ASSERT_EQ(D3D_OK, effect->SetValue("g_Counts", counts, sizeof counts));
+    ASSERT_EQ(D3D_OK, effect->CommitChanges());
+    EXPECT_EQ(ReadConstant(device, {"", false, 'I', 2}), (std::vector<float>{7, 1, 2, 0}));
+    EXPECT_TRUE(effect->IsParameterUsed("g_Counts", "T"));
+    EXPECT_TRUE(effect->IsParameterUsed("g_M", "T"));
+    EXPECT_TRUE(effect->IsParameterUsed("g_Tex", "T")) << "read by the sampler Sampler[3] sets";
+    effect->EndPass();
+    effect->End();
+    effect->Release();
+
+    // States that do not fit their values are refused when the effect is made.
+    const char* const bad[] = {
+        "sampler2D s; technique T { pass P { Sampler[0] = 3; } }",
+        "float4 v; technique T { pass P { Sampler[0] = <v>; } }",
+        "sampler2D s; technique T { pass P { VertexShaderConstantF[0] = <s>; } }",
+        "sampler2D s; technique T { pass P { AlphaRef = <s>; } }",
+    };
+    for (const char* source : bad)
+    {
+        ID3DXEffect* refused = nullptr;
+        EXPECT_NE(D3D_OK, D3DXCreateEffect(device, source, static_cast<UINT>(std::strlen(source)), nullptr, nullptr, 0,
+                                           nullptr, &refused, &errors))
+            << source;
+        BufferText(errors);
+        errors = nullptr;
+        if (refused)
+            refused->Release();
+    }
+    device->Release();
+}
+
+// Begin keeps the registers the passes' shaders read and their constant states set, and End
+// puts them back, unless the flags leave the state or the shader state out.
+TEST(D3DXEffect, EndPutsBackTheShaderConstantsBeginSaved)
+{
+    struct FlagCase
+    {
+        const char* label;
+        DWORD flags;
+        bool constantsBack, samplerBack;
+    };
+    const FlagCase cases[] = {
+        {"everything", 0, true, true},
+        {"nothing", D3DXFX_DONOTSAVESTATE, false, false},
+        {"all but the shader state", D3DXFX_DONOTSAVESHADERSTATE, false, true},
+        {"all but the samplers", D3DXFX_DONOTSAVESAMPLERSTATE, true, false},
+    };
+    const ConstantAt registers[] = {
+        {"the vertex shader's scale", false, 'F', 5},
+        {"the pixel shader's offset", true, 'F', 2},
+        {"vertex F", false, 'F', 10},
+        {"vertex F, second register", false, 'F', 11},
+        {"vertex I", false, 'I', 2},
+        {"vertex B", false, 'B', 4},
+        {"pixel F of form 1", true, 'F', 20},
+        {"pixel F of form 4", true, 'F', 33},
+        {"pixel I", true, 'I', 1},
+        {"pixel B", true, 'B', 0},
+    };
+    IDirect3DDevice9* device = D3D9CreateNullDevice(EffectTestParams());
+    ID3DXEffect* effect = nullptr;
+    ASSERT_EQ(D3D_OK, D3DXCreateEffect(device, kConstantStateSource, sizeof kConstantStateSource - 1, nullptr, nullptr,
+                                       0, nullptr, &effect, nullptr));
+    for (const FlagCase& c : cases)
+    {
+        SCOPED_TRACE(c.label);
+        for (const ConstantAt& at : registers)
+            WriteConstant(device, at, at.file == 'B' ? 0.0f : 42.0f);
+        // A bool the pass turns off starts on.
+        WriteConstant(device, {"", false, 'B', 4}, 1);
+        device->SetSamplerState(3, D3DSAMP_MINFILTER, D3DTEXF_LINEAR);
+        UINT passes = 0;
+        ASSERT_EQ(D3D_OK, effect->Begin(&passes, c.flags));
+        ASSERT_EQ(D3D_OK, effect->BeginPass(0));
+        ASSERT_EQ(D3D_OK, effect->EndPass());
+        ASSERT_EQ(D3D_OK, effect->End());
+        for (const ConstantAt& at : registers)
+        {
+            const bool wasOn = at.file == 'B' && !at.pixel;
+            const float before = at.file == 'B' ? (wasOn ? 1.0f : 0.0f) : 42.0f;
+            const std::vector<float> got = ReadConstant(device, at);
+            if (c.constantsBack)
+                EXPECT_EQ(got, std::vector<float>(got.size(), before)) << at.label;
+            else
+                EXPECT_NE(got, std::vector<float>(got.size(), before)) << at.label << " keeps the pass's value";
+        }
+        DWORD minFilter = 0;
+        device->GetSamplerState(3, D3DSAMP_MINFILTER, &minFilter);
+        EXPECT_EQ(minFilter, c.samplerBack ? DWORD{D3DTEXF_LINEAR} : DWORD{D3DTEXF_POINT}) << "Sampler[3]";
+    }
+    effect->Release();
+    device->Release();
+}
+
 TEST_F(D3DXEffectTest, ParametersUsedByATechnique)
 {
     D3DXHANDLE standard = effect->GetTechniqueByName("Standard");
@@ -413,19 +622,21 @@ TEST(D3DXEffect, ValidateTechniqueFollowsTheDevicesShaderVersions)
 // each set of values its own shader; the parameters left over stay constants of the table.
 TEST(D3DXEffect, CompileArgumentsGiveTheUniformParametersTheirValues)
 {
-    const char source[] = "float4 Scale;\n"
-                          "float4 Main(float2 uv : TEXCOORD0, uniform bool tinted, uniform float3 tint, uniform float4 bias)"
-                          " : COLOR\n{\n    float4 c = float4(uv, 0, 1) * Scale;\n"
-                          "    if (tinted) c.rgb *= tint;\n    return c + bias;\n}\n"
-                          "technique Both\n{\n"
-                          "    pass Plain { PixelShader = compile ps_2_0 Main(false, float3(1, 1, 1)); }\n"
-                          "    pass Red { PixelShader = compile ps_2_0 Main(true, float3(1, 0, 0)); }\n"
-                          "    pass PlainAgain { PixelShader = compile ps_2_0 Main(false, float3(1, 1, 1)); }\n"
-                          "}\n";
+    const char source[] =
+        "float4 Scale;\n"
+        "float4 Main(float2 uv : TEXCOORD0, uniform bool tinted, uniform float3 tint, uniform float4 bias)"
+        " : COLOR\n{\n    float4 c = float4(uv, 0, 1) * Scale;\n"
+        "    if (tinted) c.rgb *= tint;\n    return c + bias;\n}\n"
+        "technique Both\n{\n"
+        "    pass Plain { PixelShader = compile ps_2_0 Main(false, float3(1, 1, 1)); }\n"
+        "    pass Red { PixelShader = compile ps_2_0 Main(true, float3(1, 0, 0)); }\n"
+        "    pass PlainAgain { PixelShader = compile ps_2_0 Main(false, float3(1, 1, 1)); }\n"
+        "}\n";
     IDirect3DDevice9* device = D3D9CreateNullDevice(EffectTestParams());
     ID3DXEffect* effect = nullptr;
     ID3DXBuffer* errors = nullptr;
-    ASSERT_EQ(D3D_OK, D3DXCreateEffect(device, source, sizeof source - 1, nullptr, nullptr, 0, nullptr, &effect, &errors))
+    ASSERT_EQ(D3D_OK,
+              D3DXCreateEffect(device, source, sizeof source - 1, nullptr, nullptr, 0, nullptr, &effect, &errors))
         << BufferText(errors);
     D3DXHANDLE t = effect->GetTechniqueByName("Both");
     D3DXPASS_DESC plain{}, red{}, again{};
@@ -467,7 +678,8 @@ TEST(D3DXEffect, PassesSetLightsMaterialTransformsAndEndPutsThemBack)
     IDirect3DDevice9* device = D3D9CreateNullDevice(EffectTestParams());
     ID3DXEffect* effect = nullptr;
     ID3DXBuffer* errors = nullptr;
-    ASSERT_EQ(D3D_OK, D3DXCreateEffect(device, source, sizeof source - 1, nullptr, nullptr, 0, nullptr, &effect, &errors))
+    ASSERT_EQ(D3D_OK,
+              D3DXCreateEffect(device, source, sizeof source - 1, nullptr, nullptr, 0, nullptr, &effect, &errors))
         << BufferText(errors);
     D3DXMATRIX world;
     for (int i = 0; i < 16; ++i)

@@ -439,6 +439,7 @@ const CorpusEffect kCorpusEffects[] = {
     {"particles.fx", {"Particles"}, nullptr},
     {"pointlights.fx", {"Points", "PointsOlder"}, nullptr},
     {"normalmap.fx", {"Bumped"}, nullptr},
+    {"pixellights.fx", {"PixelLights"}, nullptr},
 };
 
 INSTANTIATE_TEST_SUITE_P(HlslAuthoring, AuthoredEffects, ::testing::ValuesIn(kCorpusEffects), [](const auto& test) {

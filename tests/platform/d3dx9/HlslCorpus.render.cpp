@@ -229,7 +229,9 @@ CpuTexture Pattern(int seed)
     for (int y = 0; y < t.size; ++y)
         for (int x = 0; x < t.size; ++x)
         {
-            auto byte = [&](int k) { return static_cast<float>((x * 53 + y * 97 + k * 31 + seed * 71) % 256) / 255.0f; };
+            auto byte = [&](int k) {
+                return static_cast<float>((x * 53 + y * 97 + k * 31 + seed * 71) % 256) / 255.0f;
+            };
             t.texels.push_back(V(byte(0), byte(1), byte(2), byte(3)));
         }
     return t;
@@ -419,8 +421,7 @@ std::vector<CorpusCase> Cases()
                      for (Vec off : {V(-0.5f, -0.5f), V(0.5f, -0.5f), V(-0.5f, 0.5f), V(0.5f, 0.5f)})
                      {
                          Vec s = coord + V(off.x * coord.w / 4, off.y * coord.w / 4);
-                         float depth =
-                             Sample(tx.shadow, s.x / s.w, s.y / s.w, false, Address::Border, &in.uncertain).x;
+                         float depth = Sample(tx.shadow, s.x / s.w, s.y / s.w, false, Address::Border, &in.uncertain).x;
                          lit += depth + 0.0015f < in.o[1].x ? 0.0f : 1.0f;
                      }
                      return V(lit * 0.25f, lit * 0.25f, lit * 0.25f, 1);
@@ -539,8 +540,8 @@ std::vector<CorpusCase> Cases()
                              if (d < kLightPositions[i].w)
                              {
                                  float falloff = 1 - d / kLightPositions[i].w;
-                                 colour = colour + kLightColours[i] * (Sat(Dot3(n, toLight * (1 / d))) * falloff *
-                                                                       falloff);
+                                 colour =
+                                     colour + kLightColours[i] * (Sat(Dot3(n, toLight * (1 / d))) * falloff * falloff);
                              }
                          }
                          VsOut o;
@@ -557,6 +558,34 @@ std::vector<CorpusCase> Cases()
                          r.w = colour.w;
                          return r;
                      }});
+
+    // Point lights per pixel, counted in the pixel shader's loop; the pass's own ambient.
+    c.push_back({"PixelLights", "pixellights.fx", "PixelLights", 0, 8,
+                 [](float s, float t) {
+                     CorpusVertex v = Flat(s, t);
+                     v.normal[0] = v.pos[0] * 0.3f;
+                     v.normal[1] = v.pos[1] * 0.3f;
+                     return v;
+                 },
+                 [](const CorpusVertex& v) {
+                     VsOut o;
+                     o.pos = Pos(v);
+                     o.o[0] = V(v.pos[0], v.pos[1], v.pos[2]);
+                     o.o[1] = Normal(v);
+                     return o;
+                 },
+                 [](PsIn& in) {
+                     Vec n = Norm3(in.o[1]);
+                     Vec colour = V(0.1f, 0.05f, 0.15f);
+                     for (int i = 0; i < 4; ++i)
+                     {
+                         Vec toLight = kLightPositions[i] - in.o[0];
+                         float d = Len3(toLight);
+                         float falloff = Sat(1 - d / kLightPositions[i].w);
+                         colour = colour + kLightColours[i] * (Sat(Dot3(n, toLight * (1 / d))) * falloff * falloff);
+                     }
+                     return V(colour.x, colour.y, colour.z, 1);
+                 }});
 
     // Normal mapping in tangent space, the gloss masked by the colour map's alpha.
     c.push_back({"normal map", "normalmap.fx", "Bumped", 0, 1, Flat,
@@ -662,10 +691,10 @@ public:
             fx->SetFloatArray("Bones", bones.data(), static_cast<UINT>(bones.size()));
         }
         const std::pair<const char*, const CpuTexture*> maps[] = {
-            {"DiffuseMap", &t.diffuse},    {"SkinTexture", &t.diffuse},    {"SceneMap", &t.scene},
-            {"BloomMap", &t.bloom},        {"ShadowMap", &t.shadow},       {"BlendMap", &t.blend},
-            {"Layer0Map", &t.layer[0]},    {"Layer1Map", &t.layer[1]},     {"Layer2Map", &t.layer[2]},
-            {"Layer3Map", &t.layer[3]},    {"NormalMap", &t.ripple},       {"ReflectionMap", &t.reflection},
+            {"DiffuseMap", &t.diffuse},       {"SkinTexture", &t.diffuse}, {"SceneMap", &t.scene},
+            {"BloomMap", &t.bloom},           {"ShadowMap", &t.shadow},    {"BlendMap", &t.blend},
+            {"Layer0Map", &t.layer[0]},       {"Layer1Map", &t.layer[1]},  {"Layer2Map", &t.layer[2]},
+            {"Layer3Map", &t.layer[3]},       {"NormalMap", &t.ripple},    {"ReflectionMap", &t.reflection},
             {"ParticleTexture", &t.particle}, {"ColourMap", &t.colour},    {"BumpMap", &t.bump}};
         for (const auto& [name, cpu] : maps)
             if (fx->GetParameterByName(nullptr, name))
@@ -691,8 +720,8 @@ Grid MakeGrid(const CorpusCase& k)
     const int n = k.grid;
     for (int j = 0; j <= n; ++j)
         for (int i = 0; i <= n; ++i)
-            g.vertices.push_back(k.vertex(static_cast<float>(i) / static_cast<float>(n),
-                                          static_cast<float>(j) / static_cast<float>(n)));
+            g.vertices.push_back(
+                k.vertex(static_cast<float>(i) / static_cast<float>(n), static_cast<float>(j) / static_cast<float>(n)));
     for (int j = 0; j < n; ++j)
         for (int i = 0; i < n; ++i)
         {

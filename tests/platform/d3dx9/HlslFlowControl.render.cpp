@@ -15,6 +15,10 @@
 namespace
 {
 
+// The values of g_Arr, for the programs that read it.
+constexpr float kFlowArray[16] = {0.1f,  0.2f,  0.3f, 0, 0.2f, 0.1f,  0.05f, 0,
+                                  0.15f, 0.25f, 0.1f, 0, 0.3f, 0.05f, 0.2f,  0};
+
 struct FlowCase
 {
     const char* label;
@@ -23,7 +27,7 @@ struct FlowCase
     std::vector<const char*> profiles; // where Shade runs: vs_* in the vertex shader, ps_* in the pixel shader
     float k[4];
     float n;
-    uint32_t expected; // XRGB (0: worked out by RoundsOfHalving)
+    uint32_t expected;    // XRGB (0: worked out by RoundsOfHalving)
     const char* mustHold; // an instruction the assembly of every profile holds, or null
     // The colour worked out on the CPU from k, when the case gives no fixed one.
     std::array<float, 3> (*worked)(const float* k) = nullptr;
@@ -122,6 +126,36 @@ const FlowCase kFlowCases[] = {
      // Three rounds: r 0.6, g 0.3 + 2 x 0.125, b 0.15 + 0.6 x 0.25.
      0xFF998C4D,
      "break_ne"},
+    {"ArrayIndexedByTheCounterSumsItsElements",
+     "float4 g_Arr[4];\nfloat4 Shade(float4 k, float n) { float4 s = float4(0, 0, 0, 1);\n"
+     " [loop] for (int i = 1; i < 4; i++) s.rgb += g_Arr[i].rgb * k.rgb;\n return s; }",
+     {"vs_2_0", "vs_3_0", "ps_3_0"},
+     {1, 2, 1, 0},
+     0,
+     0,
+     "loop",
+     [](const float* k) -> std::array<float, 3> {
+         std::array<float, 3> s{};
+         for (int i = 1; i < 4; ++i)
+             for (int c = 0; c < 3; ++c)
+                 s[c] += kFlowArray[i * 4 + c] * k[c];
+         return s;
+     }},
+    {"ArrayIndexedUpToACountSumsThatMany",
+     "float4 g_Arr[4];\nfloat4 Shade(float4 k, float n) { float4 s = float4(0, 0, 0, 1);\n"
+     " [loop] for (int i = 0; i < n; i++) s.rgb += g_Arr[i].rgb * k.rgb;\n return s; }",
+     {"vs_3_0", "ps_3_0"},
+     {1, 2, 1, 0},
+     3,
+     0,
+     "loop",
+     [](const float* k) -> std::array<float, 3> {
+         std::array<float, 3> s{};
+         for (int i = 0; i < 3; ++i)
+             for (int c = 0; c < 3; ++c)
+                 s[c] += kFlowArray[i * 4 + c] * k[c];
+         return s;
+     }},
     {"BranchChoosesBySign",
      "float4 Shade(float4 k, float n) { float4 s = float4(0, 0, 0, 1);\n"
      " [branch] if (k.x - k.y > 0) { s.r = k.x; s.g = 0.5; } else { s.b = k.y; }\n return s; }",
@@ -191,6 +225,8 @@ std::string FlowPixelSource(const FlowCase& c, bool shadeHere)
         table->SetFloatArray(device, h, c.k, 4);
     if (D3DXHANDLE h = table->GetConstantByName(nullptr, "g_N"))
         table->SetFloatArray(device, h, &c.n, 1);
+    if (D3DXHANDLE h = table->GetConstantByName(nullptr, "g_Arr"))
+        table->SetFloatArray(device, h, kFlowArray, 16);
     table->Release();
     return ::testing::AssertionSuccess();
 }
@@ -337,7 +373,20 @@ const FlowCase kIntrinsicCases[] = {
      0,
      0,
      nullptr,
-     [](const float*) -> std::array<float, 3> { return {0.5f, 0.5f, 0.5f}; }},
+     [](const float*) -> std::array<float, 3> {
+         return {0.5f, 0.5f, 0.5f};
+     }},
+    {"HugeValuesAreStillFinite",
+     "float4 Shade(float4 k, float n) { float big = k.x * k.y;\n"
+     " return float4(isfinite(big) * 0.5, isinf(big) * 0.5, isinf(big * big) * 0.5, 1); }",
+     {"vs_3_0", "ps_3_0"},
+     {1e15f, 1e10f, 0, 0},
+     0,
+     0,
+     nullptr,
+     [](const float*) -> std::array<float, 3> {
+         return {0.5f, 0, 0.5f};
+     }},
     {"LightingCoefficientsAndFacing",
      "float4 Shade(float4 k, float n) { float4 l = lit(k.x, k.y, 4); float4 dark = lit(-k.x, k.y, 4);\n"
      " float3 f = faceforward(float3(0, 0, 1), float3(0, 0, k.z), float3(0, 0, 1));\n"
@@ -347,7 +396,9 @@ const FlowCase kIntrinsicCases[] = {
      0,
      0,
      nullptr,
-     [](const float* k) -> std::array<float, 3> { return {k[0], std::pow(k[1], 4.0f), 0.25f}; }},
+     [](const float* k) -> std::array<float, 3> {
+         return {k[0], std::pow(k[1], 4.0f), 0.25f};
+     }},
     {"RefractionAndDeterminants",
      "float4 Shade(float4 k, float n) { float3 r = refract(normalize(float3(k.x, -1, 0)), float3(0, 1, 0), 0.5);\n"
      " float3x3 m = float3x3(k.x, k.y, 0, 0, 1, k.z, 1, 0, 1);\n"
@@ -401,7 +452,9 @@ const FlowCase kIntrinsicCases[] = {
      0,
      0,
      nullptr,
-     [](const float*) -> std::array<float, 3> { return {0.5f, 0.25f, 0.5f}; }},
+     [](const float*) -> std::array<float, 3> {
+         return {0.5f, 0.25f, 0.5f};
+     }},
 };
 
 TEST_P(IntrinsicDraw, IntrinsicsDrawWhatTheCLibraryGives)

@@ -69,6 +69,16 @@ TEST_F(RenderTest, PixelShaderBehindFixedVertexStage)
     // a set of two gives the third component 1.
     const Case cases[] = {
         {"defined constant", "ps_2_0\ndef c0, 0, 0, 1, 1\nmov oC0, c0\n", 0xFF0000FF, 0},
+        // Defined constants of any magnitude keep their value (the translation wrote those below
+        // 1e-9 and above 1.8e19 as 0, and failed on those near 1e19): each product is 0.5.
+        {"defined constant below 1e-9",
+         "ps_2_0\ndef c0, 2.5e-10, 2e9, 1, 0\nmul r0, c0.x, c0.y\nmov r0.w, c0.z\nmov oC0, r0\n", 0xFF808080, 1},
+        {"defined constants beyond 1.8e19 and below 1e-20",
+         "ps_2_0\ndef c0, 5e20, 1e-21, 1, 0\nmul r0, c0.x, c0.y\nmov r0.w, c0.z\nmov oC0, r0\n", 0xFF808080, 1},
+        {"defined constant near 1e19",
+         "ps_2_0\ndef c0, 1e19, 5e-20, 1, 0\nmul r0, c0.x, c0.y\nmov r0.w, c0.z\nmov oC0, r0\n", 0xFF808080, 1},
+        {"defined constants far below zero",
+         "ps_2_0\ndef c0, -5e20, -1e-21, 1, 0\nmul r0, c0.x, c0.y\nmov r0.w, c0.z\nmov oC0, r0\n", 0xFF808080, 1},
         {"set constant", "ps_2_0\nmov oC0, c3\n", 0xFF808000, 1},
         {"sampler 0", "ps_2_0\ndcl t0\ndcl_2d s0\ntexld r0, t0, s0\nmov oC0, r0\n", 0xFFFF0000, 0},
         {"sampler 2", "ps_2_0\ndcl t0\ndcl_2d s2\ntexld r0, t0, s2\nmov oC0, r0\n", 0xFF00FF00, 0},
