@@ -44,6 +44,9 @@
 // show what each cycle leaves behind. "--world_sequence=200,0,200,0" runs the cases in that
 // order instead (each count once, a count again whenever it is listed again), so that the
 // characters' coming and going is the same from run to run.
+// Under callgrind ("valgrind --tool=callgrind --instr-atstart=no --collect-atstart=no") only the
+// timed frames are instrumented and counted: the instructions per frame of the program, steady
+// on a loaded machine where the times are not.
 #include "client/app/GameApp.h"
 #include "client/app/GameMode.h"
 #include "client/game/GameInfo.h"
@@ -63,6 +66,24 @@
 #include "platform/os/Time.h"
 
 #include <benchmark/benchmark.h>
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#define WORLD_BENCH_COUNT_START()                                                                                      \
+    do                                                                                                                 \
+    {                                                                                                                  \
+        CALLGRIND_START_INSTRUMENTATION;                                                                               \
+        CALLGRIND_TOGGLE_COLLECT;                                                                                      \
+    } while (0)
+#define WORLD_BENCH_COUNT_STOP()                                                                                       \
+    do                                                                                                                 \
+    {                                                                                                                  \
+        CALLGRIND_TOGGLE_COLLECT;                                                                                      \
+        CALLGRIND_STOP_INSTRUMENTATION;                                                                                \
+    } while (0)
+#else
+#define WORLD_BENCH_COUNT_START() ((void)0)
+#define WORLD_BENCH_COUNT_STOP() ((void)0)
+#endif
 
 #include <execinfo.h>
 #include <unistd.h>
@@ -153,7 +174,10 @@ extern "C"
         *out = p;
         return 0;
     }
-    void free(void* p) { __libc_free(p); }
+    void free(void* p)
+    {
+        __libc_free(p);
+    }
 }
 #endif
 
@@ -273,14 +297,13 @@ double NullDevicePerDrawMicroseconds()
     IDirect3DIndexBuffer9* indices = nullptr;
     IDirect3DVertexDeclaration9* declaration = nullptr;
     IDirect3DTexture9* texture = nullptr;
-    const D3DVERTEXELEMENT9 elements[] = {
-        {0, 0, D3DDECLTYPE_FLOAT3, D3DDECLMETHOD_DEFAULT, D3DDECLUSAGE_POSITION, 0},
-        {0, 12, D3DDECLTYPE_FLOAT2, D3DDECLMETHOD_DEFAULT, D3DDECLUSAGE_TEXCOORD, 0},
-        D3DDECL_END()};
+    const D3DVERTEXELEMENT9 elements[] = {{0, 0, D3DDECLTYPE_FLOAT3, D3DDECLMETHOD_DEFAULT, D3DDECLUSAGE_POSITION, 0},
+                                          {0, 12, D3DDECLTYPE_FLOAT2, D3DDECLMETHOD_DEFAULT, D3DDECLUSAGE_TEXCOORD, 0},
+                                          D3DDECL_END()};
     double perDraw = 0.0;
     if (SUCCEEDED(device->CreateVertexBuffer(4 * 20, D3DUSAGE_WRITEONLY, 0, D3DPOOL_MANAGED, &vertices, nullptr)) &&
-        SUCCEEDED(device->CreateIndexBuffer(6 * 2, D3DUSAGE_WRITEONLY, D3DFMT_INDEX16, D3DPOOL_MANAGED, &indices,
-                                            nullptr)) &&
+        SUCCEEDED(
+            device->CreateIndexBuffer(6 * 2, D3DUSAGE_WRITEONLY, D3DFMT_INDEX16, D3DPOOL_MANAGED, &indices, nullptr)) &&
         SUCCEEDED(device->CreateVertexDeclaration(elements, &declaration)) &&
         SUCCEEDED(device->CreateTexture(4, 4, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture, nullptr)))
     {
@@ -550,6 +573,7 @@ void BM_WorldFrame(benchmark::State& state)
     g_allocations = 0;
     double frameTotal = 0;
     int64_t frames = 0;
+    WORLD_BENCH_COUNT_START();
     for (auto _ : state)
     {
         const double start = ThreadMilliseconds();
@@ -559,6 +583,7 @@ void BM_WorldFrame(benchmark::State& state)
         frameTotal += ThreadMilliseconds() - start;
         ++frames;
     }
+    WORLD_BENCH_COUNT_STOP();
     g_allocationTracesLeft = 0;
     const uint64_t draws = device ? D3D9GetCounters(device).draws - drawsBefore : 0;
     const CTimedFrameServices::SParts& p = services.parts;

@@ -149,13 +149,14 @@ bool NiD3DShaderConstantMap::ComputeDefinedValue(unsigned int uiMapping, const N
         uiCode = NISHADERERR_UNKNOWN;
         return false;
     }
-    const D3DXMATRIX kView(m_pkRenderer->GetD3DView());
-    const D3DXMATRIX kProj(m_pkRenderer->GetD3DProj());
     const D3DMATRIX& kCamera = m_pkRenderer->GetInvView();
-    const D3DXMATRIX kWorld = ConstantValueMatrixOf(*kContext.m_pkWorld);
 
+    // The camera's and the object's matrices are made only for the mappings that read them.
     if (uiMapping >= 1 && uiMapping <= 24)
     {
+        const D3DXMATRIX kView(m_pkRenderer->GetD3DView());
+        const D3DXMATRIX kProj(m_pkRenderer->GetD3DProj());
+        const D3DXMATRIX kWorld = ConstantValueMatrixOf(*kContext.m_pkWorld);
         unsigned int uiBase = uiMapping <= 12 ? uiMapping : uiMapping - 12;
         unsigned int uiVariant = (uiBase - 1) % 2 + (uiMapping > 12 ? 2 : 0);
         const D3DXMATRIX kMatrix = NiD3DTransformOfFamily((uiBase - 1) / 2, kProj, kView, kWorld);
@@ -169,6 +170,8 @@ bool NiD3DShaderConstantMap::ComputeDefinedValue(unsigned int uiMapping, const N
         D3DXMATRIX kSkin;
         if (!ConstantValueSkinMatrix(kContext.m_pkSkin, kSkin))
             return false;
+        const D3DXMATRIX kView(m_pkRenderer->GetD3DView());
+        const D3DXMATRIX kProj(m_pkRenderer->GetD3DProj());
         D3DXMATRIX kMatrix = kSkin;
         if (uiMapping <= 28)
             D3DXMatrixMultiply(&kMatrix, &kSkin, &kView);
@@ -694,8 +697,17 @@ bool NiD3DShaderConstantMap::ComputeObjectValue(unsigned int uiMapping, const Ni
     unsigned int uiType = pkEffect ? pkEffect->GetEffectType() : 255;
     bool bPoint = uiType == 2 || uiType == 5;
     bool bSpot = uiType == 4 || uiType == 7;
-    NiTransform kInvWorld;
-    kWorld.Invert(kInvWorld);
+    // The inverse of the world transform, made the first time a mapping reads it.
+    NiTransform kInvWorldValue;
+    bool bInvWorld = false;
+    const auto InvWorld = [&]() -> const NiTransform& {
+        if (!bInvWorld)
+        {
+            kWorld.Invert(kInvWorldValue);
+            bInvWorld = true;
+        }
+        return kInvWorldValue;
+    };
     switch (uiMapping)
     {
     case 1: afValue[0] = pkLight ? pkLight->GetDimmer() : 0.0f; return true;
@@ -723,7 +735,7 @@ bool NiD3DShaderConstantMap::ComputeObjectValue(unsigned int uiMapping, const Ni
             return true;
         NiPoint3 kPosition = ConstantValueEffectTransform(pkEffect).m_Translate;
         if (uiMapping == 9)
-            kPosition = kInvWorld * kPosition;
+            kPosition = InvWorld() * kPosition;
         ConstantValueSet4(afValue, kPosition.x, kPosition.y, kPosition.z, 1.0f);
         return true;
     }
@@ -744,7 +756,7 @@ bool NiD3DShaderConstantMap::ComputeObjectValue(unsigned int uiMapping, const Ni
         else
             return true;
         if (uiMapping == 11)
-            kDirection = kInvWorld.m_Rotate * kDirection;
+            kDirection = InvWorld().m_Rotate * kDirection;
         ConstantValueSet4(afValue, kDirection.x, kDirection.y, kDirection.z, 1.0f);
         return true;
     }
@@ -757,7 +769,7 @@ bool NiD3DShaderConstantMap::ComputeObjectValue(unsigned int uiMapping, const Ni
         }
         NiTransform kTransform = ConstantValueEffectTransform(pkEffect);
         if (uiMapping == 13)
-            kTransform = kInvWorld * kTransform;
+            kTransform = InvWorld() * kTransform;
         D3DXMATRIX kMatrix = ConstantValueMatrixOf(kTransform);
         std::memcpy(afValue, &kMatrix._11, 16 * sizeof(float));
         return true;
@@ -796,7 +808,7 @@ bool NiD3DShaderConstantMap::ComputeObjectValue(unsigned int uiMapping, const Ni
         if (uiMapping == 17 || uiMapping == 24)
         {
             kRotation = kWorld.m_Rotate.TransposeTimes(kRotation);
-            kTranslation = kInvWorld * kTranslation;
+            kTranslation = InvWorld() * kTranslation;
         }
         if (uiMapping >= 23)
             ConstantValueProjectionTransform(kRotation, kTranslation, afValue);
@@ -811,7 +823,7 @@ bool NiD3DShaderConstantMap::ComputeObjectValue(unsigned int uiMapping, const Ni
             return true;
         NiPoint3 kTranslation = pkTexture->GetWorldProjectionTranslation();
         if (uiMapping == 19)
-            kTranslation = kInvWorld * kTranslation;
+            kTranslation = InvWorld() * kTranslation;
         ConstantValueSet4(afValue, kTranslation.x, kTranslation.y, kTranslation.z, 1.0f);
         return true;
     }

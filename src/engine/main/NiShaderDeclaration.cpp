@@ -31,6 +31,13 @@ const char* NiShaderDeclaration::GetSemanticName(unsigned int uiUsage)
     return (g_pkUsageNames && uiUsage < SPUSAGE_COUNT) ? g_pkUsageNames[uiUsage].GetString() : nullptr;
 }
 
+NiFixedString NiShaderDeclaration::GetSemantic(unsigned int uiUsage)
+{
+    if (uiUsage >= SPUSAGE_COUNT)
+        return NiFixedString();
+    return g_pkUsageNames ? g_pkUsageNames[uiUsage] : NiFixedString(g_apcUsageNames[uiUsage]);
+}
+
 void NiShaderDeclaration::InitStreams(unsigned int uiMaxEntries, unsigned int uiStreamCount)
 {
     m_uiMaxStreamEntryCount = uiMaxEntries;

@@ -110,7 +110,7 @@ public:
         uint32_t m_uiStream = 0;
         uint32_t m_uiInput = 0xFFFFFFFFu;
         uint32_t m_uiType = SPTYPE_NONE;
-        NiFixedString m_kSemantic{"POSITION"};
+        NiFixedString m_kSemantic{GetSemantic(SPUSAGE_POSITION)};
         uint32_t m_uiSemanticIndex = 0;
         uint32_t m_uiExtra = 0;
     };
@@ -152,6 +152,9 @@ public:
     static void _SDMShutdown();
     // Null beyond the table or outside start-up and shut-down.
     static const char* GetSemanticName(unsigned int uiUsage);
+    // The semantic name as the fixed string made at start-up (shared, no look-up in the string
+    // table); made from the name when the table is not there.
+    static NiFixedString GetSemantic(unsigned int uiUsage);
 
 protected:
     // Makes the streams, each with its slots of fresh entries.

@@ -18,7 +18,7 @@ bool DeclarationBuildSupplies(const NiGeometry* pkGeometry, unsigned int uiInput
 }
 
 void DeclarationBuildAppend(DeclInput* pkList, unsigned int& uiCount, unsigned int uiInput, unsigned int uiType,
-                            const char* pcSemantic, unsigned int uiSemanticIndex)
+                            unsigned int uiUsage, unsigned int uiSemanticIndex)
 {
     if (uiCount + 1 >= NiShaderDeclaration::VERTEX_INPUT_LIST_SIZE)
         return;
@@ -26,7 +26,7 @@ void DeclarationBuildAppend(DeclInput* pkList, unsigned int& uiCount, unsigned i
     kEntry.m_uiStream = 0;
     kEntry.m_uiInput = uiInput;
     kEntry.m_uiType = uiType;
-    kEntry.m_kSemantic = pcSemantic;
+    kEntry.m_kSemantic = NiShaderDeclaration::GetSemantic(uiUsage);
     kEntry.m_uiSemanticIndex = uiSemanticIndex;
     kEntry.m_uiExtra = 0;
 }
@@ -53,24 +53,25 @@ bool DeclarationBuildAsk(NiGeometry* pkGeometry, const NiMaterialSlot* pkSlot, D
 void NiShaderDeclaration::GetDefaultInputs(const NiGeometry* pkGeometry, VertexInputEntry* pkList)
 {
     unsigned int uiCount = 0;
-    DeclarationBuildAppend(pkList, uiCount, SHADERPARAM_NI_POSITION, SPTYPE_FLOAT3, "POSITION", 0);
+    DeclarationBuildAppend(pkList, uiCount, SHADERPARAM_NI_POSITION, SPTYPE_FLOAT3, SPUSAGE_POSITION, 0);
     const NiSkinInstance* pkSkin = pkGeometry->GetSkinInstance();
     const NiSkinPartition* pkPartition = pkSkin ? NiDynamicCast(NiSkinPartition, pkSkin->GetSkinPartition()) : nullptr;
     if (pkPartition)
     {
-        DeclarationBuildAppend(pkList, uiCount, SHADERPARAM_NI_BLENDWEIGHT, SPTYPE_FLOAT3, "BLENDWEIGHT", 0);
+        DeclarationBuildAppend(pkList, uiCount, SHADERPARAM_NI_BLENDWEIGHT, SPTYPE_FLOAT3, SPUSAGE_BLENDWEIGHT, 0);
         if (pkPartition->GetPartitionCount() > 0 && pkPartition->GetPartitions() &&
             pkPartition->GetPartitions()[0].m_pucBonePalette)
-            DeclarationBuildAppend(pkList, uiCount, SHADERPARAM_NI_BLENDINDICES, SPTYPE_UBYTE4, "BLENDINDICES", 0);
+            DeclarationBuildAppend(pkList, uiCount, SHADERPARAM_NI_BLENDINDICES, SPTYPE_UBYTE4, SPUSAGE_BLENDINDICES,
+                                   0);
     }
     if (DeclarationBuildSupplies(pkGeometry, SHADERPARAM_NI_NORMAL))
-        DeclarationBuildAppend(pkList, uiCount, SHADERPARAM_NI_NORMAL, SPTYPE_FLOAT3, "NORMAL", 0);
+        DeclarationBuildAppend(pkList, uiCount, SHADERPARAM_NI_NORMAL, SPTYPE_FLOAT3, SPUSAGE_NORMAL, 0);
     if (DeclarationBuildSupplies(pkGeometry, SHADERPARAM_NI_COLOR))
-        DeclarationBuildAppend(pkList, uiCount, SHADERPARAM_NI_COLOR, SPTYPE_UBYTECOLOR, "COLOR", 0);
+        DeclarationBuildAppend(pkList, uiCount, SHADERPARAM_NI_COLOR, SPTYPE_UBYTECOLOR, SPUSAGE_COLOR, 0);
     for (unsigned int uiInput = SHADERPARAM_NI_TEXCOORD0; uiInput <= SHADERPARAM_NI_TEXCOORD7; uiInput++)
     {
         if (DeclarationBuildSupplies(pkGeometry, uiInput))
-            DeclarationBuildAppend(pkList, uiCount, uiInput, SPTYPE_FLOAT2, "TEXCOORD",
+            DeclarationBuildAppend(pkList, uiCount, uiInput, SPTYPE_FLOAT2, SPUSAGE_TEXCOORD,
                                    uiInput - SHADERPARAM_NI_TEXCOORD0);
     }
     const NiGeometryData* pkData = pkGeometry->GetModelData();
@@ -78,8 +79,8 @@ void NiShaderDeclaration::GetDefaultInputs(const NiGeometry* pkGeometry, VertexI
         DeclarationBuildSupplies(pkGeometry, SHADERPARAM_NI_BINORMAL) &&
         DeclarationBuildSupplies(pkGeometry, SHADERPARAM_NI_TANGENT))
     {
-        DeclarationBuildAppend(pkList, uiCount, SHADERPARAM_NI_BINORMAL, SPTYPE_FLOAT3, "BINORMAL", 0);
-        DeclarationBuildAppend(pkList, uiCount, SHADERPARAM_NI_TANGENT, SPTYPE_FLOAT3, "TANGENT", 0);
+        DeclarationBuildAppend(pkList, uiCount, SHADERPARAM_NI_BINORMAL, SPTYPE_FLOAT3, SPUSAGE_BINORMAL, 0);
+        DeclarationBuildAppend(pkList, uiCount, SHADERPARAM_NI_TANGENT, SPTYPE_FLOAT3, SPUSAGE_TANGENT, 0);
     }
     pkList[uiCount].m_uiSemanticIndex = VERTEX_INPUT_END;
 }

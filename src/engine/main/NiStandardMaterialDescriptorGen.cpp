@@ -79,10 +79,11 @@ const NiTexturingProperty::Map* StdMatPresent(const NiTexturingProperty* pkTextu
 void StdMatTexturing(const NiTexturingProperty* pkTexturing, const NiGeometry* pkGeometry, bool bSpecular,
                      bool bEnvironment, SMDesc& kDesc)
 {
+    // Every source holds its texture sets from the first on (set k only with the sets before
+    // it), so the sets supplied are those before the first one missing.
     unsigned int uiSets = 0;
-    for (unsigned int k = 0; k < SM_UV_SETS; k++)
-        if (StdMatSupplies(pkGeometry, SM_INPUT_TEXCOORD0 + k))
-            uiSets++;
+    while (uiSets < SM_UV_SETS && StdMatSupplies(pkGeometry, SM_INPUT_TEXCOORD0 + uiSets))
+        uiSets++;
     if (pkTexturing->GetApplyMode() != 0)
         kDesc.Set(SMDesc::APPLYMODE, 1);
 
@@ -272,32 +273,32 @@ bool NiStandardMaterial::GetStandardVertexInputs(NiGeometry* pkGeometry,
     if (!pkInputs)
         return false;
     unsigned int uiCount = 0;
-    auto Add = [&](const char* pcSemantic, unsigned int uiIndex, unsigned int uiInput, unsigned int uiType) {
+    auto Add = [&](unsigned int uiUsage, unsigned int uiIndex, unsigned int uiInput, unsigned int uiType) {
         NiShaderDeclaration::VertexInputEntry& kEntry = pkInputs[uiCount++];
         kEntry.m_uiStream = 0;
         kEntry.m_uiInput = uiInput;
         kEntry.m_uiType = uiType;
-        kEntry.m_kSemantic = NiFixedString(pcSemantic);
+        kEntry.m_kSemantic = NiShaderDeclaration::GetSemantic(uiUsage);
         kEntry.m_uiSemanticIndex = uiIndex;
         kEntry.m_uiExtra = 0;
     };
-    Add("POSITION", 0, SM_INPUT_POSITION, NiShaderDeclaration::SPTYPE_FLOAT3);
+    Add(NiShaderDeclaration::SPUSAGE_POSITION, 0, SM_INPUT_POSITION, NiShaderDeclaration::SPTYPE_FLOAT3);
     const unsigned int uiSkinning = StdMatSkinning(pkGeometry ? pkGeometry->GetSkinInstance() : nullptr);
     if (uiSkinning != 0)
-        Add("BLENDWEIGHT", 0, SM_INPUT_BLENDWEIGHT, NiShaderDeclaration::SPTYPE_FLOAT3);
+        Add(NiShaderDeclaration::SPUSAGE_BLENDWEIGHT, 0, SM_INPUT_BLENDWEIGHT, NiShaderDeclaration::SPTYPE_FLOAT3);
     if (uiSkinning == 1)
-        Add("BLENDINDICES", 0, SM_INPUT_BLENDINDICES, NiShaderDeclaration::SPTYPE_UBYTE4);
+        Add(NiShaderDeclaration::SPUSAGE_BLENDINDICES, 0, SM_INPUT_BLENDINDICES, NiShaderDeclaration::SPTYPE_UBYTE4);
     if (StdMatSupplies(pkGeometry, SM_INPUT_NORMAL))
-        Add("NORMAL", 0, SM_INPUT_NORMAL, NiShaderDeclaration::SPTYPE_FLOAT3);
+        Add(NiShaderDeclaration::SPUSAGE_NORMAL, 0, SM_INPUT_NORMAL, NiShaderDeclaration::SPTYPE_FLOAT3);
     if (StdMatSupplies(pkGeometry, SM_INPUT_COLOR))
-        Add("COLOR", 0, SM_INPUT_COLOR, NiShaderDeclaration::SPTYPE_UBYTECOLOR);
+        Add(NiShaderDeclaration::SPUSAGE_COLOR, 0, SM_INPUT_COLOR, NiShaderDeclaration::SPTYPE_UBYTECOLOR);
     for (unsigned int k = 0; k < SM_UV_SETS; k++)
         if (StdMatSupplies(pkGeometry, SM_INPUT_TEXCOORD0 + k))
-            Add("TEXCOORD", k, SM_INPUT_TEXCOORD0 + k, NiShaderDeclaration::SPTYPE_FLOAT2);
+            Add(NiShaderDeclaration::SPUSAGE_TEXCOORD, k, SM_INPUT_TEXCOORD0 + k, NiShaderDeclaration::SPTYPE_FLOAT2);
     if (StdMatHasTangentFrame(pkGeometry))
     {
-        Add("BINORMAL", 0, SM_INPUT_BINORMAL, NiShaderDeclaration::SPTYPE_FLOAT3);
-        Add("TANGENT", 0, SM_INPUT_TANGENT, NiShaderDeclaration::SPTYPE_FLOAT3);
+        Add(NiShaderDeclaration::SPUSAGE_BINORMAL, 0, SM_INPUT_BINORMAL, NiShaderDeclaration::SPTYPE_FLOAT3);
+        Add(NiShaderDeclaration::SPUSAGE_TANGENT, 0, SM_INPUT_TANGENT, NiShaderDeclaration::SPTYPE_FLOAT3);
     }
     pkInputs[uiCount].m_uiSemanticIndex = NiShaderDeclaration::VERTEX_INPUT_END;
     return true;
