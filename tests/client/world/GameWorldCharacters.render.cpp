@@ -16,6 +16,7 @@
 #include "client/world/GameWorld.h"
 #include "client/world/WorldFrame.h"
 #include "platform/os/FileSystem.h"
+#include "support/CapturedWorldFrames.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -32,36 +33,10 @@ constexpr int kCharactersWidth = 256;
 constexpr int kCharactersHeight = 192;
 constexpr uint64_t kOtherPlayerId = 0x700000301ull;
 
-// The program's frame services with a fixed frame step; where the interface would be drawn the
-// frame is read instead, when asked for.
-class CCharactersFrames : public CWorldFrameServices
-{
-public:
-    bool capture = false;
-    RenderReferenceImage frame;
-    void TickFrameClock(float& time, float& delta) override
-    {
-        delta = 1.0f / 30.0f;
-        m_time += delta;
-        time = m_time;
-    }
-    void DrawInterface(CRenderer* renderer) override
-    {
-        if (!capture || !renderer || !renderer->GetEngineRenderer())
-            return;
-        frame = ReadRenderBackBuffer(renderer->GetEngineRenderer()->GetD3DDevice());
-        capture = false;
-    }
-    void UpdateSound(float) override {}
-
-private:
-    float m_time = 0.0f;
-};
-
 // What the frame hook does and saw.
 struct SCharactersRun
 {
-    CCharactersFrames frames;
+    CCapturedWorldFrames frames;
     RenderReferenceImage withBodies;
     RenderReferenceImage withoutBodies;
     int frame = 0;

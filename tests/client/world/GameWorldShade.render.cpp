@@ -23,6 +23,7 @@
 #include "engine/main/NiDirectionalLight.h"
 #include "engine/main/NiGeometry.h"
 #include "platform/os/FileSystem.h"
+#include "support/CapturedWorldFrames.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -42,30 +43,6 @@ namespace
 constexpr int kShadeWidth = 256;
 constexpr int kShadeHeight = 192;
 constexpr uint64_t kShadeOtherId = 0x700000302ull;
-
-class CShadeFrames : public CWorldFrameServices
-{
-public:
-    bool capture = false;
-    RenderReferenceImage frame;
-    void TickFrameClock(float& time, float& delta) override
-    {
-        delta = 1.0f / 30.0f;
-        m_time += delta;
-        time = m_time;
-    }
-    void DrawInterface(CRenderer* renderer) override
-    {
-        if (!capture || !renderer || !renderer->GetEngineRenderer())
-            return;
-        frame = ReadRenderBackBuffer(renderer->GetEngineRenderer()->GetD3DDevice());
-        capture = false;
-    }
-    void UpdateSound(float) override {}
-
-private:
-    float m_time = 0.0f;
-};
 
 // What a body's lighting came to: the light code on its geometry ("ls") and its light's colours.
 struct SShadeLighting
@@ -104,7 +81,7 @@ SShadeLighting ShadeLightingOf(CGameObject* object)
 
 struct SShadeRun
 {
-    CShadeFrames frames;
+    CCapturedWorldFrames frames;
     RenderReferenceImage withBodies;
     RenderReferenceImage withoutBodies;
     NiPoint3 sunAt, shadeAt; // where the two stand
