@@ -90,6 +90,8 @@ ITEMS = [
     (111, 1, "낡은 검", 5111, 1, [("durable", 100), ("price", 250), ("isSell", 1)]),
     (112, 1, "Short bow", 5112, 4, [("durable", 80), ("price", 900), ("isSell", 1), ("isExchange", 1)]),
     (201, 2, "나무 방패", 6201, 0, [("durable", 60), ("price", 120)]),
+    # the underwear a new character chooses (a creation byte): the cloth garment's model
+    (250, 9, "속옷", 7302, 0, [("durable", 50), ("price", 10)]),
     (301, 5, "Leather cap", 7301, 0, [("durable", 40), ("price", 80)]),
     (302, 9, "천 옷", 7302, 0, [("durable", 50), ("price", 90)]),
     (303, 10, "천 바지", 7303, 0, [("durable", 50), ("price", 70)]),
