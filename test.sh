@@ -57,8 +57,21 @@ test_ci() (
   export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}"
   export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
   cd build/ci
-  ctest --output-on-failure -j"$(nproc)" --timeout 300
+  if ! ctest --output-on-failure -j"$(nproc)" --timeout 300; then
+    failure_summary Testing/Temporary/LastTest.log
+    return 1
+  fi
 )
+
+# The failed cases and their messages, last, where a reader of the run's tail sees them: ctest's
+# output of a failed entry can be thousands of lines long, and the failure sits in its middle.
+failure_summary() {
+  echo "test.sh: what failed (from $1):"
+  awk '/^[0-9]+\/[0-9]+ Test: / { entry = $3 }
+    /^\[  FAILED  \] [A-Za-z]/ && !/listed below/ { print "  " entry ": " $0; next }
+    /: Failure$/ || /ERROR: [A-Za-z]*Sanitizer/ || /FAILED: / || /^hostile: / || /runtime error:/ { print "  " entry ": " $0; more = 6; next }
+    more > 0 { print "  " entry ":   " $0; more-- }' "$1" | head -n 300
+}
 
 setup
 build_ci

@@ -9,7 +9,10 @@
 # process-wide state that the suites do not all put back). A failing entry's output names its
 # failing cases.
 #   -D EXE=<path> -D NAME=<exe name> -D LABELS=<label> -D WORKDIR=<dir> -D OUT=<file>
-#   -D SUPPRESSIONS=<file> -D SHARD_CASES=<n> -D MAX_SHARDS=<n>
+#   -D SUPPRESSIONS=<file> -D SHARD_CASES=<n> -D MAX_SHARDS=<n> [-D PROCESSORS=<cores an entry keeps busy>]
+if(NOT PROCESSORS)
+  set(PROCESSORS 1)
+endif()
 set(ENV{KESTRAVA_HEADLESS} 1)
 set(ENV{SDL_VIDEODRIVER} offscreen)
 execute_process(COMMAND ${EXE} --gtest_list_tests
@@ -45,7 +48,7 @@ macro(add_entry test filter cost)
   # CTest starts the entries with the highest cost first: the largest runs.
   string(APPEND script
     "add_test([=[${test}]=] [==[${EXE}]==] [=[--gtest_filter=${filter}]=] --gtest_color=no)\n"
-    "set_tests_properties([=[${test}]=] PROPERTIES LABELS ${LABELS} TIMEOUT 600 COST ${cost}"
+    "set_tests_properties([=[${test}]=] PROPERTIES LABELS ${LABELS} TIMEOUT 600 COST ${cost} PROCESSORS ${PROCESSORS}"
     " WORKING_DIRECTORY [==[${WORKDIR}]==]"
     " ENVIRONMENT \"KESTRAVA_HEADLESS=1;SDL_VIDEODRIVER=offscreen;LSAN_OPTIONS=suppressions=${SUPPRESSIONS}\")\n")
 endmacro()

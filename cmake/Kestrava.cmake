@@ -204,12 +204,20 @@ set(KESTRAVA_TEST_SHARD_CASES_UNIT 150 CACHE STRING "Unit test cases per CTest e
 set(KESTRAVA_TEST_SHARD_CASES_RENDER 0 CACHE STRING "Render test cases per CTest entry (0: one suite)")
 set(KESTRAVA_TEST_SHARD_CASES_E2E 0 CACHE STRING "End-to-end test cases per CTest entry (0: one suite)")
 set(KESTRAVA_TEST_MAX_SHARDS 8 CACHE STRING "CTest entries of one test executable at most")
+# The cores an entry keeps busy, which CTest counts against -j: an end-to-end entry runs the
+# program (its loader and sound threads among them) beside a test server, and its frame-time
+# bounds mean something only when it has them.
+set(KESTRAVA_TEST_PROCESSORS_E2E 2 CACHE STRING "Cores an end-to-end CTest entry keeps busy")
 function(kestrava_test_suites exe)
   cmake_parse_arguments(A "" "LABELS" "" ${ARGN})
   string(TOUPPER "${A_LABELS}" label)
   set(shard_cases ${KESTRAVA_TEST_SHARD_CASES_${label}})
   if(shard_cases STREQUAL "")
     set(shard_cases ${KESTRAVA_TEST_SHARD_CASES_UNIT})
+  endif()
+  set(processors ${KESTRAVA_TEST_PROCESSORS_${label}})
+  if(processors STREQUAL "")
+    set(processors 1)
   endif()
   set(list_file ${CMAKE_CURRENT_BINARY_DIR}/${exe}_suites.cmake)
   add_custom_command(TARGET ${exe} POST_BUILD
@@ -222,6 +230,7 @@ function(kestrava_test_suites exe)
       -D SUPPRESSIONS=${PROJECT_SOURCE_DIR}/tests/lsan.supp
       -D SHARD_CASES=${shard_cases}
       -D MAX_SHARDS=${KESTRAVA_TEST_MAX_SHARDS}
+      -D PROCESSORS=${processors}
       -P ${PROJECT_SOURCE_DIR}/cmake/GTestSuites.cmake
     BYPRODUCTS ${list_file}
     VERBATIM)

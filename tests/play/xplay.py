@@ -434,6 +434,12 @@ class Play:
         self.wait_for("%s (packet %d at the server)" % (what, packet_id), lambda: packet_id in self.received_ids(),
                       seconds)
 
+    def showing(self, name, share, regions):
+        """Whether the screen shows a step's reference now (never while references are written)."""
+        if self.screen.update == "1" or name in self.screen.update.split(","):
+            return False
+        return self.screen.matches(name, share, regions=regions, settle=False)[0]
+
     def step(self, name, share=0.02, seconds=60, regions=None, settle=True):
         """Waits until the screen matches the step's reference. A step whose screen keeps changing
         (settle False) writes its new reference at once, not once the screen has settled."""
@@ -451,6 +457,30 @@ class Play:
                              "%%); the picture is %s" % (name, 100 * last[0], 100 * share,
                                                           os.path.join(self.out, name + ".png")))
         log("step %s (%.2f %% of the pixels differ)" % (name, 100 * last[0]))
+
+    def press_until_sent(self, key, ids, what, tries=6, before_each=None):
+        """Presses a key, and again while the server has not heard what it does: out of reach, or
+        in a frame that lasted longer than the press, a press does nothing."""
+        sent = lambda: any(i in self.received_ids() for i in ids)
+        for attempt in range(tries):
+            if before_each:
+                before_each()
+            self.hand.key(key)
+            last = attempt == tries - 1
+            try:
+                self.wait_for("%s (%s at the server)" % (what, ", ".join(str(i) for i in ids)), sent,
+                              10 if last else 2)
+                return
+            except PlayFailed:
+                if last:
+                    raise
+                log("%s: not yet, pressed again" % what)
+
+    def press_slash_until_used(self):
+        def alive():
+            if self.server_says(" dies"):
+                raise PlayFailed("the monster died before the slash from its quick slot was used")
+        self.press_until_sent("2", (753, 754, 755), "the slash used from its quick slot", before_each=alive)
 
     def press_until(self, name, press, share, regions, tries=3, seconds=20):
         """Presses, and as a person does when nothing happened, presses again, until the screen
@@ -474,18 +504,6 @@ class Play:
         log("step " + name)
         shutil.copy(os.path.join(self.out, "probe.png"), os.path.join(self.out, name + ".png"))
         self.hand.key("Escape")
-
-    def close_system_menu(self):
-        """A key of the start (the prologue's Escape, when the prologue ended by itself first) can
-        open the system menu over the world: Escape puts it away."""
-        shot = os.path.join(self.out, "probe.png")
-        self.screen.grab(shot)
-        reference = os.path.join(self.screen.references, "12_system_menu.png")
-        if os.path.exists(reference) and Screen.difference(Screen.pixels(shot, crop=SYSTEM_MENU),
-                                                           Screen.pixels(reference, crop=SYSTEM_MENU), 40) < 0.06:
-            log("the system menu is open over the world: Escape puts it away")
-            self.hand.key("Escape")
-            time.sleep(0.5 * self.slow)
 
     def drag_until_shown(self, start, slot, tries=3):
         """Drags onto a quick slot and, as a person does when the slot stayed empty (on a loaded
@@ -532,7 +550,6 @@ class Play:
         the bag (704), and the window closes as the server ends the looting. The bag shows the
         ore."""
         panel = lambda r, g, b: 150 < r < 210 and abs(r - g) < 8 and 0 <= b - r < 24
-        self.close_system_menu()
         body = [None]
 
         def body_seen():
@@ -604,8 +621,12 @@ class Play:
         # A new character's first start plays the prologue: a key skips it too.
         self.skip_video("06_prologue", "the prologue video")
         self.wait_received("the client ready in the zone", 102, 120)
+        # An Escape that came after the prologue had ended opened the system menu: a person
+        # closes it again.
+        if self.showing("12_system_menu", 0.06, [SYSTEM_MENU]):
+            log("the system menu opened after the prologue, closed again")
+            self.hand.key("Escape")
         self.step("07_in_zone", share=0.06, seconds=90, regions=[CHAT_HISTORY, QUICK_SLOTS])
-        self.close_system_menu()
         # The server answers the ready with the bag and the learned skills: a person looks about a
         # moment before opening a window (a window opened before the skills came in lists none).
         time.sleep(1.0 * self.slow)
@@ -648,9 +669,9 @@ class Play:
 
         # The monster comes up to the player to fight back: the slash from its quick slot (2)
         # reaches it, and the server answers with its results.
-        self.hand.key("2")
-        self.wait_for("the slash used from its quick slot (753, 754 or 755 at the server)",
-                      lambda: any(i in self.received_ids() for i in (753, 754, 755)), 10)
+        # Out of its reach the slash is not used: as a person would, the player presses again
+        # while the monster is still coming.
+        self.press_slash_until_used()
         self.wait_for("the slash striking the monster", lambda: self.server_says("the slash hits"), 10)
         log("step 07_slash: the slash from its quick slot struck the monster")
         self.wait_for("the monster's hit points going down on its gauge (%d pixels at first)" % full,
@@ -664,23 +685,21 @@ class Play:
 
         # Hurt by the monster's blows, the player drinks the potion from its quick slot (1).
         idle = self.screen.crop(QUICK_SLOT_1_GAUGE)
-        self.hand.key("1")
-        self.wait_for("the potion used from its quick slot (611, 612 or 613 at the server)",
-                      lambda: any(i in self.received_ids() for i in (611, 612, 613)), 20)
+        self.press_until_sent("1", (611, 612, 613), "the potion used from its quick slot")
         self.wait_for("the potion healing the player", lambda: self.server_says("the potion heals"), 20)
         log("step 07_potion: the potion from the quick slot healed the player")
 
-        # The server gave the potion a cool time of 3 s: its gauge covers the slot, and goes when
+        # The server gave the potion a cool time of 6 s: its gauge covers the slot, and goes when
         # the time is up.
         covered = [0.0]
 
         def gauge_share():
             covered[0] = Screen.difference(self.screen.crop(QUICK_SLOT_1_GAUGE, keep="07_cool_time"), idle, 40)
             return covered[0]
-        self.wait_for("the cool-time gauge on the potion's slot", lambda: gauge_share() > 0.3, 3)
+        self.wait_for("the cool-time gauge on the potion's slot", lambda: gauge_share() > 0.3, 5)
         log("step 07_cool_time: the cool-time gauge covers %.0f %% of the potion's slot" % (100 * covered[0]))
-        self.wait_for("the cool-time gauge gone after 3 s (%.0f %% of the slot still covered)" % (100 * covered[0]),
-                      lambda: gauge_share() < 0.05, 6)
+        self.wait_for("the cool-time gauge gone after 6 s (%.0f %% of the slot still covered)" % (100 * covered[0]),
+                      lambda: gauge_share() < 0.05, 10)
         log("step 07_cool_time_over: the potion's slot is clear again")
 
         self.hand.key("w", held=1.5 * self.slow)
@@ -753,11 +772,16 @@ class Play:
         deadline = time.time() + 2 * self.slow
         while map_state() == "IsViewable" and time.time() < deadline:
             time.sleep(0.2)
-        if map_state() == "IsViewable":
+        for attempt in range(3):
+            if map_state() != "IsViewable":
+                break
             # The full-screen window is not the window manager's to minimise: it is hidden
-            # (unmapped) as a minimise hides it.
+            # (unmapped) as a minimise hides it (again, if a busy window manager missed it).
             log("the window manager did not minimise the full-screen window: it is unmapped instead")
             self.hand.xdotool("windowunmap", window)
+            deadline = time.time() + 3 * self.slow
+            while map_state() == "IsViewable" and time.time() < deadline:
+                time.sleep(0.2)
         self.wait_for("the window minimised", lambda: map_state() != "IsViewable", 5)
         time.sleep(1.0 * self.slow)
         self.hand.xdotool("windowmap", window)

@@ -82,7 +82,7 @@ int main(int argc, char** argv)
         }
         else if (arg == "--monster-hp" && i + 1 < argc)
         {
-            // The monsters' hit points (100 unless given).
+            // The monsters' hit points (160 unless given).
             world = true;
             worldSettings.monsterHp = std::clamp(atoi(argv[++i]), 1, 100000);
         }

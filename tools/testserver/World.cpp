@@ -857,7 +857,7 @@ void CTestWorld::OnUseItem(uint32_t serial, uint64_t target, uint32_t now, Packe
     if (target == 0)
         target = m_playerId;
     Build("use_item_result",
-          {{"user", "player"}, {"target", WorldId(target)}, {"item", std::to_string(item->type)}, {"cooltime", "3000"}},
+          {{"user", "player"}, {"target", WorldId(target)}, {"item", std::to_string(item->type)}, {"cooltime", "6000"}},
           now, out);
     if (--item->count > 0)
         Build("update_slot_item", {{"serial", std::to_string(serial)}, {"count", std::to_string(item->count)}}, now,

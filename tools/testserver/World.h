@@ -48,7 +48,7 @@ struct SWorldSettings
     float monsterRing = 700.0f;
     // A monster's hit points (a play on a loaded machine gives it more, for its steps to come
     // before it falls).
-    int monsterHp = 100;
+    int monsterHp = 160;
     // Where the player enters the zone (the height comes from the ground).
     float entryX = 0.0f;
     float entryY = 0.0f;

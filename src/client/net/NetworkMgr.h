@@ -67,6 +67,9 @@ public:
     // The connection has closed and what it had received is still being handed out; the loss is
     // told when that is done.
     bool IsReadingClosedStream() const { return m_bClosedStream; }
+    // A connection is held: an open one, or one that has closed and whose loss the next poll
+    // finds (and tells, once what it had received is handed out).
+    bool HasStream() const { return m_pStream != nullptr; }
     // Dispatches the packets received; false and an out code when the connection is gone.
     bool Poll(int& outCode);
     // Builds the client packet of the type from its arguments and sends it; false when nothing

@@ -1,5 +1,10 @@
 #include "platform/os/Registry.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -33,6 +38,22 @@ struct Key
 };
 
 std::mutex g_registryMutex;
+
+// A change reads the file, changes it and writes it anew: the threads of this process take the
+// mutex, and every process that shares the file (two programs of one user) takes the file lock
+// beside it, so that no change is written over by one read before it.
+class RegistryWriteLock
+{
+public:
+    RegistryWriteLock();
+    ~RegistryWriteLock();
+    RegistryWriteLock(const RegistryWriteLock&) = delete;
+    RegistryWriteLock& operator=(const RegistryWriteLock&) = delete;
+
+private:
+    std::lock_guard<std::mutex> m_threads{g_registryMutex};
+    int m_fd = -1;
+};
 
 bool IsLead(unsigned char c)
 {
@@ -176,13 +197,34 @@ std::vector<Key> Load()
     return keys;
 }
 
+RegistryWriteLock::RegistryWriteLock()
+{
+    std::filesystem::path file = OsRegistryFilePath();
+    std::error_code ec;
+    std::filesystem::create_directories(file.parent_path(), ec);
+    file += ".lock";
+    m_fd = open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    // Without a lock file (a folder that cannot be written) the change fails at its write anyway.
+    while (m_fd >= 0 && flock(m_fd, LOCK_EX) != 0 && errno == EINTR)
+    {
+    }
+}
+
+RegistryWriteLock::~RegistryWriteLock()
+{
+    if (m_fd >= 0)
+        close(m_fd); // lets go of the lock
+}
+
 bool Save(const std::vector<Key>& keys)
 {
     std::filesystem::path file = OsRegistryFilePath();
     std::error_code ec;
     std::filesystem::create_directories(file.parent_path(), ec);
+    // A temporary file of this process's own: another program writing at the same moment must
+    // not write into it or take it away before this one is renamed.
     std::filesystem::path temp = file;
-    temp += ".tmp";
+    temp += "." + std::to_string(getpid()) + ".tmp";
     {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
         if (!out)
@@ -198,6 +240,11 @@ bool Save(const std::vector<Key>& keys)
             return false;
     }
     std::filesystem::rename(temp, file, ec);
+    if (ec)
+    {
+        std::error_code ignored;
+        std::filesystem::remove(temp, ignored);
+    }
     return !ec;
 }
 
@@ -279,7 +326,7 @@ LSTATUS RegCreateKeyExA(HKEY key, const char* subKey, DWORD, char*, DWORD, REGSA
     if (!BasePath(key, base))
         return ERROR_INVALID_HANDLE;
     std::string path = JoinPath(base, subKey);
-    std::lock_guard lock(g_registryMutex);
+    RegistryWriteLock lock;
     std::vector<Key> keys = Load();
     bool exists = path == kRootName || KeyExists(keys, path);
     if (!FindKey(keys, path) && path != kRootName)
@@ -339,7 +386,7 @@ LSTATUS RegSetValueExA(HKEY key, const char* valueName, DWORD, DWORD type, const
         return ERROR_INVALID_PARAMETER;
     std::string name = valueName ? valueName : "";
     std::string bytes = data ? std::string(reinterpret_cast<const char*>(data), size) : std::string();
-    std::lock_guard lock(g_registryMutex);
+    RegistryWriteLock lock;
     std::vector<Key> keys = Load();
     Key* found = FindKey(keys, path);
     if (!found)

@@ -24,6 +24,7 @@
 #include "platform/os/Window.h"
 #include "platform/os/Log.h"
 #include "platform/os/MessageBox.h"
+#include "support/MachineLoad.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -47,15 +48,18 @@ namespace
 constexpr int kHostileSeconds = 60;
 // A frame may wait out the 3-second connection time-out or a map load; nothing waits longer.
 constexpr int64_t kHostileHungMs = 30000;
-// How long after a loss in the game its notice may take to show.
+// How long after a loss in the game its notice may take to show: both this long and this many
+// frames (the last packets before a close are read over frames first, a frame's share each, and
+// an overloaded machine's frames last seconds).
 constexpr int64_t kHostileNoticeMs = 15000;
+constexpr uint32_t kHostileNoticeFrames = 100;
 // The random minute starts once the cases have been sent, which a loaded machine takes a while to
 // read.
 constexpr int64_t kHostileGiveUpMs = (kHostileSeconds + 150) * 1000;
 // The cases run: after the last case the floods' 13,000 packets are read for this long at most
 // (a debug build on a loaded machine reads a few dozen a frame; the poll's 8 ms are wall time).
-constexpr int64_t kHostileCasesReadMs = 150000;
-constexpr int64_t kHostileCasesGiveUpMs = 240000;
+constexpr int64_t kHostileCasesReadMs = 240000;
+constexpr int64_t kHostileCasesGiveUpMs = 330000;
 
 int64_t HostileNow()
 {
@@ -86,16 +90,19 @@ struct SHostileRun
     uint32_t gameFrames = 0;
     int64_t lastAction = 0;
     int64_t lostAt = 0;
+    uint32_t framesSinceLoss = 0;
     int logins = 0;
     int starts = 0;
     int returns = 0;
     int lostInGame = 0;
     size_t boxesAtLoss = 0;
     int noticesAfterLoss = 0;
+    std::vector<std::string> losses; // each loss in the game: when, and how its notice came
     bool ended = false;
     int64_t endCheckedAt = 0;
     int64_t connectedInZoneSince = 0;
     bool enteredAfterEnd = false;
+    bool closing = false;
 
     // The cases run: the phase is the last case the server names in its log.
     bool cases = false;
@@ -230,6 +237,14 @@ void HostileWatchCases(SHostileRun& run, int64_t now, int64_t gap)
     run.maxConsoleLines = std::max(run.maxConsoleLines, GetConsoleHistory().size());
 }
 
+// A loss in the game ended: how, after how long and how many frames.
+void HostileNoteLoss(SHostileRun& run, int64_t now, const char* how)
+{
+    run.losses.push_back("lost " + std::to_string(run.lostAt - run.start) + " ms in: " + how + " after " +
+                         std::to_string(now - run.lostAt) + " ms and " + std::to_string(run.framesSinceLoss) +
+                         " frames");
+}
+
 void HostileFrame(CAppMode* mode)
 {
     SHostileRun& run = *g_hostileRun;
@@ -239,8 +254,13 @@ void HostileFrame(CAppMode* mode)
     run.lastFrame = now;
     ++run.frames;
     CGameApp* app = CGameApp::Get();
+    // Once the run has closed the program, the frames of its way out (which close the
+    // connection itself) are no losses; a loaded machine runs several of them.
+    if (run.closing)
+        return;
     if (now - run.start > (run.cases ? kHostileCasesGiveUpMs : kHostileGiveUpMs))
     {
+        run.closing = true;
         app->Close();
         return;
     }
@@ -263,8 +283,11 @@ void HostileFrame(CAppMode* mode)
     if (app->GetModeType() == CGameApp::MODE_TYPE_GAME)
     {
         ++run.gameFrames;
-        if (connected)
+        // A connection that closed between two polls is lost once a poll has found it.
+        if (net->HasStream())
         {
+            if (run.lostAt != 0)
+                HostileNoteLoss(run, now, "connected again with no notice");
             run.lostAt = 0;
             run.boxesAtLoss = ui->GetMessageBoxes().size();
             if (run.connectedInZoneSince == 0)
@@ -276,6 +299,7 @@ void HostileFrame(CAppMode* mode)
             if (run.ended && read && info->GetPlayerId() != 0 && now - run.connectedInZoneSince > 3000)
             {
                 run.enteredAfterEnd = true;
+                run.closing = true;
                 app->Close();
             }
             return;
@@ -286,17 +310,21 @@ void HostileFrame(CAppMode* mode)
             // The poll that found the loss may have shown its notice in this very frame: the
             // boxes are counted from the last frame that was still connected.
             run.lostAt = now;
+            run.framesSinceLoss = 0;
             ++run.lostInGame;
             return;
         }
+        ++run.framesSinceLoss;
         // The notice comes with the world's poll that finds the loss; then back to the login. A
         // loaded machine's frames may last two seconds, and the last packets before a close are
         // still read over frames first: the notice is waited for this long.
         const bool notice = ui->GetMessageBoxes().size() > run.boxesAtLoss;
-        if ((notice && now - run.lostAt > 200) || now - run.lostAt > kHostileNoticeMs)
+        if ((notice && now - run.lostAt > 200) ||
+            (now - run.lostAt > kHostileNoticeMs && run.framesSinceLoss > kHostileNoticeFrames))
         {
             if (notice)
                 ++run.noticesAfterLoss;
+            HostileNoteLoss(run, now, notice ? "notice" : "no notice");
 
             run.lostAt = 0;
             run.lastAction = now;
@@ -305,6 +333,13 @@ void HostileFrame(CAppMode* mode)
         return;
     }
     run.connectedInZoneSince = 0;
+    if (run.lostAt != 0)
+    {
+        const bool notice = ui->GetMessageBoxes().size() > run.boxesAtLoss;
+        HostileNoteLoss(run, now, notice ? "out of the game with its notice" : "out of the game with no notice");
+        run.noticesAfterLoss += notice ? 1 : 0;
+        run.lostAt = 0;
+    }
     if (now - run.lastAction < 500)
         return;
     if (!connected && ui->IsWindowShowed(UIID_LOGIN))
@@ -474,6 +509,8 @@ TEST(HostileServer, AMinuteOfItLeavesTheProgramRunningReportingAndItsFilesIntact
     summary << "frames " << run.frames << " (" << run.gameFrames << " in the game), longest frame " << run.maxGap
             << " ms, logins " << run.logins << ", game starts " << run.starts << ", lost in the game "
             << run.lostInGame << " (notice shown " << run.noticesAfterLoss << "), back to the login " << run.returns;
+    for (const std::string& loss : run.losses)
+        summary << "\n  " << loss;
     for (const auto& r : run.reports)
         summary << "\n  reported " << r.second << " x " << r.first;
     for (const std::string& s : run.reportSamples)
@@ -606,10 +643,22 @@ TEST(HostileServer, LongTextsANameChangeAndFloodsKeepTheFramesTheQuickSlotsAndTh
     EXPECT_EQ(1, run.logins) << summary.str();
     HostileExpectNoBoxes(run);
 
+    // The frame and poll times below are judged only on a machine that gave the program its
+    // cores (a quadratic layout or a poll that ignores its budget costs seconds, not a few times
+    // the bound; on an overloaded machine the times are reported).
+    const double loadPerCore = MachineLoadPerCore();
+    const bool judgeTimes = !MachineOverloaded(loadPerCore);
+    if (!judgeTimes)
+        std::printf("the machine is overloaded (%.1f tasks a core): the frame and poll times are not judged\n",
+                    loadPerCore);
+
     // Long texts: the frames keep coming while they arrive; the exception's text is boxed whole.
     ASSERT_EQ(1u, run.phases.count("long-text")) << summary.str();
     EXPECT_GT(run.phases["long-text"].frames, 20u) << summary.str();
-    EXPECT_LT(run.phases["long-text"].maxGap, kHostileLongTextFrameMs) << summary.str();
+    if (judgeTimes)
+    {
+        EXPECT_LT(run.phases["long-text"].maxGap, kHostileLongTextFrameMs) << summary.str();
+    }
     EXPECT_TRUE(run.boxedExceptionShown);
 
     // Name change: the zone loaded under the refused name and again under the real one; the
@@ -627,7 +676,10 @@ TEST(HostileServer, LongTextsANameChangeAndFloodsKeepTheFramesTheQuickSlotsAndTh
     // their limits.
     ASSERT_EQ(1u, run.phases.count("flood")) << summary.str();
     EXPECT_GT(run.phases["flood"].polls, 10u) << summary.str();
-    EXPECT_LE(run.phases["flood"].maxPollThread, kHostileFloodPollMs) << summary.str();
+    if (judgeTimes)
+    {
+        EXPECT_LE(run.phases["flood"].maxPollThread, kHostileFloodPollMs) << summary.str();
+    }
     EXPECT_TRUE(run.floodsRead) << "the last notice of the floods was shown\n" << summary.str();
     EXPECT_GT(run.maxHistoryLines, 0) << summary.str();
     EXPECT_LE(run.maxHistoryLines, UIChatHistory::kMaxLines) << summary.str();

@@ -32,7 +32,7 @@ constexpr int kSampleCharacters = 20;
 constexpr int kSampleMonsters = 10;
 // Game frames played once everyone is in sight (and the sight has been in the frames for a while).
 constexpr uint32_t kSampleFramesInSight = 240;
-constexpr int64_t kSampleGiveUpMs = 150000;
+constexpr int64_t kSampleGiveUpMs = 300000;
 constexpr uint64_t kSampleFirstCharacter = 0x0000000700000100ull;
 constexpr uint64_t kSampleFirstMonster = 0x0000000700000200ull;
 

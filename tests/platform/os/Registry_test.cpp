@@ -9,6 +9,9 @@
 #include <fstream>
 #include <string>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace
 {
 class RegistryTest : public testing::Test
@@ -147,5 +150,45 @@ TEST_F(RegistryTest, DamagedLinesAreDropped)
     EXPECT_EQ(Read(key, "AutoID"), "okA");
     EXPECT_EQ(Read(key, "Bad", ERROR_FILE_NOT_FOUND), "");
     RegCloseKey(key);
+}
+
+// Two programs of one user write their settings at the same moment: every write succeeds and
+// none is lost to the other's read before it.
+TEST_F(RegistryTest, TwoProcessesWritingAtOnceLoseNoValue)
+{
+    constexpr int kWrites = 60;
+    HKEY key = CreateMorvath();
+    RegCloseKey(key);
+    auto writeAll = [](const char* prefix) {
+        HKEY own = CreateMorvath();
+        int failed = 0;
+        for (int i = 0; i < kWrites; ++i)
+        {
+            const std::string name = prefix + std::to_string(i);
+            failed += RegSetValueExA(own, name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(name.c_str()),
+                                     static_cast<DWORD>(name.size())) != ERROR_SUCCESS;
+        }
+        RegCloseKey(own);
+        return failed;
+    };
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+        _exit(writeAll("Child") == 0 ? 0 : 1);
+    EXPECT_EQ(writeAll("Parent"), 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a write of the other process failed";
+
+    key = CreateMorvath();
+    for (const char* prefix : {"Parent", "Child"})
+        for (int i = 0; i < kWrites; ++i)
+        {
+            const std::string name = prefix + std::to_string(i);
+            EXPECT_EQ(Read(key, name.c_str()), name);
+        }
+    RegCloseKey(key);
+    for (const auto& entry : std::filesystem::directory_iterator(m_dir / "kestrava"))
+        EXPECT_NE(entry.path().extension(), ".tmp") << entry.path() << " left behind";
 }
 } // namespace

@@ -441,7 +441,7 @@ TEST_F(WorldTest, TheWorldAnswersTheClient)
     out = Run(world, 12000);
     ASSERT_NE(nullptr, First(out, 253));
     EXPECT_EQ(monster, WorldTestId(*First(out, 253), 4));
-    EXPECT_EQ(100, std::as_const(world).FindMover(monster)->hp);
+    EXPECT_EQ(160, std::as_const(world).FindMover(monster)->hp);
     // On oneself it is cast without results; at the chosen target, a character, not at all.
     std::vector<uint8_t> self = WorldTestPacket(755, 7);
     WriteLE32(&self[2], 1001);
@@ -480,8 +480,8 @@ TEST_F(WorldTest, TheReadiedWeaponStrikesTheChosenMonsterUntilItDies)
     const CTestWorld::Packets status = Answer(world, state);
     ASSERT_EQ(std::vector<uint16_t>{451}, Types(status));
     EXPECT_EQ(monster, WorldTestId(status[0], 2));
-    EXPECT_EQ(100u, ReadLE32(&status[0][14]));
-    EXPECT_EQ(100u, ReadLE32(&status[0][18]));
+    EXPECT_EQ(160u, ReadLE32(&status[0][14]));
+    EXPECT_EQ(160u, ReadLE32(&status[0][18]));
 
     // The player's blows at the monster (its answers strike the player, and come with the player's
     // hit points).
@@ -523,7 +523,7 @@ TEST_F(WorldTest, TheReadiedWeaponStrikesTheChosenMonsterUntilItDies)
                 taken += static_cast<int>(ReadLE32(&p[31]));
             }
         }
-    EXPECT_GE(damage, 100 - 2 * 25) << "the blows took what the monster had left";
+    EXPECT_GE(damage, 160 - 2 * 25) << "the blows took what the monster had left";
     EXPECT_GT(taken, 0) << "the monster struck the player back";
     // Each blow taken is told with the player's hit points and the change: they add up to the blows.
     int changes = 0;
