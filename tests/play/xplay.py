@@ -555,17 +555,38 @@ class Play:
         def body_seen():
             n, body[0] = self.screen.find(WORLD_VIEW, lambda r, g, b: r > 200 and b > 200 and r - g > 18 and b - g > 18)
             return n >= 30
-        # Out of view, the player turns a little and looks again, as a person looks about for it.
-        for _ in range(16):
-            self.alive()
-            if body_seen():
+
+        def find_body():
+            # Out of view, the player turns a little and looks again, as a person looks about for it.
+            for _ in range(16):
+                self.alive()
+                if body_seen():
+                    break
+                self.hand.key("d", held=0.4)
+                time.sleep(0.3 * self.slow)
+            self.wait_for("the fallen monster's body in view", body_seen, 5)
+
+        # A button pressed outside the windows while the mouse moves turns the camera, and so does
+        # the movement that reaches the program in the same frame as the press: on a loaded
+        # machine a frame outlasts the hand's pause, the body turns away under the cursor and the
+        # release picks nothing (the server hears only the state requests, 452). The hand rests
+        # on the body for a while before it clicks, and clicks again, on the body found anew,
+        # while the server has not heard the loot request.
+        tries = 4
+        for attempt in range(tries):
+            find_body()
+            self.hand.xdotool("mousemove", str(body[0][0]), str(body[0][1]))
+            time.sleep(1.0 * self.slow)
+            before = self.screen.crop(WORLD_VIEW)
+            self.hand.click(body[0])
+            last = attempt == tries - 1
+            try:
+                self.wait_received("the corpse clicked for its loot", 701, 10 if last else 3)
                 break
-            self.hand.key("d", held=0.4)
-            time.sleep(0.3 * self.slow)
-        self.wait_for("the fallen monster's body in view", body_seen, 5)
-        before = self.screen.crop(WORLD_VIEW)
-        self.hand.click(body[0])
-        self.wait_received("the corpse clicked for its loot", 701, 10)
+            except PlayFailed:
+                if last:
+                    raise
+                log("the corpse clicked for its loot: not yet, clicked again")
         self.wait_for("the corpse's loot listed", lambda: self.server_says("the player loots"), 10)
         corner = [None]
 
