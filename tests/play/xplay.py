@@ -40,6 +40,16 @@ MAKE_CHARACTER = (548, 688)
 LIFE_JOB_1 = (412, 336)
 FIRST_NAME_FIELD = (512, 365)
 CREATE_MAKE = (452, 432)
+# The creation page's "looks" button, which shows the page of the parts; on that page the
+# underwear's list and its first entry, the "next" button, and the view of the creation model (x,
+# y, width, height) with its background colour and the choices beside it.
+CREATE_LOOKS = (592, 336)
+UNDERWEAR_LIST = (432, 300)
+UNDERWEAR_FIRST = (370, 319)
+PARTS_NEXT = (432, 461)
+CREATION_VIEW = (582, 70, 150, 370)
+CREATION_BACKGROUND = (0x4D, 0x52, 0x61)
+PART_CHOICES = (282, 60, 300, 420)
 FIRST_SLOT = (718, 416)
 START_GAME = (392, 688)
 SYSTEM_MENU_QUIT = (512, 394)
@@ -77,6 +87,10 @@ HEARD_RATE = 22050
 # How far the sample character walks in a second, in world units.
 WALK_SPEED = 18.0
 UI_CLICK_PITCH = 1000.0
+# The world below the chat and the target window and above the quick slots.
+WORLD_VIEW = (0, 200, 1024, 490)
+# The looting window's "take all" button, from the window's top left corner.
+LOOT_TAKE_ALL = (65, 186)
 
 
 class PlayFailed(Exception):
@@ -215,6 +229,39 @@ class Screen:
                                "+repage", "-depth", "8", "rgb:-"], check=True, stdout=subprocess.PIPE,
                               stderr=subprocess.DEVNULL).stdout
 
+    def find(self, region, wanted, keep=None):
+        """The pixels of a region that a test picks ((r, g, b) -> bool): their count and centre, in
+        screen pixels (None without any)."""
+        data = self.crop(region, keep)
+        xs = ys = n = 0
+        for i in range(0, len(data), 3):
+            if wanted(data[i], data[i + 1], data[i + 2]):
+                k = i // 3
+                xs += k % region[2]
+                ys += k // region[2]
+                n += 1
+        if n == 0:
+            return 0, None
+        return n, (region[0] + xs // n, region[1] + ys // n)
+
+    def new_window(self, before, wanted, region, least=40):
+        """The top left corner of a window that opened since the picture `before` (the crop of a
+        region): the first row and column holding at least `least` pixels of its panel (picked by
+        `wanted`) that were not there before."""
+        after = self.crop(region)
+        rows = [0] * region[3]
+        columns = [0] * region[2]
+        for i in range(0, len(after), 3):
+            if wanted(after[i], after[i + 1], after[i + 2]) and not wanted(before[i], before[i + 1], before[i + 2]):
+                k = i // 3
+                rows[k // region[2]] += 1
+                columns[k % region[2]] += 1
+        top = next((y for y, n in enumerate(rows) if n >= least), None)
+        left = next((x for x, n in enumerate(columns) if n >= least), None)
+        if top is None or left is None:
+            return None
+        return region[0] + left, region[1] + top
+
     def dominated_by(self, colour, share, tolerance=24):
         """Whether at least the share of the screen's pixels has about this colour."""
         shot = os.path.join(self.out, "probe.png")
@@ -249,17 +296,18 @@ class Hand:
         self.xdotool("mouseup", "1")
         time.sleep(self.gap)
 
-    def drag(self, start, end, steps=12):
-        """Presses on start, moves there in steps as a hand does and lets go on end."""
+    def drag(self, start, end, steps=12, slower=1.0):
+        """Presses on start, moves there in steps as a hand does and lets go on end (slower
+        stretches the hold and the steps)."""
         self.xdotool("mousemove", str(start[0]), str(start[1]))
-        time.sleep(self.gap)
+        time.sleep(self.gap * slower)
         self.xdotool("mousedown", "1")
-        time.sleep(self.hold)
+        time.sleep(self.hold * slower)
         for k in range(1, steps + 1):
             self.xdotool("mousemove", str(start[0] + (end[0] - start[0]) * k // steps),
                          str(start[1] + (end[1] - start[1]) * k // steps))
-            time.sleep(0.05)
-        time.sleep(self.hold)
+            time.sleep(0.05 * slower)
+        time.sleep(self.hold * slower)
         self.xdotool("mouseup", "1")
         time.sleep(self.gap)
 
@@ -387,6 +435,7 @@ def start_server(build, source, workdir, received):
     log_path = os.path.join(workdir, "testserver.log")
     process = subprocess.Popen(
         [server, "--port", "0", "--world", "--characters", "0", "--monsters", "1", "--monster-ring", "150",
+         "--monster-hp", "300",
          "--time-of-day", "16:30",
          "--scenario", os.path.join(source, "tools", "testserver", "scenarios", "play.txt"),
          "--record-received", received],
@@ -738,6 +787,106 @@ class Play:
         self.hand.key("m")
         time.sleep(0.3 * self.slow)
 
+    def drag_until_shown(self, start, slot, tries=3):
+        """Drags onto a quick slot and, as a person does when the slot stayed empty (on a loaded
+        machine a drag can outrun the frames that follow it), drags again, more slowly."""
+        region = (slot[0] - 12, slot[1] - 10, 24, 20)
+        empty = self.screen.crop(region)
+        for attempt in range(tries):
+            self.hand.drag(start, slot, slower=1.0 + 2.0 * attempt)
+            time.sleep(0.3 * self.slow)
+            if Screen.difference(self.screen.crop(region), empty, 40) > 0.3:
+                return
+            log("the drag onto the quick slot at %s left it empty: dragged again" % (slot,))
+        raise PlayFailed("the quick slot at %s stayed empty after %d drags" % (slot, tries))
+
+    def change_looks(self):
+        """The page of the parts shows the creation model, its head alone as nothing is worn yet;
+        the first underwear chosen from its list with real clicks dresses it: the model in its view
+        grows by the garment. "Next" leads through the page's three parts back to the name."""
+        self.hand.click(CREATE_LOOKS)
+        self.step("04_parts", share=0.03, regions=[PART_CHOICES])
+        shown = [0]
+
+        def model():
+            shown[0] = self.screen.find(CREATION_VIEW, lambda r, g, b: abs(r - CREATION_BACKGROUND[0]) + abs(
+                g - CREATION_BACKGROUND[1]) + abs(b - CREATION_BACKGROUND[2]) > 40)[0]
+            return shown[0]
+        self.wait_for("the creation model in its view", lambda: model() > 300, 20)
+        bare = shown[0]
+        self.hand.click(UNDERWEAR_LIST)
+        time.sleep(0.3 * self.slow)
+        self.screen.grab(os.path.join(self.out, "04_parts_list.png"))
+        self.hand.click(UNDERWEAR_FIRST)
+        self.wait_for("the model dressed (%d pixels of it at first)" % bare, lambda: model() > 2 * bare, 10)
+        shutil.copy(os.path.join(self.out, "probe.png"), os.path.join(self.out, "04_parts_changed.png"))
+        log("step 04_parts_changed: the model in its view from %d to %d pixels" % (bare, shown[0]))
+        for _ in range(3):
+            self.hand.click(PARTS_NEXT)
+            time.sleep(0.5 * self.slow)
+        self.step("04_create")
+
+    def loot(self):
+        """A click on the fallen monster's body (the sample monster's lilac) asks for its loot
+        (701); the looting window opens by the corpse with its ore, whose "take all" puts it into
+        the bag (704), and the window closes as the server ends the looting. The bag shows the
+        ore."""
+        panel = lambda r, g, b: 150 < r < 210 and abs(r - g) < 8 and 0 <= b - r < 24
+        body = [None]
+
+        def body_seen():
+            n, body[0] = self.screen.find(WORLD_VIEW, lambda r, g, b: r > 200 and b > 200 and r - g > 18 and b - g > 18)
+            return n >= 30
+
+        def find_body():
+            # Out of view, the player turns a little and looks again, as a person looks about for it.
+            for _ in range(16):
+                self.alive()
+                if body_seen():
+                    break
+                self.hand.key("d", held=0.4)
+                time.sleep(0.3 * self.slow)
+            self.wait_for("the fallen monster's body in view", body_seen, 5)
+
+        # A button pressed outside the windows while the mouse moves turns the camera, and so does
+        # the movement that reaches the program in the same frame as the press: on a loaded
+        # machine a frame outlasts the hand's pause, the body turns away under the cursor and the
+        # release picks nothing (the server hears only the state requests, 452). The hand rests
+        # on the body for a while before it clicks, and clicks again, on the body found anew,
+        # while the server has not heard the loot request.
+        tries = 4
+        for attempt in range(tries):
+            find_body()
+            self.hand.xdotool("mousemove", str(body[0][0]), str(body[0][1]))
+            time.sleep(1.0 * self.slow)
+            before = self.screen.crop(WORLD_VIEW)
+            self.hand.click(body[0])
+            last = attempt == tries - 1
+            try:
+                self.wait_received("the corpse clicked for its loot", 701, 10 if last else 3)
+                break
+            except PlayFailed:
+                if last:
+                    raise
+                log("the corpse clicked for its loot: not yet, clicked again")
+        self.wait_for("the corpse's loot listed", lambda: self.server_says("the player loots"), 10)
+        corner = [None]
+
+        def opened():
+            corner[0] = self.screen.new_window(before, panel, WORLD_VIEW)
+            return corner[0] is not None
+        self.wait_for("the looting window open by the corpse", opened, 10)
+        time.sleep(0.3 * self.slow)
+        self.screen.grab(os.path.join(self.out, "07_loot_list.png"))
+        log("step 07_loot_list: the looting window at %s" % (corner[0],))
+        self.hand.click((corner[0][0] + LOOT_TAKE_ALL[0], corner[0][1] + LOOT_TAKE_ALL[1]))
+        self.wait_received("the loot taken", 704, 10)
+        self.wait_for("the ore in the bag", lambda: self.server_says("the player takes 2 of item 902"), 10)
+        self.hand.xdotool("mousemove", "512", "300")
+        self.press_until("07_looted", lambda: self.hand.key("i"), share=0.06, regions=[INVENTORY])
+        self.hand.key("i")
+        time.sleep(0.3 * self.slow)
+
     def run(self):
         # The start-up videos: the logo shows (the sample clips are dark blue with a light bar), and
         # a key skips what plays; then the login screen.
@@ -757,6 +906,7 @@ class Play:
 
         self.hand.click(MAKE_CHARACTER)
         self.step("04_create")
+        self.change_looks()
 
         self.hand.click(LIFE_JOB_1)
         self.hand.click(FIRST_NAME_FIELD)
@@ -788,12 +938,12 @@ class Play:
         # first quick slots: the window shows the skill with its picture, the slots show both.
         self.hand.key("k")
         self.step("07_skill_window", share=0.06, regions=[SKILL_WINDOW])
-        self.hand.drag(SKILL_WINDOW_FIRST, QUICK_SLOT_2)
+        self.drag_until_shown(SKILL_WINDOW_FIRST, QUICK_SLOT_2)
         self.hand.key("k")
         time.sleep(0.3 * self.slow)
         self.hand.key("i")
         time.sleep(0.5 * self.slow)
-        self.hand.drag(BAG_POTION, QUICK_SLOT_1)
+        self.drag_until_shown(BAG_POTION, QUICK_SLOT_1)
         self.hand.key("i")
         self.hand.xdotool("mousemove", "512", "300")
         self.step("07_quick_slots", share=0.06, regions=[QUICK_SLOTS])
@@ -831,9 +981,10 @@ class Play:
                       lambda: 0 < self.screen.bar_length(TARGET_HP_BAR) < full, 20)
         self.step("07_attacked", share=0.06, regions=[TARGET_WINDOW, QUICK_SLOTS], settle=False)
         self.wait_for("the monster struck down by the player's weapon", lambda: self.server_says(" dies"), 40)
-        self.wait_for("the target window closed with the monster's death",
+        log("step 07_struck_down: the monster died")
+        self.loot()
+        self.wait_for("the target window closed as the emptied corpse went",
                       lambda: self.screen.bar_length(TARGET_HP_BAR) == 0, 20)
-        log("step 07_struck_down: the monster died and its window closed")
 
         # Hurt by the monster's blows, the player drinks the potion from its quick slot (1).
         idle = self.screen.crop(QUICK_SLOT_1_GAUGE)

@@ -787,7 +787,7 @@ SPECIAL["UISeverSelect.xml"] = frame(
     "severselect", 352, 300, 320, 110,
     button("title", 10, 6, 300, 24, "서버 선택 Server")
     + '  <Object class="UIComboBox" name="serverComboBox" x="20" y="40" width="280" height="20">'
-      '<Scripts><OnEvent>SetSelectServer(Frame)</OnEvent></Scripts><UIComboBox>' + FONT + '</UIComboBox></Object>\n'
+      '<Scripts><OnClick>SetSelectServer(Frame)</OnClick></Scripts><UIComboBox>' + FONT + '</UIComboBox></Object>\n'
     + button("ok", 120, 72, 80, 28, "선택", "SetSelectServer(Frame)"),
     script="login.lua", handlers="<OnInit>ServerListView(Frame)</OnInit>")
 
@@ -894,7 +894,8 @@ SPECIAL["UIPcNameMake.xml"] = frame(
       f'<UITextButton buttontext="확인">{FONT}</UITextButton></Object>\n'
     + button("cancel", 180, 72, 80, 28, "취소", "CharacterNameCancel()"))
 
-# The creation model stands in the view on the right of the choices.
+# The creation model stands in the view on the right of the choices, drawn into the view's own
+# texture every frame.
 SPECIAL["UIPcSelectPage.xml"] = frame(
     "pcselectpage", 40, 60, 460, 420,
     road_choice("Human", 20, 10, "인간", "CharTribeGender(Frame, -1, 1)", 1)
@@ -906,18 +907,22 @@ SPECIAL["UIPcSelectPage.xml"] = frame(
     + button("job1", 20, 146, 80, 24, "채집", "CharCustomChangeLifeJob(Frame, 1)")
     + button("job2", 110, 146, 80, 24, "제작", "CharCustomChangeLifeJob(Frame, 2)")
     + road_combo("LastNameHumanComboBox", 20, 176, 260) + road_combo("LastNameTurgaComboBox", 20, 176, 260)
-    + "".join(road_combo(name, 20, 204 + 26 * i, 260, f"<OnEvent>{script}(Frame)</OnEvent>")
+    + "".join(road_combo(name, 20, 204 + 26 * i, 260, f"<OnClick>{script}(Frame)</OnClick>")
               for i, (name, script) in enumerate(ROAD_PARTS))
     + button("next", 110, 388, 80, 26, "다음", "PageMake()")
-    + player_obj("UIRenderedTexturesView", "playerView", 300, 10, 150, 370, ""),
+    + '  <Object class="UIRenderedTexturesView" name="playerView" x="300" y="10" width="150" height="370"'
+      ' ownsurface="1" renderedTexture="1" extraDynamicTexture="0">'
+      '<UIRenderedTexturesView bgColor="1.0 0.30 0.32 0.38" renderEveryFrame="1" /></Object>\n',
     handlers="<OnInit>CharCustomInit(Frame)</OnInit>")
 
 # The creation screen opens on this page: the life job is chosen here too (the request is
-# refused without one).
+# refused without one); "looks" shows the page of the parts with the creation model, and puts it
+# away again.
 SPECIAL["UIPcCustomLastPage.xml"] = frame(
     "pccustomlastpage", 352, 300, 320, 140,
     button("job1", 20, 10, 80, 24, "채집", "CharCustomChangeLifeJob(Frame, 1)")
     + button("job2", 110, 10, 80, 24, "제작", "CharCustomChangeLifeJob(Frame, 2)")
+    + button("looks", 200, 10, 80, 24, "외모", "CheckButtonClose(49)")
     + road_edit("FirstName", 20, 40, 280, 22)
     + road_combo("LastNameHumanComboBox", 20, 70, 280) + road_combo("LastNameTurgaComboBox", 20, 70, 280)
     + road_combo("HairStyleComboBox", 20, 70, 0)

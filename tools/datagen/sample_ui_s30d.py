@@ -163,11 +163,11 @@ def graphic_menu_layout():
         group += 1
     y = 30 + 22 * (len(GRAPHIC_PAIRS) + len(GRAPHIC_DETAILS))
     body += (obj("UIComboBox", "screenSizeComboBox", 10, y, 140, 20, f"<UIComboBox>{FONT}</UIComboBox>",
-                 "<OnEvent>SelectResolution(Frame)</OnEvent>")
+                 "<OnClick>SelectResolution(Frame)</OnClick>")
              + ui.button("resolutionDown", 154, y, 20, 20, "<", "ResolutionDown(Frame)")
              + ui.button("resolutionUp", 178, y, 20, 20, ">", "ResolutionUp(Frame)")
              + obj("UIComboBox", "Multi_Sampling_ComboBox", 10, y + 26, 140, 20, f"<UIComboBox>{FONT}</UIComboBox>",
-                   "<OnEvent>SelectMultisample(Frame)</OnEvent>")
+                   "<OnClick>SelectMultisample(Frame)</OnClick>")
              + ui.button("apply", 10, y + 56, 70, 24, "적용", "ChangedSystem()")
              + ui.button("default", 86, y + 56, 70, 24, "기본값", "ClickGraphicDefaultSeting()")
              + ui.button("close", 162, y + 56, 70, 24, "닫기", "CloseGraphicMenu()"))

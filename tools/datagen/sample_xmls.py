@@ -26,11 +26,28 @@ MESSAGES = {
     42: "사용할 수 없는 단어가 들어 있습니다.",
     43: "이름에 쓸 수 없는 단어입니다.",
     44: "사용할 수 없는 이름입니다.",
-    # chat lines: say, shout, whisper (chat window and whisper window)
+    # skill tooltips: the life side (status types 0 and 2) and the combat side of a skill
+    67: "Life skill",
+    68: "Combat skill",
+    # chat: a slash word that is no command, whispering oneself
+    79: "There is no such command.",
+    82: "You cannot whisper to yourself.",
+    # chat lines: say, shout, whisper (chat window and whisper window), a whisper sent (to the
+    # partner, in the chat window)
     83: "%s: %s",
     84: "%s (shout): %s",
     85: "%s (whisper): %s",
+    86: "To %s: %s",
+    # the bag's changes: an item (its link and count) come or gone, money come or gone
+    88: "You got %s x%s.",
+    89: "You lost %s x%s.",
+    90: "You got %s coins.",
+    91: "Your coins changed by %s.",
+    # a notice of the server's, in every chat tab
+    92: "[Notice] %s",
     98: "%s: %s",
+    # the player's own line in a whisper window (own name, the line)
+    99: "%s: %s",
     # party lines: invitation, a member joined, a member left
     101: "%s invites you to the party %s.",
     102: "%s joined the party.",
@@ -73,6 +90,8 @@ ITEMS = [
     (111, 1, "낡은 검", 5111, 1, [("durable", 100), ("price", 250), ("isSell", 1)]),
     (112, 1, "Short bow", 5112, 4, [("durable", 80), ("price", 900), ("isSell", 1), ("isExchange", 1)]),
     (201, 2, "나무 방패", 6201, 0, [("durable", 60), ("price", 120)]),
+    # the underwear a new character chooses (a creation byte): the cloth garment's model
+    (250, 9, "속옷", 7302, 0, [("durable", 50), ("price", 10)]),
     (301, 5, "Leather cap", 7301, 0, [("durable", 40), ("price", 80)]),
     (302, 9, "천 옷", 7302, 0, [("durable", 50), ("price", 90)]),
     (303, 10, "천 바지", 7303, 0, [("durable", 50), ("price", 70)]),

@@ -1,7 +1,7 @@
 // kestrava_testserver [--port N] [--config PATH] [--fault MODE] [--dump] [--error-on-login N]
 //                     [--scenario FILE] [--record FILE] [--record-received FILE] [--http DIR]
-//                     [--world] [--characters N] [--monsters N] [--monster-ring UNITS] [--ground PICTURE]
-//                     [--time-of-day HH:MM]
+//                     [--world] [--characters N] [--monsters N] [--monster-ring UNITS] [--monster-hp N]
+//                     [--ground PICTURE] [--time-of-day HH:MM]
 //                     [--hostile SECONDS [--seed N]] [--hostile-cases | --hostile-random]
 // Listens on 127.0.0.1 (port 9676 unless given; 0 picks a free one) and prints
 // "testserver: listening on 127.0.0.1:PORT" once it accepts connections.
@@ -80,6 +80,12 @@ int main(int argc, char** argv)
             world = true;
             worldSettings.monsterRing = std::clamp(static_cast<float>(atof(argv[++i])), 50.0f, 5000.0f);
         }
+        else if (arg == "--monster-hp" && i + 1 < argc)
+        {
+            // The monsters' hit points (160 unless given).
+            world = true;
+            worldSettings.monsterHp = std::clamp(atoi(argv[++i]), 1, 100000);
+        }
         else if ((arg == "--characters" || arg == "--monsters") && i + 1 < argc)
         {
             world = true;
@@ -145,7 +151,8 @@ int main(int argc, char** argv)
             fprintf(stderr,
                     "usage: %s [--port N] [--config PATH] [--fault MODE] [--dump] [--error-on-login N] "
                     "[--scenario FILE] [--record FILE] [--record-received FILE] [--http DIR] [--world] "
-                    "[--characters N] [--monsters N] [--monster-ring UNITS] [--ground PICTURE] [--time-of-day HH:MM] "
+                    "[--characters N] [--monsters N] [--monster-ring UNITS] [--monster-hp N] [--ground PICTURE] "
+                    "[--time-of-day HH:MM] "
                     "[--hostile SECONDS [--seed N]] [--hostile-cases | --hostile-random]\n",
                     argv[0]);
             return 2;

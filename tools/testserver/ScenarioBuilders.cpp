@@ -747,6 +747,34 @@ std::vector<uint8_t> InsertSlotItem(const CBuilderFields& f)
         .Finish();
 }
 
+// What a corpse offers to loot (703): "items" a list of SERIAL:TYPE:COUNT, each a record of 336
+// bytes.
+std::vector<uint8_t> LootableItems(const CBuilderFields& f)
+{
+    CServerPacket p(703, 4, true);
+    for (const std::string& entry : SplitList(f.Text("items", ""), ','))
+    {
+        const std::vector<std::string> parts = SplitList(entry, ':');
+        if (parts.size() != 3)
+            throw SBuildError("a lootable item is SERIAL:TYPE:COUNT, not " + entry);
+        p.Append(CServerPacket(0, 336)
+                     .U32(0, f.ParseId(parts[0], "serial"))
+                     .U32(4, f.ParseId(parts[1], "type"))
+                     .U32(8, f.ParseId(parts[2], "count"))
+                     .Finish());
+    }
+    return p.Finish();
+}
+
+// One of the loot's items taken (712): its serial and how many.
+std::vector<uint8_t> Looted(const CBuilderFields& f)
+{
+    return CServerPacket(712, 14)
+        .U32(2, static_cast<uint32_t>(f.Int("serial")))
+        .U32(6, static_cast<uint32_t>(f.Int("count")))
+        .Finish();
+}
+
 // How many slots a container has (635): 0 the inventory, 1 the bank.
 std::vector<uint8_t> ItemSlotCount(const CBuilderFields& f)
 {
@@ -872,6 +900,13 @@ const std::map<std::string, BuilderFunction>& Builders()
         {"party_disbanded", [](const CBuilderFields&) { return Bare(904); }},
         {"insert_slot_item", InsertSlotItem},
         {"item_slot_count", ItemSlotCount},
+        {"lootable_items", LootableItems},
+        {"looting", [](const CBuilderFields& f) { return CServerPacket(705, 10).Id(2, f.Id("looter")).Finish(); }},
+        {"looting_finished",
+         [](const CBuilderFields& f) { return CServerPacket(706, 10).Id(2, f.Id("looter")).Finish(); }},
+        {"enabled_looting", [](const CBuilderFields& f) { return CServerPacket(708, 10).Id(2, f.Id("id")).Finish(); }},
+        {"disabled_looting", [](const CBuilderFields& f) { return CServerPacket(710, 10).Id(2, f.Id("id")).Finish(); }},
+        {"looted", Looted},
         {"repair_all_cost", RepairAllCost},
         {"guild_notice", GuildNotice},
         {"do_action", DoAction},

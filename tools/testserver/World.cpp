@@ -27,7 +27,10 @@ constexpr uint32_t WORLD_SLASH = 1001;
 constexpr uint32_t WORLD_QUEST = 1001;
 constexpr int WORLD_POTION_HEAL = 30;
 constexpr int WORLD_SKILL_MP = 5;
-constexpr int WORLD_MONSTER_HP = 160;
+// What a monster's corpse offers: two pieces of ore, under the loot's serial 1.
+constexpr uint32_t WORLD_ORE = 902;
+constexpr int WORLD_LOOT_COUNT = 2;
+constexpr uint32_t WORLD_LOOT_SERIAL = 1;
 
 constexpr float WORLD_CHARACTER_SPEED = 45.0f; // the run speed of the player's status record
 constexpr float WORLD_MONSTER_SPEED = 23.0f;   // its walk speed
@@ -62,6 +65,8 @@ constexpr float WORLD_HEARING = 600.0f;
 // How long the answers of the world's characters take.
 constexpr uint32_t WORLD_REPLY_DELAY = 700;
 constexpr uint32_t WORLD_CORPSE_TIME = 4000;
+// A corpse with loot lies longer: a person comes to loot it after the fight.
+constexpr uint32_t WORLD_LOOTABLE_CORPSE_TIME = 60000;
 // The slots of the player's bag.
 constexpr int WORLD_BAG_SLOTS = 24;
 // Between two blows of the player's weapon.
@@ -123,6 +128,7 @@ CTestWorld::CTestWorld(const SWorldSettings& settings, const CWorldGround& groun
 {
     m_settings.characters = std::clamp(m_settings.characters, 0, MAX_MOVERS);
     m_settings.monsters = std::clamp(m_settings.monsters, 0, MAX_MOVERS);
+    m_settings.monsterHp = std::max(m_settings.monsterHp, 1);
     m_bag = {{0, 0, 5000}, {5, WORLD_SWORD, 1}, {6, WORLD_POTION, 5}};
     Spawn();
 }
@@ -178,7 +184,8 @@ void CTestWorld::Spawn()
         // A path through the pit is turned a quarter round the entry, until it is clear of it.
         for (int turn = 0; turn < 4; ++turn, angle += WORLD_PI / 2)
         {
-            m.path = MakePath(m_settings.entryX + r * std::cos(angle) + dx, m_settings.entryY + r * std::sin(angle) + dy);
+            m.path =
+                MakePath(m_settings.entryX + r * std::cos(angle) + dx, m_settings.entryY + r * std::sin(angle) + dy);
             if (!WorldPathCrossesPit(m.path))
                 break;
         }
@@ -187,7 +194,7 @@ void CTestWorld::Spawn()
         m.z = m_ground.HeightAt(m.x, m.y);
         m.next = 1;
         m.velocity = monster ? WORLD_MONSTER_SPEED : WORLD_CHARACTER_SPEED;
-        m.maxHp = m.hp = monster ? WORLD_MONSTER_HP : 200;
+        m.maxHp = m.hp = monster ? m_settings.monsterHp : 200;
         m.dueAt = pause(m_random);
         m_movers.push_back(m);
     };
@@ -293,9 +300,20 @@ void CTestWorld::SendSight(const SMover& m, Packets& out)
     // The sample human in the sample clothes, women and men in turn.
     const std::string gender = (m.id - FIRST_CHARACTER_ID) % 2 == 0 ? "1" : "0";
     Build("enter_pc",
-          {{"id", WorldId(m.id)}, {"name", m.name}, {"x", x},          {"y", y},          {"z", z},
-           {"dx", dx},            {"dy", dy},     {"tribe", "1"},    {"gender", gender}, {"upper", "302"},
-           {"under", "303"},      {"foot", "304"}, {"hand", "305"},  {"weapon", "111"}},
+          {{"id", WorldId(m.id)},
+           {"name", m.name},
+           {"x", x},
+           {"y", y},
+           {"z", z},
+           {"dx", dx},
+           {"dy", dy},
+           {"tribe", "1"},
+           {"gender", gender},
+           {"upper", "302"},
+           {"under", "303"},
+           {"foot", "304"},
+           {"hand", "305"},
+           {"weapon", "111"}},
           0, out);
 }
 
@@ -309,6 +327,7 @@ void CTestWorld::Enter(uint64_t playerId, const std::string& playerName, uint32_
     m_nextSecond = now + 1000;
     m_delayed.clear();
     m_tradePartner = 0;
+    m_looting = 0;
     m_inParty = false;
     m_party.clear();
     for (SMover& m : m_movers)
@@ -361,6 +380,8 @@ void CTestWorld::StepMover(SMover& m, uint32_t now, Packets& out)
     }
     if (m.dead)
     {
+        if (m.id == m_looting)
+            EndLooting(now, out);
         Build("leave", {{"kind", "monster"}, {"id", WorldId(m.id)}}, now, out);
         m.gone = true;
         m.dueAt = now + WORLD_RESPAWN_TIME;
@@ -639,8 +660,11 @@ void CTestWorld::Answer(const uint8_t* packet, uint32_t size, uint32_t now, Pack
     case 901:
         m_inParty = true;
         m_party.clear();
-        Build("party_joined", {{"party", WorldText(packet, size, 2, 40)}, {"local", "1"}, {"leader", "1"},
-                                {"members", "1:" + m_playerName + ":player"}},
+        Build("party_joined",
+              {{"party", WorldText(packet, size, 2, 40)},
+               {"local", "1"},
+               {"leader", "1"},
+               {"members", "1:" + m_playerName + ":player"}},
               now, out);
         break;
     case 910: OnPartyInvite(WorldText(packet, size, 2, 25), now, out); break;
@@ -651,7 +675,10 @@ void CTestWorld::Answer(const uint8_t* packet, uint32_t size, uint32_t now, Pack
         m_inParty = false;
         m_party.clear();
         break;
-    case 801: m_target = WorldId64(packet, size, 2); OnTradeRequest(now, out); break;
+    case 801:
+        m_target = WorldId64(packet, size, 2);
+        OnTradeRequest(now, out);
+        break;
     case 802: OnTradeRequest(now, out); break;
     case 808: OnTradeItem(WorldU32(packet, size, 2), static_cast<int>(WorldU32(packet, size, 6)), now, out); break;
     case 814:
@@ -676,9 +703,13 @@ void CTestWorld::Answer(const uint8_t* packet, uint32_t size, uint32_t now, Pack
     case CS_USE_SKILL_OBJECT: OnUseSkill(WorldU32(packet, size, 10), WorldId64(packet, size, 2), now, out); break;
     case CS_USE_SKILL_SELF: OnUseSkill(WorldU32(packet, size, 2), m_playerId, now, out); break;
     case 351: OnTalk(WorldId64(packet, size, 2), now, out); break;
+    case 701: OnLoot(WorldId64(packet, size, 2), now, out); break;
+    case 702: OnLoot(m_target, now, out); break;
+    case 704: OnLootItem(WorldU32(packet, size, 2), static_cast<int64_t>(WorldId64(packet, size, 6)), now, out); break;
+    case 707: EndLooting(now, out); break;
     case 357:
-        Build("quest_acquired",
-              {{"quest", std::to_string(WORLD_QUEST)}, {"text", "[[Talk to the smith]]{{0/1}}"}}, now, out);
+        Build("quest_acquired", {{"quest", std::to_string(WORLD_QUEST)}, {"text", "[[Talk to the smith]]{{0/1}}"}}, now,
+              out);
         Build("talk_end", {}, now, out);
         break;
     case 354: Build("talk_end", {}, now, out); break;
@@ -781,8 +812,8 @@ void CTestWorld::OnTradeItem(uint32_t serial, int count, uint32_t now, Packets& 
     // The partner answers the first offer with two potions of its own.
     m_partnerOffered = true;
     Packets later;
-    Build("trade_partner_item_added", {{"type", std::to_string(WORLD_POTION)}, {"serial", "77"}, {"count", "2"}},
-          now, later);
+    Build("trade_partner_item_added", {{"type", std::to_string(WORLD_POTION)}, {"serial", "77"}, {"count", "2"}}, now,
+          later);
     Later(now + WORLD_REPLY_DELAY, std::move(later));
 }
 
@@ -813,9 +844,8 @@ void CTestWorld::OnTradeComplete(uint32_t now, Packets& out)
     {
         const uint32_t serial = m_nextSerial++;
         m_bag.push_back({serial, WORLD_POTION, 2});
-        Build("insert_slot_item", {{"serial", std::to_string(serial)}, {"type", std::to_string(WORLD_POTION)},
-                                   {"count", "2"}},
-              now, out);
+        Build("insert_slot_item",
+              {{"serial", std::to_string(serial)}, {"type", std::to_string(WORLD_POTION)}, {"count", "2"}}, now, out);
     }
     m_tradePartner = 0;
     m_tradeGiven.clear();
@@ -846,7 +876,9 @@ void CTestWorld::OnUseItem(uint32_t serial, uint64_t target, uint32_t now, Packe
         printf("testserver: world: the potion heals the player from %d to %d\n", before, m_hp);
         fflush(stdout);
         Build("changed_hp",
-              {{"id", "player"}, {"hp", std::to_string(m_hp)}, {"change", std::to_string(m_hp - before)},
+              {{"id", "player"},
+               {"hp", std::to_string(m_hp)},
+               {"change", std::to_string(m_hp - before)},
                {"by", "player"}},
               now, out);
     }
@@ -864,9 +896,8 @@ void CTestWorld::OnUseSkill(uint32_t skill, uint64_t target, uint32_t now, Packe
         return;
     m_mp -= WORLD_SKILL_MP;
     const std::string targetId = monster != nullptr ? WorldId(monster->id) : std::string("player");
-    Build("skill_casting", {{"caster", "player"}, {"target", targetId}, {"skill", std::to_string(skill)},
-                            {"time", "500"}},
-          now, out);
+    Build("skill_casting",
+          {{"caster", "player"}, {"target", targetId}, {"skill", std::to_string(skill)}, {"time", "500"}}, now, out);
     std::uniform_int_distribution<int> damage(20, 35);
     const int done = monster != nullptr ? damage(m_random) : 0;
     Packets later;
@@ -881,8 +912,8 @@ void CTestWorld::OnUseSkill(uint32_t skill, uint64_t target, uint32_t now, Packe
     if (monster != nullptr)
     {
         monster->hp = std::max(0, monster->hp - done);
-        printf("testserver: world: the slash hits 0x%llx for %d (%d left)\n", static_cast<unsigned long long>(monster->id),
-               done, monster->hp);
+        printf("testserver: world: the slash hits 0x%llx for %d (%d left)\n",
+               static_cast<unsigned long long>(monster->id), done, monster->hp);
         fflush(stdout);
         if (monster->hp == 0)
             KillMonster(*monster, now + 500, later);
@@ -916,10 +947,12 @@ void CTestWorld::StrikeWithWeapon(uint32_t now, Packets& out)
         if (taken <= 0)
             return;
         m_hp -= taken;
-        Build("weapon_hit", {{"attacker", WorldId(monster->id)}, {"target", "player"}, {"damage", std::to_string(taken)}},
-              now, out);
+        Build("weapon_hit",
+              {{"attacker", WorldId(monster->id)}, {"target", "player"}, {"damage", std::to_string(taken)}}, now, out);
         Build("changed_hp",
-              {{"id", "player"}, {"hp", std::to_string(m_hp)}, {"change", std::to_string(-taken)},
+              {{"id", "player"},
+               {"hp", std::to_string(m_hp)},
+               {"change", std::to_string(-taken)},
                {"by", WorldId(monster->id)}},
               now, out);
         return;
@@ -935,7 +968,10 @@ void CTestWorld::KillMonster(SMover& monster, uint32_t at, Packets& out)
     Build("died", {{"id", WorldId(monster.id)}}, at, out);
     monster.dead = true;
     monster.walking = false;
-    monster.dueAt = at + WORLD_CORPSE_TIME;
+    // Its corpse can be looted until it is emptied, and lies until then.
+    monster.loot = WORLD_LOOT_COUNT;
+    Build("enabled_looting", {{"id", WorldId(monster.id)}}, at, out);
+    monster.dueAt = at + WORLD_LOOTABLE_CORPSE_TIME;
     printf("testserver: world: 0x%llx dies\n", static_cast<unsigned long long>(monster.id));
     fflush(stdout);
 }
@@ -946,7 +982,80 @@ void CTestWorld::OnTalk(uint64_t npc, uint32_t now, Packets& out)
         return;
     Build("talk",
           {{"npc", WorldId(ELDER_ID)},
-           {"text", "Welcome, " + m_playerName + ". The smith has not been seen for days. "
-                                                 "[[DialogChoice:1:I will look for him.]]"}},
+           {"text", "Welcome, " + m_playerName +
+                        ". The smith has not been seen for days. "
+                        "[[DialogChoice:1:I will look for him.]]"}},
           now, out);
+}
+
+void CTestWorld::OnLoot(uint64_t corpse, uint32_t now, Packets& out)
+{
+    SMover* m = FindMover(corpse);
+    if (m == nullptr || !m->monster || !m->dead || m->gone || m->loot <= 0)
+        return;
+    if (m_looting != 0 && m_looting != corpse)
+        EndLooting(now, out);
+    m_looting = m_target = corpse;
+    // Everyone sees the player loot; the player gets the list of what the corpse offers.
+    Build("looting", {{"looter", "player"}}, now, out);
+    Build("lootable_items",
+          {{"items",
+            std::to_string(WORLD_LOOT_SERIAL) + ":" + std::to_string(WORLD_ORE) + ":" + std::to_string(m->loot)}},
+          now, out);
+    printf("testserver: world: the player loots 0x%llx\n", static_cast<unsigned long long>(corpse));
+    fflush(stdout);
+}
+
+void CTestWorld::OnLootItem(uint32_t serial, int64_t count, uint32_t now, Packets& out)
+{
+    SMover* m = FindMover(m_looting);
+    if (m == nullptr || serial != WORLD_LOOT_SERIAL || m->loot <= 0 || count <= 0)
+        return;
+    const int taken = static_cast<int>(std::min<int64_t>(count, m->loot));
+    // Onto the bag's stack of ore, or into its first free slot; a full bag takes nothing.
+    auto stack = std::find_if(m_bag.begin(), m_bag.end(), [](const SBagItem& b) { return b.type == WORLD_ORE; });
+    if (stack != m_bag.end())
+    {
+        stack->count += taken;
+        Build("update_slot_item", {{"serial", std::to_string(stack->serial)}, {"count", std::to_string(stack->count)}},
+              now, out);
+    }
+    else
+    {
+        const uint32_t slot = FreeBagSerial();
+        if (slot == 0)
+            return;
+        m_bag.push_back({slot, WORLD_ORE, taken});
+        Build("insert_slot_item",
+              {{"serial", std::to_string(slot)}, {"type", std::to_string(WORLD_ORE)}, {"count", std::to_string(taken)}},
+              now, out);
+    }
+    m->loot -= taken;
+    Build("looted", {{"serial", std::to_string(serial)}, {"count", std::to_string(taken)}}, now, out);
+    printf("testserver: world: the player takes %d of item %u from 0x%llx\n", taken, WORLD_ORE,
+           static_cast<unsigned long long>(m->id));
+    fflush(stdout);
+}
+
+void CTestWorld::EndLooting(uint32_t now, Packets& out)
+{
+    if (m_looting == 0)
+        return;
+    Build("looting_finished", {{"looter", "player"}}, now, out);
+    SMover* m = FindMover(m_looting);
+    m_looting = 0;
+    if (m == nullptr || !m->dead || m->gone || m->loot > 0)
+        return;
+    // Emptied: nothing more to loot, and the corpse goes soon.
+    Build("disabled_looting", {{"id", WorldId(m->id)}}, now, out);
+    m->dueAt = now + WORLD_CORPSE_TIME;
+}
+
+uint32_t CTestWorld::FreeBagSerial() const
+{
+    // Slot 0 holds the money.
+    for (uint32_t slot = 1; slot < static_cast<uint32_t>(WORLD_BAG_SLOTS); ++slot)
+        if (std::none_of(m_bag.begin(), m_bag.end(), [slot](const SBagItem& b) { return b.serial == slot; }))
+            return slot;
+    return 0;
 }

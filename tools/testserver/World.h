@@ -2,7 +2,7 @@
 // World play of the test server: the other side of a session in the sample world. Around the
 // player's entry position it keeps other characters and monsters that walk their paths on the
 // ground, a village elder who gives a quest, the player's own status, bag and skills; it answers
-// the client's chat, party, trade, item, skill and quest packets and sends, once a second, what
+// the client's chat, party, trade, item, skill, loot and quest packets and sends, once a second, what
 // a live server sends on its own (the time of day, recovery, party members' places).
 //
 // One world serves one connection. Every call takes the server clock in milliseconds and
@@ -46,6 +46,9 @@ struct SWorldSettings
     int monsters = 3;
     // How far from the entry the monsters' homes lie (the characters' ring is 300).
     float monsterRing = 700.0f;
+    // A monster's hit points (a play on a loaded machine gives it more, for its steps to come
+    // before it falls).
+    int monsterHp = 160;
     // Where the player enters the zone (the height comes from the ground).
     float entryX = 0.0f;
     float entryY = 0.0f;
@@ -97,6 +100,8 @@ public:
         bool gone = false;
         // A monster the player's weapon is readied at walks up to the player and stays there.
         bool approaching = false;
+        // What its corpse still offers to loot (the ore of the sample items).
+        int loot = 0;
     };
     const std::vector<SMover>& GetMovers() const { return m_movers; }
     const SMover* FindMover(uint64_t id) const;
@@ -147,6 +152,12 @@ private:
     void OnUseItem(uint32_t serial, uint64_t target, uint32_t now, Packets& out);
     void OnUseSkill(uint32_t skill, uint64_t target, uint32_t now, Packets& out);
     void OnTalk(uint64_t npc, uint32_t now, Packets& out);
+    // Looting a dead monster: the list of what it offers (701, 702), an item taken (704), the end
+    // (707, and when the corpse goes while it is looted).
+    void OnLoot(uint64_t corpse, uint32_t now, Packets& out);
+    void OnLootItem(uint32_t serial, int64_t count, uint32_t now, Packets& out);
+    void EndLooting(uint32_t now, Packets& out);
+    uint32_t FreeBagSerial() const;
     // The player's readied weapon strikes the monster it chose, a blow at a time, until it dies.
     void StrikeWithWeapon(uint32_t now, Packets& out);
     void KillMonster(SMover& monster, uint32_t at, Packets& out);
@@ -172,9 +183,11 @@ private:
     uint64_t m_weaponTarget = 0;
     uint32_t m_nextBlow = 0;
     uint64_t m_tradePartner = 0;
+    // The corpse the player loots (0 while it loots none).
+    uint64_t m_looting = 0;
     std::vector<std::pair<uint32_t, int>> m_tradeGiven; // serials and counts the player put in
     bool m_partnerOffered = false;
-    std::vector<uint64_t> m_party;      // the world's members, index 2 onwards
+    std::vector<uint64_t> m_party; // the world's members, index 2 onwards
     bool m_inParty = false;
     uint32_t m_nextSerial = 100;
     int m_replies = 0;

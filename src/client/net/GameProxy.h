@@ -238,8 +238,8 @@ void GameProxyUseQuickSlot(int32_t slot, int32_t row);
 // A making (5) or processing (6) skill used from a slot: the making mode is kept and the
 // item-making window opened (or told of the skill); nothing in the combat class or for a
 // skill without a level.
-void GameProxyUseSkillKind5(int32_t skillId);
-void GameProxyUseSkillKind6(int32_t skillId);
+void GameProxyStartMakingSkill(int32_t skillId);
+void GameProxyStartProcessingSkill(int32_t skillId);
 // The attack-animation values of the game state: hit times in seconds, scaled by the factor.
 float GameProxyGetPcSkillAttackAni(int32_t skillId, int32_t motion, int32_t weaponType, int32_t tribeGender);
 float GameProxyGetNpcSkillAttackAni(int32_t skillId, int32_t motion, int32_t modelType);

@@ -118,12 +118,12 @@ void UseItemStartMaking(int32_t skillId, int32_t mode)
 }
 } // namespace
 
-void GameProxyUseSkillKind5(int32_t skillId)
+void GameProxyStartMakingSkill(int32_t skillId)
 {
     UseItemStartMaking(skillId, USEITEM_MAKING_MODE);
 }
 
-void GameProxyUseSkillKind6(int32_t skillId)
+void GameProxyStartProcessingSkill(int32_t skillId)
 {
     UseItemStartMaking(skillId, USEITEM_PROCESSING_MODE);
 }

@@ -422,8 +422,8 @@ void CGameWorld::RequestPlayerUseSkill(int32_t skillId, bool flag)
         SetGroundSelection(0, 0.0f);
         SendMessageToPlayer(ENTM_PREPARE_PROCESS, record, 0);
         return;
-    case STEPS_SKILL_KIND5: GameProxyUseSkillKind5(skillId); return;
-    case STEPS_SKILL_KIND6: GameProxyUseSkillKind6(skillId); return;
+    case STEPS_SKILL_KIND5: GameProxyStartMakingSkill(skillId); return;
+    case STEPS_SKILL_KIND6: GameProxyStartProcessingSkill(skillId); return;
     default: return;
     }
 }

@@ -72,8 +72,15 @@ TEST_F(ItemCharacterSampleTest, EverySampleReferenceIsAnswered)
         {
             ASSERT_EQ(info->GetCustomizingPartCount(slot, tg), 2);
             EXPECT_NE(info->GetCustomizingPartName(slot, tg, 1), nullptr);
-            EXPECT_GE(info->GetCustomizingPartTypeId(slot, tg, 0), 0);
+            // A choice travels as a byte of the creation record.
+            for (int32_t k = 0; k < 2; ++k)
+            {
+                EXPECT_GE(info->GetCustomizingPartTypeId(slot, tg, k), 0) << slot;
+                EXPECT_LE(info->GetCustomizingPartTypeId(slot, tg, k), 255) << slot;
+            }
         }
+        // The first underwear is an item the body wears.
+        EXPECT_NE(info->GetItemInfo(info->GetCustomizingPartTypeId(1, tg, 0)), nullptr);
         const SPcSlot* slot = info->GetSelectSlotInfo(tg);
         ASSERT_NE(slot, nullptr);
         EXPECT_FALSE(slot->mapName.empty());

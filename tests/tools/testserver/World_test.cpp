@@ -1,7 +1,7 @@
 // The test server's world play: the ground read from the sample height picture, everyone placed
 // on it at the zone entry, the characters and monsters walking their paths with moves and stops
 // that meet, the packets of each second, the answers to the client's chat, party, trade, item,
-// skill and quest packets, truncated client packets, and every packet of a session laid out at
+// skill, loot and quest packets, truncated client packets, and every packet of a session laid out at
 // the size the packet table gives it.
 #include "testserver/World.h"
 
@@ -288,9 +288,8 @@ TEST_F(WorldTest, EachSecondTheTimeRecoveryAndThePartysPlaces)
     EXPECT_EQ(5u, Count(played, 112)) << "the time of day once a second";
     EXPECT_EQ(5u, Count(played, 455));
     EXPECT_EQ(hp + 10, world.GetPlayerHp());
-    EXPECT_EQ(hp + 10, ReadLE16(&(*std::find_if(played.rbegin(), played.rend(), [](const auto& p) {
-                                    return WorldTestType(p) == 455;
-                                }))[10]))
+    EXPECT_EQ(hp + 10, ReadLE16(&(*std::find_if(played.rbegin(), played.rend(),
+                                                [](const auto& p) { return WorldTestType(p) == 455; }))[10]))
         << "the player's new value";
     EXPECT_EQ(0u, Count(played, 930)) << "no party yet";
 
@@ -413,7 +412,8 @@ TEST_F(WorldTest, TheWorldAnswersTheClient)
     WriteLE32(&use[2], 4242);
     EXPECT_TRUE(Answer(world, use).empty()) << "nothing of that serial";
 
-    // The slash at a monster until it dies; it leaves sight and comes back whole.
+    // The slash at a monster until it dies; its corpse, with loot nobody took, lies a minute, then
+    // it leaves sight and comes back whole.
     const uint64_t monster = CTestWorld::FIRST_MONSTER_ID;
     std::vector<uint8_t> skill = WorldTestPacket(754, 15);
     WorldTestPutId(skill, 2, monster);
@@ -434,7 +434,8 @@ TEST_F(WorldTest, TheWorldAnswersTheClient)
     }
     ASSERT_TRUE(died);
     EXPECT_TRUE(Answer(world, skill).empty()) << "a dead monster takes no more hits";
-    out = Run(world, 6000);
+    EXPECT_EQ(nullptr, First(Run(world, 6000), 254)) << "the corpse lies on while it has loot";
+    out = Run(world, 60000);
     ASSERT_NE(nullptr, First(out, 254));
     EXPECT_EQ(monster, WorldTestId(*First(out, 254), 2));
     out = Run(world, 12000);
@@ -454,8 +455,7 @@ TEST_F(WorldTest, TheWorldAnswersTheClient)
     WorldTestPutId(talk, 2, CTestWorld::ELDER_ID);
     out = Answer(world, talk);
     ASSERT_EQ(std::vector<uint16_t>{353}, Types(out));
-    EXPECT_NE(std::string::npos,
-              std::string(out[0].begin() + 12, out[0].end()).find("[[DialogChoice:1:"));
+    EXPECT_NE(std::string::npos, std::string(out[0].begin() + 12, out[0].end()).find("[[DialogChoice:1:"));
     std::vector<uint8_t> choice = WorldTestPacket(357, 4);
     WriteLE16(&choice[2], 1);
     EXPECT_EQ((std::vector<uint16_t>{408, 358}), Types(Answer(world, choice)));
@@ -537,6 +537,74 @@ TEST_F(WorldTest, TheReadiedWeaponStrikesTheChosenMonsterUntilItDies)
     EXPECT_EQ(0u, Count(Run(world, 3000), 306)) << "a dead monster takes no more blows";
 }
 
+// A killed monster's corpse can be looted: the list of what it offers, the items taken into the
+// bag, the end of looting; emptied, it cannot be looted again and goes a little later, while a
+// corpse with loot left lies on.
+TEST_F(WorldTest, AKilledMonstersCorpseIsLootedIntoTheBag)
+{
+    SWorldSettings settings;
+    settings.monsters = 1;
+    CTestWorld world(settings, m_ground);
+    Enter(world);
+    const uint64_t monster = CTestWorld::FIRST_MONSTER_ID;
+    std::vector<uint8_t> loot = WorldTestPacket(701, 10);
+    WorldTestPutId(loot, 2, monster);
+    EXPECT_TRUE(Answer(world, loot).empty()) << "a live monster is no corpse";
+
+    std::vector<uint8_t> ready = WorldTestPacket(301, 10);
+    WorldTestPutId(ready, 2, monster);
+    Answer(world, ready);
+    const CTestWorld::Packets fight = Run(world, 20000);
+    const std::vector<uint16_t> types = Types(fight);
+    const auto died = std::find(types.begin(), types.end(), 184);
+    ASSERT_NE(died, types.end());
+    ASSERT_NE(died + 1, types.end());
+    EXPECT_EQ(708, *(died + 1)) << "the corpse can be looted once the monster died";
+    EXPECT_EQ(monster, WorldTestId(fight[static_cast<size_t>(died + 1 - types.begin())], 2));
+    EXPECT_EQ(0u, Count(Run(world, 10000), 254)) << "a corpse with loot lies on";
+
+    auto take = [&](uint32_t serial, int64_t count) {
+        std::vector<uint8_t> p = WorldTestPacket(704, 18);
+        WriteLE32(&p[2], serial);
+        WriteLE32(&p[6], static_cast<uint32_t>(count));
+        WriteLE32(&p[10], static_cast<uint32_t>(static_cast<uint64_t>(count) >> 32));
+        WriteLE32(&p[14], 0xFFFFFFFFu);
+        return Answer(world, p);
+    };
+    // The corpse chosen and its list asked for (701): the looting seen, the list of its two ores.
+    const CTestWorld::Packets list = Answer(world, loot);
+    ASSERT_EQ((std::vector<uint16_t>{705, 703}), Types(list));
+    EXPECT_EQ(WORLD_TEST_PLAYER, WorldTestId(list[0], 2));
+    ASSERT_EQ(4u + 336u, list[1].size());
+    EXPECT_EQ(1u, ReadLE32(&list[1][4]));
+    EXPECT_EQ(902u, ReadLE32(&list[1][8]));
+    EXPECT_EQ(2u, ReadLE32(&list[1][12]));
+    EXPECT_TRUE(take(7, 1).empty()) << "no loot of that serial";
+    EXPECT_TRUE(take(1, 0).empty()) << "nothing taken";
+
+    // One ore taken into the bag's first free slot, then the rest (more than is left) onto it.
+    CTestWorld::Packets got = take(1, 1);
+    ASSERT_EQ((std::vector<uint16_t>{604, 712}), Types(got));
+    EXPECT_EQ(1u, ReadLE32(&got[0][3])) << "the first free slot";
+    EXPECT_EQ(902u, ReadLE32(&got[0][7]));
+    EXPECT_EQ(1u, ReadLE32(&got[0][11]));
+    EXPECT_EQ(1u, ReadLE32(&got[1][2]));
+    EXPECT_EQ(1u, ReadLE32(&got[1][6]));
+    got = take(1, 5);
+    ASSERT_EQ((std::vector<uint16_t>{605, 712}), Types(got));
+    EXPECT_EQ(1u, ReadLE32(&got[0][3]));
+    EXPECT_EQ(2u, ReadLE32(&got[0][7])) << "both ores on one stack";
+    EXPECT_EQ(1u, ReadLE32(&got[1][6])) << "only the one left is taken";
+    EXPECT_TRUE(take(1, 1).empty()) << "the corpse is empty";
+
+    // The end (707): the looting over and the corpse no longer lootable; a second end, or a new
+    // request, does nothing.
+    ASSERT_EQ((std::vector<uint16_t>{706, 710}), Types(Answer(world, WorldTestPacket(707, 2))));
+    EXPECT_TRUE(Answer(world, WorldTestPacket(707, 2)).empty());
+    EXPECT_TRUE(Answer(world, loot).empty());
+    EXPECT_EQ(1u, Count(Run(world, 5000), 254)) << "the emptied corpse goes";
+}
+
 // A monster the weapon is readied at breaks off its round and walks up to the player, within the
 // reach of a close skill; it keeps coming when the weapon is put down at once.
 TEST_F(WorldTest, AMonsterTheWeaponIsReadiedAtWalksUpToThePlayer)
@@ -581,8 +649,8 @@ TEST_F(WorldTest, ShortClientPacketsAreReadNoFurtherThanTheyGo)
     settings.monsters = 1;
     CTestWorld world(settings, m_ground);
     Enter(world);
-    const uint16_t types[] = {151, 153, 157, 162, 163, 180, 452, 901, 910, 802,
-                              801, 808, 611, 612, 613, 753, 754, 755, 351, 357};
+    const uint16_t types[] = {151, 153, 157, 162, 163, 180, 452, 901, 910, 802, 801,
+                              808, 611, 612, 613, 753, 754, 755, 351, 357, 701, 704};
     for (uint16_t type : types)
         for (uint32_t size : {0u, 1u, 2u, 3u, 5u, 9u, 13u})
         {
@@ -633,6 +701,16 @@ TEST_F(WorldTest, EveryPacketOfASessionHasItsRegisteredSize)
     WorldTestPutId(ready, 2, CTestWorld::FIRST_MONSTER_ID + 1);
     Answer(world, ready);
     Run(world, 8000);
+    // The monster struck down and its corpse looted whole.
+    Run(world, 20000);
+    std::vector<uint8_t> loot = WorldTestPacket(701, 10);
+    WorldTestPutId(loot, 2, CTestWorld::FIRST_MONSTER_ID + 1);
+    Answer(world, loot);
+    std::vector<uint8_t> take = WorldTestPacket(704, 18);
+    WriteLE32(&take[2], 1);
+    WriteLE32(&take[6], 2);
+    Answer(world, take);
+    Answer(world, WorldTestPacket(707, 2));
     std::set<uint16_t> seen;
     for (const auto& p : m_sent)
     {
@@ -650,8 +728,8 @@ TEST_F(WorldTest, EveryPacketOfASessionHasItsRegisteredSize)
             EXPECT_EQ(info->size, p.size()) << type;
         }
     }
-    for (uint16_t type : {251, 253, 255, 166, 169, 171, 112, 455, 456, 604, 605, 751, 807, 809, 810, 815, 816, 820,
-                          822, 625, 464, 759, 766, 353, 906, 927, 930, 451, 306, 635})
+    for (uint16_t type : {251, 253, 255, 166, 169, 171, 112, 455, 456, 604, 605, 751, 807, 809, 810, 815, 816, 820, 822,
+                          625, 464, 759, 766, 353, 906, 927, 930, 451, 306, 635, 184, 703, 705, 706, 708, 710, 712})
         EXPECT_EQ(1u, seen.count(static_cast<uint16_t>(type))) << type << " was not sent";
 }
 

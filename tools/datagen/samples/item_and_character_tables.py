@@ -86,7 +86,8 @@ def item_make_info():
     ])
 
 
-# ---- character creation: slots 0 to 6, two choices per tribe-gender
+# ---- character creation: slots 0 to 6, two choices per tribe-gender. A choice is a byte of the
+# creation request: the first underwear is the underwear item 250 (the cloth garment's model).
 SLOTS = [(0, "HairStyle"), (1, "UnderWear"), (2, "HairColor"), (3, "Point"), (4, "FaceColor"), (5, "EyeStyle"),
          (6, "EyeBrowStyle")]
 
@@ -98,7 +99,7 @@ def pc_customizing_info():
         for tg in range(6):
             customs = []
             for n in range(2):
-                type_id = 302 if slot_id == 1 and n == 0 else n
+                type_id = 250 if slot_id == 1 and n == 0 else n
                 label = ("기본 %d" % (n + 1)) if n == 0 else ("Style %d" % (n + 1))
                 customs.append(element("custom", [("typeId", type_id), ("name", label),
                                                   ("imageName", "custom_%d_%d_%d.dds" % (slot_id, tg, n))], indent=4))
@@ -163,18 +164,20 @@ def pc_camera_tall():
     return document("pcCameraTall", tribe_gender_sections(tall))
 
 
+# The cameras of the views that show a character: its angles in radians, as the camera takes them
+# (in front of a character that faces -y, a little above it, a field of view of 30 degrees).
 def render_target_camer_info():
     def cameras(tg):
         return None, [element("Camera", [("uiType", name), ("orthogonal", 0), ("cameraLookAt", "0.0 0.0 %.1f" % z),
-                                         ("radius", "%.1f" % r), ("longitude", "90.0"), ("latitude", "5.0"),
-                                         ("resolution", "256.0 512.0"), ("fov", "30.0")], indent=3)
+                                         ("radius", "%.1f" % r), ("longitude", "1.5708"), ("latitude", "0.0873"),
+                                         ("resolution", "256.0 512.0"), ("fov", "0.5236")], indent=3)
                       for name, z, r in (("status", 10.0 + tg, 50.0), ("equip", 10.0 + tg, 45.0),
                                          ("customize", 15.0, 25.0))]
 
     npc = element("Npc", None, [element("Model", [("typeId", 3)], [
         element("Camera", [("uiType", "talk"), ("orthogonal", 0), ("cameraLookAt", "0.0 0.0 15.0"), ("radius", "30.0"),
-                           ("longitude", "90.0"), ("latitude", "0.0"), ("resolution", "128.0 128.0"),
-                           ("fov", "30.0")], indent=3)], indent=2)])
+                           ("longitude", "1.5708"), ("latitude", "0.0"), ("resolution", "128.0 128.0"),
+                           ("fov", "0.5236")], indent=3)], indent=2)])
     return document("RenderTargetCamerInfo", tribe_gender_sections(cameras) + [npc])
 
 
