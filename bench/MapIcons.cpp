@@ -40,7 +40,7 @@ constexpr int kMapBenchGuildMembers = 200;
 
 std::filesystem::path MapBenchSampleData()
 {
-    return (std::filesystem::path(__FILE__).parent_path() / ".." / "data").lexically_normal();
+    return (std::filesystem::path(KESTRAVA_BENCH_SOURCE_DIR) / "data").lexically_normal();
 }
 
 // The sample data's tables with 40 map targets of map 0 in world area 1, 300 to 9000 units
