@@ -8,6 +8,7 @@
 // come and go. The counter gives the milliseconds of one frame ("ms/frame=0.12s" reads
 // 0.12 ms: google-benchmark prints the inverted rate with an "s").
 #include "client/game/GameInfo.h"
+#include "client/objects/Player.h"
 #include "client/script/ScriptFunctions.h"
 #include "client/streaming/SeamlessWorld.h"
 #include "client/ui/UIGuildListBox.h"
@@ -39,7 +40,7 @@ constexpr int kMapBenchGuildMembers = 200;
 
 std::filesystem::path MapBenchSampleData()
 {
-    return (std::filesystem::path(__FILE__).parent_path() / ".." / "data").lexically_normal();
+    return (std::filesystem::path(KESTRAVA_BENCH_SOURCE_DIR) / "data").lexically_normal();
 }
 
 // The sample data's tables with 40 map targets of map 0 in world area 1, 300 to 9000 units
@@ -105,6 +106,18 @@ std::string MapBenchGuildLayout()
     return xml + "</UIXmlFrame>";
 }
 
+// The walking player: it stands where the frame puts it, without a model.
+class CMapBenchPlayer : public CPlayer
+{
+public:
+    const NiPoint3& GetPosition() override { return m_at; }
+    void SetPosition(const NiPoint3& position) override { m_at = position; }
+    bool Update(float, float) override { return false; }
+
+private:
+    NiPoint3 m_at{0.0f, 0.0f, 0.0f};
+};
+
 struct SMapBench
 {
     lua_State* L = nullptr;
@@ -167,6 +180,7 @@ struct SMapBench
         for (int i = 0; i < kMapBenchMembers; ++i)
             AddMember(i, 0x1000 + i, -3000 + 800 * i, 400 * (i % 3));
         MakeGuild();
+        CGameWorld::Get()->SetPlayer(new CMapBenchPlayer, info->GetPlayerId() != 0 ? info->GetPlayerId() : 1);
         CGameWorld::Get()->SetSeamlessWorld(true);
         CGameWorld::Get()->GetSeamlessWorld()->SetAreaInfo(4, 0.0f, 0.0f);
         CGameWorld::Get()->GetSeamlessWorld()->SetCurrentSectionMap(0);
@@ -188,7 +202,8 @@ struct SMapBench
     {
         step += 1.0f;
         const float x = 400.0f * std::sin(step * 0.01f);
-        CGameWorld::Get()->SetPlayerPosition(NiPoint3(x, 0.5f * x, 0.0f));
+        if (CGameObject* player = CGameWorld::Get()->GetPlayer())
+            player->SetPosition(NiPoint3(x, 0.5f * x, 0.0f));
     }
     void Call(const char* function)
     {

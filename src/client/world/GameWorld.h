@@ -25,6 +25,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -1143,6 +1144,9 @@ private:
     // The id of an object without one in the object list.
     static constexpr uint64_t NO_OBJECT_ID = ~0ull;
     std::map<CGameBaseObject*, uint64_t> m_gameObjectList;
+    // The live objects of m_gameObjectList that have an id, by id: kept with the list by
+    // AddGameObject, DropFromObjectList and DeleteAllGameObjects.
+    std::unordered_map<uint64_t, CGameBaseObject*> m_gameObjectsById;
     std::vector<CGameBaseObject*> m_removedObjectList;
     std::vector<CGameBaseObject*> m_deleteReadyList;
     struct SPendingThreadLoad

@@ -29,17 +29,21 @@ void CGameWorld::AddGameObject(CGameBaseObject* object, uint64_t objectId)
         delete object;
         return;
     }
-    m_gameObjectList[object] = objectId == 0 ? NO_OBJECT_ID : objectId;
+    uint64_t& listed = m_gameObjectList[object];
+    // An object added again takes the new id.
+    if (listed != 0 && listed != NO_OBJECT_ID)
+        m_gameObjectsById.erase(listed);
+    listed = objectId == 0 ? NO_OBJECT_ID : objectId;
+    if (objectId != 0 && objectId != NO_OBJECT_ID)
+        m_gameObjectsById[objectId] = object;
 }
 
 CGameBaseObject* CGameWorld::FindGameObjectById(uint64_t objectId) const
 {
     if (objectId == 0 || objectId == NO_OBJECT_ID)
         return nullptr;
-    for (const auto& entry : m_gameObjectList)
-        if (entry.second == objectId)
-            return entry.first;
-    return nullptr;
+    auto found = m_gameObjectsById.find(objectId);
+    return found != m_gameObjectsById.end() ? found->second : nullptr;
 }
 
 uint64_t CGameWorld::GetGameObjectId(const CGameBaseObject* object) const
@@ -68,6 +72,8 @@ bool CGameWorld::DropFromObjectList(CGameBaseObject* object, bool alsoRemoveId)
     }
     const uint64_t objectId = it->second;
     m_gameObjectList.erase(it);
+    if (objectId != NO_OBJECT_ID)
+        m_gameObjectsById.erase(objectId);
     if (alsoRemoveId && objectId != NO_OBJECT_ID)
         RemoveObject(objectId, false);
     if (object == m_pPlayer)
@@ -178,6 +184,7 @@ void CGameWorld::DeleteAllGameObjects()
     m_unloadThread.Quit();
     std::map<CGameBaseObject*, uint64_t> objects;
     objects.swap(m_gameObjectList);
+    m_gameObjectsById.clear();
     m_pPlayer = nullptr;
     for (auto& entry : objects)
         delete entry.first;

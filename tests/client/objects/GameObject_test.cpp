@@ -11,6 +11,7 @@
 #include "client/world/GameWorld.h"
 #include "support/WorldUnloads.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace
@@ -342,6 +343,39 @@ TEST_F(GameObjectTest, WorldDeletesInTwoSteps)
     EXPECT_FALSE(world->HasMoveDestination());
     world->OnMessage(nullptr, ENTM_MOVE_TO_ARRIVED, 0, 0);
     CGameWorld::Destroy();
+}
+
+TEST_F(GameObjectTest, IdLooksUpTheLiveObjectAcrossRetireAndReEntry)
+{
+    CGameWorld::Create();
+    CGameWorld* world = CGameWorld::Get();
+    std::vector<std::string> log;
+    // The first keeps retiring (never ready) while a second enters under its id.
+    CRetiringObject* first = new CRetiringObject(100, 1000, &log);
+    world->AddGameObject(first, 7);
+    world->RetireGameObject(7);
+    EXPECT_EQ(world->FindGameObjectById(7), nullptr);
+    CRetiringObject* second = new CRetiringObject(1, 1000, &log);
+    world->AddGameObject(second, 7);
+    EXPECT_EQ(world->FindGameObjectById(7), second);
+    EXPECT_EQ(world->GetGameObjectId(second), 7u);
+    // An update that answers "finished" takes it out of the look-up, and the id can enter again.
+    world->UpdateDynamicObjectAndTryDelete(0.016f, 0.0f);
+    EXPECT_EQ(world->FindGameObjectById(7), nullptr);
+    CRetiringObject* third = new CRetiringObject(100, 0, &log);
+    world->AddGameObject(third, 7);
+    EXPECT_EQ(world->FindGameObjectById(7), third);
+    // An object added again takes the new id; the old one no longer finds it.
+    world->AddGameObject(third, 8);
+    EXPECT_EQ(world->FindGameObjectById(7), nullptr);
+    EXPECT_EQ(world->FindGameObjectById(8), third);
+    // An object without an id is found by none.
+    world->AddGameObject(new CRetiringObject(100, 0, &log));
+    EXPECT_EQ(world->FindGameObjectById(0), nullptr);
+    EXPECT_EQ(world->GetRetiringObjectCount(), 2u);
+    EXPECT_EQ(world->GetGameObjectCount(), 2u);
+    CGameWorld::Destroy();
+    EXPECT_EQ(std::count(log.begin(), log.end(), "deleted"), 4);
 }
 
 // An object that leaves another behind when it is removed (as an effect may).
