@@ -826,7 +826,9 @@ void CTestWorld::OnTradeComplete(uint32_t now, Packets& out)
     // What the player gave leaves its bag (money and stacks whole), the partner's potions come in.
     for (const auto& [serial, count] : m_tradeGiven)
     {
-        auto it = std::find_if(m_bag.begin(), m_bag.end(), [&](const SBagItem& b) { return b.serial == serial; });
+        // The binding by name: a structured binding is not captured by every compiler.
+        auto it = std::find_if(m_bag.begin(), m_bag.end(),
+                               [given = serial](const SBagItem& b) { return b.serial == given; });
         if (it == m_bag.end())
             continue;
         it->count = std::max(0, it->count - count);
