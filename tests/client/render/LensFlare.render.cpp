@@ -114,4 +114,4 @@ const LensFlareRenderCase kLensFlareRenderCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Sun, LensFlareRender, testing::ValuesIn(kLensFlareRenderCases),
-                         [](const testing::TestParamInfo<LensFlareRenderCase>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<LensFlareRenderCase>& k) { return k.param.name; });

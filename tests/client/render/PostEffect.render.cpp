@@ -235,7 +235,7 @@ const BloomCase kBloomCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Bloom, PostEffectRender, testing::ValuesIn(kBloomCases),
-                         [](const testing::TestParamInfo<BloomCase>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<BloomCase>& k) { return k.param.name; });
 
 // The chain's result depends on the picture alone: whatever state the draws before it left, the
 // game's passes (the two blurs and the second combine, from the effect file) give the same frame.
@@ -261,4 +261,4 @@ const LeftStateCase kLeftStateCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Bloom, PostEffectLeftStates, testing::ValuesIn(kLeftStateCases),
-                         [](const testing::TestParamInfo<LeftStateCase>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<LeftStateCase>& k) { return k.param.name; });

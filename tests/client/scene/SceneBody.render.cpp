@@ -206,4 +206,4 @@ const SceneBodyCase kSceneBodyCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Cameras, SceneBodyRender, testing::ValuesIn(kSceneBodyCases),
-                         [](const testing::TestParamInfo<SceneBodyCase>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<SceneBodyCase>& k) { return k.param.name; });

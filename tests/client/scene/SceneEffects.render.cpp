@@ -216,4 +216,4 @@ const SceneEffectsCase kSceneEffectsCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Frames, SceneEffectsRender, testing::ValuesIn(kSceneEffectsCases),
-                         [](const testing::TestParamInfo<SceneEffectsCase>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<SceneEffectsCase>& k) { return k.param.name; });

@@ -134,4 +134,4 @@ const SkyDomeRenderCase kSkyDomeRenderCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Times, SkyDomeRender, testing::ValuesIn(kSkyDomeRenderCases),
-                         [](const testing::TestParamInfo<SkyDomeRenderCase>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<SkyDomeRenderCase>& k) { return k.param.name; });

@@ -245,4 +245,4 @@ const TerrainShaderRenderCase kTerrainShaderRenderCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Views, TerrainShaderRender, testing::ValuesIn(kTerrainShaderRenderCases),
-                         [](const testing::TestParamInfo<TerrainShaderRenderCase>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<TerrainShaderRenderCase>& k) { return k.param.name; });

@@ -315,7 +315,7 @@ TEST_P(SampleWorldRender, MatchesItsReference)
 }
 
 INSTANTIATE_TEST_SUITE_P(Views, SampleWorldRender, testing::ValuesIn(kSampleWorldViews),
-                         [](const testing::TestParamInfo<SSampleWorldView>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<SSampleWorldView>& k) { return k.param.name; });
 
 namespace
 {

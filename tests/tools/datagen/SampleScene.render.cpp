@@ -190,9 +190,9 @@ const SceneCase kSceneCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Objects, SampleSceneRender, testing::ValuesIn(kSceneCases),
-                         [](const testing::TestParamInfo<SceneCase>& info) {
-                             return std::string(info.param.object) +
-                                    (info.param.textureUnits ? "_" + std::to_string(info.param.textureUnits) : "");
+                         [](const testing::TestParamInfo<SceneCase>& k) {
+                             return std::string(k.param.object) +
+                                    (k.param.textureUnits ? "_" + std::to_string(k.param.textureUnits) : "");
                          });
 
 // Drawn one after the other in one renderer: nothing of an object's draw may leak into the
