@@ -2360,8 +2360,8 @@ private:
             }
             const bool dynamic = rounds < 0;
             const size_t n = m_vars.size();
-            int start = 0;
-            const int counter = LoopCounterOf(starts, declared, n, &start);
+            int counterStart = 0;
+            const int counter = LoopCounterOf(starts, declared, n, &counterStart);
             std::vector<Value> base;
             Snapshot(base);
             std::vector<std::vector<int>> carried(n);
@@ -2422,7 +2422,7 @@ private:
             {
                 Src aL;
                 aL.reg.file = RegFile::LoopCounter;
-                Marker("loop", {aL, m_b.IntLiteral({dynamic ? 255 : rounds, start, 1, 0})});
+                Marker("loop", {aL, m_b.IntLiteral({dynamic ? 255 : rounds, counterStart, 1, 0})});
             }
             else
                 Marker("rep", {m_b.IntLiteral({dynamic ? 255 : rounds, 0, 0, 0})});
