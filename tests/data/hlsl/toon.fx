@@ -2,7 +2,7 @@
 // surface turns away from the eye.
 #include "common.fxh"
 
-float3 LightDirection = { -0.4, -0.6, 0.7 };
+float3 LightDirection = { 0.9, -0.3, 0.3 };
 float4 BaseColour = { 0.9, 0.6, 0.4, 1 };
 float4 InkColour = { 0.05, 0.05, 0.1, 1 };
 float RimWidth = 0.4;

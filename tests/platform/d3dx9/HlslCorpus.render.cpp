@@ -711,7 +711,7 @@ std::vector<CorpusCase> Cases()
                  },
                  [&tx](PsIn& in) {
                      Vec n = Norm3(in.o[0]);
-                     float lambert = Dot3(n, -Norm3(V(-0.4f, -0.6f, 0.7f))) * 0.5f + 0.5f;
+                     float lambert = Dot3(n, -Norm3(V(0.9f, -0.3f, 0.3f))) * 0.5f + 0.5f;
                      Vec band = Sample(tx.ramp, lambert, 0.125f, false, Address::Clamp, &in.uncertain);
                      float rim = 1 - Sat(Dot3(n, Norm3(in.o[1])));
                      if (std::fabs(rim - 0.4f) < 0.004f)
