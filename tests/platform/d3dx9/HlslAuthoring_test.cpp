@@ -440,6 +440,10 @@ const CorpusEffect kCorpusEffects[] = {
     {"pointlights.fx", {"Points", "PointsOlder"}, nullptr},
     {"normalmap.fx", {"Bumped"}, nullptr},
     {"pixellights.fx", {"PixelLights"}, nullptr},
+    {"fog.fx", {"FogLinear", "FogExp"}, nullptr},
+    {"foliage.fx", {"Foliage"}, nullptr},
+    {"toon.fx", {"Toon"}, nullptr},
+    {"envmap.fx", {"Environment"}, nullptr},
 };
 
 INSTANTIATE_TEST_SUITE_P(HlslAuthoring, AuthoredEffects, ::testing::ValuesIn(kCorpusEffects), [](const auto& test) {

@@ -143,6 +143,7 @@ struct CorpusVertex
     float weights[4];
     D3DCOLOR indices;
     float life, size;
+    D3DCOLOR colour;
 };
 
 const D3DVERTEXELEMENT9 kCorpusElements[] = {
@@ -154,6 +155,7 @@ const D3DVERTEXELEMENT9 kCorpusElements[] = {
     {0, 64, D3DDECLTYPE_D3DCOLOR, D3DDECLMETHOD_DEFAULT, D3DDECLUSAGE_BLENDINDICES, 0},
     {0, 68, D3DDECLTYPE_FLOAT1, D3DDECLMETHOD_DEFAULT, D3DDECLUSAGE_TEXCOORD, 1},
     {0, 72, D3DDECLTYPE_FLOAT1, D3DDECLMETHOD_DEFAULT, D3DDECLUSAGE_PSIZE, 0},
+    {0, 76, D3DDECLTYPE_D3DCOLOR, D3DDECLMETHOD_DEFAULT, D3DDECLUSAGE_COLOR, 0},
     D3DDECL_END()};
 
 Vec Pos(const CorpusVertex& v)
@@ -220,7 +222,7 @@ CorpusVertex Flat(float s, float t)
 // The textures every case names, made once per test from fixed patterns.
 struct Textures
 {
-    CpuTexture diffuse, scene, bloom, shadow, blend, layer[4], ripple, reflection, particle, colour, bump;
+    CpuTexture diffuse, scene, bloom, shadow, blend, layer[4], ripple, reflection, particle, colour, bump, leaf, ramp;
 };
 
 CpuTexture Pattern(int seed)
@@ -269,6 +271,15 @@ Textures MakeTextures()
     t.bump = Pattern(10);
     for (Vec& n : t.bump.texels)
         n.z = std::round((0.8f + n.z * 0.2f) * 255.0f) / 255.0f; // facing mostly out
+    t.leaf = Pattern(11);
+    // Four bands across, the same in every row.
+    const float bands[4] = {0.2f, 0.45f, 0.75f, 1.0f};
+    t.ramp = Solid(0, 0, 0);
+    for (int i = 0; i < 16; ++i)
+    {
+        const float b = std::round(bands[i % 4] * 255.0f) / 255.0f;
+        t.ramp.texels[static_cast<size_t>(i)] = V(b, b, std::round(b * 0.9f * 255.0f) / 255.0f, 1);
+    }
     return t;
 }
 
@@ -296,6 +307,24 @@ D3DXMATRIX Bone(int k)
     const float s = 0.8f + 0.01f * static_cast<float>(k);
     return D3DXMATRIX(s, 0, 0, 0, 0, s, 0.05f, 0, 0, 0, 1, 0, 0.02f * static_cast<float>(k) - 0.2f,
                       0.01f * static_cast<float>(k), 0, 1);
+}
+
+// The environment cube: one colour a face, in the order +X, -X, +Y, -Y, +Z, -Z.
+const D3DCOLOR kCubeFaces[6] = {0xFFE04020, 0xFF20A040, 0xFF90C0F0, 0xFF403020, 0xFFF0F0A0, 0xFF6040C0};
+
+// The face a direction picks; *uncertain where two axes are nearly as long.
+Vec CubeFace(Vec r, bool* uncertain)
+{
+    int axis = 0;
+    for (int i = 1; i < 3; ++i)
+        if (std::fabs(r[i]) > std::fabs(r[axis]))
+            axis = i;
+    for (int i = 0; i < 3; ++i)
+        if (i != axis && std::fabs(std::fabs(r[i]) - std::fabs(r[axis])) < 0.02f * std::fabs(r[axis]))
+            *uncertain = true;
+    const D3DCOLOR f = kCubeFaces[axis * 2 + (r[axis] < 0 ? 1 : 0)];
+    return V(static_cast<float>((f >> 16) & 0xFF) / 255.0f, static_cast<float>((f >> 8) & 0xFF) / 255.0f,
+             static_cast<float>(f & 0xFF) / 255.0f, 1);
 }
 
 const Vec kLightPositions[4] = {V(-0.5f, 0.5f, 0, 1.2f), V(0.6f, 0.2f, -0.3f, 0.9f), V(0, -0.7f, 0.2f, 1.5f),
@@ -615,6 +644,100 @@ std::vector<CorpusCase> Cases()
                      out.w = 1;
                      return out;
                  }});
+
+    // Vertex colours under fog worked out per vertex, linear in one technique, exponential in the other.
+    for (int mode = 0; mode < 2; ++mode)
+        c.push_back({mode ? "fog exp" : "fog linear", "fog.fx", mode ? "FogExp" : "FogLinear", 0, 2,
+                     [](float s, float t) {
+                         CorpusVertex v = Flat(s, t);
+                         v.pos[2] = 0.1f + 0.8f * t; // further off down the view
+                         auto b = [](float f) { return static_cast<D3DCOLOR>(std::lround(f * 255.0f)); };
+                         v.colour = 0xFF000000u | b(s) << 16 | b(t) << 8 | b(1 - s * 0.5f);
+                         return v;
+                     },
+                     [mode](const CorpusVertex& v) {
+                         VsOut o;
+                         o.pos = Pos(v);
+                         o.o[0] = V(static_cast<float>((v.colour >> 16) & 0xFF) / 255.0f,
+                                    static_cast<float>((v.colour >> 8) & 0xFF) / 255.0f,
+                                    static_cast<float>(v.colour & 0xFF) / 255.0f, 1);
+                         const float d = Len3(Pos(v) - kEye);
+                         o.o[1] =
+                             V(mode ? std::exp(-d * 0.5f) : Sat((kFogParams.y - d) / (kFogParams.y - kFogParams.x)));
+                         return o;
+                     },
+                     [](PsIn& in) {
+                         Vec r = Lerp(kFogColour, in.o[0], in.o[1].x);
+                         r.w = in.o[0].w;
+                         return r;
+                     }});
+
+    // Foliage: the tips moved by three waves of wind, texels under the reference cut.
+    c.push_back({"foliage", "foliage.fx", "Foliage", 0, 4, Flat,
+                 [](const CorpusVertex& v) {
+                     const float waves[3][2] = {{1.0f, 2.1f}, {0.5f, 3.7f}, {0.25f, 5.3f}};
+                     const float bend = 1 - v.uv[1];
+                     float sx = 0, sy = 0;
+                     for (const auto& w : waves)
+                     {
+                         const float phase = 0.5f * w[1] + v.pos[0] * 1.3f;
+                         sx += w[0] * std::sin(phase);
+                         sy += w[0] * std::cos(phase) * 0.5f;
+                     }
+                     VsOut o;
+                     o.pos = V(v.pos[0] + sx * 0.08f * bend, v.pos[1] + sy * 0.08f * bend, v.pos[2], 1);
+                     o.o[0] = Uv(v);
+                     o.o[1] = V(0.6f + 0.4f * bend);
+                     return o;
+                 },
+                 [&tx](PsIn& in) {
+                     Vec leaf = Sample(tx.leaf, in.o[0].x, in.o[0].y, true, Address::Clamp, &in.uncertain);
+                     if (std::fabs(leaf.w - 0.5f) < 0.006f)
+                         in.uncertain = true;
+                     in.killed = leaf.w - 0.5f < 0;
+                     Vec r = leaf * in.o[1].x;
+                     r.w = 1;
+                     return r;
+                 }});
+
+    // Toon: half-Lambert through the ramp's bands, ink where the surface turns from the eye.
+    c.push_back({"toon", "toon.fx", "Toon", 0, 1, litVertex,
+                 [](const CorpusVertex& v) {
+                     VsOut o;
+                     o.pos = Pos(v);
+                     o.o[0] = Normal(v);
+                     o.o[1] = kEye - Pos(v);
+                     return o;
+                 },
+                 [&tx](PsIn& in) {
+                     Vec n = Norm3(in.o[0]);
+                     float lambert = Dot3(n, -Norm3(V(0.9f, -0.3f, 0.3f))) * 0.5f + 0.5f;
+                     Vec band = Sample(tx.ramp, lambert, 0.125f, false, Address::Clamp, &in.uncertain);
+                     float rim = 1 - Sat(Dot3(n, Norm3(in.o[1])));
+                     if (std::fabs(rim - 0.4f) < 0.004f)
+                         in.uncertain = true;
+                     Vec r = rim >= 0.4f ? V(0.05f, 0.05f, 0.1f) : V(0.9f, 0.6f, 0.4f) * band;
+                     r.w = 1;
+                     return r;
+                 }});
+
+    // Environment mapping: the view reflected about the bent normal picks the cube's face, mixed in by Fresnel.
+    c.push_back({"environment", "envmap.fx", "Environment", 0, 1, litVertex,
+                 [](const CorpusVertex& v) {
+                     VsOut o;
+                     o.pos = Pos(v);
+                     o.o[0] = Normal(v);
+                     o.o[1] = Pos(v) - kEye;
+                     return o;
+                 },
+                 [](PsIn& in) {
+                     Vec n = Norm3(in.o[0]), view = Norm3(in.o[1]);
+                     Vec env = CubeFace(view - n * (2 * Dot3(view, n)), &in.uncertain);
+                     float fresnel = 0.2f + 0.8f * std::pow(1 - Sat(Dot3(-view, n)), 5.0f);
+                     Vec r = Lerp(V(0.3f, 0.25f, 0.2f), env, fresnel);
+                     r.w = 1;
+                     return r;
+                 }});
     return c;
 }
 
@@ -625,7 +748,7 @@ public:
     CorpusDraw(IDirect3DDevice9* device) : m_device(device) {}
     ~CorpusDraw()
     {
-        for (IDirect3DTexture9* t : m_textures)
+        for (IDirect3DBaseTexture9* t : m_textures)
             t->Release();
     }
 
@@ -647,6 +770,24 @@ public:
         tex->UnlockRect(0);
         m_textures.push_back(tex);
         return tex;
+    }
+
+    IDirect3DCubeTexture9* UploadCube()
+    {
+        IDirect3DCubeTexture9* cube = nullptr;
+        if (FAILED(m_device->CreateCubeTexture(4, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &cube, nullptr)))
+            return nullptr;
+        for (int f = 0; f < 6; ++f)
+        {
+            D3DLOCKED_RECT lr;
+            cube->LockRect(static_cast<D3DCUBEMAP_FACES>(f), 0, &lr, nullptr, 0);
+            for (int y = 0; y < 4; ++y)
+                for (int x = 0; x < 4; ++x)
+                    std::memcpy(static_cast<uint8_t*>(lr.pBits) + y * lr.Pitch + x * 4, &kCubeFaces[f], 4);
+            cube->UnlockRect(static_cast<D3DCUBEMAP_FACES>(f), 0);
+        }
+        m_textures.push_back(cube);
+        return cube;
     }
 
     void SetParameters(ID3DXEffect* fx)
@@ -690,22 +831,35 @@ public:
             }
             fx->SetFloatArray("Bones", bones.data(), static_cast<UINT>(bones.size()));
         }
-        const std::pair<const char*, const CpuTexture*> maps[] = {
-            {"DiffuseMap", &t.diffuse},       {"SkinTexture", &t.diffuse}, {"SceneMap", &t.scene},
-            {"BloomMap", &t.bloom},           {"ShadowMap", &t.shadow},    {"BlendMap", &t.blend},
-            {"Layer0Map", &t.layer[0]},       {"Layer1Map", &t.layer[1]},  {"Layer2Map", &t.layer[2]},
-            {"Layer3Map", &t.layer[3]},       {"NormalMap", &t.ripple},    {"ReflectionMap", &t.reflection},
-            {"ParticleTexture", &t.particle}, {"ColourMap", &t.colour},    {"BumpMap", &t.bump}};
+        const std::pair<const char*, const CpuTexture*> maps[] = {{"DiffuseMap", &t.diffuse},
+                                                                  {"SkinTexture", &t.diffuse},
+                                                                  {"SceneMap", &t.scene},
+                                                                  {"BloomMap", &t.bloom},
+                                                                  {"ShadowMap", &t.shadow},
+                                                                  {"BlendMap", &t.blend},
+                                                                  {"Layer0Map", &t.layer[0]},
+                                                                  {"Layer1Map", &t.layer[1]},
+                                                                  {"Layer2Map", &t.layer[2]},
+                                                                  {"Layer3Map", &t.layer[3]},
+                                                                  {"NormalMap", &t.ripple},
+                                                                  {"ReflectionMap", &t.reflection},
+                                                                  {"ParticleTexture", &t.particle},
+                                                                  {"ColourMap", &t.colour},
+                                                                  {"BumpMap", &t.bump},
+                                                                  {"LeafMap", &t.leaf},
+                                                                  {"RampMap", &t.ramp}};
         for (const auto& [name, cpu] : maps)
             if (fx->GetParameterByName(nullptr, name))
                 fx->SetTexture(name, Upload(*cpu));
+        if (fx->GetParameterByName(nullptr, "EnvironmentMap"))
+            fx->SetTexture("EnvironmentMap", UploadCube());
     }
 
     const char* m_technique = "";
 
 private:
     IDirect3DDevice9* m_device;
-    std::vector<IDirect3DTexture9*> m_textures;
+    std::vector<IDirect3DBaseTexture9*> m_textures;
 };
 
 struct Grid
