@@ -224,7 +224,9 @@ bool Save(const std::vector<Key>& keys)
     // A temporary file of this process's own: another program writing at the same moment must
     // not write into it or take it away before this one is renamed.
     std::filesystem::path temp = file;
-    temp += "." + std::to_string(getpid()) + ".tmp";
+    char suffix[32];
+    std::snprintf(suffix, sizeof suffix, ".%ld.tmp", static_cast<long>(getpid()));
+    temp += suffix;
     {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
         if (!out)
