@@ -300,6 +300,10 @@ TEST_P(SampleWorldRender, MatchesItsReference)
         // The first frames attach the divisions and give every model and sector its shaders.
         // With and without the horizon occlusion pass the frame is the same.
         const bool savedHorizon = CRenderer::ms_horizonCulling;
+        // The views are the opaque world: a model in its layer's fade band fades over frames of
+        // real time, which a reference picture cannot hold (the fade has its own test below).
+        const bool savedAlpha = g_sectionMapSwitches.enableAlpha;
+        g_sectionMapSwitches.enableAlpha = false;
         for (bool horizon : {true, false})
         {
             SCOPED_TRACE(horizon ? "horizon occlusion" : "no horizon occlusion");
@@ -311,6 +315,7 @@ TEST_P(SampleWorldRender, MatchesItsReference)
             EXPECT_TRUE(MatchesRenderReference(services.frame, std::string("sample_world_") + view.name));
         }
         CRenderer::ms_horizonCulling = savedHorizon;
+        g_sectionMapSwitches.enableAlpha = savedAlpha;
     });
 }
 
