@@ -10,6 +10,14 @@
 
 namespace
 {
+// A poll's packet work in the thread's own time: the budget is 8 ms and one packet may run past
+// it; the sanitized build does the same work about twice as slowly (and a busy core's sibling
+// slows a thread's time too).
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr double kFloodPollMs = 32.0;
+#else
+constexpr double kFloodPollMs = 16.0;
+#endif
 // The packet work of a poll is counted in the polling thread's own time: on a loaded machine the
 // wall clock also counts the time other processes had the core.
 double FloodThreadMilliseconds()
@@ -84,7 +92,7 @@ TEST_F(PacketFloodTest, TenThousandChatLinesAreReadOverFramesOfAFrameBudget)
         EXPECT_EQ(code, CNetworkMgr::POLL_OK);
         ++frames;
     }
-    EXPECT_LE(longest, 16.0) << frames << " frames";
+    EXPECT_LE(longest, kFloodPollMs) << frames << " frames";
     int code = -1;
     EXPECT_TRUE(manager->Poll(code));
     stream.received.insert(stream.received.end(), last.begin() + 10, last.end());
@@ -146,7 +154,7 @@ TEST_F(PacketFloodTest, WhatTheServerSentBeforeItClosedIsShownOverFramesBeforeTh
     }
     EXPECT_FALSE(more);
     EXPECT_GT(polls, 1) << "a frame's share at a time";
-    EXPECT_LE(longest, 16.0) << polls << " polls";
+    EXPECT_LE(longest, kFloodPollMs) << polls << " polls";
 
     // Every shout (chat kind 1), then the notice (kind 5), whose text went to the notice line.
     std::vector<int32_t> kinds;

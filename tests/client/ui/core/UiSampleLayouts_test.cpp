@@ -194,7 +194,10 @@ TEST_F(UiSampleLayoutsTest, TheMapAndBreathWindowsRunTheirPerFrameScriptEveryFra
         ASSERT_NE(window, nullptr) << uiid;
         const std::list<UIWindow*>& updaters = ui->GetUpdaterList();
         EXPECT_TRUE(std::any_of(updaters.begin(), updaters.end(),
-                                [window](UIWindow* updater) { return updater->GetParent() == window; }))
+                                [window](UIWindow* updater) {
+                                    // Its ticker puts the window itself on the list.
+                                    return updater == window || updater->GetParent() == window;
+                                }))
             << "window " << uiid << " gets no update of its own";
     }
     // The scripts find the controls they registered (a call with an unbound name is a script
