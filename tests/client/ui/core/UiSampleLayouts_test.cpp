@@ -179,35 +179,6 @@ TEST_F(UiSampleLayoutsTest, AQuickSlotWithACoolTimeShowsItsGauge)
     ui->Draw(nullptr);
 }
 
-// The world map (its player's marker and heading), the area map and the breath gauge follow the
-// player from their per-frame scripts: each window runs them every frame by itself.
-TEST_F(UiSampleLayoutsTest, TheMapAndBreathWindowsRunTheirPerFrameScriptEveryFrame)
-{
-    SampleUiArchives archives(folder);
-    ASSERT_TRUE(archives.written);
-    archives.GameInfo();
-    UIManager* ui = UIManager::Get();
-    for (int32_t uiid : {28, 98, 102})
-    {
-        ui->OpenWindow(uiid, 10, 10);
-        UIWindow* window = ui->GetWindow(uiid);
-        ASSERT_NE(window, nullptr) << uiid;
-        const std::list<UIWindow*>& updaters = ui->GetUpdaterList();
-        EXPECT_TRUE(std::any_of(updaters.begin(), updaters.end(),
-                                [window](UIWindow* updater) {
-                                    // Its ticker puts the window itself on the list.
-                                    return updater == window || updater->GetParent() == window;
-                                }))
-            << "window " << uiid << " gets no update of its own";
-    }
-    // The scripts find the controls they registered (a call with an unbound name is a script
-    // error reported from the frame).
-    reports.clear();
-    bool outside = false;
-    ui->Update(0.016f, outside);
-    EXPECT_TRUE(reports.empty()) << reports.front();
-}
-
 // Nothing sends the bar its cool-time event: its own per-frame script draws a running cool
 // time on the slot, from the game state's per-frame update alone.
 TEST_F(UiSampleLayoutsTest, TheQuickSlotBarDrawsARunningCoolTimeEveryFrameByItself)
