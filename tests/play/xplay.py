@@ -1073,19 +1073,26 @@ class Play:
             info = subprocess.run(["xwininfo", "-id", window], env=self.display.env, stdout=subprocess.PIPE,
                                   stderr=subprocess.DEVNULL, text=True).stdout
             return next((line.split(":", 1)[1].strip() for line in info.splitlines() if "Map State" in line), "")
-        deadline = time.time() + 2 * self.slow
-        while map_state() == "IsViewable" and time.time() < deadline:
-            time.sleep(0.2)
-        for attempt in range(3):
-            if map_state() != "IsViewable":
-                break
-            # The full-screen window is not the window manager's to minimise: it is hidden
-            # (unmapped) as a minimise hides it (again, if a busy window manager missed it).
-            log("the window manager did not minimise the full-screen window: it is unmapped instead")
-            self.hand.xdotool("windowunmap", window)
-            deadline = time.time() + 3 * self.slow
+        def stays_hidden(seconds):
+            """Whether the window is hidden within two seconds and stays so for these seconds."""
+            deadline = time.time() + 2 * self.slow
             while map_state() == "IsViewable" and time.time() < deadline:
                 time.sleep(0.2)
+            held = time.time() + seconds * self.slow
+            while time.time() < held:
+                if map_state() == "IsViewable":
+                    return False
+                time.sleep(0.2)
+            return True
+
+        # A full-screen program refuses the minimise and shows itself again, maybe only after the
+        # window manager has iconified it for a moment: the window is hidden (unmapped) as a
+        # minimise hides it once the state has held (again, if a busy window manager missed it).
+        for attempt in range(3):
+            if stays_hidden(1.5):
+                break
+            log("the full-screen window did not stay minimised: it is unmapped instead")
+            self.hand.xdotool("windowunmap", window)
         self.wait_for("the window minimised", lambda: map_state() != "IsViewable", 5)
         time.sleep(1.0 * self.slow)
         self.hand.xdotool("windowmap", window)
