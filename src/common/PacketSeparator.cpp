@@ -62,8 +62,8 @@ bool CPacketSeparator::Process(uint32_t count, uint32_t timeBudgetMs)
     {
         // The id, and the size field with it when that many bytes wait (one look per packet).
         uint8_t head[PACKET_HEADER::VAR_HEAD_SIZE];
-        const uint32_t look = waiting(PACKET_HEADER::VAR_HEAD_SIZE) ? PACKET_HEADER::VAR_HEAD_SIZE
-                                                                     : PACKET_HEADER::ID_SIZE;
+        const uint32_t look =
+            waiting(PACKET_HEADER::VAR_HEAD_SIZE) ? PACKET_HEADER::VAR_HEAD_SIZE : PACKET_HEADER::ID_SIZE;
         if (!waiting(PACKET_HEADER::ID_SIZE) || m_pHandler->Peek(head, look) != look)
             return true;
         const uint16_t id = ReadLE16(head);

@@ -68,7 +68,8 @@ ScreenImage HalfScreenImage(const ScreenImage& image)
 
 size_t CountDifferingPixels(const ScreenImage& actual, const ScreenImage& reference, int channel)
 {
-    const size_t pixels = static_cast<size_t>(std::max(actual.width, 0)) * static_cast<size_t>(std::max(actual.height, 0));
+    const size_t pixels =
+        static_cast<size_t>(std::max(actual.width, 0)) * static_cast<size_t>(std::max(actual.height, 0));
     if (actual.width != reference.width || actual.height != reference.height || actual.rgba.size() != pixels * 4 ||
         reference.rgba.size() != pixels * 4)
         return std::max(pixels, static_cast<size_t>(std::max(reference.width, 0)) *
@@ -110,9 +111,9 @@ bool UpdatingScreenReferences()
     if (!LoadScreenImage(referencePath, reference))
     {
         SaveScreenImagePng(actualPath, actual);
-        return ::testing::AssertionFailure() << "no reference image " << referencePath
-                                             << " (KESTRAVA_UPDATE_RENDER=1 makes it); the picture is in "
-                                             << actualPath;
+        return ::testing::AssertionFailure()
+               << "no reference image " << referencePath << " (KESTRAVA_UPDATE_RENDER=1 makes it); the picture is in "
+               << actualPath;
     }
     const size_t differing = CountDifferingPixels(actual, reference, tolerance.channel);
     const size_t pixels = static_cast<size_t>(actual.width) * static_cast<size_t>(actual.height);
@@ -130,7 +131,8 @@ bool UpdatingScreenReferences()
 ::testing::AssertionResult MatchesReferenceImage(const ScreenImage& actual, const std::string& referencePath,
                                                  int channel, size_t allowedPixels, const std::string& actualPath)
 {
-    const size_t pixels = static_cast<size_t>(std::max(actual.width, 0)) * static_cast<size_t>(std::max(actual.height, 0));
+    const size_t pixels =
+        static_cast<size_t>(std::max(actual.width, 0)) * static_cast<size_t>(std::max(actual.height, 0));
     if (pixels == 0 || actual.rgba.size() != pixels * 4)
         return ::testing::AssertionFailure() << "no picture to compare with " << referencePath;
     if (UpdatingScreenReferences())
@@ -141,14 +143,14 @@ bool UpdatingScreenReferences()
     }
     ScreenImage reference;
     if (!LoadScreenImage(referencePath, reference))
-        return ::testing::AssertionFailure() << "no reference image " << referencePath
-                                             << " (KESTRAVA_UPDATE_RENDER=1 makes it)";
+        return ::testing::AssertionFailure()
+               << "no reference image " << referencePath << " (KESTRAVA_UPDATE_RENDER=1 makes it)";
     if (reference.width != actual.width || reference.height != actual.height)
     {
         SaveScreenImagePng(actualPath, actual);
-        return ::testing::AssertionFailure() << referencePath << ": the reference is " << reference.width << " x "
-                                             << reference.height << ", the picture " << actual.width << " x "
-                                             << actual.height << "; the picture is in " << actualPath;
+        return ::testing::AssertionFailure()
+               << referencePath << ": the reference is " << reference.width << " x " << reference.height
+               << ", the picture " << actual.width << " x " << actual.height << "; the picture is in " << actualPath;
     }
     size_t differing = 0;
     std::string first;

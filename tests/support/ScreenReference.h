@@ -19,8 +19,8 @@ struct ScreenImage
 
 struct ScreenTolerance
 {
-    int channel = 32;         // the largest difference of a channel that still matches
-    double fraction = 0.01;   // the share of pixels that may differ
+    int channel = 32;       // the largest difference of a channel that still matches
+    double fraction = 0.01; // the share of pixels that may differ
 };
 
 // A PNG, BMP or TGA file; false when it cannot be read.

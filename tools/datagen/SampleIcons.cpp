@@ -68,20 +68,20 @@ std::vector<SIconItem> ReadIconItems(const std::string& text)
     std::vector<SIconItem> items;
     // Items, and the skills of a skill table (their one picture drawn the same way).
     for (const char* tag : {"<Item ", "<Skill "})
-    for (size_t at = text.find(tag); at != std::string::npos; at = text.find(tag, at + 1))
-    {
-        const size_t end = text.find('>', at);
-        if (end == std::string::npos)
-            break;
-        const std::string element = text.substr(at, end - at);
-        SIconItem item;
-        item.id = std::atoi(IconAttribute(element, "id").c_str());
-        item.type = std::atoi(IconAttribute(element, "type").c_str());
-        item.imageName = IconAttribute(element, "imageName");
-        item.smallImageName = IconAttribute(element, "smallImageName");
-        if (item.id > 0 && (!item.imageName.empty() || !item.smallImageName.empty()))
-            items.push_back(item);
-    }
+        for (size_t at = text.find(tag); at != std::string::npos; at = text.find(tag, at + 1))
+        {
+            const size_t end = text.find('>', at);
+            if (end == std::string::npos)
+                break;
+            const std::string element = text.substr(at, end - at);
+            SIconItem item;
+            item.id = std::atoi(IconAttribute(element, "id").c_str());
+            item.type = std::atoi(IconAttribute(element, "type").c_str());
+            item.imageName = IconAttribute(element, "imageName");
+            item.smallImageName = IconAttribute(element, "smallImageName");
+            if (item.id > 0 && (!item.imageName.empty() || !item.smallImageName.empty()))
+                items.push_back(item);
+        }
     return items;
 }
 
@@ -135,7 +135,8 @@ int WriteSampleItemIcons(const std::string& itemTablePath, const std::string& ou
         for (const auto& [name, side] : icons)
         {
             // A name that would leave the folder is no sample icon.
-            if (name->empty() || name->find_first_of("/\\:") != std::string::npos || name->find("..") != std::string::npos)
+            if (name->empty() || name->find_first_of("/\\:") != std::string::npos ||
+                name->find("..") != std::string::npos)
                 continue;
             RgbaImage image;
             image.width = side;

@@ -544,9 +544,8 @@ bool SourcesWithExtensions(const std::string& folder, std::initializer_list<cons
 {
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(folder, ec))
-        if (entry.is_regular_file() &&
-            std::any_of(extensions.begin(), extensions.end(),
-                        [&](const char* e) { return entry.path().extension() == e; }))
+        if (entry.is_regular_file() && std::any_of(extensions.begin(), extensions.end(),
+                                                   [&](const char* e) { return entry.path().extension() == e; }))
             sources.push_back(entry.path());
     if (ec)
     {

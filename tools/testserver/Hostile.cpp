@@ -122,7 +122,8 @@ std::vector<SHostileAction> CHostilePlan::MakeCases()
     }
     {
         // Another area, so that the client loads the zone anew under the name it refuses.
-        SHostileAction action = HostileCase(std::string("name-change: a zone load naming the player ") + REFUSED_NAME, 6000);
+        SHostileAction action =
+            HostileCase(std::string("name-change: a zone load naming the player ") + REFUSED_NAME, 6000);
         action.kind = SHostileAction::ZoneLoad;
         action.zoneName = REFUSED_NAME;
         action.zoneArea = 2;
@@ -221,7 +222,8 @@ void CHostilePlan::Fill(std::vector<uint8_t>& bytes, size_t from, bool high)
 
 std::vector<uint8_t> CHostilePlan::Body(const PACKET_INFO& info, uint32_t tail, bool high)
 {
-    uint32_t size = std::max<uint32_t>(info.size, info.variable ? PACKET_HEADER::VAR_HEAD_SIZE : PACKET_HEADER::ID_SIZE);
+    uint32_t size =
+        std::max<uint32_t>(info.size, info.variable ? PACKET_HEADER::VAR_HEAD_SIZE : PACKET_HEADER::ID_SIZE);
     if (info.variable)
         size = std::min(size + tail, MAX_PACKET);
     std::vector<uint8_t> bytes(size, 0);
@@ -372,7 +374,8 @@ SHostileAction CHostilePlan::MakeUnknown()
     if (!m_unhandledIds.empty() && Between(0, 1) == 0)
     {
         // A registered id that no handler takes: reported and dropped, the stream goes on.
-        const PACKET_INFO& info = *m_table.Find(m_unhandledIds[Between(0, static_cast<uint32_t>(m_unhandledIds.size() - 1))]);
+        const PACKET_INFO& info =
+            *m_table.Find(m_unhandledIds[Between(0, static_cast<uint32_t>(m_unhandledIds.size() - 1))]);
         action.bytes = Body(info, Between(0, 30), false);
         Note(info);
         action.description = "unhandled id " + std::to_string(info.id);

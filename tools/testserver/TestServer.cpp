@@ -319,8 +319,9 @@ std::vector<uint8_t> CTestServer::MakeZoneLoad(const SConnection& c, const std::
 {
     const auto found = m_characters.find(c.account);
     static const std::vector<uint8_t> kNoRecord(220, 0);
-    const std::vector<uint8_t>& record =
-        found != m_characters.end() && c.characterSlot < found->second.size() ? found->second[c.characterSlot] : kNoRecord;
+    const std::vector<uint8_t>& record = found != m_characters.end() && c.characterSlot < found->second.size()
+                                             ? found->second[c.characterSlot]
+                                             : kNoRecord;
     std::vector<uint8_t> zone = Packet(101, 334);
     WriteLE32(&zone[2], area);     // area index
     WriteLEF32(&zone[14], 100.0f); // start position

@@ -827,8 +827,8 @@ void CTestWorld::OnTradeComplete(uint32_t now, Packets& out)
     for (const auto& [serial, count] : m_tradeGiven)
     {
         // The binding by name: a structured binding is not captured by every compiler.
-        auto it = std::find_if(m_bag.begin(), m_bag.end(),
-                               [given = serial](const SBagItem& b) { return b.serial == given; });
+        auto it =
+            std::find_if(m_bag.begin(), m_bag.end(), [given = serial](const SBagItem& b) { return b.serial == given; });
         if (it == m_bag.end())
             continue;
         it->count = std::max(0, it->count - count);

@@ -62,4 +62,3 @@ float CWorldGround::HeightAt(float x, float y) const
     const float top = Sample(ix, iy + 1) * (1 - tx) + Sample(ix + 1, iy + 1) * tx;
     return bottom * (1 - ty) + top * ty;
 }
-

@@ -136,9 +136,7 @@ void CLoginMode::Start()
         ui->OpenWindow(kLoginBackgroundWindow);
         ui->ShowWindow(UIID_LOGIN, true);
         break;
-    case 1:
-        KASSERT(false);
-        break;
+    case 1: KASSERT(false); break;
     case 2:
         ui->CloseWindow(UIID_LOGO);
         ui->CloseWindow(kLoginBackgroundWindow);

@@ -1153,7 +1153,10 @@ public:
     {
         return m_weaponHitEffectInfo.HasHitEffect(tribeGender, weaponMotionType, hitIndex);
     }
-    int32_t GetDefaultWeaponHitEffect(bool critical) const { return m_weaponHitEffectInfo.GetDefaultHitEffect(critical); }
+    int32_t GetDefaultWeaponHitEffect(bool critical) const
+    {
+        return m_weaponHitEffectInfo.GetDefaultHitEffect(critical);
+    }
 
     // ---- table access: item and character tables
     const char* GetItemOptionName(int32_t typeId) const { return m_itemOptionInfo.GetStatusName(typeId); }

@@ -19,7 +19,7 @@ using namespace gameInfoUi;
 
 void CGameInfo::SetQuickSlotItem(const SItemData& record, int32_t slotType)
 {
-    KASSERT(slotType>=0 && slotType<gameInfo::QUICK_SLOT_TYPE_SIZE);
+    KASSERT(slotType >= 0 && slotType < gameInfo::QUICK_SLOT_TYPE_SIZE);
     if (slotType < 0 || slotType >= gameInfo::QUICK_SLOT_TYPE_SIZE)
         return;
     SItemData copy;
@@ -50,7 +50,7 @@ bool CGameInfo::RemoveQuickSlotItem(int32_t slotIndex, int32_t bar)
 
 SItemData* CGameInfo::GetQuickSlotItem(int32_t slotIndex, int32_t slotType)
 {
-    KASSERT(slotType >=0 && slotType < gameInfo::QUICK_SLOT_TYPE_SIZE);
+    KASSERT(slotType >= 0 && slotType < gameInfo::QUICK_SLOT_TYPE_SIZE);
     if (slotType < 0 || slotType >= gameInfo::QUICK_SLOT_TYPE_SIZE)
         return nullptr;
     auto it = m_quickSlots[slotType].find(slotIndex);
@@ -59,7 +59,7 @@ SItemData* CGameInfo::GetQuickSlotItem(int32_t slotIndex, int32_t slotType)
 
 QuickSlotMap& CGameInfo::GetQuickSlotMap(int32_t slotType)
 {
-    KASSERT(slotType >=0 && slotType < gameInfo::QUICK_SLOT_TYPE_SIZE);
+    KASSERT(slotType >= 0 && slotType < gameInfo::QUICK_SLOT_TYPE_SIZE);
     if (slotType < 0 || slotType >= gameInfo::QUICK_SLOT_TYPE_SIZE)
     {
         static QuickSlotMap s_none;

@@ -257,4 +257,3 @@ struct SServerImage
     int32_t imageId = 0;
     int32_t value = 0;
 };
-

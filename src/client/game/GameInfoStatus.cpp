@@ -238,19 +238,19 @@ int32_t FloatBits(float value)
 }
 } // namespace
 
-#define GS_INT_SETTER(name, field, key)                                                           \
-    void CGameInfo::name(int32_t value, int32_t change)                                           \
-    {                                                                                             \
-        m_pcStatus.field = static_cast<decltype(m_pcStatus.field)>(value);                        \
-        m_statusChangeValues[key] = change;                                                       \
-        SetStatusChange(value, change, 0.0f, 0.0f, false, key);                                   \
+#define GS_INT_SETTER(name, field, key)                                                                                \
+    void CGameInfo::name(int32_t value, int32_t change)                                                                \
+    {                                                                                                                  \
+        m_pcStatus.field = static_cast<decltype(m_pcStatus.field)>(value);                                             \
+        m_statusChangeValues[key] = change;                                                                            \
+        SetStatusChange(value, change, 0.0f, 0.0f, false, key);                                                        \
     }
-#define GS_FLOAT_SETTER(name, field, key)                                                         \
-    void CGameInfo::name(float value, float change)                                               \
-    {                                                                                             \
-        m_pcStatus.field = value;                                                                 \
-        m_statusChangeValues[key] = FloatBits(change);                                            \
-        SetStatusChange(0, 0, value, change, true, key);                                          \
+#define GS_FLOAT_SETTER(name, field, key)                                                                              \
+    void CGameInfo::name(float value, float change)                                                                    \
+    {                                                                                                                  \
+        m_pcStatus.field = value;                                                                                      \
+        m_statusChangeValues[key] = FloatBits(change);                                                                 \
+        SetStatusChange(0, 0, value, change, true, key);                                                               \
     }
 
 GS_INT_SETTER(SetStr, str, "strtext")

@@ -14,8 +14,8 @@ struct SMoveInfo
     float vdx = 0, vdy = 0, vdz = 0; // direction, unit length
     union
     {
-        float moveValue = 0;  // 151, 156: the speed; 156 sends direction type 0 for 0.0
-        uint8_t stopFlag;     // 153: the in-water flag, sent as is
+        float moveValue = 0; // 151, 156: the speed; 156 sends direction type 0 for 0.0
+        uint8_t stopFlag;    // 153: the in-water flag, sent as is
     };
     float unused = 0;     // not filled by any report
     float reserved = 0;   // always 0

@@ -21,7 +21,7 @@ bool CNetworkMgr::ms_bRegionPacketMode = false;
 
 void CNetworkMgr::Create()
 {
-    KASSERT(NULL==ms_pNetworkMgr);
+    KASSERT(NULL == ms_pNetworkMgr);
     if (ms_pNetworkMgr == nullptr)
         ms_pNetworkMgr = new CNetworkMgr;
 }
@@ -90,7 +90,7 @@ void CNetworkMgr::Connect()
     }
 
     Network::IConnector* connector = Network::CreateConnector();
-    KASSERT(NULL!=connector);
+    KASSERT(NULL != connector);
     if (connector == nullptr)
         return;
 
@@ -102,8 +102,9 @@ void CNetworkMgr::Connect()
         return;
     }
 
-    const bool result = connector->TryConnect(server->address.c_str(), static_cast<int>(server->port), CONNECT_TIMEOUT_MS);
-    KASSERT(true==result);
+    const bool result =
+        connector->TryConnect(server->address.c_str(), static_cast<int>(server->port), CONNECT_TIMEOUT_MS);
+    KASSERT(true == result);
     int state = connector->State();
     while (state == 0)
     {
@@ -171,9 +172,9 @@ bool CNetworkMgr::PollStream(int& outCode)
         {
             m_bClosedStream = true;
             m_closedBytes.resize(static_cast<size_t>(std::max(0, m_pStream->GetRecvSize())));
-            const int taken = m_closedBytes.empty()
-                                  ? 0
-                                  : m_pStream->ReadAfterClose(m_closedBytes.data(), static_cast<int>(m_closedBytes.size()));
+            const int taken = m_closedBytes.empty() ? 0
+                                                    : m_pStream->ReadAfterClose(m_closedBytes.data(),
+                                                                                static_cast<int>(m_closedBytes.size()));
             m_closedBytes.resize(static_cast<size_t>(std::max(0, taken)));
             m_closedAt = 0;
         }

@@ -265,7 +265,7 @@ void CSeparateHandler::sc_use_item_obj_result_list(const uint8_t* packet, uint32
         world->ApplySkillResultsOnObject(user, skill, varSize, packet + 36);
     world->ShowSkillHit(user, ReadId64(packet + 12), skill);
     world->PlayerItemFinish(user, item, ReadLE16(packet + 26), ReadLE16(packet + 24), ReadLE16(packet + 28),
-                         ReadLE16(packet + 30), InventoryI32(packet + 32));
+                            ReadLE16(packet + 30), InventoryI32(packet + 32));
 }
 
 void CSeparateHandler::sc_use_item_pos_result_list(const uint8_t* packet, uint32_t size)
@@ -280,7 +280,7 @@ void CSeparateHandler::sc_use_item_pos_result_list(const uint8_t* packet, uint32
     if (varSize != 0)
         world->ApplySkillResultsOnObject(user, skill, varSize, packet + 40);
     world->PlayerItemFinish(user, item, ReadLE16(packet + 30), ReadLE16(packet + 28), ReadLE16(packet + 32),
-                         ReadLE16(packet + 34), InventoryI32(packet + 36));
+                            ReadLE16(packet + 34), InventoryI32(packet + 36));
 }
 
 void CSeparateHandler::sc_use_item_slot_result(const uint8_t* packet, uint32_t)

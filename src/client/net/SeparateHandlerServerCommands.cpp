@@ -104,8 +104,8 @@ void CSeparateHandler::sc_do_relation(const uint8_t* packet, uint32_t)
 void CSeparateHandler::sc_change_model_to_pc(const uint8_t* packet, uint32_t)
 {
     const SPcShape look = SPcShape::FromAppearanceRecord(packet + COMMANDS_LOOK_OFFSET, CHARACTER_LOOK_SIZE);
-    GameProxyChangeModelToPc(look, ReadId64(packet + 2),
-                             ReadLEF32(packet + COMMANDS_LOOK_TRANSPARENCY), packet + COMMANDS_LOOK_COLOUR);
+    GameProxyChangeModelToPc(look, ReadId64(packet + 2), ReadLEF32(packet + COMMANDS_LOOK_TRANSPARENCY),
+                             packet + COMMANDS_LOOK_COLOUR);
 }
 
 void CSeparateHandler::sc_change_model_to_npc(const uint8_t* packet, uint32_t)

@@ -163,12 +163,8 @@ void CSeparateHandler::ParsingAndApplySightExtend(const uint8_t* tail, uint32_t 
             world->SetTransparency(objectId, ReadLEF32(r + 45), false);
             world->SetModelColour(objectId, r + 53);
             break;
-        case TYPE_ACTION_TARGET:
-            GameProxySetActionTarget(objectId, ReadId64(r + 1));
-            break;
-        default:
-            SERVER_INPUT_REPORT("false: sight-extend type %d carries nothing", type);
-            break;
+        case TYPE_ACTION_TARGET: GameProxySetActionTarget(objectId, ReadId64(r + 1)); break;
+        default: SERVER_INPUT_REPORT("false: sight-extend type %d carries nothing", type); break;
         }
         offset += recordSize;
     }

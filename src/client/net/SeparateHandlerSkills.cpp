@@ -157,7 +157,7 @@ void CSeparateHandler::sc_fired_bullet_skill_obj(const uint8_t* packet, uint32_t
     world->FireProjectileAtObject(user, ReadId64(packet + 10), skill);
     DebugTrace("sc_use_skill_obj_result_list~~~~~~~~~~~~~1");
     world->PlayerSkillFinish(user, skill, ReadLE16(packet + 22), ReadLE16(packet + 24), ReadLE16(packet + 26),
-                          ReadLE16(packet + 28), SkillI32(packet + 30));
+                             ReadLE16(packet + 28), SkillI32(packet + 30));
 }
 
 void CSeparateHandler::sc_fired_bullet_skill_pos(const uint8_t* packet, uint32_t)
@@ -172,7 +172,7 @@ void CSeparateHandler::sc_fired_bullet_skill_pos(const uint8_t* packet, uint32_t
     world->FireProjectileAtPosition(user, skill, position);
     DebugTrace("sc_use_skill_obj_result_list~~~~~~~~~~~~~2");
     world->PlayerSkillFinish(user, skill, ReadLE16(packet + 26), ReadLE16(packet + 28), ReadLE16(packet + 30),
-                          ReadLE16(packet + 32), SkillI32(packet + 34));
+                             ReadLE16(packet + 32), SkillI32(packet + 34));
 }
 
 void CSeparateHandler::sc_bullet_skill_result_list(const uint8_t* packet, uint32_t size)
@@ -200,7 +200,7 @@ void CSeparateHandler::sc_use_skill_obj_result_list(const uint8_t* packet, uint3
     const int32_t coolTime = SkillI32(packet + 32);
     DebugTrace("sc_use_skill_obj_result_list~~~~~~~~~~~~~3 %d", coolTime);
     world->PlayerSkillFinish(user, skill, ReadLE16(packet + 24), ReadLE16(packet + 26), ReadLE16(packet + 28),
-                          ReadLE16(packet + 30), coolTime);
+                             ReadLE16(packet + 30), coolTime);
 }
 
 void CSeparateHandler::sc_use_skill_pos_result_list(const uint8_t* packet, uint32_t size)
@@ -217,7 +217,7 @@ void CSeparateHandler::sc_use_skill_pos_result_list(const uint8_t* packet, uint3
         world->ApplySkillResultsAtPosition(user, skill, size - 40, packet + 40);
     DebugTrace("sc_use_skill_obj_result_list~~~~~~~~~~~~~4");
     world->PlayerSkillFinish(user, skill, ReadLE16(packet + 28), ReadLE16(packet + 30), ReadLE16(packet + 32),
-                          ReadLE16(packet + 34), SkillI32(packet + 36));
+                             ReadLE16(packet + 34), SkillI32(packet + 36));
 }
 
 void CSeparateHandler::sc_combo_released(const uint8_t*, uint32_t)

@@ -61,8 +61,8 @@ void CPc::OnAttackMotion(int32_t weaponType, int32_t attackIndex, float aniRatio
     const float ratio = aniRatio > 0.0f ? aniRatio : 1.0f;
     // A launched skill that locks the movement (its motion delay) keeps the body: no attack
     // animation then, only the effects and sounds.
-    const SSkillInfo* launched = m_fsm.GetStateId() == CST_SKILL_LAUNCH && info ? info->FindSkillInfo(m_curSkillId)
-                                                                                : nullptr;
+    const SSkillInfo* launched =
+        m_fsm.GetStateId() == CST_SKILL_LAUNCH && info ? info->FindSkillInfo(m_curSkillId) : nullptr;
     if (!launched || launched->motionDelay == 0.0f)
     {
         int32_t started = 0;

@@ -212,12 +212,30 @@ public:
     int32_t GetCurrentStateId() const;
 
     // ---- what the steering sets (input, collision and tests)
-    void SetMoveVelocity(const NiPoint3& v) { m_moveVelocity = v; }
-    const NiPoint3& GetMoveVelocity() const { return m_moveVelocity; }
-    void SetHeadingValue(float heading) { m_heading = heading; }
-    float GetHeadingValue() const { return m_heading; }
-    void SetBlocked(bool blocked) { m_blocked = blocked; }
-    void SetWalkMode(bool walk) { m_bWalkMode = walk; }
+    void SetMoveVelocity(const NiPoint3& v)
+    {
+        m_moveVelocity = v;
+    }
+    const NiPoint3& GetMoveVelocity() const
+    {
+        return m_moveVelocity;
+    }
+    void SetHeadingValue(float heading)
+    {
+        m_heading = heading;
+    }
+    float GetHeadingValue() const
+    {
+        return m_heading;
+    }
+    void SetBlocked(bool blocked)
+    {
+        m_blocked = blocked;
+    }
+    void SetWalkMode(bool walk)
+    {
+        m_bWalkMode = walk;
+    }
     void SetMoveDirectionFlags(bool back, bool left, bool right, bool forward)
     {
         m_bMoveBack = back;
@@ -225,8 +243,14 @@ public:
         m_bMoveRight = right;
         m_bMoveForward = forward;
     }
-    uint32_t GetLastReportTime() const { return m_lastReportTime; }
-    size_t GetQueuedHeadingReports() const { return m_headingReports.size(); }
+    uint32_t GetLastReportTime() const
+    {
+        return m_lastReportTime;
+    }
+    size_t GetQueuedHeadingReports() const
+    {
+        return m_headingReports.size();
+    }
 
 protected:
     // What every replaced handler does around the player character's: the collision data chosen

@@ -348,8 +348,7 @@ intptr_t CPlayer::OnMessage(CEntity* sender, int32_t id, intptr_t a1, intptr_t a
         }
         break;
     case ENTM_USE_GROUND_SKILL:
-        if (current != CST_JUMP && current != CST_FALL && current != CST_VEHICLE_JUMP && a1 != 0 &&
-            CGameInfo::Exists())
+        if (current != CST_JUMP && current != CST_FALL && current != CST_VEHICLE_JUMP && a1 != 0 && CGameInfo::Exists())
         {
             SSkillRequest request;
             request.skillId = static_cast<uint32_t>(CGameInfo::Get()->GetGroundSkill().id);

@@ -371,8 +371,7 @@ bool DecalPropertiesAlike(const NiProperty* a, const NiProperty* b, int type)
         }
         return true;
     }
-    default:
-        return false;
+    default: return false;
     }
 }
 

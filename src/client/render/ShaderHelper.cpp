@@ -16,7 +16,6 @@
 
 #include <tinyxml.h>
 
-
 namespace
 {
 std::vector<std::string>& ShaderHelperFxoNames()

@@ -172,8 +172,8 @@ CD3DXBinaryEffectShaderLibrary* CD3DXBinaryEffectShaderLibrary::Create(NiDX9Rend
         std::vector<char> image;
         if (!ShaderLibraryReadImage(name, image))
             continue;
-        NiD3DXEffectFile* file =
-            NiD3DXEffectFactory::GetEffectFromMemory(name.c_str(), static_cast<unsigned int>(image.size()), image.data());
+        NiD3DXEffectFile* file = NiD3DXEffectFactory::GetEffectFromMemory(
+            name.c_str(), static_cast<unsigned int>(image.size()), image.data());
         if (!file)
         {
             NiD3DUtility::Log("Failed to load %s\n", name.c_str());

@@ -103,7 +103,8 @@ void CSceneObject::ChangeCollisionData(bool fullHeight)
     m_spABVRoot->SetCollisionObject(fullHeight ? m_spCollisionB : m_spCollisionA);
     if (!g_sceneObjectSwitches.renderABV)
         return;
-    SetABVWire(CreateCollisionVolumeDisplay(m_spABVRoot, NiColor(0.0f, 0.0f, 1.0f), 1.0f, "WireABVTemp", nullptr, false));
+    SetABVWire(
+        CreateCollisionVolumeDisplay(m_spABVRoot, NiColor(0.0f, 0.0f, 1.0f), 1.0f, "WireABVTemp", nullptr, false));
     m_spABVRoot->Update(0.0f, false);
 }
 

@@ -8,7 +8,6 @@
 
 #include <tinyxml.h>
 
-
 namespace
 {
 bool g_sharedExtraData = false;

@@ -548,8 +548,8 @@ bool ReportSoundAssertion(const char* expression, const char* message, int32_t l
     // The report's 512 bytes, cut after the last whole character that fits: the texts are
     // code page 949, where a character may take two bytes.
     char text[512];
-    const int length = std::snprintf(text, sizeof(text), "%s \n\n File : %s \n Line : %d \n\n sAssert(%s, %s)",
-                                     message, file, line, expression, message);
+    const int length = std::snprintf(text, sizeof(text), "%s \n\n File : %s \n Line : %d \n\n sAssert(%s, %s)", message,
+                                     file, line, expression, message);
     if (length >= static_cast<int>(sizeof(text)))
     {
         size_t whole = 0;

@@ -41,7 +41,8 @@ void CEffectInfo::Load()
         TABLE_REQUIRED("szLoop", ReadFlag(pElem, "loop", info.loop));
         TABLE_REQUIRED("szRotLink", ReadFlag(pElem, "rotLink", info.rotLink));
         TABLE_REQUIRED("szMotion", ReadXmlInt(pElem, "motion", info.motion));
-        TABLE_REQUIRED("szOffset", ReadXmlFloat3(pElem, "offsetPos", info.offsetPos[0], info.offsetPos[1], info.offsetPos[2]));
+        TABLE_REQUIRED("szOffset",
+                       ReadXmlFloat3(pElem, "offsetPos", info.offsetPos[0], info.offsetPos[1], info.offsetPos[2]));
         TABLE_REQUIRED("szRot", ReadXmlFloat4(pElem, "rot", info.rot[0], info.rot[1], info.rot[2], info.rot[3]));
         TABLE_REQUIRED("szscale", ReadXmlFloat(pElem, "scale", info.scale));
         TABLE_REQUIRED("szcolorKey1", ReadXmlFloat3(pElem, "Color_E", info.colorE[0], info.colorE[1], info.colorE[2]));

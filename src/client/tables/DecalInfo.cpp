@@ -23,12 +23,16 @@ void CDecalInfo::Load()
     const TiXmlElement* root = document.RootElement();
 
     const char* szshadowTextureName = TABLE_REQUIRED("szshadowTextureName", ReadXmlText(root, "shadowTextureName"));
-    const char* szselectionTextureName = TABLE_REQUIRED("szselectionTextureName", ReadXmlText(root, "selectionTextureName"));
-    const char* szgroundSelectionTextureName = TABLE_REQUIRED("szgroundSelectionTextureName", ReadXmlText(root, "groundSelectionTextureName"));
-    const char* szmouseClickMoveDestTextureName = TABLE_REQUIRED("szmouseClickMoveDestTextureName", ReadXmlText(root, "mouseClickMoveDestTextureName"));
+    const char* szselectionTextureName =
+        TABLE_REQUIRED("szselectionTextureName", ReadXmlText(root, "selectionTextureName"));
+    const char* szgroundSelectionTextureName =
+        TABLE_REQUIRED("szgroundSelectionTextureName", ReadXmlText(root, "groundSelectionTextureName"));
+    const char* szmouseClickMoveDestTextureName =
+        TABLE_REQUIRED("szmouseClickMoveDestTextureName", ReadXmlText(root, "mouseClickMoveDestTextureName"));
     const char* szshadowDimmer = TABLE_REQUIRED("szshadowDimmer", ReadXmlText(root, "shadowDimmer"));
     float highlight[3] = {ms_selectionHighlight[0], ms_selectionHighlight[1], ms_selectionHighlight[2]};
-    const char* szselectionHighlight = TABLE_REQUIRED("szselectionHighlight", ReadXmlFloat3(root, "selectionHighlight", highlight[0], highlight[1], highlight[2]));
+    const char* szselectionHighlight = TABLE_REQUIRED(
+        "szselectionHighlight", ReadXmlFloat3(root, "selectionHighlight", highlight[0], highlight[1], highlight[2]));
 
     ms_shadowTextureName = szshadowTextureName ? szshadowTextureName : "";
     ms_selectionTextureName = szselectionTextureName ? szselectionTextureName : "";

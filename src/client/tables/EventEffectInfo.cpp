@@ -75,7 +75,7 @@ void CNpcSkillEffectInfo::Load()
 
 const SEffectKeys* CNpcSkillEffectInfo::GetEffectKeys(int32_t npcTypeId, int32_t attackIndex) const
 {
-    KASSERT(attackIndex>=0 && attackIndex<NPC_ATTACK_TYPE_SIZE);
+    KASSERT(attackIndex >= 0 && attackIndex < NPC_ATTACK_TYPE_SIZE);
     if (attackIndex < 0 || attackIndex >= NPC_ATTACK_TYPE_SIZE)
         return nullptr;
     const SEffectKeys* keys = FindSorted(m_attackEffects[attackIndex], npcTypeId);
@@ -112,8 +112,10 @@ void CWeaponHitEffectInfo::Load()
                             continue;
                         SWeaponHitEffect effect;
                         TABLE_REQUIRED("szhitEffect", ReadXmlInt(pElem, "hitEffect", effect.hitEffect));
-                        TABLE_REQUIRED("szcriticalHitEffect", ReadXmlInt(pElem, "criticalHitEffect", effect.criticalHitEffect));
-                        TABLE_REQUIRED("szstreamHitEffect", ReadXmlInt(pElem, "streamHitEffect", effect.streamHitEffect));
+                        TABLE_REQUIRED("szcriticalHitEffect",
+                                       ReadXmlInt(pElem, "criticalHitEffect", effect.criticalHitEffect));
+                        TABLE_REQUIRED("szstreamHitEffect",
+                                       ReadXmlInt(pElem, "streamHitEffect", effect.streamHitEffect));
                         m_hitEffectList[tribeGender].push_back(effect);
                     }
                 }

@@ -20,7 +20,8 @@ void CLoginModeCamerInfo::Load()
             camera.mapName = szmapName;
         TABLE_REQUIRED("szorthogonal", ReadXmlInt(e, "orthogonal", camera.orthogonal));
         TABLE_REQUIRED("szlightType", ReadXmlInt(e, "lightType", camera.lightType));
-        TABLE_REQUIRED("szcameraLookAt", ReadXmlFloat3(e, "cameraLookAt", camera.lookAt[0], camera.lookAt[1], camera.lookAt[2]));
+        TABLE_REQUIRED("szcameraLookAt",
+                       ReadXmlFloat3(e, "cameraLookAt", camera.lookAt[0], camera.lookAt[1], camera.lookAt[2]));
         TABLE_REQUIRED("szradius", ReadXmlFloat(e, "radius", camera.radius));
         TABLE_REQUIRED("szlongitude", ReadXmlFloat(e, "longitude", camera.longitude));
         TABLE_REQUIRED("szlatitude", ReadXmlFloat(e, "latitude", camera.latitude));

@@ -19,13 +19,15 @@ void CModelsInfo::Load()
     TABLE_REQUIRED("szsphereShadow", ReadXmlInt(root, "sphereShadowWeight", m_sphereShadowWeight));
     KASSERT(m_sphereShadowWeight);
     TABLE_REQUIRED("szShadowBlock", ReadXmlInt(root, "shadowBlock", m_defaultShadowBlock));
-    KASSERT(m_defaultShadowBlock>=0);
-    TABLE_REQUIRED("szmodelShadowVertexCount", ReadXmlInt(root, "modelShadowVertexCount", m_defaultShadowModelVertexCount));
+    KASSERT(m_defaultShadowBlock >= 0);
+    TABLE_REQUIRED("szmodelShadowVertexCount",
+                   ReadXmlInt(root, "modelShadowVertexCount", m_defaultShadowModelVertexCount));
     KASSERT(m_defaultShadowModelVertexCount);
     KASSERT(m_defaultShadowModelVertexCount > 3);
     TABLE_REQUIRED("szModelShadowDepth", ReadXmlFloat(root, "modelShadowDepth", m_defaultShadowModelDepth));
     KASSERT(m_defaultShadowModelDepth);
-    TABLE_REQUIRED("szmodelShadowTextureSize", ReadXmlInt(root, "modelShadowTextureSize", m_defaultModelShadowTextureSize));
+    TABLE_REQUIRED("szmodelShadowTextureSize",
+                   ReadXmlInt(root, "modelShadowTextureSize", m_defaultModelShadowTextureSize));
     KASSERT(m_defaultModelShadowTextureSize);
 
     m_models.clear();
@@ -83,7 +85,8 @@ void CModelsInfo::ReadModel(const TiXmlElement* pElem)
     TABLE_REQUIRED("szScale", ReadXmlFloat(pElem, "scale", info.scale));
     TABLE_REQUIRED("szactorRadius", ReadXmlFloat(pElem, "actorRadius", info.actorRadius));
     TABLE_REQUIRED("szautoEffectScale", ReadXmlFloat(pElem, "autoEffectScale", info.autoEffectScale));
-    TABLE_REQUIRED("szautoEffectPos", ReadXmlFloat3(pElem, "autoEffectPos", info.autoEffectPos[0], info.autoEffectPos[1], info.autoEffectPos[2]));
+    TABLE_REQUIRED("szautoEffectPos", ReadXmlFloat3(pElem, "autoEffectPos", info.autoEffectPos[0],
+                                                    info.autoEffectPos[1], info.autoEffectPos[2]));
     TABLE_REQUIRED("szRunFreq", ReadXmlFloat(pElem, "runFreq", info.runFreq));
     TABLE_REQUIRED("szWalkFreq", ReadXmlFloat(pElem, "walkFreq", info.walkFreq));
     TABLE_REQUIRED("szselectDecalZoom", ReadXmlFloat(pElem, "selectDecalZoom", info.selectDecalZoom));

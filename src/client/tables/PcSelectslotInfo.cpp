@@ -22,7 +22,8 @@ void CPcSelectslotInfo::Load()
             slot.mapName = szmapName;
         TABLE_REQUIRED("szorthogonal", ReadXmlInt(e, "orthogonal", slot.orthogonal));
         TABLE_REQUIRED("szlightType", ReadXmlInt(e, "lightType", slot.lightType));
-        TABLE_REQUIRED("szcameraLookAt", ReadXmlFloat3(e, "cameraLookAt", slot.cameraLookAt[0], slot.cameraLookAt[1], slot.cameraLookAt[2]));
+        TABLE_REQUIRED("szcameraLookAt", ReadXmlFloat3(e, "cameraLookAt", slot.cameraLookAt[0], slot.cameraLookAt[1],
+                                                       slot.cameraLookAt[2]));
         TABLE_REQUIRED("szradius", ReadXmlFloat(e, "radius", slot.radius));
         TABLE_REQUIRED("szlongitude", ReadXmlFloat(e, "longitude", slot.longitude));
         TABLE_REQUIRED("szlatitude", ReadXmlFloat(e, "latitude", slot.latitude));

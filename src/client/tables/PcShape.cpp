@@ -231,10 +231,10 @@ bool SPcShape::GetPart(int32_t id, int32_t modelType, const char*& nifName, cons
     return GetModelInfo(id, GetTribeGenderType(), modelType, nifName, tciName, hideType, lodId);
 }
 
-#define PCSHAPE_PART(Name, field, type)                                                                \
-    bool SPcShape::Name(const char*& nifName, const char*& tciName, int32_t& hideType, int32_t& lodId) const \
-    {                                                                                                  \
-        return GetPart(field, type, nifName, tciName, hideType, lodId);                                \
+#define PCSHAPE_PART(Name, field, type)                                                                                \
+    bool SPcShape::Name(const char*& nifName, const char*& tciName, int32_t& hideType, int32_t& lodId) const           \
+    {                                                                                                                  \
+        return GetPart(field, type, nifName, tciName, hideType, lodId);                                                \
     }
 PCSHAPE_PART(GetHeadType, headType, MODEL_HEAD)
 PCSHAPE_PART(GetHairType, hairType, MODEL_HAIR)

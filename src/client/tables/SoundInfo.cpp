@@ -294,7 +294,8 @@ void CSoundInfo::LoadPcRoot(const TiXmlElement* section)
                         KASSERT_AS(false, "0");
                         continue;
                     }
-                    FillEntry(skill.sounds[size_t(voice)], e, running, TABLE_REQUIRED("pNote", ReadXmlText(e, "SoundID")));
+                    FillEntry(skill.sounds[size_t(voice)], e, running,
+                              TABLE_REQUIRED("pNote", ReadXmlText(e, "SoundID")));
                 }
                 record.saySkills[skillTypeId] = std::move(skill);
             }
@@ -319,9 +320,11 @@ void CSoundInfo::LoadMoveTypeRoot(const TiXmlElement* section)
         for (const TiXmlElement* group = type->FirstChildElement(); group; group = group->NextSiblingElement())
         {
             ReadSoundParam(group, running);
-            ParseSoundIdList(TABLE_REQUIRED("pNote", ReadXmlText(group, "JumpWaterSoundID")), record.jumpWater.soundIds);
+            ParseSoundIdList(TABLE_REQUIRED("pNote", ReadXmlText(group, "JumpWaterSoundID")),
+                             record.jumpWater.soundIds);
             record.jumpWater.param = running;
-            ParseSoundIdList(TABLE_REQUIRED("pNote", ReadXmlText(group, "JumpGroundSoundID")), record.jumpGround.soundIds);
+            ParseSoundIdList(TABLE_REQUIRED("pNote", ReadXmlText(group, "JumpGroundSoundID")),
+                             record.jumpGround.soundIds);
             record.jumpGround.param = running;
             for (const TiXmlElement* move = group->FirstChildElement(); move; move = move->NextSiblingElement())
             {

@@ -28,11 +28,11 @@ int32_t TableTextToInt(const char* text);
 
 // A text of the client written in the source as UTF-8, converted once to code page 949.
 const char* Cp949Literal(const std::string& utf8, std::string& storage);
-#define KTEXT(utf8)                                                                               \
-    ([]() -> const char* {                                                                        \
-        static std::string ktextStorage_;                                                         \
-        static const char* ktext_ = Cp949Literal(utf8, ktextStorage_);                            \
-        return ktext_;                                                                            \
+#define KTEXT(utf8)                                                                                                    \
+    ([]() -> const char* {                                                                                             \
+        static std::string ktextStorage_;                                                                              \
+        static const char* ktext_ = Cp949Literal(utf8, ktextStorage_);                                                 \
+        return ktext_;                                                                                                 \
     }())
 
 // The text of an attribute that must be present, passed through: when it is null, a plain
@@ -48,10 +48,10 @@ inline const char* TableRequired(const char* text, const char* reported, int32_t
 // Reads an attribute that must be present: TABLE_REQUIRED("szName", ReadXmlText(e, "name"))
 // gives the read's text (null when absent) and reports "szName" when it is null. Each use is a
 // report site of its own, with its own ignore-always switch.
-#define TABLE_REQUIRED(reported, ...)                                                             \
-    ([&]() -> const char* {                                                                       \
-        static std::atomic<bool> tableIgnoreAlways_{false};                                       \
-        return TableRequired((__VA_ARGS__), reported, __LINE__, __FILE__, tableIgnoreAlways_);    \
+#define TABLE_REQUIRED(reported, ...)                                                                                  \
+    ([&]() -> const char* {                                                                                            \
+        static std::atomic<bool> tableIgnoreAlways_{false};                                                            \
+        return TableRequired((__VA_ARGS__), reported, __LINE__, __FILE__, tableIgnoreAlways_);                         \
     }())
 
 // A formatted report of a missing key, shown as "FALSE" with the text (UTF-8 in the source).
@@ -59,12 +59,12 @@ inline const char* TableRequired(const char* text, const char* reported, int32_t
 
 // Declares `const auto& record = table[index]` for an index inside the table; for one outside,
 // a TABLE_MISSING report of `utf8` with the index and `return result`.
-#define TABLE_RECORD_OR_RETURN(record, table, index, utf8, result)                                \
-    if ((index) < 0 || size_t(index) >= (table).size())                                           \
-    {                                                                                             \
-        TABLE_MISSING(utf8, index);                                                               \
-        return result;                                                                            \
-    }                                                                                             \
+#define TABLE_RECORD_OR_RETURN(record, table, index, utf8, result)                                                     \
+    if ((index) < 0 || size_t(index) >= (table).size())                                                                \
+    {                                                                                                                  \
+        TABLE_MISSING(utf8, index);                                                                                    \
+        return result;                                                                                                 \
+    }                                                                                                                  \
     const auto& record = (table)[size_t(index)]
 
 // The ignore-always switches of ReadEffectKinds' reports; each calling table keeps its own.

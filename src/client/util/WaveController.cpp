@@ -120,27 +120,13 @@ void CWaveController::ComputeOffset(float fTime)
     NiPoint3 kAxis;
     switch (kMotion.dir)
     {
-    case AXIS_LEFT:
-        kAxis = -kRot.GetCol(2);
-        break;
-    case AXIS_RIGHT:
-        kAxis = kRot.GetCol(2);
-        break;
-    case AXIS_UP:
-        kAxis = kRot.GetCol(1);
-        break;
-    case AXIS_DOWN:
-        kAxis = -kRot.GetCol(1);
-        break;
-    case AXIS_FRONT:
-        kAxis = kRot.GetCol(0);
-        break;
-    case AXIS_BACK:
-        kAxis = -kRot.GetCol(0);
-        break;
-    default:
-        KASSERT(0);
-        return;
+    case AXIS_LEFT: kAxis = -kRot.GetCol(2); break;
+    case AXIS_RIGHT: kAxis = kRot.GetCol(2); break;
+    case AXIS_UP: kAxis = kRot.GetCol(1); break;
+    case AXIS_DOWN: kAxis = -kRot.GetCol(1); break;
+    case AXIS_FRONT: kAxis = kRot.GetCol(0); break;
+    case AXIS_BACK: kAxis = -kRot.GetCol(0); break;
+    default: KASSERT(0); return;
     }
     if (m_bDirection && kMotion.bChangeDir)
         kAxis = -kAxis;

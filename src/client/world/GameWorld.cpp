@@ -483,7 +483,7 @@ void CGameWorld::ShowHpChange(uint64_t sourceId, uint64_t objectId, int32_t chan
 }
 
 void CGameWorld::ApplyAttackResult(uint64_t attacker, uint64_t target, const SWeaponHit& hit, float speed,
-                                int32_t playMotion, uint8_t detailKind, uint8_t hasDelay, uint32_t delay)
+                                   int32_t playMotion, uint8_t detailKind, uint8_t hasDelay, uint32_t delay)
 {
     if (!FindObject(attacker) || !FindObject(target))
         return;
@@ -493,9 +493,9 @@ void CGameWorld::ApplyAttackResult(uint64_t attacker, uint64_t target, const SWe
     ApplyAttackHits(attacker, target, &hit, 1, speed, playMotion, detailKind, hasDelay, delay);
 }
 
-void CGameWorld::ApplyDoubleAttackResult(uint64_t attacker, uint64_t target, const SWeaponHit& hit, const SWeaponHit& hit2,
-                                      float speed, int32_t playMotion, uint8_t detailKind, uint8_t hasDelay,
-                                      uint32_t delay)
+void CGameWorld::ApplyDoubleAttackResult(uint64_t attacker, uint64_t target, const SWeaponHit& hit,
+                                         const SWeaponHit& hit2, float speed, int32_t playMotion, uint8_t detailKind,
+                                         uint8_t hasDelay, uint32_t delay)
 {
     if (!FindObject(attacker) || !FindObject(target))
         return;
@@ -585,8 +585,7 @@ void CGameWorld::RegisterGatherProp(uint64_t objectId, uint32_t value)
     RecordCall("RegisterGatherProp", objectId, {value});
     // A gatherable shows the effect of its prop (slot 9); a prop the table lacks shows none.
     const CGameInfo* info = CGameInfo::Exists() ? CGameInfo::Get() : nullptr;
-    const SActivePropInfo* prop =
-        info ? info->GetActivePropTable().Find(static_cast<int32_t>(value)) : nullptr;
+    const SActivePropInfo* prop = info ? info->GetActivePropTable().Find(static_cast<int32_t>(value)) : nullptr;
     if (!prop)
     {
         DebugTrace("CGameWorld: prop type %u of object %llu is not in the prop table", value,

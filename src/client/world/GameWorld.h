@@ -437,9 +437,9 @@ public:
     // Shows an hp change over the object.
     void ShowHpChange(uint64_t sourceId, uint64_t objectId, int32_t change);
     void ApplyAttackResult(uint64_t attacker, uint64_t target, const SWeaponHit& hit, float value, int32_t one,
-                        uint8_t first, uint8_t second, uint32_t word);
+                           uint8_t first, uint8_t second, uint32_t word);
     void ApplyDoubleAttackResult(uint64_t attacker, uint64_t target, const SWeaponHit& hit, const SWeaponHit& hit2,
-                              float value, int32_t one, uint8_t first, uint8_t second, uint32_t word);
+                                 float value, int32_t one, uint8_t first, uint8_t second, uint32_t word);
     // An emotion on a character: the effect (58 in slot 3) and the animation (209, then 202) when
     // they are 0 or more, then the emotion's sound (192).
     void PlayObjectEmotion(uint64_t objectId, int32_t emotion, int32_t value1, int32_t value2);
@@ -497,7 +497,7 @@ public:
     // unknown kind or a cut record ends the list with a debug line.
     void ApplySkillResultsOnObject(uint64_t userId, int32_t skillId, uint32_t varSize, const uint8_t* records);
     void PlayerItemFinish(uint64_t userId, int32_t itemTypeId, int32_t hpCost, int32_t loggedValue, int32_t mpCost,
-                       int32_t lpCost, int32_t coolTime);
+                          int32_t lpCost, int32_t coolTime);
     // Entity message 116 (skill) to the user; the local player's casting bar closes.
     void FireProjectileAtPosition(uint64_t userId, int32_t skillId, const float position[3]);
     void ApplySkillResultsAtPosition(uint64_t userId, int32_t skillId, uint32_t varSize, const uint8_t* records);
@@ -523,7 +523,7 @@ public:
     // The costs of a finished skill use: the local player's hp, mp and lp and casting bar, another
     // object's hp and mp.
     void PlayerSkillFinish(uint64_t userId, int32_t skillId, int32_t hpCost, int32_t mpCost, int32_t loggedValue,
-                        int32_t lpCost, int32_t coolTime);
+                           int32_t lpCost, int32_t coolTime);
     // Entity messages 60 (8), 204, 150 and 105 with the prop animation of the action.
     void StartPropAction(uint64_t objectId, int32_t actionKind, int32_t propKind);
     // The sign of loot only the player may take, on a gatherable whose prop the prop table knows:
@@ -789,12 +789,12 @@ private:
     std::unique_ptr<VisualDebugRenderClick> m_pVisualDebug;
     int32_t m_developerAppearance[DEVELOPER_APPEARANCE_KEYS] = {};
     bool m_bDebugDisplay = false;
-    bool m_bDeveloperF9Held = false;  // F9 acts on its press
-    bool m_bDeveloperF11Held = false; // F11 acts on its press
-    bool m_bDeveloper3Held = false;   // so does 3
-    bool m_bDeveloper4Held = false;   // and 4
+    bool m_bDeveloperF9Held = false;     // F9 acts on its press
+    bool m_bDeveloperF11Held = false;    // F11 acts on its press
+    bool m_bDeveloper3Held = false;      // so does 3
+    bool m_bDeveloper4Held = false;      // and 4
     bool m_bDeveloperNumpadHeld[4] = {}; // numpad 0, 7, 8 and 9 as the last frame saw them
-    int32_t m_bShowLightText = 0;     // the light overlay, flipped by Ctrl+3 in developer mode
+    int32_t m_bShowLightText = 0;        // the light overlay, flipped by Ctrl+3 in developer mode
     int32_t m_tabTargetIndex = 0;
 
 public:
@@ -1001,7 +1001,7 @@ public:
     void AddFootMark(const NiPoint3& position, const NiPoint3& direction, int32_t leftFoot);
     // A name plate over the master (nothing for an empty text); the master gets message 65.
     CName* CreateFloatingName(CCharacter* master, const std::string& name, const std::string& subName, int32_t nameKind,
-                      int32_t nameType, bool gray, int32_t raceRelationState, bool typeFlag);
+                              int32_t nameType, bool gray, int32_t raceRelationState, bool typeFlag);
     // The local player's own plate: its full name, the game state's guild, relation 3.
     CName* CreatePlayerFloatingName();
     // The plate of the object as enter-sight makes it, by its kind; null when it gets none.

@@ -239,8 +239,8 @@ void CGameWorld::RefreshPlayerPointWindows()
     ui->SendEvent(UIID_EQUIP, EVENT_REFRESH_LP);
 }
 
-void CGameWorld::PlayerItemFinish(uint64_t userId, int32_t itemTypeId, int32_t hpCost, int32_t loggedValue, int32_t mpCost,
-                               int32_t lpCost, int32_t coolTime)
+void CGameWorld::PlayerItemFinish(uint64_t userId, int32_t itemTypeId, int32_t hpCost, int32_t loggedValue,
+                                  int32_t mpCost, int32_t lpCost, int32_t coolTime)
 {
     if (FindGameObject(userId) == nullptr)
         return;
@@ -357,8 +357,8 @@ void CGameWorld::FireProjectileAtPosition(uint64_t userId, int32_t skillId, cons
             info->CloseCastingBar();
 }
 
-void CGameWorld::PlayerSkillFinish(uint64_t userId, int32_t skillId, int32_t hpCost, int32_t mpCost, int32_t loggedValue,
-                                int32_t lpCost, int32_t coolTime)
+void CGameWorld::PlayerSkillFinish(uint64_t userId, int32_t skillId, int32_t hpCost, int32_t mpCost,
+                                   int32_t loggedValue, int32_t lpCost, int32_t coolTime)
 {
     if (FindGameObject(userId) == nullptr)
         return;

@@ -14,8 +14,9 @@ void CGameWorld::AddFootMark(const NiPoint3& position, const NiPoint3& direction
     AddGameObject(mark);
 }
 
-CName* CGameWorld::CreateFloatingName(CCharacter* master, const std::string& name, const std::string& subName, int32_t nameKind,
-                              int32_t nameType, bool gray, int32_t raceRelationState, bool typeFlag)
+CName* CGameWorld::CreateFloatingName(CCharacter* master, const std::string& name, const std::string& subName,
+                                      int32_t nameKind, int32_t nameType, bool gray, int32_t raceRelationState,
+                                      bool typeFlag)
 {
     if (name.empty() || !master)
         return nullptr;

@@ -61,10 +61,10 @@ CName* CGameWorld::CreateObjectName(uint64_t objectId)
     {
         const int32_t tribeGender = NamesTribeGender(character);
         return CreateFloatingName(character, GetDisplayedName(object->name, object->familyNameIndex, tribeGender),
-                          object->guildName, 0, tribeGender, false, GetRelation(objectId), false);
+                                  object->guildName, 0, tribeGender, false, GetRelation(objectId), false);
     }
     return CreateFloatingName(character, object->name, "", 1, object->kind, object->dead, GetRelation(objectId),
-                      object->byteValue != 0);
+                              object->byteValue != 0);
 }
 
 CName* CGameWorld::CreatePlayerFloatingName()
@@ -116,8 +116,7 @@ void CGameWorld::UpdateRelation(uint64_t objectId, int32_t relation)
     // The plate's colours follow the relation: monsters, villagers and other players get theirs
     // made again (while their kind's option shows it).
     const int32_t kind = object->kind;
-    if (IsPlayer(objectId) ||
-        (kind != OBJECT_KIND_MONSTER && kind != OBJECT_KIND_VILLAGER && kind != OBJECT_KIND_PC))
+    if (IsPlayer(objectId) || (kind != OBJECT_KIND_MONSTER && kind != OBJECT_KIND_VILLAGER && kind != OBJECT_KIND_PC))
         return;
     RefreshObjectName(objectId, IsNameShownFor(objectId));
 }

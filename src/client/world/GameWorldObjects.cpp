@@ -232,4 +232,3 @@ bool CGameWorld::GetWaterDepth(const NiPoint3& point, float& depth) const
     // The water volumes the seamless world has placed.
     return m_pSeamlessWorld && m_pSeamlessWorld->GetWaterDepthAt(point, nullptr, depth);
 }
-

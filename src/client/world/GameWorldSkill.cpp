@@ -58,8 +58,7 @@ CGameWorld::SApplyResult ApplyResultRead(const uint8_t* record, uint32_t size)
 {
     CGameWorld::SApplyResult result;
     result.kind = record[0];
-    result.targetId = static_cast<uint64_t>(ReadLE32(record + 8)) |
-                      static_cast<uint64_t>(ReadLE32(record + 12)) << 32;
+    result.targetId = static_cast<uint64_t>(ReadLE32(record + 8)) | static_cast<uint64_t>(ReadLE32(record + 12)) << 32;
     if (size >= 24)
     {
         result.value = static_cast<int32_t>(ReadLE32(record + 16));

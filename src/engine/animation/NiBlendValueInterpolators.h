@@ -122,17 +122,20 @@ NiSmartPointer(NiBlendColorInterpolator);
 NiSmartPointer(NiBlendQuaternionInterpolator);
 NiSmartPointer(NiBlendTransformInterpolator);
 
-#define NI_BLEND_VALUE_CLASS_BODY(classname)                                                         \
-    NiDeclareRTTI;                                                                                   \
-    NiDeclareViewerStrings;                                                                          \
-                                                                                                     \
-public:                                                                                              \
-    classname() {}                                                                                   \
-    classname(bool bManagerControlled, float fWeightThreshold = 0.0f, uint8_t ucArraySize = 2)       \
-        : NiTBlendValueInterpolator(bManagerControlled, fWeightThreshold, ucArraySize)               \
-    {                                                                                                \
-    }                                                                                                \
-    static NiObject* CreateObject() { return new classname; }
+#define NI_BLEND_VALUE_CLASS_BODY(classname)                                                                           \
+    NiDeclareRTTI;                                                                                                     \
+    NiDeclareViewerStrings;                                                                                            \
+                                                                                                                       \
+public:                                                                                                                \
+    classname()                                                                                                        \
+    {}                                                                                                                 \
+    classname(bool bManagerControlled, float fWeightThreshold = 0.0f, uint8_t ucArraySize = 2)                         \
+        : NiTBlendValueInterpolator(bManagerControlled, fWeightThreshold, ucArraySize)                                 \
+    {}                                                                                                                 \
+    static NiObject* CreateObject()                                                                                    \
+    {                                                                                                                  \
+        return new classname;                                                                                          \
+    }
 
 class NiBlendFloatInterpolator : public NiTBlendValueInterpolator<NiBlendFloatInterpolator, float>
 {

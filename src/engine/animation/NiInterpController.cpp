@@ -200,15 +200,27 @@ void NiSingleInterpController::GetViewerStrings(NiViewerStringsArray* pkStrings)
 // ---------------------------------------------------------------------------
 // Typed bases
 
-#define NI_TYPED_INTERP_CONTROLLER_STREAM(classname)                                    \
-    void classname::LoadBinary(NiStream& kStream) { NiSingleInterpController::LoadBinary(kStream); } \
-    void classname::LinkObject(NiStream& kStream) { NiSingleInterpController::LinkObject(kStream); } \
-    bool classname::RegisterStreamables(NiStream& kStream)                               \
-    {                                                                                    \
-        return NiSingleInterpController::RegisterStreamables(kStream);                  \
-    }                                                                                    \
-    void classname::SaveBinary(NiStream& kStream) { NiSingleInterpController::SaveBinary(kStream); } \
-    bool classname::IsEqual(NiObject* pkObject) { return NiSingleInterpController::IsEqual(pkObject); }
+#define NI_TYPED_INTERP_CONTROLLER_STREAM(classname)                                                                   \
+    void classname::LoadBinary(NiStream& kStream)                                                                      \
+    {                                                                                                                  \
+        NiSingleInterpController::LoadBinary(kStream);                                                                 \
+    }                                                                                                                  \
+    void classname::LinkObject(NiStream& kStream)                                                                      \
+    {                                                                                                                  \
+        NiSingleInterpController::LinkObject(kStream);                                                                 \
+    }                                                                                                                  \
+    bool classname::RegisterStreamables(NiStream& kStream)                                                             \
+    {                                                                                                                  \
+        return NiSingleInterpController::RegisterStreamables(kStream);                                                 \
+    }                                                                                                                  \
+    void classname::SaveBinary(NiStream& kStream)                                                                      \
+    {                                                                                                                  \
+        NiSingleInterpController::SaveBinary(kStream);                                                                 \
+    }                                                                                                                  \
+    bool classname::IsEqual(NiObject* pkObject)                                                                        \
+    {                                                                                                                  \
+        return NiSingleInterpController::IsEqual(pkObject);                                                            \
+    }
 
 NI_TYPED_INTERP_CONTROLLER_STREAM(NiBoolInterpController)
 NI_TYPED_INTERP_CONTROLLER_STREAM(NiFloatInterpController)

@@ -530,8 +530,7 @@ int NiOBBLeaf::TriangleContact(NiOBBLeaf* pkB, NiAVObject* pkRoot0, NiAVObject* 
 // Ray query
 // ---------------------------------------------------------------------------
 
-int NiOBBNode::RayQuery(const NiPoint3& kOrigin, const NiPoint3& kDir, NiPick& kPick, bool& bHit,
-                        NiAVObject* pkObject)
+int NiOBBNode::RayQuery(const NiPoint3& kOrigin, const NiPoint3& kDir, NiPick& kPick, bool& bHit, NiAVObject* pkObject)
 {
     UpdateWorldBox();
     if (!m_kBox.TestRay(kOrigin, kDir))
@@ -547,16 +546,15 @@ int NiOBBNode::RayQuery(const NiPoint3& kOrigin, const NiPoint3& kDir, NiPick& k
     return 0;
 }
 
-int NiOBBLeaf::RayQuery(const NiPoint3& kOrigin, const NiPoint3& kDir, NiPick& kPick, bool& bHit,
-                        NiAVObject* pkObject)
+int NiOBBLeaf::RayQuery(const NiPoint3& kOrigin, const NiPoint3& kDir, NiPick& kPick, bool& bHit, NiAVObject* pkObject)
 {
     UpdateWorldBox();
     if (!m_kBox.TestRay(kOrigin, kDir))
         return 0;
     NiPoint3 kPoint;
     float fT, fU, fV;
-    bHit = IntersectRayTriangle(kOrigin, kDir, *m_apkVertex[0], *m_apkVertex[1], *m_apkVertex[2],
-                                kPick.GetFrontOnly(), kPoint, fT, fU, fV);
+    bHit = IntersectRayTriangle(kOrigin, kDir, *m_apkVertex[0], *m_apkVertex[1], *m_apkVertex[2], kPick.GetFrontOnly(),
+                                kPoint, fT, fU, fV);
     if (bHit)
     {
         NiPoint3 kNormal;
@@ -613,8 +611,7 @@ int NiOBBRoot::FindCollision(NiOBBRoot* pkOther, NiAVObject* pkRoot0, NiAVObject
     return m_pkNode->FindCollision(pkOther->m_pkNode, pkRoot0, pkRoot1, pkObj0, pkObj1, iDepth0, iDepth1, bCollided);
 }
 
-int NiOBBRoot::RayQuery(const NiPoint3& kOrigin, const NiPoint3& kDir, NiPick& kPick, bool& bHit,
-                        NiAVObject* pkObject)
+int NiOBBRoot::RayQuery(const NiPoint3& kOrigin, const NiPoint3& kDir, NiPick& kPick, bool& bHit, NiAVObject* pkObject)
 {
     return m_pkNode->RayQuery(kOrigin, kDir, kPick, bHit, pkObject);
 }

@@ -227,9 +227,8 @@ NiGeometryBufferData* NiD3DShader::PrepareGeometry(NiGeometry* pkGeometry,
         if (pkPartition)
         {
             auto* pkPartData = static_cast<NiGeometryBufferData*>(pkPartition->m_pkRendererData);
-            m_pkD3DRenderer->PackSkinnedGeometryBuffer(pkPartData, pkData, pkSkin,
-                                                       const_cast<NiSkinPartition::Partition*>(pkPartition), pkDecl,
-                                                       false);
+            m_pkD3DRenderer->PackSkinnedGeometryBuffer(
+                pkPartData, pkData, pkSkin, const_cast<NiSkinPartition::Partition*>(pkPartition), pkDecl, false);
             pkBuffData = pkPartData;
         }
         else

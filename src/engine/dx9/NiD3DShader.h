@@ -46,8 +46,7 @@ public:
                                               const NiBound& kWorldBound);
     // Packs the geometry when it must be (first pass, or volatile skinned data), binds its
     // streams and indices and answers the buffer data to draw from (null: nothing to draw).
-    virtual NiGeometryBufferData* PrepareGeometry(NiGeometry* pkGeometry,
-                                                  const NiSkinPartition::Partition* pkPartition,
+    virtual NiGeometryBufferData* PrepareGeometry(NiGeometry* pkGeometry, const NiSkinPartition::Partition* pkPartition,
                                                   NiGeometryBufferData* pkBuffData, const NiPropertyState* pkState);
     // Builds the geometry's cache of attribute constants ("__DUV_SCMData"); false when the maps
     // have no attribute entries (an old cache is removed all the same).

@@ -272,8 +272,7 @@ bool NiD3DShaderProgram::WriteTableConstantArray(ID3DXConstantTable* pkTable, co
     if (!pvData)
         pvData = pkEntry->GetDataSource();
     D3DXCONSTANT_DESC kDesc;
-    if (!ShaderProgramBindVariable(pkTable, pcClassName, "SetShaderConstantArray", m_pcName, pkEntry, kDesc) ||
-        !pvData)
+    if (!ShaderProgramBindVariable(pkTable, pcClassName, "SetShaderConstantArray", m_pcName, pkEntry, kDesc) || !pvData)
         return false;
 
     bool bPixel = m_eProgramType == PROGRAM_PIXEL;

@@ -125,7 +125,8 @@ NiDX9Renderer::~NiDX9Renderer()
     m_kLostDeviceNotifyFuncData.RemoveAll();
     if (NiStream::GetLoader("NiPersistentSrcTextureRendererData") ==
         NiDX9PersistentSrcTextureRendererData::CreateObject)
-        NiStream::RegisterLoader("NiPersistentSrcTextureRendererData", NiPersistentSrcTextureRendererData::CreateObject);
+        NiStream::RegisterLoader("NiPersistentSrcTextureRendererData",
+                                 NiPersistentSrcTextureRendererData::CreateObject);
     NiD3DShaderProgramFactory::Shutdown();
     // The program creators hold this renderer's device; they must not outlive it with it.
     if (NiD3DShaderProgramCreator::GetRenderer() == this)

@@ -271,9 +271,9 @@ public:
     // filled (the draw then uses what the buffer data holds).
     bool PackGeometryBuffer(NiGeometryBufferData* pkBuffData, NiGeometryData* pkData, NiSkinInstance* pkSkin,
                             NiD3DShaderDeclaration* pkDecl, bool bForce);
-    bool PackSkinnedGeometryBuffer(NiGeometryBufferData* pkBuffData, NiGeometryData* pkData,
-                                   NiSkinInstance* pkSkin, NiSkinPartition::Partition* pkPartition,
-                                   NiD3DShaderDeclaration* pkDecl, bool bForce);
+    bool PackSkinnedGeometryBuffer(NiGeometryBufferData* pkBuffData, NiGeometryData* pkData, NiSkinInstance* pkSkin,
+                                   NiSkinPartition::Partition* pkPartition, NiD3DShaderDeclaration* pkDecl,
+                                   bool bForce);
     // The world matrix of the transform (sent as D3DTS_WORLD when asked) and the camera's
     // right and up vectors in its model space.
     void SetModelTransform(const NiTransform& kWorld, bool bPush = true);
@@ -493,8 +493,7 @@ protected:
                               NiSkinPartition::Partition* pkPartition, NiD3DShaderDeclaration* pkDecl,
                               unsigned int uiBonesPerPartition, unsigned int uiBonesPerVertex);
     void PackPrecacheRequest(PrePackObject* pkRequest, void* pvDest);
-    void ReleasePrecachedData(NiGeometryData* pkData, NiSkinInstance* pkSkin,
-                              NiSkinPartition::Partition* pkPartition);
+    void ReleasePrecachedData(NiGeometryData* pkData, NiSkinInstance* pkSkin, NiSkinPartition::Partition* pkPartition);
     // Drops the queued requests of the data (or partition buffer data) being purged.
     void RemoveFromPrecacheQueue(const void* pvDataOrBuffer);
     void ClearPrecacheQueue();

@@ -169,4 +169,3 @@ void NiDX9Renderer::PurgeEffect(NiDynamicEffect* pkEffect)
     m_pkLightManager->RemoveLight(static_cast<NiLight*>(pkEffect));
     UnlockPrecacheMutex();
 }
-

@@ -262,9 +262,8 @@ unsigned int NiDX9ShaderDeclaration::PackEntry(unsigned short usCount, NiGeometr
 }
 
 NiVBChip* NiDX9ShaderDeclaration::PackUntransformedVB(NiGeometryData* pkData, NiSkinInstance* pkSkin,
-                                                      NiSkinPartition::Partition* pkPartition,
-                                                      unsigned int uiPackFlags, NiVBChip* pkChip,
-                                                      unsigned int uiStream, void* pvDest)
+                                                      NiSkinPartition::Partition* pkPartition, unsigned int uiPackFlags,
+                                                      NiVBChip* pkChip, unsigned int uiStream, void* pvDest)
 {
     if (!pkData)
         return nullptr;
@@ -275,8 +274,8 @@ NiVBChip* NiDX9ShaderDeclaration::PackUntransformedVB(NiGeometryData* pkData, Ni
     unsigned int uiStreams = 0;
     if (!GetD3DDeclarationAndStreamCount(pkDecl, uiStreams) || uiStream >= m_uiStreamCount)
         return nullptr;
-    auto* pkBuffData = static_cast<NiGeometryBufferData*>(pkPartition ? pkPartition->m_pkRendererData
-                                                                      : pkData->GetRendererData());
+    auto* pkBuffData =
+        static_cast<NiGeometryBufferData*>(pkPartition ? pkPartition->m_pkRendererData : pkData->GetRendererData());
     if (!pkBuffData)
         return nullptr;
     const unsigned int uiStride = m_kStreams[uiStream].m_uiStride;

@@ -454,9 +454,8 @@ const char* NiDX9SystemDescription::GetD3DFormatName(D3DFORMAT eFormat)
 {
     switch (eFormat)
     {
-#define NI_D3DFMT_NAME(x) \
-    case x:               \
-        return #x;
+#define NI_D3DFMT_NAME(x)                                                                                              \
+    case x: return #x;
         NI_D3DFMT_NAME(D3DFMT_R8G8B8)
         NI_D3DFMT_NAME(D3DFMT_A8R8G8B8)
         NI_D3DFMT_NAME(D3DFMT_X8R8G8B8)

@@ -76,7 +76,7 @@ unsigned int NiAdditionalGeometryData::GetComponentCount(unsigned int uiType)
 }
 
 void NiAdditionalGeometryData::DataStreamRecord::AppendComponentSizes(uint32_t* puiSizes, unsigned int& uiCount,
-                                                                     unsigned int uiCapacity) const
+                                                                      unsigned int uiCapacity) const
 {
     const unsigned int uiComponents = GetComponentCount(m_uiType);
     const unsigned int uiSize = GetComponentSize(m_uiType);

@@ -239,7 +239,6 @@ void NiMaterialLibrary::ShutdownLibraries()
 
 // ---------------------------------------------------------------------------
 
-
 NiSingleShaderMaterial::NiSingleShaderMaterial(const NiFixedString& kName, NiShader* pkShader, bool bKeepLoaded)
     : NiMaterial(kName),
       m_kShaderName(pkShader ? pkShader->GetName() : NiFixedString()),

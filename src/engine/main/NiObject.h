@@ -84,32 +84,36 @@ public:
 };
 
 // Streamable classes declare their create function and stream operations.
-#define NiDeclareStream                                                  \
-public:                                                                 \
-    static NiObject* CreateObject();                                    \
-    void LoadBinary(NiStream& kStream) override;                        \
-    void LinkObject(NiStream& kStream) override;                        \
-    bool RegisterStreamables(NiStream& kStream) override;               \
-    void SaveBinary(NiStream& kStream) override;                        \
+#define NiDeclareStream                                                                                                \
+public:                                                                                                                \
+    static NiObject* CreateObject();                                                                                   \
+    void LoadBinary(NiStream& kStream) override;                                                                       \
+    void LinkObject(NiStream& kStream) override;                                                                       \
+    bool RegisterStreamables(NiStream& kStream) override;                                                              \
+    void SaveBinary(NiStream& kStream) override;                                                                       \
     bool IsEqual(NiObject* pkObject) override;
 
-#define NiDeclareAbstractStream                                          \
-public:                                                                 \
-    void LoadBinary(NiStream& kStream) override;                        \
-    void LinkObject(NiStream& kStream) override;                        \
-    bool RegisterStreamables(NiStream& kStream) override;               \
-    void SaveBinary(NiStream& kStream) override;                        \
+#define NiDeclareAbstractStream                                                                                        \
+public:                                                                                                                \
+    void LoadBinary(NiStream& kStream) override;                                                                       \
+    void LinkObject(NiStream& kStream) override;                                                                       \
+    bool RegisterStreamables(NiStream& kStream) override;                                                              \
+    void SaveBinary(NiStream& kStream) override;                                                                       \
     bool IsEqual(NiObject* pkObject) override;
 
-#define NiImplementCreateObject(classname) \
-    NiObject* classname::CreateObject() { return new classname; }
+#define NiImplementCreateObject(classname)                                                                             \
+    NiObject* classname::CreateObject()                                                                                \
+    {                                                                                                                  \
+        return new classname;                                                                                          \
+    }
 
-#define NiDeclareClone(classname)                                        \
-public:                                                                 \
-    NiObject* CreateClone(NiCloningProcess& kCloning) override;         \
-protected:                                                              \
+#define NiDeclareClone(classname)                                                                                      \
+public:                                                                                                                \
+    NiObject* CreateClone(NiCloningProcess& kCloning) override;                                                        \
+                                                                                                                       \
+protected:                                                                                                             \
     void CopyMembers(classname* pkDest, NiCloningProcess& kCloning);
 
-#define NiDeclareViewerStrings \
-public:                        \
+#define NiDeclareViewerStrings                                                                                         \
+public:                                                                                                                \
     void GetViewerStrings(NiViewerStringsArray* pkStrings) override;

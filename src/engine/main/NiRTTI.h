@@ -15,32 +15,36 @@ private:
     const NiRTTI* m_pkBaseRTTI;
 };
 
-#define NiDeclareRootRTTI(classname)                                   \
-public:                                                               \
-    static const NiRTTI ms_RTTI;                                      \
-    virtual const NiRTTI* GetRTTI() const { return &ms_RTTI; }        \
-    bool IsKindOf(const NiRTTI* pkRTTI) const                         \
-    {                                                                 \
-        for (const NiRTTI* p = GetRTTI(); p; p = p->GetBaseRTTI())    \
-            if (p == pkRTTI)                                          \
-                return true;                                          \
-        return false;                                                 \
-    }                                                                 \
-    bool IsExactKindOf(const NiRTTI* pkRTTI) const                    \
-    {                                                                 \
-        return GetRTTI() == pkRTTI;                                   \
+#define NiDeclareRootRTTI(classname)                                                                                   \
+public:                                                                                                                \
+    static const NiRTTI ms_RTTI;                                                                                       \
+    virtual const NiRTTI* GetRTTI() const                                                                              \
+    {                                                                                                                  \
+        return &ms_RTTI;                                                                                               \
+    }                                                                                                                  \
+    bool IsKindOf(const NiRTTI* pkRTTI) const                                                                          \
+    {                                                                                                                  \
+        for (const NiRTTI* p = GetRTTI(); p; p = p->GetBaseRTTI())                                                     \
+            if (p == pkRTTI)                                                                                           \
+                return true;                                                                                           \
+        return false;                                                                                                  \
+    }                                                                                                                  \
+    bool IsExactKindOf(const NiRTTI* pkRTTI) const                                                                     \
+    {                                                                                                                  \
+        return GetRTTI() == pkRTTI;                                                                                    \
     }
 
-#define NiDeclareRTTI                                                  \
-public:                                                               \
-    static const NiRTTI ms_RTTI;                                      \
-    const NiRTTI* GetRTTI() const override { return &ms_RTTI; }
+#define NiDeclareRTTI                                                                                                  \
+public:                                                                                                                \
+    static const NiRTTI ms_RTTI;                                                                                       \
+    const NiRTTI* GetRTTI() const override                                                                             \
+    {                                                                                                                  \
+        return &ms_RTTI;                                                                                               \
+    }
 
-#define NiImplementRootRTTI(classname) \
-    const NiRTTI classname::ms_RTTI(#classname, nullptr)
+#define NiImplementRootRTTI(classname) const NiRTTI classname::ms_RTTI(#classname, nullptr)
 
-#define NiImplementRTTI(classname, baseclassname) \
-    const NiRTTI classname::ms_RTTI(#classname, &baseclassname::ms_RTTI)
+#define NiImplementRTTI(classname, baseclassname) const NiRTTI classname::ms_RTTI(#classname, &baseclassname::ms_RTTI)
 
 // Null-safe kind tests and casts. The object expression is evaluated once, so a call that
 // makes an object (a clone, a loader) can stand in the argument.

@@ -2,9 +2,8 @@
 
 NiShadowManager* NiShadowManager::ms_pkShadowManager = nullptr;
 
-NiShadowTechnique::NiShadowTechnique(const NiFixedString& kName, const char* pcDirFragment,
-                                     const char* pcPointFragment, const char* pcSpotFragment,
-                                     bool bUseCubeMapForPointLight)
+NiShadowTechnique::NiShadowTechnique(const NiFixedString& kName, const char* pcDirFragment, const char* pcPointFragment,
+                                     const char* pcSpotFragment, bool bUseCubeMapForPointLight)
     : m_kName(kName),
       m_akFragment{NiFixedString(pcDirFragment), NiFixedString(pcPointFragment), NiFixedString(pcSpotFragment)},
       m_bUseCubeMapForPointLight(bUseCubeMapForPointLight)

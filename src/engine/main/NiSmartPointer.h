@@ -49,6 +49,6 @@ private:
     T* m_pObject;
 };
 
-#define NiSmartPointer(classname) \
-    class classname;              \
+#define NiSmartPointer(classname)                                                                                      \
+    class classname;                                                                                                   \
     typedef NiPointer<classname> classname##Ptr

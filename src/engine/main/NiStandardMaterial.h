@@ -215,8 +215,7 @@ public:
     virtual bool HandleBumpMap(ShadeTreeContext& kContext, Res pkCoordinate, Res& pkBumpOffset);
     virtual bool HandleGlossMap(ShadeTreeContext& kContext, Res pkCoordinate, Res& pkGloss);
     virtual bool HandleGlowMap(ShadeTreeContext& kContext, Res pkCoordinate, Res& pkDiffuseColor);
-    virtual bool HandleDecalMap(ShadeTreeContext& kContext, Res pkCoordinate, unsigned int uiIndex,
-                                Res& pkTexColor);
+    virtual bool HandleDecalMap(ShadeTreeContext& kContext, Res pkCoordinate, unsigned int uiIndex, Res& pkTexColor);
     virtual bool HandleEnvironmentMap(ShadeTreeContext& kContext, unsigned int uiType, Res pkCoordinate,
                                       Res& pkSpecularColor, Res pkBumpOffset, Res pkGloss);
     virtual bool HandleProjectedLightMap(ShadeTreeContext& kContext, Res pkCoordinate, unsigned int uiIndex,

@@ -424,8 +424,7 @@ bool NiStandardMaterial::HandleLights(ShadeTreeContext& kContext, bool bSpecular
                 if (!HandleShadowMap(kContext, uiLight, kKind.uiKind, uiShadowed, pkWorldPos, pkWorldNormal,
                                      uiShadowTechnique, pkShadow) ||
                     !HandleLight(kContext, uiLight, kKind.uiKind, uiShadowed, pkWorldPos, pkWorldNormal, pkWorldView,
-                                 pkSpecularPower, pkAmbientAccum, pkDiffuseAccum, pkSpecularAccum, bSpecular,
-                                 pkShadow))
+                                 pkSpecularPower, pkAmbientAccum, pkDiffuseAccum, pkSpecularAccum, bSpecular, pkShadow))
                     return false;
                 uiShadowed++;
                 continue;
@@ -457,9 +456,8 @@ bool NiStandardMaterial::HandleShadowMap(ShadeTreeContext& kContext, unsigned in
     if (!Bind(kContext, Static(kContext, "int", acKind), pkNode, "LightType"))
         return false;
     const NodesLightObject kObject = NodesLightObjectOf(uiKind, true);
-    if (uiKind == 2 &&
-        !Bind(kContext, AddObjectUniform(kContext.m_spUniforms, 10, 7, uiIndex, "ShadowSpot", 1), pkNode,
-              "LightDirection"))
+    if (uiKind == 2 && !Bind(kContext, AddObjectUniform(kContext.m_spUniforms, 10, 7, uiIndex, "ShadowSpot", 1), pkNode,
+                             "LightDirection"))
         return false;
     const struct
     {

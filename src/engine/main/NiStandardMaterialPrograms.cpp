@@ -777,9 +777,8 @@ bool NiStandardMaterial::HandlePreLightTextureApplication(ShadeTreeContext& kCon
     if (kX.Get(ProgPix::NORMALMAPCOUNT))
     {
         Res pkCoordinate = kCoordinate(2);
-        if (!pkCoordinate ||
-            !HandleNormalMap(kContext, pkCoordinate, kX.Get(ProgPix::NORMALMAPTYPE), pkWorldNormal, pkBinormal,
-                             pkTangent))
+        if (!pkCoordinate || !HandleNormalMap(kContext, pkCoordinate, kX.Get(ProgPix::NORMALMAPTYPE), pkWorldNormal,
+                                              pkBinormal, pkTangent))
             return false;
     }
     if (kX.Get(ProgPix::DARKMAPCOUNT))
@@ -900,8 +899,8 @@ bool NiStandardMaterial::HandleParallaxMap(ShadeTreeContext& kContext, Res pkCoo
     return true;
 }
 
-bool NiStandardMaterial::HandleBaseMap(ShadeTreeContext& kContext, Res pkCoordinate, bool bAlphaOnly,
-                                       Res& pkTexColor, Res& pkOpacity)
+bool NiStandardMaterial::HandleBaseMap(ShadeTreeContext& kContext, Res pkCoordinate, bool bAlphaOnly, Res& pkTexColor,
+                                       Res& pkOpacity)
 {
     Res pkBaseOpacity = nullptr;
     if (!HandleMapSample(kContext, 1, 0, bAlphaOnly ? 4 : 0, pkCoordinate, pkTexColor, nullptr, pkTexColor,
@@ -940,8 +939,8 @@ bool NiStandardMaterial::HandleDarkMap(ShadeTreeContext& kContext, Res pkCoordin
 bool NiStandardMaterial::HandleDetailMap(ShadeTreeContext& kContext, Res pkCoordinate, Res& pkTexColor)
 {
     Res pkUnused = nullptr;
-    return HandleMapSample(kContext, 4, 0, 1, pkCoordinate, pkTexColor, Static(kContext, "float", "(2.0)"),
-                           pkTexColor, pkUnused);
+    return HandleMapSample(kContext, 4, 0, 1, pkCoordinate, pkTexColor, Static(kContext, "float", "(2.0)"), pkTexColor,
+                           pkUnused);
 }
 
 bool NiStandardMaterial::HandleBumpMap(ShadeTreeContext& kContext, Res pkCoordinate, Res& pkBumpOffset)

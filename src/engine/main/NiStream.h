@@ -15,9 +15,9 @@ class NiBinaryStream;
 class NiObjectGroup;
 class NiSearchPath;
 
-#define NI_STREAM_VERSION(a, b, c, d) \
-    ((static_cast<uint32_t>(a) << 24) | (static_cast<uint32_t>(b) << 16) | \
-     (static_cast<uint32_t>(c) << 8) | static_cast<uint32_t>(d))
+#define NI_STREAM_VERSION(a, b, c, d)                                                                                  \
+    ((static_cast<uint32_t>(a) << 24) | (static_cast<uint32_t>(b) << 16) | (static_cast<uint32_t>(c) << 8) |           \
+     static_cast<uint32_t>(d))
 
 // Reads NIF files into live object graphs and writes object graphs into NIF
 // files. A file is untrusted: every count, index, length and size it holds is

@@ -32,8 +32,7 @@ char* NiViewerStringHeader(const char* pcClassName)
 
 char* NiViewerStringBool(const char* pcLabel, bool bValue)
 {
-    return NiViewerStringFormat(LabelLength(pcLabel) + 9, bValue ? "%s = true" : "%s = false",
-        NI_LABEL(pcLabel));
+    return NiViewerStringFormat(LabelLength(pcLabel) + 9, bValue ? "%s = true" : "%s = false", NI_LABEL(pcLabel));
 }
 
 char* NiViewerStringUChar(const char* pcLabel, uint8_t ucValue)
@@ -64,8 +63,7 @@ char* NiViewerStringUInt(const char* pcLabel, uint32_t uiValue)
 
 char* NiViewerStringFloat(const char* pcLabel, float fValue)
 {
-    return NiViewerStringFormat(LabelLength(pcLabel) + 20, "%s = %g", NI_LABEL(pcLabel),
-        static_cast<double>(fValue));
+    return NiViewerStringFormat(LabelLength(pcLabel) + 20, "%s = %g", NI_LABEL(pcLabel), static_cast<double>(fValue));
 }
 
 char* NiViewerStringPointer(const char* pcLabel, const void* pvValue)
@@ -78,14 +76,13 @@ char* NiViewerStringText(const char* pcLabel, const char* pcValue)
 {
     if (!pcValue)
         return NiViewerStringFormat(LabelLength(pcLabel) + 8, "%s = NULL", NI_LABEL(pcLabel));
-    return NiViewerStringFormat(LabelLength(pcLabel) + LabelLength(pcValue) + 4, "%s = %s",
-        NI_LABEL(pcLabel), pcValue);
+    return NiViewerStringFormat(LabelLength(pcLabel) + LabelLength(pcValue) + 4, "%s = %s", NI_LABEL(pcLabel), pcValue);
 }
 
 char* NiViewerStringAnimType(const char* pcLabel, unsigned int uiType)
 {
-    return NiViewerStringFormat(LabelLength(pcLabel) + 12,
-        uiType == 0 ? "%s = APP_TIME" : "%s = APP_INIT", NI_LABEL(pcLabel));
+    return NiViewerStringFormat(LabelLength(pcLabel) + 12, uiType == 0 ? "%s = APP_TIME" : "%s = APP_INIT",
+                                NI_LABEL(pcLabel));
 }
 
 char* NiViewerStringCycleType(const char* pcLabel, unsigned int uiType)
@@ -103,16 +100,15 @@ char* NiViewerStringCycleType(const char* pcLabel, unsigned int uiType)
 
 char* NiViewerStringColorA(const char* pcLabel, float r, float g, float b, float a)
 {
-    return NiViewerStringFormat(LabelLength(pcLabel) + 36, "%s = (%5.3f,%5.3f,%5.3f,%5.3f)",
-        NI_LABEL(pcLabel), static_cast<double>(r), static_cast<double>(g),
-        static_cast<double>(b), static_cast<double>(a));
+    return NiViewerStringFormat(LabelLength(pcLabel) + 36, "%s = (%5.3f,%5.3f,%5.3f,%5.3f)", NI_LABEL(pcLabel),
+                                static_cast<double>(r), static_cast<double>(g), static_cast<double>(b),
+                                static_cast<double>(a));
 }
 
 char* NiViewerStringPoint3Fixed(const char* pcLabel, float x, float y, float z)
 {
-    return NiViewerStringFormat(LabelLength(pcLabel) + 28, "%s = (%5.3f,%5.3f,%5.3f)",
-        NI_LABEL(pcLabel), static_cast<double>(x), static_cast<double>(y),
-        static_cast<double>(z));
+    return NiViewerStringFormat(LabelLength(pcLabel) + 28, "%s = (%5.3f,%5.3f,%5.3f)", NI_LABEL(pcLabel),
+                                static_cast<double>(x), static_cast<double>(y), static_cast<double>(z));
 }
 
 void NiFreeViewerStrings(NiViewerStringsArray& kStrings)

@@ -138,7 +138,8 @@ void NiPSysCollider::PostLinkObject(NiStream& kStream)
     }
     if (m_pkSpawnModifier && m_pkSpawnModifier->GetRefCount() <= 1)
     {
-        OsLog(OsLogLevel::Debug, "Particle collider: its spawn modifier belongs to no system in the file; link cleared");
+        OsLog(OsLogLevel::Debug,
+              "Particle collider: its spawn modifier belongs to no system in the file; link cleared");
         m_pkSpawnModifier = nullptr;
     }
     if (m_pkColliderObj && m_pkColliderObj->GetRefCount() <= 1)

@@ -55,23 +55,22 @@ typedef void (*ExitProcessHook)(UINT exitCode);
 void SetExitProcessHook(ExitProcessHook hook);
 
 // A verification: report and end the process when the condition is false.
-#define VERIFY(expression)                                                                \
-    do                                                                                    \
-    {                                                                                     \
-        if (!(expression))                                                                \
-        {                                                                                 \
-            ::Network::VerifyFailed(#expression, __FILE__, __LINE__, __FUNCTION__);       \
-            ::ExitProcess(0);                                                             \
-        }                                                                                 \
+#define VERIFY(expression)                                                                                             \
+    do                                                                                                                 \
+    {                                                                                                                  \
+        if (!(expression))                                                                                             \
+        {                                                                                                              \
+            ::Network::VerifyFailed(#expression, __FILE__, __LINE__, __FUNCTION__);                                    \
+            ::ExitProcess(0);                                                                                          \
+        }                                                                                                              \
     } while (0)
 
-#define VERIFY_TEXT(expression, message)                                                  \
-    do                                                                                    \
-    {                                                                                     \
-        if (!(expression))                                                                \
-        {                                                                                 \
-            ::Network::VerifyFailedWithText(#expression, __FILE__, __LINE__, __FUNCTION__, \
-                                            (message));                                   \
-            ::ExitProcess(0);                                                             \
-        }                                                                                 \
+#define VERIFY_TEXT(expression, message)                                                                               \
+    do                                                                                                                 \
+    {                                                                                                                  \
+        if (!(expression))                                                                                             \
+        {                                                                                                              \
+            ::Network::VerifyFailedWithText(#expression, __FILE__, __LINE__, __FUNCTION__, (message));                 \
+            ::ExitProcess(0);                                                                                          \
+        }                                                                                                              \
     } while (0)

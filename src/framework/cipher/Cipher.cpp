@@ -9,22 +9,23 @@ namespace crypt
 
 void CCipher::Initialize(int direction, const uint8_t* key, int length)
 {
-    VERIFY(RIJNDAEL_SUCCESS == m_rijndael.Initialize(crypt::Rijndael::CCBC, (crypt::Rijndael::Direction)direction, key, (crypt::Rijndael::KeyLength)length));
+    VERIFY(RIJNDAEL_SUCCESS == m_rijndael.Initialize(crypt::Rijndael::CCBC, (crypt::Rijndael::Direction)direction, key,
+                                                     (crypt::Rijndael::KeyLength)length));
 }
 
 bool CCipher::Encrypt(const uint8_t* input, uint8_t* output, uint32_t byteCount)
 {
     const int res = m_rijndael.blockEncrypt(input, static_cast<int>(byteCount * 8), output);
-    VERIFY(RIJNDAEL_NOT_INITIALIZED!=res);
-    VERIFY(RIJNDAEL_BAD_DIRECTION!=res);
+    VERIFY(RIJNDAEL_NOT_INITIALIZED != res);
+    VERIFY(RIJNDAEL_BAD_DIRECTION != res);
     return res > 0;
 }
 
 bool CCipher::Decrypt(const uint8_t* input, uint8_t* output, uint32_t byteCount)
 {
     const int res = m_rijndael.blockDecrypt(input, static_cast<int>(byteCount * 8), output);
-    VERIFY(RIJNDAEL_NOT_INITIALIZED!=res);
-    VERIFY(RIJNDAEL_BAD_DIRECTION!=res);
+    VERIFY(RIJNDAEL_NOT_INITIALIZED != res);
+    VERIFY(RIJNDAEL_BAD_DIRECTION != res);
     return res > 0;
 }
 

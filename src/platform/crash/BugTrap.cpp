@@ -77,8 +77,7 @@ void CrashSleepMs(int ms)
 {
     timespec step{0, ms * 1000000L};
     while (nanosleep(&step, &step) != 0 && errno == EINTR)
-    {
-    }
+    {}
 }
 
 // Buffered output to a file descriptor without the C library's streams.
@@ -232,18 +231,12 @@ const char* CrashSignalName(int signal)
 {
     switch (signal)
     {
-    case SIGSEGV:
-        return "SIGSEGV (invalid memory access)";
-    case SIGABRT:
-        return "SIGABRT (abort)";
-    case SIGBUS:
-        return "SIGBUS (bus error)";
-    case SIGFPE:
-        return "SIGFPE (arithmetic error)";
-    case SIGILL:
-        return "SIGILL (illegal instruction)";
-    default:
-        return "signal";
+    case SIGSEGV: return "SIGSEGV (invalid memory access)";
+    case SIGABRT: return "SIGABRT (abort)";
+    case SIGBUS: return "SIGBUS (bus error)";
+    case SIGFPE: return "SIGFPE (arithmetic error)";
+    case SIGILL: return "SIGILL (illegal instruction)";
+    default: return "signal";
     }
 }
 
@@ -251,18 +244,12 @@ const char* CrashSignalShortName(int signal)
 {
     switch (signal)
     {
-    case SIGSEGV:
-        return "SIGSEGV";
-    case SIGABRT:
-        return "SIGABRT";
-    case SIGBUS:
-        return "SIGBUS";
-    case SIGFPE:
-        return "SIGFPE";
-    case SIGILL:
-        return "SIGILL";
-    default:
-        return "a signal";
+    case SIGSEGV: return "SIGSEGV";
+    case SIGABRT: return "SIGABRT";
+    case SIGBUS: return "SIGBUS";
+    case SIGFPE: return "SIGFPE";
+    case SIGILL: return "SIGILL";
+    default: return "a signal";
     }
 }
 

@@ -230,8 +230,8 @@ private:
 class VolumeTexture final : public Counted<IDirect3DVolumeTexture9>, public TextureObject
 {
 public:
-    VolumeTexture(DeviceBase* device, UINT width, UINT height, UINT depth, UINT levels, DWORD usage,
-                  D3DFORMAT format, D3DPOOL pool);
+    VolumeTexture(DeviceBase* device, UINT width, UINT height, UINT depth, UINT levels, DWORD usage, D3DFORMAT format,
+                  D3DPOOL pool);
     HRESULT GetDevice(IDirect3DDevice9** device) override;
     D3DRESOURCETYPE GetType() override { return D3DRTYPE_VOLUMETEXTURE; }
     D3DPOOL GetPool() override { return m_core.pool; }

@@ -60,8 +60,9 @@ TextureCore::TextureCore(DeviceBase* dev, D3DRESOURCETYPE t, UINT w, UINT h, UIN
     images.resize(faces * levels);
     for (UINT face = 0; face < faces; ++face)
         for (UINT level = 0; level < levels; ++level)
-            At(face, level).Allocate(format, std::max(1u, width >> level), std::max(1u, height >> level),
-                                     std::max(1u, depth >> level));
+            At(face, level)
+                .Allocate(format, std::max(1u, width >> level), std::max(1u, height >> level),
+                          std::max(1u, depth >> level));
     locked.assign(images.size(), 0);
     lockRects.assign(images.size(), RECT{0, 0, 0, 0});
     lockFlags.assign(images.size(), 0);
@@ -121,7 +122,8 @@ HRESULT TextureCore::LockBox(UINT level, D3DLOCKED_BOX* out, const D3DBOX* box, 
         FormatInfo fi = DescribeFormat(format);
         const UINT row = fi.compressed ? box->Top / 4 : box->Top;
         const UINT column = fi.compressed ? box->Left / 4 : box->Left;
-        offset = box->Front * im.slicePitch + static_cast<size_t>(row) * im.pitch + static_cast<size_t>(column) * fi.bytes;
+        offset =
+            box->Front * im.slicePitch + static_cast<size_t>(row) * im.pitch + static_cast<size_t>(column) * fi.bytes;
     }
     locked[level] = 1;
     lockRects[level] = RECT{0, 0, 0, 0};

@@ -51,8 +51,9 @@ D3DCAPS9 MakeCaps()
                     D3DPTEXTURECAPS_VOLUMEMAP | D3DPTEXTURECAPS_MIPVOLUMEMAP;
     c.TextureFilterCaps = c.CubeTextureFilterCaps = c.VolumeTextureFilterCaps = 0x07030700;
     c.MaxVolumeExtent = kMaxVolumeExtent;
-    c.TextureAddressCaps = c.VolumeTextureAddressCaps = D3DPTADDRESSCAPS_WRAP | D3DPTADDRESSCAPS_MIRROR | D3DPTADDRESSCAPS_CLAMP |
-                           D3DPTADDRESSCAPS_BORDER | D3DPTADDRESSCAPS_INDEPENDENTUV | D3DPTADDRESSCAPS_MIRRORONCE;
+    c.TextureAddressCaps = c.VolumeTextureAddressCaps = D3DPTADDRESSCAPS_WRAP | D3DPTADDRESSCAPS_MIRROR |
+                                                        D3DPTADDRESSCAPS_CLAMP | D3DPTADDRESSCAPS_BORDER |
+                                                        D3DPTADDRESSCAPS_INDEPENDENTUV | D3DPTADDRESSCAPS_MIRRORONCE;
     c.MaxTextureWidth = c.MaxTextureHeight = 8192;
     c.MaxTextureRepeat = c.MaxTextureAspectRatio = 8192;
     c.MaxAnisotropy = 16;

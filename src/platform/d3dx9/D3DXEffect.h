@@ -77,7 +77,8 @@ struct D3DXPASS_DESC
 
 // Everything a pass sets, in place of the device.
 // The id of the state-manager interface.
-inline constexpr GUID IID_ID3DXEffectStateManager = {0x4B0BFB4D, 0x1A6E, 0x4E8B, {0x9F, 0x2C, 0x61, 0x3D, 0x58, 0x0A, 0x27, 0xE5}};
+inline constexpr GUID IID_ID3DXEffectStateManager = {
+    0x4B0BFB4D, 0x1A6E, 0x4E8B, {0x9F, 0x2C, 0x61, 0x3D, 0x58, 0x0A, 0x27, 0xE5}};
 
 struct ID3DXEffectStateManager : IUnknown
 {

@@ -140,8 +140,8 @@ bool ParseDds(const uint8_t* data, size_t size, Dds* out)
         return false;
     if (out->cube && out->width != out->height)
         return false;
-    if (out->volume && (out->depth == 0 || out->width > kMaxVolumeEdge || out->height > kMaxVolumeEdge ||
-                        out->depth > kMaxVolumeEdge))
+    if (out->volume &&
+        (out->depth == 0 || out->width > kMaxVolumeEdge || out->height > kMaxVolumeEdge || out->depth > kMaxVolumeEdge))
         return false;
     size_t need = ChainBytes(out->format, out->width, out->height, out->levels, out->depth) * (out->cube ? 6 : 1);
     return size - kDdsHeader >= need;
@@ -561,8 +561,8 @@ bool ExDdsPicture(const uint8_t* d, size_t size, std::vector<uint8_t>* bgra, int
         return false;
     if (ExIsDxt(dds.format))
     {
-        if (dds.dataOffset > size || !ExDecodeDxt(d + dds.dataOffset, size - dds.dataOffset, dds.format, dds.width,
-                                                  dds.height, bgra))
+        if (dds.dataOffset > size ||
+            !ExDecodeDxt(d + dds.dataOffset, size - dds.dataOffset, dds.format, dds.width, dds.height, bgra))
             return false;
         *w = static_cast<int>(dds.width);
         *h = static_cast<int>(dds.height);

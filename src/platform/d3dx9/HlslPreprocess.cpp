@@ -506,8 +506,8 @@ private:
         };
         const fs::path relative = resolved(target).lexically_relative(resolved(fs::path(m_req.includeRoot)));
         const std::string rel = relative.generic_string();
-        bool below = fs::path(name).is_relative() && !rel.empty() && rel != "." && rel != ".." &&
-                     rel.rfind("../", 0) != 0;
+        bool below =
+            fs::path(name).is_relative() && !rel.empty() && rel != "." && rel != ".." && rel.rfind("../", 0) != 0;
         if (!below)
             m_files.Fail(at, "#include \"" + name + "\" leaves the shader's folder");
         std::string text;

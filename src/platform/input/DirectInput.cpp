@@ -233,8 +233,7 @@ void InputHub::OnEvent(const SDL_Event& event)
     }
     case SDL_MOUSEMOTION: {
         // In the game's screen space: the pixels of the window's back buffer.
-        OsWindowToScreen(SDL_GetWindowFromID(event.motion.windowID), event.motion.x, event.motion.y, cursorX,
-                         cursorY);
+        OsWindowToScreen(SDL_GetWindowFromID(event.motion.windowID), event.motion.x, event.motion.y, cursorX, cursorY);
         cursorWindow = event.motion.windowID;
         if (warpPending)
         {

@@ -206,8 +206,7 @@ RegistryWriteLock::RegistryWriteLock()
     m_fd = open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     // Without a lock file (a folder that cannot be written) the change fails at its write anyway.
     while (m_fd >= 0 && flock(m_fd, LOCK_EX) != 0 && errno == EINTR)
-    {
-    }
+    {}
 }
 
 RegistryWriteLock::~RegistryWriteLock()

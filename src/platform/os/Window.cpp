@@ -856,12 +856,9 @@ LRESULT DefWindowProcW(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     if (window->windowless)
         switch (message)
         {
-        case WM_SETTEXT:
-            window->text = lParam ? reinterpret_cast<const char16_t*>(lParam) : u"";
-            return TRUE;
+        case WM_SETTEXT: window->text = lParam ? reinterpret_cast<const char16_t*>(lParam) : u""; return TRUE;
         case WM_GETTEXTLENGTH: return static_cast<LRESULT>(window->text.size());
-        case WM_GETTEXT:
-        {
+        case WM_GETTEXT: {
             const size_t count = std::min(window->text.size(), static_cast<size_t>(wParam ? wParam - 1 : 0));
             char16_t* out = reinterpret_cast<char16_t*>(lParam);
             if (!out || !wParam)

@@ -6,7 +6,8 @@
 #include <SDL.h>
 #include <vector>
 
-#define MAKEWPARAM(lo, hi) (static_cast<WPARAM>((static_cast<uint32_t>(lo) & 0xFFFF) | ((static_cast<uint32_t>(hi) & 0xFFFF) << 16)))
+#define MAKEWPARAM(lo, hi)                                                                                             \
+    (static_cast<WPARAM>((static_cast<uint32_t>(lo) & 0xFFFF) | ((static_cast<uint32_t>(hi) & 0xFFFF) << 16)))
 
 // What the translation remembers of one window between events.
 struct OsWindowState

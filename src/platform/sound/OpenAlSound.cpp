@@ -505,7 +505,8 @@ private:
 
 // ALSA's error handler: (file, line, function, error, format, ...).
 typedef void (*OpenAlAlsaErrorHandler)(const char*, int, const char*, int, const char*, ...);
-void OpenAlAlsaSilent(const char*, int, const char*, int, const char*, ...) {}
+void OpenAlAlsaSilent(const char*, int, const char*, int, const char*, ...)
+{}
 
 // With no audio device the libraries print their own errors (OpenAL Soft's "AL lib: (EE)"
 // lines, ALSA's "ALSA lib ..." lines) before ours says that sound is off: the user sees one

@@ -22,7 +22,10 @@ struct CommandLineCase
 };
 
 // Not given: the login mode, no start map, the default position, seamless.
-#define LOGIN(line, accepted, perfHud) {line, accepted, perfHud, 0, "", {0, 0, 120}, true, "", 0}
+#define LOGIN(line, accepted, perfHud)                                                                                 \
+    {                                                                                                                  \
+        line, accepted, perfHud, 0, "", {0, 0, 120}, true, "", 0                                                       \
+    }
 
 const CommandLineCase kCases[] = {
     LOGIN("", false, false),

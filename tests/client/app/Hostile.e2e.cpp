@@ -402,8 +402,8 @@ void HostileExpectNoBoxes(const SHostileRun& run)
 {
     static const char kAssertionCaption[] = "Assertion Failed : Yes(Debug), No(Ignore), Cancel(Ignore Always)";
     static const char* const kKnownReports[] = {
-        "itemId 0)", "itemId -", "m_spSpineBone", "m_spHeadBone", "m_spRightFoot", "m_spLeftFoot",
-        "x(0.000000) y(0.000000)",
+        "itemId 0)",     "itemId -",     "m_spSpineBone",           "m_spHeadBone",
+        "m_spRightFoot", "m_spLeftFoot", "x(0.000000) y(0.000000)",
     };
     std::string boxes;
     std::string unknownReports;
@@ -426,8 +426,8 @@ void HostileExpectNoBoxes(const SHostileRun& run)
         if (!isKnown && unknownReports.size() < 2000)
             unknownReports += box + "\n";
     }
-    std::printf("%zu assertion reports (%zu of the known open ones), %zu other message boxes\n%s", assertions,
-                known, others, unknownReports.c_str());
+    std::printf("%zu assertion reports (%zu of the known open ones), %zu other message boxes\n%s", assertions, known,
+                others, unknownReports.c_str());
     EXPECT_EQ(0u, others) << boxes;
 }
 
@@ -491,9 +491,9 @@ TEST(HostileServer, AMinuteOfItLeavesTheProgramRunningReportingAndItsFilesIntact
     setenv("XDG_CONFIG_HOME", (dir.Path() / "config").c_str(), 1);
     // The player's options, set apart from every default.
     std::filesystem::create_directories(dir.Path() / "user" / "character");
-    SSystemValues options{800, 600, false, true, false, true, false, 2, 1, 1, false, 0, true, false,
-                          0.25f, 0.75f, true, false, true, false, true, false, true, true, false, true,
-                          false, true, false};
+    SSystemValues options{800,   600,   false, true,  false, true,  false, 2,     1,    1,
+                          false, 0,     true,  false, 0.25f, 0.75f, true,  false, true, false,
+                          true,  false, true,  true,  false, true,  false, true,  false};
     ASSERT_TRUE(CGameConfig::WriteSystemFile(options, (dir.Path() / "user" / "system.xml").string()));
     const std::string optionsBefore = HostileReadFile(dir.Path() / "user" / "system.xml");
     std::vector<std::string> optionsShape;
@@ -507,8 +507,8 @@ TEST(HostileServer, AMinuteOfItLeavesTheProgramRunningReportingAndItsFilesIntact
     const std::string log = server.GetLog();
     std::ostringstream summary;
     summary << "frames " << run.frames << " (" << run.gameFrames << " in the game), longest frame " << run.maxGap
-            << " ms, logins " << run.logins << ", game starts " << run.starts << ", lost in the game "
-            << run.lostInGame << " (notice shown " << run.noticesAfterLoss << "), back to the login " << run.returns;
+            << " ms, logins " << run.logins << ", game starts " << run.starts << ", lost in the game " << run.lostInGame
+            << " (notice shown " << run.noticesAfterLoss << "), back to the login " << run.returns;
     for (const std::string& loss : run.losses)
         summary << "\n  " << loss;
     for (const auto& r : run.reports)

@@ -94,8 +94,8 @@ DWORD IntroClock()
 {
     SIntroRun* run = g_introRun;
     const auto now = std::chrono::steady_clock::now();
-    const DWORD ms = static_cast<DWORD>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count());
+    const DWORD ms =
+        static_cast<DWORD>(std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count());
     if (!run || std::this_thread::get_id() != run->mainThread || !CScreenFade::Exists())
         return ms;
     const int32_t frame = CScreenFade::Get()->GetVideoFrame();

@@ -73,8 +73,8 @@ struct PlayStep
     std::string name; // also the reference picture's name
     std::vector<PlayInput> inputs;
     std::function<bool()> reached;
-    int settleFrames = 4;     // frames between reaching the state and the picture
-    int maxFrames = 600;      // the step fails after these frames
+    int settleFrames = 4; // frames between reaching the state and the picture
+    int maxFrames = 600;  // the step fails after these frames
     ScreenTolerance tolerance{};
 };
 
@@ -345,7 +345,6 @@ protected:
     TempDir m_dir;
 };
 
-
 // Where the sample layouts place the controls the steps click (the centre of each), on the
 // 1024 x 768 screen of the test.
 struct SPlayPoint
@@ -495,7 +494,8 @@ std::vector<PlayStep> PlaySteps(CTestServerProcess& server, const std::string& r
         AddClick(s.inputs, kSoundBgmOff);
         AddClick(s.inputs, kSoundApply);
         s.reached = [] {
-            return !Shown(UIID_WORLDMAP) && !Shown(UIID_SOUND_MENU) && CGameInfo::Get()->GetSoundOptions()->bgSound == 0;
+            return !Shown(UIID_WORLDMAP) && !Shown(UIID_SOUND_MENU) &&
+                   CGameInfo::Get()->GetSoundOptions()->bgSound == 0;
         };
     });
     add("13_lobby", [](PlayStep& s) {

@@ -151,8 +151,8 @@ void SamplePlayFrame(CAppMode* mode)
 
 TEST(SampleWorldPlay, CharactersAndMonstersInSightRaiseNoAssertionReport)
 {
-    CTestServerProcess server({"--world", "--characters", std::to_string(kSampleCharacters), "--monsters",
-                               std::to_string(kSampleMonsters)});
+    CTestServerProcess server(
+        {"--world", "--characters", std::to_string(kSampleCharacters), "--monsters", std::to_string(kSampleMonsters)});
     ASSERT_NE(0, server.GetPort()) << server.GetLog();
 
     TempDir dir;
@@ -192,8 +192,8 @@ TEST(SampleWorldPlay, CharactersAndMonstersInSightRaiseNoAssertionReport)
                 run.framesInSight, total, reports.c_str());
 
     EXPECT_EQ(0, exitCode);
-    EXPECT_FALSE(run.timedOut) << "logins " << run.logins << ", creations " << run.creations << ", starts " << run.starts << ", game frames "
-                               << run.gameFrames << "\n"
+    EXPECT_FALSE(run.timedOut) << "logins " << run.logins << ", creations " << run.creations << ", starts "
+                               << run.starts << ", game frames " << run.gameFrames << "\n"
                                << server.GetLog();
     EXPECT_TRUE(run.allInSight) << server.GetLog();
     EXPECT_EQ(kSampleFramesInSight, run.framesInSight);

@@ -339,8 +339,8 @@ protected:
         OsSetModuleFileName(m_program);
         OsSetMessageBoxHook([](const char*, const char*, UINT) { return IDNO; });
         SetAssertionRecorder([this](const char* expression, const char* text, const char* file, int32_t line) {
-            m_reports.push_back(std::string(expression) + " " + (text ? text : "") + " (" + (file ? file : "") +
-                                ":" + std::to_string(line) + ")");
+            m_reports.push_back(std::string(expression) + " " + (text ? text : "") + " (" + (file ? file : "") + ":" +
+                                std::to_string(line) + ")");
         });
     }
     void TearDown() override
@@ -416,8 +416,9 @@ TEST_F(SceneInSightProgram, PlatesCircleAndNumbersShowInTheGameFrame)
 
     if (const char* dump = std::getenv("KESTRAVA_IN_SIGHT_DUMP"))
         for (const auto& [name, image] : {std::pair<const char*, const SInSightImage*>{"named", &run.named},
-                                         {"unnamed", &run.unnamed}, {"selected", &run.selected},
-                                         {"hit", &run.afterHit}})
+                                          {"unnamed", &run.unnamed},
+                                          {"selected", &run.selected},
+                                          {"hit", &run.afterHit}})
         {
             std::ofstream out(std::string(dump) + "/" + name + ".ppm", std::ios::binary);
             out << "P6 " << image->width << " " << image->height << " 255\n";

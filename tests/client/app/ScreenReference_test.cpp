@@ -32,11 +32,8 @@ TEST(ScreenReference, CountsPixelsPastTheThreshold)
         size_t expected;
     };
     const Case cases[] = {
-        {"identical", 0, 0, 0, 0},
-        {"red at the threshold", 3, 0, 32, 0},
-        {"red past the threshold", 3, 0, 33, 3},
-        {"blue below", 5, 2, -40, 5},
-        {"alpha only", 10, 3, -200, 0},
+        {"identical", 0, 0, 0, 0},    {"red at the threshold", 3, 0, 32, 0}, {"red past the threshold", 3, 0, 33, 3},
+        {"blue below", 5, 2, -40, 5}, {"alpha only", 10, 3, -200, 0},
     };
     const ScreenImage reference = FlatScreen(8, 4, 100, 100, 100);
     for (const Case& c : cases)

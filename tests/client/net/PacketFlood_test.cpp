@@ -56,8 +56,7 @@ public:
 };
 
 class PacketFloodTest : public NetTest
-{
-};
+{};
 } // namespace
 
 TEST_F(PacketFloodTest, TenThousandChatLinesAreReadOverFramesOfAFrameBudget)

@@ -62,7 +62,9 @@ TEST_F(MovementTest, MoveStopAndJumpHandTheirRecordsToTheObject)
     EXPECT_FLOAT_EQ(4.0f, move->mv[3]);
     EXPECT_FLOAT_EQ(5.0f, move->mv[4]);
     EXPECT_EQ(9, move->moveType);
-    EXPECT_EQ((std::vector<std::pair<int32_t, int64_t>>{{ENTM_DELAY_START_MOVE_BY_PACKET, 777}, {ENTM_SET_ANI_RATIO, 2000}}), MessagesTo(PC_ID));
+    EXPECT_EQ(
+        (std::vector<std::pair<int32_t, int64_t>>{{ENTM_DELAY_START_MOVE_BY_PACKET, 777}, {ENTM_SET_ANI_RATIO, 2000}}),
+        MessagesTo(PC_ID));
 
     World()->ClearRecords();
     EXPECT_TRUE(Dispatch(PacketWriter(169).Id64(PC_ID).Vec3(7, 8, 9).Vec3(1, 0, 0).U32(888).U8(2).Finish()));

@@ -181,8 +181,17 @@ TEST_F(SeparateHandlerSkillsTest, SkillUseStartsACoolTimeThatRunsOnAcrossAZoneCh
 {
     CGameInfo* info = CGameInfo::Get();
     auto fired = [](uint64_t user, int32_t skill, int32_t coolTime) {
-        return PacketWriter(762).Id64(user).Id64(SKILLS_OTHER_ID).I32(skill).U16(0).U16(0).U16(0).U16(0).I32(coolTime)
-            .Zeros(16).Finish();
+        return PacketWriter(762)
+            .Id64(user)
+            .Id64(SKILLS_OTHER_ID)
+            .I32(skill)
+            .U16(0)
+            .U16(0)
+            .U16(0)
+            .U16(0)
+            .I32(coolTime)
+            .Zeros(16)
+            .Finish();
     };
     ASSERT_TRUE(Dispatch(fired(SKILLS_OTHER_ID, 11, 60000)));
     EXPECT_EQ(0u, info->GetCoolTimes().count(11));

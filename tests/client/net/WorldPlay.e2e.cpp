@@ -42,8 +42,8 @@ protected:
 
 TEST_F(WorldPlayE2eTest, TheClientStaysInTheSampleWorldWithEveryoneInSight)
 {
-    CTestServerProcess server({"--characters", std::to_string(WORLD_PLAY_CHARACTERS), "--monsters",
-                               std::to_string(WORLD_PLAY_MONSTERS)});
+    CTestServerProcess server(
+        {"--characters", std::to_string(WORLD_PLAY_CHARACTERS), "--monsters", std::to_string(WORLD_PLAY_MONSTERS)});
     ASSERT_NE(0, server.GetPort()) << server.GetLog();
     ASSERT_NO_FATAL_FAILURE(LogInAndEnter(server.GetPort()));
     CGameInfo* info = CGameInfo::Get();

@@ -15,9 +15,9 @@
 namespace
 {
 
-constexpr int32_t PC_SKILL_STAGED = 50;   // a cast stage with an effect, then stage 1
-constexpr int32_t PC_SKILL_NO_CAST = 51;  // stage 0 without effects
-constexpr int32_t PC_SKILL_LOCKING = 52;  // holds the movement while launched
+constexpr int32_t PC_SKILL_STAGED = 50;  // a cast stage with an effect, then stage 1
+constexpr int32_t PC_SKILL_NO_CAST = 51; // stage 0 without effects
+constexpr int32_t PC_SKILL_LOCKING = 52; // holds the movement while launched
 constexpr int32_t PC_SKILL_CAST_MOTION = 2110001;
 constexpr int32_t PC_SKILL_AFTER_MOTION = 2120001;
 constexpr int32_t PC_SKILL_LAUNCH_MOTION = 2130001;
@@ -144,9 +144,9 @@ TEST_F(PcSkillStatesTest, TheLaunchPlaysItsMotionWhenTheBodyIsFreeAndAlwaysItsMi
         float horz;
         A expected;
     } cases[] = {
-        {"standing", 0.0f,
-         {{ENTM_RESTART_ANIMATION, PC_SKILL_LAUNCH_MOTION},
-          {ENTM_ACTIVATE_MIX_ANIMATION, PC_SKILL_MIX_MOTION}}},
+        {"standing",
+         0.0f,
+         {{ENTM_RESTART_ANIMATION, PC_SKILL_LAUNCH_MOTION}, {ENTM_ACTIVATE_MIX_ANIMATION, PC_SKILL_MIX_MOTION}}},
         {"running", 32.0f, {{ENTM_ACTIVATE_MIX_ANIMATION, PC_SKILL_MIX_MOTION}}},
     };
     for (const auto& c : cases)

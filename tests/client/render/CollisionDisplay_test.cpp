@@ -122,8 +122,8 @@ TEST_F(CollisionDisplay, AVolumeDisplayGoesUnderTheParentOrTheObjectItself)
     } cases[] = {
         {"a node's display goes under the node", model.root, false, false, true},
         {"a node's display goes under the given parent", model.arm, true, true, true},
-        {"a volume that does not propagate is left out when only propagating ones count", model.hidden, false,
-         true, false},
+        {"a volume that does not propagate is left out when only propagating ones count", model.hidden, false, true,
+         false},
         {"a volume that does not propagate is shown otherwise", model.hidden, false, false, true},
         {"an object without collision data has none", model.bare, false, false, false},
         {"a geometry is no node and has none", model.shape, false, false, false},
@@ -135,9 +135,9 @@ TEST_F(CollisionDisplay, AVolumeDisplayGoesUnderTheParentOrTheObjectItself)
         NiNodePtr parent = new NiNode;
         NiNode* node = NiDynamicCast(NiNode, c.object);
         unsigned int before = node ? node->GetChildCount() : 0;
-        NiNode* display = CreateCollisionVolumeDisplay(c.object, NiColor(1, 0, 0), 1.0f, "wire",
-                                                       c.withParent ? static_cast<NiNode*>(parent) : nullptr,
-                                                       c.onlyPropagating);
+        NiNode* display =
+            CreateCollisionVolumeDisplay(c.object, NiColor(1, 0, 0), 1.0f, "wire",
+                                         c.withParent ? static_cast<NiNode*>(parent) : nullptr, c.onlyPropagating);
         EXPECT_EQ(display != nullptr, c.made);
         if (!display)
         {

@@ -40,8 +40,8 @@ constexpr unsigned int kShaderPickScreen = 64;
 
 NiTriShapeData* ShaderPickQuadData(float x0, float x1, float y0, float y1, float z)
 {
-    return new NiTriShapeData(4, EngineArray<NiPoint3>({{x0, y0, z}, {x1, y0, z}, {x0, y1, z}, {x1, y1, z}}),
-                              nullptr, nullptr, nullptr, 0, 0, 2, EngineArray<unsigned short>({0, 1, 2, 2, 1, 3}));
+    return new NiTriShapeData(4, EngineArray<NiPoint3>({{x0, y0, z}, {x1, y0, z}, {x0, y1, z}, {x1, y1, z}}), nullptr,
+                              nullptr, nullptr, 0, 0, 2, EngineArray<unsigned short>({0, 1, 2, 2, 1, 3}));
 }
 
 // A root holding one quad [x0, x1] x [y0, y1] at height z.

@@ -104,7 +104,7 @@ TEST_F(LightUtilTest, BlendsPutBrightnessAboveOneIntoTheDimmer)
     BlendDirectionalLights(nullptr, nullptr, 0.5f, nullptr);
     BlendAmbientLights(nullptr, nullptr, 0.5f, nullptr);
     EXPECT_EQ(m_reports, (std::vector<std::string>{"pDirLight1 && pDirLight2 && pDirLight3",
-                                                 "pAmbientLight1 && pAmbientLight2 && pAmbientLight3"}));
+                                                   "pAmbientLight1 && pAmbientLight2 && pAmbientLight3"}));
 }
 
 TEST_F(LightUtilTest, CopiesTakeOrKeepTheDirection)

@@ -131,10 +131,10 @@ NiSourceTexture* FadeWhiteTexture()
 // "Alpha_Rigid_Pos_Nor_UV"), across x and z at y 0 facing -y, lit by its emissive colour alone.
 NiNodePtr FadeQuadModel(const NiColor& emissive)
 {
-    auto* data = new NiTriShapeData(
-        4, EngineArray<NiPoint3>({{-1, 0, -1}, {1, 0, -1}, {-1, 0, 1}, {1, 0, 1}}),
-        EngineArray<NiPoint3>({{0, -1, 0}, {0, -1, 0}, {0, -1, 0}, {0, -1, 0}}), nullptr,
-        EngineArray<NiPoint2>({{0, 1}, {1, 1}, {0, 0}, {1, 0}}), 1, 0, 2, EngineArray<unsigned short>({0, 1, 2, 2, 1, 3}));
+    auto* data = new NiTriShapeData(4, EngineArray<NiPoint3>({{-1, 0, -1}, {1, 0, -1}, {-1, 0, 1}, {1, 0, 1}}),
+                                    EngineArray<NiPoint3>({{0, -1, 0}, {0, -1, 0}, {0, -1, 0}, {0, -1, 0}}), nullptr,
+                                    EngineArray<NiPoint2>({{0, 1}, {1, 1}, {0, 0}, {1, 0}}), 1, 0, 2,
+                                    EngineArray<unsigned short>({0, 1, 2, 2, 1, 3}));
     NiTriShape* shape = new NiTriShape(data);
     auto* texturing = new NiTexturingProperty;
     texturing->SetBaseMap(new NiTexturingProperty::Map(FadeWhiteTexture(), 0, NiTexturingProperty::WRAP_S_WRAP_T,

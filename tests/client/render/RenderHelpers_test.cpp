@@ -38,8 +38,7 @@ int RenderHelpersVsnprintf(char* buffer, size_t size, size_t count, const char* 
 }
 
 class RenderHelpers : public EngineReportsTest
-{
-};
+{};
 } // namespace
 
 TEST_F(RenderHelpers, BoundedFormattingCutsAndReports)

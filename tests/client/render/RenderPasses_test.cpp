@@ -479,9 +479,9 @@ TEST_F(RenderPassesTest, RoomsBehindVisibleDoorsHaveTheirFixturesDrawnOnce)
     room->AttachFixture(furniture);
     room->AttachFixture(PassShape("lamp", NiPoint3(0, 0, 0)));
     auto door = [&](const char* name, float x, NiAVObject* adjoiner) {
-        NiPortal* portal =
-            new NiPortal(4, EngineArray<NiPoint3>({{x - 5, 200, 0}, {x + 5, 200, 0}, {x + 5, 200, 20}, {x - 5, 200, 20}}),
-                         adjoiner, false);
+        NiPortal* portal = new NiPortal(
+            4, EngineArray<NiPoint3>({{x - 5, 200, 0}, {x + 5, 200, 0}, {x + 5, 200, 20}, {x - 5, 200, 20}}), adjoiner,
+            false);
         portal->SetName(name);
         return portal;
     };
@@ -912,14 +912,18 @@ TEST_F(RenderPassesTest, DecalShapesDrawAlikeOnlyWithEqualSettingsLayoutAndLight
     };
     const std::vector<SCase> cases = {
         {"nothing: each has properties and a light of its own, of equal settings", [](SPassDecal&) {}, true},
-        {"another vertex count", [](SPassDecal& d) {
+        {"another vertex count",
+         [](SPassDecal& d) {
              ReleasePassDecal(d);
              d = PassDecal(6);
-         }, true},
-        {"another ambient colour", [](SPassDecal& d) {
+         },
+         true},
+        {"another ambient colour",
+         [](SPassDecal& d) {
              ReleasePassDecal(d);
              d = PassDecal(4, NiColor(0.5f, 0.5f, 0.5f));
-         }, false},
+         },
+         false},
         {"another blend mode",
          [](SPassDecal& d) {
              d.alpha->SetDestBlendMode(NiAlphaProperty::ALPHA_ONE);
@@ -943,10 +947,10 @@ TEST_F(RenderPassesTest, DecalShapesDrawAlikeOnlyWithEqualSettingsLayoutAndLight
          [](SPassDecal& d) {
              ReleasePassDecal(d);
              SPassDecal plain = PassDecal(4);
-             d.shape = new NiTriShape(new NiTriShapeData(
-                 4, EngineArray<NiPoint3>({{-1, 200, 9}, {1, 200, 9}, {-1, 200, 11}, {1, 200, 11}}), nullptr, nullptr,
-                 EngineArray<NiPoint2>({{0, 0}, {1, 0}, {0, 1}, {1, 1}}), 1, 0, 2,
-                 EngineArray<unsigned short>({0, 1, 2, 2, 1, 3})));
+             d.shape = new NiTriShape(
+                 new NiTriShapeData(4, EngineArray<NiPoint3>({{-1, 200, 9}, {1, 200, 9}, {-1, 200, 11}, {1, 200, 11}}),
+                                    nullptr, nullptr, EngineArray<NiPoint2>({{0, 0}, {1, 0}, {0, 1}, {1, 1}}), 1, 0, 2,
+                                    EngineArray<unsigned short>({0, 1, 2, 2, 1, 3})));
              d.shape->SetPropertyState(plain.shape->GetPropertyState());
              d.shape->SetEffectState(plain.shape->GetEffectState());
              ReleasePassDecal(plain);

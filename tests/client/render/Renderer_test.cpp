@@ -147,8 +147,7 @@ TEST_F(RenderLayerRenderer, FullScreenSizesBecomeADisplayModeOfTheAdapter)
         desc.width = c.width;
         desc.height = c.height;
         desc.fullScreen = true;
-        ASSERT_TRUE(renderer.Create(desc))
-            << NiDX9Renderer::GetLastErrorString();
+        ASSERT_TRUE(renderer.Create(desc)) << NiDX9Renderer::GetLastErrorString();
         EXPECT_EQ(renderer.GetWidth(), c.gotWidth);
         EXPECT_EQ(renderer.GetHeight(), c.gotHeight);
         EXPECT_FALSE(renderer.GetEngineRenderer()->GetPresentParams().Windowed);

@@ -47,8 +47,7 @@ NiTriShape* SceneQueryShape(NiGeometryData* data, NiNode* parent)
 }
 
 class SceneQuery : public EngineReportsTest
-{
-};
+{};
 } // namespace
 
 TEST_F(SceneQuery, SharedGeometryDataIsSeen)

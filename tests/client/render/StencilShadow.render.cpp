@@ -32,10 +32,7 @@ protected:
         NiShutDownEngine();
     }
     // The back buffer's pixel as 0xAARRGGBB.
-    static uint32_t Pixel(IDirect3DDevice9* device, int x, int y)
-    {
-        return ReadRenderBackBuffer(device).Argb(x, y);
-    }
+    static uint32_t Pixel(IDirect3DDevice9* device, int x, int y) { return ReadRenderBackBuffer(device).Argb(x, y); }
 };
 } // namespace
 

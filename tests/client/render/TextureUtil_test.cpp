@@ -47,8 +47,7 @@ uint32_t TextureUtilPixel(const NiPixelData& data, unsigned int x, unsigned int 
 }
 
 class TextureUtil : public EngineReportsTest
-{
-};
+{};
 } // namespace
 
 TEST_F(TextureUtil, DroppingLevelsKeepsTheLowerChain)
@@ -292,7 +291,8 @@ TEST_F(TextureUtil, HighRangePixelsCarryTheirBrightnessInAlpha)
                 uint16_t half = 0;
                 std::memcpy(&half, hdr->GetPixels(level) + i * 8 + k * 2, 2);
                 const float expected = channels[k] / 255.0f * c.scale;
-                EXPECT_NEAR(TextureUtilHalfValue(half), expected, expected / 512.0f + 1e-6f) << level << " " << i << " " << k;
+                EXPECT_NEAR(TextureUtilHalfValue(half), expected, expected / 512.0f + 1e-6f)
+                    << level << " " << i << " " << k;
             }
         }
 
@@ -326,7 +326,7 @@ TEST_F(TextureUtil, LightingCubeMapsGoToEveryTexturedObjectAndHighRangeBasesAreC
     NiTexturingProperty* short_ = textured("short", "a_hdr1.tga"); // too short a name to convert
     NiSourceTexturePtr held = NiSourceTexture::Create(new NiPixelData(2, 2, NiPixelFormat::RGBA32, 1));
     wall->SetShaderMap(4, new NiTexturingProperty::ShaderMap(held, 0, NiTexturingProperty::WRAP_S_WRAP_T,
-                                                            NiTexturingProperty::FILTER_BILERP, 7));
+                                                             NiTexturingProperty::FILTER_BILERP, 7));
     root->AttachChild(new NiNode); // nothing to texture
     NiSourceTexturePtr specular = NiSourceTexture::Create(new NiPixelData(2, 2, NiPixelFormat::RGBA32, 1));
     NiSourceTexturePtr diffuse = NiSourceTexture::Create(new NiPixelData(2, 2, NiPixelFormat::RGBA32, 1));

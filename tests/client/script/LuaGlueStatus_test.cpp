@@ -94,8 +94,7 @@ TEST_F(LuaGlueStatusTest, GettersFollowTheJobClassAndTheTarget)
         EXPECT_EQ(Number(g), 0) << g;
     // The status as the server's basic status record (451) carries it: level head, hp, maximum
     // hp, mp, maximum mp.
-    const uint8_t record[CGameInfo::BASIC_STATUS_SIZE] = {3, 0, 0, 0, 5, 0, 0, 0, 50, 0, 0, 0,
-                                                          6, 0, 0, 0, 60, 0, 0, 0};
+    const uint8_t record[CGameInfo::BASIC_STATUS_SIZE] = {3, 0, 0, 0, 5, 0, 0, 0, 50, 0, 0, 0, 6, 0, 0, 0, 60, 0, 0, 0};
     info->SetObjectBasicStatus(77, record);
     const double values[] = {5, 50, 6, 60};
     for (int i = 0; i < 4; ++i)

@@ -648,8 +648,7 @@ TEST_F(ModelInstanceDivisionTest, ParallelReadsShareTheModelCache)
         for (size_t k = 0; k < division->GetModelCount(); ++k)
             EXPECT_TRUE(division->GetModelInstance(k)->HasModel());
         while (division->ProcessApplyShaders())
-        {
-        }
+        {}
     }
     g_serializeMapLoad = true;
     std::vector<std::string> loads = InstanceLoads();

@@ -436,8 +436,7 @@ TEST_F(SeamlessWorldLayersTest, TheFarTerrainPassesRaiseTheHorizonPlaneBelowTheE
     const std::vector<SLayerDraw> expected = {{"far/above", 4120.0f, 0u, -200.0f}};
     for (LayerOperation operation : {&SWL::RenderFarTerrain, &SWL::CollectFarTerrainForHorizon})
     {
-        EXPECT_EQ(Draw(operation),
-                  operation == &SWL::RenderFarTerrain ? expected : std::vector<SLayerDraw>{});
+        EXPECT_EQ(Draw(operation), operation == &SWL::RenderFarTerrain ? expected : std::vector<SLayerDraw>{});
         EXPECT_FALSE(CHorizonCullingProcess::IsPlaneRaised()) << "lowered after the pass";
         EXPECT_EQ(m_camera->GetNear(), 3.0f);
         EXPECT_EQ(m_camera->GetFar(), 2200.0f);
@@ -466,7 +465,8 @@ TEST_F(SeamlessWorldLayersTest, TheTerrainWireframeDrawsWiresAndTheSolidGroundEv
     } folders;
     datagen::STrnContent flat;
     flat.shift = 4;
-    datagen::TrnDeriveFromHeights(flat, [](int, int, void*) { return 5.0f; }, nullptr);
+    datagen::TrnDeriveFromHeights(
+        flat, [](int, int, void*) { return 5.0f; }, nullptr);
     ASSERT_TRUE(datagen::WriteSectionMapFile(dir.File("maps/wire.trn"), datagen::TrnBytes(flat)));
     const std::vector<uint8_t> ftrn = datagen::FtrnBytes(datagen::FtrnFromTerrain(flat));
     dir.Write("maps/wire.ftrn", std::string(ftrn.begin(), ftrn.end()));

@@ -371,7 +371,8 @@ TEST_F(SectionMapDescriptionTest, TerrainFogLightStepsAndMusicOfTheDescription)
 {
     datagen::STrnContent flat;
     flat.shift = 4;
-    datagen::TrnDeriveFromHeights(flat, [](int, int, void*) { return 5.0f; }, nullptr);
+    datagen::TrnDeriveFromHeights(
+        flat, [](int, int, void*) { return 5.0f; }, nullptr);
     ASSERT_TRUE(datagen::WriteSectionMapFile(m_dir.File("maps/t.trn"), datagen::TrnBytes(flat)));
     ASSERT_TRUE(datagen::WriteSectionMapFile(m_dir.File("maps/q.trn0"), datagen::TrnBytes(flat)));
     const char* const body = R"(

@@ -297,8 +297,7 @@ TEST_F(SectionMapDivisionTest, ReadsRunOneAtATimeOnlyWhileSerialised)
         int32_t seen = most.load();
         while (now > seen && !most.compare_exchange_weak(seen, now))
         {}
-        const auto deadline =
-            std::chrono::steady_clock::now() + std::chrono::milliseconds(serialised ? 60 : 10000);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(serialised ? 60 : 10000);
         while (most.load() < 2 && std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         --running;

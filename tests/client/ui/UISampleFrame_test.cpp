@@ -79,8 +79,8 @@ TEST_F(UISampleFrameTest, CommandFourBuildsEveryPageAndSavesOnlyANewLayout)
 
     const std::vector<std::vector<std::string>> pages = {
         {"UIContainer", "UITextButton", "UIImageButton", "UITextButton", "UIImageButton", "UICheckBox", "UICheckBox",
-         "UICheckBox", "UIRadioButton", "UIRadioButton", "UIRadioButton", "UISingleLineEditControl", "UIMultiLineEditor",
-         "UIScrollbar", "UIListBox", "UISlider", "UIGage"},
+         "UICheckBox", "UIRadioButton", "UIRadioButton", "UIRadioButton", "UISingleLineEditControl",
+         "UIMultiLineEditor", "UIScrollbar", "UIListBox", "UISlider", "UIGage"},
         {"UITextButton", "UIImageButton", "UIComboBox", "UIMenuItem", "UIMenuItemSeperator", "UIStaticText",
          "UIStaticTextMultiline"},
         {"UITextButton", "UIImageButton", "UITextButton", "UITextButton", "UITextButton",

@@ -155,8 +155,7 @@ TEST_F(UITagTextTest, ABalloonFramesItsBoxAboveTheTail)
     EXPECT_EQ(a * 100 + b, 709);
     const auto texts = SaveReload(balloon);
     EXPECT_EQ(texts.first, texts.second);
-    EXPECT_NE(texts.first.find("wallpaperfilename=\"tail.tga\""), std::string::npos)
-        << texts.first;
+    EXPECT_NE(texts.first.find("wallpaperfilename=\"tail.tga\""), std::string::npos) << texts.first;
     auto* again = FromXml<UITalkBalloon>(texts.first.c_str());
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(again->GetTailHalfHeight(), 8);

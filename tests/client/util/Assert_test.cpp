@@ -62,14 +62,38 @@ protected:
 
 // One assertion site per function, so each call below hits the same site. A site silenced
 // by one test stays silenced for the rest of the run.
-void SiteA(bool ok) { KASSERT(ok); }
-void SiteB(bool ok) { KASSERT(ok); }
-void SiteWithText(bool ok, const char* text) { KASSERT_TEXT(ok, text); }
-void SiteShared(bool ok) { KASSERT(ok); }
-void SiteRecorded(bool ok) { KASSERT(ok); }
-void SiteHeadless(bool ok) { KASSERT(ok); }
-void SiteWithDisplay(bool ok) { KASSERT(ok); }
-void SiteSideEffect(int& calls) { KASSERT(++calls < 0); }
+void SiteA(bool ok)
+{
+    KASSERT(ok);
+}
+void SiteB(bool ok)
+{
+    KASSERT(ok);
+}
+void SiteWithText(bool ok, const char* text)
+{
+    KASSERT_TEXT(ok, text);
+}
+void SiteShared(bool ok)
+{
+    KASSERT(ok);
+}
+void SiteRecorded(bool ok)
+{
+    KASSERT(ok);
+}
+void SiteHeadless(bool ok)
+{
+    KASSERT(ok);
+}
+void SiteWithDisplay(bool ok)
+{
+    KASSERT(ok);
+}
+void SiteSideEffect(int& calls)
+{
+    KASSERT(++calls < 0);
+}
 void SiteAs(bool ok)
 {
     KASSERT_AS(ok, "m_count > 0");
@@ -163,8 +187,8 @@ TEST_F(AssertTest, AnswersOfTheBox)
     struct Case
     {
         int answer;
-        bool debug;        // what ReportAssertion returns without a debugger
-        bool ignoreAfter;  // the site's flag afterwards
+        bool debug;       // what ReportAssertion returns without a debugger
+        bool ignoreAfter; // the site's flag afterwards
     };
     const Case cases[] = {
         {IDNO, false, false},

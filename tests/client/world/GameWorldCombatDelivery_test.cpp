@@ -356,8 +356,8 @@ TEST_F(CombatDeliveryTest, AWeaponHitChangesHitPointsAtOnceAndRefreshesTheWindow
     // Not a monster of the tables: the hit lands after the delay alone.
     EXPECT_EQ(events, (std::vector<std::pair<int32_t, float>>{{CGameWorld::DELAYED_PLAYER_HP_WINDOWS, 0.4f}}));
 
-    World()->ApplyDoubleAttackResult(COMBAT_PLAYER, COMBAT_TARGET, CombatHit(2, 3, 0), CombatHit(1, 4, 0), 1.0f, 1, 0, 0,
-                                  0);
+    World()->ApplyDoubleAttackResult(COMBAT_PLAYER, COMBAT_TARGET, CombatHit(2, 3, 0), CombatHit(1, 4, 0), 1.0f, 1, 0,
+                                     0, 0);
     events.clear();
     for (const auto& e : World()->GetDelayedEvents())
         events.emplace_back(e.kind, e.a);

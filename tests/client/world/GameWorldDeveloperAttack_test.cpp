@@ -73,10 +73,7 @@ protected:
         g_attackLog = nullptr;
         GameStateTest::TearDown();
     }
-    static void Numpad(int dik, bool down)
-    {
-        CInputDevice::Get().GetKeyboard().m_keyState[dik] = down ? 0x80 : 0;
-    }
+    static void Numpad(int dik, bool down) { CInputDevice::Get().GetKeyboard().m_keyState[dik] = down ? 0x80 : 0; }
     std::vector<std::string> Take()
     {
         std::vector<std::string> lines;
@@ -112,7 +109,12 @@ TEST_F(GameWorldDeveloperAttackTest, ANumpadKeyGoingDownStrikesTheObjectUnderThe
          true,
          true,
          {"player<- 159 0", "player<- 172 1", "player<target 22 {9999999,1,0,3}", "player<- 172 0"}},
-        {"Ctrl and 9: the third attack", DIK_NUMPAD9, true, false, false, true,
+        {"Ctrl and 9: the third attack",
+         DIK_NUMPAD9,
+         true,
+         false,
+         false,
+         true,
          {"target<- 172 1", "target<player 22 {9999999,0,2,3}"}},
         {"Shift alone does nothing", DIK_NUMPAD8, false, true, false, true, {}},
         {"no object under the cursor", DIK_NUMPAD8, true, false, false, false, {}},

@@ -143,7 +143,10 @@ protected:
         return true;
     }
     // Until a Load (or `count` of them) is held at the gate.
-    bool WaitLoading() { return RunFramesUntil([this] { return m_log.Loading() > 0; }); }
+    bool WaitLoading()
+    {
+        return RunFramesUntil([this] { return m_log.Loading() > 0; });
+    }
     bool WaitLoadingCount(int32_t count)
     {
         return RunFramesUntil([this, count] { return m_log.Loading() == count; });

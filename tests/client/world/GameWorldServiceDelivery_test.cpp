@@ -87,9 +87,9 @@ std::string ServiceArgs(const SServiceLog& log, int32_t id, intptr_t a1, intptr_
     case ENTM_SET_TARGET_SCALE_FACTOR: return ServiceThousandths(a1);
     case ENTM_SET_LIGHT_TINT: {
         const auto* rgb = reinterpret_cast<const uint8_t*>(a2);
-        return std::to_string(a1) + (rgb ? " {" + std::to_string(rgb[0]) + "," + std::to_string(rgb[1]) + "," +
-                                               std::to_string(rgb[2]) + "}"
-                                         : " null");
+        return std::to_string(a1) +
+               (rgb ? " {" + std::to_string(rgb[0]) + "," + std::to_string(rgb[1]) + "," + std::to_string(rgb[2]) + "}"
+                    : " null");
     }
     default: return std::to_string(a1) + " " + std::to_string(a2);
     }
@@ -422,13 +422,12 @@ TEST_F(GameWorldServiceDeliveryTest, ALookPacketReachesTheCharacter)
     w.F32(1.25f).F32(0.5f).U8(0).U8(10).U8(20).U8(30);
     const std::vector<uint8_t> packet = w.Zeros(162 - w.Size()).Finish();
     ASSERT_TRUE(Dispatch(packet));
-    EXPECT_EQ(Take(),
-              (std::vector<std::string>{Line("pc", "-", ENTM_SET_RIGHT_WEAPON, "4 0"),
-                                        Line("pc", "-", ENTM_SET_LEFT_WEAPON, "23 0"),
-                                        Line("pc", "-", ENTM_SET_SHAPE, "{2,1,112,201} 0"),
-                                        Line("pc", "world", ENTM_SET_TARGET_SCALE_FACTOR, "*1250"),
-                                        Line("pc", "-", ENTM_SET_ALPHA, "*500"),
-                                        Line("pc", "-", ENTM_SET_LIGHT_TINT, "1 {10,20,30}")}));
+    EXPECT_EQ(Take(), (std::vector<std::string>{Line("pc", "-", ENTM_SET_RIGHT_WEAPON, "4 0"),
+                                                Line("pc", "-", ENTM_SET_LEFT_WEAPON, "23 0"),
+                                                Line("pc", "-", ENTM_SET_SHAPE, "{2,1,112,201} 0"),
+                                                Line("pc", "world", ENTM_SET_TARGET_SCALE_FACTOR, "*1250"),
+                                                Line("pc", "-", ENTM_SET_ALPHA, "*500"),
+                                                Line("pc", "-", ENTM_SET_LIGHT_TINT, "1 {10,20,30}")}));
     EXPECT_EQ(0u, Refused());
 }
 
@@ -497,30 +496,39 @@ TEST_F(PacketDeliveryTest, EachPacketsMessageReachesItsObject)
         std::vector<std::string> expected;
     };
     const SCase cases[] = {
-        {"a monster's loot sign", PacketWriter(708).Id64(SERVICE_MONSTER).Finish(),
+        {"a monster's loot sign",
+         PacketWriter(708).Id64(SERVICE_MONSTER).Finish(),
          {Line("monster", "-", ENTM_PLAY_EFFECT, "2001 9")}},
-        {"the loot sign taken away", PacketWriter(710).Id64(SERVICE_MONSTER).Finish(),
+        {"the loot sign taken away",
+         PacketWriter(710).Id64(SERVICE_MONSTER).Finish(),
          {Line("monster", "-", ENTM_STOP_EFFECTS, "9 0")}},
         {"no loot sign on a villager", PacketWriter(708).Id64(SERVICE_NPC).Finish(), {}},
-        {"the own loot sign is the gathering prop's quest effect", PacketWriter(709).Id64(SERVICE_HERB).Finish(),
+        {"the own loot sign is the gathering prop's quest effect",
+         PacketWriter(709).Id64(SERVICE_HERB).Finish(),
          {Line("herb", "-", ENTM_PLAY_EFFECT, "4002 10")}},
-        {"the own loot sign taken away", PacketWriter(711).Id64(SERVICE_HERB).Finish(),
+        {"the own loot sign taken away",
+         PacketWriter(711).Id64(SERVICE_HERB).Finish(),
          {Line("herb", "-", ENTM_STOP_EFFECTS, "10 0")}},
         {"no own loot sign without a gathering prop", PacketWriter(709).Id64(SERVICE_MONSTER).Finish(), {}},
-        {"an item use stops the user's sound", PacketWriter(627).Id64(SERVICE_PC).U8(1).Finish(),
+        {"an item use stops the user's sound",
+         PacketWriter(627).Id64(SERVICE_PC).U8(1).Finish(),
          {Line("pc", "-", ENTM_STOP_SOUND, "0 0")}},
-        {"a server effect replaces the one in slot 3", PacketWriter(1060).Id64(SERVICE_NPC).I32(77).Finish(),
+        {"a server effect replaces the one in slot 3",
+         PacketWriter(1060).Id64(SERVICE_NPC).I32(77).Finish(),
          {Line("npc", "-", ENTM_STOP_EFFECTS, "3 1"), Line("npc", "-", ENTM_PLAY_EFFECT, "77 3")}},
-        {"server effect 0 only empties slot 3", PacketWriter(1060).Id64(SERVICE_NPC).I32(0).Finish(),
+        {"server effect 0 only empties slot 3",
+         PacketWriter(1060).Id64(SERVICE_NPC).I32(0).Finish(),
          {Line("npc", "-", ENTM_STOP_EFFECTS, "3 1")}},
-        {"an emoticon word plays on the speaker", Say(SERVICE_PC, "/smile everyone"),
+        {"an emoticon word plays on the speaker",
+         Say(SERVICE_PC, "/smile everyone"),
          {Line("pc", "-", ENTM_PLAY_EFFECT, "902 3"), Line("pc", "-", ENTM_EMOTION, "302 0"),
           Line("pc", "-", ENTM_RESET_IDLE, "0 0"), Line("pc", "-", ENTM_PLAY_OBJECT_SOUND, "2 0")}},
         {"the monster's switch text and a tail: dead (its grey name), lying dead, then sitting",
          EnterMonster(SERVICE_MONSTER, "ab", {0, 2}),
          {Line("monster", "-", ENTM_SWITCH_ENABLE, std::to_string('a' | ('b' << 8)) + " 0"),
           Line("monster", "-", ENTM_DEAD, "0 0"), Line("monster", "-", ENTM_FORCE_EXPIRE_NAMES, "0 0"),
-          Line("monster", "?", ENTM_NAME_ATTACHED, "0 0"), Line("monster", "-", ENTM_LIE_DEAD, "0 0"), Line("monster", "-", ENTM_SIT_DOWN, "0 0")}},
+          Line("monster", "?", ENTM_NAME_ATTACHED, "0 0"), Line("monster", "-", ENTM_LIE_DEAD, "0 0"),
+          Line("monster", "-", ENTM_SIT_DOWN, "0 0")}},
         {"an empty switch text suppresses the switches; a moving tail gives the speed ratio",
          EnterMonster(SERVICE_MONSTER, "", moving),
          {Line("monster", "-", ENTM_SWITCH_ENABLE, "0 0"),
@@ -529,7 +537,8 @@ TEST_F(PacketDeliveryTest, EachPacketsMessageReachesItsObject)
         {"a monster leaving sight is gone before its effects would stop",
          PacketWriter(254).Id64(SERVICE_MONSTER).Finish(),
          {}},
-        {"a gatherable's effects stop before it leaves sight", PacketWriter(260).Id64(SERVICE_HERB).Finish(),
+        {"a gatherable's effects stop before it leaves sight",
+         PacketWriter(260).Id64(SERVICE_HERB).Finish(),
          {Line("herb", "-", ENTM_STOP_EFFECTS, "9 0")}},
     };
     for (const SCase& c : cases)
@@ -562,11 +571,16 @@ TEST_F(PacketDeliveryTest, AVillagersEnterSightEffectAndTheZoneObjectsLeave)
 TEST_F(PacketDeliveryTest, PacketsForAnIdOutOfSightChangeNothing)
 {
     const std::vector<std::vector<uint8_t>> packets = {
-        PacketWriter(708).Id64(SERVICE_ABSENT).Finish(),  PacketWriter(710).Id64(SERVICE_ABSENT).Finish(),
-        PacketWriter(709).Id64(SERVICE_ABSENT).Finish(),  PacketWriter(711).Id64(SERVICE_ABSENT).Finish(),
-        PacketWriter(627).Id64(SERVICE_ABSENT).U8(0).Finish(), PacketWriter(1060).Id64(SERVICE_ABSENT).I32(5).Finish(),
-        Say(SERVICE_ABSENT, "/smile"),                    PacketWriter(254).Id64(SERVICE_ABSENT).Finish(),
-        PacketWriter(260).Id64(SERVICE_ABSENT).Finish(),  PacketWriter(271).Id64(SERVICE_ABSENT).Finish(),
+        PacketWriter(708).Id64(SERVICE_ABSENT).Finish(),
+        PacketWriter(710).Id64(SERVICE_ABSENT).Finish(),
+        PacketWriter(709).Id64(SERVICE_ABSENT).Finish(),
+        PacketWriter(711).Id64(SERVICE_ABSENT).Finish(),
+        PacketWriter(627).Id64(SERVICE_ABSENT).U8(0).Finish(),
+        PacketWriter(1060).Id64(SERVICE_ABSENT).I32(5).Finish(),
+        Say(SERVICE_ABSENT, "/smile"),
+        PacketWriter(254).Id64(SERVICE_ABSENT).Finish(),
+        PacketWriter(260).Id64(SERVICE_ABSENT).Finish(),
+        PacketWriter(271).Id64(SERVICE_ABSENT).Finish(),
     };
     for (const auto& packet : packets)
         ASSERT_TRUE(Dispatch(packet));

@@ -193,11 +193,13 @@ TEST_F(SkillResultDisplayTest, TheWindowsOfWhatChangedAreTold)
         std::vector<std::pair<int32_t, int32_t>> events;
     };
     const SCase cases[] = {
-        {"the player's hit points", DisplayRecord(0, DISPLAY_PLAYER, -10),
+        {"the player's hit points",
+         DisplayRecord(0, DISPLAY_PLAYER, -10),
          {{UIID_STATE, EVENT_REFRESH_HP}, {UIID_EQUIP, EVENT_REFRESH_HP}}},
         {"the selected target's mana", DisplayRecord(1, DISPLAY_PREY, -10), {{UIID_TARGET, EVENT_REFRESH_MP}}},
         {"another object's mana", DisplayRecord(1, DISPLAY_MONSTER, -10), {}},
-        {"a buff on the player", DisplayRecord(4, DISPLAY_PLAYER, 700, 3),
+        {"a buff on the player",
+         DisplayRecord(4, DISPLAY_PLAYER, 700, 3),
          {{UIID_BUFF, EVENT_INVALIDATE}, {UIID_DEBUFF, EVENT_INVALIDATE}}},
         {"a buff on another object", DisplayRecord(4, DISPLAY_MONSTER, 701, 3), {}},
     };
@@ -213,8 +215,8 @@ TEST_F(SkillResultDisplayTest, TheWindowsOfWhatChangedAreTold)
     const int32_t instance = 700;
     UIManager::Get()->ClearSentEvents();
     Apply(DISPLAY_PC, DisplayRecord(6, DISPLAY_PLAYER, instance));
-    EXPECT_EQ(UIManager::Get()->GetSentEvents(),
-              (std::vector<std::pair<int32_t, int32_t>>{{UIID_BUFF, EVENT_INVALIDATE}, {UIID_DEBUFF, EVENT_INVALIDATE}}));
+    EXPECT_EQ(UIManager::Get()->GetSentEvents(), (std::vector<std::pair<int32_t, int32_t>>{
+                                                     {UIID_BUFF, EVENT_INVALIDATE}, {UIID_DEBUFF, EVENT_INVALIDATE}}));
 }
 
 TEST_F(SkillResultDisplayTest, AnotherObjectsManaChanges)

@@ -192,7 +192,7 @@ TEST_F(UnloadThreadTest, FinishedFootMarksDoNotPileUpUnderASteadyStream)
         bool slowFrames;    // every frame 0.1 s, the frame watch refusing each
         size_t mostWaiting; // marks out of the list and not yet handed, at any frame
     };
-    const SStream streams[] = {{1, 400, false, 12},   {8, 400, false, 72}, {60, 150, false, 500},
+    const SStream streams[] = {{1, 400, false, 12},    {8, 400, false, 72}, {60, 150, false, 500},
                                {150, 90, false, 1210}, {1, 600, true, 260}, {30, 150, true, 500}};
     constexpr float kFrameStep = 0.05f; // a mark ends about sixty updates after it was made
     for (const SStream& stream : streams)

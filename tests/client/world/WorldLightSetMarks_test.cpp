@@ -19,8 +19,8 @@ namespace
 {
 NiTriShape* MakeMarkShape()
 {
-    return new NiTriShape(3, EngineArray<NiPoint3>({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}), nullptr, nullptr, nullptr, 0,
-                          0, 1, EngineArray<unsigned short>({0, 1, 2}));
+    return new NiTriShape(3, EngineArray<NiPoint3>({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}), nullptr, nullptr, nullptr, 0, 0,
+                          1, EngineArray<unsigned short>({0, 1, 2}));
 }
 
 // The set index and value the geometry's "ls" holds; {-99, 0} without one.
@@ -36,8 +36,7 @@ std::pair<int32_t, uint16_t> LightSetOf(NiGeometry* geometry)
     return {index, value};
 }
 class WorldLightSetMarks : public SceneTest
-{
-};
+{};
 } // namespace
 
 TEST_F(WorldLightSetMarks, EveryGeometryGetsTheLightSetAfterAChangeOfSetOrTree)

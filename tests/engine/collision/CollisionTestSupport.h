@@ -42,7 +42,8 @@ inline NiTriShape* MakeFloorTriangle(float fZ, float fSize = 1.0f)
 inline NiTriShape* MakeFloorTriangleOverLineData(float fZ, float fSize = 1.0f)
 {
     NiTriShape* pkShape = MakeFloorTriangle(fZ, fSize);
-    pkShape->SetModelData(new NiLinesData(3, CollisionNewArray<NiPoint3>({{-fSize, -fSize, fZ}, {fSize, -fSize, fZ}, {0.0f, fSize, fZ}}),
-                                          nullptr, nullptr, 0, 0, CollisionNewArray<uint8_t>({1, 1, 0})));
+    pkShape->SetModelData(
+        new NiLinesData(3, CollisionNewArray<NiPoint3>({{-fSize, -fSize, fZ}, {fSize, -fSize, fZ}, {0.0f, fSize, fZ}}),
+                        nullptr, nullptr, 0, 0, CollisionNewArray<uint8_t>({1, 1, 0})));
     return pkShape;
 }

@@ -81,8 +81,8 @@ TEST_F(CollisionDataStream, ModesOutsideTheirListsLoadAsTheDefaults)
         CD::PropagationMode m_ePropagation;
         CD::CollisionMode m_eCollision;
     } akCases[] = {
-        {3, 8, CD::PROPAGATE_NEVER, CD::USE_NIBOUND},    {4, 1, CD::PROPAGATE_ALWAYS, CD::USE_OBB},
-        {65530, 2, CD::PROPAGATE_ALWAYS, CD::USE_TRI},   {0, 3, CD::PROPAGATE_ON_SUCCESS, CD::NOTEST},
+        {3, 8, CD::PROPAGATE_NEVER, CD::USE_NIBOUND},           {4, 1, CD::PROPAGATE_ALWAYS, CD::USE_OBB},
+        {65530, 2, CD::PROPAGATE_ALWAYS, CD::USE_TRI},          {0, 3, CD::PROPAGATE_ON_SUCCESS, CD::NOTEST},
         {1, 0xFFFFFFFAu, CD::PROPAGATE_ON_FAILURE, CD::NOTEST}, {0xFFFFFFFFu, 16, CD::PROPAGATE_ALWAYS, CD::NOTEST},
     };
     for (const Case& k : akCases)

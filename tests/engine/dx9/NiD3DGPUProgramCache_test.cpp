@@ -646,9 +646,9 @@ TEST_F(CompiledProgramCaches, TextThatDoesNotCompileIsReportedAndLeavesNoEntry)
     NiPointer<NiD3DGPUProgramCache> spCache = MakeCache(NiGPUProgram::PROGRAM_PIXEL, "ps_2_0", false);
     NiGPUProgramCache::ResourceList kUniforms(0, 4);
     kUniforms.Add(Uniform("World", 1));
-    EXPECT_EQ(spCache->CompileProgram(NiFixedString("Broken"), "float4 Main() : COLOR { return nothing; }\n",
-                                      kUniforms),
-              nullptr);
+    EXPECT_EQ(
+        spCache->CompileProgram(NiFixedString("Broken"), "float4 Main() : COLOR { return nothing; }\n", kUniforms),
+        nullptr);
     EXPECT_EQ(kUniforms.GetSize(), 0u);
     EXPECT_EQ(spCache->GetProgramCount(), 0u);
     ASSERT_EQ(CompiledCacheReports().size(), 1u);

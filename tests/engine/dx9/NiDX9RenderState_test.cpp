@@ -79,36 +79,38 @@ TEST_F(DX9RenderState, RepeatedValuesReachTheDeviceOnce)
     EXPECT_TRUE(Log().empty());
 }
 
-TEST_F(DX9RenderState, InitialStatesAreSentAndRestoredAfterAReset) {
-  EXPECT_EQ(NiDX9RenderState::GetInitialRenderStateCount(), 103u);
-  // Stages are disturbed, then the device is reset.
-  state->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_ADD);
-  state->SetTextureStageState(1, D3DTSS_COLOROP, D3DTOP_MODULATE);
-  ClearLog();
-  ASSERT_TRUE(renderer->ResetDevice());
-  // The table, then the start-up values that differ from it: cull, source and destination blend,
-  // depth function and write, table and vertex fog, normalisation; then the light manager turns
-  // lighting and the diffuse material source back off.
-  ASSERT_TRUE(state->GetFlags() & NiDX9RenderState::CAPS_TABLE_FOG);
-  EXPECT_EQ(CountPrefix("SetRenderState("), 103u + 8u + 2u);
-  EXPECT_EQ(state->GetRenderState(D3DRS_LIGHTING), 0u);
-  EXPECT_EQ(Count(RS(D3DRS_FILLMODE, D3DFILL_SOLID)), 1u);
-  EXPECT_EQ(Count(RS(D3DRS_CULLMODE, D3DCULL_CCW)), 1u);
-  EXPECT_EQ(Count(RS(D3DRS_CULLMODE, D3DCULL_CW)), 1u);
-  const unsigned stages = renderer->GetMaxTextureBlendStages();
-  ASSERT_GE(stages, 2u);
-  EXPECT_EQ(state->GetTextureStageState(0, D3DTSS_COLOROP), unsigned(D3DTOP_MODULATE));
-  EXPECT_EQ(state->GetTextureStageState(0, D3DTSS_ALPHAOP), unsigned(D3DTOP_SELECTARG1));
-  for (unsigned s = 1; s < stages; s++) {
-    EXPECT_EQ(state->GetTextureStageState(s, D3DTSS_COLOROP), unsigned(D3DTOP_DISABLE)) << s;
-    EXPECT_EQ(state->GetTextureStageState(s, D3DTSS_ALPHAOP), unsigned(D3DTOP_DISABLE)) << s;
-    EXPECT_EQ(state->GetTextureStageState(s, D3DTSS_TEXCOORDINDEX), s) << s;
-  }
-  EXPECT_EQ(CountPrefix("SetTextureStageState("), stages * 17u);
-  EXPECT_EQ(CountPrefix("SetSamplerState("), renderer->GetMaxSamplers() * 13u);
-  EXPECT_EQ(state->GetSamplerState(0, D3DSAMP_DMAPOFFSET), 256u);
-  EXPECT_EQ(state->GetRenderState(D3DRS_NORMALIZENORMALS), 1u);
-  EXPECT_EQ(state->GetRenderState(D3DRS_ZENABLE), 1u);
+TEST_F(DX9RenderState, InitialStatesAreSentAndRestoredAfterAReset)
+{
+    EXPECT_EQ(NiDX9RenderState::GetInitialRenderStateCount(), 103u);
+    // Stages are disturbed, then the device is reset.
+    state->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_ADD);
+    state->SetTextureStageState(1, D3DTSS_COLOROP, D3DTOP_MODULATE);
+    ClearLog();
+    ASSERT_TRUE(renderer->ResetDevice());
+    // The table, then the start-up values that differ from it: cull, source and destination blend,
+    // depth function and write, table and vertex fog, normalisation; then the light manager turns
+    // lighting and the diffuse material source back off.
+    ASSERT_TRUE(state->GetFlags() & NiDX9RenderState::CAPS_TABLE_FOG);
+    EXPECT_EQ(CountPrefix("SetRenderState("), 103u + 8u + 2u);
+    EXPECT_EQ(state->GetRenderState(D3DRS_LIGHTING), 0u);
+    EXPECT_EQ(Count(RS(D3DRS_FILLMODE, D3DFILL_SOLID)), 1u);
+    EXPECT_EQ(Count(RS(D3DRS_CULLMODE, D3DCULL_CCW)), 1u);
+    EXPECT_EQ(Count(RS(D3DRS_CULLMODE, D3DCULL_CW)), 1u);
+    const unsigned stages = renderer->GetMaxTextureBlendStages();
+    ASSERT_GE(stages, 2u);
+    EXPECT_EQ(state->GetTextureStageState(0, D3DTSS_COLOROP), unsigned(D3DTOP_MODULATE));
+    EXPECT_EQ(state->GetTextureStageState(0, D3DTSS_ALPHAOP), unsigned(D3DTOP_SELECTARG1));
+    for (unsigned s = 1; s < stages; s++)
+    {
+        EXPECT_EQ(state->GetTextureStageState(s, D3DTSS_COLOROP), unsigned(D3DTOP_DISABLE)) << s;
+        EXPECT_EQ(state->GetTextureStageState(s, D3DTSS_ALPHAOP), unsigned(D3DTOP_DISABLE)) << s;
+        EXPECT_EQ(state->GetTextureStageState(s, D3DTSS_TEXCOORDINDEX), s) << s;
+    }
+    EXPECT_EQ(CountPrefix("SetTextureStageState("), stages * 17u);
+    EXPECT_EQ(CountPrefix("SetSamplerState("), renderer->GetMaxSamplers() * 13u);
+    EXPECT_EQ(state->GetSamplerState(0, D3DSAMP_DMAPOFFSET), 256u);
+    EXPECT_EQ(state->GetRenderState(D3DRS_NORMALIZENORMALS), 1u);
+    EXPECT_EQ(state->GetRenderState(D3DRS_ZENABLE), 1u);
 }
 
 TEST_F(DX9RenderState, MaximumFogValue)

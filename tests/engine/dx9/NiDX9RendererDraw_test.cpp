@@ -284,7 +284,8 @@ TEST_F(DX9RendererDraw, StripsDrawOneCallPerStripAfterTheLastOnesIndices)
     // Two strips of 4 and 5 indices: 2 and 3 triangles.
     auto* data = new NiTriStripsData(
         6, EngineArray<NiPoint3>({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}, {2, 0, 0}, {2, 1, 0}}), nullptr, nullptr,
-        nullptr, 0, 0, 5, 2, EngineArray<unsigned short>({4, 5}), EngineArray<unsigned short>({0, 1, 2, 3, 1, 4, 3, 5, 2}));
+        nullptr, 0, 0, 5, 2, EngineArray<unsigned short>({4, 5}),
+        EngineArray<unsigned short>({0, 1, 2, 3, 1, 4, 3, 5, 2}));
     NiTriStrips* strips = Keep(new NiTriStrips(data));
     renderer->Do_RenderTristrips(strips);
     EXPECT_EQ(Calls({"DrawIndexedPrimitive"}), (std::vector<std::string>{"DrawIndexedPrimitive(5, 0, 0, 6, 0, 2)",
@@ -359,8 +360,8 @@ TEST_F(DX9RendererDraw, LinesFollowTheirConnectFlags)
         SCOPED_TRACE(c.name);
         auto* flags = static_cast<uint8_t*>(NiMemAlloc(3));
         std::memcpy(flags, c.flags.data(), 3);
-        NiLines* lines =
-            Keep(new NiLines(3, EngineArray<NiPoint3>({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}}), nullptr, nullptr, 0, 0, flags));
+        NiLines* lines = Keep(
+            new NiLines(3, EngineArray<NiPoint3>({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}}), nullptr, nullptr, 0, 0, flags));
         ClearLog();
         renderer->Do_RenderLines(lines);
         EXPECT_EQ(Calls({"DrawIndexedPrimitive"}), c.expected);

@@ -26,8 +26,10 @@ struct Case
     int m_iLine;
 };
 
-#define C(platform, layout, alpha, src, sugg, expected) \
-    {platform, Prefs::layout, Prefs::alpha, &PF::src, &PF::sugg, expected, __LINE__}
+#define C(platform, layout, alpha, src, sugg, expected)                                                                \
+    {                                                                                                                  \
+        platform, Prefs::layout, Prefs::alpha, &PF::src, &PF::sugg, expected, __LINE__                                 \
+    }
 
 const Case g_akCases[] = {
     // Kind 0: the suggested format, except palettes and 16-bit formats for bump maps.

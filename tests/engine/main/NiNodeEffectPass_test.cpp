@@ -58,13 +58,12 @@ TEST(NodeEffectPass, AStillTreeIsPassedOnceAndAgainAfterEveryChange)
     const std::vector<SCase> akCases = {
         {"a second light on the root", [](SEffectTree& k) { k.spRoot->AttachEffect(k.spLightB); }, 2},
         {"a second light on an inner node", [](SEffectTree& k) { k.spInner->AttachEffect(k.spLightB); }, 2},
-        {"an inner node asked for by the light", [](SEffectTree& k) { k.spLightB->AttachAffectedNode(k.spInner); },
-         2},
+        {"an inner node asked for by the light", [](SEffectTree& k) { k.spLightB->AttachAffectedNode(k.spInner); }, 2},
         {"the root's light detached", [](SEffectTree& k) { k.spRoot->DetachEffect(k.spLightA); }, 0},
         {"the root's light detaching the root", [](SEffectTree& k) { k.spLightA->DetachAffectedNode(k.spRoot); }, 0},
         {"every effect of the root detached", [](SEffectTree& k) { k.spRoot->DetachAllEffects(); }, 0},
-        {"the inner node set apart from the light",
-         [](SEffectTree& k) { k.spLightA->AttachUnaffectedNode(k.spInner); }, 0},
+        {"the inner node set apart from the light", [](SEffectTree& k) { k.spLightA->AttachUnaffectedNode(k.spInner); },
+         0},
         {"the shape moved under a node of its own light",
          [](SEffectTree& k) {
              NiNodePtr spLit = new NiNode;

@@ -65,9 +65,9 @@ std::string FragDrawProgram(NiMaterialFragmentNode* pkNode, const FragDrawCase& 
         kArguments += ", o_" + kName;
     }
     const std::string kName = FragDrawText(pkNode->GetName());
-    return kUniforms + "void " + kName + "(" + kParameters + ")\n{\n" + pkNode->GetCodeBlockAt(uiBlock)->GetText().GetText() +
-           "}\n\nfloat4 main() : COLOR\n{\n" + kLocals + "    " + kName + "(" + kArguments + ");\n    return " +
-           c.m_pcColor + ";\n}\n";
+    return kUniforms + "void " + kName + "(" + kParameters + ")\n{\n" +
+           pkNode->GetCodeBlockAt(uiBlock)->GetText().GetText() + "}\n\nfloat4 main() : COLOR\n{\n" + kLocals + "    " +
+           kName + "(" + kArguments + ");\n    return " + c.m_pcColor + ";\n}\n";
 }
 
 class FragmentDraw : public testing::Test

@@ -291,8 +291,7 @@ TEST_F(TreesFixture, FogInThePixelProgramOnlyFromShaderModelThree)
 class HandlerCountingMaterial : public NiStandardMaterial
 {
 public:
-    HandlerCountingMaterial() : NiStandardMaterial(NiStandardMaterialNodeLibrary::CreateStandardNodeLibrary(), false)
-    {}
+    HandlerCountingMaterial() : NiStandardMaterial(NiStandardMaterialNodeLibrary::CreateStandardNodeLibrary(), false) {}
     bool HandleParallaxMap(ShadeTreeContext& c, Res p, Res v, Res& o) override
     {
         m_kCalls["parallax"]++;
@@ -380,10 +379,17 @@ TEST_F(TreesFixture, LightsOfTheShadowMaskSampleTheirShadowMapsWhenAManagerHolds
         std::vector<const char*> m_kHas;
         std::vector<const char*> m_kLacks;
     } akCases[] = {
-        {"without a shadow manager every light is plain", false, false, true,
-         {"g_PointWorldPosition0", "g_SpotWorldPosition0"}, {"g_ShadowPoint", "g_ShadowSpot", "PointShadow"}},
+        {"without a shadow manager every light is plain",
+         false,
+         false,
+         true,
+         {"g_PointWorldPosition0", "g_SpotWorldPosition0"},
+         {"g_ShadowPoint", "g_ShadowSpot", "PointShadow"}},
         // The point light samples a cube map, which needs no projection.
-        {"with the technique the shadowed lights take the shadow objects", true, true, true,
+        {"with the technique the shadowed lights take the shadow objects",
+         true,
+         true,
+         true,
          {"g_PointWorldPosition0", "g_ShadowPointWorldPosition0", "g_ShadowSpotWorldPosition0",
           "g_ShadowSpotWorldToShadowMapMatrix0", "PointShadow", "SpotShadow", "ShadowCubeMap"},
          {"g_SpotWorldPosition0", "g_ShadowPointWorldToShadowMapMatrix"}},

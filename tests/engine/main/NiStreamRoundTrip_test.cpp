@@ -1068,8 +1068,7 @@ const Sample g_akSamples[] = {
          spFade->SetTarget(spNode);
          NiFloatsExtraDataControllerPtr spOne = new NiFloatsExtraDataController(NiFixedString("Glow"), 1);
          spOne->SetTarget(spNode);
-         NiFloatsExtraDataPoint3ControllerPtr spThree =
-             new NiFloatsExtraDataPoint3Controller(NiFixedString("Glow"), 1);
+         NiFloatsExtraDataPoint3ControllerPtr spThree = new NiFloatsExtraDataPoint3Controller(NiFixedString("Glow"), 1);
          spThree->SetInterpolator(new NiPoint3Interpolator(NiPoint3(1, 1, 1)));
          spThree->SetTarget(spNode);
          NiColorExtraDataControllerPtr spTint = new NiColorExtraDataController(NiFixedString("Tint"));
@@ -1333,9 +1332,9 @@ const Sample g_akSamples[] = {
          spRoot->AttachChild(spObject);
          NiParticleSystemPtr sp = new NiParticleSystem(new NiPSysData(4, false, false), false);
          spRoot->AttachChild(sp);
-         NiPSysFieldModifier* apk[] = {new NiPSysGravityFieldModifier, new NiPSysVortexFieldModifier,
+         NiPSysFieldModifier* apk[] = {new NiPSysGravityFieldModifier,    new NiPSysVortexFieldModifier,
                                        new NiPSysTurbulenceFieldModifier, new NiPSysRadialFieldModifier,
-                                       new NiPSysDragFieldModifier, new NiPSysAirFieldModifier};
+                                       new NiPSysDragFieldModifier,       new NiPSysAirFieldModifier};
          const char* apcNames[] = {"gravity", "vortex", "turbulence", "radial", "drag", "air"};
          for (int i = 0; i < 6; i++)
          {
@@ -1363,8 +1362,8 @@ const Sample g_akSamples[] = {
          NiPSysSpawnModifier* pkSpawn = new NiPSysSpawnModifier("spawn", 1, 1.0f, 1, 2, 0, 0, 1, 0);
          sp->AddModifier(pkSpawn);
          NiPSysColliderManager* pkManager = new NiPSysColliderManager("colliders");
-         pkManager->AddCollider(new NiPSysPlanarCollider(0.5f, true, false, pkSpawn, spObject, 4, 2,
-                                                         NiPoint3(1, 0, 0), NiPoint3(0, 0, 1)));
+         pkManager->AddCollider(new NiPSysPlanarCollider(0.5f, true, false, pkSpawn, spObject, 4, 2, NiPoint3(1, 0, 0),
+                                                         NiPoint3(0, 0, 1)));
          pkManager->AddCollider(new NiPSysSphericalCollider(0.25f, false, true, nullptr, spObject, 3));
          sp->AddModifier(pkManager);
          return NiObjectPtr(spRoot);
@@ -1372,8 +1371,8 @@ const Sample g_akSamples[] = {
     {"Particle system with modifier controllers",
      [] {
          NiParticleSystemPtr sp = new NiParticleSystem(new NiPSysData(4, false, false), false);
-         sp->AddModifier(new NiPSysBoxEmitter("box", nullptr, 1, 1, 1, 2, 0, 0, 0, 0, 0, NiColorA(1, 1, 1, 1), 1, 1,
-                                              0, 0));
+         sp->AddModifier(
+             new NiPSysBoxEmitter("box", nullptr, 1, 1, 1, 2, 0, 0, 0, 0, 0, NiColorA(1, 1, 1, 1), 1, 1, 0, 0));
          sp->AddModifier(new NiPSysPositionModifier("move"));
          NiPSysEmitterLifeSpanCtlr* pkLife = new NiPSysEmitterLifeSpanCtlr("box");
          pkLife->SetInterpolator(new NiFloatInterpolator(2.5f));
@@ -1387,8 +1386,8 @@ const Sample g_akSamples[] = {
     {"Particle system with an emitter controller over keys",
      [] {
          NiParticleSystemPtr sp = new NiParticleSystem(new NiPSysData(8, false, false), false);
-         sp->AddModifier(new NiPSysBoxEmitter("box", nullptr, 1, 1, 1, 2, 0, 0, 0, 0, 0, NiColorA(1, 1, 1, 1), 1, 1,
-                                              0, 0));
+         sp->AddModifier(
+             new NiPSysBoxEmitter("box", nullptr, 1, 1, 1, 2, 0, 0, 0, 0, 0, NiColorA(1, 1, 1, 1), 1, 1, 0, 0));
          NiPSysEmitterCtlr* pkCtlr = new NiPSysEmitterCtlr("box");
          pkCtlr->SetInterpolator(new NiFloatInterpolator(12.0f), 0);
          auto* pkKeys = static_cast<NiAnimationKey::KeyBool*>(

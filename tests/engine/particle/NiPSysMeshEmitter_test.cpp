@@ -303,7 +303,8 @@ TEST(MeshEmitter, TheSkinsOwnPartitionIsUsedOnlyWhenItFitsTheMesh)
         bool bAnyMoved = false;
         for (const NiPoint3& k : kPos)
         {
-            const bool bOnCorner = Near(k, NiPoint3(0, 0, 0)) || Near(k, NiPoint3(1, 0, 0)) || Near(k, NiPoint3(2, 1, 0));
+            const bool bOnCorner =
+                Near(k, NiPoint3(0, 0, 0)) || Near(k, NiPoint3(1, 0, 0)) || Near(k, NiPoint3(2, 1, 0));
             EXPECT_TRUE(bOnCorner) << "(" << k.x << ", " << k.y << ", " << k.z << ")";
             bAnyMoved = bAnyMoved || !Near(k, NiPoint3(0, 0, 0));
         }

@@ -322,9 +322,9 @@ TEST_F(EffectLibrary, AnEffectFromMemoryWithoutADeviceIsReported)
     NiD3DXEffectFactory::GetInstance(true);
     NiD3DXEffectFactory::SetRenderer(nullptr);
     const std::string source = kLibraryEffect;
-    EXPECT_EQ(NiD3DXEffectFactory::GetEffectFromMemory("Packed.fx", static_cast<unsigned int>(source.size()),
-                                                       source.data()),
-              nullptr);
+    EXPECT_EQ(
+        NiD3DXEffectFactory::GetEffectFromMemory("Packed.fx", static_cast<unsigned int>(source.size()), source.data()),
+        nullptr);
     EXPECT_TRUE(Logged("No D3D device exists for creating D3D Effects"));
 }
 

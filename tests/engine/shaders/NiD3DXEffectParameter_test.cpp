@@ -304,9 +304,22 @@ std::string SmallVolumeFile()
         for (int i = 0; i < 4; ++i)
             d += static_cast<char>((v >> (8 * i)) & 0xFF);
     };
-    const uint32_t header[31] = {124, 0x1 | 0x2 | 0x4 | 0x1000 | 0x800000, 2, 2, 8, 2, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                                 0, 0, 32, 0x41, 0, 32, 0xFF0000, 0xFF00, 0xFF, 0xFF000000u, 0x1008, 0x200000, 0,
-                                 0, 0};
+    const uint32_t header[31] = {124,      0x1 | 0x2 | 0x4 | 0x1000 | 0x800000,
+                                 2,        2,
+                                 8,        2,
+                                 1,        0,
+                                 0,        0,
+                                 0,        0,
+                                 0,        0,
+                                 0,        0,
+                                 0,        0,
+                                 32,       0x41,
+                                 0,        32,
+                                 0xFF0000, 0xFF00,
+                                 0xFF,     0xFF000000u,
+                                 0x1008,   0x200000,
+                                 0,        0,
+                                 0};
     for (uint32_t v : header)
         put(v);
     for (uint32_t i = 0; i < 8; ++i)

@@ -107,8 +107,9 @@ TEST_F(RenderTest, VolumeTexturesAreSampledBySliceByShadersAndByTheFixedStage)
             for (UINT y = 0; y < 2; ++y)
                 for (UINT x = 0; x < 2; ++x)
                 {
-                    EXPECT_TRUE(ColorNear(image.Argb(static_cast<int>(z * 32 + x * 16 + 8), static_cast<int>(y * 32 + 16)),
-                                          VolumeColor(x, y, z)))
+                    EXPECT_TRUE(
+                        ColorNear(image.Argb(static_cast<int>(z * 32 + x * 16 + 8), static_cast<int>(y * 32 + 16)),
+                                  VolumeColor(x, y, z)))
                         << x << " " << y << " " << z;
                 }
     }

@@ -18,24 +18,15 @@ struct SEffectStateName
 };
 
 const SEffectStateName kEffectStateNames[] = {
-    {"ZEnable", true, fxstates::Target::Render, 7},
-    {"zenable", true, fxstates::Target::Render, 7},
-    {"ZENABLE", true, fxstates::Target::Render, 7},
-    {"ZWriteEnable", true, fxstates::Target::Render, 14},
-    {"alphablendenable", true, fxstates::Target::Render, 27},
-    {"MipFilter", true, fxstates::Target::Sampler, 7},
-    {"MIPMAPLODBIAS", true, fxstates::Target::Sampler, 8},
-    {"DMapOffset", true, fxstates::Target::Sampler, 13},
-    {"texture", true, fxstates::Target::Texture, 0},
-    {"VertexShader", true, fxstates::Target::VertexShader, 0},
-    {"pixelshader", true, fxstates::Target::PixelShader, 0},
-    {"Wrap15", true, fxstates::Target::Render, 205},
-    {"adaptivetess_w", true, fxstates::Target::Render, 183},
-    {"PatchEdgeStyle", true, fxstates::Target::Render, 163},
-    {"ZEnabl", false, fxstates::Target::Render, 0},
-    {"ZEnableX", false, fxstates::Target::Render, 0},
-    {" ZEnable", false, fxstates::Target::Render, 0},
-    {"", false, fxstates::Target::Render, 0},
+    {"ZEnable", true, fxstates::Target::Render, 7},           {"zenable", true, fxstates::Target::Render, 7},
+    {"ZENABLE", true, fxstates::Target::Render, 7},           {"ZWriteEnable", true, fxstates::Target::Render, 14},
+    {"alphablendenable", true, fxstates::Target::Render, 27}, {"MipFilter", true, fxstates::Target::Sampler, 7},
+    {"MIPMAPLODBIAS", true, fxstates::Target::Sampler, 8},    {"DMapOffset", true, fxstates::Target::Sampler, 13},
+    {"texture", true, fxstates::Target::Texture, 0},          {"VertexShader", true, fxstates::Target::VertexShader, 0},
+    {"pixelshader", true, fxstates::Target::PixelShader, 0},  {"Wrap15", true, fxstates::Target::Render, 205},
+    {"adaptivetess_w", true, fxstates::Target::Render, 183},  {"PatchEdgeStyle", true, fxstates::Target::Render, 163},
+    {"ZEnabl", false, fxstates::Target::Render, 0},           {"ZEnableX", false, fxstates::Target::Render, 0},
+    {" ZEnable", false, fxstates::Target::Render, 0},         {"", false, fxstates::Target::Render, 0},
     {"NoSuchState", false, fxstates::Target::Render, 0},
 };
 } // namespace

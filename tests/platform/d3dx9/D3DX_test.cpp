@@ -578,11 +578,11 @@ TEST_F(D3DXDeviceTest, VolumeFilesLoadEverySliceOfEveryLevel)
         SCOPED_TRACE(c.name);
         IDirect3DVolumeTexture9* volume = nullptr;
         const HRESULT hr =
-            c.fromFile ? D3DXCreateVolumeTextureFromFileExA(device, path.c_str(), 0, 0, 0, c.mipLevels, 0,
-                                                            D3DFMT_UNKNOWN, D3DPOOL_MANAGED, D3DX_DEFAULT,
-                                                            D3DX_DEFAULT, 0, nullptr, nullptr, &volume)
-                       : D3DXCreateVolumeTextureFromFileInMemory(device, dds.data(), static_cast<UINT>(dds.size()),
-                                                                 &volume);
+            c.fromFile
+                ? D3DXCreateVolumeTextureFromFileExA(device, path.c_str(), 0, 0, 0, c.mipLevels, 0, D3DFMT_UNKNOWN,
+                                                     D3DPOOL_MANAGED, D3DX_DEFAULT, D3DX_DEFAULT, 0, nullptr, nullptr,
+                                                     &volume)
+                : D3DXCreateVolumeTextureFromFileInMemory(device, dds.data(), static_cast<UINT>(dds.size()), &volume);
         ASSERT_EQ(D3D_OK, hr);
         ASSERT_NE(volume, nullptr);
         EXPECT_EQ(volume->GetLevelCount(), c.levels);
@@ -617,8 +617,8 @@ TEST_F(D3DXDeviceTest, VolumeFilesLoadEverySliceOfEveryLevel)
     for (const std::vector<uint8_t>* bad : {&cut, &deep})
     {
         IDirect3DVolumeTexture9* volume = reinterpret_cast<IDirect3DVolumeTexture9*>(1);
-        EXPECT_EQ(D3DXERR_INVALIDDATA,
-                  D3DXCreateVolumeTextureFromFileInMemory(device, bad->data(), static_cast<UINT>(bad->size()), &volume));
+        EXPECT_EQ(D3DXERR_INVALIDDATA, D3DXCreateVolumeTextureFromFileInMemory(
+                                           device, bad->data(), static_cast<UINT>(bad->size()), &volume));
         EXPECT_EQ(volume, nullptr);
     }
     // A volume is no 2D texture.
@@ -740,8 +740,8 @@ TEST_F(D3DXDeviceTest, BlockCompressedPicturesAskedForIn32BitsAreDecoded)
         const std::vector<uint8_t> dds = MakeDxtDds(c.fourcc, c.block);
         IDirect3DTexture9* t = nullptr;
         ASSERT_EQ(D3DXCreateTextureFromFileInMemoryEx(device, dds.data(), static_cast<UINT>(dds.size()), 0, 0, 1, 0,
-                                                      D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, D3DX_DEFAULT, D3DX_DEFAULT,
-                                                      0, nullptr, nullptr, &t),
+                                                      D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, D3DX_DEFAULT, D3DX_DEFAULT, 0,
+                                                      nullptr, nullptr, &t),
                   D3D_OK);
         D3DSURFACE_DESC desc;
         t->GetLevelDesc(0, &desc);

@@ -434,7 +434,7 @@ struct PresentSpaceCase
     const char* what;
     int backWidth, backHeight;
     bool fullScreen;
-    int windowX, windowY; // a pointer position in the window's own coordinates
+    int windowX, windowY;  // a pointer position in the window's own coordinates
     LONG screenX, screenY; // what the game is told, before the window's origin is added
 };
 } // namespace

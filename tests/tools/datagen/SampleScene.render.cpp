@@ -19,7 +19,6 @@
 
 #include <gtest/gtest.h>
 
-
 #include <cstdlib>
 #include <cstring>
 #include <string>

@@ -242,12 +242,9 @@ TEST_F(SampleTextures, EveryAssembledProgramIsMadeByTheFactory)
     std::string error;
     const std::string out = m_dir.File("programs");
     const ProgramCase cases[] = {
-        {"Transform.vso", 0xFFFE0101u},
-        {"Scroll.vso", 0xFFFE0200u},
-        {"Modulate.pso", 0xFFFF0101u},
-        {"Tinted.pso", 0xFFFF0200u},
-        {"ObjectPick.vso", 0xFFFE0200u},
-        {"ObjectPickSkinned.vso", 0xFFFE0200u}, // compiled from HLSL
+        {"Transform.vso", 0xFFFE0101u},  {"Scroll.vso", 0xFFFE0200u},
+        {"Modulate.pso", 0xFFFF0101u},   {"Tinted.pso", 0xFFFF0200u},
+        {"ObjectPick.vso", 0xFFFE0200u}, {"ObjectPickSkinned.vso", 0xFFFE0200u}, // compiled from HLSL
         {"ObjectPick.pso", 0xFFFF0200u},
     };
     ASSERT_EQ(datagen::WriteSamplePrograms(Source("shaders"), out, error), int(std::size(cases))) << error;

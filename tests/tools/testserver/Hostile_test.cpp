@@ -259,8 +259,8 @@ bool HostileIsCp949(const std::string& text)
         if (lead < 0x81 || lead > 0xFE || i + 1 >= text.size())
             return false;
         const uint8_t trail = static_cast<uint8_t>(text[++i]);
-        const bool trailOk = (trail >= 0x41 && trail <= 0x5A) || (trail >= 0x61 && trail <= 0x7A) ||
-                             (trail >= 0x81 && trail <= 0xFE);
+        const bool trailOk =
+            (trail >= 0x41 && trail <= 0x5A) || (trail >= 0x61 && trail <= 0x7A) || (trail >= 0x81 && trail <= 0xFE);
         if (!trailOk)
             return false;
     }

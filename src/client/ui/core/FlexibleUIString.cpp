@@ -372,7 +372,7 @@ void FlexibleUIString::PlaceText(SLayoutState& state, std::string text)
         auto widthOf = [&](size_t characters) {
             return Measure(rest, static_cast<int>(ends[characters - 1]), state.font);
         };
-        size_t low = 0; // prefixes of low characters are narrower than room
+        size_t low = 0;  // prefixes of low characters are narrower than room
         size_t high = 0; // the prefix of high characters reaches room (0: none found)
         TextSize last{0, 0};
         for (size_t probe = 1;; probe *= 2)

@@ -96,8 +96,7 @@ public:
     // to it; nothing without an image.
     void Draw(UIWindow* window, int x, int y, const RECT* sourceRect, bool useColorKey, uint32_t colorKey);
     // Repeats the image across the destination (window coordinates; null = the window's clip).
-    void DrawTiled(UIWindow* window, const RECT* destRect, const RECT* sourceRect, bool useColorKey,
-                   uint32_t colorKey);
+    void DrawTiled(UIWindow* window, const RECT* destRect, const RECT* sourceRect, bool useColorKey, uint32_t colorKey);
 
 private:
     bool LoadIfNeeded();

@@ -2,7 +2,6 @@
 
 #include "client/ui/core/UIConsole.h"
 
-
 #include "client/ui/core/UIDeviceManager.h"
 #include "client/ui/core/UIWindow.h"
 

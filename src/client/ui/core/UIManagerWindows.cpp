@@ -496,8 +496,8 @@ bool UIManager::IsDialogEditFocused() const
 {
     if (!m_pFocusEdit)
         return false;
-    static const int32_t kDialogs[] = {UIID_SEND_POST, UIID_PARTY_NAME_MAKE, UIID_PARTY_INVITATION, 107,
-                                       UIID_GUILD_MAKE, UIID_GUILD_BOARD, UIID_INPUT_DIALOGBOX};
+    static const int32_t kDialogs[] = {UIID_SEND_POST,  UIID_PARTY_NAME_MAKE, UIID_PARTY_INVITATION, 107,
+                                       UIID_GUILD_MAKE, UIID_GUILD_BOARD,     UIID_INPUT_DIALOGBOX};
     for (int32_t id : kDialogs)
         if (const UIWindow* window = SlotWindow(id))
             return UIManagerFocusLiesIn(m_pFocusEdit, window);

@@ -443,8 +443,7 @@ int UIScriptItemSetItem(lua_State* state, UIWindow* window)
 constexpr SUIScriptMethodEntry kVertexGageMethods[] = {{"SetPercent", UIScriptVertexGageSetPercent}};
 constexpr SUIScriptMethodEntry kScreenGageMethods[] = {{"SetWallpaperMode", UIScriptScreenGageSetWallpaperMode}};
 constexpr SUIScriptMethodEntry kWallpaperToggleMethods[] = {{"SetWallpaperMode", UIScriptToggleSetWallpaperMode}};
-constexpr SUIScriptMethodEntry kTiledToggleMethods[] = {
-    {"SetWallpaperMode", UIScriptTiledToggleSetWallpaperMode}};
+constexpr SUIScriptMethodEntry kTiledToggleMethods[] = {{"SetWallpaperMode", UIScriptTiledToggleSetWallpaperMode}};
 constexpr SUIScriptMethodEntry kItemMethods[] = {{"SetItem", UIScriptItemSetItem},
                                                  {"ResetItem", UIScriptItemResetItem}};
 
@@ -554,9 +553,8 @@ constexpr SUIScriptMethodEntry kMultilineMethods[] = {{"SetText", UIScriptMultil
 constexpr SUIScriptMethodEntry kNoScrollMethods[] = {{"SetText", UIScriptNoScrollSetText}};
 constexpr SUIScriptMethodEntry kChatHistoryMethods[] = {{"SetText", UIScriptChatSetText}};
 constexpr SUIScriptMethodEntry kOptionalTextMethods[] = {{"SetText", UIScriptOptionalSetText}};
-constexpr SUIScriptMethodEntry kClickTextMethods[] = {{"SetText", UIScriptStaticSetText},
-                                                      {"SetDataIndex", UIScriptSetDataIndex},
-                                                      {"GetDataIndex", UIScriptGetDataIndex}};
+constexpr SUIScriptMethodEntry kClickTextMethods[] = {
+    {"SetText", UIScriptStaticSetText}, {"SetDataIndex", UIScriptSetDataIndex}, {"GetDataIndex", UIScriptGetDataIndex}};
 constexpr SUIScriptMethodEntry kToggleTextMethods[] = {{"SetText", UIScriptStaticSetText},
                                                        {"SetDataIndex", UIScriptSetDataIndex},
                                                        {"GetDataIndex", UIScriptGetDataIndex},
@@ -594,7 +592,8 @@ constexpr SUIScriptClass UIScriptClassOf(const char* name, const SUIScriptMethod
 // The classes whose windows exist here have their methods; the other Lua classes are bound
 // with their own (empty) class tables.
 const SUIScriptClass kScriptClasses[] = {
-    UIScriptClassOf("UIManager", kManagerMethods),     UIScriptClassOf("UIXmlFrame", kXmlFrameMethods),
+    UIScriptClassOf("UIManager", kManagerMethods),
+    UIScriptClassOf("UIXmlFrame", kXmlFrameMethods),
     UIScriptClassOf("UIGameFrame", kGameFrameMethods),
     // Buttons.
     UIScriptClassOf("UITextButton", kButtonMethods),
@@ -606,8 +605,10 @@ const SUIScriptClass kScriptClasses[] = {
     UIScriptClassOf("UICheckBox", kCheckBoxMethods),
     UIScriptClassOf("UIRadioButton", kRadioMethods),
     UIScriptClassOf("UIListBox", kListBoxMethods),
-    UIScriptClassOf("UIEditControl", kEditMethods),    UIScriptClassOf("UIContainer", kContainerMethods),
-    UIScriptClassOf("UIGage", kGageMethods),           UIScriptClassOf("UIAniGage", kAniGageMethods),
+    UIScriptClassOf("UIEditControl", kEditMethods),
+    UIScriptClassOf("UIContainer", kContainerMethods),
+    UIScriptClassOf("UIGage", kGageMethods),
+    UIScriptClassOf("UIAniGage", kAniGageMethods),
     // Rich-text statics and the talk balloon.
     UIScriptClassOf("UIStaticTextOptional", kOptionalTextMethods),
     UIScriptClassOf("UIStaticTextToolTip", kOptionalTextMethods),

@@ -424,8 +424,8 @@ bool NiD3DXEffectParser::GetParameter(ID3DXBaseEffect* pkEffect, unsigned int ui
         auto kLimit = [&](const char* pcAnnotation, float* pfOut) {
             D3DXHANDLE hAnnotation = EffectAnnotation(pkEffect, hParameter, pcAnnotation);
             D3DXPARAMETER_DESC kShape = {};
-            if (!hAnnotation || FAILED(pkEffect->GetParameterDesc(hAnnotation, &kShape)) ||
-                kShape.Rows != kInfo.Rows || kShape.Columns != kInfo.Columns || kShape.Elements != kInfo.Elements)
+            if (!hAnnotation || FAILED(pkEffect->GetParameterDesc(hAnnotation, &kShape)) || kShape.Rows != kInfo.Rows ||
+                kShape.Columns != kInfo.Columns || kShape.Elements != kInfo.Elements)
                 return;
             EffectArray(pkEffect, hAnnotation, eClass, kInfo, pfOut);
         };

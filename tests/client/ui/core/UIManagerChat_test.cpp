@@ -249,8 +249,7 @@ TEST_F(UIManagerChatTest, BalloonsLeaveTheSetHoweverTheyGo)
 
 // A character that leaves the world takes its chat and talk balloons with it.
 class CChatBalloonOwner : public CCharacter
-{
-};
+{};
 
 TEST_F(UIManagerChatTest, ACharacterGoingDeletesItsBalloons)
 {

@@ -41,10 +41,14 @@ TEST_F(UIManagerSoundTest, WindowsSoundByTheirKindWhenTheyOpenAndClose)
         bool opening;
         const char* file; // null: no sound
     } cases[] = {
-        {UIID_INVENTORY, true, "bag_open.wav"}, {UIID_INVENTORY, false, "bag_close.wav"},
-        {12, true, "page_open.wav"},            {31, false, "page_close.wav"},
-        {95, true, "page_open.wav"},            {85, false, "page_close.wav"},
-        {6, true, nullptr},                     {84, false, nullptr},
+        {UIID_INVENTORY, true, "bag_open.wav"},
+        {UIID_INVENTORY, false, "bag_close.wav"},
+        {12, true, "page_open.wav"},
+        {31, false, "page_close.wav"},
+        {95, true, "page_open.wav"},
+        {85, false, "page_close.wav"},
+        {6, true, nullptr},
+        {84, false, nullptr},
     };
     for (const auto& c : cases)
     {
