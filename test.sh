@@ -20,7 +20,7 @@ setup() {
 # The layout gate: every tracked source laid out as .clang-format asks (tools/check-format.sh
 # --all). Off until the tree's one whole reformat: tools/reformat-tree.sh makes that commit and
 # turns the gate on.
-format_gate=off
+format_gate=on
 check_format() {
   if [ "$format_gate" = on ]; then
     tools/check-format.sh --all
