@@ -25,7 +25,7 @@ void CStringTable::Load()
             if (!pNode->ToElement())
                 continue;
             const std::string attrString = "Message";
-            KASSERT(attrString == pNode->Value());
+            KASSERT_AS(attrString == pNode->Value(), "attrString==pNode->Value()");
             ++count;
         }
         m_strings.reserve(m_strings.size() + count);
@@ -36,7 +36,7 @@ void CStringTable::Load()
             if (!pNode->ToElement())
                 continue;
             const std::string attrString = "Message";
-            KASSERT(attrString == pNode->Value());
+            KASSERT_AS(attrString == pNode->Value(), "attrString==pNode->Value()");
             const TiXmlElement* message = pNode->ToElement();
             TABLE_REQUIRED("szId", ReadXmlInt(message, "id", id));
             const char* szText = TABLE_REQUIRED("szText", ReadXmlText(message, "text"));

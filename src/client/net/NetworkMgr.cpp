@@ -21,7 +21,7 @@ bool CNetworkMgr::ms_bRegionPacketMode = false;
 
 void CNetworkMgr::Create()
 {
-    KASSERT(NULL == ms_pNetworkMgr);
+    KASSERT_AS(NULL == ms_pNetworkMgr, "NULL==ms_pNetworkMgr");
     if (ms_pNetworkMgr == nullptr)
         ms_pNetworkMgr = new CNetworkMgr;
 }
@@ -90,7 +90,7 @@ void CNetworkMgr::Connect()
     }
 
     Network::IConnector* connector = Network::CreateConnector();
-    KASSERT(NULL != connector);
+    KASSERT_AS(NULL != connector, "NULL!=connector");
     if (connector == nullptr)
         return;
 
@@ -104,7 +104,7 @@ void CNetworkMgr::Connect()
 
     const bool result =
         connector->TryConnect(server->address.c_str(), static_cast<int>(server->port), CONNECT_TIMEOUT_MS);
-    KASSERT(true == result);
+    KASSERT_AS(true == result, "true==result");
     int state = connector->State();
     while (state == 0)
     {

@@ -146,7 +146,8 @@ void CSeparateHandler::sc_load_zone(const uint8_t* packet, uint32_t size)
         return;
     }
 
-    KASSERT(CGameApp::MODE_TYPE_GAME == CGameApp::Get()->GetModeType());
+    KASSERT_AS(CGameApp::MODE_TYPE_GAME == CGameApp::Get()->GetModeType(),
+               "CGameApp::MODE_TYPE_GAME==CGameApp::Get()->GetModeType()");
     if (CGameWorld* world = CGameWorld::Get())
         world->RemoveAllObjects();
     // The zone is entered again (after a lobby return whose login mode has not started yet, the

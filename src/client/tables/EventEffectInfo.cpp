@@ -75,7 +75,8 @@ void CNpcSkillEffectInfo::Load()
 
 const SEffectKeys* CNpcSkillEffectInfo::GetEffectKeys(int32_t npcTypeId, int32_t attackIndex) const
 {
-    KASSERT(attackIndex >= 0 && attackIndex < NPC_ATTACK_TYPE_SIZE);
+    KASSERT_AS(attackIndex >= 0 && attackIndex < NPC_ATTACK_TYPE_SIZE,
+               "attackIndex>=0 && attackIndex<NPC_ATTACK_TYPE_SIZE");
     if (attackIndex < 0 || attackIndex >= NPC_ATTACK_TYPE_SIZE)
         return nullptr;
     const SEffectKeys* keys = FindSorted(m_attackEffects[attackIndex], npcTypeId);

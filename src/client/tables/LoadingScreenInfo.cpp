@@ -45,7 +45,8 @@ const char* CLoadingScreenInfo::GetLoadingImageName(int32_t areaIndex) const
 
 const char* CLoadingScreenInfo::GetHelpDetail(int32_t typeId) const
 {
-    KASSERT(typeId >= 0 && typeId < int(m_helpDetailList.size()));
+    KASSERT_AS(typeId >= 0 && typeId < int(m_helpDetailList.size()),
+               "typeId>=0 && typeId<int(m_helpDetailList.size())");
     if (typeId < 0 || size_t(typeId) >= m_helpDetailList.size())
         return nullptr;
     return m_helpDetailList[size_t(typeId)].c_str();

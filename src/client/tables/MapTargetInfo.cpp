@@ -151,7 +151,8 @@ const char* CMinimapInfo::GetImageName(int32_t area, int32_t map) const
 const SWorldAreaMap* CMinimapInfo::GetWorldAreaMap(int32_t worldIndex) const
 {
     static const SWorldAreaMap kNoWorldArea;
-    KASSERT(worldIndex >= 0 && worldIndex < int(m_worldMapNameList.size()));
+    KASSERT_AS(worldIndex >= 0 && worldIndex < int(m_worldMapNameList.size()),
+               "worldIndex>=0 && worldIndex<int(m_worldMapNameList.size())");
     if (worldIndex < 0 || size_t(worldIndex) >= m_worldMapNameList.size())
         return &kNoWorldArea;
     return &m_worldMapNameList[size_t(worldIndex)];

@@ -141,7 +141,7 @@ void CColorTableInfo::Load()
             TABLE_REQUIRED("pNote", ReadXmlInt(child, "TypeID", typeId));
             TABLE_REQUIRED("pNote", ReadXmlInt(child, "ColorIndex", colorIndex));
             // The type id places the entry: one outside the table has no place and is dropped.
-            KASSERT(typeId >= 0 && typeId < COLOR_TYPE_SIZE);
+            KASSERT_AS(typeId >= 0 && typeId < COLOR_TYPE_SIZE, "typeId>=0 && typeId<COLOR_TYPE_SIZE");
             if (typeId < 0 || typeId >= COLOR_TYPE_SIZE)
                 continue;
             m_colorTypes[size_t(typeId)] = {typeId, colorIndex};
@@ -154,7 +154,7 @@ void CColorTableInfo::Load()
             TABLE_REQUIRED("pNote", ReadXmlInt(child, "Green", green));
             TABLE_REQUIRED("pNote", ReadXmlInt(child, "Blue", blue));
             // The array has one place per "ColorIndex" element; an index past it is dropped.
-            KASSERT(index >= 0 && index < int(m_colors.size()));
+            KASSERT_AS(index >= 0 && index < int(m_colors.size()), "index>=0 && index<int(m_colors.size())");
             if (index < 0 || size_t(index) >= m_colors.size())
                 continue;
             m_colors[size_t(index)] = {index, uint8_t(red & 0xff), uint8_t(green & 0xff), uint8_t(blue & 0xff)};
@@ -229,7 +229,8 @@ void CAniImageInfo::Load()
                 if (totalframe != 0)
                 {
                     // The count comes from the file: a negative or oversized one adds nothing.
-                    KASSERT(totalframe > 0 && totalframe <= MAX_TOTAL_FRAME);
+                    KASSERT_AS(totalframe > 0 && totalframe <= MAX_TOTAL_FRAME,
+                               "totalframe>0 && totalframe<=MAX_TOTAL_FRAME");
                     if (totalframe > 0 && totalframe <= MAX_TOTAL_FRAME)
                     {
                         image.frames.reserve(image.frames.size() + size_t(totalframe));

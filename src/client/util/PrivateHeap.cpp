@@ -17,7 +17,7 @@ typedef std::pmr::unsynchronized_pool_resource HeapArena;
 
 void CPrivateHeap::Create()
 {
-    KASSERT(0 == ms_heap);
+    KASSERT_AS(0 == ms_heap, "0==ms_heap");
     CPrivateHeap* older = ms_heap;
     ms_heap = new CPrivateHeap();
     if (older)

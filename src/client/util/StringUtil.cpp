@@ -168,7 +168,7 @@ char* GetFileName(const char* path, char* buffer, size_t bufferLen)
     SplitPath parts = Split(path);
     std::string nameAndExtension = parts.name + parts.extension;
     const char* fname = nameAndExtension.c_str();
-    KASSERT(bufferLen > strlen(fname));
+    KASSERT_AS(bufferLen > strlen(fname), "bufferLen>strlen(fname)");
     return CopyCut(nameAndExtension, buffer, bufferLen);
 }
 
@@ -177,7 +177,7 @@ char* GetFolder(const char* path, char* buffer, size_t bufferLen)
     SplitPath parts = Split(path);
     std::string driveAndFolder = parts.drive + parts.folder;
     const char* drive = driveAndFolder.c_str();
-    KASSERT(bufferLen > strlen(drive));
+    KASSERT_AS(bufferLen > strlen(drive), "bufferLen>strlen(drive)");
     return CopyCut(driveAndFolder, buffer, bufferLen);
 }
 
@@ -303,7 +303,7 @@ CToken::CToken(const char* text)
 
 const char* CToken::GetToken(int32_t index) const
 {
-    KASSERT(index >= 0 && index < int(m_tokens.size()));
+    KASSERT_AS(index >= 0 && index < int(m_tokens.size()), "index>=0 && index<int(m_tokens.size())");
     if (index < 0 || index >= GetCount())
         return "";
     return m_tokens[static_cast<size_t>(index)].c_str();
