@@ -606,14 +606,19 @@ int WriteSampleWorld(const std::string& sourceFolder, const std::string& dataFol
 
     const std::string maps = dataFolder + "/maps/";
     const std::string heightPicture = sourceFolder + "/sample_heights.png";
-    std::string area, description, music, sounds, zones;
+    std::string area, description, music, sounds, zones, login;
     if (!WorldReadText(sourceFolder + "/world.area", area, error) ||
+        !WorldReadText(sourceFolder + "/login_scene.xml", login, error) ||
         !WorldReadText(sourceFolder + "/sample_map.xml", description, error) ||
         !WorldReadText(sourceFolder + "/sample_map.bgm", music, error) ||
         !WorldReadText(sourceFolder + "/sample_map.sound", sounds, error) ||
         !WorldReadText(sourceFolder + "/sample_map.zone", zones, error) ||
         !WorldWriteText(maps + "world.area", area, written, error))
         return -1;
+    // The login scenes, each a one-map area of its own (the scene tables name them).
+    for (const char* scene : {"login_main.xml", "login_lobby.xml", "login_select.xml", "login_create.xml"})
+        if (!WorldWriteText(maps + scene, login, written, error))
+            return -1;
 
     const SVersion version{2, 0};
     const SWorldMesh statue = WorldStatueMesh();

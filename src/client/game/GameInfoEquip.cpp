@@ -5,6 +5,7 @@
 
 #include "client/game/GameInfoUi.h"
 #include "client/tables/TableUtil.h"
+#include "client/ui/core/FlexibleUIString.h"
 #include "client/ui/core/UIBufIconSet.h"
 #include "client/ui/core/UIManager.h"
 #include "client/world/GameWorld.h"
@@ -172,34 +173,8 @@ void CGameInfo::FillDefaultItemOptions(int32_t itemId, SItemOptionBlock& block) 
 
 namespace
 {
-// The link tag of a slot record, "{{item:1234:eg:3:st:7:2:25}}"; the link kind is set on
-// first use.
-void AppendLinkTag(SItemData& item, std::string& text)
-{
-    if (item.linkKind == 0)
-    {
-        const int32_t t = item.itemType;
-        if (t == 97 || t == 98 || t == 99 || t == 101 || t == 102 || t == 103)
-            item.linkKind = 1;
-        else if (t == gameInfo::ITEM_TYPE_SKILL)
-            item.linkKind = 3;
-    }
-    text += "{{";
-    if (item.linkKind == 1)
-        text += "item:";
-    else if (item.linkKind == 3)
-        text += "skill:";
-    else if (item.linkKind == 2)
-        text += "char:";
-    text += std::to_string(item.typeId);
-    if (item.extraValue > 0)
-        text += ":eg:" + std::to_string(item.extraValue);
-    for (const SItemOption& option : item.optionBlock.options)
-        if (option.optionId != 0)
-            text += ":st:" + std::to_string(option.optionId) + ":" +
-                    std::to_string(static_cast<uint8_t>(option.third)) + ":" + std::to_string(option.value);
-    text += "}}";
-}
+// The chat lines of the bag's changes go to the general and the system tabs.
+constexpr int32_t kItemChangeNoticeLineType = 2;
 
 // Puts the arguments in place of the "%s" and "%d" marks of a text from the data, which is
 // never used as a printf format; "%%" gives "%", other marks stay as they are.
@@ -234,9 +209,14 @@ std::string SystemMessageText(int32_t messageId)
 
 void CGameInfo::ShowItemChangeNotice()
 {
-    SItemData item = m_lastInventoryItem;
+    // The copy: after a removal the last record is an empty one, the copy the item that went.
+    SItemData item = m_lastInventoryItemCopy;
+    // Equipment gets no link kind of its own, and a tag without one shows nothing: the notice
+    // would read "You got  x1.". Here it is linked as an item, which shows its name.
+    if (item.linkKind == 0 && GetItemCategory(item.itemType) == 20)
+        item.linkKind = 1;
     std::string link;
-    AppendLinkTag(item, link);
+    FlexibleUIString::AppendLinkTag(item, link);
     const int32_t change = m_inventoryCountChange;
     std::string text;
     if (item.serial != 0)
@@ -254,7 +234,7 @@ void CGameInfo::ShowItemChangeNotice()
         PlayUiSound(change >= 1 ? 32 : 33);
     }
     if (UIManager::IsCreated())
-        UIManager::Get()->AddChatMessage(text.c_str());
+        UIManager::Get()->AddChatMessage(text.c_str(), kItemChangeNoticeLineType);
 }
 
 void CGameInfo::SetJewelItem(const SItemData* item)

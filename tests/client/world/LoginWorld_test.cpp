@@ -16,6 +16,9 @@
 #include "client/world/GameWorld.h"
 #include "client/world/LoginWorld.h"
 #include "client/world/WorldFrame.h"
+#include "client/util/DataPath.h"
+#include "client/zip/ZipManager.h"
+#include "engine/main/NiDirectionalLight.h"
 #include "platform/os/Log.h"
 
 #include <algorithm>
@@ -26,6 +29,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <tinyxml.h>
 #include <vector>
 
 namespace
@@ -288,4 +292,43 @@ TEST_F(LoginWorldTest, DeletingTheLastCharacterLeavesTheSelectionSceneEmpty)
     EXPECT_EQ(world->GetSelectCharacterCount(), 0u);
     EXPECT_EQ(world->GetDynamicObjRoot()->GetChildCount(), 0u);
     TakeReports();
+}
+
+TEST_F(LoginWorldTest, TheSampleLoginScenesLightTheirCharacters)
+{
+    // The scenes the sample's tables name (login steps and selection slots), loaded from the
+    // build's data as the program loads them: the creation model and the selection character
+    // take the scene's character light, which must not leave them black.
+    std::vector<std::string> scenes;
+    for (const char* table : {"loginModeCamerInfo.xml", "PcSelectSlotInfo.xml"})
+    {
+        TiXmlDocument document;
+        ASSERT_TRUE(document.LoadFile((std::string(KESTRAVA_SOURCE_DIR) + "/data/xmls/" + table).c_str())) << table;
+        for (const TiXmlElement* e = document.RootElement()->FirstChildElement(); e; e = e->NextSiblingElement())
+            if (const char* name = e->Attribute("mapName"))
+                if (std::find(scenes.begin(), scenes.end(), name) == scenes.end())
+                    scenes.push_back(name);
+    }
+    ASSERT_FALSE(scenes.empty());
+    CDataPath::SetMapPath((std::string(KESTRAVA_BINARY_DIR) + "/src/data/maps/").c_str());
+    CZipManager::Create();
+    CLoginWorld* world = CLoginWorld::Get();
+    for (const std::string& scene : scenes)
+    {
+        Load(scene.c_str());
+        CSelectPc* pc = world->SetCustomizeCharacter(NiPoint3(0, 0, 0), NiPoint3(0, -1, 0), m_shape);
+        ASSERT_NE(pc, nullptr);
+        for (int frame = 0; frame < 3; ++frame)
+            world->Update();
+        TakeReports();
+        const NiDirectionalLight* light = pc->GetSceneObject()->GetLight();
+        ASSERT_NE(light, nullptr);
+        const NiColor& ambient = light->GetAmbientColor();
+        const NiColor& diffuse = light->GetDiffuseColor();
+        const float brightest =
+            light->GetDimmer() * std::max({ambient.r, ambient.g, ambient.b, diffuse.r, diffuse.g, diffuse.b});
+        EXPECT_GT(brightest, 0.3f) << scene << ": the characters stand in the dark";
+    }
+    CZipManager::Destroy();
+    CDataPath::SetMapPath("");
 }

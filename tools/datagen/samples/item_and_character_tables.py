@@ -121,7 +121,7 @@ def pc_select_slot_info():
     for tg in range(6):
         slots.append(element("PcSlot", [("tribeGender", "%s%s" % (TRIBES[tg // 2], GENDERS[tg % 2])),
                                         ("pos", "0.0 0.0 0.0"), ("rot", "0.0 -1.0 0.0"),
-                                        ("mapName", "login_select"), ("orthogonal", 0), ("lightType", 1),
+                                        ("mapName", "login_select.xml"), ("orthogonal", 0), ("lightType", 1),
                                         ("cameraLookAt", "0.0 0.0 %.1f" % (10.0 + tg)), ("radius", "60.0"),
                                         ("longitude", radians(90.0)), ("latitude", radians(10.0)),
                                         ("fov", radians(45.0))]))
@@ -181,7 +181,8 @@ def render_target_camer_info():
     return document("RenderTargetCamerInfo", tribe_gender_sections(cameras) + [npc])
 
 
-LOGIN_SCENES = [("login_main", 0), ("login_lobby", 1), ("login_select", 1), ("login_create", 2)]
+# The scenes' maps: descriptions datagen writes from data/maps/login_scene.xml.
+LOGIN_SCENES = [("login_main.xml", 0), ("login_lobby.xml", 1), ("login_select.xml", 1), ("login_create.xml", 2)]
 
 
 def radians(degrees):
