@@ -59,9 +59,9 @@ constexpr int64_t kHostileGiveUpMs = (kHostileSeconds + 150) * 1000;
 // The cases run: after the last case the floods' 13,000 packets are read for this long at most
 // (a debug build on a loaded machine reads a few a frame: the poll's 8 ms are wall time, and the
 // software renderer's frames take the rest), or until the reading has stood still this long.
-constexpr int64_t kHostileCasesReadMs = 300000;
+constexpr int64_t kHostileCasesReadMs = 360000;
 constexpr int64_t kHostileFloodStillMs = 30000;
-constexpr int64_t kHostileCasesGiveUpMs = 390000;
+constexpr int64_t kHostileCasesGiveUpMs = 420000;
 
 int64_t HostileNow()
 {
