@@ -3,7 +3,7 @@
 
     tools/fuzz/campaign.py [--minutes N] [--jobs J] [--build-dir DIR] [--no-build]
                            [--targets a,b,...] [--table FILE] [--nice N]
-                           [--corpus-out DIR | --into-repo]
+                           [--corpus-out DIR | --into-repo] [--target-output]
 
 Builds the targets with clang, libFuzzer, AddressSanitizer and UndefinedBehaviorSanitizer (unless
 --no-build), then runs each for N minutes, J at a time, under nice. Each run starts from the
@@ -14,7 +14,10 @@ The seeds in the repository stay small: --into-repo merges into them instead (a 
 file reader's fuzzing adds megabytes). A crash (or leak, time-out, out-of-memory) is kept under DIR/campaign/artifacts and the
 run goes on from where it stopped until its minutes are used up. The table (executions, coverage,
 corpus entries added, crashes, minutes) is printed and written to --table (default
-DIR/campaign/table.md); the logs stay in DIR/campaign/logs.
+DIR/campaign/table.md); the logs stay in DIR/campaign/logs. What the targets themselves write (the
+client's log lines, assertion reports) is left out of the logs unless --target-output: a client
+target writes megabytes a minute, which slows it and fills the disk; libFuzzer's own lines and the
+sanitizers' reports are kept either way.
 """
 import argparse
 import concurrent.futures
@@ -128,7 +131,7 @@ def parse_run(log_text):
     return execs, cov, ft
 
 
-def run_target(name, corpus_dirs, build_dir, minutes, nice, out_dir, grown_root):
+def run_target(name, corpus_dirs, build_dir, minutes, nice, out_dir, grown_root, target_output=False):
     binary = os.path.join(build_dir, "tools", "fuzz", name)
     corpus = [os.path.join(ROOT, CORPUS, d) for d in corpus_dirs]
     if grown_root:
@@ -158,7 +161,10 @@ def run_target(name, corpus_dirs, build_dir, minutes, nice, out_dir, grown_root)
             break
         log_path = os.path.join(logs, f"{name}.{runs}.log")
         cmd = ["nice", "-n", str(nice), binary, f"-max_total_time={left}", "-print_final_stats=1",
-               "-timeout=30", "-rss_limit_mb=3072", f"-artifact_prefix={artifacts}", scratch] + corpus
+               "-timeout=30", "-rss_limit_mb=3072", f"-artifact_prefix={artifacts}"]
+        if not target_output:
+            cmd.append("-close_fd_mask=3")
+        cmd += [scratch] + corpus
         with open(log_path, "w", encoding="utf-8") as log:
             code = subprocess.run(cmd, cwd=ROOT, env=env, stdout=log, stderr=subprocess.STDOUT).returncode
         with open(log_path, encoding="utf-8", errors="replace") as log:
@@ -236,6 +242,8 @@ def main():
     parser.add_argument("--nice", type=int, default=10)
     parser.add_argument("--corpus-out", default="")
     parser.add_argument("--into-repo", action="store_true")
+    parser.add_argument("--target-output", action="store_true",
+                        help="keep what the targets write in the logs (libFuzzer's lines are kept always)")
     parser.add_argument("--report", action="store_true", help="only write the table of the last run from its logs")
     args = parser.parse_args()
 
@@ -260,7 +268,8 @@ def main():
     grown = "" if args.into_repo else os.path.abspath(args.corpus_out or os.path.join(out_dir, "corpus"))
     results = {}
     with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, args.jobs)) as pool:
-        futures = {pool.submit(run_target, n, dirs[n], build_dir, args.minutes, args.nice, out_dir, grown): n
+        futures = {pool.submit(run_target, n, dirs[n], build_dir, args.minutes, args.nice, out_dir, grown,
+                               args.target_output): n
                    for n in present}
         for future in concurrent.futures.as_completed(futures):
             r = future.result()

@@ -1,6 +1,8 @@
 #include "engine/main/NiDDSReader.h"
 #include "platform/os/ByteOrder.h"
+#include "platform/os/Log.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -181,6 +183,29 @@ NiPixelData* NiDDSReader::ReadFile(NiBinaryStream& kIst, NiPixelData* pkOptDest)
     if (!ReadHeader(kIst, uiWidth, uiHeight, kFormat, bMipmap, uiFaces))
         return nullptr;
     unsigned int uiLevels = m_uiMipmapLevels ? m_uiMipmapLevels : NiPixelData::ComputeMipmapLevels(uiWidth, uiHeight);
+
+    // The pixels are read before the image is made: a file shorter than its header declares is
+    // refused without making an image of the declared size, and a reused image keeps its pixels.
+    uint64_t ullFace = 0, ullFileFace = 0;
+    for (unsigned int j = 0; j < uiLevels; j++)
+    {
+        const unsigned int w = std::max(uiWidth >> j, 1u), h = std::max(uiHeight >> j, 1u);
+        ullFace += NiPixelData::ComputeLevelSize(m_kReportedFormat, w, h);
+        ullFileFace += NiPixelData::ComputeLevelSize(m_kFileFormat, w, h);
+    }
+    if (ullFace > NiPixelData::MAX_FACE_SIZE)
+        return nullptr;
+    std::vector<uint8_t> kFile;
+    if (!ReadPieces(kIst, kFile, ullFileFace * m_uiFaces))
+    {
+        OsLog(OsLogLevel::Warning,
+              "DDS file of %u x %u pixels, %u levels and %u faces is short: its header declares %llu bytes of "
+              "pixels, the file holds %zu; not read",
+              uiWidth, uiHeight, uiLevels, m_uiFaces, static_cast<unsigned long long>(ullFileFace * m_uiFaces),
+              kFile.size());
+        return nullptr;
+    }
+
     NiPixelData* pkDest = PrepareDest(pkOptDest, uiWidth, uiHeight, m_kReportedFormat, uiLevels, m_uiFaces, true);
     if (!pkDest)
         return nullptr;
@@ -188,6 +213,7 @@ NiPixelData* NiDDSReader::ReadFile(NiBinaryStream& kIst, NiPixelData* pkOptDest)
     const bool bStraight = m_kReportedFormat == m_kFileFormat;
     const NiPixelFormat::ChannelMasks kMasks(m_kFileFormat);
     const bool bAlphaOut = m_kReportedFormat == NiPixelFormat::RGBA32;
+    const uint8_t* pucFile = kFile.data();
     for (unsigned int f = 0; f < pkDest->GetNumFaces(); f++)
     {
         for (unsigned int j = 0; j < pkDest->GetNumMipmapLevels(); j++)
@@ -195,31 +221,22 @@ NiPixelData* NiDDSReader::ReadFile(NiBinaryStream& kIst, NiPixelData* pkOptDest)
             uint8_t* pucLevel = pkDest->GetPixels(j, f);
             const size_t uiSize = pkDest->GetSizeInBytes(j);
             const size_t uiPixels = size_t(pkDest->GetWidth(j)) * pkDest->GetHeight(j);
-            bool bRead = true;
             if (bStraight)
             {
-                bRead = kIst.Read(pucLevel, static_cast<unsigned int>(uiSize)) == uiSize;
+                std::memcpy(pucLevel, pucFile, uiSize);
+                pucFile += uiSize;
             }
             else if (m_uiBitCount == 16)
             {
                 const unsigned int uiOut = bAlphaOut ? 4 : 3;
-                uint8_t aucPiece[512];
-                size_t uiDone = 0;
-                while (uiDone < uiPixels && bRead)
-                {
-                    size_t uiChunk = uiPixels - uiDone < 256 ? uiPixels - uiDone : 256;
-                    bRead = kIst.Read(aucPiece, static_cast<unsigned int>(uiChunk * 2)) == uiChunk * 2;
-                    for (size_t i = 0; i < uiChunk; i++)
-                    {
-                        uint32_t p = ReadLE16(aucPiece + 2 * i);
-                        MaskToBytes(p, m_kFileFormat, kMasks, pucLevel + (uiDone + i) * uiOut, uiOut);
-                    }
-                    uiDone += uiChunk;
-                }
+                for (size_t i = 0; i < uiPixels; i++)
+                    MaskToBytes(ReadLE16(pucFile + 2 * i), m_kFileFormat, kMasks, pucLevel + i * uiOut, uiOut);
+                pucFile += uiPixels * 2;
             }
             else if (m_uiBitCount == 24)
             {
-                bRead = kIst.Read(pucLevel, static_cast<unsigned int>(uiSize)) == uiSize;
+                std::memcpy(pucLevel, pucFile, uiSize);
+                pucFile += uiSize;
                 if (m_kFileFormat != NiPixelFormat::RGB24 && kMasks.m_auiMask[0] == 0xFF0000)
                 {
                     for (size_t i = 0; i < uiPixels; i++)
@@ -228,16 +245,10 @@ NiPixelData* NiDDSReader::ReadFile(NiBinaryStream& kIst, NiPixelData* pkOptDest)
             }
             else
             {
-                bRead = kIst.Read(pucLevel, static_cast<unsigned int>(uiSize)) == uiSize;
                 for (size_t i = 0; i < uiPixels; i++)
-                {
-                    uint8_t* puc = pucLevel + 4 * i;
-                    uint32_t p = ReadLE32(puc);
-                    MaskToBytes(p, m_kFileFormat, kMasks, puc, 4);
-                }
+                    MaskToBytes(ReadLE32(pucFile + 4 * i), m_kFileFormat, kMasks, pucLevel + 4 * i, 4);
+                pucFile += uiPixels * 4;
             }
-            if (!bRead)
-                break; // a short file keeps the levels it holds
         }
     }
     pkDest->MarkAsChanged();

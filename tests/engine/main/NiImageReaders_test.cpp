@@ -7,9 +7,11 @@
 #include "engine/main/NiSGIReader.h"
 #include "engine/main/NiTGAReader.h"
 #include "engine/system/NiMemStream.h"
+#include "platform/os/Log.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -489,6 +491,110 @@ TEST(ImageReaders, DdsMipmapsAndSixteenBitPixels)
     const uint8_t auc[6] = {255, 0, 0, 0, 255, 0};
     EXPECT_EQ(0, memcmp(sp->GetPixels(), auc, 6));
 }
+
+// A DDS file shorter than its header declares is refused with a report, whichever level or face
+// it lacks: none of its pixels are kept, and an image offered for reuse keeps its own.
+struct ShortDds
+{
+    const char* m_pcName;
+    Bytes m_kHeader;
+    size_t m_uiPixelBytes; // what the header declares
+    size_t m_uiMissing;    // bytes cut from the end
+};
+
+std::vector<ShortDds> ShortDdsCases()
+{
+    const uint32_t DXT1 = 0x31545844, DXT5 = 0x35545844;
+    size_t uiChain = 0;
+    for (unsigned int i = 0; i < 9; i++)
+    {
+        const unsigned int uiSide = std::max(256u >> i, 1u);
+        uiChain += size_t((uiSide + 3) / 4) * ((uiSide + 3) / 4) * 16;
+    }
+    return {
+        {"Dxt1OneLevel", Dds(0x1007, 4, 4, 0, 1, 4, DXT1, 0, 0, 0, 0, 0, 0x1000, 0), 8, 1},
+        {"Dxt5ChainLastLevel", Dds(0x21007, 256, 256, 0, 9, 4, DXT5, 0, 0, 0, 0, 0, 0x401008, 0), uiChain, 1},
+        // A mipmap count of 0 declares the full chain: 8 x 4, 4 x 2, 2 x 1, 1 x 1.
+        {"Dxt1FullChainLevelMissing", Dds(0x21007, 4, 8, 0, 0, 4, DXT1, 0, 0, 0, 0, 0, 0x401008, 0), 16 + 3 * 8, 8},
+        {"CubeFaceMissing", Dds(0x1007, 4, 4, 0, 1, 4, DXT1, 0, 0, 0, 0, 0, 0x1008, 0xFE00), 6 * 8, 8},
+        {"SixteenBitPixel", Dds(0x1007, 2, 2, 0, 1, 0x40, 0, 16, 0xF800, 0x7E0, 0x1F, 0, 0x1000, 0), 8, 2},
+        {"TwentyFourBitPixel", Dds(0x1007, 2, 2, 0, 1, 0x40, 0, 24, 0xFF0000, 0xFF00, 0xFF, 0, 0x1000, 0), 12, 3},
+        {"ThirtyTwoBitByte", Dds(0x1007, 2, 2, 0, 1, 0x41, 0, 32, 0xFF0000, 0xFF00, 0xFF, 0xFF000000, 0x1000, 0), 16,
+         1},
+        {"FloatPixel", Dds(0x1007, 2, 2, 0, 1, 4, 116, 0, 0, 0, 0, 0, 0x1000, 0), 64, 16},
+        {"HeaderOnly", Dds(0x1007, 64, 64, 0, 1, 0x41, 0, 32, 0xFF, 0xFF00, 0xFF0000, 0xFF000000, 0x1000, 0),
+         64 * 64 * 4, 64 * 64 * 4},
+        // The largest image a face may hold, declared by a file of a few bytes.
+        {"LargestFaceFewBytes",
+         Dds(0x1007, 8192, 8192, 0, 1, 0x41, 0, 32, 0xFF, 0xFF00, 0xFF0000, 0xFF000000, 0x1000, 0),
+         size_t(8192) * 8192 * 4, size_t(8192) * 8192 * 4 - 16},
+    };
+}
+
+std::vector<std::string>& ReaderReports()
+{
+    static std::vector<std::string> s_k;
+    return s_k;
+}
+
+void CaptureReaderLog(OsLogLevel, const char* pcText)
+{
+    ReaderReports().emplace_back(pcText);
+}
+
+class ShortDdsFile : public testing::TestWithParam<ShortDds>
+{};
+
+TEST_P(ShortDdsFile, IsRefusedWithAReport)
+{
+    const ShortDds& c = GetParam();
+    NiDDSReader kReader;
+    Bytes kWhole = c.m_kHeader;
+    const bool bSmall = c.m_uiPixelBytes < (1u << 20);
+    if (bSmall)
+    {
+        for (size_t i = 0; i < c.m_uiPixelBytes; i++)
+            kWhole.u8(static_cast<unsigned int>(i % 251));
+    }
+    Bytes kShort = c.m_kHeader;
+    if (bSmall)
+        kShort.v.insert(kShort.v.end(), kWhole.v.begin() + ptrdiff_t(c.m_kHeader.v.size()),
+                        kWhole.v.end() - ptrdiff_t(c.m_uiMissing));
+    else
+        kShort.fill(c.m_uiPixelBytes - c.m_uiMissing, 0x33);
+
+    ReaderReports().clear();
+    OsSetLogCapture(CaptureReaderLog);
+    NiPixelDataPtr spShort = ReadMem(kReader, kShort);
+    OsSetLogCapture(nullptr);
+    EXPECT_FALSE(spShort);
+    ASSERT_EQ(ReaderReports().size(), 1u);
+    EXPECT_NE(ReaderReports()[0].find("is short"), std::string::npos) << ReaderReports()[0];
+    EXPECT_NE(ReaderReports()[0].find(std::to_string(c.m_uiPixelBytes) + " bytes"), std::string::npos)
+        << ReaderReports()[0];
+    if (!bSmall)
+        return;
+
+    // The whole file is read, and an image of its size offered for reuse keeps its pixels when
+    // the short file is refused.
+    NiPixelDataPtr spWhole = ReadMem(kReader, kWhole);
+    ASSERT_TRUE(spWhole);
+    const std::vector<uint8_t> kBefore(spWhole->GetPixels(), spWhole->GetPixels() + spWhole->GetTotalSizeInBytes());
+    NiMemStream kStream(kShort.v.data(), static_cast<unsigned int>(kShort.v.size()));
+    OsSetLogCapture(CaptureReaderLog);
+    NiPixelData* pkReused = kReader.ReadFile(kStream, spWhole);
+    OsSetLogCapture(nullptr);
+    EXPECT_EQ(pkReused, nullptr);
+    EXPECT_TRUE(std::equal(kBefore.begin(), kBefore.end(), spWhole->GetPixels()));
+}
+
+void PrintTo(const ShortDds& k, std::ostream* pkOs)
+{
+    *pkOs << k.m_pcName;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ShortDdsFile, testing::ValuesIn(ShortDdsCases()),
+                         [](const testing::TestParamInfo<ShortDds>& k) { return std::string(k.param.m_pcName); });
 
 TEST(ImageReaders, BmpTopDownAndFourBit)
 {
