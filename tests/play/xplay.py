@@ -502,6 +502,11 @@ class Play:
             time.sleep(0.2)
         raise PlayFailed("%s: not within %d s" % (what, seconds * self.slow))
 
+    def client_says(self, what):
+        """Whether the client has printed a line with these words."""
+        with open(self.client_log, errors="replace") as f:
+            return any(what in line for line in f)
+
     def received_ids(self):
         return [p[0] for p in read_received(self.received)]
 
@@ -931,7 +936,9 @@ class Play:
             self.hand.key("Escape")
         self.step("07_in_zone", share=0.06, seconds=90, regions=[CHAT_HISTORY, QUICK_SLOTS])
         # The server answers the ready with the bag and the learned skills: a person looks about a
-        # moment before opening a window (a window opened before the skills came in lists none).
+        # moment before opening a window (a window opened before the skills came in lists none,
+        # and a loaded machine's frames read the packets late: the client's own line tells).
+        self.wait_for("the learned skills read by the client", lambda: self.client_says("PACKET_SC_SKILL_LIST"), 60)
         time.sleep(1.0 * self.slow)
 
         # The slash from the skill window (k) and a potion from the bag (i) dragged onto the
