@@ -1080,27 +1080,23 @@ class Play:
             info = subprocess.run(["xwininfo", "-id", window], env=self.display.env, stdout=subprocess.PIPE,
                                   stderr=subprocess.DEVNULL, text=True).stdout
             return next((line.split(":", 1)[1].strip() for line in info.splitlines() if "Map State" in line), "")
-        def stays_hidden(seconds):
-            """Whether the window is hidden within two seconds and stays so for these seconds."""
-            deadline = time.time() + 2 * self.slow
-            while map_state() == "IsViewable" and time.time() < deadline:
-                time.sleep(0.2)
-            held = time.time() + seconds * self.slow
-            while time.time() < held:
-                if map_state() == "IsViewable":
-                    return False
-                time.sleep(0.2)
-            return True
-
         # A full-screen program refuses the minimise and shows itself again, maybe only after the
-        # window manager has iconified it for a moment: the window is hidden (unmapped) as a
-        # minimise hides it once the state has held (again, if a busy window manager missed it).
-        for attempt in range(3):
-            if stays_hidden(1.5):
+        # window manager has iconified it for a moment; a window that stayed minimised is shown
+        # again below as a restore does.
+        deadline = time.time() + 4 * self.slow
+        shown_since = None
+        while time.time() < deadline:
+            if map_state() != "IsViewable":
+                shown_since = None
+            elif shown_since is None:
+                shown_since = time.time()
+            elif time.time() - shown_since > 1.0 * self.slow:
                 break
-            log("the full-screen window did not stay minimised: it is unmapped instead")
-            self.hand.xdotool("windowunmap", window)
-        self.wait_for("the window minimised", lambda: map_state() != "IsViewable", 5)
+            time.sleep(0.2)
+        log("the minimise: the window %s" % ("refused it" if shown_since is not None else "stayed minimised"))
+        # Hidden (unmapped) and shown again, as a minimise and a restore hide and show it (the
+        # program may show itself again at once).
+        self.hand.xdotool("windowunmap", window)
         time.sleep(1.0 * self.slow)
         self.hand.xdotool("windowmap", window)
         self.hand.xdotool("windowactivate", window)
