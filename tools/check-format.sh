@@ -154,8 +154,13 @@ if [ $tidy -eq 1 ]; then
   done
   if [ ${#units[@]} -gt 0 ]; then
     tidy_dir="$root/build/tidy"
-    if [ ! -f "$tidy_dir/compile_commands.json" ]; then
+    # clang's own flags, with the benchmarks and the fuzz targets, so that every tracked .cpp
+    # has its compile command; a build folder configured otherwise is configured again.
+    if [ ! -f "$tidy_dir/compile_commands.json" ] ||
+      ! grep -q '^KESTRAVA_FUZZ:BOOL=ON' "$tidy_dir/CMakeCache.txt" 2>/dev/null; then
+      rm -rf "$tidy_dir"
       cmake -S "$root" -B "$tidy_dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_EXPORT_COMPILE_COMMANDS=ON \
+        -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DKESTRAVA_BENCH=ON -DKESTRAVA_FUZZ=ON \
         -DKESTRAVA_UNITY=OFF -DKESTRAVA_PCH=OFF >/dev/null
     fi
     if ! printf '%s\0' "${units[@]}" | xargs -0 -n 8 -P 3 clang-tidy -p "$tidy_dir" --quiet --warnings-as-errors='*' \
