@@ -19,7 +19,9 @@ using namespace gameInfoUi;
 
 void CGameInfo::SetQuickSlotItem(const SItemData& record, int32_t slotType)
 {
-    KASSERT(slotType >= 0 && slotType < gameInfo::QUICK_SLOT_TYPE_SIZE);
+    // clang-format off
+    KASSERT(slotType>=0 && slotType<gameInfo::QUICK_SLOT_TYPE_SIZE);
+    // clang-format on
     if (slotType < 0 || slotType >= gameInfo::QUICK_SLOT_TYPE_SIZE)
         return;
     SItemData copy;
@@ -50,7 +52,9 @@ bool CGameInfo::RemoveQuickSlotItem(int32_t slotIndex, int32_t bar)
 
 SItemData* CGameInfo::GetQuickSlotItem(int32_t slotIndex, int32_t slotType)
 {
-    KASSERT(slotType >= 0 && slotType < gameInfo::QUICK_SLOT_TYPE_SIZE);
+    // clang-format off
+    KASSERT(slotType >=0 && slotType < gameInfo::QUICK_SLOT_TYPE_SIZE);
+    // clang-format on
     if (slotType < 0 || slotType >= gameInfo::QUICK_SLOT_TYPE_SIZE)
         return nullptr;
     auto it = m_quickSlots[slotType].find(slotIndex);
@@ -59,7 +63,9 @@ SItemData* CGameInfo::GetQuickSlotItem(int32_t slotIndex, int32_t slotType)
 
 QuickSlotMap& CGameInfo::GetQuickSlotMap(int32_t slotType)
 {
-    KASSERT(slotType >= 0 && slotType < gameInfo::QUICK_SLOT_TYPE_SIZE);
+    // clang-format off
+    KASSERT(slotType >=0 && slotType < gameInfo::QUICK_SLOT_TYPE_SIZE);
+    // clang-format on
     if (slotType < 0 || slotType >= gameInfo::QUICK_SLOT_TYPE_SIZE)
     {
         static QuickSlotMap s_none;

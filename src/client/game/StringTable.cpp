@@ -25,7 +25,9 @@ void CStringTable::Load()
             if (!pNode->ToElement())
                 continue;
             const std::string attrString = "Message";
-            KASSERT(attrString == pNode->Value());
+            // clang-format off
+            KASSERT(attrString==pNode->Value());
+            // clang-format on
             ++count;
         }
         m_strings.reserve(m_strings.size() + count);
@@ -36,7 +38,9 @@ void CStringTable::Load()
             if (!pNode->ToElement())
                 continue;
             const std::string attrString = "Message";
-            KASSERT(attrString == pNode->Value());
+            // clang-format off
+            KASSERT(attrString==pNode->Value());
+            // clang-format on
             const TiXmlElement* message = pNode->ToElement();
             TABLE_REQUIRED("szId", ReadXmlInt(message, "id", id));
             const char* szText = TABLE_REQUIRED("szText", ReadXmlText(message, "text"));

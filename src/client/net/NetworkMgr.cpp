@@ -21,7 +21,9 @@ bool CNetworkMgr::ms_bRegionPacketMode = false;
 
 void CNetworkMgr::Create()
 {
-    KASSERT(NULL == ms_pNetworkMgr);
+    // clang-format off
+    KASSERT(NULL==ms_pNetworkMgr);
+    // clang-format on
     if (ms_pNetworkMgr == nullptr)
         ms_pNetworkMgr = new CNetworkMgr;
 }
@@ -90,7 +92,9 @@ void CNetworkMgr::Connect()
     }
 
     Network::IConnector* connector = Network::CreateConnector();
-    KASSERT(NULL != connector);
+    // clang-format off
+    KASSERT(NULL!=connector);
+    // clang-format on
     if (connector == nullptr)
         return;
 
@@ -104,7 +108,9 @@ void CNetworkMgr::Connect()
 
     const bool result =
         connector->TryConnect(server->address.c_str(), static_cast<int>(server->port), CONNECT_TIMEOUT_MS);
-    KASSERT(true == result);
+    // clang-format off
+    KASSERT(true==result);
+    // clang-format on
     int state = connector->State();
     while (state == 0)
     {

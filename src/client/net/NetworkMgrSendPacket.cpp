@@ -94,7 +94,9 @@ bool CNetworkMgr::SendPacket(int type, intptr_t data, intptr_t value)
         if (text == nullptr)
             return false;
         const uint32_t chatLen = static_cast<uint32_t>(strlen(text)) + 1;
-        KASSERT(chatLen < MAX_SAY_TEXT_LEN);
+        // clang-format off
+        KASSERT(chatLen<MAX_SAY_TEXT_LEN);
+        // clang-format on
         if (type == PACKET_CS_NOTICE)
             DebugTrace("PACKET_CS_NOTICE");
         else
@@ -328,7 +330,9 @@ bool CNetworkMgr::SendPacket(int type, intptr_t data, intptr_t value)
         if (text == nullptr)
             return false;
         const uint32_t chatLen = static_cast<uint32_t>(strlen(text)) + 1;
-        KASSERT(chatLen < MAX_SAY_TEXT_LEN);
+        // clang-format off
+        KASSERT(chatLen<MAX_SAY_TEXT_LEN);
+        // clang-format on
         const uint32_t head = type == PACKET_CS_WHISPER_PC ? 30 : 12;
         const uint32_t size = head + chatLen;
         if (size >= crypt::MAX_ENCRYPT_SIZE)

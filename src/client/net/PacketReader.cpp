@@ -14,8 +14,10 @@ CPacketReader::~CPacketReader()
 
 void CPacketReader::Attach(const uint8_t* buf, uint32_t size)
 {
-    KASSERT(NULL != buf);
-    KASSERT(NULL == m_buf);
+    // clang-format off
+    KASSERT(NULL!=buf);
+    KASSERT(NULL==m_buf);
+    // clang-format on
     m_buf = buf;
     m_size = size;
     m_cursor = 0;
@@ -23,8 +25,10 @@ void CPacketReader::Attach(const uint8_t* buf, uint32_t size)
 
 const uint8_t* CPacketReader::Read(uint32_t size)
 {
-    KASSERT(NULL != m_buf);
-    KASSERT(0 < size);
+    // clang-format off
+    KASSERT(NULL!=m_buf);
+    KASSERT(0<size);
+    // clang-format on
     if (m_buf == nullptr || !HasRemain(size))
         return nullptr;
     const uint8_t* p = m_buf + m_cursor;
@@ -35,11 +39,15 @@ const uint8_t* CPacketReader::Read(uint32_t size)
 bool CPacketReader::HasRemain(uint32_t n) const
 {
     const int64_t remain = static_cast<int64_t>(m_size) - m_cursor;
-    KASSERT(0 <= remain);
+    // clang-format off
+    KASSERT(0<=remain);
+    // clang-format on
     if (remain >= 0 && n <= static_cast<uint64_t>(remain))
         return true;
     const int64_t require = static_cast<int64_t>(n) - remain;
-    KASSERT(0 < require);
+    // clang-format off
+    KASSERT(0<require);
+    // clang-format on
     return false;
 }
 

@@ -147,7 +147,9 @@ void CSeparateHandler::sc_load_zone(const uint8_t* packet, uint32_t size)
         return;
     }
 
-    KASSERT(CGameApp::MODE_TYPE_GAME == CGameApp::Get()->GetModeType());
+    // clang-format off
+    KASSERT(CGameApp::MODE_TYPE_GAME==CGameApp::Get()->GetModeType());
+    // clang-format on
     if (CGameWorld* world = CGameWorld::Get())
         world->RemoveAllObjects();
     // The zone is entered again (after a lobby return whose login mode has not started yet, the

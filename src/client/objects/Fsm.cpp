@@ -20,7 +20,9 @@ bool CFsm::AddState(CFsmState* pNewState)
 
 void CFsm::ChangeState(CFsmState* pState)
 {
-    KASSERT(0 == m_pNewState);
+    // clang-format off
+    KASSERT(0==m_pNewState);
+    // clang-format on
     KASSERT(m_stateMap.find(pState->m_state) != m_stateMap.end());
     m_currentStateId = pState->m_state;
     m_pCurrentState = pState;

@@ -45,7 +45,9 @@ const char* CLoadingScreenInfo::GetLoadingImageName(int32_t areaIndex) const
 
 const char* CLoadingScreenInfo::GetHelpDetail(int32_t typeId) const
 {
-    KASSERT(typeId >= 0 && typeId < int(m_helpDetailList.size()));
+    // clang-format off
+    KASSERT(typeId>=0 && typeId<int(m_helpDetailList.size()));
+    // clang-format on
     if (typeId < 0 || size_t(typeId) >= m_helpDetailList.size())
         return nullptr;
     return m_helpDetailList[size_t(typeId)].c_str();

@@ -141,7 +141,9 @@ void CColorTableInfo::Load()
             TABLE_REQUIRED("pNote", ReadXmlInt(child, "TypeID", typeId));
             TABLE_REQUIRED("pNote", ReadXmlInt(child, "ColorIndex", colorIndex));
             // The type id places the entry: one outside the table has no place and is dropped.
-            KASSERT(typeId >= 0 && typeId < COLOR_TYPE_SIZE);
+            // clang-format off
+            KASSERT(typeId>=0 && typeId<COLOR_TYPE_SIZE);
+            // clang-format on
             if (typeId < 0 || typeId >= COLOR_TYPE_SIZE)
                 continue;
             m_colorTypes[size_t(typeId)] = {typeId, colorIndex};
@@ -154,7 +156,9 @@ void CColorTableInfo::Load()
             TABLE_REQUIRED("pNote", ReadXmlInt(child, "Green", green));
             TABLE_REQUIRED("pNote", ReadXmlInt(child, "Blue", blue));
             // The array has one place per "ColorIndex" element; an index past it is dropped.
-            KASSERT(index >= 0 && index < int(m_colors.size()));
+            // clang-format off
+            KASSERT(index>=0 && index<int(m_colors.size()));
+            // clang-format on
             if (index < 0 || size_t(index) >= m_colors.size())
                 continue;
             m_colors[size_t(index)] = {index, uint8_t(red & 0xff), uint8_t(green & 0xff), uint8_t(blue & 0xff)};
@@ -229,7 +233,9 @@ void CAniImageInfo::Load()
                 if (totalframe != 0)
                 {
                     // The count comes from the file: a negative or oversized one adds nothing.
-                    KASSERT(totalframe > 0 && totalframe <= MAX_TOTAL_FRAME);
+                    // clang-format off
+                    KASSERT(totalframe>0 && totalframe<=MAX_TOTAL_FRAME);
+                    // clang-format on
                     if (totalframe > 0 && totalframe <= MAX_TOTAL_FRAME)
                     {
                         image.frames.reserve(image.frames.size() + size_t(totalframe));

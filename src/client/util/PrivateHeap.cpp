@@ -17,7 +17,9 @@ typedef std::pmr::unsynchronized_pool_resource HeapArena;
 
 void CPrivateHeap::Create()
 {
-    KASSERT(0 == ms_heap);
+    // clang-format off
+    KASSERT(0==ms_heap);
+    // clang-format on
     CPrivateHeap* older = ms_heap;
     ms_heap = new CPrivateHeap();
     if (older)

@@ -168,7 +168,9 @@ char* GetFileName(const char* path, char* buffer, size_t bufferLen)
     SplitPath parts = Split(path);
     std::string nameAndExtension = parts.name + parts.extension;
     const char* fname = nameAndExtension.c_str();
-    KASSERT(bufferLen > strlen(fname));
+    // clang-format off
+    KASSERT(bufferLen>strlen(fname));
+    // clang-format on
     return CopyCut(nameAndExtension, buffer, bufferLen);
 }
 
@@ -177,7 +179,9 @@ char* GetFolder(const char* path, char* buffer, size_t bufferLen)
     SplitPath parts = Split(path);
     std::string driveAndFolder = parts.drive + parts.folder;
     const char* drive = driveAndFolder.c_str();
-    KASSERT(bufferLen > strlen(drive));
+    // clang-format off
+    KASSERT(bufferLen>strlen(drive));
+    // clang-format on
     return CopyCut(driveAndFolder, buffer, bufferLen);
 }
 
@@ -303,7 +307,9 @@ CToken::CToken(const char* text)
 
 const char* CToken::GetToken(int32_t index) const
 {
-    KASSERT(index >= 0 && index < int(m_tokens.size()));
+    // clang-format off
+    KASSERT(index>=0 && index<int(m_tokens.size()));
+    // clang-format on
     if (index < 0 || index >= GetCount())
         return "";
     return m_tokens[static_cast<size_t>(index)].c_str();
