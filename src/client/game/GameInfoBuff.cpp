@@ -45,9 +45,7 @@ void CGameInfo::AddBuff(int32_t buffTypeId, int32_t instanceId, int32_t duration
         SERVER_INPUT_REPORT("CGameInfo: buff type %d of the player is not in the buff table", buffTypeId);
         return;
     }
-    // clang-format off
-    KASSERT(buffData->buffType>=0 && buffData->buffType<gameInfo::BUFF_TYPE_SIZE);
-    // clang-format on
+    KASSERT(buffData->buffType >= 0 && buffData->buffType < gameInfo::BUFF_TYPE_SIZE);
     m_playerBuffs.emplace(buffTypeId, MakeBuff(buffTypeId, instanceId, duration, effectSlot, extraValue));
 }
 

@@ -19,9 +19,7 @@ using namespace gameInfoUi;
 
 void CGameInfo::SetQuickSlotItem(const SItemData& record, int32_t slotType)
 {
-    // clang-format off
-    KASSERT(slotType>=0 && slotType<gameInfo::QUICK_SLOT_TYPE_SIZE);
-    // clang-format on
+    KASSERT(slotType >= 0 && slotType < gameInfo::QUICK_SLOT_TYPE_SIZE);
     if (slotType < 0 || slotType >= gameInfo::QUICK_SLOT_TYPE_SIZE)
         return;
     SItemData copy;
@@ -52,9 +50,7 @@ bool CGameInfo::RemoveQuickSlotItem(int32_t slotIndex, int32_t bar)
 
 SItemData* CGameInfo::GetQuickSlotItem(int32_t slotIndex, int32_t slotType)
 {
-    // clang-format off
-    KASSERT(slotType >=0 && slotType < gameInfo::QUICK_SLOT_TYPE_SIZE);
-    // clang-format on
+    KASSERT(slotType >= 0 && slotType < gameInfo::QUICK_SLOT_TYPE_SIZE);
     if (slotType < 0 || slotType >= gameInfo::QUICK_SLOT_TYPE_SIZE)
         return nullptr;
     auto it = m_quickSlots[slotType].find(slotIndex);
@@ -63,9 +59,7 @@ SItemData* CGameInfo::GetQuickSlotItem(int32_t slotIndex, int32_t slotType)
 
 QuickSlotMap& CGameInfo::GetQuickSlotMap(int32_t slotType)
 {
-    // clang-format off
-    KASSERT(slotType >=0 && slotType < gameInfo::QUICK_SLOT_TYPE_SIZE);
-    // clang-format on
+    KASSERT(slotType >= 0 && slotType < gameInfo::QUICK_SLOT_TYPE_SIZE);
     if (slotType < 0 || slotType >= gameInfo::QUICK_SLOT_TYPE_SIZE)
     {
         static QuickSlotMap s_none;

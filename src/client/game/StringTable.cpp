@@ -25,9 +25,7 @@ void CStringTable::Load()
             if (!pNode->ToElement())
                 continue;
             const std::string attrString = "Message";
-            // clang-format off
-            KASSERT(attrString==pNode->Value());
-            // clang-format on
+            KASSERT(attrString == pNode->Value());
             ++count;
         }
         m_strings.reserve(m_strings.size() + count);
@@ -38,9 +36,7 @@ void CStringTable::Load()
             if (!pNode->ToElement())
                 continue;
             const std::string attrString = "Message";
-            // clang-format off
-            KASSERT(attrString==pNode->Value());
-            // clang-format on
+            KASSERT(attrString == pNode->Value());
             const TiXmlElement* message = pNode->ToElement();
             TABLE_REQUIRED("szId", ReadXmlInt(message, "id", id));
             const char* szText = TABLE_REQUIRED("szText", ReadXmlText(message, "text"));

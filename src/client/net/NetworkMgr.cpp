@@ -21,9 +21,7 @@ bool CNetworkMgr::ms_bRegionPacketMode = false;
 
 void CNetworkMgr::Create()
 {
-    // clang-format off
-    KASSERT(NULL==ms_pNetworkMgr);
-    // clang-format on
+    KASSERT(NULL == ms_pNetworkMgr);
     if (ms_pNetworkMgr == nullptr)
         ms_pNetworkMgr = new CNetworkMgr;
 }
@@ -92,9 +90,7 @@ void CNetworkMgr::Connect()
     }
 
     Network::IConnector* connector = Network::CreateConnector();
-    // clang-format off
-    KASSERT(NULL!=connector);
-    // clang-format on
+    KASSERT(NULL != connector);
     if (connector == nullptr)
         return;
 
@@ -108,9 +104,7 @@ void CNetworkMgr::Connect()
 
     const bool result =
         connector->TryConnect(server->address.c_str(), static_cast<int>(server->port), CONNECT_TIMEOUT_MS);
-    // clang-format off
-    KASSERT(true==result);
-    // clang-format on
+    KASSERT(true == result);
     int state = connector->State();
     while (state == 0)
     {

@@ -94,9 +94,7 @@ bool CNetworkMgr::SendPacket(int type, intptr_t data, intptr_t value)
         if (text == nullptr)
             return false;
         const uint32_t chatLen = static_cast<uint32_t>(strlen(text)) + 1;
-        // clang-format off
-        KASSERT(chatLen<MAX_SAY_TEXT_LEN);
-        // clang-format on
+        KASSERT(chatLen < MAX_SAY_TEXT_LEN);
         if (type == PACKET_CS_NOTICE)
             DebugTrace("PACKET_CS_NOTICE");
         else
@@ -330,9 +328,7 @@ bool CNetworkMgr::SendPacket(int type, intptr_t data, intptr_t value)
         if (text == nullptr)
             return false;
         const uint32_t chatLen = static_cast<uint32_t>(strlen(text)) + 1;
-        // clang-format off
-        KASSERT(chatLen<MAX_SAY_TEXT_LEN);
-        // clang-format on
+        KASSERT(chatLen < MAX_SAY_TEXT_LEN);
         const uint32_t head = type == PACKET_CS_WHISPER_PC ? 30 : 12;
         const uint32_t size = head + chatLen;
         if (size >= crypt::MAX_ENCRYPT_SIZE)

@@ -14,10 +14,8 @@ CPacketReader::~CPacketReader()
 
 void CPacketReader::Attach(const uint8_t* buf, uint32_t size)
 {
-    // clang-format off
-    KASSERT(NULL!=buf);
-    KASSERT(NULL==m_buf);
-    // clang-format on
+    KASSERT(NULL != buf);
+    KASSERT(NULL == m_buf);
     m_buf = buf;
     m_size = size;
     m_cursor = 0;
@@ -25,10 +23,8 @@ void CPacketReader::Attach(const uint8_t* buf, uint32_t size)
 
 const uint8_t* CPacketReader::Read(uint32_t size)
 {
-    // clang-format off
-    KASSERT(NULL!=m_buf);
-    KASSERT(0<size);
-    // clang-format on
+    KASSERT(NULL != m_buf);
+    KASSERT(0 < size);
     if (m_buf == nullptr || !HasRemain(size))
         return nullptr;
     const uint8_t* p = m_buf + m_cursor;
@@ -39,15 +35,11 @@ const uint8_t* CPacketReader::Read(uint32_t size)
 bool CPacketReader::HasRemain(uint32_t n) const
 {
     const int64_t remain = static_cast<int64_t>(m_size) - m_cursor;
-    // clang-format off
-    KASSERT(0<=remain);
-    // clang-format on
+    KASSERT(0 <= remain);
     if (remain >= 0 && n <= static_cast<uint64_t>(remain))
         return true;
     const int64_t require = static_cast<int64_t>(n) - remain;
-    // clang-format off
-    KASSERT(0<require);
-    // clang-format on
+    KASSERT(0 < require);
     return false;
 }
 

@@ -147,9 +147,7 @@ void CSeparateHandler::sc_load_zone(const uint8_t* packet, uint32_t size)
         return;
     }
 
-    // clang-format off
-    KASSERT(CGameApp::MODE_TYPE_GAME==CGameApp::Get()->GetModeType());
-    // clang-format on
+    KASSERT(CGameApp::MODE_TYPE_GAME == CGameApp::Get()->GetModeType());
     if (CGameWorld* world = CGameWorld::Get())
         world->RemoveAllObjects();
     // The zone is entered again (after a lobby return whose login mode has not started yet, the

@@ -20,9 +20,7 @@ bool CFsm::AddState(CFsmState* pNewState)
 
 void CFsm::ChangeState(CFsmState* pState)
 {
-    // clang-format off
-    KASSERT(0==m_pNewState);
-    // clang-format on
+    KASSERT(0 == m_pNewState);
     KASSERT(m_stateMap.find(pState->m_state) != m_stateMap.end());
     m_currentStateId = pState->m_state;
     m_pCurrentState = pState;

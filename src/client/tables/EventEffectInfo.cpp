@@ -75,9 +75,7 @@ void CNpcSkillEffectInfo::Load()
 
 const SEffectKeys* CNpcSkillEffectInfo::GetEffectKeys(int32_t npcTypeId, int32_t attackIndex) const
 {
-    // clang-format off
-    KASSERT(attackIndex>=0 && attackIndex<NPC_ATTACK_TYPE_SIZE);
-    // clang-format on
+    KASSERT(attackIndex >= 0 && attackIndex < NPC_ATTACK_TYPE_SIZE);
     if (attackIndex < 0 || attackIndex >= NPC_ATTACK_TYPE_SIZE)
         return nullptr;
     const SEffectKeys* keys = FindSorted(m_attackEffects[attackIndex], npcTypeId);

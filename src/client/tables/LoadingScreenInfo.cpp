@@ -45,9 +45,7 @@ const char* CLoadingScreenInfo::GetLoadingImageName(int32_t areaIndex) const
 
 const char* CLoadingScreenInfo::GetHelpDetail(int32_t typeId) const
 {
-    // clang-format off
-    KASSERT(typeId>=0 && typeId<int(m_helpDetailList.size()));
-    // clang-format on
+    KASSERT(typeId >= 0 && typeId < int(m_helpDetailList.size()));
     if (typeId < 0 || size_t(typeId) >= m_helpDetailList.size())
         return nullptr;
     return m_helpDetailList[size_t(typeId)].c_str();

@@ -151,9 +151,7 @@ const char* CMinimapInfo::GetImageName(int32_t area, int32_t map) const
 const SWorldAreaMap* CMinimapInfo::GetWorldAreaMap(int32_t worldIndex) const
 {
     static const SWorldAreaMap kNoWorldArea;
-    // clang-format off
-    KASSERT(worldIndex>=0 && worldIndex<int(m_worldMapNameList.size()));
-    // clang-format on
+    KASSERT(worldIndex >= 0 && worldIndex < int(m_worldMapNameList.size()));
     if (worldIndex < 0 || size_t(worldIndex) >= m_worldMapNameList.size())
         return &kNoWorldArea;
     return &m_worldMapNameList[size_t(worldIndex)];

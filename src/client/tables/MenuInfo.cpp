@@ -141,9 +141,7 @@ void CColorTableInfo::Load()
             TABLE_REQUIRED("pNote", ReadXmlInt(child, "TypeID", typeId));
             TABLE_REQUIRED("pNote", ReadXmlInt(child, "ColorIndex", colorIndex));
             // The type id places the entry: one outside the table has no place and is dropped.
-            // clang-format off
-            KASSERT(typeId>=0 && typeId<COLOR_TYPE_SIZE);
-            // clang-format on
+            KASSERT(typeId >= 0 && typeId < COLOR_TYPE_SIZE);
             if (typeId < 0 || typeId >= COLOR_TYPE_SIZE)
                 continue;
             m_colorTypes[size_t(typeId)] = {typeId, colorIndex};
@@ -156,9 +154,7 @@ void CColorTableInfo::Load()
             TABLE_REQUIRED("pNote", ReadXmlInt(child, "Green", green));
             TABLE_REQUIRED("pNote", ReadXmlInt(child, "Blue", blue));
             // The array has one place per "ColorIndex" element; an index past it is dropped.
-            // clang-format off
-            KASSERT(index>=0 && index<int(m_colors.size()));
-            // clang-format on
+            KASSERT(index >= 0 && index < int(m_colors.size()));
             if (index < 0 || size_t(index) >= m_colors.size())
                 continue;
             m_colors[size_t(index)] = {index, uint8_t(red & 0xff), uint8_t(green & 0xff), uint8_t(blue & 0xff)};
@@ -233,9 +229,7 @@ void CAniImageInfo::Load()
                 if (totalframe != 0)
                 {
                     // The count comes from the file: a negative or oversized one adds nothing.
-                    // clang-format off
-                    KASSERT(totalframe>0 && totalframe<=MAX_TOTAL_FRAME);
-                    // clang-format on
+                    KASSERT(totalframe > 0 && totalframe <= MAX_TOTAL_FRAME);
                     if (totalframe > 0 && totalframe <= MAX_TOTAL_FRAME)
                     {
                         image.frames.reserve(image.frames.size() + size_t(totalframe));

@@ -19,9 +19,7 @@ void CModelsInfo::Load()
     TABLE_REQUIRED("szsphereShadow", ReadXmlInt(root, "sphereShadowWeight", m_sphereShadowWeight));
     KASSERT(m_sphereShadowWeight);
     TABLE_REQUIRED("szShadowBlock", ReadXmlInt(root, "shadowBlock", m_defaultShadowBlock));
-    // clang-format off
-    KASSERT(m_defaultShadowBlock>=0);
-    // clang-format on
+    KASSERT(m_defaultShadowBlock >= 0);
     TABLE_REQUIRED("szmodelShadowVertexCount",
                    ReadXmlInt(root, "modelShadowVertexCount", m_defaultShadowModelVertexCount));
     KASSERT(m_defaultShadowModelVertexCount);

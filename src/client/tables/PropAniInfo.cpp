@@ -33,12 +33,10 @@ void CPropAniInfo::Load()
         TABLE_REQUIRED("szgatherEffectId", ReadXmlInt(pElem, "gatherEffectId", gatherEffectId));
         TABLE_REQUIRED("szcutEffectId", ReadXmlInt(pElem, "cutEffectId", cutEffectId));
         TABLE_REQUIRED("szsearchEffectId", ReadXmlInt(pElem, "searchEffectId", searchEffectId));
-        // clang-format off
-        KASSERT(0!=digAni);
-        KASSERT(0!=gatherAni);
-        KASSERT(0!=cutAni);
-        KASSERT(0!=searchAni);
-        // clang-format on
+        KASSERT(0 != digAni);
+        KASSERT(0 != gatherAni);
+        KASSERT(0 != cutAni);
+        KASSERT(0 != searchAni);
 
         info.ani[0] = digAni;
         info.ani[1] = gatherAni;
@@ -63,9 +61,7 @@ void CPropAniInfo::GetPropAni(int32_t lootType, int32_t typeId, int32_t& aniId, 
     const SPropAniInfo* info = FindSorted(m_props, typeId);
     if (!info)
         return;
-    // clang-format off
-    KASSERT(lootType>=0 && lootType<PROP_ANI_SIZE);
-    // clang-format on
+    KASSERT(lootType >= 0 && lootType < PROP_ANI_SIZE);
     if (lootType < 0 || lootType >= PROP_ANI_SIZE)
         return;
     aniId = info->ani[lootType];
@@ -92,9 +88,7 @@ void CFacialExpression::Load()
             continue;
         int32_t id = 0;
         TABLE_REQUIRED("szId", ReadXmlInt(typeElem, "id", id));
-        // clang-format off
-        KASSERT(id>=0 && id<SPcShape::MORPH_TYPE_SIZE);
-        // clang-format on
+        KASSERT(id >= 0 && id < SPcShape::MORPH_TYPE_SIZE);
         const uint8_t facialType = static_cast<uint8_t>(id);
         for (const TiXmlNode* pNode = typeElem->FirstChild(); pNode; pNode = pNode->NextSibling())
         {

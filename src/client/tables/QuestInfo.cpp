@@ -218,9 +218,7 @@ int32_t CQuestInfo::GetSubjectMapTargetId(int32_t typeId, int32_t subjectId, con
     const SQuestInfo* quest = GetQuestInfo(typeId);
     if (!quest)
         return -1;
-    // clang-format off
-    KASSERT(subjectId>=0 && subjectId<int(quest->subject.size()));
-    // clang-format on
+    KASSERT(subjectId >= 0 && subjectId < int(quest->subject.size()));
     if (subjectId < 0 || size_t(subjectId) >= quest->subject.size() || !targetName)
         return -1;
     const std::map<std::string, int32_t>& positions = quest->subject[size_t(subjectId)].subjectPos;

@@ -17,9 +17,7 @@ typedef std::pmr::unsynchronized_pool_resource HeapArena;
 
 void CPrivateHeap::Create()
 {
-    // clang-format off
-    KASSERT(0==ms_heap);
-    // clang-format on
+    KASSERT(0 == ms_heap);
     CPrivateHeap* older = ms_heap;
     ms_heap = new CPrivateHeap();
     if (older)

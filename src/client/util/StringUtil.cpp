@@ -168,9 +168,7 @@ char* GetFileName(const char* path, char* buffer, size_t bufferLen)
     SplitPath parts = Split(path);
     std::string nameAndExtension = parts.name + parts.extension;
     const char* fname = nameAndExtension.c_str();
-    // clang-format off
-    KASSERT(bufferLen>strlen(fname));
-    // clang-format on
+    KASSERT(bufferLen > strlen(fname));
     return CopyCut(nameAndExtension, buffer, bufferLen);
 }
 
@@ -179,9 +177,7 @@ char* GetFolder(const char* path, char* buffer, size_t bufferLen)
     SplitPath parts = Split(path);
     std::string driveAndFolder = parts.drive + parts.folder;
     const char* drive = driveAndFolder.c_str();
-    // clang-format off
-    KASSERT(bufferLen>strlen(drive));
-    // clang-format on
+    KASSERT(bufferLen > strlen(drive));
     return CopyCut(driveAndFolder, buffer, bufferLen);
 }
 
@@ -307,9 +303,7 @@ CToken::CToken(const char* text)
 
 const char* CToken::GetToken(int32_t index) const
 {
-    // clang-format off
-    KASSERT(index>=0 && index<int(m_tokens.size()));
-    // clang-format on
+    KASSERT(index >= 0 && index < int(m_tokens.size()));
     if (index < 0 || index >= GetCount())
         return "";
     return m_tokens[static_cast<size_t>(index)].c_str();
