@@ -27,6 +27,14 @@ check_format() {
   fi
 }
 
+# The fault checks of .clang-tidy on the .cpp files changed since the merge base with main,
+# committed or not (tools/check-format.sh --tidy; KESTRAVA_FORMAT_BASE names another base):
+# a finding fails the run. The whole tree takes about 50 minutes of two cores (3.5 s of CPU a
+# file), so only the changed files are checked.
+check_tidy() {
+  tools/check-format.sh --tidy
+}
+
 # How many compilations ccache has answered from the cache and how many it has compiled,
 # summed over the cache's counters: the difference of two calls is one build's share (and that
 # of any other build on the same cache meanwhile).
@@ -90,8 +98,15 @@ failure_summary() {
     more > 0 { print "  " entry ":   " $0; more-- }' "$1" | head -n 300
 }
 
-setup
-check_format
-build_ci
-build_release
-test_ci
+# The stages named on the command line (./test.sh check_format check_tidy), or all of them.
+stages=("$@")
+[ ${#stages[@]} -gt 0 ] || stages=(setup check_format check_tidy build_ci build_release test_ci)
+for stage in "${stages[@]}"; do
+  case $stage in
+  setup | check_format | check_tidy | build_ci | build_release | test_ci) "$stage" ;;
+  *)
+    echo "test.sh: no stage $stage (setup, check_format, check_tidy, build_ci, build_release, test_ci)" >&2
+    exit 2
+    ;;
+  esac
+done

@@ -154,14 +154,21 @@ if [ $tidy -eq 1 ]; then
   done
   if [ ${#units[@]} -gt 0 ]; then
     tidy_dir="$root/build/tidy"
-    if [ ! -f "$tidy_dir/compile_commands.json" ]; then
+    # clang's own flags, with the benchmarks and the fuzz targets, so that every tracked .cpp
+    # has its compile command; a build folder configured otherwise is configured again (from a
+    # fresh cache: the compiler changes).
+    if [ ! -f "$tidy_dir/compile_commands.json" ] ||
+      ! grep -q '^KESTRAVA_FUZZ:BOOL=ON' "$tidy_dir/CMakeCache.txt" 2>/dev/null; then
+      rm -rf "$tidy_dir/CMakeCache.txt" "$tidy_dir/CMakeFiles"
       cmake -S "$root" -B "$tidy_dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_EXPORT_COMPILE_COMMANDS=ON \
+        -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DKESTRAVA_BENCH=ON -DKESTRAVA_FUZZ=ON \
         -DKESTRAVA_UNITY=OFF -DKESTRAVA_PCH=OFF >/dev/null
     fi
     if ! printf '%s\0' "${units[@]}" | xargs -0 -n 8 -P 3 clang-tidy -p "$tidy_dir" --quiet --warnings-as-errors='*' \
       >"$tidy_dir/check-tidy.log" 2>&1; then
       grep -E ': (error|warning):' "$tidy_dir/check-tidy.log" || cat "$tidy_dir/check-tidy.log"
-      echo "check-format: clang-tidy found faults in ${#units[@]} sources (log: $tidy_dir/check-tidy.log)"
+      faulty=$(grep -oE '^[^ :]+:[0-9]+:[0-9]+: (error|warning):' "$tidy_dir/check-tidy.log" | cut -d: -f1 | sort -u | wc -l)
+      echo "check-format: clang-tidy found faults in $faulty of ${#units[@]} sources (log: $tidy_dir/check-tidy.log)"
       status=1
     else
       echo "check-format: clang-tidy passed ${#units[@]} sources"

@@ -7,6 +7,7 @@
 #include "client/ui/core/UIManager.h"
 #include "client/util/DataPath.h"
 #include "client/world/GameCamera.h"
+#include "common/PacketIds.h"
 #include "engine/main/NiNode.h"
 #include "engine/main/NiSourceTexture.h"
 #include "engine/main/NiStream.h"
@@ -112,8 +113,8 @@ void CheckServer(const char* pcPort)
     pkInfo->AddServer(kServer);
     pkInfo->SelectServer(kServer.name.c_str());
     pkNet->Connect();
-    if (!pkNet->GetStreamState() ||
-        !pkNet->SendPacket(53, reinterpret_cast<intptr_t>("selfcheck"), reinterpret_cast<intptr_t>("selfcheck")))
+    if (!pkNet->GetStreamState() || !pkNet->SendPacket(PACKET_CS_LOGIN, reinterpret_cast<intptr_t>("selfcheck"),
+                                                       reinterpret_cast<intptr_t>("selfcheck")))
     {
         std::fprintf(stderr, "self-check: not connected\n");
         return;

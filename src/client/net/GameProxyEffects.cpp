@@ -9,6 +9,7 @@
 #include "client/net/ServerInputReport.h"
 #include "client/objects/EntityMessages.h"
 #include "client/ui/core/UIManager.h"
+#include "common/PacketIds.h"
 
 namespace
 {
@@ -162,7 +163,7 @@ void MakeRemainingCount(CGameInfo* info, int32_t remaining)
     else
     {
         info->SetItemMakeRepeatCount(1);
-        EffectsSendPacket(551, info->GetCurrentMakingId());
+        EffectsSendPacket(PACKET_CS_PREPARE_MAKING, info->GetCurrentMakingId());
     }
     EffectsSend(UIID_ITEM_MAKE, EVENT_MAKE_SELECT_ABLE);
 }
@@ -237,7 +238,7 @@ void GameProxyApplyStuffMakeResult(uint64_t makerId, int32_t lp, uint8_t result)
             world->SendStatusMessage(makerId,
                                      outcome == MAKE_OUTCOME_SUCCESS ? EFFECTS_STATUS_SUCCESS : EFFECTS_STATUS_FAILURE);
             info->ChangePlayerLp(lp, true);
-            EffectsSendPacket(560, info->GetCurrentProcessingId());
+            EffectsSendPacket(PACKET_CS_PREPARE_PROCESSING, info->GetCurrentProcessingId());
             EffectsSend(UIID_STUFF_MAKE, EVENT_MAKE_SELECT_ABLE);
         }
         MakeFinishMaker(world, makerId, outcome == MAKE_OUTCOME_SUCCESS);

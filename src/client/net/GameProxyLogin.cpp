@@ -17,6 +17,7 @@
 #include "client/world/GameCamera.h"
 #include "client/world/GameWorld.h"
 #include "client/world/LoginWorld.h"
+#include "common/PacketIds.h"
 #include "platform/os/Time.h"
 
 #include <algorithm>
@@ -527,7 +528,7 @@ void GameProxyApplyTeleport(const uint8_t* record)
     if (player)
     {
         if (CNetworkMgr::Exists())
-            CNetworkMgr::Get()->SendPacket(202);
+            CNetworkMgr::Get()->SendPacket(PACKET_CS_WARP_FINISHED);
     }
     if (CGameWorld* world = ProxyGameWorld())
         world->TeleportObject(objectId, position, direction, serverTime);

@@ -9,6 +9,7 @@
 #include "client/ui/core/UIBufIconSet.h"
 #include "client/ui/core/UIManager.h"
 #include "client/world/GameWorld.h"
+#include "common/PacketIds.h"
 
 #include <cstring>
 #include <string>
@@ -199,7 +200,7 @@ void RequestTargetState(uint64_t objectId)
     if (CGameInfo* info = ObjectsInfo())
         info->SetRequestedTargetId(static_cast<int64_t>(objectId));
     if (CNetworkMgr* net = CNetworkMgr::Get())
-        net->SendPacket(452, reinterpret_cast<intptr_t>(&objectId));
+        net->SendPacket(PACKET_CS_REQUEST_STATE, reinterpret_cast<intptr_t>(&objectId));
 }
 
 void GameProxySelectObject(uint64_t objectId)
@@ -220,7 +221,7 @@ void GameProxySelectObject(uint64_t objectId)
         ui->OpenWindow(OBJECTS_SELECT_WINDOW);
     if (!shown || previous != static_cast<int64_t>(objectId))
         if (CNetworkMgr* net = CNetworkMgr::Get())
-            net->SendPacket(452, reinterpret_cast<intptr_t>(&objectId));
+            net->SendPacket(PACKET_CS_REQUEST_STATE, reinterpret_cast<intptr_t>(&objectId));
 }
 
 void GameProxyNotifyPlayer()

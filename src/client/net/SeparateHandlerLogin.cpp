@@ -10,6 +10,7 @@
 #include "client/ui/core/UIManager.h"
 #include "client/util/Assert.h"
 #include "client/world/GameWorld.h"
+#include "common/PacketIds.h"
 #include "platform/os/Time.h"
 
 #include <cstring>
@@ -153,8 +154,8 @@ void CSeparateHandler::sc_load_zone(const uint8_t* packet, uint32_t size)
     // The zone is entered again (after a lobby return whose login mode has not started yet, the
     // zone had ended): without it the zone-only ready below would not be sent.
     m_pOwner->m_bInZone = true;
-    m_pOwner->SendPacket(102, 0, 0);
-    m_pOwner->SendPacket(106, 0, 0);
+    m_pOwner->SendPacket(PACKET_CS_CLIENT_READY, 0, 0);
+    m_pOwner->SendPacket(PACKET_CS_PING, 0, 0);
 }
 
 void CSeparateHandler::sc_enter_zone(const uint8_t* packet, uint32_t)

@@ -13,6 +13,7 @@
 #include "client/ui/core/UIManager.h"
 #include "client/util/Assert.h"
 #include "client/world/GameWorld.h"
+#include "common/PacketIds.h"
 
 #include <cmath>
 
@@ -200,7 +201,7 @@ void CSeparateHandler::sc_enter_sight_pc(const uint8_t* packet, uint32_t size)
         ParsingAndApplySightExtend(packet + PC_HEAD, size - PC_HEAD, make.id, make.position, make.direction);
     }
     if (info->FindPartyMemberByObjectId(static_cast<int64_t>(make.id)) != nullptr && m_pOwner != nullptr)
-        m_pOwner->SendPacket(452, reinterpret_cast<intptr_t>(&make.id));
+        m_pOwner->SendPacket(PACKET_CS_REQUEST_STATE, reinterpret_cast<intptr_t>(&make.id));
 }
 
 void CSeparateHandler::EnterSightNpc(const uint8_t* packet, uint32_t size, int32_t kind, uint32_t head)

@@ -5,6 +5,7 @@
 
 #include "client/game/GameInfo.h"
 #include "client/objects/EntityMessages.h"
+#include "client/scene/SceneObject.h"
 #include "client/tables/ModelsInfo.h"
 #include "client/tables/PcSkillMotionByWeaponInfo.h"
 #include "client/util/Assert.h"

@@ -4,6 +4,7 @@
 
 #include "client/game/GameInfo.h"
 #include "client/objects/EntityMessages.h"
+#include "client/scene/SceneObject.h"
 #include "client/tables/ModelsInfo.h"
 #include "client/util/Assert.h"
 #include "client/world/GameWorld.h"

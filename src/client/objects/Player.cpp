@@ -10,6 +10,7 @@
 #include "client/util/Assert.h"
 #include "client/util/StringUtil.h"
 #include "client/world/GameWorld.h"
+#include "common/PacketIds.h"
 #include "engine/main/NiMath.h"
 #include "platform/os/Time.h"
 
@@ -263,7 +264,7 @@ void CPlayer::SendMoveReport(bool inWater)
     r.angle = GetMoveDirectionAngle();
     r.state = inWater ? 3 : (m_bWalkMode ? 2 : 1);
     m_lastReportTime = r.time;
-    PlayerSend(151, &r);
+    PlayerSend(PACKET_CS_MOVE, &r);
     UIManager* ui = UIManager::Get();
     if (!ui)
         return;
@@ -271,7 +272,7 @@ void CPlayer::SendMoveReport(bool inWater)
         if (ui->IsWindowShowed(uiid))
             ui->CloseWindow(uiid);
     if (ui->IsWindowShowed(UIID_LOOTING))
-        PlayerSend(707, nullptr);
+        PlayerSend(PACKET_CS_END_LOOTING, nullptr);
     if (ui->IsWindowShowed(UIID_NPC_INFO_MENU))
         ui->CloseWindow(UIID_NPC_INFO_MENU);
 }
@@ -294,9 +295,9 @@ void CPlayer::SendJumpReport(bool inWater)
     r.angle = GetMoveDirectionAngle();
     r.state = inWater ? 3 : 1;
     m_lastReportTime = r.time;
-    PlayerSend(156, &r);
+    PlayerSend(PACKET_CS_JUMP, &r);
     if (UIManager* ui = UIManager::Get(); ui && ui->IsWindowShowed(UIID_LOOTING))
-        PlayerSend(707, nullptr);
+        PlayerSend(PACKET_CS_END_LOOTING, nullptr);
 }
 
 void CPlayer::SendStopReport(bool inWater)
@@ -313,25 +314,25 @@ void CPlayer::SendStopReport(bool inWater)
     r.vdz = facing.z;
     r.stopFlag = inWater ? 1 : 0;
     m_lastReportTime = r.time;
-    PlayerSend(153, &r);
+    PlayerSend(PACKET_CS_STOP, &r);
 }
 
 void CPlayer::SendSitReport()
 {
     m_lastReportTime = ServerTime();
-    PlayerSend(164, nullptr);
+    PlayerSend(PACKET_CS_SIT, nullptr);
 }
 
 void CPlayer::SendStandReport()
 {
     m_lastReportTime = ServerTime();
-    PlayerSend(165, nullptr);
+    PlayerSend(PACKET_CS_STAND_UP, nullptr);
 }
 
 void CPlayer::SendFallReport()
 {
     const float speed = -m_vertVelocity;
-    PlayerSend(200, &speed);
+    PlayerSend(HEADER_CS_FELL_PC, &speed);
 }
 
 void CPlayer::QueueHeadingReport()
@@ -363,5 +364,5 @@ void CPlayer::UpdateHeadingReport(float dt)
     m_headingReports.clear();
     // Stamps compared by signed difference, so the comparison holds across the clock's wrap.
     if (static_cast<int32_t>(newest.time - m_lastReportTime) >= 0)
-        PlayerSend(154, &newest);
+        PlayerSend(PACKET_CS_DIRECTION, &newest);
 }

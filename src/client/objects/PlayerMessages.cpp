@@ -17,6 +17,7 @@
 #include "client/util/Assert.h"
 #include "client/tables/TableUtil.h"
 #include "client/world/GameWorld.h"
+#include "common/PacketIds.h"
 #include "platform/input/DIKeys.h"
 
 #include <algorithm>
@@ -52,7 +53,7 @@ CGameObject* PlayerMessageObject(intptr_t pointer)
 void PlayerMessageCloseLooting()
 {
     if (PlayerMessageWindowShown(UIID_LOOTING))
-        PlayerMessageSend(707);
+        PlayerMessageSend(PACKET_CS_END_LOOTING);
 }
 
 // The animations a developer steps through with message 30, as their names and ids.
@@ -146,7 +147,7 @@ void CPlayer::TakeBackWeaponAttack()
     if (!m_weaponAttackReady)
         return;
     SetWeaponAttackReady(false);
-    PlayerMessageSend(303);
+    PlayerMessageSend(PACKET_CS_ATTACK);
 }
 
 bool CPlayer::Collect(const uint64_t* objectIdPointer)
@@ -156,7 +157,7 @@ bool CPlayer::Collect(const uint64_t* objectIdPointer)
     CGameWorld* world = CGameWorld::Exists() ? CGameWorld::Get() : nullptr;
     if (world && world->IsInCollectSet(objectId))
     {
-        PlayerMessageSend(702);
+        PlayerMessageSend(PACKET_CS_START_LOOTING);
         return true;
     }
     if (CGameInfo::Exists() && CGameInfo::Get()->GetJobClass() != 0)
@@ -226,7 +227,7 @@ intptr_t CPlayer::OnMessage(CEntity* sender, int32_t id, intptr_t a1, intptr_t a
         if (m_pActionTarget && !m_weaponAttackReady)
         {
             SetWeaponAttackReady(true);
-            PlayerMessageSend(302);
+            PlayerMessageSend(PACKET_CS_PREPARE_ATTACK);
         }
         break;
     case ENTM_CHOOSE_TARGET: {
@@ -240,16 +241,16 @@ intptr_t CPlayer::OnMessage(CEntity* sender, int32_t id, intptr_t a1, intptr_t a
         std::memcpy(&targetId, reinterpret_cast<const void*>(a1), sizeof(targetId));
         GameProxySetTarget(targetId);
         if (!PlayerMessageWindowShown(UIID_TALK))
-            PlayerMessageSend(180, reinterpret_cast<const void*>(a1));
+            PlayerMessageSend(PACKET_CS_SET_ACTION_TARGET, reinterpret_cast<const void*>(a1));
         break;
     }
     case ENTM_CANCEL_TARGET:
         SetActionTarget(nullptr, false);
-        PlayerMessageSend(182);
+        PlayerMessageSend(PACKET_CS_CANCEL_ACTION_TARGET);
         break;
     case ENTM_CANCEL_SKILL:
         if (usingSkill)
-            PlayerMessageSend(757);
+            PlayerMessageSend(PACKET_CS_CANCEL_SKILL);
         break;
     case ENTM_HAS_TARGET: return m_pActionTarget != nullptr ? 1 : 0;
     case ENTM_IS_USING_SKILL: return usingSkill ? 1 : 0;
@@ -271,7 +272,7 @@ intptr_t CPlayer::OnMessage(CEntity* sender, int32_t id, intptr_t a1, intptr_t a
             std::memcpy(&targetId, reinterpret_cast<const void*>(a1), sizeof(targetId));
             GameProxySetTarget(targetId);
             SetWeaponAttackReady(true);
-            PlayerMessageSend(301, reinterpret_cast<const void*>(a1));
+            PlayerMessageSend(PACKET_CS_SELECT_ATTACK_TARGET, reinterpret_cast<const void*>(a1));
         }
         break;
     }
@@ -310,13 +311,13 @@ intptr_t CPlayer::OnMessage(CEntity* sender, int32_t id, intptr_t a1, intptr_t a
     case ENTM_TALK_TO:
         TakeBackWeaponAttack();
         if (a1 != 0 && !PlayerMessageWindowShown(UIID_TALK) && !m_goingToDestination)
-            PlayerMessageSend(351, reinterpret_cast<const void*>(a1));
+            PlayerMessageSend(PACKET_CS_SELECT_TALK_TARGET, reinterpret_cast<const void*>(a1));
         break;
     case ENTM_DEBUG_NEXT_ANIMATION: CycleDebugAnimation(a1 != 0); break;
     case ENTM_QUEST_BOARD:
         TakeBackWeaponAttack();
         if (a1 != 0 && !PlayerMessageWindowShown(UIID_BOARD))
-            PlayerMessageSend(401, reinterpret_cast<const void*>(a1));
+            PlayerMessageSend(PACKET_CS_SELECT_QUEST_BOARD, reinterpret_cast<const void*>(a1));
         break;
     case ENTM_COLLECT:
         if (current == CST_JUMP || current == CST_FALL || current == CST_VEHICLE_JUMP)
@@ -344,7 +345,7 @@ intptr_t CPlayer::OnMessage(CEntity* sender, int32_t id, intptr_t a1, intptr_t a
         {
             TakeBackWeaponAttack();
             if (a1 != 0)
-                PlayerMessageSend(701, reinterpret_cast<const void*>(a1));
+                PlayerMessageSend(PACKET_CS_SELECT_LOOTING_TARGET, reinterpret_cast<const void*>(a1));
         }
         break;
     case ENTM_USE_GROUND_SKILL:
@@ -355,7 +356,7 @@ intptr_t CPlayer::OnMessage(CEntity* sender, int32_t id, intptr_t a1, intptr_t a
             request.option = a2 != 0 ? 1 : 0;
             SPacketPosition position;
             std::memcpy(&position, reinterpret_cast<const void*>(a1), sizeof(position));
-            PlayerMessageSend(756, &request, reinterpret_cast<intptr_t>(&position));
+            PlayerMessageSend(PACKET_CS_USE_SKILL_POSITION, &request, reinterpret_cast<intptr_t>(&position));
         }
         break;
     case ENTM_START_GROUND_TARGET:
@@ -397,16 +398,16 @@ intptr_t CPlayer::OnMessage(CEntity* sender, int32_t id, intptr_t a1, intptr_t a
         break;
     case ENTM_USE_ITEM_ON_SELF:
         PlayerMessageCloseLooting();
-        PlayerMessageSendValue(613, a2);
+        PlayerMessageSendValue(PACKET_CS_USE_INVENTORY_ITEM_SELF, a2);
         break;
     case ENTM_USE_ITEM_ON_OBJECT:
         PlayerMessageCloseLooting();
         if (a1 != 0)
-            PlayerMessageSendValue(611, a1, a2);
+            PlayerMessageSendValue(PACKET_CS_USE_INVENTORY_ITEM_OBJECT, a1, a2);
         break;
     case ENTM_USE_ITEM_ON_TARGET:
         PlayerMessageCloseLooting();
-        PlayerMessageSendValue(612, a2);
+        PlayerMessageSendValue(PACKET_CS_USE_INVENTORY_ITEM_ACTION_TARGET, a2);
         break;
     case ENTM_ITEM_SLOT_MODE:
         PlayerMessageCloseLooting();
@@ -419,7 +420,7 @@ intptr_t CPlayer::OnMessage(CEntity* sender, int32_t id, intptr_t a1, intptr_t a
         break;
     case ENTM_USE_ITEM_ON_SLOT:
         if (CGameInfo::Exists() && CGameInfo::Get()->IsUsingSlotItem())
-            PlayerMessageSendValue(614, CGameInfo::Get()->GetUsingSlotItem(), a1);
+            PlayerMessageSendValue(PACKET_CS_USE_INVENTORY_ITEM_SLOT, CGameInfo::Get()->GetUsingSlotItem(), a1);
         break;
     case ENTM_PLAY_PLAYER_SOUND:
         if (CGameInfo::Exists())
@@ -435,7 +436,7 @@ intptr_t CPlayer::OnMessage(CEntity* sender, int32_t id, intptr_t a1, intptr_t a
         {
             SetWeaponAttackReady(false);
             if (id == ENTM_UNPREPARE_ATTACK)
-                PlayerMessageSend(303);
+                PlayerMessageSend(PACKET_CS_ATTACK);
         }
         break;
     case ENTM_KNOCK_BACK:

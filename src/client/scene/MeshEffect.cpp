@@ -455,7 +455,8 @@ void CMeshEffect::BuildMotion(const SEffectInfo& record, int32_t motion, const N
         for (NiTListIterator it = root->GetEffectList().GetHeadPos(); it;)
         {
             NiDynamicEffect* effect = root->GetEffectList().GetNext(it);
-            if (effect && (effect->GetEffectType() == NiDynamicEffect::SPOT_LIGHT || effect->GetEffectType() == 7))
+            if (effect && (effect->GetEffectType() == NiDynamicEffect::SPOT_LIGHT ||
+                           effect->GetEffectType() == NiDynamicEffect::SHADOWSPOT_LIGHT))
             {
                 m_spSharedLight = effect;
                 effect->AttachAffectedNode(masterRoot);

@@ -580,23 +580,26 @@ intptr_t CSceneObject::OnMessage(CEntity* sender, int32_t id, intptr_t a1, intpt
     {
     case ENTM_GET_TARGET_ANIMATION:
     case ENTM_GET_CURRENT_ANIMATION: return -1;
-    case ENTM_UNLOCK_ALPHA:
-        if (g_bNearCameraFade)
-            m_bAlphaLocked = false;
-        break;
+    case ENTM_UNLOCK_ALPHA: m_bAlphaLocked = m_bAlphaLocked && !g_bNearCameraFade; break;
     case ENTM_LOCK_ALPHA: m_bAlphaLocked = true; break;
-    case ENTM_SET_LIGHT_TINT:
-        m_bLightTint = a1 != 0;
-        if (const uint8_t* rgb = reinterpret_cast<const uint8_t*>(a2))
-            m_kLightTint = NiColor(rgb[0] / 255.0f, rgb[1] / 255.0f, rgb[2] / 255.0f);
-        break;
-    case ENTM_SET_SELECTED:
-        m_bRefreshLighting = true;
-        m_bHighlight = a1 != 0;
-        break;
+    case ENTM_SET_LIGHT_TINT: SetLightTint(a1 != 0, reinterpret_cast<const uint8_t*>(a2)); break;
+    case ENTM_SET_SELECTED: SetHighlight(a1 != 0); break;
     default: break;
     }
     return CSceneBaseObject::OnMessage(sender, id, a1, a2);
+}
+
+void CSceneObject::SetLightTint(bool on, const uint8_t* rgb)
+{
+    m_bLightTint = on;
+    if (rgb)
+        m_kLightTint = NiColor(rgb[0] / 255.0f, rgb[1] / 255.0f, rgb[2] / 255.0f);
+}
+
+void CSceneObject::SetHighlight(bool on)
+{
+    m_bRefreshLighting = true;
+    m_bHighlight = on;
 }
 
 void CSceneObject::UpdateShakenRoot(NiNode* root, float t, float dt, float period, float amplitude, float& timer,

@@ -213,6 +213,10 @@ protected:
                                  int32_t& phase);
     // Movement messages 13-16, 129, 131, 154 and 168; false for other ids.
     bool HandleMoveMessage(int32_t id, intptr_t record);
+    // The tint the object's lighting takes (rgb: red, green, blue bytes; null keeps the colour).
+    void SetLightTint(bool on, const uint8_t* rgb);
+    // The selection highlight; the lighting is chosen again.
+    void SetHighlight(bool on);
     // The common head of the move steps: position at the current server time with the correction
     // blended in; the heading follows the path.
     NiPoint3 MoveStepHead(bool sinceLastMessage);

@@ -515,182 +515,233 @@ void CSkinnedModel::ReplayQueuedMessages()
 
 intptr_t CSkinnedModel::OnMessage(CEntity* sender, int32_t id, intptr_t a1, intptr_t a2)
 {
-    const bool applied = m_bActorManagerApplied;
-    const float* pa = reinterpret_cast<const float*>(a1);
-    const float* pb = reinterpret_cast<const float*>(a2);
     switch (id)
     {
     case SKINNED_MSG_SET_ANIMATION:
     case SKINNED_MSG_RESTART_ANIMATION:
     case SKINNED_MSG_HOLD_END:
-    case SKINNED_MSG_PLAY_SEQUENCE:
-        if (!applied)
-            QueueMessage(id, a1, a2, 0.0f);
-        else if (!m_bAnimationLocked)
-        {
-            const int32_t animation = static_cast<int32_t>(a1);
-            if (id == SKINNED_MSG_SET_ANIMATION)
-                SetAnimation(animation, a2 != 0);
-            else if (id == SKINNED_MSG_RESTART_ANIMATION)
-                RestartAnimation(animation, a2 != 0);
-            else if (id == SKINNED_MSG_HOLD_END)
-                SetAnimationHoldEnd(animation);
-            else
-                PlaySequence(animation, static_cast<int32_t>(a2));
-        }
-        break;
-    case SKINNED_MSG_STOP_SEQUENCE:
-        if (static_cast<int32_t>(a1) != -1 && pb)
-        {
-            if (applied)
-                StopSequence(static_cast<int32_t>(a1), *pb);
-            else
-                QueueMessage(id, a1, a2, *pb);
-        }
-        break;
-    case SKINNED_MSG_END_CALLBACK:
-        if (!applied)
-            QueueMessage(id, a1, a2, 0.0f);
-        else
-            m_spActorManager->RegisterCallback(NiActorManager::END_OF_SEQUENCE,
-                                               static_cast<NiActorManager::SequenceID>(a1));
-        break;
-    case SKINNED_MSG_TEXT_KEY_CALLBACK: {
-        const char* key = reinterpret_cast<const char*>(a2);
-        KASSERT(key);
-        if (!key)
-            break;
-        if (!applied)
-            QueueMessage(id, a1, a2, 0.0f, key);
-        else
-            m_spActorManager->RegisterCallback(NiActorManager::TEXT_KEY_EVENT,
-                                               static_cast<NiActorManager::SequenceID>(a1),
-                                               new NiTextKeyMatch(NiFixedString(key)));
-        break;
-    }
+    case SKINNED_MSG_PLAY_SEQUENCE: OnAnimationMessage(id, a1, a2); break;
+    case SKINNED_MSG_STOP_SEQUENCE: OnStopSequence(a1, a2); break;
+    case SKINNED_MSG_END_CALLBACK: OnEndCallback(a1, a2); break;
+    case SKINNED_MSG_TEXT_KEY_CALLBACK: OnTextKeyCallback(a1, a2); break;
     case ENTM_ANIMATION_END:
     case ENTM_TEXT_KEY: return m_pGameObject ? m_pGameObject->OnMessage(this, id, a1, a2) : 0;
-    case SKINNED_MSG_FREQUENCY:
-        if (pb)
-        {
-            if (applied)
-                SetSequenceFrequency(static_cast<int32_t>(a1), *pb);
-            else
-                QueueMessage(id, a1, a2, *pb);
-        }
-        break;
-    case SKINNED_MSG_SEQUENCE_TIME:
-        if (applied && pb)
-            SetSequenceTime(static_cast<int32_t>(a1), *pb);
-        break;
-    case ENTM_GET_TARGET_ANIMATION:
-        if (applied)
-        {
-            KASSERT(static_cast<int32_t>(m_spActorManager->GetTargetAnimation()) == m_eTargetAnimation);
-            return static_cast<int32_t>(m_spActorManager->GetTargetAnimation());
-        }
-        return m_eTargetAnimation;
-    case ENTM_PLAY_EVENT_EFFECT_KEY:
-        if (!applied)
-            QueueMessage(id, a1, a2, 0.0f);
-        else if (m_pGameObject)
-            m_pGameObject->OnMessage(nullptr, ENTM_PLAY_EFFECT, a1, a2);
-        break;
+    case SKINNED_MSG_FREQUENCY: OnFrequency(a1, a2); break;
+    case SKINNED_MSG_SEQUENCE_TIME: OnSequenceTime(a1, a2); break;
+    case ENTM_GET_TARGET_ANIMATION: return TargetAnimationReply();
+    case ENTM_PLAY_EVENT_EFFECT_KEY: OnPlayEventEffectKey(a1, a2); break;
     case ENTM_SET_SCALE:
     case ENTM_SET_TARGET_SCALE:
     case ENTM_SET_TARGET_ALPHA:
     case ENTM_SET_SCALE_FACTOR:
-    case ENTM_SET_TARGET_SCALE_FACTOR:
-        if (pa)
-        {
-            float value = *pa;
-            int32_t as = id;
-            if (id == ENTM_SET_SCALE_FACTOR || id == ENTM_SET_TARGET_SCALE_FACTOR)
-            {
-                value *= m_modelScale;
-                as = id == ENTM_SET_SCALE_FACTOR ? ENTM_SET_SCALE : ENTM_SET_TARGET_SCALE;
-            }
-            if (!applied)
-                QueueMessage(as, a1, a2, value);
-            else if (as == ENTM_SET_SCALE)
-                SetScale(value);
-            else if (as == ENTM_SET_TARGET_SCALE)
-                SetTargetScale(value);
-            else
-                SetTargetAlpha(value);
-        }
-        break;
-    case ENTM_GET_TEXT_KEY_TIME: {
-        auto* query = reinterpret_cast<STextKeyTimeQuery*>(a1);
-        NiControllerSequence* sequence = applied && query ? FindSequence(query->sequenceId) : nullptr;
-        if (!sequence || !query->keyName)
-            return 0;
-        query->time = sequence->GetKeyTime(NiFixedString(query->keyName));
-        return 1;
-    }
-    case ENTM_GET_TEXT_KEYS: {
-        NiControllerSequence* sequence = applied ? FindSequence(static_cast<int32_t>(a1)) : nullptr;
-        return sequence ? reinterpret_cast<intptr_t>(sequence->GetTextKeys()) : 0;
-    }
-    case ENTM_DEBUG_ANIMATION_QUERY:
-        return applied ? reinterpret_cast<intptr_t>(FindSequence(static_cast<int32_t>(a1))) : 0;
-    case ENTM_GET_ANIMATION_DURATION: {
-        float* out = reinterpret_cast<float*>(a2);
-        if (!out)
-            return 0;
-        *out = 0.0f;
-        if (!applied)
-            return 0;
-        NiControllerSequence* sequence = FindSequence(static_cast<int32_t>(a1));
-        if (!sequence)
-        {
-            ReportMissingAnimation(static_cast<int32_t>(a1), "없는애니 aniId(%d) modelType(%d) npcType(%d)");
-            return 0;
-        }
-        *out = GetSequenceEndTime(sequence);
-        return 1;
-    }
-    case ENTM_GET_ANIMATION_CYCLE: {
-        auto* out = reinterpret_cast<SIntFloat*>(a2);
-        if (!applied || !out)
-            return 0;
-        NiControllerSequence* sequence = FindSequence(static_cast<int32_t>(a1));
-        if (!sequence)
-        {
-            ReportMissingAnimation(static_cast<int32_t>(a1), "없는애니 aniId(%d) modelType(%d) npcType(%d)");
-            return 0;
-        }
-        SIntFloat intFloat{static_cast<int32_t>(sequence->GetCycleType()), GetSequenceEndTime(sequence)};
-        char text[32];
-        std::snprintf(text, sizeof(text), "(%f)", intFloat.floatValue);
-        // clang-format off
-        KASSERT_TEXT(intFloat.floatValue>=0 && intFloat.floatValue<12.0f, text);
-        // clang-format on
-        *out = intFloat;
-        return 1;
-    }
-    case SKINNED_MSG_LIGHT_ID:
-        m_bRefreshLighting = true;
-        m_lightId = static_cast<int32_t>(a1);
-        break;
-    case SKINNED_MSG_SHAKE:
-        m_bShake = m_bStrongShake = a1 != 0;
-        m_shakeTimer = 0.0f;
-        break;
-    case SKINNED_MSG_LOCKED_ANIMATION:
-        OnMessage(sender, SKINNED_MSG_SET_ANIMATION, a1, 0);
-        m_bAnimationLocked = true;
-        break;
+    case ENTM_SET_TARGET_SCALE_FACTOR: OnScaleMessage(id, a1, a2); break;
+    case ENTM_GET_TEXT_KEY_TIME: return TextKeyTimeReply(reinterpret_cast<STextKeyTimeQuery*>(a1));
+    case ENTM_GET_TEXT_KEYS: return TextKeysReply(static_cast<int32_t>(a1));
+    case ENTM_DEBUG_ANIMATION_QUERY: return SequenceReply(static_cast<int32_t>(a1));
+    case ENTM_GET_ANIMATION_DURATION:
+        return AnimationDurationReply(static_cast<int32_t>(a1), reinterpret_cast<float*>(a2));
+    case ENTM_GET_ANIMATION_CYCLE:
+        return AnimationCycleReply(static_cast<int32_t>(a1), reinterpret_cast<SIntFloat*>(a2));
+    case SKINNED_MSG_LIGHT_ID: SetLightId(static_cast<int32_t>(a1)); break;
+    case SKINNED_MSG_SHAKE: SetShake(a1 != 0); break;
+    case SKINNED_MSG_LOCKED_ANIMATION: LockAnimation(sender, a1); break;
     case SKINNED_MSG_UNLOCK_ANIMATION: m_bAnimationLocked = false; break;
     case ENTM_GET_CURRENT_ANIMATION: return m_eTargetAnimation;
-    case ENTM_GET_ANIMATION_TIME: {
-        float* out = reinterpret_cast<float*>(a1);
-        if (!applied || !out)
-            return 0;
-        *out = GetAnimationPhase();
-        return 1;
-    }
+    case ENTM_GET_ANIMATION_TIME: return AnimationTimeReply(reinterpret_cast<float*>(a1));
     default: break;
     }
     return CSceneObject::OnMessage(sender, id, a1, a2);
+}
+
+void CSkinnedModel::OnAnimationMessage(int32_t id, intptr_t a1, intptr_t a2)
+{
+    if (!m_bActorManagerApplied)
+        QueueMessage(id, a1, a2, 0.0f);
+    else if (!m_bAnimationLocked)
+    {
+        const int32_t animation = static_cast<int32_t>(a1);
+        if (id == SKINNED_MSG_SET_ANIMATION)
+            SetAnimation(animation, a2 != 0);
+        else if (id == SKINNED_MSG_RESTART_ANIMATION)
+            RestartAnimation(animation, a2 != 0);
+        else if (id == SKINNED_MSG_HOLD_END)
+            SetAnimationHoldEnd(animation);
+        else
+            PlaySequence(animation, static_cast<int32_t>(a2));
+    }
+}
+
+void CSkinnedModel::OnStopSequence(intptr_t a1, intptr_t a2)
+{
+    const float* pb = reinterpret_cast<const float*>(a2);
+    if (static_cast<int32_t>(a1) != -1 && pb)
+    {
+        if (m_bActorManagerApplied)
+            StopSequence(static_cast<int32_t>(a1), *pb);
+        else
+            QueueMessage(SKINNED_MSG_STOP_SEQUENCE, a1, a2, *pb);
+    }
+}
+
+void CSkinnedModel::OnEndCallback(intptr_t a1, intptr_t a2)
+{
+    if (!m_bActorManagerApplied)
+        QueueMessage(SKINNED_MSG_END_CALLBACK, a1, a2, 0.0f);
+    else
+        m_spActorManager->RegisterCallback(NiActorManager::END_OF_SEQUENCE,
+                                           static_cast<NiActorManager::SequenceID>(a1));
+}
+
+void CSkinnedModel::OnTextKeyCallback(intptr_t a1, intptr_t a2)
+{
+    const char* key = reinterpret_cast<const char*>(a2);
+    KASSERT(key);
+    if (!key)
+        return;
+    if (!m_bActorManagerApplied)
+        QueueMessage(SKINNED_MSG_TEXT_KEY_CALLBACK, a1, a2, 0.0f, key);
+    else
+        m_spActorManager->RegisterCallback(NiActorManager::TEXT_KEY_EVENT, static_cast<NiActorManager::SequenceID>(a1),
+                                           new NiTextKeyMatch(NiFixedString(key)));
+}
+
+void CSkinnedModel::OnFrequency(intptr_t a1, intptr_t a2)
+{
+    const float* pb = reinterpret_cast<const float*>(a2);
+    if (!pb)
+        return;
+    if (m_bActorManagerApplied)
+        SetSequenceFrequency(static_cast<int32_t>(a1), *pb);
+    else
+        QueueMessage(SKINNED_MSG_FREQUENCY, a1, a2, *pb);
+}
+
+void CSkinnedModel::OnSequenceTime(intptr_t a1, intptr_t a2)
+{
+    const float* pb = reinterpret_cast<const float*>(a2);
+    if (m_bActorManagerApplied && pb)
+        SetSequenceTime(static_cast<int32_t>(a1), *pb);
+}
+
+intptr_t CSkinnedModel::TargetAnimationReply()
+{
+    if (m_bActorManagerApplied)
+    {
+        KASSERT(static_cast<int32_t>(m_spActorManager->GetTargetAnimation()) == m_eTargetAnimation);
+        return static_cast<int32_t>(m_spActorManager->GetTargetAnimation());
+    }
+    return m_eTargetAnimation;
+}
+
+void CSkinnedModel::OnPlayEventEffectKey(intptr_t a1, intptr_t a2)
+{
+    if (!m_bActorManagerApplied)
+        QueueMessage(ENTM_PLAY_EVENT_EFFECT_KEY, a1, a2, 0.0f);
+    else if (m_pGameObject)
+        m_pGameObject->OnMessage(nullptr, ENTM_PLAY_EFFECT, a1, a2);
+}
+
+void CSkinnedModel::OnScaleMessage(int32_t id, intptr_t a1, intptr_t a2)
+{
+    const float* pa = reinterpret_cast<const float*>(a1);
+    if (!pa)
+        return;
+    float value = *pa;
+    int32_t as = id;
+    if (id == ENTM_SET_SCALE_FACTOR || id == ENTM_SET_TARGET_SCALE_FACTOR)
+    {
+        value *= m_modelScale;
+        as = id == ENTM_SET_SCALE_FACTOR ? ENTM_SET_SCALE : ENTM_SET_TARGET_SCALE;
+    }
+    if (!m_bActorManagerApplied)
+        QueueMessage(as, a1, a2, value);
+    else if (as == ENTM_SET_SCALE)
+        SetScale(value);
+    else if (as == ENTM_SET_TARGET_SCALE)
+        SetTargetScale(value);
+    else
+        SetTargetAlpha(value);
+}
+
+intptr_t CSkinnedModel::TextKeyTimeReply(STextKeyTimeQuery* query)
+{
+    NiControllerSequence* sequence = m_bActorManagerApplied && query ? FindSequence(query->sequenceId) : nullptr;
+    if (!sequence || !query->keyName)
+        return 0;
+    query->time = sequence->GetKeyTime(NiFixedString(query->keyName));
+    return 1;
+}
+
+intptr_t CSkinnedModel::TextKeysReply(int32_t animation)
+{
+    NiControllerSequence* sequence = m_bActorManagerApplied ? FindSequence(animation) : nullptr;
+    return sequence ? reinterpret_cast<intptr_t>(sequence->GetTextKeys()) : 0;
+}
+
+intptr_t CSkinnedModel::SequenceReply(int32_t animation)
+{
+    return m_bActorManagerApplied ? reinterpret_cast<intptr_t>(FindSequence(animation)) : 0;
+}
+
+intptr_t CSkinnedModel::AnimationDurationReply(int32_t animation, float* out)
+{
+    if (!out)
+        return 0;
+    *out = 0.0f;
+    if (!m_bActorManagerApplied)
+        return 0;
+    NiControllerSequence* sequence = FindSequence(animation);
+    if (!sequence)
+    {
+        ReportMissingAnimation(animation, "없는애니 aniId(%d) modelType(%d) npcType(%d)");
+        return 0;
+    }
+    *out = GetSequenceEndTime(sequence);
+    return 1;
+}
+
+intptr_t CSkinnedModel::AnimationCycleReply(int32_t animation, SIntFloat* out)
+{
+    if (!m_bActorManagerApplied || !out)
+        return 0;
+    NiControllerSequence* sequence = FindSequence(animation);
+    if (!sequence)
+    {
+        ReportMissingAnimation(animation, "없는애니 aniId(%d) modelType(%d) npcType(%d)");
+        return 0;
+    }
+    SIntFloat intFloat{static_cast<int32_t>(sequence->GetCycleType()), GetSequenceEndTime(sequence)};
+    char text[32];
+    std::snprintf(text, sizeof(text), "(%f)", intFloat.floatValue);
+    // clang-format off
+    KASSERT_TEXT(intFloat.floatValue>=0 && intFloat.floatValue<12.0f, text);
+    // clang-format on
+    *out = intFloat;
+    return 1;
+}
+
+void CSkinnedModel::SetLightId(int32_t lightId)
+{
+    m_bRefreshLighting = true;
+    m_lightId = lightId;
+}
+
+void CSkinnedModel::SetShake(bool strong)
+{
+    m_bShake = m_bStrongShake = strong;
+    m_shakeTimer = 0.0f;
+}
+
+void CSkinnedModel::LockAnimation(CEntity* sender, intptr_t animation)
+{
+    OnMessage(sender, SKINNED_MSG_SET_ANIMATION, animation, 0);
+    m_bAnimationLocked = true;
+}
+
+intptr_t CSkinnedModel::AnimationTimeReply(float* out)
+{
+    if (!m_bActorManagerApplied || !out)
+        return 0;
+    *out = GetAnimationPhase();
+    return 1;
 }

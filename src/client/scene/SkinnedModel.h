@@ -122,6 +122,26 @@ private:
     // Messages 170 and 171 for an id the actor lacks: the game object's model and NPC types.
     void ReportMissingAnimation(int32_t id, const char* format);
     intptr_t HandleAppliedMessage(CEntity* sender, int32_t id, intptr_t a1, intptr_t a2, bool& handled);
+    // The cases of OnMessage: a message (or a group handled alike) each. Before the actor is
+    // applied most are queued and replayed once it is.
+    void OnAnimationMessage(int32_t id, intptr_t a1, intptr_t a2);
+    void OnStopSequence(intptr_t a1, intptr_t a2);
+    void OnEndCallback(intptr_t a1, intptr_t a2);
+    void OnTextKeyCallback(intptr_t a1, intptr_t a2);
+    void OnFrequency(intptr_t a1, intptr_t a2);
+    void OnSequenceTime(intptr_t a1, intptr_t a2);
+    intptr_t TargetAnimationReply();
+    void OnPlayEventEffectKey(intptr_t a1, intptr_t a2);
+    void OnScaleMessage(int32_t id, intptr_t a1, intptr_t a2);
+    intptr_t TextKeyTimeReply(STextKeyTimeQuery* query);
+    intptr_t TextKeysReply(int32_t animation);
+    intptr_t SequenceReply(int32_t animation);
+    intptr_t AnimationDurationReply(int32_t animation, float* out);
+    intptr_t AnimationCycleReply(int32_t animation, SIntFloat* out);
+    void SetLightId(int32_t lightId);
+    void SetShake(bool strong);
+    void LockAnimation(CEntity* sender, intptr_t animation);
+    intptr_t AnimationTimeReply(float* out);
 
     NiActorManagerPtr m_spActorManager;
     // The loader thread's hand-over, taken into m_spActorManager after m_bApplyActorManager is seen.

@@ -18,6 +18,7 @@
 #include "client/ui/core/UIRadioButton.h"
 #include "client/ui/core/UIStaticText.h"
 #include "client/ui/core/UIWallpaper.h"
+#include "common/PacketIds.h"
 
 #include <bit>
 #include <cstdio>
@@ -416,11 +417,11 @@ void EquipDoubleClick(UILuaObject* item)
     {
     case 0:
         PrintConsole(KTEXT("생활직업탈착 %d %d"), -1, position);
-        EquipSend(661, -1, position);
+        EquipSend(PACKET_CS_UNEQUIP_LIFE_JOB_ITEM, -1, position);
         break;
     case 1:
         PrintConsole(KTEXT("전투직업탈착 %d %d"), -1, position);
-        EquipSend(654, -1, position);
+        EquipSend(PACKET_CS_UNEQUIP_COMBAT_JOB_ITEM, -1, position);
         break;
     default: break;
     }
@@ -454,7 +455,7 @@ void RepairEquipItem(UILuaObject* item)
         return;
     const SItemData& record = *pItem->GetItemData();
     if (EquipIsRepairable(record) && record.durability != record.maxDurability)
-        EquipSend(671, 1, record.itemType);
+        EquipSend(PACKET_CS_REPAIR_ITEM, 1, record.itemType);
 }
 
 void RequestRepairCost(UILuaObject* item)
@@ -470,7 +471,7 @@ void RequestRepairCost(UILuaObject* item)
         return;
     if (CGameInfo* info = EquipInfo())
         info->SetRepairCost(0);
-    EquipSend(667, record.itemType, 1);
+    EquipSend(PACKET_CS_ASK_REPAIR_COST, record.itemType, 1);
 }
 
 void uiEquip_CheckJobEquip(UILuaObject* frame, int32_t kind)
@@ -533,7 +534,7 @@ void uiEquip_SetButtonMode(UILuaObject* frame, int32_t, bool show)
 void uiEquip_SendLifeStatusPoint()
 {
     if (CGameInfo* info = EquipInfo())
-        EquipSend(460, reinterpret_cast<intptr_t>(info->GetLifeStatus()));
+        EquipSend(PACKET_CS_DISTRIBUTE_LIFE_JOB_POINTS, reinterpret_cast<intptr_t>(info->GetLifeStatus()));
 }
 
 void uiEquip_ChangedStatus(UILuaObject* frame)

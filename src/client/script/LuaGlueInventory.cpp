@@ -19,6 +19,7 @@
 #include "client/ui/core/UIWallpaper.h"
 #include "client/util/Assert.h"
 #include "client/world/GameWorld.h"
+#include "common/PacketIds.h"
 #include "platform/os/Log.h"
 
 #include <atomic>
@@ -103,7 +104,7 @@ void InventoryRepair(const SItemData& record)
 {
     UIManager* ui = InventoryUi();
     if (ui && ui->GetAlternateCursor() && InventoryIsEquipment(record))
-        InventorySend(671, 0, record.serial);
+        InventorySend(PACKET_CS_REPAIR_ITEM, 0, record.serial);
 }
 
 void InventoryDropFromEquipment(const SDragInfo& drag, const SItemData& target, const CGameInfo* info)
@@ -130,7 +131,7 @@ void InventoryDropFromLooting(const SDragInfo& drag, const SItemData& target, CG
     SLootRequest loot;
     loot.serial = static_cast<uint32_t>(drag.extra[2]);
     loot.count = drag.count;
-    InventorySend(704, reinterpret_cast<intptr_t>(&loot), target.serial);
+    InventorySend(HEADER_CS_LOOT_ITEM, reinterpret_cast<intptr_t>(&loot), target.serial);
 }
 
 void InventoryMove(uint32_t fromKind, uint32_t toKind, const SDragInfo& drag, const SItemData& target)
@@ -142,7 +143,8 @@ void InventoryMove(uint32_t fromKind, uint32_t toKind, const SDragInfo& drag, co
     SSlotRef to;
     to.kind = toKind;
     to.slot = static_cast<uint32_t>(target.serial);
-    InventorySend(607, reinterpret_cast<intptr_t>(&from), reinterpret_cast<intptr_t>(&to));
+    InventorySend(HEADER_CS_MOVE_SLOT_INVENTORY_ITEM, reinterpret_cast<intptr_t>(&from),
+                  reinterpret_cast<intptr_t>(&to));
 }
 
 // The inventory or the bank: the same window rules over their own records, money and filter.
@@ -422,12 +424,12 @@ void ItemDrop(UILuaObject* item)
         InventoryOpenCountWindow(ui);
         break;
     }
-    case 5: InventorySend(811, drag.extra[2], drag.count); break;
+    case 5: InventorySend(HEADER_CS_SUBTRACT_ITEM_FROM_EXCHANGE_LIST, drag.extra[2], drag.count); break;
     case 6: InventoryDropFromLooting(drag, target, info, ui); break;
-    case 7: InventorySend(564, drag.extra[2], drag.count); break;
+    case 7: InventorySend(PACKET_CS_REMOVE_PROCESSING_ITEM, drag.extra[2], drag.count); break;
     case 9:
         if (drag.count > 0)
-            InventorySend(117, drag.extra[4]);
+            InventorySend(PACKET_CS_TAKE_POST_ITEM, drag.extra[4]);
         break;
     default: break;
     }

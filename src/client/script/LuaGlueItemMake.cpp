@@ -15,6 +15,7 @@
 #include "client/ui/core/UIManager.h"
 #include "client/ui/core/UIStaticText.h"
 #include "client/ui/core/UIWallpaper.h"
+#include "common/PacketIds.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -276,7 +277,7 @@ void ItemMakeing_SelectMaking(UILuaObject* frame)
     // Asked again by the game when a run of makings has ended.
     if (CGameInfo* info = LuaGlueGameInfo())
         info->SetCurrentMakingId(static_cast<uint32_t>(value));
-    ItemMakeSend(551, value);
+    ItemMakeSend(PACKET_CS_PREPARE_MAKING, value);
 }
 
 void ItemMaking_RefreshItemMake(UILuaObject* frame)
@@ -351,9 +352,9 @@ void ItemMakeing_MakingStart(UILuaObject*)
             ui->ShowMessageBoxById(-1, -1, kItemMakeNoRecordBox, 0);
     }
     else if (count == 1)
-        ItemMakeSend(554);
+        ItemMakeSend(PACKET_CS_START_MAKING);
     else
-        ItemMakeSend(558, count);
+        ItemMakeSend(PACKET_CS_CONTINUOUS_MAKING, count);
 }
 
 void ItemMakeing_AllMakingStart(UILuaObject* frame)
@@ -365,14 +366,14 @@ void ItemMakeing_AllMakingStart(UILuaObject* frame)
     own.count = std::max(1, ItemMakeAffordableCount());
     ItemMakeSetText(LuaGlueWindowOf(frame), "UIStaticText", "Count", std::to_string(own.count), "pCountText");
     if (info->IsItemMakeRefresh())
-        ItemMakeSend(558, own.count);
+        ItemMakeSend(PACKET_CS_CONTINUOUS_MAKING, own.count);
     else if (UIManager* ui = ItemMakeUi())
         ui->ShowMessageBoxById(-1, -1, kItemMakeNoRecordBox, 0);
 }
 
 void ItemMakeing_MakingStop()
 {
-    ItemMakeSend(557);
+    ItemMakeSend(PACKET_CS_CANCEL_MAKING);
 }
 
 void ItemMakeing_MakeingClose()
@@ -380,7 +381,7 @@ void ItemMakeing_MakeingClose()
     if (UIManager* ui = ItemMakeUi())
         ui->CloseWindow(UIID_ITEM_MAKE);
     if (ItemMakeWindow().refreshed)
-        ItemMakeSend(557);
+        ItemMakeSend(PACKET_CS_CANCEL_MAKING);
     if (CGameInfo* info = LuaGlueGameInfo())
         info->SetItemMakeBusy(0);
     DeleteTooltip();

@@ -10,6 +10,7 @@
 #include "client/ui/UIXmlAniIcon.h"
 #include "client/ui/core/UIImageButton.h"
 #include "client/ui/core/UIManager.h"
+#include "common/PacketIds.h"
 
 #include <algorithm>
 #include <string>
@@ -222,7 +223,8 @@ void jewelComposition_StartJewelComposition(UILuaObject* frame)
     }
     PrintConsole("StartJewelComposition %d %d", kJewelComposeSlots, filled);
     if (filled == kJewelComposeSlots && info && CNetworkMgr::Exists())
-        CNetworkMgr::Get()->SendPacket(631, info->GetCompositionItem(), reinterpret_cast<intptr_t>(jewels));
+        CNetworkMgr::Get()->SendPacket(PACKET_CS_USE_SYNTHESIS_ITEM, info->GetCompositionItem(),
+                                       reinterpret_cast<intptr_t>(jewels));
 }
 
 void jewelComposition_JewelBoxClose()
@@ -230,6 +232,6 @@ void jewelComposition_JewelBoxClose()
     if (UIManager::IsCreated())
         UIManager::Get()->CloseWindow(UIID_JEWEL_COMPOSITION);
     if (CNetworkMgr::Exists())
-        CNetworkMgr::Get()->SendPacket(630);
+        CNetworkMgr::Get()->SendPacket(PACKET_CS_CANCEL_SYNTHESIS);
 }
 } // namespace LuaGlue

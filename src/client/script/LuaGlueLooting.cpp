@@ -15,6 +15,7 @@
 #include "client/ui/core/UIImageButton.h"
 #include "client/ui/core/UIManager.h"
 #include "client/world/GameWorld.h"
+#include "common/PacketIds.h"
 #include "platform/input/DIKeys.h"
 
 #include <iterator>
@@ -35,7 +36,7 @@ void LootingTake(const SItemData& item)
     loot.serial = static_cast<uint32_t>(item.serial);
     loot.count = item.count;
     if (CNetworkMgr::Exists())
-        CNetworkMgr::Get()->SendPacket(704, reinterpret_cast<intptr_t>(&loot), -1);
+        CNetworkMgr::Get()->SendPacket(HEADER_CS_LOOT_ITEM, reinterpret_cast<intptr_t>(&loot), -1);
 }
 
 // The gathering buttons of the collect window, the skill that shows each and the prop's action
@@ -83,7 +84,7 @@ void SetLootingItem(UILuaObject* frame)
 void ExitLooting()
 {
     if (CNetworkMgr::Exists())
-        CNetworkMgr::Get()->SendPacket(707);
+        CNetworkMgr::Get()->SendPacket(PACKET_CS_END_LOOTING);
 }
 
 void LootingItemDoubleClick(UILuaObject* item)

@@ -14,6 +14,7 @@
 #include "client/ui/core/UIStaticText.h"
 #include "client/ui/core/UIWallpaper.h"
 #include "client/ui/core/UIWindow.h"
+#include "common/PacketIds.h"
 
 #include <algorithm>
 #include <climits>
@@ -453,7 +454,7 @@ void CloseMerchant(UILuaObject*)
         ui->CloseWindow(kMerchantItemCountWindow);
         ui->ShowWindow(kMerchantInventoryWindow, false);
     }
-    MerchantSend(862);
+    MerchantSend(PACKET_CS_END_MERCHANT_TRADE);
 }
 
 void BuyMerchantItem()
@@ -467,7 +468,7 @@ void ClickRepairButton(int32_t all)
 {
     if (all != 0)
     {
-        MerchantSend(673);
+        MerchantSend(PACKET_CS_REPAIR_ALL_ITEMS);
         return;
     }
     if (!UIManager::IsCreated())

@@ -192,7 +192,7 @@ void Post_PostPageCount(UILuaObject* frame)
 void Post_DetailSend(int32_t mailId)
 {
     if (mailId != -1)
-        PostSend(115, mailId);
+        PostSend(PACKET_CS_REQUEST_POST, mailId);
 }
 
 void Post_MakeMail(UILuaObject*)
@@ -268,14 +268,14 @@ void PostDetail_View(UILuaObject* frame)
 void PostDetail_ClickedMailDelect()
 {
     if (const CGameInfo* info = LuaGlueGameInfo())
-        PostSend(119, info->GetPostDetail().postId);
+        PostSend(PACKET_CS_DELETE_POST, info->GetPostDetail().postId);
 }
 
 void PostDetail_ItemDoubleClick(UILuaObject* item)
 {
     auto* control = LuaGlueObjectAs<UIItem>(item, "PostDetail_ItemDoubleClick", "UIItem");
     if (control && control->GetItemData()->count > 0)
-        PostSend(117, control->GetItemData()->quickSlotIndex);
+        PostSend(PACKET_CS_TAKE_POST_ITEM, control->GetItemData()->quickSlotIndex);
 }
 
 void PostDetail_clickedMoney()
@@ -285,7 +285,7 @@ void PostDetail_clickedMoney()
         return;
     const auto& attachments = info->GetPostDetail().attachments;
     if (size_t(kPostMoneySlot) < attachments.size() && attachments[size_t(kPostMoneySlot)].count > 0)
-        PostSend(117, kPostMoneySlot);
+        PostSend(PACKET_CS_TAKE_POST_ITEM, kPostMoneySlot);
 }
 
 void PostDetail_DelectItem(UILuaObject* frame)

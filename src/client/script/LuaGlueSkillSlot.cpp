@@ -23,6 +23,7 @@
 #include "client/ui/core/UIStaticText.h"
 #include "client/ui/core/UIWallpaper.h"
 #include "client/world/GameWorld.h"
+#include "common/PacketIds.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -812,6 +813,6 @@ int32_t StramOver()
 void UseStreamGaugeClick()
 {
     if (StramOver() == 1 && CNetworkMgr::Exists())
-        CNetworkMgr::Get()->SendPacket(308);
+        CNetworkMgr::Get()->SendPacket(PACKET_CS_USE_STREAM_GAUGE);
 }
 } // namespace LuaGlue

@@ -20,6 +20,7 @@
 #include "client/ui/core/UIStaticText.h"
 #include "client/util/Assert.h"
 #include "client/world/GameWorld.h"
+#include "common/PacketIds.h"
 #include "engine/main/NiPoint3.h"
 
 #include <cstdio>
@@ -301,7 +302,7 @@ void SendNeedRepairAllCostPacket()
     if (CGameInfo* info = StatusInfo())
         info->SetRepairAllCost(0);
     if (CNetworkMgr::Exists())
-        CNetworkMgr::Get()->SendPacket(669);
+        CNetworkMgr::Get()->SendPacket(PACKET_CS_ASK_REPAIR_ALL_COST);
 }
 
 void PlayerEquipChanged(UILuaObject* frame)
@@ -380,7 +381,7 @@ void JobChangeButtonClick()
         asked = 1;
     }
     if (asked >= 0 && CNetworkMgr::Exists())
-        CNetworkMgr::Get()->SendPacket(190, asked);
+        CNetworkMgr::Get()->SendPacket(PACKET_CS_CHANGE_JOB_LINE, asked);
 }
 
 void StremaCheck(UILuaObject* frame)

@@ -16,6 +16,7 @@
 #include "client/ui/core/UIManager.h"
 #include "client/ui/core/UIStaticText.h"
 #include "client/ui/core/UIWallpaper.h"
+#include "common/PacketIds.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -316,7 +317,7 @@ void StuffMake_SelectStuffMaking(UILuaObject* frame)
     // Asked again by the game when a processing has ended.
     if (CGameInfo* info = LuaGlueGameInfo())
         info->SetCurrentProcessingId(static_cast<uint32_t>(value));
-    StuffMakeSend(560, value);
+    StuffMakeSend(PACKET_CS_PREPARE_PROCESSING, value);
 }
 
 void StuffMake_SelectAble(UILuaObject* frame)
@@ -342,7 +343,7 @@ void StuffMake_ItemClick(UILuaObject* item)
     const SItemData* entry = info->FindStuffItemByType(record->typeId);
     if (entry && entry->count >= record->count)
         return;
-    StuffMakeSend(562, record->serial, 1);
+    StuffMakeSend(PACKET_CS_ADD_PROCESSING_ITEM, record->serial, 1);
 }
 
 void StuffMake_UpStuffItem(UILuaObject* frame, int32_t index)
@@ -353,7 +354,7 @@ void StuffMake_UpStuffItem(UILuaObject* frame, int32_t index)
         return;
     const SItemData* inventory = info->GetInventoryItem(item->serial);
     if (inventory && int64_t(inventory->count) >= int64_t(item->count) + 1)
-        StuffMakeSend(562, item->serial, 1);
+        StuffMakeSend(PACKET_CS_ADD_PROCESSING_ITEM, item->serial, 1);
 }
 
 void StuffMake_DownStuffItem(UILuaObject* frame, int32_t index)
@@ -363,7 +364,7 @@ void StuffMake_DownStuffItem(UILuaObject* frame, int32_t index)
         return;
     PrintConsole("DownStuffItem %d %d", index, item->itemType);
     if (!StuffMakeIsEmpty(*item))
-        StuffMakeSend(564, item->serial, 1);
+        StuffMakeSend(PACKET_CS_REMOVE_PROCESSING_ITEM, item->serial, 1);
 }
 
 void StuffMake_AllStuffItem(UILuaObject* frame, int32_t index)
@@ -377,14 +378,14 @@ void StuffMake_AllStuffItem(UILuaObject* frame, int32_t index)
         return;
     // Counts come from the server: the rest of the stack is worked out without overflow.
     const int64_t rest = std::min<int64_t>(int64_t(inventory->count) - item->count, INT32_MAX);
-    StuffMakeSend(562, item->serial, static_cast<intptr_t>(rest));
+    StuffMakeSend(PACKET_CS_ADD_PROCESSING_ITEM, item->serial, static_cast<intptr_t>(rest));
 }
 
 void StuffMake_StuffItemRClick(UILuaObject* item)
 {
     const SItemData* record = StuffMakeControlItem(item, "StuffMake_StuffItemRClick");
     if (record && !StuffMakeIsEmpty(*record))
-        StuffMakeSend(564, record->serial, record->count);
+        StuffMakeSend(PACKET_CS_REMOVE_PROCESSING_ITEM, record->serial, record->count);
 }
 
 void StuffMake_DragStart(UILuaObject* item, UILuaObject*)
@@ -414,7 +415,7 @@ void StuffMake_Drop(UILuaObject* frame)
         if (drag.count < 2)
         {
             if (StuffMakeFits(info, drag.extra[2], drag.count))
-                StuffMakeSend(562, drag.extra[2], drag.count);
+                StuffMakeSend(PACKET_CS_ADD_PROCESSING_ITEM, drag.extra[2], drag.count);
         }
         else
         {
@@ -437,7 +438,7 @@ void StuffMake_ItemDrop(UILuaObject* frame)
         return;
     const SDragInfo& drag = *ui->GetDragInfo();
     if (drag.kind == kStuffMakeDragProcessing)
-        StuffMakeSend(564, drag.extra[2], drag.count);
+        StuffMakeSend(PACKET_CS_REMOVE_PROCESSING_ITEM, drag.extra[2], drag.count);
     LuaGlueWindowOf(frame)->DoRefresh();
 }
 
@@ -447,7 +448,7 @@ void StuffMake_StuffMakingStart(UILuaObject*)
     if (!info)
         return;
     if (info->IsStuffMakeRefresh())
-        StuffMakeSend(566);
+        StuffMakeSend(PACKET_CS_START_PROCESSING);
     else if (UIManager* ui = StuffMakeUi())
         ui->ShowMessageBoxById(-1, -1, kStuffMakeNoRecordBox, 0);
 }
@@ -457,7 +458,7 @@ void StuffMake_StuffMakeClose()
     if (UIManager* ui = StuffMakeUi())
         ui->CloseWindow(UIID_STUFF_MAKE);
     if (StuffMakeRefreshedFlag())
-        StuffMakeSend(569);
+        StuffMakeSend(PACKET_CS_CANCEL_PROCESSING);
     DeleteTooltip();
 }
 } // namespace LuaGlue

@@ -21,6 +21,7 @@
 #include "client/ui/core/UISingleLineEditControl.h"
 #include "client/ui/core/UIStaticTextMultilineNoScroll.h"
 #include "client/world/GameWorld.h"
+#include "common/PacketIds.h"
 #include "platform/os/Time.h"
 
 #include <iterator>
@@ -319,18 +320,18 @@ void DropSelectItemCount(int32_t count)
             TargetOpenAtMouse(ui, kTargetDeleteWindow);
         }
         else if (drag.pendingKind == 4)
-            TargetSend(861, drag.extra[2], count);
+            TargetSend(PACKET_CS_SELL_ITEM, drag.extra[2], count);
         break;
     case 4:
         if (drag.pendingKind == 0)
-            TargetSend(856, drag.typeId, count);
+            TargetSend(PACKET_CS_BUY_ITEM, drag.typeId, count);
         break;
-    case 5: TargetSend(808, drag.extra[2], count); break;
+    case 5: TargetSend(HEADER_CS_ADD_ITEM_TO_EXCHANGE_LIST, drag.extra[2], count); break;
     case 6: {
         SLootRequest loot;
         loot.serial = static_cast<uint32_t>(drag.extra[2]);
         loot.count = count;
-        TargetSend(704, reinterpret_cast<intptr_t>(&loot), info->GetPendingLootSlot());
+        TargetSend(HEADER_CS_LOOT_ITEM, reinterpret_cast<intptr_t>(&loot), info->GetPendingLootSlot());
         break;
     }
     case 7: {
@@ -338,7 +339,7 @@ void DropSelectItemCount(int32_t count)
         const SItemData* inventory = info->GetInventoryItem(drag.extra[2]);
         const SItemData* entry = info->FindStuffItem(drag.extra[2]);
         if (!inventory || !entry || int64_t(inventory->count) >= int64_t(entry->count) + count)
-            TargetSend(562, drag.extra[2], count);
+            TargetSend(PACKET_CS_ADD_PROCESSING_ITEM, drag.extra[2], count);
         break;
     }
     case 8:
@@ -408,7 +409,7 @@ void ItemDel()
     SSlotRef slot;
     slot.kind = drag.kind == 0 ? 0 : 1;
     slot.slot = static_cast<uint32_t>(drag.extra[2]);
-    TargetSend(609, reinterpret_cast<intptr_t>(&slot), info->GetDropItemCount());
+    TargetSend(HEADER_CS_DISCARD_SLOT_ITEM, reinterpret_cast<intptr_t>(&slot), info->GetDropItemCount());
 }
 
 void StatusButtonClick()

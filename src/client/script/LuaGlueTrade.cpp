@@ -15,6 +15,7 @@
 #include "client/ui/core/UIWallpaper.h"
 #include "client/ui/core/UIWindow.h"
 #include "client/world/GameWorld.h"
+#include "common/PacketIds.h"
 
 #include <algorithm>
 #include <map>
@@ -239,7 +240,7 @@ void TradeItemDoubleClick(UILuaObject*)
 
 void CloseTrade()
 {
-    TradeSend(821);
+    TradeSend(PACKET_CS_CANCEL_EXCHANGE);
 }
 
 void SetReadyMode(UILuaObject* frame)
@@ -255,12 +256,12 @@ void SetReadyMode(UILuaObject* frame)
         b.ready->SetShow(false);
         b.cancel->SetShow(true);
         b.alphaBox->SetShow(true);
-        TradeSend(814);
+        TradeSend(PACKET_CS_EXCHANGE_READY);
         info->SetTradeState(0);
         break;
     case 2:
         b.trade->Enable(false);
-        TradeSend(819);
+        TradeSend(PACKET_CS_REQUEST_EXCHANGE_COMPLETION);
         break;
     case 3:
         b.trade->Enable(true);
@@ -352,16 +353,16 @@ void RefreshTradeMoney(UILuaObject* frame)
 
 void uiTrade_ReadyCancle(UILuaObject*)
 {
-    TradeSend(817);
+    TradeSend(PACKET_CS_REQUEST_EXCHANGE_AGAIN);
 }
 
 void ClickTradeAccept()
 {
-    TradeSend(805);
+    TradeSend(PACKET_CS_ACCEPT_EXCHANGE);
 }
 
 void ClickTradeCancel()
 {
-    TradeSend(806);
+    TradeSend(PACKET_CS_REFUSE_EXCHANGE);
 }
 } // namespace LuaGlue

@@ -15,6 +15,7 @@
 #include "client/ui/core/UIManager.h"
 #include "client/ui/core/UIWallpaper.h"
 #include "client/world/GameWorld.h"
+#include "common/PacketIds.h"
 #include "engine/main/NiPoint3.h"
 
 #include <algorithm>
@@ -179,7 +180,7 @@ void CheckWindowClose(UILuaObject*, int32_t uiid, bool distanceCheck)
     case UIID_GUILD_MAKE:
     case UIID_POST:
         if (CNetworkMgr::Exists())
-            CNetworkMgr::Get()->SendPacket(354);
+            CNetworkMgr::Get()->SendPacket(PACKET_CS_DIALOGUE_CANCEL);
         ui->CloseWindow(uiid);
         break;
     default: ui->CloseWindow(uiid); break;

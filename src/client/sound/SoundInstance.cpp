@@ -47,26 +47,29 @@ int32_t ISoundInstance::OnMessage(int32_t code, ISoundBaseObject* sender)
 {
     switch (code)
     {
-    case MESSAGE_TAKE_CONTROL:
-        SetPaused(true);
-        SetHold(true);
-        if (sender)
-            sender->SetHold(true);
-        return 1;
-    case MESSAGE_RETURN_CONTROL_DONE:
-        SetHold(false);
-        SetPaused(false);
-        if (sender)
-            sender->SetHold(false);
-        return ISoundOBject::OnMessage(MESSAGE_PROCESSOR_DONE, sender);
-    case MESSAGE_RETURN_CONTROL:
-        SetPaused(false);
-        SetHold(false);
-        if (sender)
-            sender->SetHold(false);
-        return 1;
+    case MESSAGE_TAKE_CONTROL: return TakeControl(sender);
+    case MESSAGE_RETURN_CONTROL_DONE: return ReturnControl(sender, true);
+    case MESSAGE_RETURN_CONTROL: return ReturnControl(sender, false);
     default: return ISoundOBject::OnMessage(code, sender);
     }
+}
+
+int32_t ISoundInstance::TakeControl(ISoundBaseObject* sender)
+{
+    SetPaused(true);
+    SetHold(true);
+    if (sender)
+        sender->SetHold(true);
+    return 1;
+}
+
+int32_t ISoundInstance::ReturnControl(ISoundBaseObject* sender, bool processorDone)
+{
+    SetPaused(false);
+    SetHold(false);
+    if (sender)
+        sender->SetHold(false);
+    return processorDone ? ISoundOBject::OnMessage(MESSAGE_PROCESSOR_DONE, sender) : 1;
 }
 
 void ISoundInstance::SetVolume(float volume)

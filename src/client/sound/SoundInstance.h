@@ -37,6 +37,11 @@ public:
     FMOD::Channel** GetChannelSlot() { return &m_channel; }
 
 private:
+    // Paused and held with the object that took the channel over; given back, playing again
+    // (and, when the taker is done, the processor told so).
+    int32_t TakeControl(ISoundBaseObject* sender);
+    int32_t ReturnControl(ISoundBaseObject* sender, bool processorDone);
+
     FMOD::Channel* m_channel = nullptr;
 };
 

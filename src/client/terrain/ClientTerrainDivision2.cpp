@@ -16,7 +16,7 @@
 #include "engine/main/NiIntegerExtraData.h"
 #include "engine/main/NiPixelFormat.h"
 #include "engine/main/NiShaderFactory.h"
-#include "engine/system/NiFile.h"
+#include "engine/system/NiWholeFile.h"
 #include "platform/os/ByteOrder.h"
 
 #include <algorithm>
@@ -28,6 +28,9 @@ namespace
 {
 
 constexpr float kTerrainMapHalfLength = 2560.0f;
+// Above the largest file a valid header describes (the widest grid with the densest lightmap,
+// about 430 MB): a larger one is refused before it is read.
+constexpr unsigned int kMaxTerrainFileBytes = 1u << 30;
 
 std::string TerrainVersionText(const SVersion& v)
 {
@@ -35,71 +38,6 @@ std::string TerrainVersionText(const SVersion& v)
 }
 
 } // namespace
-
-// Reads a terrain file front to back; every read and skip is checked against the bytes left.
-class CClientTerrainDivision2::CReader
-{
-public:
-    explicit CReader(NiFile* file) : m_file(file), m_left(file->GetFileSize()), m_scratch(65536) {}
-    uint64_t Left() const { return m_left; }
-    bool Read(void* out, uint64_t n)
-    {
-        if (n > m_left)
-            return false;
-        auto* p = static_cast<uint8_t*>(out);
-        while (n > 0)
-        {
-            const unsigned int chunk = static_cast<unsigned int>(std::min<uint64_t>(n, 1u << 26));
-            if (m_file->Read(p, chunk) != chunk)
-            {
-                m_left = 0;
-                return false;
-            }
-            p += chunk;
-            n -= chunk;
-            m_left -= chunk;
-        }
-        return true;
-    }
-    bool Skip(uint64_t n)
-    {
-        if (n > m_left)
-            return false;
-        while (n > 0)
-        {
-            const unsigned int chunk = static_cast<unsigned int>(std::min<uint64_t>(n, m_scratch.size()));
-            if (m_file->Read(m_scratch.data(), chunk) != chunk)
-            {
-                m_left = 0;
-                return false;
-            }
-            n -= chunk;
-            m_left -= chunk;
-        }
-        return true;
-    }
-    bool I32(int32_t& v)
-    {
-        uint8_t p[4];
-        if (!Read(p, 4))
-            return false;
-        v = ReadLEI32(p);
-        return true;
-    }
-    bool F32(float& f)
-    {
-        uint8_t p[4];
-        if (!Read(p, 4))
-            return false;
-        f = ReadLEF32(p);
-        return true;
-    }
-
-private:
-    NiFile* m_file;
-    uint64_t m_left;
-    std::vector<uint8_t> m_scratch; // skipped bytes land here (kept off the loader's stack)
-};
 
 CClientTerrainDivision2::SFog CClientTerrainDivision2::ms_fog;
 
@@ -187,16 +125,29 @@ bool CClientTerrainDivision2::ReadTerrainFile(const char* path)
         report.Add("quadrant " + std::to_string(m_quadrantType) + " is not 0 to 4");
         return false;
     }
-    std::unique_ptr<NiFile> file(path ? NiFile::GetFile(path, NiFile::READ_ONLY, 0x10000) : nullptr);
-    if (!file || !*file)
+    std::vector<uint8_t> bytes;
+    if (!NiReadWholeFile(path, kMaxTerrainFileBytes, bytes, 0x10000))
     {
         report.Add("cannot be opened");
         return false;
     }
-    CReader in(file.get());
+    if (!ReadTerrainBytes(bytes, report))
+        return false;
+    std::vector<uint8_t>().swap(bytes);
+    BuildSectors();
+    if (QuitRequested())
+        return false;
+    m_bInitalized.store(true, std::memory_order_release);
+    SetPercent(100.0f);
+    return true;
+}
+
+bool CClientTerrainDivision2::ReadTerrainBytes(const std::vector<uint8_t>& bytes, CFileReport& report)
+{
+    ByteCursor in(bytes);
     SetPercent(1.0f);
     char magic[7];
-    if (!in.Read(magic, 7) || std::memcmp(magic, "Terrain", 7) != 0)
+    if (!in.Bytes(magic, 7) || std::memcmp(magic, "Terrain", 7) != 0)
     {
         report.Add("not a terrain file");
         return false;
@@ -224,14 +175,7 @@ bool CClientTerrainDivision2::ReadTerrainFile(const char* path)
         report.Add("ms_version >= version: version " + TerrainVersionText(version) + " is too new");
     if (version < SVersion{2, 0})
         report.Add("version >= SVersion(2, 0): version " + TerrainVersionText(version));
-    if (!ReadBody(in, version, cellSize, fileShift, report))
-        return false;
-    BuildSectors();
-    if (QuitRequested())
-        return false;
-    m_bInitalized.store(true, std::memory_order_release);
-    SetPercent(100.0f);
-    return true;
+    return ReadBody(in, version, cellSize, fileShift, report);
 }
 
 void CClientTerrainDivision2::SetupGrid(float cellSize, int32_t shift)
@@ -260,7 +204,7 @@ void CClientTerrainDivision2::SetupGrid(float cellSize, int32_t shift)
 
 // One square block of the file (fileSide rows of fileSide elements) of which the terrain takes
 // the quadrant's rows and columns; rows of the quadrant go to out one after the other.
-bool CClientTerrainDivision2::ReadGridBlock(CReader& in, int32_t fileWidth, size_t elementBytes, int32_t scale,
+bool CClientTerrainDivision2::ReadGridBlock(ByteCursor& in, int32_t fileWidth, size_t elementBytes, int32_t scale,
                                             uint8_t* out)
 {
     // scale 0: height samples (W + 1 a side); otherwise scale texels a cell.
@@ -285,14 +229,14 @@ bool CClientTerrainDivision2::ReadGridBlock(CReader& in, int32_t fileWidth, size
             continue;
         }
         uint8_t* row = out + (y - offY) * side * elementBytes;
-        if (!in.Skip(offX * elementBytes) || !in.Read(row, side * elementBytes) ||
+        if (!in.Skip(offX * elementBytes) || !in.Bytes(row, side * elementBytes) ||
             !in.Skip(rowBytes - (offX + side) * elementBytes))
             return false;
     }
     return true;
 }
 
-bool CClientTerrainDivision2::ReadBody(CReader& in, const SVersion& version, float cellSize, int32_t fileShift,
+bool CClientTerrainDivision2::ReadBody(ByteCursor& in, const SVersion& version, float cellSize, int32_t fileShift,
                                        CFileReport& report)
 {
     auto cut = [&report](const char* block) {
@@ -408,7 +352,7 @@ bool CClientTerrainDivision2::ReadBody(CReader& in, const SVersion& version, flo
     return !QuitRequested();
 }
 
-bool CClientTerrainDivision2::ReadLightmap(CReader& in, int32_t fileWidth, CFileReport& report)
+bool CClientTerrainDivision2::ReadLightmap(ByteCursor& in, int32_t fileWidth, CFileReport& report)
 {
     int32_t t = 0;
     if (!in.I32(t))
@@ -447,7 +391,7 @@ bool CClientTerrainDivision2::ReadLightmap(CReader& in, int32_t fileWidth, CFile
     return true;
 }
 
-bool CClientTerrainDivision2::ReadHoleMasks(CReader& in, int32_t fileWidth)
+bool CClientTerrainDivision2::ReadHoleMasks(ByteCursor& in, int32_t fileWidth)
 {
     const int32_t fileSectors = fileWidth >> ms_sectorShift;
     const int32_t offX = m_quadrantType >= 2 && m_quadrantType < QT_ALL ? m_numSectorX : 0;
@@ -461,7 +405,7 @@ bool CClientTerrainDivision2::ReadHoleMasks(CReader& in, int32_t fileWidth)
             if (!present)
                 continue;
             auto mask = std::make_unique<std::array<uint8_t, 8>>();
-            if (!in.Read(mask->data(), 8))
+            if (!in.Bytes(mask->data(), 8))
                 return false;
             const int32_t lx = sx - offX, ly = sy - offY;
             if (lx >= 0 && lx < m_numSectorX && ly >= 0 && ly < m_numSectorY)
@@ -470,7 +414,7 @@ bool CClientTerrainDivision2::ReadHoleMasks(CReader& in, int32_t fileWidth)
     return true;
 }
 
-bool CClientTerrainDivision2::ReadSectorRecords(CReader& in, int32_t fileWidth, size_t recordBytes,
+bool CClientTerrainDivision2::ReadSectorRecords(ByteCursor& in, int32_t fileWidth, size_t recordBytes,
                                                 const std::function<void(int32_t, const uint8_t*)>& store)
 {
     const int32_t fileSectors = fileWidth >> ms_sectorShift;
@@ -482,7 +426,7 @@ bool CClientTerrainDivision2::ReadSectorRecords(CReader& in, int32_t fileWidth, 
     for (int32_t sy = 0; sy < fileSectors; ++sy)
         for (int32_t sx = 0; sx < fileSectors; ++sx)
         {
-            if (QuitRequested() || !in.Read(record, recordBytes))
+            if (QuitRequested() || !in.Bytes(record, recordBytes))
                 return false;
             const int32_t lx = sx - offX, ly = sy - offY;
             if (lx >= 0 && lx < m_numSectorX && ly >= 0 && ly < m_numSectorY)
@@ -491,7 +435,7 @@ bool CClientTerrainDivision2::ReadSectorRecords(CReader& in, int32_t fileWidth, 
     return true;
 }
 
-bool CClientTerrainDivision2::ReadLayerNames(CReader& in, int32_t fileWidth, CFileReport& report)
+bool CClientTerrainDivision2::ReadLayerNames(ByteCursor& in, int32_t fileWidth, CFileReport& report)
 {
     int32_t oneSet = 0;
     if (!in.I32(oneSet))
@@ -518,7 +462,7 @@ bool CClientTerrainDivision2::ReadLayerNames(CReader& in, int32_t fileWidth, CFi
                 report.Add("nameLen < 1024: nameLen(" + std::to_string(nameLen) + "), kept to 1023 bytes");
             const size_t take = std::min<size_t>(static_cast<size_t>(nameLen), 1023);
             char text[1024] = {};
-            if (!in.Read(text, take) || !in.Skip(static_cast<uint64_t>(nameLen) - take))
+            if (!in.Bytes(text, take) || !in.Skip(static_cast<size_t>(nameLen) - take))
                 return false;
             if (s == 0)
                 kept.assign(text, strnlen(text, take));

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+class ByteCursor;
 class CCamera;
 class CClientTerrainSectionDivision2;
 class CFileReport;
@@ -139,19 +140,19 @@ private:
         int32_t x0, y0, x1, y1;
         float tx, ty;
     };
-    class CReader;
 
     void Clear();
     bool QuitRequested() const { return m_bQuitRequested.load(std::memory_order_acquire); }
     void SetPercent(float percent);
     void SetupGrid(float cellSize, int32_t shift);
-    bool ReadBody(CReader& in, const SVersion& version, float cellSize, int32_t fileShift, CFileReport& report);
-    bool ReadGridBlock(CReader& in, int32_t fileWidth, size_t elementBytes, int32_t scale, uint8_t* out);
-    bool ReadLightmap(CReader& in, int32_t fileWidth, CFileReport& report);
-    bool ReadHoleMasks(CReader& in, int32_t fileWidth);
-    bool ReadSectorRecords(CReader& in, int32_t fileWidth, size_t recordBytes,
+    bool ReadTerrainBytes(const std::vector<uint8_t>& bytes, CFileReport& report);
+    bool ReadBody(ByteCursor& in, const SVersion& version, float cellSize, int32_t fileShift, CFileReport& report);
+    bool ReadGridBlock(ByteCursor& in, int32_t fileWidth, size_t elementBytes, int32_t scale, uint8_t* out);
+    bool ReadLightmap(ByteCursor& in, int32_t fileWidth, CFileReport& report);
+    bool ReadHoleMasks(ByteCursor& in, int32_t fileWidth);
+    bool ReadSectorRecords(ByteCursor& in, int32_t fileWidth, size_t recordBytes,
                            const std::function<void(int32_t, const uint8_t*)>& store);
-    bool ReadLayerNames(CReader& in, int32_t fileWidth, CFileReport& report);
+    bool ReadLayerNames(ByteCursor& in, int32_t fileWidth, CFileReport& report);
     void ComputeBound();
     void CreateMixTextures(const std::vector<uint32_t>& table1, const std::vector<uint32_t>& table2);
     void BuildSectors();

@@ -24,6 +24,7 @@
 #include "client/world/GameCamera.h"
 #include "client/world/GameWorld.h"
 #include "client/world/WorldFrame.h"
+#include "common/PacketIds.h"
 #include "platform/input/DIKeys.h"
 #include "platform/os/AsyncKeyState.h"
 
@@ -647,13 +648,13 @@ void CGameWorld::ProcessActionKeys(const CGameInfo* info)
     {
         PrintConsole("%s", "스트림 사용합니다");
         if (net)
-            net->SendPacket(308);
+            net->SendPacket(PACKET_CS_USE_STREAM_GAUGE);
     }
     // C: the other job line, for a player with a combat job who is not riding.
     const auto* player = static_cast<const CCharacter*>(::DynamicCast(&CCharacter::ms_RTTI, m_pPlayer));
     if (WorldInputBindingPressed(WORLD_INPUT_BINDING_JOB_LINE) && info && net && info->GetCombatJob() != 0 && player &&
         !player->GetVehicle() && info->GetJobClass() <= 1)
-        net->SendPacket(190, info->GetJobClass() == 0 ? 1 : 0);
+        net->SendPacket(PACKET_CS_CHANGE_JOB_LINE, info->GetJobClass() == 0 ? 1 : 0);
     // F1: the combo skill while its counter shows.
     const UIManager* ui = UIManager::Get();
     if (WorldInputBindingPressed(WORLD_INPUT_BINDING_COMBO_SKILL) && info && ui &&
@@ -752,7 +753,7 @@ void CGameWorld::ApplyClickAction(uint64_t objectId, bool leftReleased, bool rig
             else if (kind == WORLD_KIND_GATHERABLE)
                 SendMessageToPlayer(ENTM_COLLECT, idArg, 0);
             else if (CNetworkMgr* net = CNetworkMgr::Get())
-                net->SendPacket(851, idArg);
+                net->SendPacket(PACKET_CS_SELECT_MERCHANT, idArg);
         }
     }
     else

@@ -168,53 +168,32 @@ bool NiD3DShaderFactory::GetShaderInterfaceOption(NiShader* pkShader) const
 
 void NiD3DShaderFactory::InsertLibrary(NiShaderLibrary* pkLibrary)
 {
-    if (!pkLibrary || !pkLibrary->GetName())
-        return;
-    // The old entry's key is the old library's name: the entry goes before that library does.
-    NiShaderLibraryPtr spFormer;
-    if (m_kLibraries.GetAt(pkLibrary->GetName(), spFormer))
-        m_kLibraries.RemoveAt(pkLibrary->GetName());
-    m_kLibraries.SetAt(pkLibrary->GetName(), pkLibrary);
-    m_kLibraryPos = nullptr;
+    m_kLibraries.Insert(pkLibrary);
 }
 
 NiShaderLibrary* NiD3DShaderFactory::FindLibrary(const char* pcName)
 {
-    NiShaderLibraryPtr spLibrary;
-    return pcName && m_kLibraries.GetAt(pcName, spLibrary) ? static_cast<NiShaderLibrary*>(spLibrary) : nullptr;
+    return m_kLibraries.Find(pcName);
 }
 
 void NiD3DShaderFactory::RemoveLibrary(const char* pcName)
 {
-    m_kLibraryPos = nullptr;
-    NiShaderLibraryPtr spLibrary;
-    if (!pcName || !m_kLibraries.GetAt(pcName, spLibrary))
-        return;
-    // The map's reference and this one: nobody else holds the library.
-    if (spLibrary && spLibrary->GetRefCount() == 2)
-        m_kLibraries.RemoveAt(pcName);
+    m_kLibraries.Remove(pcName);
 }
 
 void NiD3DShaderFactory::RemoveAllLibraries()
 {
     m_kLibraries.RemoveAll();
-    m_kLibraryPos = nullptr;
 }
 
 NiShaderLibrary* NiD3DShaderFactory::GetFirstLibrary()
 {
-    m_kLibraryPos = m_kLibraries.GetFirstPos();
-    return GetNextLibrary();
+    return m_kLibraries.GetFirst();
 }
 
 NiShaderLibrary* NiD3DShaderFactory::GetNextLibrary()
 {
-    if (!m_kLibraryPos)
-        return nullptr;
-    const char* pcKey = nullptr;
-    NiShaderLibraryPtr spLibrary;
-    m_kLibraries.GetNext(m_kLibraryPos, pcKey, spLibrary);
-    return spLibrary;
+    return m_kLibraries.GetNext();
 }
 
 uint32_t NiD3DShaderFactory::CreateVertexShaderVersion(uint32_t uiMajor, uint32_t uiMinor)

@@ -6,6 +6,7 @@
 // so a name that ends in digits never shares a key with another name and implementation.
 #include "engine/main/NiShaderFactory.h"
 #include "engine/main/NiShaderLibrary.h"
+#include "engine/main/NiShaderLibraryMap.h"
 #include "engine/main/NiTPointerList.h"
 #include "engine/main/NiTStringMap.h"
 #include "engine/system/NiCriticalSection.h"
@@ -97,9 +98,8 @@ protected:
 
     NiDX9Renderer* m_pkRenderer = nullptr;
     NiTStringPointerMap<NiShader*> m_kShaders;
-    NiTMapIterator m_kLibraryPos = nullptr;
     // Keys are the libraries' own names (the map holds each library).
-    NiTStringPointerMap<NiShaderLibraryPtr> m_kLibraries;
+    NiShaderLibraryMap m_kLibraries;
     NiCriticalSection m_kLock;
 
     static NiD3DShaderFactory* ms_pkD3DShaderFactory;

@@ -205,7 +205,7 @@ void NiDX9LightManager::SetLights(const NiDynamicEffectState* pkEffects)
             NiLight* pkLight = NiDynamicCast(NiLight, kLights.GetNext(kPos));
             if (!pkLight || !pkLight->GetSwitch() || pkLight->GetDimmer() < 0.01f)
                 continue;
-            if (pkLight->GetEffectType() == 0)
+            if (pkLight->GetEffectType() == NiDynamicEffect::AMBIENT_LIGHT)
             {
                 const NiColor& kAmb = pkLight->GetAmbientColor();
                 afAmbient[0] += pkLight->GetDimmer() * kAmb.r;

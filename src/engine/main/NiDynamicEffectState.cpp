@@ -124,7 +124,8 @@ NiDynamicEffect* NiDynamicEffectState::FindSwitchedOn(const EffectList& kList, i
         NiDynamicEffect* pkEffect = kList.GetNext(kPos);
         if (!pkEffect || !pkEffect->GetSwitch())
             continue;
-        const bool bMatch = bAnyLight ? pkEffect->GetEffectType() >= 1 : pkEffect->GetEffectType() == iEffectType;
+        const bool bMatch = bAnyLight ? pkEffect->GetEffectType() > NiDynamicEffect::AMBIENT_LIGHT
+                                      : pkEffect->GetEffectType() == iEffectType;
         if (bMatch && uiFound++ == uiIndex)
             return pkEffect;
     }

@@ -310,6 +310,21 @@ TEST_F(ShaderFactory, LibraryMapReplacesKeepsHeldOnesAndIterates)
     EXPECT_EQ(spReplacement->GetRefCount(), 1u);
 }
 
+// The map's keys are the libraries' own names and the map may hold the only reference to a
+// library inserted again: the library and its key must outlive the swap.
+TEST_F(ShaderFactory, ALibraryInsertedAgainStaysWhenOnlyTheMapHeldIt)
+{
+    factory->InsertLibrary(new ListingLibrary("Alone", {}));
+    NiShaderLibrary* pkAlone = factory->FindLibrary("Alone");
+    ASSERT_NE(pkAlone, nullptr);
+    ASSERT_EQ(pkAlone->GetRefCount(), 1u);
+    factory->InsertLibrary(pkAlone);
+    EXPECT_EQ(factory->FindLibrary("Alone"), pkAlone);
+    EXPECT_EQ(pkAlone->GetRefCount(), 1u);
+    EXPECT_EQ(factory->GetLibraryCount(), 1u);
+    EXPECT_EQ(factory->GetFirstLibrary(), pkAlone);
+}
+
 TEST_F(ShaderFactory, VersionTokensAndPlatform)
 {
     EXPECT_EQ(factory->CreatePixelShaderVersion(2, 0), 0xFFFF0200u);

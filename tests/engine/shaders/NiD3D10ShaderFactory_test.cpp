@@ -196,6 +196,20 @@ TEST_F(D3D10ShaderFactoryTest, ALibraryStillHeldElsewhereIsNotRemoved)
     EXPECT_EQ(m_pkFactory->GetNextLibrary(), nullptr);
 }
 
+// The map may hold the only reference to a library inserted again: it must outlive the swap.
+TEST_F(D3D10ShaderFactoryTest, ALibraryInsertedAgainStaysWhenOnlyTheMapHeldIt)
+{
+    m_pkFactory->InsertLibrary(new D3D10TestLibrary("Alone"));
+    NiShaderLibrary* pkAlone = m_pkFactory->FindLibrary("Alone");
+    ASSERT_NE(pkAlone, nullptr);
+    ASSERT_EQ(pkAlone->GetRefCount(), 1u);
+    m_pkFactory->InsertLibrary(pkAlone);
+    EXPECT_EQ(m_pkFactory->FindLibrary("Alone"), pkAlone);
+    EXPECT_EQ(pkAlone->GetRefCount(), 1u);
+    EXPECT_STREQ(pkAlone->GetName(), "Alone");
+    EXPECT_EQ(m_pkFactory->GetLibraryCount(), 1u);
+}
+
 TEST_F(D3D10ShaderFactoryTest, VersionWordsAndPlatform)
 {
     EXPECT_EQ(m_pkFactory->CreateVertexShaderVersion(4, 0), 0xFFFE0400u);

@@ -445,7 +445,7 @@ void FlexibleUIString::PlaceLink(SLayoutState& state, const SFlexToken& token)
         slot = TakeSlot(control);
         ++state.linksMade;
     }
-    AddPiece(state, SFlexPiece{std::move(text), std::move(font), slot, size.cx}, size.cy);
+    AddPiece(state, SFlexPiece{std::move(text), font, slot, size.cx}, size.cy);
     state.x += size.cx;
 }
 

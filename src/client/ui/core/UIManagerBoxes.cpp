@@ -17,6 +17,7 @@
 #include "client/ui/core/UIWindow.h"
 #include "client/util/Assert.h"
 #include "client/world/GameWorld.h"
+#include "common/PacketIds.h"
 
 #include <cmath>
 #include <string>
@@ -120,7 +121,7 @@ void UIManager::OnMessageBoxReturn(UIWindow*, int messageId, int result)
     case 1: UIBoxesQuit(); break;
     case 3:
         if (ok && info && info->GetSelectedCharacterIndex() != -1)
-            UIBoxesSend(58, info->GetSelectedCharacterIndex());
+            UIBoxesSend(PACKET_CS_DELETE_PC, info->GetSelectedCharacterIndex());
         break;
     case 6:
         if (ok)
@@ -128,26 +129,26 @@ void UIManager::OnMessageBoxReturn(UIWindow*, int messageId, int result)
         break;
     case 8:
         if (ok)
-            UIBoxesSend(903);
+            UIBoxesSend(PACKET_CS_DISBAND_PARTY);
         break;
     case 9:
         if (ok)
-            UIBoxesSend(908);
+            UIBoxesSend(PACKET_CS_LEAVE_PARTY);
         break;
     case 10: UIBoxesSend(ok ? 905 : 912); break;
     case 11: UIBoxesSend(ok ? 956 : 963); break;
     case 12:
         if (ok)
-            UIBoxesSend(959);
+            UIBoxesSend(PACKET_CS_LEAVE_GUILD);
         break;
     case 13:
         if (ok)
-            UIBoxesSend(954);
+            UIBoxesSend(PACKET_CS_DISBAND_GUILD);
         break;
     case 15:
         if (ok)
             if (const SPartyMemberInfo* member = UIBoxesSelectedPartyMember())
-                UIBoxesSend(914, member->GetIndex());
+                UIBoxesSend(PACKET_CS_BAN_PARTY_MEMBER, member->GetIndex());
         break;
     case 128:
         if (ok && info)
@@ -155,7 +156,7 @@ void UIManager::OnMessageBoxReturn(UIWindow*, int messageId, int result)
             int32_t questId = 0;
             info->GetQuestDialogText(questId);
             if (questId != 0)
-                UIBoxesSend(409, questId);
+                UIBoxesSend(PACKET_CS_GIVE_UP_QUEST, questId);
         }
         break;
     default: break;
@@ -179,10 +180,10 @@ void UIManager::ExecuteMenuCommand(int32_t kind)
     switch (kind)
     {
     case 1:
-    case 9: UIBoxesSend(802); break;
+    case 9: UIBoxesSend(PACKET_CS_REQUEST_EXCHANGE); break;
     case 2: {
         const std::string name = UIBoxesTargetName();
-        UIBoxesSend(910, reinterpret_cast<intptr_t>(name.c_str()));
+        UIBoxesSend(PACKET_CS_INVITE_PARTY, reinterpret_cast<intptr_t>(name.c_str()));
         break;
     }
     case 4: {
@@ -208,7 +209,7 @@ void UIManager::ExecuteMenuCommand(int32_t kind)
         break;
     case 15:
         if (info && info->GetSelectedGuildMember() != info->GetGuildInfo()->masterMemberId)
-            UIBoxesSend(965, info->GetSelectedGuildMember());
+            UIBoxesSend(PACKET_CS_BAN_GUILD_MEMBER, info->GetSelectedGuildMember());
         break;
     case 17:
         if (info && CGameWorld::Exists())

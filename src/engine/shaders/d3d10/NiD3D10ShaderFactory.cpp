@@ -167,51 +167,32 @@ bool NiD3D10ShaderFactory::IsBestImplementation(NiShader* pkShader) const
 
 void NiD3D10ShaderFactory::InsertLibrary(NiShaderLibrary* pkLibrary)
 {
-    if (!pkLibrary || !pkLibrary->GetName())
-        return;
-    NiShaderLibraryPtr spKeep = pkLibrary; // the map may hold the last reference to a same-named one
-    m_kLibraries.RemoveAt(pkLibrary->GetName());
-    m_kLibraries.SetAt(pkLibrary->GetName(), pkLibrary);
-    m_kLibraryPos = nullptr;
+    m_kLibraries.Insert(pkLibrary);
 }
 
 NiShaderLibrary* NiD3D10ShaderFactory::FindLibrary(const char* pcName)
 {
-    NiShaderLibraryPtr spLibrary;
-    return pcName && m_kLibraries.GetAt(pcName, spLibrary) ? static_cast<NiShaderLibrary*>(spLibrary) : nullptr;
+    return m_kLibraries.Find(pcName);
 }
 
 void NiD3D10ShaderFactory::RemoveLibrary(const char* pcName)
 {
-    m_kLibraryPos = nullptr;
-    NiShaderLibraryPtr spLibrary;
-    if (!pcName || !m_kLibraries.GetAt(pcName, spLibrary))
-        return;
-    // The map's reference and this one: nobody else holds the library.
-    if (spLibrary && spLibrary->GetRefCount() == 2)
-        m_kLibraries.RemoveAt(pcName);
+    m_kLibraries.Remove(pcName);
 }
 
 void NiD3D10ShaderFactory::RemoveAllLibraries()
 {
     m_kLibraries.RemoveAll();
-    m_kLibraryPos = nullptr;
 }
 
 NiShaderLibrary* NiD3D10ShaderFactory::GetFirstLibrary()
 {
-    m_kLibraryPos = m_kLibraries.GetFirstPos();
-    return GetNextLibrary();
+    return m_kLibraries.GetFirst();
 }
 
 NiShaderLibrary* NiD3D10ShaderFactory::GetNextLibrary()
 {
-    if (!m_kLibraryPos)
-        return nullptr;
-    const char* pcKey = nullptr;
-    NiShaderLibraryPtr spLibrary;
-    m_kLibraries.GetNext(m_kLibraryPos, pcKey, spLibrary);
-    return spLibrary;
+    return m_kLibraries.GetNext();
 }
 
 uint32_t NiD3D10ShaderFactory::CreateVertexShaderVersion(uint32_t uiMajor, uint32_t uiMinor)

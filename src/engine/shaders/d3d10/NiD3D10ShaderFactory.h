@@ -7,6 +7,7 @@
 
 #include "engine/main/NiShaderFactory.h"
 #include "engine/main/NiShaderLibrary.h"
+#include "engine/main/NiShaderLibraryMap.h"
 #include "engine/main/NiTPointerList.h"
 #include "engine/main/NiTStringMap.h"
 
@@ -87,7 +88,6 @@ protected:
     void ForEachShader(Visit kVisit);
 
     NiTStringPointerMap<NiShader*> m_kShaders;
-    NiTStringPointerMap<NiShaderLibraryPtr> m_kLibraries;
-    NiTMapIterator m_kLibraryPos = nullptr;
+    NiShaderLibraryMap m_kLibraries;
     NiCriticalSection m_kLock;
 };
