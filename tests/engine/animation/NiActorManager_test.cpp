@@ -378,20 +378,20 @@ TEST_F(ActorFixture, CallbacksForAnySequenceMatchCallbacksByIdThroughAChainAndAL
         NiAVObject* m_pkRoot;
     };
     const Run akRuns[] = {{m_spActor, m_spRoot}, {spById, spById->GetNIFRoot()}};
-    for (int iFrame = 0; iFrame * FRAME <= 6.0f; iFrame++)
+    for (int iFrame = 0; iFrame * FRAME <= 8.0f; iFrame++)
     {
         const float fTime = iFrame * FRAME;
         for (const Run& kRun : akRuns)
         {
             if (iFrame == 0)
                 kRun.m_pkActor->SetTargetAnimation(IDLE);
-            else if (iFrame == 6)
+            else if (iFrame == 1)
+                ASSERT_TRUE(kRun.m_pkActor->ActivateSequence(WAVE, 5, true, 1.0f, 0.25f));
+            else if (iFrame == 60)
+                ASSERT_TRUE(kRun.m_pkActor->DeactivateSequence(WAVE, 0.5f));
+            else if (iFrame == 150)
                 kRun.m_pkActor->SetTargetAnimation(ATTACK); // idle -> attack through walk
-            else if (iFrame == 30)
-                kRun.m_pkActor->ActivateSequence(WAVE, 5, true, 1.0f, 0.25f);
-            else if (iFrame == 90)
-                kRun.m_pkActor->DeactivateSequence(WAVE, 0.5f);
-            else if (iFrame == 240)
+            else if (iFrame == 300)
                 kRun.m_pkActor->SetTargetAnimation(IDLE); // attack -> idle through walk
             kRun.m_pkActor->Update(fTime);
             kRun.m_pkRoot->Update(fTime);
