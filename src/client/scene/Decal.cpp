@@ -24,6 +24,8 @@
 #include <atomic>
 #include <cmath>
 #include <map>
+#include <mutex>
+#include <utility>
 
 namespace
 {
@@ -143,6 +145,7 @@ void CDecal::Init(float width, float length, int32_t maxModelVertexCount, float 
                   const NiColorA& color)
 {
     m_textureName = textureName ? textureName : "";
+    m_spSharedProperties.reset();
     m_normal = NiPoint3(0.0f, 0.0f, 1.0f);
     m_uAxis = NiPoint3(-1.0f, 0.0f, 0.0f);
     m_vAxis = m_normal.Cross(m_uAxis);
@@ -295,32 +298,67 @@ void CDecal::ComputeUVs(const NiPoint3* vertices, NiPoint2* uvs, int32_t count, 
     }
 }
 
+std::shared_ptr<const CDecal::SProperties> CDecal::MakeProperties(const char* textureName)
+{
+    auto properties = std::make_shared<SProperties>();
+    properties->texturing = new NiTexturingProperty;
+    properties->texturing->SetApplyMode(NiTexturingProperty::APPLY_MODULATE);
+    NiTexture* texture =
+        CTexturePalette::Exists() && textureName ? CTexturePalette::Get()->FindOrLoadTexture(textureName) : nullptr;
+    properties->texturing->SetBaseMap(new NiTexturingProperty::Map(texture, 0, NiTexturingProperty::CLAMP_S_CLAMP_T,
+                                                                   NiTexturingProperty::FILTER_BILERP));
+
+    properties->vertexColor = new NiVertexColorProperty;
+    properties->vertexColor->SetSourceMode(NiVertexColorProperty::SOURCE_AMB_DIFF);
+    properties->vertexColor->SetLightingMode(NiVertexColorProperty::LIGHTING_E_A_D);
+
+    properties->alpha = new NiAlphaProperty;
+    properties->alpha->SetAlphaBlending(true);
+    properties->alpha->SetSrcBlendMode(NiAlphaProperty::ALPHA_SRCALPHA);
+    properties->alpha->SetDestBlendMode(NiAlphaProperty::ALPHA_INVSRCALPHA);
+
+    properties->depth = new NiZBufferProperty;
+    properties->depth->SetZBufferTest(true);
+    properties->depth->SetZBufferWrite(false);
+    properties->depth->SetTestFunction(NiZBufferProperty::TEST_LESSEQUAL);
+    return properties;
+}
+
+std::shared_ptr<const CDecal::SProperties> CDecal::SharedProperties(const std::string& textureName)
+{
+    static std::mutex s_lock;
+    static std::vector<std::pair<std::string, std::weak_ptr<const SProperties>>> s_sets;
+    std::lock_guard<std::mutex> hold(s_lock);
+    for (auto& [name, set] : s_sets)
+    {
+        if (name != textureName)
+            continue;
+        std::shared_ptr<const SProperties> properties = set.lock();
+        if (!properties)
+        {
+            properties = MakeProperties(textureName.c_str());
+            set = properties;
+        }
+        return properties;
+    }
+    std::shared_ptr<const SProperties> properties = MakeProperties(textureName.c_str());
+    s_sets.emplace_back(textureName, properties);
+    return properties;
+}
+
 void CDecal::AttachDecalProperties(NiAVObject* shape) const
 {
-    NiTexturingProperty* texturing = new NiTexturingProperty;
-    texturing->SetApplyMode(NiTexturingProperty::APPLY_MODULATE);
-    NiTexture* texture =
-        CTexturePalette::Exists() ? CTexturePalette::Get()->FindOrLoadTexture(m_textureName.c_str()) : nullptr;
-    texturing->SetBaseMap(new NiTexturingProperty::Map(texture, 0, NiTexturingProperty::CLAMP_S_CLAMP_T,
-                                                       NiTexturingProperty::FILTER_BILERP));
-    shape->AttachProperty(texturing);
-
-    NiVertexColorProperty* vertexColor = new NiVertexColorProperty;
-    vertexColor->SetSourceMode(NiVertexColorProperty::SOURCE_AMB_DIFF);
-    vertexColor->SetLightingMode(NiVertexColorProperty::LIGHTING_E_A_D);
-    shape->AttachProperty(vertexColor);
-
-    NiAlphaProperty* alpha = new NiAlphaProperty;
-    alpha->SetAlphaBlending(true);
-    alpha->SetSrcBlendMode(NiAlphaProperty::ALPHA_SRCALPHA);
-    alpha->SetDestBlendMode(NiAlphaProperty::ALPHA_INVSRCALPHA);
-    shape->AttachProperty(alpha);
-
-    NiZBufferProperty* depth = new NiZBufferProperty;
-    depth->SetZBufferTest(true);
-    depth->SetZBufferWrite(false);
-    depth->SetTestFunction(NiZBufferProperty::TEST_LESSEQUAL);
-    shape->AttachProperty(depth);
+    std::shared_ptr<const SProperties> own;
+    const SProperties* properties = m_spSharedProperties.get();
+    if (!properties)
+    {
+        own = MakeProperties(m_textureName.c_str());
+        properties = own.get();
+    }
+    shape->AttachProperty(properties->texturing);
+    shape->AttachProperty(properties->vertexColor);
+    shape->AttachProperty(properties->alpha);
+    shape->AttachProperty(properties->depth);
 
     // The decal's properties and light are its own and never change in place; every rebuild or
     // re-texturing updates the root, which flags the shapes' materials. The shader chosen is
@@ -720,6 +758,9 @@ void CShadowDecal::Init(float baseSize, float depth, int32_t sizeFactor, int32_t
     const float size = static_cast<float>(sizeFactor) * baseSize;
     CDecal::Init(size, size, modelVertexCapacity, depth, CDecalInfo::ms_shadowTextureName.c_str(),
                  NiColorA(1.0f, 1.0f, 1.0f, 1.0f));
+    // Every shadow shares the properties of its texture: a shadow moving across the terrain's
+    // cells makes new shapes, not new properties.
+    ShareProperties(SharedProperties(m_textureName));
 }
 
 void CShadowDecal::Render(CRenderer* renderer)

@@ -4,12 +4,16 @@
 // triangle meshes under its own root and rebuilds them only when it has moved far enough: the
 // terrain part when the covered cell range changes, the model part after a squared move of 35.
 // The owner allocates it, places it each frame it moves, asks it to render and deletes it.
+#include "engine/main/NiAlphaProperty.h"
 #include "engine/main/NiAmbientLight.h"
 #include "engine/main/NiColor.h"
 #include "engine/main/NiNode.h"
 #include "engine/main/NiPoint2.h"
 #include "engine/main/NiPoint3.h"
+#include "engine/main/NiTexturingProperty.h"
 #include "engine/main/NiTriShape.h"
+#include "engine/main/NiVertexColorProperty.h"
+#include "engine/main/NiZBufferProperty.h"
 
 #include <cstdint>
 #include <memory>
@@ -27,6 +31,21 @@ public:
     // The largest polygon a triangle clipped by the six box planes can become.
     static constexpr int32_t CLIP_POLYGON_SIZE = 9;
 
+    // The four properties every shape of a decal takes: its texture modulated by the vertex
+    // colours, blended over what lies below, depth-tested without writing depth. Nothing changes
+    // them in place, so decals of one texture may share one set (the foot marks do).
+    struct SProperties
+    {
+        NiTexturingPropertyPtr texturing;
+        NiVertexColorPropertyPtr vertexColor;
+        NiAlphaPropertyPtr alpha;
+        NiZBufferPropertyPtr depth;
+    };
+    static std::shared_ptr<const SProperties> MakeProperties(const char* textureName);
+    // The set of that texture every caller shares while any holds it (made again after the last
+    // one let it go); any thread.
+    static std::shared_ptr<const SProperties> SharedProperties(const std::string& textureName);
+
     CDecal();
     virtual ~CDecal();
     CDecal(const CDecal&) = delete;
@@ -37,6 +56,12 @@ public:
     void Reinit(float width, float length, int32_t maxModelVertexCount, float depth, const char* textureName,
                 const NiColorA& color);
     void Release();
+    // The shapes made from now on take this set instead of properties of their own (none: their
+    // own again) until the next Init; the set must be one made for this decal's texture.
+    void ShareProperties(std::shared_ptr<const SProperties> properties)
+    {
+        m_spSharedProperties = std::move(properties);
+    }
 
     // The terrain part update, then the model part update.
     void SetPosition(const NiPoint3& p);
@@ -142,6 +167,7 @@ protected:
 
     SPlane m_modelClipPlanes[6];
     NiColorA m_color;
+    std::shared_ptr<const SProperties> m_spSharedProperties;
 };
 
 // The selection circle under a selected character.

@@ -12,12 +12,17 @@ CEntity* CFootMark::CreateEntity()
 
 CFootMark::~CFootMark() = default;
 
+const char* CFootMark::TextureName(int32_t leftFoot)
+{
+    return leftFoot ? "footMark_L.dds" : "footMark_R.dds";
+}
+
 void CFootMark::Init(const NiPoint3& position, const NiPoint3& direction, float size, int32_t leftFoot)
 {
-    const char* texture = leftFoot ? "footMark_L.dds" : "footMark_R.dds";
     const int32_t vertices = CGameInfo::Exists() ? CGameInfo::Get()->GetDefaultShadowVertexCount() : 0;
     m_pDecal = std::make_unique<CDecal>();
-    m_pDecal->Init(size, size, vertices, DECAL_DEPTH, texture, NiColorA(1.0f, 1.0f, 1.0f, 1.0f));
+    m_pDecal->Init(size, size, vertices, DECAL_DEPTH, TextureName(leftFoot), NiColorA(1.0f, 1.0f, 1.0f, 1.0f));
+    m_pDecal->ShareProperties(CDecal::SharedProperties(TextureName(leftFoot)));
     m_pDecal->SetDirection(direction);
     m_pDecal->SetPosition(position);
 }

@@ -31,7 +31,11 @@ public:
 
     // "footMark_L.dds" for the left foot (leftFoot non-zero), else "footMark_R.dds", laid
     // along the direction.
+    // The marks of one foot share the properties of their texture.
     void Init(const NiPoint3& position, const NiPoint3& direction, float size, int32_t leftFoot);
+
+    // The texture of a mark of that foot.
+    static const char* TextureName(int32_t leftFoot);
 
     CDecal* GetDecal() const { return m_pDecal.get(); }
     float GetElapsed() const { return m_elapsed; }

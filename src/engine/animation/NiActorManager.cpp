@@ -6,6 +6,7 @@
 #include "engine/system/NiFilename.h"
 #include "platform/os/Log.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -593,8 +594,29 @@ void NiActorManager::RebuildTimeline()
         ui++;
     }
     ClearTimeline();
-    std::vector<SimStep> kSteps;
+    std::vector<SimStep>& kSteps = m_kSimSteps;
     SimulateSteps(kSteps);
+    // Only the current animation, the extra sequences and the simulated steps have an event to
+    // come (every other sequence gives none), so a callback on any sequence visits those alone,
+    // in the order of their ids as the sequence map holds them.
+    bool bAnySequence = false;
+    for (const CallbackData* pkData : m_kCallbacks)
+        bAnySequence = bAnySequence || pkData->m_eSequenceID == ANY_SEQUENCE_ID;
+    std::vector<SequenceID>& kCandidates = m_kEventCandidates;
+    kCandidates.clear();
+    if (bAnySequence)
+    {
+        if (m_eCurID != INVALID_SEQUENCE_ID)
+            kCandidates.push_back(m_eCurID);
+        kCandidates.insert(kCandidates.end(), m_kExtraSequences.begin(), m_kExtraSequences.end());
+        for (const SimStep& kStep : kSteps)
+            kCandidates.push_back(kStep.m_eID);
+        std::sort(kCandidates.begin(), kCandidates.end());
+        kCandidates.erase(std::unique(kCandidates.begin(), kCandidates.end()), kCandidates.end());
+        kCandidates.erase(
+            std::remove_if(kCandidates.begin(), kCandidates.end(), [this](SequenceID eID) { return !IsLoaded(eID); }),
+            kCandidates.end());
+    }
     for (CallbackData* pkData : m_kCallbacks)
     {
         if (pkData->m_eSequenceID != ANY_SEQUENCE_ID)
@@ -602,18 +624,23 @@ void NiActorManager::RebuildTimeline()
             AddTimelineEntries(pkData, pkData->m_eSequenceID, kSteps);
             continue;
         }
-        for (const auto& kEntry : m_kSequenceMap)
-            AddTimelineEntries(pkData, kEntry.first, kSteps);
+        for (SequenceID eID : kCandidates)
+            AddTimelineEntries(pkData, eID, kSteps);
     }
     m_fNextEventTime = m_pkTimeline ? m_pkTimeline->m_fEventTime : ACTOR_NEVER;
 }
 
 void NiActorManager::AddTimelineEntries(CallbackData* pkData, SequenceID eID, const std::vector<SimStep>& kSteps)
 {
-    NiTextKeyMatchPtr spMatch = pkData->m_spMatchObject;
+    NiTextKeyMatch* pkMatch = pkData->m_spMatchObject;
     if (pkData->m_eEventType == END_OF_SEQUENCE)
-        spMatch = new NiTextKeyMatch(ms_kEndTextKey);
-    float fTime = ComputeEventTime(pkData->m_eEventType, eID, spMatch, kSteps);
+    {
+        // One matcher of the end key serves every end-of-sequence entry: it is read at once.
+        if (!m_spEndMatch)
+            m_spEndMatch = new NiTextKeyMatch(ms_kEndTextKey);
+        pkMatch = m_spEndMatch;
+    }
+    float fTime = ComputeEventTime(pkData->m_eEventType, eID, pkMatch, kSteps);
     if (fTime == ACTOR_UNSET)
         return;
     TimelineData* pkNode = NewTimelineNode();
@@ -621,8 +648,8 @@ void NiActorManager::AddTimelineEntries(CallbackData* pkData, SequenceID eID, co
     pkNode->m_eEventType = pkData->m_eEventType;
     pkNode->m_eSequenceID = eID;
     pkNode->m_spMatchObject = pkData->m_spMatchObject;
-    if (spMatch)
-        pkNode->m_kTextKey = spMatch->GetLastMatchedKey();
+    if (pkMatch)
+        pkNode->m_kTextKey = pkMatch->GetLastMatchedKey();
     TimelineData** ppkLink = &m_pkTimeline;
     while (*ppkLink && (*ppkLink)->m_fEventTime <= fTime)
         ppkLink = &(*ppkLink)->m_pkNext;

@@ -209,6 +209,11 @@ protected:
     std::vector<SequenceID> m_kExtraSequences;
     // The running transition's destination frame when it completes.
     float m_fRunningDestFrame;
+    // Scratch of the timeline's rebuild, kept so that a rebuild does not allocate: the
+    // simulated steps, the sequences that may have an event, the matcher of the end key.
+    std::vector<SimStep> m_kSimSteps;
+    std::vector<SequenceID> m_kEventCandidates;
+    NiTextKeyMatchPtr m_spEndMatch;
 
     static NiFixedString ms_kStartTextKey;
     static NiFixedString ms_kEndTextKey;

@@ -14,6 +14,7 @@
 #include "client/world/GameWorld.h"
 #include "engine/main/NiAlphaProperty.h"
 #include "engine/main/NiGeometryData.h"
+#include "engine/main/NiPropertyState.h"
 #include "engine/main/NiStringExtraData.h"
 #include "engine/main/NiShader.h"
 #include "engine/system/NiMemObject.h"
@@ -606,4 +607,33 @@ TEST_F(DecalTest, ShapesKeepTheirShaderUntilTheDecalIsUpdated)
     ASSERT_NE(rebuilt, nullptr);
     ASSERT_NE(rebuilt, shape);
     EXPECT_FALSE(rebuilt->GetDefaultMaterialNeedsUpdateFlag());
+}
+
+// Every shadow takes the one set of properties of the shadow texture, and so does each shape a
+// move to other cells builds; a plain decal makes its own.
+TEST_F(DecalTest, ShadowsShareOneSetOfPropertiesThroughTheirRebuilds)
+{
+    auto TexturingOf = [](const NiTriShape* shape) {
+        const NiPropertyState* state = shape ? shape->GetPropertyState() : nullptr;
+        return state ? state->GetProperty(NiProperty::TEXTURING) : nullptr;
+    };
+    CShadowDecal first, second;
+    first.Init(7.0f, 5.0f, 2, 40);
+    second.Init(7.0f, 5.0f, 2, 40);
+    first.SetPosition(NiPoint3(0.0f, 0.0f, 0.0f));
+    second.SetPosition(NiPoint3(60.0f, 20.0f, 0.0f));
+    const NiProperty* shared = TexturingOf(first.GetTerrainShape());
+    ASSERT_NE(shared, nullptr);
+    EXPECT_EQ(TexturingOf(second.GetTerrainShape()), shared);
+    const NiTriShapePtr before = first.GetTerrainShape();
+    first.SetPosition(NiPoint3(100.0f, 0.0f, 0.0f));
+    ASSERT_NE(first.GetTerrainShape(), before);
+    EXPECT_EQ(TexturingOf(first.GetTerrainShape()), shared);
+
+    CDecal plain;
+    InitDecal(plain, 14.0f);
+    plain.SetPosition(NiPoint3(0.0f, 0.0f, 0.0f));
+    const NiProperty* own = TexturingOf(plain.GetTerrainShape());
+    ASSERT_NE(own, nullptr);
+    EXPECT_NE(own, shared);
 }

@@ -2,9 +2,13 @@
 // the replaceable frame steps, and the world's hand-over from the foot-step message.
 #include "SceneTestSupport.h"
 
+#include "client/render/Renderer.h"
 #include "client/scene/FootMark.h"
 #include "client/world/GameWorld.h"
+#include "engine/main/NiPropertyState.h"
+#include "engine/main/NiTexturingProperty.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -74,6 +78,45 @@ TEST_F(FootMarkTest, AMarkFadesOverThreeSecondsAndEnds)
     EXPECT_EQ(once.GetPosition(), NiPoint3(0, 0, 0));
     once.SetPosition(NiPoint3(1, 1, 1));
     EXPECT_EQ(TakeReports(), (std::vector<std::string>{"false", "false"}));
+}
+
+// The marks of one foot share one set of properties, and the set carries the settings and the
+// texture a decal of that texture makes for itself, so that the marks draw as before.
+TEST_F(FootMarkTest, MarksOfOneFootShareThePropertiesADecalWouldMakeForItself)
+{
+    auto PropertiesOf = [](const CDecal* decal) {
+        NiTriShape* shape = decal ? decal->GetTerrainShape() : nullptr;
+        return shape ? shape->GetPropertyState() : nullptr;
+    };
+    std::shared_ptr<const CDecal::SProperties> sets[2];
+    for (int32_t leftFoot : {0, 1})
+    {
+        sets[leftFoot] = CDecal::SharedProperties(CFootMark::TextureName(leftFoot));
+        ASSERT_NE(sets[leftFoot], nullptr);
+        const NiProperty* const expected[] = {sets[leftFoot]->texturing, sets[leftFoot]->vertexColor,
+                                              sets[leftFoot]->alpha, sets[leftFoot]->depth};
+        CDecal own;
+        own.Init(4.0f, 4.0f, 8, CFootMark::DECAL_DEPTH, CFootMark::TextureName(leftFoot),
+                 NiColorA(1.0f, 1.0f, 1.0f, 1.0f));
+        own.SetPosition(NiPoint3(30, 40, 0));
+        CFootMark first, second;
+        first.Init(NiPoint3(30, 40, 0), NiPoint3(1, 0, 0), 4.0f, leftFoot);
+        second.Init(NiPoint3(75, 12, 0), NiPoint3(0, 1, 0), 4.0f, leftFoot);
+        const NiPropertyState* ownState = PropertiesOf(&own);
+        const NiPropertyState* firstState = PropertiesOf(first.GetDecal());
+        const NiPropertyState* secondState = PropertiesOf(second.GetDecal());
+        ASSERT_TRUE(ownState && firstState && secondState) << leftFoot;
+        const int types[] = {NiProperty::TEXTURING, NiProperty::VERTEX_COLOR, NiProperty::ALPHA, NiProperty::ZBUFFER};
+        for (int k = 0; k < 4; ++k)
+        {
+            EXPECT_EQ(firstState->GetProperty(types[k]), expected[k]) << leftFoot << " " << types[k];
+            EXPECT_EQ(secondState->GetProperty(types[k]), expected[k]) << leftFoot << " " << types[k];
+            EXPECT_NE(ownState->GetProperty(types[k]), expected[k]) << leftFoot << " " << types[k];
+        }
+        // Equal settings and texture: the decal list draws the own and the shared one alike.
+        EXPECT_TRUE(CRenderer::DecalsDrawAlike(own.GetTerrainShape(), first.GetDecal()->GetTerrainShape())) << leftFoot;
+    }
+    EXPECT_NE(sets[0], sets[1]) << "each foot its own texture";
 }
 
 TEST_F(FootMarkTest, TheWorldMakesMarksAndRemovesThemWhenFaded)

@@ -9,7 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 namespace
@@ -352,6 +355,73 @@ TEST_F(ActorFixture, CallbacksForAnySequenceAtTheirPredictedTimes)
     m_spActor->UnregisterCallback(AM::END_OF_SEQUENCE, AM::ANY_SEQUENCE_ID);
     m_spActor->UnregisterCallback(AM::ANIM_ACTIVATED, AM::ANY_SEQUENCE_ID);
     EXPECT_EQ(m_spActor->GetTimelineSize(), 0u);
+}
+
+// A callback on any sequence reports what the same callback on each sequence by its id reports:
+// the chain's intermediate animation, the target after it and a layer that eases in and out.
+TEST_F(ActorFixture, CallbacksForAnySequenceMatchCallbacksByIdThroughAChainAndALayer)
+{
+    NiActorManagerPtr spById = m_spActor->Clone();
+    ASSERT_TRUE(spById);
+    Recorder kById;
+    spById->SetCallbackObject(&kById);
+    const AM::EventType aeTypes[] = {AM::ANIM_ACTIVATED, AM::ANIM_DEACTIVATED, AM::END_OF_SEQUENCE};
+    for (AM::EventType eType : aeTypes)
+    {
+        ASSERT_TRUE(m_spActor->RegisterCallback(eType, AM::ANY_SEQUENCE_ID));
+        for (uint32_t ui : {IDLE, WALK, RUN, POSE, ATTACK, WAVE})
+            ASSERT_TRUE(spById->RegisterCallback(eType, ui));
+    }
+    struct Run
+    {
+        AM* m_pkActor;
+        NiAVObject* m_pkRoot;
+    };
+    const Run akRuns[] = {{m_spActor, m_spRoot}, {spById, spById->GetNIFRoot()}};
+    for (int iFrame = 0; iFrame * FRAME <= 8.0f; iFrame++)
+    {
+        const float fTime = iFrame * FRAME;
+        for (const Run& kRun : akRuns)
+        {
+            if (iFrame == 0)
+                kRun.m_pkActor->SetTargetAnimation(IDLE);
+            else if (iFrame == 1)
+                ASSERT_TRUE(kRun.m_pkActor->ActivateSequence(WAVE, 5, true, 1.0f, 0.25f));
+            else if (iFrame == 60)
+                ASSERT_TRUE(kRun.m_pkActor->DeactivateSequence(WAVE, 0.5f));
+            else if (iFrame == 150)
+                kRun.m_pkActor->SetTargetAnimation(ATTACK); // idle -> attack through walk
+            else if (iFrame == 300)
+                kRun.m_pkActor->SetTargetAnimation(IDLE); // attack -> idle through walk
+            kRun.m_pkActor->Update(fTime);
+            kRun.m_pkRoot->Update(fTime);
+        }
+    }
+    auto Sorted = [](std::vector<Event> kEvents) {
+        std::sort(kEvents.begin(), kEvents.end(), [](const Event& a, const Event& b) {
+            return std::tie(a.m_fCurrent, a.m_uiID, a.m_eType) < std::tie(b.m_fCurrent, b.m_uiID, b.m_eType);
+        });
+        return kEvents;
+    };
+    const std::vector<Event> kAny = Sorted(m_kRecorder.m_kEvents);
+    const std::vector<Event> kEach = Sorted(kById.m_kEvents);
+    // The run passes every kind of event: the chain's walk and attack come in, the layer eases
+    // in and out, idle's end comes round.
+    for (const auto& [eType, uiID] : {std::pair{AM::ANIM_ACTIVATED, WALK},
+                                      {AM::ANIM_ACTIVATED, ATTACK},
+                                      {AM::ANIM_DEACTIVATED, ATTACK},
+                                      {AM::ANIM_ACTIVATED, WAVE},
+                                      {AM::ANIM_DEACTIVATED, WAVE},
+                                      {AM::END_OF_SEQUENCE, IDLE}})
+        EXPECT_NE(kById.Find(eType, uiID), nullptr) << eType << " " << uiID;
+    ASSERT_EQ(kAny.size(), kEach.size());
+    for (size_t ui = 0; ui < kAny.size(); ui++)
+    {
+        EXPECT_EQ(kAny[ui].m_eType, kEach[ui].m_eType) << ui;
+        EXPECT_EQ(kAny[ui].m_uiID, kEach[ui].m_uiID) << ui;
+        EXPECT_EQ(kAny[ui].m_fCurrent, kEach[ui].m_fCurrent) << ui;
+        EXPECT_EQ(kAny[ui].m_fEvent, kEach[ui].m_fEvent) << ui;
+    }
 }
 
 TEST_F(ActorFixture, ATransitionOfNoTimeIsReportedOnceAndEndsAtTheNextUpdate)

@@ -515,6 +515,46 @@ TEST(D3DXEffect, ConstantStatesFillTheirRegistersAndSamplerSetsItsBlock)
     device->Release();
 }
 
+// Every pass a sampler's block is sent with sends its states again and the texture its
+// parameter holds then, however often the block was sent before.
+TEST(D3DXEffect, ASamplersBlockSendsTheTextureItsParameterHoldsAtEachPass)
+{
+    IDirect3DDevice9* device = D3D9CreateNullDevice(EffectTestParams());
+    ID3DXEffect* effect = nullptr;
+    ID3DXBuffer* errors = nullptr;
+    ASSERT_EQ(D3D_OK, D3DXCreateEffect(device, kConstantStateSource, sizeof kConstantStateSource - 1, nullptr, nullptr,
+                                       0, nullptr, &effect, &errors))
+        << BufferText(errors);
+    IDirect3DTexture9* textures[2] = {};
+    for (IDirect3DTexture9*& texture : textures)
+        ASSERT_EQ(D3D_OK, device->CreateTexture(4, 4, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture, nullptr));
+    IDirect3DBaseTexture9* const sequence[] = {textures[0], textures[1], nullptr, textures[0]};
+    for (IDirect3DBaseTexture9* texture : sequence)
+    {
+        ASSERT_EQ(D3D_OK, effect->SetTexture("g_Tex", texture));
+        // What the device held before the pass is replaced.
+        device->SetSamplerState(3, D3DSAMP_MINFILTER, D3DTEXF_LINEAR);
+        device->SetTexture(3, textures[1]);
+        UINT passes = 0;
+        ASSERT_EQ(D3D_OK, effect->Begin(&passes, D3DXFX_DONOTSAVESTATE));
+        ASSERT_EQ(D3D_OK, effect->BeginPass(0));
+        IDirect3DBaseTexture9* held = nullptr;
+        device->GetTexture(3, &held);
+        EXPECT_EQ(held, texture);
+        if (held)
+            held->Release();
+        DWORD minFilter = 0;
+        device->GetSamplerState(3, D3DSAMP_MINFILTER, &minFilter);
+        EXPECT_EQ(minFilter, DWORD{D3DTEXF_POINT});
+        effect->EndPass();
+        effect->End();
+    }
+    effect->Release();
+    for (IDirect3DTexture9* texture : textures)
+        texture->Release();
+    device->Release();
+}
+
 // Begin keeps the registers the passes' shaders read and their constant states set, and End
 // puts them back, unless the flags leave the state or the shader state out.
 TEST(D3DXEffect, EndPutsBackTheShaderConstantsBeginSaved)
