@@ -333,8 +333,8 @@ TEST_F(ModelFadeEffectsRender, ABackgroundModelInItsFadeBandIsDrawnFadingAfterIt
 
 // The fade follows the world's fog: a quad 4 in front of the camera under a fog from 1 to 6
 // keeps 0.4 of its colour and takes the rest from the fog colour, in the blended draw as in any
-// other model. The terrain's fog switch and the rendered-texture view's switch (which writes
-// the world fog state) turn it off alike.
+// other model. The terrain's fog switch and the rendered-texture view's switch turn it off
+// alike, and the view gives back the terrain's fog when it restores its switch.
 TEST_F(ModelFadeEffectsRender, AFadingModelTakesTheWorldsFog)
 {
     CRenderer renderer;
@@ -364,9 +364,9 @@ TEST_F(ModelFadeEffectsRender, AFadingModelTakesTheWorldsFog)
         const float fogColour[3] = {0.2f, 0.6f, 1.0f};
         // Fog depth f = 1 between near 1 and end 6: from 1 (none) to 6 (all fog).
         auto terrainFog = [&](bool on) { CClientTerrainDivision2::SetFog(on, fogColour, 1.0f, 1.0f, 6.0f, 0.0f); };
-        auto viewFogOff = [&](bool) {
-            terrainFog(true);
-            g_worldFogEnabled = 0;
+        // The rendered-texture view clears the world fog switch for its own pass and restores it.
+        auto viewFog = [&](bool on) {
+            g_worldFogEnabled = on ? 1 : 0;
             UpdateFogShaderConstants();
         };
         const struct
@@ -378,8 +378,10 @@ TEST_F(ModelFadeEffectsRender, AFadingModelTakesTheWorldsFog)
         } cases[] = {
             {"the terrain's fog on", terrainFog, true, 133, 173, 194},
             {"the terrain's fog off", terrainFog, false, 255, 204, 102},
-            {"the rendered-texture view's fog off", viewFogOff, false, 255, 204, 102},
             {"the terrain's fog on again", terrainFog, true, 133, 173, 194},
+            {"the rendered-texture view's fog off", viewFog, false, 255, 204, 102},
+            {"the rendered-texture view's fog restored", viewFog, true, 133, 173, 194},
+            {"the terrain's fog on after the view", terrainFog, true, 133, 173, 194},
         };
         for (const auto& c : cases)
         {
