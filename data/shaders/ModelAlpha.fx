@@ -6,7 +6,9 @@
 // over what is behind; "Alpha_Rigid<suffix>_ZOnly" writes the depth alone first, so a model
 // fades as one surface. The suffix names the vertex data the effect reads: "_Pos_Nor",
 // "_Pos_Color", "_Pos_UV", "_Pos_Nor_Color", "_Pos_Nor_UV", "_Pos_Color_UV", or none for all
-// three (and for none of them).
+// three (and for none of them). While the world's fog is on ("bFog"), the colour goes towards
+// "fogColor" linearly over the view depth from "fogStart" (none) to "fogEnd" (all fog), as the
+// map's fog covers every other model; the pass turns the device's own fog off.
 row_major float4x4 g_MdlWorldViewProj : WorldViewProj;
 row_major float4x4 g_MdlWorld : World;
 float4 g_MdlDiffuse : MaterialDiffuse;
@@ -14,6 +16,10 @@ float4 g_MdlAmbient : MaterialAmbient;
 float4 g_MdlEmissive : MaterialEmissive;
 float4 g_MdlAmbientLight : AmbientLight;
 float g_AlphaModeAlpha : GLOBAL = 1.0;
+bool bFog : GLOBAL = false;
+float4 fogColor : GLOBAL = {0.5, 0.5, 0.5, 0.0};
+float fogStart : GLOBAL = 0.0;
+float fogEnd : GLOBAL = 1.0;
 texture g_MdlBase < string NTM = "base"; >;
 
 sampler MdlBaseSampler = sampler_state
@@ -23,6 +29,12 @@ sampler MdlBaseSampler = sampler_state
     MagFilter = Linear;
     MipFilter = Linear;
 };
+
+float MdlFog(float depth)
+{
+    float f = saturate((fogEnd - depth) / max(fogEnd - fogStart, 0.0001));
+    return bFog ? f : 1.0;
+}
 
 struct MdlPosNorIn
 {
@@ -35,6 +47,7 @@ struct MdlPosNorOut
     float4 position : POSITION;
     float4 color : COLOR0;
     float2 uv : TEXCOORD0;
+    float fog : TEXCOORD1;
 };
 
 MdlPosNorOut MdlPosNorVertex(MdlPosNorIn input)
@@ -46,6 +59,7 @@ MdlPosNorOut MdlPosNorVertex(MdlPosNorIn input)
     float3 light = saturate(g_MdlEmissive.rgb + g_MdlAmbient.rgb * g_MdlAmbientLight.rgb + g_MdlDiffuse.rgb * lit);
     output.color = float4(light, g_MdlDiffuse.a) * float4(1.0, 1.0, 1.0, 1.0);
     output.uv = float2(0.0, 0.0);
+    output.fog = MdlFog(output.position.w);
     return output;
 }
 
@@ -60,6 +74,7 @@ struct MdlPosColorOut
     float4 position : POSITION;
     float4 color : COLOR0;
     float2 uv : TEXCOORD0;
+    float fog : TEXCOORD1;
 };
 
 MdlPosColorOut MdlPosColorVertex(MdlPosColorIn input)
@@ -69,6 +84,7 @@ MdlPosColorOut MdlPosColorVertex(MdlPosColorIn input)
     float3 light = saturate(g_MdlEmissive.rgb + g_MdlAmbient.rgb * g_MdlAmbientLight.rgb + g_MdlDiffuse.rgb);
     output.color = float4(light, g_MdlDiffuse.a) * input.color;
     output.uv = float2(0.0, 0.0);
+    output.fog = MdlFog(output.position.w);
     return output;
 }
 
@@ -83,6 +99,7 @@ struct MdlPosUVOut
     float4 position : POSITION;
     float4 color : COLOR0;
     float2 uv : TEXCOORD0;
+    float fog : TEXCOORD1;
 };
 
 MdlPosUVOut MdlPosUVVertex(MdlPosUVIn input)
@@ -92,6 +109,7 @@ MdlPosUVOut MdlPosUVVertex(MdlPosUVIn input)
     float3 light = saturate(g_MdlEmissive.rgb + g_MdlAmbient.rgb * g_MdlAmbientLight.rgb + g_MdlDiffuse.rgb);
     output.color = float4(light, g_MdlDiffuse.a) * float4(1.0, 1.0, 1.0, 1.0);
     output.uv = input.uv;
+    output.fog = MdlFog(output.position.w);
     return output;
 }
 
@@ -107,6 +125,7 @@ struct MdlPosNorColorOut
     float4 position : POSITION;
     float4 color : COLOR0;
     float2 uv : TEXCOORD0;
+    float fog : TEXCOORD1;
 };
 
 MdlPosNorColorOut MdlPosNorColorVertex(MdlPosNorColorIn input)
@@ -118,6 +137,7 @@ MdlPosNorColorOut MdlPosNorColorVertex(MdlPosNorColorIn input)
     float3 light = saturate(g_MdlEmissive.rgb + g_MdlAmbient.rgb * g_MdlAmbientLight.rgb + g_MdlDiffuse.rgb * lit);
     output.color = float4(light, g_MdlDiffuse.a) * input.color;
     output.uv = float2(0.0, 0.0);
+    output.fog = MdlFog(output.position.w);
     return output;
 }
 
@@ -133,6 +153,7 @@ struct MdlPosNorUVOut
     float4 position : POSITION;
     float4 color : COLOR0;
     float2 uv : TEXCOORD0;
+    float fog : TEXCOORD1;
 };
 
 MdlPosNorUVOut MdlPosNorUVVertex(MdlPosNorUVIn input)
@@ -144,6 +165,7 @@ MdlPosNorUVOut MdlPosNorUVVertex(MdlPosNorUVIn input)
     float3 light = saturate(g_MdlEmissive.rgb + g_MdlAmbient.rgb * g_MdlAmbientLight.rgb + g_MdlDiffuse.rgb * lit);
     output.color = float4(light, g_MdlDiffuse.a) * float4(1.0, 1.0, 1.0, 1.0);
     output.uv = input.uv;
+    output.fog = MdlFog(output.position.w);
     return output;
 }
 
@@ -159,6 +181,7 @@ struct MdlPosColorUVOut
     float4 position : POSITION;
     float4 color : COLOR0;
     float2 uv : TEXCOORD0;
+    float fog : TEXCOORD1;
 };
 
 MdlPosColorUVOut MdlPosColorUVVertex(MdlPosColorUVIn input)
@@ -168,6 +191,7 @@ MdlPosColorUVOut MdlPosColorUVVertex(MdlPosColorUVIn input)
     float3 light = saturate(g_MdlEmissive.rgb + g_MdlAmbient.rgb * g_MdlAmbientLight.rgb + g_MdlDiffuse.rgb);
     output.color = float4(light, g_MdlDiffuse.a) * input.color;
     output.uv = input.uv;
+    output.fog = MdlFog(output.position.w);
     return output;
 }
 
@@ -184,6 +208,7 @@ struct MdlAllOut
     float4 position : POSITION;
     float4 color : COLOR0;
     float2 uv : TEXCOORD0;
+    float fog : TEXCOORD1;
 };
 
 MdlAllOut MdlAllVertex(MdlAllIn input)
@@ -195,18 +220,19 @@ MdlAllOut MdlAllVertex(MdlAllIn input)
     float3 light = saturate(g_MdlEmissive.rgb + g_MdlAmbient.rgb * g_MdlAmbientLight.rgb + g_MdlDiffuse.rgb * lit);
     output.color = float4(light, g_MdlDiffuse.a) * input.color;
     output.uv = input.uv;
+    output.fog = MdlFog(output.position.w);
     return output;
 }
 
-float4 MdlTexturedPixel(float4 color : COLOR0, float2 uv : TEXCOORD0) : COLOR
+float4 MdlTexturedPixel(float4 color : COLOR0, float2 uv : TEXCOORD0, float fog : TEXCOORD1) : COLOR
 {
     float4 base = tex2D(MdlBaseSampler, uv);
-    return float4(base.rgb * color.rgb, base.a * color.a * g_AlphaModeAlpha);
+    return float4(lerp(fogColor.rgb, base.rgb * color.rgb, fog), base.a * color.a * g_AlphaModeAlpha);
 }
 
-float4 MdlPlainPixel(float4 color : COLOR0, float2 uv : TEXCOORD0) : COLOR
+float4 MdlPlainPixel(float4 color : COLOR0, float2 uv : TEXCOORD0, float fog : TEXCOORD1) : COLOR
 {
-    return float4(color.rgb, color.a * g_AlphaModeAlpha);
+    return float4(lerp(fogColor.rgb, color.rgb, fog), color.a * g_AlphaModeAlpha);
 }
 
 technique AlphaRigidPosNorZOnly < string ShaderName = "Alpha_Rigid_Pos_Nor_ZOnly"; int Implementation = 0; >
@@ -217,6 +243,7 @@ technique AlphaRigidPosNorZOnly < string ShaderName = "Alpha_Rigid_Pos_Nor_ZOnly
         PixelShader = compile ps_2_0 MdlPlainPixel();
         AlphaBlendEnable = false;
         ColorWriteEnable = 0;
+        FogEnable = false;
         StencilEnable = false;
         ZEnable = true;
         ZWriteEnable = true;
@@ -233,6 +260,7 @@ technique AlphaRigidPosNor < string ShaderName = "Alpha_Rigid_Pos_Nor"; int Impl
         ColorWriteEnable = 15;
         SrcBlend = SrcAlpha;
         DestBlend = InvSrcAlpha;
+        FogEnable = false;
         StencilEnable = false;
         ZEnable = true;
         ZWriteEnable = false;
@@ -248,6 +276,7 @@ technique AlphaRigidPosColorZOnly < string ShaderName = "Alpha_Rigid_Pos_Color_Z
         PixelShader = compile ps_2_0 MdlPlainPixel();
         AlphaBlendEnable = false;
         ColorWriteEnable = 0;
+        FogEnable = false;
         StencilEnable = false;
         ZEnable = true;
         ZWriteEnable = true;
@@ -264,6 +293,7 @@ technique AlphaRigidPosColor < string ShaderName = "Alpha_Rigid_Pos_Color"; int 
         ColorWriteEnable = 15;
         SrcBlend = SrcAlpha;
         DestBlend = InvSrcAlpha;
+        FogEnable = false;
         StencilEnable = false;
         ZEnable = true;
         ZWriteEnable = false;
@@ -279,6 +309,7 @@ technique AlphaRigidPosUVZOnly < string ShaderName = "Alpha_Rigid_Pos_UV_ZOnly";
         PixelShader = compile ps_2_0 MdlTexturedPixel();
         AlphaBlendEnable = false;
         ColorWriteEnable = 0;
+        FogEnable = false;
         StencilEnable = false;
         ZEnable = true;
         ZWriteEnable = true;
@@ -295,6 +326,7 @@ technique AlphaRigidPosUV < string ShaderName = "Alpha_Rigid_Pos_UV"; int Implem
         ColorWriteEnable = 15;
         SrcBlend = SrcAlpha;
         DestBlend = InvSrcAlpha;
+        FogEnable = false;
         StencilEnable = false;
         ZEnable = true;
         ZWriteEnable = false;
@@ -310,6 +342,7 @@ technique AlphaRigidPosNorColorZOnly < string ShaderName = "Alpha_Rigid_Pos_Nor_
         PixelShader = compile ps_2_0 MdlPlainPixel();
         AlphaBlendEnable = false;
         ColorWriteEnable = 0;
+        FogEnable = false;
         StencilEnable = false;
         ZEnable = true;
         ZWriteEnable = true;
@@ -326,6 +359,7 @@ technique AlphaRigidPosNorColor < string ShaderName = "Alpha_Rigid_Pos_Nor_Color
         ColorWriteEnable = 15;
         SrcBlend = SrcAlpha;
         DestBlend = InvSrcAlpha;
+        FogEnable = false;
         StencilEnable = false;
         ZEnable = true;
         ZWriteEnable = false;
@@ -341,6 +375,7 @@ technique AlphaRigidPosNorUVZOnly < string ShaderName = "Alpha_Rigid_Pos_Nor_UV_
         PixelShader = compile ps_2_0 MdlTexturedPixel();
         AlphaBlendEnable = false;
         ColorWriteEnable = 0;
+        FogEnable = false;
         StencilEnable = false;
         ZEnable = true;
         ZWriteEnable = true;
@@ -357,6 +392,7 @@ technique AlphaRigidPosNorUV < string ShaderName = "Alpha_Rigid_Pos_Nor_UV"; int
         ColorWriteEnable = 15;
         SrcBlend = SrcAlpha;
         DestBlend = InvSrcAlpha;
+        FogEnable = false;
         StencilEnable = false;
         ZEnable = true;
         ZWriteEnable = false;
@@ -372,6 +408,7 @@ technique AlphaRigidPosColorUVZOnly < string ShaderName = "Alpha_Rigid_Pos_Color
         PixelShader = compile ps_2_0 MdlTexturedPixel();
         AlphaBlendEnable = false;
         ColorWriteEnable = 0;
+        FogEnable = false;
         StencilEnable = false;
         ZEnable = true;
         ZWriteEnable = true;
@@ -388,6 +425,7 @@ technique AlphaRigidPosColorUV < string ShaderName = "Alpha_Rigid_Pos_Color_UV";
         ColorWriteEnable = 15;
         SrcBlend = SrcAlpha;
         DestBlend = InvSrcAlpha;
+        FogEnable = false;
         StencilEnable = false;
         ZEnable = true;
         ZWriteEnable = false;
@@ -403,6 +441,7 @@ technique AlphaRigidZOnly < string ShaderName = "Alpha_Rigid_ZOnly"; int Impleme
         PixelShader = compile ps_2_0 MdlTexturedPixel();
         AlphaBlendEnable = false;
         ColorWriteEnable = 0;
+        FogEnable = false;
         StencilEnable = false;
         ZEnable = true;
         ZWriteEnable = true;
@@ -419,6 +458,7 @@ technique AlphaRigid < string ShaderName = "Alpha_Rigid"; int Implementation = 0
         ColorWriteEnable = 15;
         SrcBlend = SrcAlpha;
         DestBlend = InvSrcAlpha;
+        FogEnable = false;
         StencilEnable = false;
         ZEnable = true;
         ZWriteEnable = false;
@@ -436,6 +476,7 @@ technique AlphaRigidSilShader < string ShaderName = "Alpha_Rigid_SilShader"; int
         ColorWriteEnable = 15;
         SrcBlend = SrcAlpha;
         DestBlend = InvSrcAlpha;
+        FogEnable = false;
         StencilEnable = false;
         ZEnable = true;
         ZWriteEnable = false;

@@ -21,7 +21,9 @@ HEADER = """\
 // over what is behind; "Alpha_Rigid<suffix>_ZOnly" writes the depth alone first, so a model
 // fades as one surface. The suffix names the vertex data the effect reads: "_Pos_Nor",
 // "_Pos_Color", "_Pos_UV", "_Pos_Nor_Color", "_Pos_Nor_UV", "_Pos_Color_UV", or none for all
-// three (and for none of them).
+// three (and for none of them). While the world's fog is on ("bFog"), the colour goes towards
+// "fogColor" linearly over the view depth from "fogStart" (none) to "fogEnd" (all fog), as the
+// map's fog covers every other model; the pass turns the device's own fog off.
 row_major float4x4 g_MdlWorldViewProj : WorldViewProj;
 row_major float4x4 g_MdlWorld : World;
 float4 g_MdlDiffuse : MaterialDiffuse;
@@ -29,6 +31,10 @@ float4 g_MdlAmbient : MaterialAmbient;
 float4 g_MdlEmissive : MaterialEmissive;
 float4 g_MdlAmbientLight : AmbientLight;
 float g_AlphaModeAlpha : GLOBAL = 1.0;
+bool bFog : GLOBAL = false;
+float4 fogColor : GLOBAL = {0.5, 0.5, 0.5, 0.0};
+float fogStart : GLOBAL = 0.0;
+float fogEnd : GLOBAL = 1.0;
 texture g_MdlBase < string NTM = "base"; >;
 
 sampler MdlBaseSampler = sampler_state
@@ -38,6 +44,16 @@ sampler MdlBaseSampler = sampler_state
     MagFilter = Linear;
     MipFilter = Linear;
 };
+"""
+
+# The fraction of the unfogged colour that stays at a view depth (the projected w). A fog of no
+# depth (start at its end) leaves everything before its end clear.
+FOG = """\
+float MdlFog(float depth)
+{
+    float f = saturate((fogEnd - depth) / max(fogEnd - fogStart, 0.0001));
+    return bFog ? f : 1.0;
+}
 """
 
 # (suffix, normals, colours, texture set 0); the empty suffix is the full set (and the bare one).
@@ -88,6 +104,7 @@ struct {n}Out
     float4 position : POSITION;
     float4 color : COLOR0;
     float2 uv : TEXCOORD0;
+    float fog : TEXCOORD1;
 }};
 
 {n}Out {n}Vertex({n}In input)
@@ -95,6 +112,7 @@ struct {n}Out
     {n}Out output;
     output.position = mul(input.position, g_MdlWorldViewProj);
 {body}
+    output.fog = MdlFog(output.position.w);
     return output;
 }}
 
@@ -109,6 +127,7 @@ def technique(shader, name, pixel, depth_only):
         states = """\
         AlphaBlendEnable = false;
         ColorWriteEnable = 0;
+        FogEnable = false;
         StencilEnable = false;
         ZEnable = true;
         ZWriteEnable = true;"""
@@ -120,6 +139,7 @@ def technique(shader, name, pixel, depth_only):
         ColorWriteEnable = 15;
         SrcBlend = SrcAlpha;
         DestBlend = InvSrcAlpha;
+        FogEnable = false;
         StencilEnable = false;
         ZEnable = true;
         ZWriteEnable = false;
@@ -139,19 +159,19 @@ technique {t} < string ShaderName = "{shader}"; int Implementation = 0; >
 
 
 def write(out):
-    parts = [HEADER, "\n"]
+    parts = [HEADER, "\n", FOG, "\n"]
     for suffix, normals, colours, uv in VARIANTS:
         parts.append(vertex_program(suffix, normals, colours, uv))
     parts.append("""\
-float4 MdlTexturedPixel(float4 color : COLOR0, float2 uv : TEXCOORD0) : COLOR
+float4 MdlTexturedPixel(float4 color : COLOR0, float2 uv : TEXCOORD0, float fog : TEXCOORD1) : COLOR
 {
     float4 base = tex2D(MdlBaseSampler, uv);
-    return float4(base.rgb * color.rgb, base.a * color.a * g_AlphaModeAlpha);
+    return float4(lerp(fogColor.rgb, base.rgb * color.rgb, fog), base.a * color.a * g_AlphaModeAlpha);
 }
 
-float4 MdlPlainPixel(float4 color : COLOR0, float2 uv : TEXCOORD0) : COLOR
+float4 MdlPlainPixel(float4 color : COLOR0, float2 uv : TEXCOORD0, float fog : TEXCOORD1) : COLOR
 {
-    return float4(color.rgb, color.a * g_AlphaModeAlpha);
+    return float4(lerp(fogColor.rgb, color.rgb, fog), color.a * g_AlphaModeAlpha);
 }
 
 """)

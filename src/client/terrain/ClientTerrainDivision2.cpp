@@ -10,6 +10,7 @@
 #include "client/streaming/FileReport.h"
 #include "client/streaming/SectionMapDivision.h"
 #include "client/terrain/ClientTerrainSectionDivision2.h"
+#include "client/terrain/FogShaderConstants.h"
 #include "client/util/Assert.h"
 #include "client/util/DataPath.h"
 #include "engine/collision/NiPick.h"
@@ -606,6 +607,14 @@ void CClientTerrainDivision2::SetFog(bool enabled, const float color[3], float f
         ms_fog.end = e;
         ms_fog.density = 1.0f / d;
     }
+    // The world's current fog: what UpdateFogShaderConstants gives back to the shaders.
+    SWorldFogValues& world = GetWorldFogValues();
+    for (int k = 0; k < 3; ++k)
+        world.color[k] = ms_fog.color[k];
+    world.color[3] = 0.0f;
+    world.start = ms_fog.start;
+    world.end = ms_fog.end;
+    world.density = ms_fog.density;
     if (!enabled)
     {
         ApplyTerrainFogOff();

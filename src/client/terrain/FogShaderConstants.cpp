@@ -12,8 +12,9 @@ SWorldFogValues& GetWorldFogValues()
 
 void UpdateFogShaderConstants()
 {
-    const float off = 0.0f;
-    const float on = 1.0f;
+    // "bFog" is a one-byte bool, as the effects declare it and the terrain writes it.
+    const bool off = false;
+    const bool on = true;
     if (!g_worldFogEnabled)
     {
         NiShaderFactory::UpdateGlobalShaderConstant("bFog", sizeof off, &off);

@@ -15,5 +15,5 @@ struct SWorldFogValues
 extern uint8_t g_worldFogEnabled;
 SWorldFogValues& GetWorldFogValues();
 
-// Off: "bFog" 0. On: "bFog" 1 and "fogColor", "fogStart", "fogEnd", "fogDensity".
+// Off: "bFog" (a one-byte bool) false. On: "bFog" true and "fogColor", "fogStart", "fogEnd", "fogDensity".
 void UpdateFogShaderConstants();

@@ -9,6 +9,7 @@
 #include "engine/main/NiAmbientLight.h"
 #include "engine/main/NiBound.h"
 #include "engine/main/NiDirectionalLight.h"
+#include "engine/main/NiShadowGenerator.h"
 #include "engine/main/NiDynamicEffectState.h"
 #include "engine/main/NiFloatExtraData.h"
 #include "engine/main/NiFloatsExtraData.h"
@@ -695,6 +696,7 @@ bool NiD3DShaderConstantMap::ComputeObjectValue(unsigned int uiMapping, const Ni
     const NiLight* pkLight = NiDynamicCast(NiLight, const_cast<NiDynamicEffect*>(pkEffect));
     const NiTextureEffect* pkTexture = NiDynamicCast(NiTextureEffect, const_cast<NiDynamicEffect*>(pkEffect));
     unsigned int uiType = pkEffect ? pkEffect->GetEffectType() : 255;
+    const NiShadowGenerator* pkGenerator = pkEffect ? pkEffect->GetShadowGenerator() : nullptr;
     bool bPoint = uiType == 2 || uiType == 5;
     bool bSpot = uiType == 4 || uiType == 7;
     // The inverse of the world transform, made the first time a mapping reads it.
@@ -855,15 +857,35 @@ bool NiD3DShaderConstantMap::ComputeObjectValue(unsigned int uiMapping, const Ni
             afValue[0] = uiMode <= 1 ? 2.0f : uiMode <= 3 ? 3.0f : uiMode == 4 ? 1.0f : 0.0f;
         }
         return true;
-    case 25:
-        // The shadow map's matrix comes from the light's shadow generator; without one the
-        // identity stands.
-        ConstantValueIdentity(afValue);
+    case 25: {
+        // The light's shadow map: its matrix works on column vectors, the programs' on rows.
+        const NiShadowMap* pkMap = pkGenerator ? pkGenerator->RetrieveShadowMap(nullptr) : nullptr;
+        if (!pkMap)
+        {
+            ConstantValueIdentity(afValue);
+            return true;
+        }
+        const float* pfMatrix = pkMap->GetWorldToShadowMap();
+        for (unsigned int uiRow = 0; uiRow < 4; uiRow++)
+            for (unsigned int uiColumn = 0; uiColumn < 4; uiColumn++)
+                afValue[uiRow * 4 + uiColumn] = pfMatrix[uiColumn * 4 + uiRow];
         return true;
-    case 26:
-    case 27:
+    }
+    case 26: return true;
+    case 27: {
+        const NiShadowMap* pkMap = pkGenerator ? pkGenerator->RetrieveShadowMap(nullptr) : nullptr;
+        if (const NiTexture* pkTex = pkMap ? pkMap->GetTexture() : nullptr)
+            ConstantValueSet4(afValue, float(pkTex->GetWidth()), float(pkTex->GetHeight()), 0.0f, 0.0f);
+        return true;
+    }
     case 28:
-    case 29: return true;
+        if (pkGenerator)
+            afValue[0] = pkGenerator->GetDepthBias();
+        return true;
+    case 29:
+        if (pkGenerator)
+            ConstantValueSet4(afValue, pkGenerator->GetVSMPower(), pkGenerator->GetVSMEpsilon(), 0.0f, 0.0f);
+        return true;
     default: return false;
     }
 }

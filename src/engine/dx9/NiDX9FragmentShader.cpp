@@ -10,6 +10,7 @@
 #include "engine/dx9/NiDX9ShaderDeclaration.h"
 #include "engine/main/NiDynamicEffectState.h"
 #include "engine/main/NiPropertyState.h"
+#include "engine/main/NiShadowGenerator.h"
 #include "engine/main/NiTextureEffect.h"
 #include "engine/main/NiTexturingProperty.h"
 
@@ -89,7 +90,7 @@ NiTextureEffect* FragmentObjectEffect(unsigned int uiObject, const NiDynamicEffe
     case NiDX9FragmentShader::OBJECT_PROJECTED_SHADOW:
         return FragmentNthEffect(pkEffects->GetProjShadowList(), uiInstance);
     default:
-        // Shadow maps come from a light's shadow generator; lights here have none.
+        // Shadow maps are no texture effect's: they come from a light's shadow generator.
         return nullptr;
     }
 }
@@ -264,7 +265,21 @@ void NiDX9FragmentShader::BindStageTexture(NiD3DTextureStage* pkStage, const NiT
     const bool bApplyCoordinates = (uiSource >> SOURCE_APPLY_SHIFT) == 1;
     const unsigned int uiObject = pkStage->GetObjectTexture();
     const unsigned int uiObjectCode = uiObject >> 8;
-    if (uiObject && pkEffects && uiObjectCode >= OBJECT_ENVIRONMENT_MAP && uiObjectCode <= OBJECT_SPOT_SHADOW)
+    if (uiObject && pkEffects && uiObjectCode >= OBJECT_POINT_SHADOW && uiObjectCode <= OBJECT_SPOT_SHADOW)
+    {
+        // The shadow map the light's generator gives: object codes 12-14 are the shadow-casting
+        // point, directional and spot lights, dynamic-effect types 5-7.
+        const unsigned int uiType = NiDynamicEffect::SHADOWPOINT_LIGHT + (uiObjectCode - OBJECT_POINT_SHADOW);
+        NiDynamicEffect* pkLight = NiDynamicEffectState::GetEffectOfObjectType(pkEffects, uiType, uiObject & 0xFF);
+        const NiShadowGenerator* pkGenerator = pkLight ? pkLight->GetShadowGenerator() : nullptr;
+        if (const NiShadowMap* pkMap = pkGenerator ? pkGenerator->RetrieveShadowMap(nullptr) : nullptr)
+        {
+            pkTexture = pkMap->GetTexture();
+            uiClamp = pkMap->GetClampMode();
+            uiFilter = pkMap->GetFilterMode();
+        }
+    }
+    else if (uiObject && pkEffects && uiObjectCode >= OBJECT_ENVIRONMENT_MAP && uiObjectCode <= OBJECT_SPOT_SHADOW)
     {
         if (NiTextureEffect* pkEffect = FragmentObjectEffect(uiObject, pkEffects))
         {

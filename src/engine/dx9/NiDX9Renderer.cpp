@@ -4,6 +4,7 @@
 
 #include "engine/dx9/NiD3DDefaultShader.h"
 #include "engine/dx9/NiD3DGPUProgramCache.h"
+#include "engine/main/NiShadowManager.h"
 #include "engine/dx9/NiD3DPass.h"
 #include "engine/dx9/NiD3DPixelShader.h"
 #include "engine/dx9/NiD3DRenderStateGroup.h"
@@ -315,6 +316,11 @@ bool NiDX9Renderer::Initialize(unsigned int uiWidth, unsigned int uiHeight, unsi
     // 11. and 13. The render state, with the device's initial states.
     m_spRenderState = NiDX9RenderState::Create(this, m_kD3DCaps9, true);
     m_spRenderState->InitRenderStates();
+    // 12. Shadows need programs of model 2 or better.
+    if (NiShadowManager* pkShadows = NiShadowManager::GetShadowManager())
+        pkShadows->ValidateShaderVersions(
+            D3DSHADER_VERSION_MAJOR(m_uiHWVertexShaderVersion), D3DSHADER_VERSION_MINOR(m_uiHWVertexShaderVersion),
+            D3DSHADER_VERSION_MAJOR(m_uiHWPixelShaderVersion), D3DSHADER_VERSION_MINOR(m_uiHWPixelShaderVersion));
     // The shader program factory, once for the process, and the creators' device.
     NiD3DShaderProgramFactory::Create();
     NiD3DShaderProgramCreator::SetRenderer(this);
@@ -351,9 +357,16 @@ bool NiDX9Renderer::Initialize(unsigned int uiWidth, unsigned int uiHeight, unsi
     // others keep the standard material, which gets its program caches.
     if (m_uiHWPixelShaderVersion < D3DPS_VERSION(2, 0) || m_uiHWVertexShaderVersion < D3DVS_VERSION(2, 0))
         m_spInitialDefaultMaterial = m_spDefaultMaterial;
-    else if (NiStandardMaterial* pkStandard =
-                 dynamic_cast<NiStandardMaterial*>(static_cast<NiMaterial*>(m_spInitialDefaultMaterial)))
-        SetDefaultProgramCache(pkStandard);
+    else
+    {
+        if (NiStandardMaterial* pkStandard =
+                dynamic_cast<NiStandardMaterial*>(static_cast<NiMaterial*>(m_spInitialDefaultMaterial)))
+            SetDefaultProgramCache(pkStandard);
+        if (NiShadowManager* pkShadows = NiShadowManager::GetShadowManager())
+            for (unsigned int i = 0; i < NiShadowManager::SHADOW_WRITE_MATERIALS; i++)
+                if (NiFragmentMaterial* pkWrite = pkShadows->GetShadowWriteMaterial(i))
+                    SetDefaultProgramCache(pkWrite);
+    }
 
     // 18. The current default material.
     m_spCurrentDefaultMaterial = m_spInitialDefaultMaterial;
@@ -497,6 +510,9 @@ bool NiDX9Renderer::ResetDevice()
         if (pfnNotify && !pfnNotify(false, m_kResetNotifyFuncData.GetAt(static_cast<unsigned short>(i))))
             return false;
     }
+    // What was drawn into the shadow maps went with the device.
+    if (NiShadowManager* pkShadows = NiShadowManager::GetShadowManager())
+        pkShadows->RebuildActiveShadowMaps();
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "engine/main/NiDynamicEffect.h"
 
 #include "engine/main/NiNode.h"
+#include "engine/main/NiShadowGenerator.h"
 #include "engine/main/NiStream.h"
 #include "engine/main/NiViewerStrings.h"
 #include "platform/os/Sync.h"
@@ -26,6 +27,19 @@ void NiDynamicEffect::AttachUnaffectedNode(NiNode* pkNode)
         m_kUnaffectedNodeList.AddHead(pkNode);
         pkNode->MarkTreeChanged();
     }
+}
+
+void NiDynamicEffect::SetShadowCasting(bool bOn)
+{
+    const bool bPlain = m_ucEffectType >= POINT_LIGHT && m_ucEffectType <= SPOT_LIGHT;
+    const bool bShadow = m_ucEffectType >= SHADOWPOINT_LIGHT && m_ucEffectType <= SHADOWSPOT_LIGHT;
+    if (bOn && bPlain)
+        m_ucEffectType = static_cast<uint8_t>(m_ucEffectType + 3);
+    else if (!bOn && bShadow)
+        m_ucEffectType = static_cast<uint8_t>(m_ucEffectType - 3);
+    else
+        return;
+    IncRevisionID();
 }
 
 void NiDynamicEffect::CopyMembers(NiDynamicEffect* pkDest, NiCloningProcess& kCloning)
@@ -92,6 +106,8 @@ void NiDynamicEffect::GetViewerStrings(NiViewerStringsArray* pkStrings)
 
 NiDynamicEffect::~NiDynamicEffect()
 {
+    if (m_pkShadowGenerator)
+        m_pkShadowGenerator->DetachDynamicEffect();
     // Nodes keep raw pointers to their effects: leave them first, every
     // entry of a node (a file may list an effect twice).
     while (!m_kAffectedNodeList.IsEmpty())

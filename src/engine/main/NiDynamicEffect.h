@@ -4,6 +4,7 @@
 #include "engine/main/NiTPointerList.h"
 
 class NiNode;
+class NiShadowGenerator;
 NiSmartPointer(NiDynamicEffect);
 
 // Base of lights and texture effects: it remembers the nodes it is attached
@@ -51,6 +52,13 @@ public:
     unsigned int GetRevisionID() const { return m_uiRevID; }
     void IncRevisionID() { m_uiRevID++; }
 
+    // The light's shadow generator (not owned; it tells the light when it goes), or null.
+    NiShadowGenerator* GetShadowGenerator() const { return m_pkShadowGenerator; }
+    void SetShadowGenerator(NiShadowGenerator* pkGenerator) { m_pkShadowGenerator = pkGenerator; }
+    // Point, directional and spot lights become their shadow-casting forms, or back again;
+    // other effects keep their type.
+    void SetShadowCasting(bool bOn);
+
 protected:
     void CopyMembers(NiDynamicEffect* pkDest, NiCloningProcess& kCloning);
 
@@ -58,6 +66,7 @@ protected:
     uint8_t m_ucEffectType;
     int m_iIndex;
     unsigned int m_uiRevID;
+    NiShadowGenerator* m_pkShadowGenerator = nullptr;
     NiTPointerList<NiNode*> m_kAffectedNodeList;
     NiTPointerList<NiNode*> m_kUnaffectedNodeList;
 };

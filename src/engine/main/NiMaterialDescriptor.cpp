@@ -2,6 +2,7 @@
 
 #include "engine/main/NiDirectionalLight.h"
 #include "engine/main/NiPointLight.h"
+#include "engine/main/NiShadowManager.h"
 #include "engine/main/NiSpotLight.h"
 
 #include <cstdio>
@@ -263,7 +264,7 @@ void NiStandardMaterialDescriptor::SetProjectedShadow(unsigned int uiIndex, bool
     MaterialDescSetProjection(*this, PROJSHADOWMAPCLIPPED, PROJSHADOWMAPTYPES, uiIndex, bClipped, uiType);
 }
 
-bool NiStandardMaterialDescriptor::AddLight(NiDynamicEffect* pkLight, unsigned int uiLightIndex, NiGeometry*)
+bool NiStandardMaterialDescriptor::AddLight(NiDynamicEffect* pkLight, unsigned int uiLightIndex, NiGeometry* pkGeometry)
 {
     if (uiLightIndex >= MAX_LIGHTS || !pkLight)
         return false;
@@ -278,8 +279,25 @@ bool NiStandardMaterialDescriptor::AddLight(NiDynamicEffect* pkLight, unsigned i
     else
         return false;
     Set(eCount, Get(eCount) + 1);
-    // Shadow maps come from the process-wide shadow manager, which this engine has not: no
-    // counted light casts one.
+    // A light casts its shadow map on the geometry through an active generator of an active
+    // shadow manager, unless the geometry is one of the generator's unaffected receivers.
+    NiShadowGenerator* pkGenerator = pkLight->GetShadowGenerator();
+    const NiShadowManager* pkShadows = NiShadowManager::GetShadowManager();
+    if (!pkGenerator || !pkShadows || !pkShadows->GetActive() || !pkGenerator->GetActive() ||
+        pkGenerator->IsUnaffectedReceiver(pkGeometry))
+        return true;
+    for (unsigned int i = 0; i < pkGenerator->GetShadowMapCount(); i++)
+    {
+        if (!pkGenerator->GetOwnedShadowMap(i))
+            continue;
+        if (const NiShadowTechnique* pkTechnique = pkGenerator->GetShadowTechnique())
+        {
+            SetShadowMapForLight(uiLightIndex, true);
+            if (pkTechnique->GetActiveTechniqueSlot() > Get(SHADOWTECHNIQUE))
+                Set(SHADOWTECHNIQUE, pkTechnique->GetActiveTechniqueSlot());
+        }
+        break;
+    }
     return true;
 }
 

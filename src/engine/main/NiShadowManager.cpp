@@ -32,3 +32,48 @@ bool NiShadowManager::SetActiveShadowTechnique(unsigned int uiSlot, NiShadowTech
         pkTechnique->SetActiveTechniqueSlot(static_cast<uint16_t>(uiSlot));
     return true;
 }
+
+void NiShadowManager::AddShadowGenerator(NiShadowGenerator* pkGenerator)
+{
+    if (pkGenerator)
+        m_kGenerators.push_back(pkGenerator);
+}
+
+NiShadowGenerator* NiShadowManager::GetShadowGenerator(unsigned int uiIndex) const
+{
+    return uiIndex < m_kGenerators.size() ? static_cast<NiShadowGenerator*>(m_kGenerators[uiIndex]) : nullptr;
+}
+
+NiFragmentMaterial* NiShadowManager::GetShadowWriteMaterial(unsigned int uiIndex) const
+{
+    return uiIndex < SHADOW_WRITE_MATERIALS ? m_apkWriteMaterials[uiIndex] : nullptr;
+}
+
+void NiShadowManager::SetShadowWriteMaterial(unsigned int uiIndex, NiFragmentMaterial* pkMaterial)
+{
+    if (uiIndex < SHADOW_WRITE_MATERIALS)
+        m_apkWriteMaterials[uiIndex] = pkMaterial;
+}
+
+bool NiShadowManager::ValidateShaderVersions(unsigned int uiVertexMajor, unsigned int, unsigned int uiPixelMajor,
+                                             unsigned int)
+{
+    m_bActive = uiVertexMajor > 1 && uiPixelMajor > 1;
+    if (!m_bActive)
+    {
+        for (NiShadowTechnique*& pkTechnique : m_apkActive)
+            pkTechnique = nullptr;
+        for (const NiShadowGeneratorPtr& spGenerator : m_kGenerators)
+            if (spGenerator)
+                spGenerator->SetActive(false);
+        m_kGenerators.clear();
+    }
+    return m_bActive;
+}
+
+void NiShadowManager::RebuildActiveShadowMaps()
+{
+    for (const NiShadowGeneratorPtr& spGenerator : m_kGenerators)
+        if (spGenerator && spGenerator->GetActive())
+            spGenerator->MarkShadowMapsForRebuild();
+}

@@ -1,11 +1,16 @@
 #pragma once
-// The process-wide shadow manager as the standard material reads it: whether it is active,
-// and the shadow technique held under each technique identifier. Nothing in the program makes
-// one, so every shadow query finds it absent; a caller that draws shadows installs its own.
+// The process-wide shadow manager as the standard material and the renderer read it: whether it
+// is active, the shadow technique held under each technique identifier, the lights' shadow
+// generators it keeps and the materials that write shadow maps. Nothing in the program makes one,
+// so every shadow query finds it absent; a caller that draws shadows installs its own.
 #include "engine/main/NiFixedString.h"
+#include "engine/main/NiShadowGenerator.h"
 #include "engine/system/NiMemObject.h"
 
 #include <cstdint>
+#include <vector>
+
+class NiFragmentMaterial;
 
 class NiShadowTechnique : public NiMemObject
 {
@@ -36,7 +41,9 @@ class NiShadowManager : public NiMemObject
 public:
     enum
     {
-        MAX_ACTIVE_SHADOWTECHNIQUES = 4
+        MAX_ACTIVE_SHADOWTECHNIQUES = 4,
+        // Materials that draw depth into directional, point (cube) and spot shadow maps.
+        SHADOW_WRITE_MATERIALS = 3
     };
 
     // The installed manager, or null (the usual case).
@@ -48,11 +55,35 @@ public:
     void SetActive(bool bActive) { m_bActive = bActive; }
     // The technique whose identifier is usID among the active slots, or null.
     NiShadowTechnique* GetActiveShadowTechnique(uint16_t usID) const;
+    // The technique in a slot (0-3), or null.
+    NiShadowTechnique* GetActiveShadowTechniqueInSlot(unsigned int uiSlot) const
+    {
+        return uiSlot < MAX_ACTIVE_SHADOWTECHNIQUES ? m_apkActive[uiSlot] : nullptr;
+    }
     // Puts the technique (not owned) in a slot; false for a slot outside the four.
     bool SetActiveShadowTechnique(unsigned int uiSlot, NiShadowTechnique* pkTechnique);
+
+    // The generators the manager keeps (one reference each).
+    void AddShadowGenerator(NiShadowGenerator* pkGenerator);
+    unsigned int GetShadowGeneratorCount() const { return static_cast<unsigned int>(m_kGenerators.size()); }
+    NiShadowGenerator* GetShadowGenerator(unsigned int uiIndex) const;
+
+    // The material that writes the shadow maps of one kind (not owned), or null.
+    NiFragmentMaterial* GetShadowWriteMaterial(unsigned int uiIndex) const;
+    void SetShadowWriteMaterial(unsigned int uiIndex, NiFragmentMaterial* pkMaterial);
+
+    // The new device's program versions: shadows need programs of model 2 or better for both
+    // stages; below that the manager turns itself off and lets go of its techniques and
+    // generators. The answer is whether it is active.
+    bool ValidateShaderVersions(unsigned int uiVertexMajor, unsigned int uiVertexMinor, unsigned int uiPixelMajor,
+                                unsigned int uiPixelMinor);
+    // After a device reset: the maps of every active generator are to be drawn again.
+    void RebuildActiveShadowMaps();
 
 private:
     bool m_bActive = false;
     NiShadowTechnique* m_apkActive[MAX_ACTIVE_SHADOWTECHNIQUES] = {};
+    std::vector<NiShadowGeneratorPtr> m_kGenerators;
+    NiFragmentMaterial* m_apkWriteMaterials[SHADOW_WRITE_MATERIALS] = {};
     static NiShadowManager* ms_pkShadowManager;
 };

@@ -4,6 +4,7 @@
 // or moving half the lights, or the environment and glow maps, into an added pass that is
 // blended additively over the pass before it).
 #include "engine/main/NiStandardMaterial.h"
+#include "engine/main/NiShadowManager.h"
 
 namespace
 {
@@ -247,8 +248,19 @@ NiFragmentMaterial::ReturnCode NiStandardMaterial::GenerateShaderDescArray(const
         kX.Set(kCopy.eTo, kM.Get(kCopy.eFrom));
     kX.Set(StdPix::FOGENABLED, kM.Get(StdMat::FOGTYPE) != 0 ? 1 : 0);
 
-    // This system has no shadow manager, so no pass takes a shadow technique.
-    kX.Set(StdPix::SHADOWTECHNIQUE, 0);
+    // Shadows only while an active shadow manager holds the technique of the descriptor's slot.
+    const NiShadowManager* pkShadows = NiShadowManager::GetShadowManager();
+    if (pkShadows && pkShadows->GetActive())
+    {
+        const NiShadowTechnique* pkTechnique =
+            pkShadows->GetActiveShadowTechniqueInSlot(kM.Get(StdMat::SHADOWTECHNIQUE));
+        kX.Set(StdPix::SHADOWMAPFORLIGHT, kM.Get(StdMat::SHADOWMAPFORLIGHT));
+        kX.Set(StdPix::SHADOWTECHNIQUE, pkTechnique ? pkTechnique->GetTechniqueID() : 0);
+    }
+    else
+    {
+        kX.Set(StdPix::SHADOWTECHNIQUE, 0);
+    }
 
     const unsigned int uiP = kM.Get(StdMat::POINTLIGHTCOUNT);
     const unsigned int uiS = kM.Get(StdMat::SPOTLIGHTCOUNT);

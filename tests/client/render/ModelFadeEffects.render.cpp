@@ -9,6 +9,8 @@
 #include "client/render/StencilShadow.h"
 #include "client/streaming/ModelRootNode.h"
 #include "client/streaming/StreamingServices.h"
+#include "client/terrain/ClientTerrainDivision2.h"
+#include "client/terrain/FogShaderConstants.h"
 #include "engine/dx9/NiDX9RendererSDM.h"
 #include "engine/main/NiDevImageConverter.h"
 #include "engine/main/NiMainSDM.h"
@@ -28,6 +30,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -323,6 +326,85 @@ TEST_F(ModelFadeEffectsRender, ABackgroundModelInItsFadeBandIsDrawnFadingAfterIt
         }
     }
     g_sectionMapSwitches.enableAlpha = enableAlpha;
+    if (converter)
+        NiImageConverter::SetImageConverter(converter);
+    renderer.Destroy();
+}
+
+// The fade follows the world's fog: a quad 4 in front of the camera under a fog from 1 to 6
+// keeps 0.4 of its colour and takes the rest from the fog colour, in the blended draw as in any
+// other model. The terrain's fog switch and the rendered-texture view's switch turn it off
+// alike, and the view gives back the terrain's fog when it restores its switch.
+TEST_F(ModelFadeEffectsRender, AFadingModelTakesTheWorldsFog)
+{
+    CRenderer renderer;
+    SRendererDesc desc;
+    desc.width = kFadeSize;
+    desc.height = kFadeSize;
+    if (!renderer.Create(desc))
+        GTEST_SKIP() << "no drawing device: " << NiDX9Renderer::GetLastErrorString();
+    IDirect3DDevice9* device = renderer.GetEngineRenderer()->GetD3DDevice();
+    NiImageConverterPtr converter = NiImageConverter::GetImageConverter();
+    NiImageConverter::SetImageConverter(new NiDevImageConverter);
+    const uint8_t worldFog = g_worldFogEnabled;
+    {
+        FadeEffectScope effects;
+        ASSERT_NE(effects.GetLibrary(), nullptr);
+        CCamera camera;
+        camera.Init();
+        camera.SetScreenSize(float(kFadeSize), float(kFadeSize));
+        camera.SetNearFar(1.0f, 100.0f);
+        camera.SetTarget(NiPoint3(0, 0, 0));
+        camera.SetYaw(0.0f);
+        camera.SetPitch(0.0f);
+        camera.SetDistance(4.0f);
+        camera.UpdateFrustum();
+        camera.UpdateTransform();
+        NiNodePtr model = FadeQuadModel(NiColor(1.0f, 0.8f, 0.4f));
+        const float fogColour[3] = {0.2f, 0.6f, 1.0f};
+        // Fog depth f = 1 between near 1 and end 6: from 1 (none) to 6 (all fog).
+        auto terrainFog = [&](bool on) { CClientTerrainDivision2::SetFog(on, fogColour, 1.0f, 1.0f, 6.0f, 0.0f); };
+        // The rendered-texture view clears the world fog switch for its own pass and restores it.
+        auto viewFog = [&](bool on) {
+            g_worldFogEnabled = on ? 1 : 0;
+            UpdateFogShaderConstants();
+        };
+        const struct
+        {
+            const char* what;
+            std::function<void(bool)> setFog;
+            bool on;
+            int red, green, blue; // the centre pixel at alpha 1
+        } cases[] = {
+            {"the terrain's fog on", terrainFog, true, 133, 173, 194},
+            {"the terrain's fog off", terrainFog, false, 255, 204, 102},
+            {"the terrain's fog on again", terrainFog, true, 133, 173, 194},
+            {"the rendered-texture view's fog off", viewFog, false, 255, 204, 102},
+            {"the rendered-texture view's fog restored", viewFog, true, 133, 173, 194},
+            {"the terrain's fog on after the view", terrainFog, true, 133, 173, 194},
+        };
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE(c.what);
+            c.setFog(c.on);
+            renderer.SetBackgroundColor(0.2f, 0.2f, 0.2f);
+            ASSERT_TRUE(renderer.BeginFrame());
+            ASSERT_TRUE(renderer.BeginCamera(&camera, 7));
+            renderer.AddForceAlphaObject(model, false, 1.0f, true);
+            renderer.RenderForceAlphaList();
+            const RenderReferenceImage frame = ReadRenderBackBuffer(device);
+            renderer.EndCamera();
+            renderer.EndFrame();
+            renderer.DisplayFrame();
+            const uint32_t centre = frame.Argb(kFadeSize / 2, kFadeSize / 2);
+            const int expected[3] = {c.red, c.green, c.blue};
+            for (int channel = 0; channel < 3; channel++)
+                EXPECT_NEAR(int((centre >> (16 - 8 * channel)) & 0xFF), expected[channel], 4) << "channel " << channel;
+            EXPECT_EQ(frame.Argb(1, 1), 0xFF333333u) << "the corner keeps the background";
+        }
+    }
+    g_worldFogEnabled = worldFog;
+    CClientTerrainDivision2::SetFog(false, nullptr, 0.0f, 0.0f, 0.0f, 0.0f);
     if (converter)
         NiImageConverter::SetImageConverter(converter);
     renderer.Destroy();

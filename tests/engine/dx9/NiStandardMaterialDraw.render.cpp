@@ -3,13 +3,15 @@
 // pixel data survives a reset; eight per-pixel lights on a shader model 2.0 device are split into
 // passes that add up to the model 3.0 picture; a second renderer over the same cache folder draws
 // from the cache files and generates nothing; texture effects, fog and ambient lights brighter than
-// white are drawn as the material's lighting defines them.
+// white are drawn as the material's lighting defines them; a light casting a shadow map darkens
+// what its map holds in shadow.
 #include "engine/dx9/NiDX9Renderer.h"
 #include "engine/dx9/NiDX9FragmentShader.h"
 #include "engine/dx9/NiDX9RendererSDM.h"
 #include "engine/main/NiColor.h"
 #include "engine/main/NiAmbientLight.h"
 #include "engine/main/NiDevImageConverter.h"
+#include "engine/main/NiDirectionalLight.h"
 #include "engine/main/NiDynamicEffectState.h"
 #include "engine/main/NiFogProperty.h"
 #include "engine/main/NiMainSDM.h"
@@ -19,6 +21,7 @@
 #include "engine/main/NiPointLight.h"
 #include "engine/main/NiPropertyState.h"
 #include "engine/main/NiShaderProgramDirectory.h"
+#include "engine/main/NiShadowManager.h"
 #include "engine/main/NiSourceTexture.h"
 #include "engine/main/NiStandardMaterial.h"
 #include "engine/main/NiTextureEffect.h"
@@ -70,6 +73,7 @@ protected:
     }
     void TearDown() override
     {
+        NiShadowManager::SetShadowManager(nullptr);
         m_spRoot = nullptr;
         renderer = nullptr;
         D3D9SetReportedShaderVersions(0, 0);
@@ -480,6 +484,102 @@ TEST_F(StandardMaterialDraw, VertexColoursTakeThePlaceTheirSourceModeGives)
         EXPECT_TRUE(Near(auiCentres[0], c.uiExpected, 2)) << std::hex << auiCentres[0] << " against " << c.uiExpected;
         EXPECT_TRUE(Near(auiCentres[1], c.uiExpected, 2))
             << "fixed-function: " << std::hex << auiCentres[1] << " against " << c.uiExpected;
+    }
+}
+// A directional light shining straight down on the quad casts a two-texel shadow map: the map
+// takes world x from -1 to 1 across it and every position to depth 0.5, and its left texel holds
+// an occluder at depth 0. With an active shadow manager the left half of the quad lies in shadow
+// (no ambient light: black) and the right half is lit; without one, or when the generator is off
+// or leaves the quad out, the whole quad is lit.
+TEST_F(StandardMaterialDraw, ALightsShadowMapDarkensWhatItHoldsInShadow)
+{
+    enum Change
+    {
+        NONE,
+        NO_MANAGER,
+        GENERATOR_OFF,
+        RECEIVER_EXCLUDED
+    };
+    const struct
+    {
+        const char* pcName;
+        Change eChange;
+        bool bLeftShadowed;
+    } akCases[] = {
+        {"shadows drawn", NONE, true},
+        {"no shadow manager", NO_MANAGER, false},
+        {"generator off", GENERATOR_OFF, false},
+        {"the quad left out", RECEIVER_EXCLUDED, false},
+    };
+    NiShadowTechnique kTechnique(NiFixedString("Default"), "ShadowMap", "ShadowCubeMap", "SpotShadowMap", false);
+    kTechnique.SetTechniqueID(1);
+    for (const auto& c : akCases)
+    {
+        SCOPED_TRACE(c.pcName);
+        NiShadowManager kManager;
+        kManager.SetActiveShadowTechnique(0, &kTechnique);
+        NiShadowManager::SetShadowManager(c.eChange == NO_MANAGER ? nullptr : &kManager);
+        // The new device's program versions turn the manager on.
+        ASSERT_TRUE(MakeRenderer());
+        EXPECT_EQ(kManager.GetActive(), c.eChange != NO_MANAGER);
+
+        NiTriShape* pkShape = Quad();
+        NiTexturingProperty* pkTexturing = new NiTexturingProperty;
+        pkTexturing->SetBaseTexture(SolidTexture(0xFFFFFFFFu));
+        pkTexturing->SetNormalMap(new NiTexturingProperty::Map(SolidTexture(0xFFFF8080u), 0));
+        NiMaterialProperty* pkMaterial = new NiMaterialProperty;
+        pkMaterial->SetEmittance(NiColor(0, 0, 0));
+        pkMaterial->SetAmbientColor(NiColor(0, 0, 0));
+        pkMaterial->SetDiffuseColor(NiColor(1, 1, 1));
+        pkShape->AttachProperty(pkTexturing);
+        pkShape->AttachProperty(pkMaterial);
+        NiDirectionalLight* pkLight = new NiDirectionalLight;
+        NiMatrix3 kDown;
+        kDown.MakeIdentity();
+        kDown.SetCol(0, NiPoint3(0, 0, -1));
+        kDown.SetCol(2, NiPoint3(1, 0, 0));
+        pkLight->SetRotate(kDown);
+        pkLight->SetDiffuseColor(NiColor(0.8f, 0.8f, 0.8f));
+        pkLight->SetAmbientColor(NiColor(0, 0, 0));
+        pkLight->SetSpecularColor(NiColor(0, 0, 0));
+        pkLight->AttachAffectedNode(m_spRoot);
+        m_spRoot->AttachChild(pkLight);
+
+        NiPixelData* pkDepths = new NiPixelData(2, 1, NiPixelFormat::RGBA32);
+        const uint32_t auiTexels[2] = {0xFF000000u, 0xFFFFFFFFu};
+        std::memcpy(pkDepths->GetPixels(), auiTexels, sizeof(auiTexels));
+        NiShadowMap* pkMap = new NiShadowMap(NiSourceTexture::Create(pkDepths));
+        const float afWorldToMap[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0.5f, 0, 0, 0, 1};
+        pkMap->SetWorldToShadowMap(afWorldToMap);
+        NiShadowGenerator* pkGenerator = new NiShadowGenerator(pkLight);
+        pkGenerator->AddShadowMap(pkMap);
+        pkGenerator->SetShadowTechnique(&kTechnique);
+        pkGenerator->SetDepthBias(0.005f);
+        pkGenerator->SetActive(c.eChange != GENERATOR_OFF);
+        if (c.eChange == RECEIVER_EXCLUDED)
+            pkGenerator->AttachUnaffectedReceiver(pkShape);
+        kManager.AddShadowGenerator(pkGenerator);
+        Finish();
+
+        const std::vector<uint32_t> kPixels = Draw(pkShape);
+        EXPECT_EQ(PassesDrawn(pkShape), 1u);
+        const uint32_t uiLit = 0xCCCCCCu;
+        const struct
+        {
+            unsigned int uiColumn;
+            uint32_t uiExpected;
+        } akSpots[] = {{4, c.bLeftShadowed ? 0u : uiLit},
+                       {SIZE / 2 - 3, c.bLeftShadowed ? 0u : uiLit},
+                       {SIZE / 2 + 2, uiLit},
+                       {SIZE - 5, uiLit}};
+        for (const auto& kSpot : akSpots)
+            for (unsigned int uiRow : {3u, SIZE / 2, SIZE - 4})
+                EXPECT_TRUE(Near(At(kPixels, kSpot.uiColumn, uiRow), kSpot.uiExpected, 3))
+                    << "at " << kSpot.uiColumn << ", " << uiRow << ": " << std::hex
+                    << At(kPixels, kSpot.uiColumn, uiRow) << " against " << kSpot.uiExpected;
+        // The scene goes before the manager that holds the light's generator.
+        m_spRoot = nullptr;
+        NiShadowManager::SetShadowManager(nullptr);
     }
 }
 } // namespace
