@@ -92,6 +92,8 @@ WALK_SPEED = 18.0
 UI_CLICK_PITCH = 1000.0
 # The world below the chat and the target window and above the quick slots.
 WORLD_VIEW = (0, 200, 1024, 490)
+# Straight ahead of the player, over it: where a character it faces from close by stands.
+ELDER_VIEW = (412, 250, 200, 200)
 # The looting window's "take all" button, from the window's top left corner.
 LOOT_TAKE_ALL = (65, 186)
 
@@ -708,26 +710,30 @@ class Play:
         return r >= 240 and g >= 235 and b >= 200
 
     def elder_figure(self, keep):
-        """The elder's figure in the world's view: its pixel count, its middle and its width (the
-        columns of the view holding a good part of it), or (0, None, 0) when it is not in view."""
-        data = self.screen.crop(WORLD_VIEW, keep)
-        width, height = WORLD_VIEW[2], WORLD_VIEW[3]
+        """The elder's figure straight ahead of the player, who faces him (the monster is white
+        too, and stands elsewhere): its pixel count, a point on his body above the player's head
+        and names, and its width (the columns holding a good part of it), or (0, None, 0) when
+        he is not in view."""
+        data = self.screen.crop(ELDER_VIEW, keep)
+        width = ELDER_VIEW[2]
         columns = [0] * width
-        xs = ys = n = 0
+        xs = n = 0
+        top = None
         for i in range(0, len(data), 3):
             if self.elder_pixel(data[i], data[i + 1], data[i + 2]):
                 k = i // 3
                 columns[k % width] += 1
                 xs += k % width
-                ys += k // width
                 n += 1
+                if top is None:
+                    top = k // width
         if n < 60:
             return 0, None, 0
         tallest = max(columns)
         # The name over his head is a thin line of white: his body is the columns with a third of
         # the tallest column's pixels.
         wide = sum(1 for c in columns if c >= tallest / 3)
-        return n, (WORLD_VIEW[0] + xs // n, WORLD_VIEW[1] + ys // n), wide
+        return n, (ELDER_VIEW[0] + xs // n, ELDER_VIEW[1] + top + 20), wide
 
     def elder_turns_to_talk(self):
         """Standing at the elder's corner, a click on him talks to him (351 at the server): the
