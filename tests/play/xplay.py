@@ -74,6 +74,9 @@ WORLD_MAP = (186, 170, 650, 424)
 SYSTEM_MENU = (416, 244, 192, 196)
 QUIT_BOX = (366, 326, 292, 112)
 TARGET_WINDOW = (300, 0, 232, 100)
+# The talk window, where an NPC's words show.
+TALK_WINDOW = (300, 100, 292, 268)
+TALK_CLOSE = (578, 114)
 SKILL_WINDOW = (300, 120, 240, 100)
 # The target window's hit-point gauge (x, y, width, height), filled from the left in blue.
 TARGET_HP_BAR = (360, 26, 120, 8)
@@ -89,6 +92,8 @@ WALK_SPEED = 18.0
 UI_CLICK_PITCH = 1000.0
 # The world below the chat and the target window and above the quick slots.
 WORLD_VIEW = (0, 200, 1024, 490)
+# Straight ahead of the player, over it: where a character it faces from close by stands.
+ELDER_VIEW = (412, 250, 200, 200)
 # The looting window's "take all" button, from the window's top left corner.
 LOOT_TAKE_ALL = (65, 186)
 
@@ -672,9 +677,8 @@ class Play:
             self.walk("the walk towards (%.0f, %.0f)" % place, min(2.5, max(0.3, (distance - within / 2) / WALK_SPEED)))
         raise PlayFailed("the player did not reach (%.0f, %.0f)" % place)
 
-    def elder_blocks_the_way(self):
-        """The player walks at the elder from one of his corners and does not pass through him: it
-        stops in front of him (the stops the server hears)."""
+    def go_to_elder_corner(self):
+        """Walks to the elder's corner nearest to the player and turns to face him."""
         elder = self.elder_stands()
         if not self.stops():
             self.walk("a first walk", 0.3)
@@ -684,6 +688,12 @@ class Play:
         side = (math.copysign(1.0, here[0] - elder[0]), math.copysign(1.0, here[1] - elder[1]))
         self.go_to((elder[0] + 16 * side[0], elder[1] + 16 * side[1]), 6)
         self.aim_at(elder)
+        return elder
+
+    def elder_blocks_the_way(self):
+        """The player walks at the elder from one of his corners and does not pass through him: it
+        stops in front of him (the stops the server hears)."""
+        elder = self.go_to_elder_corner()
         start = self.stops()[-1]
         end = self.walk("the walk into the elder", 3.0)
         towards = (elder[0] - start[0], elder[1] - start[1])
@@ -697,6 +707,87 @@ class Play:
                              "from him" % (along, distance, gap))
         log("step 12_elder_blocks: walking at the elder from %.0f away, the player stopped %.1f from his middle" %
             (distance, gap))
+
+    @staticmethod
+    def elder_pixel(r, g, b):
+        """The sample elder on the screen: white in the map's light (the ground's yellow has far
+        less blue, the sky far less red, the windows' panels are grey)."""
+        return r >= 240 and g >= 235 and b >= 200
+
+    def elder_figure(self, keep):
+        """The elder's figure straight ahead of the player, who faces him (the monster is white
+        too, and stands elsewhere): its pixel count, a point on his body above the player's head
+        and names, and its width (the columns holding a good part of it), or (0, None, 0) when
+        he is not in view."""
+        data = self.screen.crop(ELDER_VIEW, keep)
+        width = ELDER_VIEW[2]
+        columns = [0] * width
+        xs = n = 0
+        top = None
+        for i in range(0, len(data), 3):
+            if self.elder_pixel(data[i], data[i + 1], data[i + 2]):
+                k = i // 3
+                columns[k % width] += 1
+                xs += k % width
+                n += 1
+                if top is None:
+                    top = k // width
+        if n < 60:
+            return 0, None, 0
+        tallest = max(columns)
+        # The name over his head is a thin line of white: his body is the columns with a third of
+        # the tallest column's pixels.
+        wide = sum(1 for c in columns if c >= tallest / 3)
+        return n, (ELDER_VIEW[0] + xs // n, ELDER_VIEW[1] + top + 20), wide
+
+    def elder_turns_to_talk(self):
+        """Standing at the elder's corner, a click on him talks to him (351 at the server): the
+        talk window shows his words, and he turns to face the player. His foot is square and he
+        faced south, the player came at him along a diagonal: before, he showed the camera a
+        corner, turned he shows it a face, and his figure on the screen narrows (by the square
+        root of two, for a view straight along the diagonal)."""
+        self.go_to_elder_corner()
+        before = [(0, None, 0)]
+        self.wait_for("the elder in view", lambda: before.__setitem__(0, self.elder_figure("12_elder_before"))
+                      or before[0][0] > 0, 10)
+        n, at, wide = before[0]
+        log("the elder in view at %s, %d pixels wide" % (at, wide))
+        tries = 3
+        for attempt in range(tries):
+            # As for the corpse: the hand rests on him before it clicks.
+            self.hand.xdotool("mousemove", str(at[0]), str(at[1]))
+            time.sleep(1.0 * self.slow)
+            self.hand.click(at)
+            last = attempt == tries - 1
+            try:
+                self.wait_received("the elder clicked to talk to him", 351, 10 if last else 3)
+                break
+            except PlayFailed:
+                if last:
+                    raise
+                log("the elder clicked to talk to him: not yet, clicked again")
+                n, at, wide = self.elder_figure("12_elder_before")
+        # The hand leaves him, so that his figure is not hidden under the cursor.
+        self.hand.xdotool("mousemove", "512", "690")
+        self.step("12_elder_talk", share=0.06, regions=[TALK_WINDOW])
+        after = [(0, None, 0)]
+
+        def turned():
+            after[0] = self.elder_figure("12_elder_turned")
+            return after[0][0] > 0 and after[0][2] <= 0.85 * wide
+        try:
+            self.wait_for("the elder turned to the player", turned, 5)
+        except PlayFailed:
+            raise PlayFailed("step 12_elder_turned: the elder's figure was %d pixels wide before the talk and is %d "
+                             "after it (%s)" % (wide, after[0][2], os.path.join(self.out, "12_elder_turned.png")))
+        log("step 12_elder_turned: talked to, the elder turned to the player: his figure from %d to %d pixels wide" %
+            (wide, after[0][2]))
+        # The talk window's close button ends the talk (354): the server's end of it turns him back
+        # the way he faced.
+        self.hand.click(TALK_CLOSE)
+        self.wait_received("the talk closed", 354, 10)
+        self.wait_for("the elder turned back", lambda: self.elder_figure("12_elder_back")[2] >= 0.9 * wide, 5)
+        log("step 12_elder_back: the talk over, the elder faces south again")
 
     def walk(self, what, held):
         """Walks forward for a while and waits until the server has heard the stop; the place
@@ -1107,6 +1198,7 @@ class Play:
         self.press_until("11_map", lambda: self.hand.key("m"), share=0.06, regions=[WORLD_MAP])
         self.map_follows_the_player()
         if self.args.elder:
+            self.elder_turns_to_talk()
             self.elder_blocks_the_way()
 
         # Quit from the system menu: the program closes by itself.
@@ -1144,7 +1236,8 @@ def main():
     parser.add_argument("--slow", type=float, default=1.0, help="time factor for a slow (sanitized) build")
     parser.add_argument("--soak", type=int, default=0, help="seconds to walk about in the world before the chat")
     parser.add_argument("--elder", action="store_true",
-                        help="walk at the elder before quitting: he must block the way (not yet reliable)")
+                        help="talk to the elder and walk at him before quitting: he must turn to the player and "
+                             "block the way (not yet reliable)")
     args = parser.parse_args()
     args.build = os.path.abspath(args.build)
     args.out = os.path.abspath(args.out or os.path.join(args.build, "xplay"))

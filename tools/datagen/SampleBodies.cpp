@@ -2,6 +2,8 @@
 
 #include "datagen/SampleAnimations.h"
 #include "datagen/SampleTextures.h"
+#include "engine/collision/NiBoxBV.h"
+#include "engine/collision/NiCollisionData.h"
 #include "engine/main/NiMaterialProperty.h"
 #include "engine/main/NiNode.h"
 #include "engine/main/NiSkinData.h"
@@ -348,11 +350,21 @@ void BodyActorShape(const std::string& kfmPath, NiNode* model)
 }
 
 // A rigid model: one box under its root node.
-bool BodyRigid(const std::filesystem::path& path, const char* name, std::string& error)
+bool BodyRigid(const std::filesystem::path& path, const char* name, std::string& error, bool blocks = false)
 {
     NiNodePtr scene = new NiNode;
     scene->SetName(NiFixedString(name));
     scene->AttachChild(BodyBox(name, {0, 0, 0.9f}, {0.4f, 0.4f, 0.9f}, "1"));
+    if (blocks)
+    {
+        // Whoever walks at it stops at its box: a character whose model has collision blocks.
+        NiCollisionData* data = new NiCollisionData(scene);
+        data->SetCollisionMode(NiCollisionData::USE_ABV);
+        data->SetPropagationMode(NiCollisionData::PROPAGATE_NEVER);
+        const NiPoint3 half = NiPoint3(0.4f, 0.4f, 0.9f) * SAMPLE_ACTOR_SCALE;
+        data->SetModelABV(
+            new NiBoxBV(half, NiPoint3(0.0f, 0.0f, half.z), NiPoint3::UNIT_X, NiPoint3::UNIT_Y, NiPoint3::UNIT_Z));
+    }
     return BodySave(scene, path, error);
 }
 // One texture per body (and "pc" for the shared LOD models), base name and colour letter,
@@ -490,7 +502,7 @@ int WriteSampleBodies(const std::string& dataFolder, const std::string& sourceFo
     NiNodePtr dummy = new NiNode;
     dummy->SetName(NiFixedString("Scene Root"));
     if (!BodySave(dummy, models / "dummy.nif", error) || !BodyRigid(models / "error.nif", "error", error) ||
-        !BodyRigid(models / "monster/m1.nif", "m1", error) || !BodyRigid(models / "monster/m3.nif", "m3", error))
+        !BodyRigid(models / "monster/m1.nif", "m1", error, true) || !BodyRigid(models / "monster/m3.nif", "m3", error))
         return -1;
     return written + 4;
 }

@@ -12,6 +12,9 @@ frame, player_obj, player_text = ui.frame, ui.player_obj, ui.player_text
 def cast_bar_layout():
     body = "".join(player_obj("UIGage", f"gage{i}", 10, 10, 200, 10, "<UIGage />") for i in range(11))
     body += player_text("skillTime", 216, 8, 40)
+    # The bar fills and closes itself from its per-frame update: its OnProcess runs from this
+    # ticker.
+    body += player_obj("UIUpdateFrameControl", "ticker", 0, 0, 1, 1)
     return frame("skillcastbar", 412, 560, 260, 30, body, script="skillcastbar.lua",
                  handlers="<OnInit>InitSkillGage(Frame)</OnInit><OnProcess>UpdateSkillGage(Frame)</OnProcess>")
 

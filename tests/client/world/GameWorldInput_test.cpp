@@ -15,6 +15,7 @@
 #include "client/world/GameWorld.h"
 #include "client/streaming/SeamlessWorld.h"
 #include "platform/input/DIKeys.h"
+#include "engine/collision/NiBoxBV.h"
 #include "engine/collision/NiHalfSpaceBV.h"
 #include "engine/collision/NiCollisionData.h"
 
@@ -285,49 +286,76 @@ TEST_F(GameWorldInputTest, RightClickOnTheGroundWalksThePlayerThere)
 }
 
 // An NPC joins the collision group of the player near it: the player walking to a clicked
-// point behind the NPC stops at it instead of walking through.
-TEST_F(GameWorldInputTest, AnNpcInThePathStopsTheWalkingPlayer)
-{
-    CGameWorld* world = CGameWorld::Get();
-    const NiPoint3 npcAt(10, 10, 5);
-    auto* npc = static_cast<CNpc*>(CEntity::Create(&CNpc::CreateEntity));
-    ASSERT_NE(npc, nullptr);
-    auto* scene = new CSceneObject;
-    NiTransform place;
-    place.MakeIdentity();
-    place.m_Translate = npcAt;
-    scene->InitSceneObject(place, 0, 0, false);
-    NiNode* root = scene->GetDynamicModelRootNode();
-    ASSERT_NE(root, nullptr);
-    // Solid on its far side, facing the player (+y), with a small triangle for its bound.
-    auto* data = new NiCollisionData(root);
-    data->SetModelABV(new NiHalfSpaceBV(NiPoint3(0, 0, 0), NiPoint3(0, -1, 0)));
-    data->SetPropagationMode(NiCollisionData::PROPAGATE_NEVER);
-    data->SetCollisionMode(NiCollisionData::USE_ABV);
-    root->SetCollisionObject(data);
-    root->AttachChild(CollisionTestFloor(0, 0, 0, 0.5f));
-    root->Update(0.0f);
-    scene->SetGameObject(npc);
-    npc->SetSceneObject(scene);
-    // Its model carries a collision object (what the model's load tells the NPC).
-    npc->OnMessage(nullptr, ENTM_SET_PASSABLE_B, 0, 0);
-    ASSERT_FALSE(npc->IsPassable());
-    ASSERT_TRUE(world->AddObject(900, OBJECT_KIND_MONSTER, "boulder"));
-    world->AddGameObject(npc, 900);
+// point behind the NPC stops at it instead of walking through. The volume sits on the NPC's root
+// (a wall facing the player) or, as a loaded model carries it, on the model's own node below the
+// root (a box around the body).
+class GameWorldNpcBlockTest : public GameWorldInputTest, public testing::WithParamInterface<bool>
+{};
 
-    MoveMouse(400, 300, 0, 0);
-    Frame();
-    Button(SDL_BUTTON_RIGHT, true);
-    Frame();
-    Button(SDL_BUTTON_RIGHT, false);
-    Frame();
-    ASSERT_TRUE(m_player->IsGoingToDestination());
-    for (int frames = 0; frames < 150 && m_player->IsGoingToDestination(); ++frames)
+TEST_P(GameWorldNpcBlockTest, AnNpcInThePathStopsTheWalkingPlayer)
+{
+    {
+        const struct
+        {
+            bool onModelNode;
+        } c{GetParam()};
+        CGameWorld* world = CGameWorld::Get();
+        const NiPoint3 npcAt(10, 10, 5);
+        auto* npc = static_cast<CNpc*>(CEntity::Create(&CNpc::CreateEntity));
+        ASSERT_NE(npc, nullptr);
+        auto* scene = new CSceneObject;
+        NiTransform place;
+        place.MakeIdentity();
+        place.m_Translate = npcAt;
+        scene->InitSceneObject(place, 0, 0, false);
+        NiNode* root = scene->GetDynamicModelRootNode();
+        ASSERT_NE(root, nullptr);
+        NiNode* holder = root;
+        if (c.onModelNode)
+        {
+            holder = new NiNode;
+            root->AttachChild(holder);
+        }
+        auto* data = new NiCollisionData(holder);
+        if (c.onModelNode)
+            // 3 across each way and 6 high, standing on the NPC's feet.
+            data->SetModelABV(new NiBoxBV(NiPoint3(3, 3, 6), NiPoint3(0, 0, 6), NiPoint3::UNIT_X, NiPoint3::UNIT_Y,
+                                          NiPoint3::UNIT_Z));
+        else
+            // Solid on its far side, facing the player (+y).
+            data->SetModelABV(new NiHalfSpaceBV(NiPoint3(0, 0, 0), NiPoint3(0, -1, 0)));
+        data->SetPropagationMode(NiCollisionData::PROPAGATE_NEVER);
+        data->SetCollisionMode(NiCollisionData::USE_ABV);
+        holder->SetCollisionObject(data);
+        // A small triangle for its bound.
+        holder->AttachChild(CollisionTestFloor(0, 0, 0, 0.5f));
+        root->Update(0.0f);
+        scene->SetGameObject(npc);
+        npc->SetSceneObject(scene);
+        // Its model carries a collision object (what the model's load tells the NPC).
+        npc->OnMessage(nullptr, ENTM_SET_PASSABLE_B, 0, 0);
+        ASSERT_FALSE(npc->IsPassable());
+        ASSERT_TRUE(world->AddObject(900, OBJECT_KIND_MONSTER, "boulder"));
+        world->AddGameObject(npc, 900);
+
+        MoveMouse(400, 300, 0, 0);
         Frame();
-    // It walked toward the NPC (from y = 20) and stopped short of its face at y = 10.
-    EXPECT_LT(m_player->GetPosition().y, 19.0f);
-    EXPECT_GT(m_player->GetPosition().y, npcAt.y);
+        Button(SDL_BUTTON_RIGHT, true);
+        Frame();
+        Button(SDL_BUTTON_RIGHT, false);
+        Frame();
+        ASSERT_TRUE(m_player->IsGoingToDestination());
+        for (int frames = 0; frames < 150 && m_player->IsGoingToDestination(); ++frames)
+            Frame();
+        // It walked toward the NPC (from y = 20) and stopped short of its face at y = 10.
+        EXPECT_LT(m_player->GetPosition().y, 19.0f);
+        EXPECT_GT(m_player->GetPosition().y, npcAt.y);
+    }
 }
+INSTANTIATE_TEST_SUITE_P(Volumes, GameWorldNpcBlockTest, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool>& volume) {
+                             return volume.param ? "BoxOnTheModelsNode" : "WallOnTheRoot";
+                         });
 
 // While the player's input is locked (busy) a right click on the ground does not walk it.
 TEST_F(GameWorldInputTest, ABusyPlayerDoesNotWalkToARightClick)

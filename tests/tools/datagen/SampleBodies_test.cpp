@@ -9,6 +9,9 @@
 #include "engine/animation/NiControllerSequence.h"
 #include "engine/animation/NiKFMTool.h"
 #include "engine/animation/NiTextKeyExtraData.h"
+#include "engine/collision/NiBoxBV.h"
+#include "engine/collision/NiCollisionData.h"
+#include "engine/collision/NiCollisionLibrary.h"
 #include "engine/main/NiGeometry.h"
 #include "engine/main/NiMainSDM.h"
 #include "engine/main/NiMaterialProperty.h"
@@ -53,6 +56,8 @@ protected:
     {
         NiMainLibraryStartup();
         NiAnimationLibraryStartup();
+        // A blocking character's model carries its collision box, read as the program reads it.
+        NiCollisionLibraryStartup();
         NiStartUpEngine(nullptr);
         ms_dir = new TempDir;
         ms_error = new std::string;
@@ -286,6 +291,46 @@ TEST_F(SampleBodies, HeadsMorphTargetsHideTypesAndWeaponPlaces)
         ASSERT_TRUE(model) << place.file;
         for (const char* node : place.nodes)
             EXPECT_TRUE(model->GetObjectByName(NiFixedString(node))) << place.file << " " << node;
+    }
+
+    // The villager's model blocks whoever walks at it: its root carries a box around its body,
+    // tested by that box alone; the monster's model and the missing-model stand-in block nothing.
+    struct BlockCase
+    {
+        const char* file;
+        bool blocks;
+    };
+    for (const BlockCase& block :
+         {BlockCase{"monster/m1.nif", true}, BlockCase{"monster/m3.nif", false}, BlockCase{"error.nif", false}})
+    {
+        SCOPED_TRACE(block.file);
+        NiNodePtr model = LoadModel(block.file);
+        ASSERT_TRUE(model);
+        NiCollisionData* data = NiCollisionData::GetCollisionData(model);
+        ASSERT_EQ(data != nullptr, block.blocks);
+        if (!data)
+            continue;
+        EXPECT_EQ(data->GetCollisionMode(), NiCollisionData::USE_ABV);
+        EXPECT_EQ(data->GetPropagationMode(), NiCollisionData::PROPAGATE_NEVER);
+        ASSERT_NE(data->GetModelABV(), nullptr);
+        ASSERT_EQ(data->GetModelABV()->Type(), NiBoundingVolume::BOX_BV);
+        const auto* box = static_cast<const NiBoxBV*>(data->GetModelABV());
+        // The box is the body's own: its middle and half sizes are those of the body's vertices.
+        NiGeometry* body = model->GetArrayCount() ? NiDynamicCast(NiGeometry, model->GetAt(0)) : nullptr;
+        ASSERT_TRUE(body && body->GetModelData());
+        NiPoint3 low(1e9f, 1e9f, 1e9f), high(-1e9f, -1e9f, -1e9f);
+        const NiPoint3* vertices = body->GetModelData()->GetVertices();
+        for (unsigned short i = 0; i < body->GetModelData()->GetVertexCount(); i++)
+            for (int axis = 0; axis < 3; axis++)
+            {
+                low[axis] = std::min(low[axis], vertices[i][axis]);
+                high[axis] = std::max(high[axis], vertices[i][axis]);
+            }
+        for (int axis = 0; axis < 3; axis++)
+        {
+            EXPECT_NEAR(box->GetCenter()[axis], 0.5f * (low[axis] + high[axis]), 1e-3f) << axis;
+            EXPECT_NEAR(box->GetExtent(axis), 0.5f * (high[axis] - low[axis]), 1e-3f) << axis;
+        }
     }
 
     // A part worn empty holds nothing to show.

@@ -16,13 +16,16 @@
 #include "client/ui/core/UIStaticText.h"
 #include "client/ui/core/LuaScriptHost.h"
 #include "client/ui/core/UIXmlFrame.h"
+#include "client/tables/TableUtil.h"
 #include "client/zip/ZipManager.h"
 #include "datagen/UiArchive.h"
+#include "platform/os/Time.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <list>
 #include <string>
 
 namespace
@@ -207,6 +210,80 @@ TEST_F(UiSampleLayoutsTest, TheQuickSlotBarDrawsARunningCoolTimeEveryFrameByItse
     ui->Update(0.016f, outside);
     EXPECT_TRUE(slot->GetCoolTimeGage()->IsShowed());
     EXPECT_GT(slot->GetCoolTimeGage()->GetPercent(), 90);
+    EXPECT_TRUE(reports.empty()) << reports.front();
+}
+
+// The windows that follow the player or the selection frame by frame run their per-frame handler
+// every frame: the maps and the breath gauge and the casting bar from a ticker of their layout,
+// the two target windows because their set-up asks for it. A handler that runs calls what it
+// registered without a script error.
+TEST_F(UiSampleLayoutsTest, TheWindowsThatFollowTheGameRunTheirPerFrameHandlerEveryFrame)
+{
+    SampleUiArchives archives(folder);
+    ASSERT_TRUE(archives.written);
+    CGameInfo* info = archives.GameInfo();
+    info->SetCastingAttr(0);
+    info->SetCastingTime(60000);
+    UIManager* ui = UIManager::Get();
+    for (int32_t uiid : {UIID_WORLDMAP, UIID_NOW_AREA_MAP, UIID_BREATH_GAUGEBAR, UIID_SKILL_CAST_BAR, UIID_TARGET,
+                         UIID_COLLECT_TARGET})
+    {
+        ui->OpenWindow(uiid, 10, 10);
+        UIWindow* window = ui->GetWindow(uiid);
+        ASSERT_NE(window, nullptr) << uiid;
+        const std::list<UIWindow*>& updaters = ui->GetUpdaterList();
+        EXPECT_TRUE(
+            std::any_of(updaters.begin(), updaters.end(),
+                        [window](UIWindow* updater) { return updater == window || updater->GetParent() == window; }))
+            << "window " << uiid << " gets no update of its own";
+    }
+    reports.clear();
+    bool outside = false;
+    ui->Update(0.016f, outside);
+    EXPECT_TRUE(reports.empty()) << reports.front();
+}
+
+// The casting bar counts the seconds left from its own per-frame handler and closes itself once
+// the casting time has passed; nothing else closes it.
+TEST_F(UiSampleLayoutsTest, TheCastingBarCountsDownAndClosesItselfWhenTheTimeIsUp)
+{
+    SampleUiArchives archives(folder);
+    ASSERT_TRUE(archives.written);
+    CGameInfo* info = archives.GameInfo();
+    static DWORD now = 100000;
+    OsSetTimeSource([]() -> DWORD { return now; });
+    struct RealClock
+    {
+        ~RealClock() { OsSetTimeSource(nullptr); }
+    } realClock;
+    // A cast of 2.5 s starts: the game state opens the bar.
+    info->SetCastingAttr(0);
+    info->SetCastingTime(2500);
+    UIManager* ui = UIManager::Get();
+    UIWindow* bar = ui->GetWindow(UIID_SKILL_CAST_BAR);
+    ASSERT_NE(bar, nullptr);
+    auto* seconds = dynamic_cast<UIStaticText*>(bar->FindControl("UIStaticText", "skillTime"));
+    ASSERT_NE(seconds, nullptr);
+    bool outside = false;
+    reports.clear();
+    struct Frame
+    {
+        DWORD elapsed;     // since the cast started, ms
+        const char* shown; // the seconds left, as the bar writes them
+    };
+    for (const Frame& frame : {Frame{400, "3"}, Frame{1600, "1"}, Frame{2500, "1"}})
+    {
+        now = 100000 + frame.elapsed;
+        ui->Update(0.016f, outside);
+        ASSERT_TRUE(ui->IsWindowOpen(UIID_SKILL_CAST_BAR)) << frame.elapsed;
+        EXPECT_EQ(std::string(seconds->GetText()), frame.shown + std::string(KTEXT("초"))) << frame.elapsed;
+    }
+
+    // The time is up: the bar closes at its next frame and is gone after the one after.
+    now = 100000 + 2600;
+    ui->Update(0.016f, outside);
+    ui->Update(0.016f, outside);
+    EXPECT_FALSE(ui->IsWindowOpen(UIID_SKILL_CAST_BAR));
     EXPECT_TRUE(reports.empty()) << reports.front();
 }
 
