@@ -130,6 +130,20 @@ NiSourceTexture* FadeWhiteTexture()
     return NiSourceTexture::Create(pixels);
 }
 
+// Looking along +y at the quad from 4 away: it covers the middle of the frame.
+void LookAtTheQuadFrom4(CCamera& camera)
+{
+    camera.Init();
+    camera.SetScreenSize(float(kFadeSize), float(kFadeSize));
+    camera.SetNearFar(1.0f, 100.0f);
+    camera.SetTarget(NiPoint3(0, 0, 0));
+    camera.SetYaw(0.0f);
+    camera.SetPitch(0.0f);
+    camera.SetDistance(4.0f);
+    camera.UpdateFrustum();
+    camera.UpdateTransform();
+}
+
 // A model root holding one textured quad with normals and texture coordinates (no colours:
 // "Alpha_Rigid_Pos_Nor_UV"), across x and z at y 0 facing -y, lit by its emissive colour alone.
 NiNodePtr FadeQuadModel(const NiColor& emissive)
@@ -177,17 +191,8 @@ TEST_F(ModelFadeEffectsRender, AModelOnTheForcedAlphaListIsDrawnAtItsAlpha)
     {
         FadeEffectScope effects;
         ASSERT_NE(effects.GetLibrary(), nullptr);
-        // Looking along +y at the quad from 4 away: it covers the middle of the frame.
         CCamera camera;
-        camera.Init();
-        camera.SetScreenSize(float(kFadeSize), float(kFadeSize));
-        camera.SetNearFar(1.0f, 100.0f);
-        camera.SetTarget(NiPoint3(0, 0, 0));
-        camera.SetYaw(0.0f);
-        camera.SetPitch(0.0f);
-        camera.SetDistance(4.0f);
-        camera.UpdateFrustum();
-        camera.UpdateTransform();
+        LookAtTheQuadFrom4(camera);
         NiNodePtr model = FadeQuadModel(NiColor(1.0f, 0.8f, 0.4f));
         // Drawn first with its own material, as a model is before it reaches its fade.
         renderer.SetBackgroundColor(0.2f, 0.2f, 0.2f);
@@ -351,15 +356,7 @@ TEST_F(ModelFadeEffectsRender, AFadingModelTakesTheWorldsFog)
         FadeEffectScope effects;
         ASSERT_NE(effects.GetLibrary(), nullptr);
         CCamera camera;
-        camera.Init();
-        camera.SetScreenSize(float(kFadeSize), float(kFadeSize));
-        camera.SetNearFar(1.0f, 100.0f);
-        camera.SetTarget(NiPoint3(0, 0, 0));
-        camera.SetYaw(0.0f);
-        camera.SetPitch(0.0f);
-        camera.SetDistance(4.0f);
-        camera.UpdateFrustum();
-        camera.UpdateTransform();
+        LookAtTheQuadFrom4(camera);
         NiNodePtr model = FadeQuadModel(NiColor(1.0f, 0.8f, 0.4f));
         const float fogColour[3] = {0.2f, 0.6f, 1.0f};
         // Fog depth f = 1 between near 1 and end 6: from 1 (none) to 6 (all fog).
