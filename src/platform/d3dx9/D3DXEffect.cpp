@@ -1588,6 +1588,15 @@ private:
     // SendConstant's registers of one constant, kept between calls.
     std::vector<uint32_t> m_scratchRegisters;
     std::vector<BOOL> m_scratchBools;
+    // The sampler parameters' states as SendSampler sends them, resolved at the first send:
+    // each state with, for a texture state, the texture parameter it names (null: none).
+    struct SamplerSend
+    {
+        FxState state;
+        FxItem* texture = nullptr;
+        bool isTexture = false;
+    };
+    std::unordered_map<const FxItem*, std::vector<SamplerSend>> m_samplerSends;
 
     static bool SamplerReads(const FxItem& sampler, const FxItem* texture)
     {
@@ -1865,26 +1874,45 @@ private:
     }
 
     // A sampler parameter's sampler_state block at a device sampler: its texture and states.
+    // The block is resolved once (state names, named values and the parameters it names do not
+    // change after the effect is made); the texture and the parameters' values are read now.
     void SendSampler(const FxItem& p, UINT stage)
     {
+        auto found = m_samplerSends.find(&p);
+        if (found == m_samplerSends.end())
+            found = m_samplerSends.emplace(&p, ResolveSamplerSends(p)).first;
+        for (const SamplerSend& send : found->second)
+        {
+            if (send.isTexture)
+                Texture(stage, send.texture && send.texture->type == D3DXPT_TEXTURE ? send.texture->texture : nullptr);
+            else
+                SendState(send.state, stage);
+        }
+    }
+
+    std::vector<SamplerSend> ResolveSamplerSends(const FxItem& p) const
+    {
+        std::vector<SamplerSend> sends;
         for (size_t i = 0; i < p.samplerStates.size(); ++i)
         {
             const hlsl::StateAssignment& a = p.samplerStates[i];
             const fxstates::Row* row = fxstates::FindState(a.name);
             if (!row)
                 continue;
-            FxState st;
+            SamplerSend send;
+            FxState& st = send.state;
             st.row = row;
             if (i < p.samplerExpressions.size() && p.samplerExpressions[i])
             {
                 st.expression = p.samplerExpressions[i];
-                SendState(st, stage);
+                sends.push_back(std::move(send));
                 continue;
             }
             if (row->target == fxstates::Target::Texture)
             {
-                FxItem* texture = m_data->Item(a.value.text.c_str());
-                Texture(stage, texture && texture->type == D3DXPT_TEXTURE ? texture->texture : nullptr);
+                send.isTexture = true;
+                send.texture = m_data->Item(a.value.text.c_str());
+                sends.push_back(std::move(send));
                 continue;
             }
             uint32_t named = 0;
@@ -1897,8 +1925,9 @@ private:
                                      static_cast<int64_t>(std::clamp(a.value.numbers[0], -2147483648.0, 4294967295.0)));
             else if (FxItem* source = m_data->Item(a.value.text.c_str()))
                 st.parameter = source;
-            SendState(st, stage);
+            sends.push_back(std::move(send));
         }
+        return sends;
     }
 
     void SendConstant(bool pixel, FxItem& p, const D3DXCONSTANT_DESC& d)

@@ -17,6 +17,7 @@
 #include "client/world/WorldFrame.h"
 #include "platform/os/FileSystem.h"
 #include "support/CapturedWorldFrames.h"
+#include "support/HeldTimeOfDay.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -73,7 +74,7 @@ void CharactersFrameHook(CAppMode*)
     if (!player)
         return;
     world->SetFrameServices(&run.frames);
-    world->SetTimeOfDay(0.0f);
+    HoldTimeOfDay(*world, 0.0f);
     if (!run.made)
     {
         // Another player character stands ahead of the player and to its right, dressed as the

@@ -24,6 +24,7 @@
 #include "engine/main/NiGeometry.h"
 #include "platform/os/FileSystem.h"
 #include "support/CapturedWorldFrames.h"
+#include "support/HeldTimeOfDay.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -134,7 +135,7 @@ void ShadeFrameHook(CAppMode*)
     if (!player)
         return;
     world->SetFrameServices(&run.frames);
-    world->SetTimeOfDay(0.0f);
+    HoldTimeOfDay(*world, 0.0f);
     app->GetCamera()->SetYaw(run.yaw);
     if (!run.made)
     {
