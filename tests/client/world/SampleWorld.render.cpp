@@ -37,6 +37,7 @@
 #include "engine/dx9/NiDX9RendererSDM.h"
 #include "engine/main/NiMainSDM.h"
 #include "engine/portal/NiPortalSDM.h"
+#include "support/HeldTimeOfDay.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -253,7 +254,7 @@ protected:
             Aim(*camera, NiPoint3(view.x, view.y, ground + view.above), view);
             if (view.queriesAtEye)
                 PlaceTestPlayer(camera->GetPosition(), 1);
-            world->SetTimeOfDay(0.0f);
+            HoldTimeOfDay(*world, 0.0f);
             frames(*world, *camera, services);
             world->SetFrameServices(nullptr);
             CGameWorld::Destroy();
