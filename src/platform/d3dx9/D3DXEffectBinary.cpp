@@ -651,6 +651,7 @@ private:
                                             " handles or " + std::to_string(kFxMaxEffectNumbers) + " numbers");
     }
     bool ReadAnnotations(uint32_t count, std::vector<std::unique_ptr<FxItem>>& into);
+    bool ReadStateType(uint32_t type, const fxstates::Row& row, size_t minWords, size_t maxWords, FxItem& probe);
     bool ReadStateValue(uint32_t type, uint32_t value, const fxstates::Row& row, DWORD& out);
     bool ReadStateNumbers(uint32_t type, uint32_t value, const fxstates::Row& row, std::vector<float>& out);
     bool ReadTechniques(uint32_t count);
@@ -898,17 +899,26 @@ bool FxbReader::ReadAnnotations(uint32_t count, std::vector<std::unique_ptr<FxIt
     return true;
 }
 
-bool FxbReader::ReadStateValue(uint32_t type, uint32_t value, const fxstates::Row& row, DWORD& out)
+// The type of a state's value: numeric, of minWords to maxWords (a struct's members are not read
+// at all).
+bool FxbReader::ReadStateType(uint32_t type, const fxstates::Row& row, size_t minWords, size_t maxWords, FxItem& probe)
 {
-    // A state's value is one number: a struct's members are not read at all.
-    FxItem probe;
     uint32_t cls = 0;
     if (AreaWord(type + 4, cls) && cls == D3DXPC_STRUCT)
         return Fail(std::string("state '") + row.name + "' of an unsupported type");
     if (!ReadType(type, probe))
         return false;
-    if (!probe.IsNumeric() || probe.WordCount() != 1)
+    if (!probe.IsNumeric() || probe.WordCount() < minWords || probe.WordCount() > maxWords)
         return Fail(std::string("state '") + row.name + "' of an unsupported type");
+    return true;
+}
+
+bool FxbReader::ReadStateValue(uint32_t type, uint32_t value, const fxstates::Row& row, DWORD& out)
+{
+    // A state's value is one number.
+    FxItem probe;
+    if (!ReadStateType(type, row, 1, 1, probe))
+        return false;
     uint32_t word = 0;
     if (!AreaWord(value, word))
         return Fail(std::string("the value of state '") + row.name + "' outside the data");
@@ -920,13 +930,8 @@ bool FxbReader::ReadStateValue(uint32_t type, uint32_t value, const fxstates::Ro
 bool FxbReader::ReadStateNumbers(uint32_t type, uint32_t value, const fxstates::Row& row, std::vector<float>& out)
 {
     FxItem probe;
-    uint32_t cls = 0;
-    if (AreaWord(type + 4, cls) && cls == D3DXPC_STRUCT)
-        return Fail(std::string("state '") + row.name + "' of an unsupported type");
-    if (!ReadType(type, probe))
+    if (!ReadStateType(type, row, 0, 16, probe))
         return false;
-    if (!probe.IsNumeric() || probe.WordCount() > 16)
-        return Fail(std::string("state '") + row.name + "' of an unsupported type");
     if (value > m_areaSize || (m_areaSize - value) / 4 < probe.WordCount())
         return Fail(std::string("the value of state '") + row.name + "' outside the data");
     out.clear();
