@@ -3,7 +3,7 @@
 
     tools/fuzz/campaign.py [--minutes N] [--jobs J] [--build-dir DIR] [--no-build]
                            [--targets a,b,...] [--table FILE] [--nice N]
-                           [--corpus-out DIR | --into-repo] [--target-output]
+                           [--corpus-out DIR | --into-repo] [--target-output] [--max-execs N]
 
 Builds the targets with clang, libFuzzer, AddressSanitizer and UndefinedBehaviorSanitizer (unless
 --no-build), then runs each for N minutes, J at a time, under nice. Each run starts from the
@@ -12,7 +12,8 @@ into a scratch folder; afterwards the new entries are merged with -merge=1 into 
 (DIR/campaign/corpus/<target>, or --corpus-out), so only the inputs that add coverage are kept.
 The seeds in the repository stay small: --into-repo merges into them instead (a few minutes of a
 file reader's fuzzing adds megabytes). A crash (or leak, time-out, out-of-memory) is kept under DIR/campaign/artifacts and the
-run goes on from where it stopped until its minutes are used up. The table (executions, coverage,
+run goes on from where it stopped until its minutes are used up (or, with --max-execs, until it
+has run that many inputs). The table (executions, coverage,
 corpus entries added, crashes, minutes) is printed and written to --table (default
 DIR/campaign/table.md); the logs stay in DIR/campaign/logs. What the targets themselves write (the
 client's log lines, assertion reports) is left out of the logs unless --target-output: a client
@@ -131,7 +132,7 @@ def parse_run(log_text):
     return execs, cov, ft
 
 
-def run_target(name, corpus_dirs, build_dir, minutes, nice, out_dir, grown_root, target_output=False):
+def run_target(name, corpus_dirs, build_dir, minutes, nice, out_dir, grown_root, target_output=False, max_execs=0):
     binary = os.path.join(build_dir, "tools", "fuzz", name)
     corpus = [os.path.join(ROOT, CORPUS, d) for d in corpus_dirs]
     if grown_root:
@@ -157,13 +158,15 @@ def run_target(name, corpus_dirs, build_dir, minutes, nice, out_dir, grown_root,
     deadline = started + minutes * 60
     while runs <= MAX_RESTARTS:
         left = int(deadline - time.monotonic())
-        if left < 5:
+        if left < 5 or (max_execs and execs >= max_execs):
             break
         log_path = os.path.join(logs, f"{name}.{runs}.log")
         cmd = ["nice", "-n", str(nice), binary, f"-max_total_time={left}", "-print_final_stats=1",
                "-timeout=30", "-rss_limit_mb=3072", f"-artifact_prefix={artifacts}"]
         if not target_output:
             cmd.append("-close_fd_mask=3")
+        if max_execs:
+            cmd.append(f"-runs={max_execs - execs}")
         cmd += [scratch] + corpus
         with open(log_path, "w", encoding="utf-8") as log:
             code = subprocess.run(cmd, cwd=ROOT, env=env, stdout=log, stderr=subprocess.STDOUT).returncode
@@ -244,11 +247,15 @@ def main():
     parser.add_argument("--into-repo", action="store_true")
     parser.add_argument("--target-output", action="store_true",
                         help="keep what the targets write in the logs (libFuzzer's lines are kept always)")
+    parser.add_argument("--max-execs", type=int, default=0,
+                        help="end a target once it has run this many inputs, before its minutes are up")
     parser.add_argument("--report", action="store_true", help="only write the table of the last run from its logs")
     args = parser.parse_args()
 
     build_dir = os.path.abspath(args.build_dir)
-    chosen = [t for t in TARGETS if not args.targets or t[0] in args.targets.split(",")]
+    # The targets named run in the order named (the fast ones first frees their job sooner).
+    named = args.targets.split(",") if args.targets else [n for n, _ in TARGETS]
+    chosen = [t for n in named for t in TARGETS if t[0] == n]
     names = [n for n, _ in chosen]
     if args.report:
         out_dir = os.path.join(build_dir, "campaign")
@@ -269,7 +276,7 @@ def main():
     results = {}
     with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, args.jobs)) as pool:
         futures = {pool.submit(run_target, n, dirs[n], build_dir, args.minutes, args.nice, out_dir, grown,
-                               args.target_output): n
+                               args.target_output, args.max_execs): n
                    for n in present}
         for future in concurrent.futures.as_completed(futures):
             r = future.result()
