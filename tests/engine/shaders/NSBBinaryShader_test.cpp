@@ -239,7 +239,7 @@ TEST_F(BinaryShaders, ABuiltShaderHoldsTheImplementationsPassesInDirect3D9Terms)
     EXPECT_FALSE(nsb->GetImplementationByIndex(0)->ReleaseShader());
 }
 
-TEST_F(BinaryShaders, SetUpFailuresLeaveNoShader)
+TEST_F(BinaryShaders, SetUpFailuresLeaveNoNewShaderAndKeepTheOneBuiltBefore)
 {
     ASSERT_NE(MakeWith(D3DVS_VERSION(3, 0), D3DPS_VERSION(3, 0), NiDX9Renderer::DEVDESC_HAL_HWVERTEX), nullptr);
     struct Row
@@ -273,14 +273,18 @@ TEST_F(BinaryShaders, SetUpFailuresLeaveNoShader)
             EXPECT_TRUE(Reported(row.report));
         }
     }
-    // A set-up that fails after an earlier one succeeded leaves the implementation the shader
-    // it built then.
-    NSBShaderPtr nsb = NSBMakeSampleShader();
-    NiShaderPtr built = nsb->GetD3DShader(renderer, 0);
-    ASSERT_NE(built, nullptr);
-    rows[0].spoil(*nsb);
-    EXPECT_EQ(nsb->GetD3DShader(renderer, 0), nullptr);
-    EXPECT_EQ(nsb->GetImplementationByIndex(0)->GetLastShader(), built);
+    // A build that fails after an earlier one succeeded, at whichever step, leaves the
+    // implementation the shader it built then.
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(std::string("after a good build: ") + row.what);
+        NSBShaderPtr nsb = NSBMakeSampleShader();
+        NiShaderPtr built = nsb->GetD3DShader(renderer, 0);
+        ASSERT_NE(built, nullptr);
+        row.spoil(*nsb);
+        EXPECT_EQ(nsb->GetD3DShader(renderer, 0), nullptr);
+        EXPECT_EQ(nsb->GetImplementationByIndex(0)->GetLastShader(), built);
+    }
 }
 
 TEST_F(BinaryShaders, ConstantMapsBecomeDirect3DMapsOfTheirKind)

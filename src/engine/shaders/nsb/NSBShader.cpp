@@ -117,6 +117,11 @@ NiBinaryShader* NSBImplementation::GetLastShader() const
     return m_spLastShader;
 }
 
+void NSBImplementation::RestoreLastShader(NiBinaryShader* pkShader)
+{
+    m_spLastShader = pkShader;
+}
+
 bool NSBImplementation::ReleaseD3D10Shader()
 {
     const bool bHeld = m_spLastD3D10Shader != nullptr;
@@ -678,6 +683,9 @@ NiShader* NSBShader::GetD3DShader(NiRenderer* pkRenderer, unsigned int uiImpleme
     if (!RegisterTextureStageGlobals(pkChosen))
         NSBShaderDebug("NSBShader::GetD3DShader - %s - Failed to register global texture stage variables.\n",
                        m_kName.c_str());
+    // The set-up makes the new shader the implementation's last-built one; a later step that
+    // fails gives it back the one it held before, which callers may still be drawing with.
+    NiBinaryShaderPtr spEarlier = pkChosen->GetLastShader();
     if (!pkChosen->SetupNiBinaryShader(*spShader, GetShaderDesc(), GetName()))
     {
         // The implementation still holds the shader it built before (if any): it stays.
@@ -693,7 +701,7 @@ NiShader* NSBShader::GetD3DShader(NiRenderer* pkRenderer, unsigned int uiImpleme
             NSBShaderDebug("NSBShader::GetD3DShader - %s - Failed to find packing definition for implementation.\n",
                            m_kName.c_str());
             ReleaseTextureStageGlobals(pkChosen);
-            pkChosen->ReleaseShader();
+            pkChosen->RestoreLastShader(spEarlier);
             return nullptr;
         }
         NiDX9ShaderDeclaration* pkDecl = pkDef->GetShaderDeclaration(NiDynamicCast(NiDX9Renderer, pkRenderer));
@@ -703,7 +711,7 @@ NiShader* NSBShader::GetD3DShader(NiRenderer* pkRenderer, unsigned int uiImpleme
                            "NiD3DShaderDeclaration.\n",
                            m_kName.c_str());
             ReleaseTextureStageGlobals(pkChosen);
-            pkChosen->ReleaseShader();
+            pkChosen->RestoreLastShader(spEarlier);
             return nullptr;
         }
         spShader->SetShaderDecl(pkDecl);
@@ -714,7 +722,7 @@ NiShader* NSBShader::GetD3DShader(NiRenderer* pkRenderer, unsigned int uiImpleme
     if (!spShader->Initialize())
     {
         NSBShaderDebug("NSBShader::GetD3DShader - %s -  Failed to initialize shader.\n", m_kName.c_str());
-        pkChosen->ReleaseShader();
+        pkChosen->RestoreLastShader(spEarlier);
         return nullptr;
     }
     // The caller takes the reference the implementation does not hold.

@@ -109,6 +109,9 @@ public:
     // Whether a last-built shader was held; drops it.
     bool ReleaseShader();
     NiBinaryShader* GetLastShader() const;
+    // Makes pkShader (may be null) the last-built shader again: a build that failed after its
+    // set-up gives the implementation back the shader it held before.
+    void RestoreLastShader(NiBinaryShader* pkShader);
     // The last Direct3D 10 shader built from the implementation (held), and its release.
     void SetLastD3D10Shader(NiShader* pkShader) { m_spLastD3D10Shader = pkShader; }
     NiShader* GetLastD3D10Shader() const { return m_spLastD3D10Shader; }
