@@ -220,7 +220,7 @@ TEST_F(NSBD3D10Library, TheHardwareDescriptionFollowsTheRenderer)
 }
 
 // An implementation of one pass built by hand, each case spoiling one part of it.
-TEST_F(NSBD3D10Library, SetUpFailuresLeaveNoShader)
+TEST_F(NSBD3D10Library, SetUpFailuresLeaveNoNewShaderAndKeepTheOneBuiltBefore)
 {
     struct Case
     {
@@ -248,17 +248,22 @@ TEST_F(NSBD3D10Library, SetUpFailuresLeaveNoShader)
          [](NSBImplementation& k) { k.GetPass(0, false)->GetTexture(0, true)->m_uiTextureFlags = 0x03000000u; },
          nullptr},
     };
-    for (const Case& k : akCases)
-    {
-        SCOPED_TRACE(k.pcName);
-        NSB10Reports().clear();
+    auto kMake = [](NSBImplementation*& pkImplementation) {
         NSBD3D10ShaderPtr spNSB = new NSBD3D10Shader;
         spNSB->SetName("Hand");
         spNSB->GetPackingDef("Plain", true)
             ->AddPackingEntry(0, 0, NiShaderDeclaration::SHADERPARAM_NI_POSITION, 2, 0, NSBPackingDef::USAGE_NONE, 0);
-        NSBImplementation* pkImplementation = spNSB->GetImplementation("Only", true, 0);
+        pkImplementation = spNSB->GetImplementation("Only", true, 0);
         pkImplementation->SetPackingDef("Plain");
         pkImplementation->GetPass(0, true)->SetName("Pass");
+        return spNSB;
+    };
+    for (const Case& k : akCases)
+    {
+        SCOPED_TRACE(k.pcName);
+        NSB10Reports().clear();
+        NSBImplementation* pkImplementation = nullptr;
+        NSBD3D10ShaderPtr spNSB = kMake(pkImplementation);
         k.pfnSpoil(*pkImplementation);
         NiD3D10BinaryShaderPtr spShader = spNSB->GetD3D10Shader(0xFFFFFFFFu);
         const bool bSound = k.pfnSpoil == akCases[0].pfnSpoil;
@@ -268,6 +273,21 @@ TEST_F(NSBD3D10Library, SetUpFailuresLeaveNoShader)
         {
             EXPECT_TRUE(Reported(k.pcReport));
         }
+    }
+    // A build that fails after an earlier one succeeded, at whichever step, leaves the
+    // implementation the shader it built then.
+    for (const Case& k : akCases)
+    {
+        if (k.pfnSpoil == akCases[0].pfnSpoil)
+            continue;
+        SCOPED_TRACE(std::string("after a good build: ") + k.pcName);
+        NSBImplementation* pkImplementation = nullptr;
+        NSBD3D10ShaderPtr spNSB = kMake(pkImplementation);
+        NiD3D10BinaryShaderPtr spBuilt = spNSB->GetD3D10Shader(0xFFFFFFFFu);
+        ASSERT_NE(spBuilt, nullptr);
+        k.pfnSpoil(*pkImplementation);
+        EXPECT_EQ(spNSB->GetD3D10Shader(0xFFFFFFFFu), nullptr);
+        EXPECT_EQ(pkImplementation->GetLastD3D10Shader(), static_cast<NiShader*>(spBuilt));
     }
 }
 

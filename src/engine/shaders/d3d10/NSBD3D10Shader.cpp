@@ -175,10 +175,13 @@ NiD3D10BinaryShader* NSBD3D10Shader::BuildShader(NSBImplementation* pkChosen, un
                                             : nullptr);
     }
 
+    // The set-up makes the new shader the implementation's last-built one; a step that fails
+    // gives it back the one it held before, which callers may still be drawing with.
+    NiShaderPtr spEarlier = pkChosen->GetLastD3D10Shader();
     if (!NSBD3D10Implementation::SetupNiD3D10BinaryShader(*pkChosen, *spShader, GetShaderDesc(), pcName))
     {
         NSB10Debug("NSBD3D10Shader::GetD3D10Shader - %s - Failed to setup the binary shader.\n", pcName);
-        pkChosen->ReleaseD3D10Shader();
+        pkChosen->SetLastD3D10Shader(spEarlier);
         return nullptr;
     }
     if (pkChosen->GetPackingDef())
@@ -188,7 +191,7 @@ NiD3D10BinaryShader* NSBD3D10Shader::BuildShader(NSBImplementation* pkChosen, un
         {
             NSB10Debug("NSBD3D10Shader::GetD3D10Shader - %s - Failed to find packing definition for implementation.\n",
                        pcName);
-            pkChosen->ReleaseD3D10Shader();
+            pkChosen->SetLastD3D10Shader(spEarlier);
             return nullptr;
         }
         NiD3D10VertexDescriptionPtr spDescription = NSBD3D10PackingDef::GetVertexDescription(*pkDef);
@@ -197,7 +200,7 @@ NiD3D10BinaryShader* NSBD3D10Shader::BuildShader(NSBImplementation* pkChosen, un
             NSB10Debug("NSBD3D10Shader::GetD3D10Shader - %s - Failed to convert packing definition to "
                        "NiD3D10VertexDescription.\n",
                        pcName);
-            pkChosen->ReleaseD3D10Shader();
+            pkChosen->SetLastD3D10Shader(spEarlier);
             return nullptr;
         }
         spShader->SetVertexDescription(spDescription);
@@ -205,7 +208,7 @@ NiD3D10BinaryShader* NSBD3D10Shader::BuildShader(NSBImplementation* pkChosen, un
     if (!spShader->Initialize())
     {
         NSB10Debug("NSBD3D10Shader::GetD3D10Shader - %s -  Failed to initialize shader.\n", pcName);
-        pkChosen->ReleaseD3D10Shader();
+        pkChosen->SetLastD3D10Shader(spEarlier);
         return nullptr;
     }
     // The caller takes the reference the implementation does not hold.
