@@ -388,9 +388,14 @@ void CDecal::AttachDecalProperties(NiAVObject* shape) const
     shape->SetDefaultMaterialNeedsUpdateFlag(false);
 }
 
-void CDecal::UpdateRoot()
+void CDecal::UpdateRoot(bool shapesChanged)
 {
     m_spRootNode->Update(0.0f, false);
+    // The properties and the light are the decal's own and never change in place: the passes
+    // that hand them down are needed only for a shape made or refilled, not for new texture
+    // coordinates (a pass makes new property states and flags every shape's material).
+    if (!shapesChanged)
+        return;
     m_spRootNode->UpdateProperties();
     m_spRootNode->UpdateEffects();
 }
@@ -510,6 +515,7 @@ void CDecal::UpdateTerrainPart(const NiPoint3& p)
     const float factor = (p.z - h) / 32.0f;
     m_heightFactor = factor < 0.0f ? 0.0f : (factor > 1.0f ? 1.0f : factor);
 
+    bool rebuilt = false;
     if (x0 != startCellX || x1 != endCellX || y0 != startCellY || y1 != endCellY)
     {
         if (!m_terrainVertices)
@@ -520,6 +526,7 @@ void CDecal::UpdateTerrainPart(const NiPoint3& p)
         startCellY = y0;
         endCellY = y1;
         const bool built = BuildTerrainMesh(p, manager);
+        rebuilt = built;
         if (built && m_spTerrainShape)
         {
             // The shape of the last range is refilled in place.
@@ -556,7 +563,7 @@ void CDecal::UpdateTerrainPart(const NiPoint3& p)
         if (p.x != m_lastTerrainPos.x || p.y != m_lastTerrainPos.y)
             ComputeUVs(m_terrainVertices.get(), m_terrainUVs.get(), m_numTerrainVertex, p);
         m_spTerrainShape->GetModelData()->MarkAsChanged(NiGeometryData::TEXTURE_MASK);
-        UpdateRoot();
+        UpdateRoot(rebuilt);
     }
     m_lastTerrainPos = p;
 }
@@ -732,7 +739,7 @@ void CDecal::BuildModelPart(const NiPoint3& p)
         // The shape of the last build takes the new triangles in place.
         RefillDecalShape(m_spModelShape, m_numModelDecalVertex, m_modelVertices.get(), m_modelColors.get(),
                          m_modelUVs.get(), m_numModelDecalTriangle, m_modelIndices.get());
-        UpdateRoot();
+        UpdateRoot(true);
         return;
     }
     m_spModelShape = new NiTriShape(new CTriShapeData(
@@ -740,7 +747,7 @@ void CDecal::BuildModelPart(const NiPoint3& p)
         m_modelUVs.get(), 1, 0, static_cast<unsigned short>(m_numModelDecalTriangle), m_modelIndices.get()));
     AttachDecalProperties(m_spModelShape);
     m_spRootNode->AttachChild(m_spModelShape, true);
-    UpdateRoot();
+    UpdateRoot(true);
 }
 
 void CDecal::UpdateModelPart(const NiPoint3& p)
@@ -754,7 +761,7 @@ void CDecal::UpdateModelPart(const NiPoint3& p)
     {
         ComputeUVs(m_modelVertices.get(), m_modelUVs.get(), m_numModelDecalVertex, p);
         m_spModelShape->GetModelData()->MarkAsChanged(NiGeometryData::TEXTURE_MASK);
-        UpdateRoot();
+        UpdateRoot(false);
     }
     if (rebuild)
         m_lastModelPos = p;

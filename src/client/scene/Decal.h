@@ -131,7 +131,8 @@ protected:
     void AddShapeTriangles(NiTriShape* shape);
     void ComputeUVs(const NiPoint3* vertices, NiPoint2* uvs, int32_t count, const NiPoint3& p) const;
     void AttachDecalProperties(NiAVObject* shape) const;
-    void UpdateRoot();
+    // The root's update; with its property and effect passes when a shape was made or refilled.
+    void UpdateRoot(bool shapesChanged);
 
     std::string m_textureName;
     NiPoint3 m_normal;

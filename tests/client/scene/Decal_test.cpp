@@ -682,8 +682,9 @@ TEST_F(DecalTest, OversizedAndInvalidInputStaysInBounds)
 } // namespace
 
 // A decal's shapes keep the shader they were given while nothing about them changes (no check
-// on every draw); a move that re-textures or rebuilds them flags them, and the material is
-// asked again, so a shader the material no longer makes for them is replaced.
+// on every draw, none for a move that only re-textures them); a move that rebuilds them flags
+// them, and the material is asked again, so a shader the material no longer makes for them is
+// replaced.
 TEST_F(DecalTest, ShapesKeepTheirShaderUntilTheDecalIsUpdated)
 {
     CDecal decal;
@@ -705,27 +706,28 @@ TEST_F(DecalTest, ShapesKeepTheirShaderUntilTheDecalIsUpdated)
     EXPECT_EQ(shape->GetShaderFromActiveMaterial(), first);
     EXPECT_EQ(material->checks, 0);
 
-    // A move within the cell range re-textures the same shape: one check, the shader kept while
-    // the material calls it current, replaced when it does not.
+    // A move within the cell range re-textures the same shape: texture coordinates are no shader
+    // input, so still no check.
     decal.SetPosition(NiPoint3(1.0f, 0.0f, 0.0f));
+    ASSERT_EQ(decal.GetTerrainShape(), shape);
+    EXPECT_EQ(shape->GetShaderFromActiveMaterial(), first);
+    EXPECT_EQ(material->checks, 0);
+
+    // A move to other cells refills the same shape and flags it: one check, the shader kept while
+    // the material calls it current, replaced when it does not.
+    decal.SetPosition(NiPoint3(100.0f, 0.0f, 0.0f));
     ASSERT_EQ(decal.GetTerrainShape(), shape);
     EXPECT_EQ(shape->GetShaderFromActiveMaterial(), first);
     EXPECT_EQ(shape->GetShaderFromActiveMaterial(), first);
     EXPECT_EQ(material->checks, 1);
     material->current = false;
-    decal.SetPosition(NiPoint3(2.0f, 0.0f, 0.0f));
+    decal.SetPosition(NiPoint3(200.0f, 0.0f, 0.0f));
     NiShader* second = shape->GetShaderFromActiveMaterial();
     EXPECT_NE(second, first);
     EXPECT_EQ(shape->GetShaderFromActiveMaterial(), second);
     EXPECT_EQ(material->checks, 2);
     EXPECT_EQ(material->made, 2);
-
-    // A move to other cells refills the same shape, which keeps its shader in the same way.
-    decal.SetPosition(NiPoint3(100.0f, 0.0f, 0.0f));
-    ASSERT_EQ(decal.GetTerrainShape(), shape);
     EXPECT_FALSE(shape->GetDefaultMaterialNeedsUpdateFlag());
-    EXPECT_EQ(shape->GetShaderFromActiveMaterial(), second);
-    EXPECT_EQ(material->made, 2);
 }
 
 // Every shadow takes the one set of properties of the shadow texture, and so does each shape a
