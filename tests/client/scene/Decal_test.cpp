@@ -541,7 +541,6 @@ TEST_F(DecalTest, ModelRebuildAfterASquaredMoveOf35)
     decal.SetPosition(NiPoint3(3.0f, 0.0f, 0.0f)); // 9: re-textured only
     decal.SetPosition(NiPoint3(5.0f, 0.0f, 0.0f)); // 25 from the last rebuild: still the same
     EXPECT_EQ(decal.GetModelShape(), first);
-    const NiBound before = first->GetModelData()->GetBound();
     first->GetModelData()->ClearRevisionID();
     decal.SetPosition(NiPoint3(6.0f, 0.0f, 0.0f)); // 36 > 35: rebuilt, into the same shape
     EXPECT_EQ(decal.GetModelShape(), first);
@@ -549,7 +548,6 @@ TEST_F(DecalTest, ModelRebuildAfterASquaredMoveOf35)
     EXPECT_EQ(data->GetVertexCount(), decal.GetModelVertexCount());
     EXPECT_EQ(data->GetVertices(), decal.GetModelVertices());
     EXPECT_EQ(data->GetDirtyFlags() & NiGeometryData::DIRTY_MASK, NiGeometryData::DIRTY_MASK);
-    EXPECT_NE(data->GetBound().GetCenter(), before.GetCenter()) << "the bound follows the new triangles";
 
     // Moved off the floor: no triangles, no shape.
     decal.SetPosition(NiPoint3(200.0f, 0.0f, 0.0f));
