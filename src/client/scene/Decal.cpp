@@ -21,6 +21,7 @@
 #include "engine/main/NiZBufferProperty.h"
 #include "platform/os/Log.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <map>
@@ -188,6 +189,27 @@ void CDecal::Reinit(float width, float length, int32_t maxModelVertexCount, floa
     startCellY = -1000;
     endCellY = 1000;
     Init(width, length, maxModelVertexCount, depth, textureName, color);
+}
+
+bool CDecal::Recycle(float width, float length, int32_t maxModelVertexCount, float depth, const char* textureName,
+                     const NiColorA& color)
+{
+    const int32_t capacity = static_cast<int32_t>(std::clamp<int64_t>(maxModelVertexCount, 0, DECAL_MAX_VERTICES));
+    if (!m_spRootNode || DecalHalfSize(width) != m_halfWidth || DecalHalfSize(length) != m_halfLength ||
+        (std::isfinite(depth) ? depth : 0.0f) != m_halfDepth || capacity != m_modelDecalVertexMaxCount ||
+        m_textureName != (textureName ? textureName : ""))
+        return false;
+    m_normal = NiPoint3(0.0f, 0.0f, 1.0f);
+    m_uAxis = NiPoint3(-1.0f, 0.0f, 0.0f);
+    m_vAxis = m_normal.Cross(m_uAxis);
+    m_lastTerrainPos = DECAL_NO_POSITION;
+    m_lastModelPos = DECAL_NO_POSITION;
+    startCellX = -1000;
+    endCellX = 1000;
+    startCellY = -1000;
+    endCellY = 1000;
+    SetColor(color);
+    return true;
 }
 
 void CDecal::Release()
@@ -366,12 +388,31 @@ void CDecal::AttachDecalProperties(NiAVObject* shape) const
     shape->SetDefaultMaterialNeedsUpdateFlag(false);
 }
 
-void CDecal::UpdateRoot()
+void CDecal::UpdateRoot(bool shapesChanged)
 {
     m_spRootNode->Update(0.0f, false);
+    // The properties and the light are the decal's own and never change in place: the passes
+    // that hand them down are needed only for a shape made or refilled, not for new texture
+    // coordinates (a pass makes new property states and flags every shape's material).
+    if (!shapesChanged)
+        return;
     m_spRootNode->UpdateProperties();
     m_spRootNode->UpdateEffects();
 }
+
+namespace
+{
+// A shape made by this decal takes the new contents of its buffers (the same arrays, other counts)
+// instead of being made again: the data's bound follows, and the renderer packs it all anew.
+void RefillDecalShape(NiTriShape* shape, int32_t vertices, NiPoint3* positions, NiColorA* colors, NiPoint2* uvs,
+                      int32_t triangles, unsigned short* indices)
+{
+    auto* data = static_cast<NiTriShapeData*>(shape->GetModelData());
+    data->ReplaceData(static_cast<unsigned short>(vertices), positions, nullptr, colors, uvs, 1, 0);
+    data->ReplaceTriList(static_cast<unsigned short>(triangles), indices);
+    data->MarkAsChanged(NiGeometryData::DIRTY_MASK);
+}
+} // namespace
 
 // ---- terrain part
 
@@ -474,13 +515,9 @@ void CDecal::UpdateTerrainPart(const NiPoint3& p)
     const float factor = (p.z - h) / 32.0f;
     m_heightFactor = factor < 0.0f ? 0.0f : (factor > 1.0f ? 1.0f : factor);
 
+    bool rebuilt = false;
     if (x0 != startCellX || x1 != endCellX || y0 != startCellY || y1 != endCellY)
     {
-        if (m_spTerrainShape)
-        {
-            m_spRootNode->DetachChild(m_spTerrainShape);
-            m_spTerrainShape = nullptr;
-        }
         if (!m_terrainVertices)
             AllocTerrainBuffers();
         const int32_t oldRange[4] = {startCellX, endCellX, startCellY, endCellY};
@@ -488,7 +525,15 @@ void CDecal::UpdateTerrainPart(const NiPoint3& p)
         endCellX = x1;
         startCellY = y0;
         endCellY = y1;
-        if (BuildTerrainMesh(p, manager))
+        const bool built = BuildTerrainMesh(p, manager);
+        rebuilt = built;
+        if (built && m_spTerrainShape)
+        {
+            // The shape of the last range is refilled in place.
+            RefillDecalShape(m_spTerrainShape, m_numTerrainVertex, m_terrainVertices.get(), m_terrainColors.get(),
+                             m_terrainUVs.get(), m_numTerrainTriangle, m_terrainIndices.get());
+        }
+        else if (built)
         {
             m_spTerrainShape = new NiTriShape(
                 new CTriShapeData(static_cast<unsigned short>(m_numTerrainVertex), m_terrainVertices.get(), nullptr,
@@ -500,6 +545,11 @@ void CDecal::UpdateTerrainPart(const NiPoint3& p)
         else
         {
             // Not built: the next placement tries again.
+            if (m_spTerrainShape)
+            {
+                m_spRootNode->DetachChild(m_spTerrainShape);
+                m_spTerrainShape = nullptr;
+            }
             startCellX = oldRange[0];
             endCellX = oldRange[1];
             startCellY = oldRange[2];
@@ -513,7 +563,7 @@ void CDecal::UpdateTerrainPart(const NiPoint3& p)
         if (p.x != m_lastTerrainPos.x || p.y != m_lastTerrainPos.y)
             ComputeUVs(m_terrainVertices.get(), m_terrainUVs.get(), m_numTerrainVertex, p);
         m_spTerrainShape->GetModelData()->MarkAsChanged(NiGeometryData::TEXTURE_MASK);
-        UpdateRoot();
+        UpdateRoot(rebuilt);
     }
     m_lastTerrainPos = p;
 }
@@ -620,11 +670,6 @@ void CDecal::AddShapeTriangles(NiTriShape* shape)
 
 void CDecal::BuildModelPart(const NiPoint3& p)
 {
-    if (m_spModelShape)
-    {
-        m_spRootNode->DetachChild(m_spModelShape);
-        m_spModelShape = nullptr;
-    }
     const float a = m_vAxis.Dot(p);
     const float b = m_uAxis.Dot(p);
     const float c = m_normal.Dot(p);
@@ -678,16 +723,31 @@ void CDecal::BuildModelPart(const NiPoint3& p)
     // Scratch only: the shapes are not held beyond the build.
     m_foundShapes.clear();
     if (m_numModelDecalVertex == 0)
+    {
+        if (m_spModelShape)
+        {
+            m_spRootNode->DetachChild(m_spModelShape);
+            m_spModelShape = nullptr;
+        }
         return;
-    m_spModelShape = new NiTriShape(new CTriShapeData(
-        static_cast<unsigned short>(m_numModelDecalVertex), m_modelVertices.get(), nullptr, m_modelColors.get(),
-        m_modelUVs.get(), 1, 0, static_cast<unsigned short>(m_numModelDecalTriangle), m_modelIndices.get()));
+    }
     if (m_numModelDecalVertex > 200)
         PrintConsole("TriCnt : %d VertexCnt : %d maxVertex : %d numModelDecalIndex : %d", m_numModelDecalTriangle,
                      m_numModelDecalVertex, m_modelDecalVertexMaxCount, numModelDecalIndex);
+    if (m_spModelShape)
+    {
+        // The shape of the last build takes the new triangles in place.
+        RefillDecalShape(m_spModelShape, m_numModelDecalVertex, m_modelVertices.get(), m_modelColors.get(),
+                         m_modelUVs.get(), m_numModelDecalTriangle, m_modelIndices.get());
+        UpdateRoot(true);
+        return;
+    }
+    m_spModelShape = new NiTriShape(new CTriShapeData(
+        static_cast<unsigned short>(m_numModelDecalVertex), m_modelVertices.get(), nullptr, m_modelColors.get(),
+        m_modelUVs.get(), 1, 0, static_cast<unsigned short>(m_numModelDecalTriangle), m_modelIndices.get()));
     AttachDecalProperties(m_spModelShape);
     m_spRootNode->AttachChild(m_spModelShape, true);
-    UpdateRoot();
+    UpdateRoot(true);
 }
 
 void CDecal::UpdateModelPart(const NiPoint3& p)
@@ -701,7 +761,7 @@ void CDecal::UpdateModelPart(const NiPoint3& p)
     {
         ComputeUVs(m_modelVertices.get(), m_modelUVs.get(), m_numModelDecalVertex, p);
         m_spModelShape->GetModelData()->MarkAsChanged(NiGeometryData::TEXTURE_MASK);
-        UpdateRoot();
+        UpdateRoot(false);
     }
     if (rebuild)
         m_lastModelPos = p;

@@ -3,6 +3,7 @@
 // nearby static geometry (floors, bridges, rocks). The decal keeps both parts as world-space
 // triangle meshes under its own root and rebuilds them only when it has moved far enough: the
 // terrain part when the covered cell range changes, the model part after a squared move of 35.
+// A rebuild refills the shape the part already has (its buffers are the decal's own).
 // The owner allocates it, places it each frame it moves, asks it to render and deletes it.
 #include "engine/main/NiAlphaProperty.h"
 #include "engine/main/NiAmbientLight.h"
@@ -55,6 +56,12 @@ public:
               const NiColorA& color);
     void Reinit(float width, float length, int32_t maxModelVertexCount, float depth, const char* textureName,
                 const NiColorA& color);
+    // The decal is laid afresh as Init with these values would lay it, keeping its root, light,
+    // buffers, shapes and properties: the placement is forgotten (the next SetPosition builds
+    // both parts again, into the shapes it holds) and the colour is set anew. False, and
+    // nothing changed, when the decal holds nothing yet or was made with other values.
+    bool Recycle(float width, float length, int32_t maxModelVertexCount, float depth, const char* textureName,
+                 const NiColorA& color);
     void Release();
     // The shapes made from now on take this set instead of properties of their own (none: their
     // own again) until the next Init; the set must be one made for this decal's texture.
@@ -124,7 +131,8 @@ protected:
     void AddShapeTriangles(NiTriShape* shape);
     void ComputeUVs(const NiPoint3* vertices, NiPoint2* uvs, int32_t count, const NiPoint3& p) const;
     void AttachDecalProperties(NiAVObject* shape) const;
-    void UpdateRoot();
+    // The root's update; with its property and effect passes when a shape was made or refilled.
+    void UpdateRoot(bool shapesChanged);
 
     std::string m_textureName;
     NiPoint3 m_normal;

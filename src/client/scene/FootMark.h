@@ -4,6 +4,7 @@
 #include "client/objects/GameObject.h"
 #include "client/scene/Decal.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -37,6 +38,14 @@ public:
     // The texture of a mark of that foot.
     static const char* TextureName(int32_t leftFoot);
 
+    // A mark that leaves the world gives its decal back (OnRemove, main thread) and the next mark
+    // of that foot lays it again instead of making one: every walker leaves two marks a step.
+    // At most DECAL_POOL_SIZE wait per foot; ReleaseDecalPool frees them (the world does when it
+    // deletes its objects).
+    static constexpr size_t DECAL_POOL_SIZE = 256;
+    static size_t GetDecalPoolCount(int32_t leftFoot);
+    static void ReleaseDecalPool();
+
     CDecal* GetDecal() const { return m_pDecal.get(); }
     float GetElapsed() const { return m_elapsed; }
 
@@ -44,4 +53,5 @@ private:
     std::unique_ptr<CDecal> m_pDecal;
     float m_fadeRate = FADE_RATE;
     float m_elapsed = 0.0f;
+    int32_t m_leftFoot = 0;
 };

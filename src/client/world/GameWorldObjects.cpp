@@ -6,6 +6,7 @@
 #include "client/objects/Character.h"
 #include "client/objects/Npc.h"
 #include "client/render/Camera.h"
+#include "client/scene/FootMark.h"
 #include "client/streaming/DynamicModelRootNode.h"
 #include "client/scene/SceneObject.h"
 #include "client/streaming/SeamlessWorld.h"
@@ -196,6 +197,8 @@ void CGameWorld::DeleteAllGameObjects()
     ready.swap(m_deleteReadyList);
     for (CGameBaseObject* object : ready)
         delete object;
+    // The decals finished foot marks left for the next ones go with the objects.
+    CFootMark::ReleaseDecalPool();
 }
 
 size_t CGameWorld::GetGameObjectCount() const

@@ -314,6 +314,10 @@ void NiD3DTextureStage::DisableStage(unsigned int uiFirstStage)
 {
     if (!ms_pkRenderState || !ms_pkRenderer)
         return;
+    // The stages from the render state's mark on are switched off already (the last pass that
+    // used fewer stages did it, and nothing set them since).
+    if (uiFirstStage >= ms_pkRenderState->GetDisabledStagesFrom())
+        return;
     const unsigned int uiBlendStages = ms_pkRenderer->GetMaxTextureBlendStages();
     const unsigned int uiSamplers = ms_pkRenderer->GetMaxSamplers();
     unsigned int i = uiFirstStage;
@@ -326,6 +330,7 @@ void NiD3DTextureStage::DisableStage(unsigned int uiFirstStage)
     }
     for (; i < uiSamplers; i++)
         ms_pkRenderState->SetTexture(i, nullptr);
+    ms_pkRenderState->SetDisabledStagesFrom(uiFirstStage);
 }
 
 void NiD3DTextureStage::SetupTextureCoordinates(const NiTextureEffect* pkEffect, bool bSave)

@@ -332,6 +332,10 @@ void NiDX9RenderState::SetTextureStageState(unsigned int uiStage, D3DTEXTURESTAG
         return;
     m_pkD3DDevice9->SetTextureStageState(uiStage, eState, uiValue);
     kEntry.m_uiCurrent = uiValue;
+    if (uiStage >= m_uiDisabledStagesFrom &&
+        (((eState == D3DTSS_COLOROP || eState == D3DTSS_ALPHAOP) && uiValue != D3DTOP_DISABLE) ||
+         (eState == D3DTSS_TEXTURETRANSFORMFLAGS && uiValue != D3DTTFF_DISABLE)))
+        m_uiDisabledStagesFrom = uiStage + 1;
 }
 
 unsigned int NiDX9RenderState::GetTextureStageState(unsigned int uiStage, D3DTEXTURESTAGESTATETYPE eState) const
@@ -391,6 +395,7 @@ void NiDX9RenderState::SetInitialRenderStates()
 
 void NiDX9RenderState::SetInitialTextureStates()
 {
+    m_uiDisabledStagesFrom = MAX_TEXTURE_STAGES;
     for (unsigned int uiStage = 0; uiStage < StageCount(); uiStage++)
     {
         for (const InitialState& kState : kInitialTextureStates)
@@ -434,6 +439,7 @@ void NiDX9RenderState::InitRenderStates()
 
     for (IDirect3DBaseTexture9*& pkTexture : m_apkTextures)
         pkTexture = nullptr;
+    m_uiDisabledStagesFrom = MAX_TEXTURE_STAGES;
     NiMaterialProperty* pkDefault =
         static_cast<NiMaterialProperty*>(NiPropertyState::GetDefaultProperty(NiProperty::MATERIAL));
     bool bRebuilt = false;
@@ -757,6 +763,8 @@ void NiDX9RenderState::SetTexture(unsigned int uiStage, IDirect3DBaseTexture9* p
         return;
     m_pkD3DDevice9->SetTexture(uiStage, pkTexture);
     m_apkTextures[uiStage] = pkTexture;
+    if (pkTexture && uiStage >= m_uiDisabledStagesFrom)
+        m_uiDisabledStagesFrom = uiStage + 1;
 }
 
 void NiDX9RenderState::ClearTexture(IDirect3DBaseTexture9* pkTexture)

@@ -93,6 +93,15 @@ public:
         return uiStage < MAX_TEXTURE_STAGES ? m_apkTextures[uiStage] : nullptr;
     }
     void ClearTexture(IDirect3DBaseTexture9* pkTexture);
+    // The first stage from which on every stage is known to be switched off as a pass leaves the
+    // stages it does not use (no texture; colour and alpha operations and the texture transform
+    // disabled); MAX_TEXTURE_STAGES when not known. Setting a texture or one of those states
+    // otherwise on a stage at or above it moves it past that stage.
+    unsigned int GetDisabledStagesFrom() const { return m_uiDisabledStagesFrom; }
+    void SetDisabledStagesFrom(unsigned int uiStage)
+    {
+        m_uiDisabledStagesFrom = uiStage < MAX_TEXTURE_STAGES ? uiStage : MAX_TEXTURE_STAGES;
+    }
     // The vertex input of the draws: a fixed-function format or a declaration, whichever was
     // set last ("declaration mode" when it was a declaration). Each reaches the device only
     // when it differs from the recorded one or the mode changes.
@@ -167,6 +176,7 @@ protected:
     Entry m_aakSamplerStates[MAX_TEXTURE_STAGES][MAX_SAMPLER_STATES];
 
     IDirect3DBaseTexture9* m_apkTextures[MAX_TEXTURE_STAGES] = {};
+    unsigned int m_uiDisabledStagesFrom = MAX_TEXTURE_STAGES;
     IDirect3DVertexShader9* m_pkVertexShader = nullptr;
     IDirect3DVertexShader9* m_pkPreviousVertexShader = nullptr;
     IDirect3DPixelShader9* m_pkPixelShader = nullptr;

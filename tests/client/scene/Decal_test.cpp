@@ -16,6 +16,7 @@
 #include "engine/main/NiGeometryData.h"
 #include "engine/main/NiPropertyState.h"
 #include "engine/main/NiStringExtraData.h"
+#include "engine/main/NiTriBasedGeomData.h"
 #include "engine/main/NiShader.h"
 #include "engine/system/NiMemObject.h"
 #include "support/PlainTestMaterial.h"
@@ -287,6 +288,112 @@ TEST_F(DecalTest, RepeatsAndSmallMovesKeepTheMeshes)
     }
 }
 
+// A move to other cells refills the terrain shape the decal has: the shape holds the new range's
+// vertices, triangles and bound, is flagged to be packed whole, and matches what a decal laid
+// there first builds.
+TEST_F(DecalTest, AMoveToOtherCellsRefillsTheTerrainShapeInPlace)
+{
+    m_world.terrain.vertex = [](float x, float y, float& h) {
+        h = 0.05f * x - 0.02f * y;
+        return true;
+    };
+    CDecal decal;
+    InitDecal(decal, 14.0f);
+    decal.SetPosition(NiPoint3(10.0f, 10.0f, 0.0f)); // one cell each way: 4 vertices
+    const NiTriShapePtr shape = decal.GetTerrainShape();
+    ASSERT_NE(shape, nullptr);
+    const struct
+    {
+        NiPoint3 at;
+        int32_t vertices;
+    } moves[] = {
+        {NiPoint3(70.0f, 10.0f, 0.0f), 4},   // other cells, the same counts
+        {NiPoint3(100.0f, 10.0f, 0.0f), 6},  // across a cell edge in x: more vertices
+        {NiPoint3(100.0f, 100.0f, 0.0f), 9}, // and in y
+        {NiPoint3(-30.0f, -50.0f, 0.0f), 4}, // back to fewer
+    };
+    for (const auto& move : moves)
+    {
+        SCOPED_TRACE(testing::Message() << move.at.x << "," << move.at.y);
+        shape->GetModelData()->ClearRevisionID();
+        decal.SetPosition(move.at);
+        ASSERT_EQ(decal.GetTerrainShape(), shape);
+        EXPECT_EQ(shape->GetParent(), decal.GetRootNode());
+        EXPECT_EQ(decal.GetTerrainVertexCount(), move.vertices);
+        const auto* data = static_cast<const NiTriBasedGeomData*>(shape->GetModelData());
+        EXPECT_EQ(data->GetVertexCount(), decal.GetTerrainVertexCount());
+        EXPECT_EQ(data->GetActiveVertexCount(), decal.GetTerrainVertexCount());
+        EXPECT_EQ(data->GetTriangleCount(), decal.GetTerrainTriangleCount());
+        EXPECT_EQ(data->GetDirtyFlags() & NiGeometryData::DIRTY_MASK, NiGeometryData::DIRTY_MASK);
+
+        CDecal fresh;
+        InitDecal(fresh, 14.0f);
+        fresh.SetPosition(move.at);
+        ASSERT_EQ(fresh.GetTerrainVertexCount(), decal.GetTerrainVertexCount());
+        for (int32_t k = 0; k < decal.GetTerrainVertexCount(); ++k)
+        {
+            EXPECT_EQ(decal.GetTerrainVertices()[k], fresh.GetTerrainVertices()[k]) << k;
+            EXPECT_EQ(decal.GetTerrainUVs()[k].x, fresh.GetTerrainUVs()[k].x) << k;
+            EXPECT_EQ(decal.GetTerrainUVs()[k].y, fresh.GetTerrainUVs()[k].y) << k;
+        }
+        for (int32_t k = 0; k < 3 * decal.GetTerrainTriangleCount(); ++k)
+            EXPECT_EQ(decal.GetTerrainIndices()[k], fresh.GetTerrainIndices()[k]) << k;
+        const NiBound& bound = data->GetBound();
+        const NiBound& expected = fresh.GetTerrainShape()->GetModelData()->GetBound();
+        EXPECT_EQ(bound.GetCenter(), expected.GetCenter());
+        EXPECT_EQ(bound.GetRadius(), expected.GetRadius());
+        EXPECT_EQ(shape->GetWorldBound().GetCenter(), fresh.GetTerrainShape()->GetWorldBound().GetCenter());
+    }
+}
+
+// A decal laid again keeps what it holds and builds as a new one laid with the same values; any
+// other values, or a decal not yet laid, are refused and change nothing.
+TEST_F(DecalTest, ARecycledDecalBuildsAsANewOne)
+{
+    const NiColorA color(1.0f, 0.5f, 0.25f, 1.0f);
+    CDecal decal;
+    EXPECT_FALSE(decal.Recycle(14.0f, 14.0f, 300, 7.0f, "decal.dds", color)) << "nothing laid yet";
+    InitDecal(decal, 14.0f);
+    decal.SetDirection(NiPoint3(0.0f, 1.0f, 0.0f));
+    decal.SetPosition(NiPoint3(10.0f, 10.0f, 0.0f));
+    decal.SetAlpha(0.1f);
+    NiNode* root = decal.GetRootNode();
+    NiTriShape* shape = decal.GetTerrainShape();
+    const struct
+    {
+        float width, length;
+        int32_t capacity;
+        float depth;
+        const char* texture;
+    } refused[] = {{12.0f, 14.0f, 300, 7.0f, "decal.dds"}, {14.0f, 12.0f, 300, 7.0f, "decal.dds"},
+                   {14.0f, 14.0f, 30, 7.0f, "decal.dds"},  {14.0f, 14.0f, 300, 5.0f, "decal.dds"},
+                   {14.0f, 14.0f, 300, 7.0f, "other.dds"}, {14.0f, 14.0f, 300, 7.0f, nullptr}};
+    for (const auto& r : refused)
+    {
+        EXPECT_FALSE(decal.Recycle(r.width, r.length, r.capacity, r.depth, r.texture, color))
+            << r.width << " " << r.length << " " << r.capacity << " " << r.depth;
+        EXPECT_FLOAT_EQ(decal.GetColor().a, 0.1f);
+    }
+
+    ASSERT_TRUE(decal.Recycle(14.0f, 14.0f, 300, 7.0f, "decal.dds", color));
+    EXPECT_EQ(decal.GetColor(), color);
+    EXPECT_EQ(decal.GetUAxis(), NiPoint3(-1.0f, 0.0f, 0.0f)) << "the direction is laid again too";
+    // The same place builds again: the placement was forgotten.
+    decal.SetPosition(NiPoint3(10.0f, 10.0f, 0.0f));
+    EXPECT_EQ(decal.GetRootNode(), root);
+    EXPECT_EQ(decal.GetTerrainShape(), shape);
+    CDecal fresh;
+    InitDecal(fresh, 14.0f);
+    fresh.SetPosition(NiPoint3(10.0f, 10.0f, 0.0f));
+    ASSERT_EQ(decal.GetTerrainVertexCount(), fresh.GetTerrainVertexCount());
+    for (int32_t k = 0; k < decal.GetTerrainVertexCount(); ++k)
+    {
+        EXPECT_EQ(decal.GetTerrainUVs()[k].x, fresh.GetTerrainUVs()[k].x) << k;
+        EXPECT_EQ(decal.GetTerrainUVs()[k].y, fresh.GetTerrainUVs()[k].y) << k;
+        EXPECT_EQ(decal.GetTerrainColors()[k], color) << k;
+    }
+}
+
 TEST_F(DecalTest, ModelPartChoosesFloorsAndOpaqueSmallShapes)
 {
     struct Row
@@ -434,8 +541,18 @@ TEST_F(DecalTest, ModelRebuildAfterASquaredMoveOf35)
     decal.SetPosition(NiPoint3(3.0f, 0.0f, 0.0f)); // 9: re-textured only
     decal.SetPosition(NiPoint3(5.0f, 0.0f, 0.0f)); // 25 from the last rebuild: still the same
     EXPECT_EQ(decal.GetModelShape(), first);
-    decal.SetPosition(NiPoint3(6.0f, 0.0f, 0.0f)); // 36 > 35: rebuilt
-    EXPECT_NE(decal.GetModelShape(), first);
+    first->GetModelData()->ClearRevisionID();
+    decal.SetPosition(NiPoint3(6.0f, 0.0f, 0.0f)); // 36 > 35: rebuilt, into the same shape
+    EXPECT_EQ(decal.GetModelShape(), first);
+    const NiGeometryData* data = first->GetModelData();
+    EXPECT_EQ(data->GetVertexCount(), decal.GetModelVertexCount());
+    EXPECT_EQ(data->GetVertices(), decal.GetModelVertices());
+    EXPECT_EQ(data->GetDirtyFlags() & NiGeometryData::DIRTY_MASK, NiGeometryData::DIRTY_MASK);
+
+    // Moved off the floor: no triangles, no shape.
+    decal.SetPosition(NiPoint3(200.0f, 0.0f, 0.0f));
+    EXPECT_EQ(decal.GetModelShape(), nullptr);
+    EXPECT_EQ(first->GetParent(), nullptr);
 }
 
 TEST_F(DecalTest, LargeModelMeshWritesTheConsoleLine)
@@ -563,8 +680,9 @@ TEST_F(DecalTest, OversizedAndInvalidInputStaysInBounds)
 } // namespace
 
 // A decal's shapes keep the shader they were given while nothing about them changes (no check
-// on every draw); a move that re-textures or rebuilds them flags them, and the material is
-// asked again, so a shader the material no longer makes for them is replaced.
+// on every draw, none for a move that only re-textures them); a move that rebuilds them flags
+// them, and the material is asked again, so a shader the material no longer makes for them is
+// replaced.
 TEST_F(DecalTest, ShapesKeepTheirShaderUntilTheDecalIsUpdated)
 {
     CDecal decal;
@@ -586,27 +704,28 @@ TEST_F(DecalTest, ShapesKeepTheirShaderUntilTheDecalIsUpdated)
     EXPECT_EQ(shape->GetShaderFromActiveMaterial(), first);
     EXPECT_EQ(material->checks, 0);
 
-    // A move within the cell range re-textures the same shape: one check, the shader kept while
-    // the material calls it current, replaced when it does not.
+    // A move within the cell range re-textures the same shape: texture coordinates are no shader
+    // input, so still no check.
     decal.SetPosition(NiPoint3(1.0f, 0.0f, 0.0f));
+    ASSERT_EQ(decal.GetTerrainShape(), shape);
+    EXPECT_EQ(shape->GetShaderFromActiveMaterial(), first);
+    EXPECT_EQ(material->checks, 0);
+
+    // A move to other cells refills the same shape and flags it: one check, the shader kept while
+    // the material calls it current, replaced when it does not.
+    decal.SetPosition(NiPoint3(100.0f, 0.0f, 0.0f));
     ASSERT_EQ(decal.GetTerrainShape(), shape);
     EXPECT_EQ(shape->GetShaderFromActiveMaterial(), first);
     EXPECT_EQ(shape->GetShaderFromActiveMaterial(), first);
     EXPECT_EQ(material->checks, 1);
     material->current = false;
-    decal.SetPosition(NiPoint3(2.0f, 0.0f, 0.0f));
+    decal.SetPosition(NiPoint3(200.0f, 0.0f, 0.0f));
     NiShader* second = shape->GetShaderFromActiveMaterial();
     EXPECT_NE(second, first);
     EXPECT_EQ(shape->GetShaderFromActiveMaterial(), second);
     EXPECT_EQ(material->checks, 2);
     EXPECT_EQ(material->made, 2);
-
-    // A move to other cells builds a new shape, which keeps its shader in the same way.
-    decal.SetPosition(NiPoint3(100.0f, 0.0f, 0.0f));
-    NiTriShape* rebuilt = decal.GetTerrainShape();
-    ASSERT_NE(rebuilt, nullptr);
-    ASSERT_NE(rebuilt, shape);
-    EXPECT_FALSE(rebuilt->GetDefaultMaterialNeedsUpdateFlag());
+    EXPECT_FALSE(shape->GetDefaultMaterialNeedsUpdateFlag());
 }
 
 // Every shadow takes the one set of properties of the shadow texture, and so does each shape a
@@ -625,9 +744,7 @@ TEST_F(DecalTest, ShadowsShareOneSetOfPropertiesThroughTheirRebuilds)
     const NiProperty* shared = TexturingOf(first.GetTerrainShape());
     ASSERT_NE(shared, nullptr);
     EXPECT_EQ(TexturingOf(second.GetTerrainShape()), shared);
-    const NiTriShapePtr before = first.GetTerrainShape();
     first.SetPosition(NiPoint3(100.0f, 0.0f, 0.0f));
-    ASSERT_NE(first.GetTerrainShape(), before);
     EXPECT_EQ(TexturingOf(first.GetTerrainShape()), shared);
 
     CDecal plain;

@@ -119,6 +119,77 @@ TEST_F(FootMarkTest, MarksOfOneFootShareThePropertiesADecalWouldMakeForItself)
     EXPECT_NE(sets[0], sets[1]) << "each foot its own texture";
 }
 
+// A mark that leaves the world gives its decal back, and the next mark of that foot lays it again
+// as a new mark would lay one of its own; the other foot makes its own, the pool holds at most
+// its size, and the world's end frees what waits.
+TEST_F(FootMarkTest, AFinishedMarksDecalIsLaidAgainByTheNextMarkOfItsFoot)
+{
+    CFootMark::ReleaseDecalPool();
+    CFootMark first;
+    first.Init(NiPoint3(30, 40, 0), NiPoint3(1, 0, 0), 4.0f, 1);
+    EXPECT_TRUE(first.Update(3.5f, 0.0f));
+    const CDecal* given = first.GetDecal();
+    ASSERT_NE(given, nullptr);
+    first.OnRemove();
+    EXPECT_EQ(first.GetDecal(), nullptr);
+    EXPECT_EQ(CFootMark::GetDecalPoolCount(1), 1u);
+    EXPECT_EQ(CFootMark::GetDecalPoolCount(0), 0u);
+
+    CFootMark right;
+    right.Init(NiPoint3(75, 12, 0), NiPoint3(0, 1, 0), 4.0f, 0);
+    EXPECT_NE(right.GetDecal(), given) << "the other foot's texture";
+    EXPECT_EQ(CFootMark::GetDecalPoolCount(1), 1u);
+
+    CFootMark again;
+    again.Init(NiPoint3(75, 12, 0), NiPoint3(0, 1, 0), 4.0f, 1);
+    EXPECT_EQ(again.GetDecal(), given);
+    EXPECT_EQ(CFootMark::GetDecalPoolCount(1), 0u);
+    EXPECT_EQ(again.GetElapsed(), 0.0f);
+    EXPECT_FALSE(again.Update(1.0f, 0.0f)) << "a whole fade again";
+
+    CFootMark fresh;
+    fresh.Init(NiPoint3(75, 12, 0), NiPoint3(0, 1, 0), 4.0f, 1);
+    fresh.Update(1.0f, 0.0f);
+    const CDecal* a = again.GetDecal();
+    const CDecal* b = fresh.GetDecal();
+    ASSERT_TRUE(a->GetTerrainShape() && b->GetTerrainShape());
+    EXPECT_EQ(a->GetTextureName(), b->GetTextureName());
+    EXPECT_EQ(a->GetUAxis(), b->GetUAxis());
+    EXPECT_EQ(a->GetColor(), b->GetColor());
+    ASSERT_EQ(a->GetTerrainVertexCount(), b->GetTerrainVertexCount());
+    for (int32_t k = 0; k < a->GetTerrainVertexCount(); ++k)
+    {
+        EXPECT_EQ(a->GetTerrainVertices()[k], b->GetTerrainVertices()[k]) << k;
+        EXPECT_EQ(a->GetTerrainUVs()[k].x, b->GetTerrainUVs()[k].x) << k;
+        EXPECT_EQ(a->GetTerrainUVs()[k].y, b->GetTerrainUVs()[k].y) << k;
+        EXPECT_EQ(a->GetTerrainColors()[k], b->GetTerrainColors()[k]) << k;
+    }
+    EXPECT_TRUE(CRenderer::DecalsDrawAlike(a->GetTerrainShape(), b->GetTerrainShape()));
+
+    // More finished marks than the pool holds: the rest go with their marks.
+    {
+        std::vector<CFootMark> marks(CFootMark::DECAL_POOL_SIZE + 3);
+        for (CFootMark& mark : marks)
+            mark.Init(NiPoint3(5, 5, 0), NiPoint3(1, 0, 0), 4.0f, 0);
+        for (CFootMark& mark : marks)
+            mark.OnRemove();
+    }
+    EXPECT_EQ(CFootMark::GetDecalPoolCount(0), CFootMark::DECAL_POOL_SIZE);
+
+    // The world hands its finished marks' decals over and frees them with its objects.
+    CGameWorld* world = CGameWorld::Get();
+    CFootMark::ReleaseDecalPool();
+    world->AddFootMark(NiPoint3(5, 5, 0), NiPoint3(0, 1, 0), 1);
+    world->AddFootMark(NiPoint3(6, 5, 0), NiPoint3(0, 1, 0), 0);
+    for (int i = 0; i < 4; i++)
+        world->UpdateDynamicObjectAndTryDelete(1.0f, static_cast<float>(i));
+    EXPECT_EQ(CFootMark::GetDecalPoolCount(0), 1u);
+    EXPECT_EQ(CFootMark::GetDecalPoolCount(1), 1u);
+    world->DeleteAllGameObjects();
+    EXPECT_EQ(CFootMark::GetDecalPoolCount(0), 0u);
+    EXPECT_EQ(CFootMark::GetDecalPoolCount(1), 0u);
+}
+
 TEST_F(FootMarkTest, TheWorldMakesMarksAndRemovesThemWhenFaded)
 {
     CGameWorld* world = CGameWorld::Get();

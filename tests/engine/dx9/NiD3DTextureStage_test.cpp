@@ -3,6 +3,7 @@
 // the pools the stages come from.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -264,6 +265,57 @@ TEST_F(TextureStages, DisabledStagesLoseTexturesAndBlending)
     ClearLog();
     NiD3DTextureStage::DisableStage(2);
     EXPECT_TRUE(Calls({"SetTextureStageState", "SetTexture"}).empty());
+}
+
+// Stages a pass left switched off are not visited again by the next one; a texture or an operation
+// set on one of them since makes the next call switch them off once more, and so does a call from
+// an earlier stage.
+TEST_F(TextureStages, StagesSwitchedOffAreVisitedAgainOnlyWhenSomethingSetThem)
+{
+    NiDX9RenderState* pkState = renderer->GetRenderState();
+    const unsigned int uiLast = renderer->GetMaxTextureBlendStages() - 1;
+    IDirect3DTexture9* pkTexture = nullptr;
+    ASSERT_TRUE(SUCCEEDED(Device()->CreateTexture(4, 4, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &pkTexture, nullptr)));
+    const struct
+    {
+        const char* what;
+        std::function<void()> set;
+        unsigned int uiFirst;
+        bool bVisits;
+    } cases[] = {
+        {"nothing set", [] {}, 2, false},
+        {"a later first stage", [] {}, 4, false},
+        {"the same values again", [&] { pkState->SetTextureStageState(3, D3DTSS_COLOROP, D3DTOP_DISABLE); }, 2, false},
+        {"a state the call does not set", [&] { pkState->SetTextureStageState(3, D3DTSS_COLORARG1, D3DTA_DIFFUSE); }, 2,
+         false},
+        {"a colour operation", [&] { pkState->SetTextureStageState(3, D3DTSS_COLOROP, D3DTOP_MODULATE); }, 2, true},
+        {"an alpha operation on the last stage",
+         [&] { pkState->SetTextureStageState(uiLast, D3DTSS_ALPHAOP, D3DTOP_SELECTARG1); }, 2, true},
+        {"a texture transform", [&] { pkState->SetTextureStageState(2, D3DTSS_TEXTURETRANSFORMFLAGS, D3DTTFF_COUNT2); },
+         2, true},
+        {"a texture", [&] { pkState->SetTexture(5, pkTexture); }, 2, true},
+        {"an earlier first stage", [&] { pkState->SetTextureStageState(1, D3DTSS_COLOROP, D3DTOP_MODULATE); }, 1, true},
+    };
+    NiD3DTextureStage::DisableStage(2);
+    for (const auto& c : cases)
+    {
+        c.set();
+        ClearLog();
+        NiD3DTextureStage::DisableStage(c.uiFirst);
+        EXPECT_EQ(!Calls({"SetTextureStageState", "SetTexture"}).empty(), c.bVisits) << c.what;
+        for (unsigned int i = c.uiFirst; i <= uiLast; i++)
+        {
+            EXPECT_EQ(pkState->GetTextureStageState(i, D3DTSS_COLOROP), unsigned(D3DTOP_DISABLE)) << c.what << i;
+            EXPECT_EQ(pkState->GetTextureStageState(i, D3DTSS_ALPHAOP), unsigned(D3DTOP_DISABLE)) << c.what << i;
+            EXPECT_EQ(pkState->GetTextureStageState(i, D3DTSS_TEXTURETRANSFORMFLAGS), unsigned(D3DTTFF_DISABLE))
+                << c.what << i;
+            EXPECT_EQ(pkState->GetTexture(i), nullptr) << c.what << i;
+        }
+    }
+    // A reset of the states leaves nothing known.
+    pkState->InitRenderStates();
+    EXPECT_EQ(pkState->GetDisabledStagesFrom(), NiDX9RenderState::MAX_TEXTURE_STAGES);
+    pkTexture->Release();
 }
 
 D3DMATRIX StageMatrix(std::initializer_list<float> kValues)
