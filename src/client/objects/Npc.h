@@ -217,7 +217,7 @@ protected:
     void OnCombatMode(CEntity* sender, intptr_t a1, intptr_t a2);
     void PlayMerchantSound(int32_t action);
     void OnFallOrStand2(CEntity* sender, intptr_t a1, intptr_t a2);
-    void OnEmotion(int32_t aniId);
+    void OnEmotion(intptr_t aniId);
 
     float m_zVelocity = 0.0f;
     float m_horzVelocity = 0.0f;

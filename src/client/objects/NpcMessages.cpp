@@ -148,7 +148,7 @@ intptr_t CNpc::OnMessage(CEntity* sender, int32_t id, intptr_t a1, intptr_t a2)
     case ENTM_COMBAT_MODE: OnCombatMode(sender, a1, a2); return 0;
     case ENTM_PLAY_MERCHANT_SOUND: PlayMerchantSound(static_cast<int32_t>(a1)); break;
     case ENTM_FALL_OR_STAND_2: OnFallOrStand2(sender, a1, a2); return 0;
-    case ENTM_EMOTION: OnEmotion(static_cast<int32_t>(a1)); return 0;
+    case ENTM_EMOTION: OnEmotion(a1); return 0;
     case ENTM_NEXT_RUN_ANIMATION: m_nextRunAniId = static_cast<int32_t>(a1); break;
     case ENTM_SET_PASSABLE_A: m_bPassableA = a1 != 0; break;
     case ENTM_SET_PASSABLE_B: m_bPassableB = a1 != 0; break;
@@ -448,7 +448,7 @@ void CNpc::OnFallOrStand2(CEntity* sender, intptr_t a1, intptr_t a2)
     CCharacter::OnMessage(sender, ENTM_FALL_OR_STAND_2, a1, a2);
 }
 
-void CNpc::OnEmotion(int32_t aniId)
+void CNpc::OnEmotion(intptr_t aniId)
 {
     if (HasVehicle())
         return;
@@ -458,7 +458,7 @@ void CNpc::OnEmotion(int32_t aniId)
     SIntFloat cycle{0, 0.0f};
     const bool answered =
         CGameObject::OnMessage(this, ENTM_GET_ANIMATION_CYCLE, aniId, reinterpret_cast<intptr_t>(&cycle)) != 0;
-    m_actionAniId = aniId;
+    m_actionAniId = static_cast<int32_t>(aniId);
     m_actionAniRatio = answered && cycle.intValue != 0 ? 1.0f : 0.0f;
     m_fsm.SetNextStateIfDifferent(CST_ACTION);
 }

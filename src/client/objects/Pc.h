@@ -332,9 +332,9 @@ protected:
     void OnGatherEnd();
     void OnCraft(int32_t aniId, int32_t skillId);
     void OnCraftEnd(bool stand);
-    void OnPlayActionAnimation(int32_t aniId, intptr_t ratioValue);
+    void OnPlayActionAnimation(intptr_t aniId, intptr_t ratioValue);
     void OnSkillAtTarget(CEntity* sender, int32_t skillId);
-    void OnModelById(int32_t modelId);
+    void OnModelById(intptr_t modelId);
     void OnSitOrStand(bool sit);
     void Halt();
     void OnForceStand();

@@ -186,12 +186,12 @@ intptr_t CPc::OnMessage(CEntity* sender, int32_t id, intptr_t a1, intptr_t a2)
     case ENTM_GATHER_END: OnGatherEnd(); break;
     case ENTM_CRAFT: OnCraft(static_cast<int32_t>(a1), static_cast<int32_t>(a2)); break;
     case ENTM_CRAFT_END: OnCraftEnd(a1 != 0); break;
-    case ENTM_PLAY_ACTION_ANIMATION: OnPlayActionAnimation(static_cast<int32_t>(a1), a2); break;
+    case ENTM_PLAY_ACTION_ANIMATION: OnPlayActionAnimation(a1, a2); break;
     case ENTM_WEAPON_PLACEMENT:
     case ENTM_RESTORE_WEAPON_PLACEMENT:
     case ENTM_SET_WEAPON_PLACEMENT: return CGameObject::OnMessage(sender, id, a1, a2);
     case ENTM_SKILL_AT_TARGET: OnSkillAtTarget(sender, static_cast<int32_t>(a1)); break;
-    case ENTM_MODEL_BY_ID: OnModelById(static_cast<int32_t>(a1)); return 0;
+    case ENTM_MODEL_BY_ID: OnModelById(a1); return 0;
     case ENTM_MODEL_BY_APPEARANCE: ResetModel(reinterpret_cast<const SPcShape*>(a1)); break;
     case ENTM_KNOCK_BACK:
     case ENTM_KNOCK_BACK_2: return passOnToGameObject(OnKnockBackByPacket(a1));
@@ -381,12 +381,12 @@ void CPc::OnCraftEnd(bool stand)
     StopTrackedSound(0);
 }
 
-void CPc::OnPlayActionAnimation(int32_t aniId, intptr_t ratioValue)
+void CPc::OnPlayActionAnimation(intptr_t aniId, intptr_t ratioValue)
 {
     const float ratio = ratioValue != 0 ? *reinterpret_cast<const float*>(ratioValue) : 1.0f;
     OnMessage(this, ENTM_SET_ANIMATION, aniId, 0);
-    PlayAnimationEffectKeys(aniId, ratio, 11);
-    PlayHitSoundKeys(aniId, ratio);
+    PlayAnimationEffectKeys(static_cast<int32_t>(aniId), ratio, 11);
+    PlayHitSoundKeys(static_cast<int32_t>(aniId), ratio);
 }
 
 void CPc::OnSkillAtTarget(CEntity* sender, int32_t skillId)
@@ -399,12 +399,12 @@ void CPc::OnSkillAtTarget(CEntity* sender, int32_t skillId)
     PlaySkillStateSound(m_curSkillId, 3);
 }
 
-void CPc::OnModelById(int32_t modelId)
+void CPc::OnModelById(intptr_t modelId)
 {
     if (modelId == -1)
         ResetModel(nullptr);
     else
-        SetModelById(modelId);
+        SetModelById(static_cast<int32_t>(modelId));
 }
 
 void CPc::OnSitOrStand(bool sit)
