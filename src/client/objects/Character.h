@@ -217,6 +217,41 @@ public:
     static int32_t ParseEffectKey(const char* key);
     static int32_t ParseHitSoundKey(const char* key);
 
+private:
+    // ---- message handlers, one for each message OnMessage consumes
+    void OnRemoveAttacker(CEntity* sender);
+    void OnRemoveTarget(CEntity* sender);
+    void OnAddAttacker(CEntity* sender);
+    // The sender is the target; hitRecord points at the SPcHitRecord to land.
+    void OnAddTarget(CEntity* sender, intptr_t hitRecord);
+    void OnSelected(CEntity* sender, bool selected);
+    void OnSelectionReleased();
+    // The sender taken out of (put into) one of the sets of attached numbers, effects, names
+    // and chasers; RememberRelated returns the sender as a game object, null when it is none.
+    void ForgetRelated(std::set<CGameBaseObject*>& related, CEntity* sender);
+    CGameBaseObject* RememberRelated(std::set<CGameBaseObject*>& related, CEntity* sender);
+    void OnEffectAttached(CEntity* sender);
+    void StopEffectLoops(int32_t loop, bool stop);
+    void ExpireNames(bool force);
+    void OnPlayEffect(int32_t effectId, int32_t attachment);
+    void OnPlayEffectAtPosition(intptr_t placement);
+    intptr_t OnPlayEventEffect(CEntity* sender, intptr_t a1, intptr_t a2);
+    void OnAttachObject(CEntity* sender);
+    void OnUnlink(CEntity* sender);
+    void LinkTo(CEntity* target);
+    void OnLink(CEntity* sender);
+    void AddDelayedEffect(intptr_t delayedEffect);
+    void OnSetAniRatio(intptr_t ratio);
+    void OnSetAlpha(intptr_t alphaValue);
+    void DeleteTalkBalloon();
+    void PlayCallSound(int32_t callId);
+    void PlayUISound(int32_t soundId);
+    void OnPlayAnimationEffects(int32_t aniId);
+    intptr_t OnFallOrStand2(CEntity* sender, intptr_t a1, intptr_t a2);
+    void OnShadowAlpha(intptr_t alpha);
+    intptr_t PlayModelEffect();
+    void OnShowHitNumber(CEntity* target, intptr_t hitNumber);
+
 protected:
     // The scene object's model type (message 110 to this character), 0 without an answer.
     int32_t GetModelType();

@@ -68,274 +68,313 @@ intptr_t CCharacter::OnMessage(CEntity* sender, int32_t id, intptr_t a1, intptr_
 {
     switch (id)
     {
-    case ENTM_REMOVE_ATTACKER: {
-        CGameObject* pAttacker = CharacterCastSender<CGameObject>(sender);
-        KASSERT(pAttacker);
-        m_attackers.erase(pAttacker);
-        return 0;
-    }
-    case ENTM_REMOVE_TARGET:
-        // Every pending hit on the target is dropped.
-        m_targetMap.erase(CharacterCastSender<CCharacter>(sender));
-        return 0;
-    case ENTM_ADD_ATTACKER: {
-        CGameObject* pAttacker = CharacterCastSender<CGameObject>(sender);
-        KASSERT(pAttacker);
-        if (pAttacker)
-            m_attackers.insert(pAttacker);
-        return 0;
-    }
-    case ENTM_ADD_TARGET: {
-        CGameObject* pTarget = CharacterCastSender<CGameObject>(sender);
-        KASSERT(pTarget);
-        if (pTarget && a1 != 0)
-        {
-            // Every hit is kept (extra and left-hand hits land besides the first).
-            SPcHitRecord record;
-            std::memcpy(&record, reinterpret_cast<const void*>(a1), sizeof(record));
-            m_targetMap.emplace(pTarget, record);
-            pTarget->OnMessage(this, ENTM_ADD_ATTACKER, 0, 0);
-        }
-        break;
-    }
-    case ENTM_SELECTED: {
-        CGameObject* pSelectionMaster = CharacterCastSender<CGameObject>(sender);
-        KASSERT(pSelectionMaster);
-        if (a1 != 0)
-        {
-            KASSERT(0 == m_pSelectionMaster);
-            if (m_pSelectionMaster)
-                m_pSelectionMaster->OnMessage(this, ENTM_SELECTION_LOST, 0, 0);
-            m_pSelectionMaster = pSelectionMaster;
-        }
-        else
-        {
-            KASSERT(m_pSelectionMaster);
-            if (m_pSelectionMaster)
-                m_pSelectionMaster->OnMessage(this, ENTM_SELECTION_LOST, 0, 0);
-            m_pSelectionMaster = nullptr;
-        }
-        SetSelected(a1 != 0);
-        break;
-    }
-    case ENTM_SELECTION_RELEASED:
-        m_pSelectionMaster = nullptr;
-        SetSelected(false);
-        break;
-    case ENTM_NUMBER_DETACHED: {
-        CGameBaseObject* pNumber = CharacterCastSender<CGameBaseObject>(sender);
-        KASSERT(pNumber);
-        m_numberMap.erase(pNumber);
-        return 0;
-    }
-    case ENTM_NUMBER_ATTACHED: {
-        CGameBaseObject* pNumber = CharacterCastSender<CGameBaseObject>(sender);
-        KASSERT(pNumber);
-        KASSERT(m_numberMap.find(pNumber) == m_numberMap.end());
-        if (pNumber)
-            m_numberMap.insert(pNumber);
-        break;
-    }
-    case ENTM_EFFECT_DETACHED: {
-        CGameBaseObject* pEffect = CharacterCastSender<CGameBaseObject>(sender);
-        KASSERT(pEffect);
-        m_effectMap.erase(pEffect);
-        return 0;
-    }
-    case ENTM_EFFECT_ATTACHED: {
-        CGameBaseObject* pEffect = CharacterCastSender<CGameBaseObject>(sender);
-        KASSERT(pEffect);
-        KASSERT(m_effectMap.find(pEffect) == m_effectMap.end());
-        if (pEffect)
-        {
-            m_effectMap.insert(pEffect);
-            // The sound bound to the effect's own id (the message carries none).
-            if (const CMeshEffect* mesh = CharacterCastSender<CMeshEffect>(sender))
-                PlayEffectSound(mesh->GetEffectId());
-        }
-        break;
-    }
-    case ENTM_NAME_DETACHED: {
-        CGameBaseObject* pName = CharacterCastSender<CGameBaseObject>(sender);
-        KASSERT(pName);
-        m_nameMap.erase(pName);
-        return 0;
-    }
-    case ENTM_NAME_ATTACHED: {
-        CGameBaseObject* pName = CharacterCastSender<CGameBaseObject>(sender);
-        KASSERT(pName);
-        KASSERT(m_nameMap.find(pName) == m_nameMap.end());
-        if (pName)
-            m_nameMap.insert(pName);
-        break;
-    }
-    case ENTM_STOP_EFFECTS: {
-        // A copy: a stopped effect may detach itself at once.
-        const std::set<CGameBaseObject*> effects = m_effectMap;
-        for (CGameBaseObject* pObject : effects)
-            if (CMeshEffect* pEffect = CharacterCastSender<CMeshEffect>(pObject))
-                pEffect->StopLoop(static_cast<int32_t>(a1), a2 != 0);
-        break;
-    }
+    case ENTM_REMOVE_ATTACKER: OnRemoveAttacker(sender); return 0;
+    case ENTM_REMOVE_TARGET: OnRemoveTarget(sender); return 0;
+    case ENTM_ADD_ATTACKER: OnAddAttacker(sender); return 0;
+    case ENTM_ADD_TARGET: OnAddTarget(sender, a1); break;
+    case ENTM_SELECTED: OnSelected(sender, a1 != 0); break;
+    case ENTM_SELECTION_RELEASED: OnSelectionReleased(); break;
+    case ENTM_NUMBER_DETACHED: ForgetRelated(m_numberMap, sender); return 0;
+    case ENTM_NUMBER_ATTACHED: RememberRelated(m_numberMap, sender); break;
+    case ENTM_EFFECT_DETACHED: ForgetRelated(m_effectMap, sender); return 0;
+    case ENTM_EFFECT_ATTACHED: OnEffectAttached(sender); break;
+    case ENTM_NAME_DETACHED: ForgetRelated(m_nameMap, sender); return 0;
+    case ENTM_NAME_ATTACHED: RememberRelated(m_nameMap, sender); break;
+    case ENTM_STOP_EFFECTS: StopEffectLoops(static_cast<int32_t>(a1), a2 != 0); break;
     case ENTM_EXPIRE_NAMES:
-    case ENTM_FORCE_EXPIRE_NAMES: {
-        const std::set<CGameBaseObject*> names = m_nameMap;
-        for (CGameBaseObject* pObject : names)
-            if (CName* pName = CharacterCastSender<CName>(pObject))
-                id == ENTM_EXPIRE_NAMES ? pName->Expire() : pName->ForceExpire();
-        break;
-    }
-    case ENTM_PLAY_EFFECT:
-        if (CGameWorld::Exists())
-            CGameWorld::Get()->CreateMeshEffect(this, static_cast<int32_t>(a1), static_cast<int32_t>(a2), 1.0f);
-        PlayEffectSound(static_cast<int32_t>(a1));
-        break;
-    case ENTM_PLAY_EFFECT_AT_POS:
-        if (a1 != 0)
-        {
-            // Effect id, a second integer, the direction at word 2, the position at word 5.
-            int32_t words[8] = {};
-            std::memcpy(words, reinterpret_cast<const void*>(a1), sizeof(words));
-            float direction[3];
-            float position[3];
-            std::memcpy(direction, &words[2], sizeof(direction));
-            std::memcpy(position, &words[5], sizeof(position));
-            if (CGameWorld::Exists())
-                CGameWorld::Get()->CreateObjectAtPosition(words[0], words[1], position, direction, 1);
-            PlayEffectSound(words[0]);
-        }
-        break;
-    case ENTM_PLAY_EVENT_EFFECT:
-        if (a1 == 0)
-        {
-            PrintConsole("no Event effectKeys !! EventId(%d)", 0);
-            return 0;
-        }
-        PlayEventEffect(*reinterpret_cast<const SEffectKeys*>(a1), reinterpret_cast<const SEventEffectPlay*>(a2));
-        break;
+    case ENTM_FORCE_EXPIRE_NAMES: ExpireNames(id == ENTM_FORCE_EXPIRE_NAMES); break;
+    case ENTM_PLAY_EFFECT: OnPlayEffect(static_cast<int32_t>(a1), static_cast<int32_t>(a2)); break;
+    case ENTM_PLAY_EFFECT_AT_POS: OnPlayEffectAtPosition(a1); break;
+    case ENTM_PLAY_EVENT_EFFECT: return OnPlayEventEffect(sender, a1, a2);
     case ENTM_CHASER_DETACHED: m_effectChaserMap.erase(CharacterCastSender<CGameBaseObject>(sender)); return 0;
-    case ENTM_CHASER_ATTACHED: {
-        CGameBaseObject* pChaserEffect = CharacterCastSender<CGameBaseObject>(sender);
-        KASSERT(pChaserEffect);
-        KASSERT(m_effectChaserMap.find(pChaserEffect) == m_effectChaserMap.end());
-        if (pChaserEffect)
-            m_effectChaserMap.insert(pChaserEffect);
-        break;
-    }
+    case ENTM_CHASER_ATTACHED: RememberRelated(m_effectChaserMap, sender); break;
     case ENTM_DETACH_OBJECT: m_attachedObjects.erase(CharacterCastSender<CGameBaseObject>(sender)); return 0;
     case ENTM_ATTACHED_TO_GONE: m_pAttachedTo = nullptr; break;
-    case ENTM_ATTACH_OBJECT:
-        if (CGameBaseObject* object = CharacterCastSender<CGameBaseObject>(sender))
-            m_attachedObjects.insert(object);
-        break;
-    case ENTM_UNLINK: {
-        CGameObject* gameObj = CharacterCastSender<CGameObject>(sender);
-        KASSERT(gameObj);
-        m_linkedObjects.erase(gameObj);
-        break;
-    }
+    case ENTM_ATTACH_OBJECT: OnAttachObject(sender); break;
+    case ENTM_UNLINK: OnUnlink(sender); break;
     case ENTM_LINK_TARGET_GONE: m_pLinkTarget = nullptr; break;
-    case ENTM_LINK_TO: {
-        if (m_pLinkTarget)
-            m_pLinkTarget->OnMessage(this, ENTM_UNLINK, 0, 0);
-        m_pLinkTarget = static_cast<CGameObject*>(::DynamicCast(&CGameObject::ms_RTTI, reinterpret_cast<CEntity*>(a1)));
-        if (m_pLinkTarget)
-            m_pLinkTarget->OnMessage(this, ENTM_LINK, 0, 0);
-        break;
-    }
-    case ENTM_LINK: {
-        CGameObject* gameObj = CharacterCastSender<CGameObject>(sender);
-        KASSERT(gameObj);
-        if (gameObj)
-            m_linkedObjects.insert(gameObj);
-        break;
-    }
-    case ENTM_ADD_DELAYED_EFFECT:
-        if (a1 != 0)
-        {
-            SDelayedEffect effect;
-            std::memcpy(&effect, reinterpret_cast<const void*>(a1), sizeof(effect));
-            m_delayedEffects.push_back(effect);
-        }
-        break;
-    case ENTM_SET_ANI_RATIO:
-        if (a1 != 0)
-            m_aniRatio = *reinterpret_cast<const float*>(a1);
-        break;
+    case ENTM_LINK_TO: LinkTo(reinterpret_cast<CEntity*>(a1)); break;
+    case ENTM_LINK: OnLink(sender); break;
+    case ENTM_ADD_DELAYED_EFFECT: AddDelayedEffect(a1); break;
+    case ENTM_SET_ANI_RATIO: OnSetAniRatio(a1); break;
     case ENTM_IGNORED: return 0;
-    case ENTM_SET_ALPHA:
-        if (a1 != 0 && m_pSceneObject)
-        {
-            const float alpha = *reinterpret_cast<const float*>(a1);
-            m_pSceneObject->SetAlpha(alpha != 1.0f, alpha);
-        }
-        break;
+    case ENTM_SET_ALPHA: OnSetAlpha(a1); break;
     case ENTM_CLEAR_CHAT_BALLOON: m_pChatBalloon = nullptr; break;
     case ENTM_SET_CHAT_BALLOON: m_pChatBalloon = reinterpret_cast<void*>(a1); break;
     case ENTM_GET_CHAT_BALLOON: return reinterpret_cast<intptr_t>(m_pChatBalloon);
-    case ENTM_DELETE_TALK_BALLOON:
-        // The interface deletes only a balloon it still holds.
-        if (m_pTalkBalloon && UIManager::IsCreated())
-            UIManager::Get()->DeleteTalkBalloon(static_cast<UIWindow*>(m_pTalkBalloon));
-        m_pTalkBalloon = nullptr;
-        break;
+    case ENTM_DELETE_TALK_BALLOON: DeleteTalkBalloon(); break;
     case ENTM_SET_TALK_BALLOON: m_pTalkBalloon = reinterpret_cast<void*>(a1); break;
     case ENTM_GET_TALK_BALLOON: return reinterpret_cast<intptr_t>(m_pTalkBalloon);
     case ENTM_GET_HEIGHT: return static_cast<intptr_t>(static_cast<int32_t>(m_height));
     case ENTM_COMBAT_MODE: m_bCombatFlag = a1 != 0 ? 1 : 0; return 0;
-    case ENTM_PLAY_CALL_SOUND: {
-        SoundParam param;
-        int32_t mode = 0;
-        const char* name = CGameInfo::Exists()
-                               ? CGameInfo::Get()->GetServerCallSound(static_cast<int32_t>(a1), &mode, param)
-                               : nullptr;
-        PlayManagedSound(name, param, 7, mode);
-        break;
-    }
-    case ENTM_PLAY_UI_SOUND: {
-        SoundParam param;
-        const char* name =
-            CGameInfo::Exists() ? CGameInfo::Get()->GetUISoundName(static_cast<int32_t>(a1), param) : nullptr;
-        PlaySound(name, param, nullptr);
-        break;
-    }
+    case ENTM_PLAY_CALL_SOUND: PlayCallSound(static_cast<int32_t>(a1)); break;
+    case ENTM_PLAY_UI_SOUND: PlayUISound(static_cast<int32_t>(a1)); break;
     case ENTM_STOP_SOUND: StopTrackedSound(static_cast<int32_t>(a1)); break;
-    case ENTM_PLAY_ANIMATION_EFFECTS:
-        StopMixAnimation();
-        PlayAnimationEffectKeys(static_cast<int32_t>(a1), 1.0f, 1);
-        break;
-    case ENTM_FALL_OR_STAND_2: {
-        const intptr_t result = CGameObject::OnMessage(sender, id, a1, a2);
-        OnMessage(this, ENTM_STOP_EFFECTS, 1, 0);
-        return result;
-    }
-    case ENTM_SHADOW_ALPHA:
-        if (m_pShadow && a1 != 0)
-            m_pShadow->SetAlpha(*reinterpret_cast<const float*>(a1));
-        break;
-    case ENTM_PLAY_MODEL_EFFECT: {
-        const int32_t type = GetModelType();
-        int32_t effect = -1;
-        if (type == 0 || type == 8)
-            effect = 30;
-        else if (type == 2)
-            effect = 3;
-        else if (type < 0 || type > 9)
-            KASSERT(false);
-        return effect < 0 ? 0 : OnMessage(this, ENTM_PLAY_EFFECT, effect, 1);
-    }
+    case ENTM_PLAY_ANIMATION_EFFECTS: OnPlayAnimationEffects(static_cast<int32_t>(a1)); break;
+    case ENTM_FALL_OR_STAND_2: return OnFallOrStand2(sender, a1, a2);
+    case ENTM_SHADOW_ALPHA: OnShadowAlpha(a1); break;
+    case ENTM_PLAY_MODEL_EFFECT: return PlayModelEffect();
     case ENTM_SWITCH_ENABLE: m_bNoSwitchTimers = a1 == 0 ? 1 : 0; break;
-    case ENTM_SHOW_HIT_NUMBER:
-        if (a2 != 0)
-        {
-            SHitNumberRecord record;
-            std::memcpy(&record, reinterpret_cast<const void*>(a2), sizeof(record));
-            ShowNumber(reinterpret_cast<CEntity*>(a1), record);
-        }
-        break;
+    case ENTM_SHOW_HIT_NUMBER: OnShowHitNumber(reinterpret_cast<CEntity*>(a1), a2); break;
     default: break;
     }
     return CGameObject::OnMessage(sender, id, a1, a2);
+}
+
+void CCharacter::OnRemoveAttacker(CEntity* sender)
+{
+    CGameObject* pAttacker = CharacterCastSender<CGameObject>(sender);
+    KASSERT(pAttacker);
+    m_attackers.erase(pAttacker);
+}
+
+void CCharacter::OnRemoveTarget(CEntity* sender)
+{
+    // Every pending hit on the target is dropped.
+    m_targetMap.erase(CharacterCastSender<CCharacter>(sender));
+}
+
+void CCharacter::OnAddAttacker(CEntity* sender)
+{
+    CGameObject* pAttacker = CharacterCastSender<CGameObject>(sender);
+    KASSERT(pAttacker);
+    if (pAttacker)
+        m_attackers.insert(pAttacker);
+}
+
+void CCharacter::OnAddTarget(CEntity* sender, intptr_t hitRecord)
+{
+    CGameObject* pTarget = CharacterCastSender<CGameObject>(sender);
+    KASSERT(pTarget);
+    if (pTarget && hitRecord != 0)
+    {
+        // Every hit is kept (extra and left-hand hits land besides the first).
+        SPcHitRecord record;
+        std::memcpy(&record, reinterpret_cast<const void*>(hitRecord), sizeof(record));
+        m_targetMap.emplace(pTarget, record);
+        pTarget->OnMessage(this, ENTM_ADD_ATTACKER, 0, 0);
+    }
+}
+
+void CCharacter::OnSelected(CEntity* sender, bool selected)
+{
+    CGameObject* pSelectionMaster = CharacterCastSender<CGameObject>(sender);
+    KASSERT(pSelectionMaster);
+    if (selected)
+    {
+        KASSERT(0 == m_pSelectionMaster);
+        if (m_pSelectionMaster)
+            m_pSelectionMaster->OnMessage(this, ENTM_SELECTION_LOST, 0, 0);
+        m_pSelectionMaster = pSelectionMaster;
+    }
+    else
+    {
+        KASSERT(m_pSelectionMaster);
+        if (m_pSelectionMaster)
+            m_pSelectionMaster->OnMessage(this, ENTM_SELECTION_LOST, 0, 0);
+        m_pSelectionMaster = nullptr;
+    }
+    SetSelected(selected);
+}
+
+void CCharacter::OnSelectionReleased()
+{
+    m_pSelectionMaster = nullptr;
+    SetSelected(false);
+}
+
+void CCharacter::ForgetRelated(std::set<CGameBaseObject*>& related, CEntity* sender)
+{
+    CGameBaseObject* object = CharacterCastSender<CGameBaseObject>(sender);
+    KASSERT(object);
+    related.erase(object);
+}
+
+CGameBaseObject* CCharacter::RememberRelated(std::set<CGameBaseObject*>& related, CEntity* sender)
+{
+    CGameBaseObject* object = CharacterCastSender<CGameBaseObject>(sender);
+    KASSERT(object);
+    KASSERT(related.find(object) == related.end());
+    if (object)
+        related.insert(object);
+    return object;
+}
+
+void CCharacter::OnEffectAttached(CEntity* sender)
+{
+    // The sound bound to the effect's own id (the message carries none).
+    if (RememberRelated(m_effectMap, sender))
+        if (const CMeshEffect* mesh = CharacterCastSender<CMeshEffect>(sender))
+            PlayEffectSound(mesh->GetEffectId());
+}
+
+void CCharacter::StopEffectLoops(int32_t loop, bool stop)
+{
+    // A copy: a stopped effect may detach itself at once.
+    const std::set<CGameBaseObject*> effects = m_effectMap;
+    for (CGameBaseObject* pObject : effects)
+        if (CMeshEffect* pEffect = CharacterCastSender<CMeshEffect>(pObject))
+            pEffect->StopLoop(loop, stop);
+}
+
+void CCharacter::ExpireNames(bool force)
+{
+    const std::set<CGameBaseObject*> names = m_nameMap;
+    for (CGameBaseObject* pObject : names)
+        if (CName* pName = CharacterCastSender<CName>(pObject))
+            force ? pName->ForceExpire() : pName->Expire();
+}
+
+void CCharacter::OnPlayEffect(int32_t effectId, int32_t attachment)
+{
+    if (CGameWorld::Exists())
+        CGameWorld::Get()->CreateMeshEffect(this, effectId, attachment, 1.0f);
+    PlayEffectSound(effectId);
+}
+
+void CCharacter::OnPlayEffectAtPosition(intptr_t placement)
+{
+    if (placement == 0)
+        return;
+    // Effect id, a second integer, the direction at word 2, the position at word 5.
+    int32_t words[8] = {};
+    std::memcpy(words, reinterpret_cast<const void*>(placement), sizeof(words));
+    float direction[3];
+    float position[3];
+    std::memcpy(direction, &words[2], sizeof(direction));
+    std::memcpy(position, &words[5], sizeof(position));
+    if (CGameWorld::Exists())
+        CGameWorld::Get()->CreateObjectAtPosition(words[0], words[1], position, direction, 1);
+    PlayEffectSound(words[0]);
+}
+
+intptr_t CCharacter::OnPlayEventEffect(CEntity* sender, intptr_t a1, intptr_t a2)
+{
+    if (a1 == 0)
+    {
+        PrintConsole("no Event effectKeys !! EventId(%d)", 0);
+        return 0;
+    }
+    PlayEventEffect(*reinterpret_cast<const SEffectKeys*>(a1), reinterpret_cast<const SEventEffectPlay*>(a2));
+    return CGameObject::OnMessage(sender, ENTM_PLAY_EVENT_EFFECT, a1, a2);
+}
+
+void CCharacter::OnAttachObject(CEntity* sender)
+{
+    if (CGameBaseObject* object = CharacterCastSender<CGameBaseObject>(sender))
+        m_attachedObjects.insert(object);
+}
+
+void CCharacter::OnUnlink(CEntity* sender)
+{
+    CGameObject* gameObj = CharacterCastSender<CGameObject>(sender);
+    KASSERT(gameObj);
+    m_linkedObjects.erase(gameObj);
+}
+
+void CCharacter::LinkTo(CEntity* target)
+{
+    if (m_pLinkTarget)
+        m_pLinkTarget->OnMessage(this, ENTM_UNLINK, 0, 0);
+    m_pLinkTarget = static_cast<CGameObject*>(::DynamicCast(&CGameObject::ms_RTTI, target));
+    if (m_pLinkTarget)
+        m_pLinkTarget->OnMessage(this, ENTM_LINK, 0, 0);
+}
+
+void CCharacter::OnLink(CEntity* sender)
+{
+    CGameObject* gameObj = CharacterCastSender<CGameObject>(sender);
+    KASSERT(gameObj);
+    if (gameObj)
+        m_linkedObjects.insert(gameObj);
+}
+
+void CCharacter::AddDelayedEffect(intptr_t delayedEffect)
+{
+    if (delayedEffect == 0)
+        return;
+    SDelayedEffect effect;
+    std::memcpy(&effect, reinterpret_cast<const void*>(delayedEffect), sizeof(effect));
+    m_delayedEffects.push_back(effect);
+}
+
+void CCharacter::OnSetAniRatio(intptr_t ratio)
+{
+    if (ratio != 0)
+        m_aniRatio = *reinterpret_cast<const float*>(ratio);
+}
+
+void CCharacter::OnSetAlpha(intptr_t alphaValue)
+{
+    if (alphaValue != 0 && m_pSceneObject)
+    {
+        const float alpha = *reinterpret_cast<const float*>(alphaValue);
+        m_pSceneObject->SetAlpha(alpha != 1.0f, alpha);
+    }
+}
+
+void CCharacter::DeleteTalkBalloon()
+{
+    // The interface deletes only a balloon it still holds.
+    if (m_pTalkBalloon && UIManager::IsCreated())
+        UIManager::Get()->DeleteTalkBalloon(static_cast<UIWindow*>(m_pTalkBalloon));
+    m_pTalkBalloon = nullptr;
+}
+
+void CCharacter::PlayCallSound(int32_t callId)
+{
+    SoundParam param;
+    int32_t mode = 0;
+    const char* name = CGameInfo::Exists() ? CGameInfo::Get()->GetServerCallSound(callId, &mode, param) : nullptr;
+    PlayManagedSound(name, param, 7, mode);
+}
+
+void CCharacter::PlayUISound(int32_t soundId)
+{
+    SoundParam param;
+    const char* name = CGameInfo::Exists() ? CGameInfo::Get()->GetUISoundName(soundId, param) : nullptr;
+    PlaySound(name, param, nullptr);
+}
+
+void CCharacter::OnPlayAnimationEffects(int32_t aniId)
+{
+    StopMixAnimation();
+    PlayAnimationEffectKeys(aniId, 1.0f, 1);
+}
+
+intptr_t CCharacter::OnFallOrStand2(CEntity* sender, intptr_t a1, intptr_t a2)
+{
+    const intptr_t result = CGameObject::OnMessage(sender, ENTM_FALL_OR_STAND_2, a1, a2);
+    OnMessage(this, ENTM_STOP_EFFECTS, 1, 0);
+    return result;
+}
+
+void CCharacter::OnShadowAlpha(intptr_t alpha)
+{
+    if (m_pShadow && alpha != 0)
+        m_pShadow->SetAlpha(*reinterpret_cast<const float*>(alpha));
+}
+
+intptr_t CCharacter::PlayModelEffect()
+{
+    const int32_t type = GetModelType();
+    int32_t effect = -1;
+    if (type == 0 || type == 8)
+        effect = 30;
+    else if (type == 2)
+        effect = 3;
+    else if (type < 0 || type > 9)
+        KASSERT(false);
+    return effect < 0 ? 0 : OnMessage(this, ENTM_PLAY_EFFECT, effect, 1);
+}
+
+void CCharacter::OnShowHitNumber(CEntity* target, intptr_t hitNumber)
+{
+    if (hitNumber == 0)
+        return;
+    SHitNumberRecord record;
+    std::memcpy(&record, reinterpret_cast<const void*>(hitNumber), sizeof(record));
+    ShowNumber(target, record);
 }
 
 void CCharacter::UpdatePendingHits(float dt)

@@ -181,11 +181,43 @@ protected:
     void StartMixAnimation(int32_t mixAniId, int32_t syncAniId, float aniRatio);
     void SendHitNumber(CGameObject* attacker, int32_t value, int32_t numberType, int32_t style, int32_t displayKind,
                        uint8_t flag, uint8_t show);
-    // ---- what the message handler does for its records
-    void OnAttackNormal(CEntity* sender, const SAttackRecord& attack);
-    void OnDamagedByNormal(CEntity* sender, const SDamageRecord& damage);
-    void OnSkillHit(CEntity* sender, const SSkillHitRecord& hit, intptr_t comboIndex);
+    // ---- message handlers, one for each message OnMessage consumes; those that return bool read
+    // a record the message points at and return false when it points at none (the message
+    // then ends there)
+    bool OnAttackNormal(CEntity* sender, intptr_t attackRecord);
+    bool OnDamagedByNormal(CEntity* sender, intptr_t damageRecord);
+    bool OnSkillHit(CEntity* sender, intptr_t hitRecord, intptr_t comboIndex);
     void OnAnimationEnd(int32_t aniId);
+    // The character's ratio, and the running clip's frequency with it while running.
+    void ApplyAniRatio(CEntity* sender, intptr_t a1, intptr_t a2);
+    void OnTextKey(const char* key);
+    bool StartMoveByPacket(intptr_t moveRecord);
+    // stopHere: a stop (not a warp), which ends the path where the character stands.
+    bool StopMoveByPacket(intptr_t stopRecord, bool stopHere);
+    void StepDebugAnimation(bool forward);
+    void OnAttackReady(bool ready);
+    void OnDead();
+    void OnRevived();
+    void OnMount(int32_t vehicleId);
+    void OnDismount();
+    void OnCastSkill(int32_t skillId);
+    bool OnLaunchSkill(CEntity* sender, intptr_t skillRecord);
+    bool OnDamagedBySkill(CEntity* sender, intptr_t hitRecord, bool heal);
+    void OnHitNumberOnly(CEntity* sender, int32_t displayKind);
+    void OnPlayAction(int32_t aniId, intptr_t ratio);
+    void OnSkillAtTarget(CEntity* sender, int32_t skillId);
+    void OnLaunchSkillToPosition(int32_t skillId, intptr_t position);
+    void OnModelByAppearance(intptr_t appearance);
+    // Without a record 0; else the game object's answer.
+    intptr_t OnKnockBack(CEntity* sender, int32_t id, intptr_t a1, intptr_t a2);
+    void OnMotionEnd(int32_t nextState);
+    void OnForceStand();
+    void OnSetHeading(intptr_t heading, bool turn);
+    bool OnHitNumberRecord(CEntity* sender, intptr_t numberRecord);
+    void OnCombatMode(CEntity* sender, intptr_t a1, intptr_t a2);
+    void PlayMerchantSound(int32_t action);
+    void OnFallOrStand2(CEntity* sender, intptr_t a1, intptr_t a2);
+    void OnEmotion(intptr_t aniId);
 
     float m_zVelocity = 0.0f;
     float m_horzVelocity = 0.0f;

@@ -104,305 +104,51 @@ void CNpc::SendHitNumber(CGameObject* attacker, int32_t value, int32_t numberTyp
 
 intptr_t CNpc::OnMessage(CEntity* sender, int32_t id, intptr_t a1, intptr_t a2)
 {
+    // A handler that finds no record in the message ends it there.
+    const auto passOn = [&](bool recordRead) { return recordRead ? CCharacter::OnMessage(sender, id, a1, a2) : 0; };
     switch (id)
     {
-    case ENTM_SET_ANI_RATIO: {
-        const float before = m_aniRatio;
-        CCharacter::OnMessage(sender, id, a1, a2);
-        if (m_aniRatio != before && m_fsm.GetCurrentStateId() == CST_RUN)
-        {
-            const intptr_t playing = CGameObject::OnMessage(this, ENTM_GET_TARGET_ANIMATION, 0, 0);
-            CGameObject::OnMessage(this, ENTM_SET_ANIMATION_FREQUENCY, playing,
-                                   reinterpret_cast<intptr_t>(&m_aniRatio));
-        }
-        return 0;
-    }
+    case ENTM_SET_ANI_RATIO: ApplyAniRatio(sender, a1, a2); return 0;
     case ENTM_ANIMATION_END: OnAnimationEnd(static_cast<int32_t>(a1)); break;
-    case ENTM_TEXT_KEY: {
-        const char* key = reinterpret_cast<const char*>(a2);
-        if (NpcIsKey(key, "left_foot"))
-            PlayFootstepSound(true);
-        else if (NpcIsKey(key, "right_foot"))
-            PlayFootstepSound(false);
-        break;
-    }
-    case ENTM_START_MOVE_BY_PACKET: {
-        SMoveRecord move;
-        if (!NpcReadRecord(a1, move))
-            return 0;
-        const float speed = move.mv[0] * move.mv[1];
-        SPcMoveState record;
-        record.horzVelocity =
-            std::sqrt(move.direction[0] * move.direction[0] + move.direction[1] * move.direction[1]) * speed;
-        record.vertVelocity = move.direction[2] * speed;
-        record.backward = AlmostSame(move.mv[4], NPC_MSG_PI);
-        record.moveKind = move.moveType;
-        ApplyMoveState(record);
-        break;
-    }
+    case ENTM_TEXT_KEY: OnTextKey(reinterpret_cast<const char*>(a2)); break;
+    case ENTM_START_MOVE_BY_PACKET: return passOn(StartMoveByPacket(a1));
     case ENTM_STOP_MOVE_BY_PACKET:
-    case ENTM_WARP_MOVE_BY_PACKET: {
-        SStopRecord stop;
-        if (!NpcReadRecord(a1, stop))
-            return 0;
-        if (id == ENTM_STOP_MOVE_BY_PACKET)
-        {
-            // The path ends where the character stands: the caller's record says so too.
-            const NiPoint3 here = GetPosition();
-            stop.position[0] = here.x;
-            stop.position[1] = here.y;
-            stop.position[2] = here.z;
-            std::memcpy(reinterpret_cast<void*>(a1), &stop, sizeof(stop));
-        }
-        SPcMoveState record;
-        record.moveKind = stop.stopType == 1 ? PC_MOVE_WATER : 1;
-        ApplyMoveState(record);
-        break;
-    }
+    case ENTM_WARP_MOVE_BY_PACKET: return passOn(StopMoveByPacket(a1, id == ENTM_STOP_MOVE_BY_PACKET));
     case ENTM_FALL_OR_STAND: m_fsm.SetNextStateIfDifferent(CST_STAND); return 0;
-    case ENTM_DEBUG_NEXT_ANIMATION: {
-        // The index lives for the whole run and starts past the end.
-        static int32_t index = NPC_DEBUG_ANIMATION_COUNT;
-        if (a1 != 0)
-            index = index + 1 >= NPC_DEBUG_ANIMATION_COUNT ? 0 : index + 1;
-        else
-            index = index - 1 < 0 || index - 1 >= NPC_DEBUG_ANIMATION_COUNT ? NPC_DEBUG_ANIMATION_COUNT - 1 : index - 1;
-        const SNpcDebugAnimation& entry = NPC_DEBUG_ANIMATIONS[index];
-        PrintConsole(KTEXT("npc 단축키에니 %s = %d"), entry.text, entry.id);
-        CGameObject::OnMessage(this, ENTM_SET_ANIMATION, entry.id, 0);
-        break;
-    }
-    case ENTM_ATTACK_NORMAL: {
-        SAttackRecord attack;
-        if (!NpcReadRecord(a1, attack))
-            return 0;
-        OnAttackNormal(sender, attack);
-        break;
-    }
-    case ENTM_DAMAGED_BY_NORMAL: {
-        SDamageRecord damage;
-        if (!NpcReadRecord(a1, damage))
-            return 0;
-        OnDamagedByNormal(sender, damage);
-        break;
-    }
-    case ENTM_ATTACK_READY:
-        if (m_pSelectionMark)
-            m_pSelectionMark->SetColorIndex(a1 != 0 ? 2 : 1);
-        break;
-    case ENTM_DEAD:
-        m_bDead = true;
-        m_fsm.SetNextState(CST_DEATH);
-        break;
-    case ENTM_REVIVED:
-        m_bDead = false;
-        if (m_horzVelocity != 0.0f)
-            m_fsm.SetNextStateIfDifferent(CST_RUN);
-        else
-            m_fsm.SetNextStateIfDifferent(HasVehicle() ? CST_VEHICLE_STAND : CST_STAND);
-        break;
+    case ENTM_DEBUG_NEXT_ANIMATION: StepDebugAnimation(a1 != 0); break;
+    case ENTM_ATTACK_NORMAL: return passOn(OnAttackNormal(sender, a1));
+    case ENTM_DAMAGED_BY_NORMAL: return passOn(OnDamagedByNormal(sender, a1));
+    case ENTM_ATTACK_READY: OnAttackReady(a1 != 0); break;
+    case ENTM_DEAD: OnDead(); break;
+    case ENTM_REVIVED: OnRevived(); break;
     case ENTM_LIE_DEAD: m_fsm.SetNextStateIfDifferent(CST_DEAD); break;
-    case ENTM_MOUNT:
-        RideVehicle(static_cast<int32_t>(a1));
-        m_fsm.SetNextState(m_zVelocity != 0.0f ? CST_VEHICLE_JUMP : CST_VEHICLE_STAND);
-        return 0;
-    case ENTM_DISMOUNT:
-        GetOffVehicle();
-        m_fsm.SetNextState(m_zVelocity != 0.0f ? CST_JUMP : CST_STAND);
-        return 0;
-    case ENTM_CAST_SKILL:
-        if (m_fsm.GetStateId() != CST_JUMP && !HasVehicle())
-        {
-            m_curSkillId = static_cast<int32_t>(a1);
-            m_skillstate = 0;
-            m_fsm.SetNextState(CST_SKILL_CAST);
-        }
-        break;
-    case ENTM_LAUNCH_SKILL: {
-        int32_t skillId = 0;
-        if (!NpcReadRecord(a1, skillId))
-            return 0;
-        CGameObject* pTarget = NpcCastObject(sender);
-        SERVER_INPUT_CHECK(pTarget, "CNpc");
-        if (pTarget)
-            SetAttachedTo(pTarget);
-        m_curSkillId = skillId;
-        m_skillstate = 2;
-        m_fsm.SetNextState(CST_SKILL_LAUNCH);
-        SERVER_INPUT_CHECK(0 == m_pVehicle, "CNpc");
-        break;
-    }
-    case ENTM_SKILL_HIT: {
-        SSkillHitRecord hit;
-        if (!NpcReadRecord(a1, hit))
-            return 0;
-        OnSkillHit(sender, hit, a2);
-        break;
-    }
+    case ENTM_MOUNT: OnMount(static_cast<int32_t>(a1)); return 0;
+    case ENTM_DISMOUNT: OnDismount(); return 0;
+    case ENTM_CAST_SKILL: OnCastSkill(static_cast<int32_t>(a1)); break;
+    case ENTM_LAUNCH_SKILL: return passOn(OnLaunchSkill(sender, a1));
+    case ENTM_SKILL_HIT: return passOn(OnSkillHit(sender, a1, a2));
     case ENTM_DAMAGED_BY_SKILL:
-    case ENTM_HEALED_BY_SKILL: {
-        SPcHitRecord hit;
-        if (!NpcReadRecord(a1, hit))
-            return 0;
-        CGameObject* pAttacker = NpcCastObject(sender);
-        SERVER_INPUT_CHECK(pAttacker, "CNpc");
-        const bool heal = id == ENTM_HEALED_BY_SKILL;
-        const bool critical = hit.hitKind == (heal ? 6 : 3);
-        SendHitNumber(pAttacker, hit.value, 1, heal ? 2 : 4, -1, critical ? 1 : 0, 0);
-        if (hit.value != 0 || heal)
-        {
-            CGameInfo* info = CGameInfo::Exists() ? CGameInfo::Get() : nullptr;
-            if (const std::vector<int32_t>* effects = info ? info->FindSkillDamageEffectList(hit.detailId) : nullptr)
-                for (int32_t effect : *effects)
-                    OnMessage(this, ENTM_PLAY_EFFECT, effect, 1);
-            if (!heal)
-                OnHitMotion(critical, -1);
-        }
-        PlaySkillStateSound(hit.detailId, 4);
-        break;
-    }
-    case ENTM_HIT_NUMBER_ONLY: {
-        CGameObject* pAttacker = NpcCastObject(sender);
-        SERVER_INPUT_CHECK(pAttacker, "CNpc");
-        SendHitNumber(pAttacker, 0, 1, 4, static_cast<int32_t>(a1), 0, 1);
-        break;
-    }
+    case ENTM_HEALED_BY_SKILL: return passOn(OnDamagedBySkill(sender, a1, id == ENTM_HEALED_BY_SKILL));
+    case ENTM_HIT_NUMBER_ONLY: OnHitNumberOnly(sender, static_cast<int32_t>(a1)); break;
     case ENTM_CHANGE_MODEL: ChangeModel(static_cast<int32_t>(a1), static_cast<int32_t>(a2)); break;
-    case ENTM_PLAY_ACTION:
-        PlayAction(static_cast<int32_t>(a1), a2 != 0 ? *reinterpret_cast<const float*>(a2) : 0.0f);
-        PlayAnimationEffectKeys(static_cast<int32_t>(a1), 1.0f, 1);
-        PlayHitSoundKeys(static_cast<int32_t>(a1), 1.0f);
-        break;
+    case ENTM_PLAY_ACTION: OnPlayAction(static_cast<int32_t>(a1), a2); break;
     case ENTM_GET_MODEL_TYPE: return m_modelType;
     case ENTM_MARK_COLOUR: return m_npcType;
-    case ENTM_SKILL_AT_TARGET: {
-        CGameObject* target = NpcCastObject(sender);
-        SERVER_INPUT_CHECK(target, "CNpc");
-        SetAttachedTo(target);
-        m_curSkillId = static_cast<int32_t>(a1);
-        m_skillstate = 2;
-        m_fsm.SetNextStateIfDifferent(CST_SKILL_LAUNCH);
-        SERVER_INPUT_CHECK(0 == m_pVehicle, "CNpc");
-        PlaySkillStateSound(m_curSkillId, 3);
-        break;
-    }
-    case ENTM_LAUNCH_SKILL_TO_POS:
-        PrintConsole("ENTM_LAUNCH_SKILL_TO_POS %d", static_cast<int32_t>(a1));
-        m_curSkillId = static_cast<int32_t>(a1);
-        if (a2 != 0)
-        {
-            float position[3];
-            std::memcpy(position, reinterpret_cast<const void*>(a2), sizeof(position));
-            SetEffectTargetPos(NiPoint3(position[0], position[1], position[2]));
-        }
-        m_skillstate = 2;
-        m_fsm.SetNextStateIfDifferent(CST_SKILL_LAUNCH);
-        SERVER_INPUT_CHECK(0 == m_pVehicle, "CNpc");
-        break;
+    case ENTM_SKILL_AT_TARGET: OnSkillAtTarget(sender, static_cast<int32_t>(a1)); break;
+    case ENTM_LAUNCH_SKILL_TO_POS: OnLaunchSkillToPosition(static_cast<int32_t>(a1), a2); break;
     case ENTM_MODEL_BY_ID: ChangeModel(static_cast<int32_t>(a1), m_npcType); break;
-    case ENTM_MODEL_BY_APPEARANCE:
-        if (a1 != 0)
-            SetAppearance(*reinterpret_cast<const SPcShape*>(a1));
-        break;
+    case ENTM_MODEL_BY_APPEARANCE: OnModelByAppearance(a1); break;
     case ENTM_KNOCK_BACK:
-    case ENTM_KNOCK_BACK_2: {
-        SKnockRecord knock;
-        if (!NpcReadRecord(a1, knock))
-            return 0;
-        SPcMoveState record;
-        record.horzVelocity =
-            std::sqrt(knock.direction[0] * knock.direction[0] + knock.direction[1] * knock.direction[1]) * knock.speed;
-        record.vertVelocity = knock.verticalSpeed;
-        record.backward = AlmostSame(knock.lookAngle, NPC_MSG_PI);
-        record.moveKind = PC_MOVE_KNOCK_BACK;
-        record.knockMoveMode = knock.knockValue;
-        ApplyMoveState(record);
-        CGameInfo* info = CGameInfo::Exists() ? CGameInfo::Get() : nullptr;
-        SEventEffectPlay play{1, 1};
-        OnMessage(this, ENTM_PLAY_EVENT_EFFECT,
-                  reinterpret_cast<intptr_t>(info ? info->GetEventEffect(NPC_MSG_KNOCK_EVENT) : nullptr),
-                  reinterpret_cast<intptr_t>(&play));
-        return CGameObject::OnMessage(sender, id, a1, a2);
-    }
+    case ENTM_KNOCK_BACK_2: return OnKnockBack(sender, id, a1, a2);
     case ENTM_ATTACK_MOTION_END:
-    case ENTM_MOTION_END: {
-        const int32_t s = m_fsm.GetStateId();
-        if (m_horzVelocity == 0.0f && (s == CST_STAND || s == CST_SKILL_LAUNCH || s == CST_SWIM_FLOAT))
-        {
-            if (m_bTurnFlag || s == CST_STAND)
-                m_fsm.SetNextStateIfDifferent(static_cast<int32_t>(a1));
-            else
-                m_fsm.SetNextState(static_cast<int32_t>(a1));
-        }
-        break;
-    }
-    case ENTM_FORCE_STAND: {
-        SPcMoveState record;
-        record.moveKind = PC_MOVE_FORCED_STAND;
-        ApplyMoveState(record);
-        break;
-    }
-    case ENTM_SET_NPC_HEADING:
-        if (!m_bNoTurn && a1 != 0)
-        {
-            m_bTurnFlag = a2 != 0;
-            const float heading = *reinterpret_cast<const float*>(a1);
-            if (m_pSceneObject && std::isfinite(heading))
-                m_pSceneObject->SetHeading(heading);
-        }
-        break;
-    case ENTM_HIT_NUMBER_RECORD: {
-        int32_t words[4] = {};
-        if (!NpcReadRecord(a1, words))
-            return 0;
-        CGameObject* pAttacker = NpcCastObject(sender);
-        SERVER_INPUT_CHECK(pAttacker, "CNpc");
-        uint8_t show = 0;
-        std::memcpy(&show, &words[3], 1);
-        SendHitNumber(pAttacker, words[0], 1, words[1], words[2], words[1] == 1 ? 1 : 0, show);
-        break;
-    }
-    case ENTM_COMBAT_MODE: {
-        CCharacter::OnMessage(sender, id, a1, a2);
-        if (!HasVehicle())
-        {
-            const int32_t s = m_fsm.GetCurrentStateId();
-            const intptr_t notCombat = GetCombatFlag() ? 0 : 1;
-            if (s == CST_SKILL_CAST || s == CST_SKILL_LAUNCH)
-                CGameObject::OnMessage(this, ENTM_SET_WEAPON_PLACEMENT, notCombat, 0);
-            else
-                CGameObject::OnMessage(this, ENTM_WEAPON_PLACEMENT, notCombat, 1);
-        }
-        if (a1 != 0)
-            PlayVoice(0);
-        return 0;
-    }
-    case ENTM_PLAY_MERCHANT_SOUND:
-        if ((m_npcType == 1 || m_npcType == 4) && CGameInfo::Exists())
-        {
-            SoundParam param;
-            PlayManagedSound(CGameInfo::Get()->GetMerchantActionSound(m_npcId, static_cast<int32_t>(a1), param), param,
-                             2, 1);
-        }
-        break;
-    case ENTM_FALL_OR_STAND_2:
-        m_fsm.SetNextState(m_zVelocity != 0.0f ? CST_JUMP : CST_STAND);
-        CCharacter::OnMessage(sender, id, a1, a2);
-        return 0;
-    case ENTM_EMOTION: {
-        if (HasVehicle())
-            return 0;
-        OnMessage(this, ENTM_RESET_IDLE, 0, 0);
-        OnMessage(this, ENTM_ACTION_ANIMATION, 1, 0);
-        CGameObject::OnMessage(this, ENTM_WEAPON_PLACEMENT, 1, 0);
-        SIntFloat cycle{0, 0.0f};
-        const bool answered =
-            CGameObject::OnMessage(this, ENTM_GET_ANIMATION_CYCLE, a1, reinterpret_cast<intptr_t>(&cycle)) != 0;
-        m_actionAniId = static_cast<int32_t>(a1);
-        m_actionAniRatio = answered && cycle.intValue != 0 ? 1.0f : 0.0f;
-        m_fsm.SetNextStateIfDifferent(CST_ACTION);
-        return 0;
-    }
+    case ENTM_MOTION_END: OnMotionEnd(static_cast<int32_t>(a1)); break;
+    case ENTM_FORCE_STAND: OnForceStand(); break;
+    case ENTM_SET_NPC_HEADING: OnSetHeading(a1, a2 != 0); break;
+    case ENTM_HIT_NUMBER_RECORD: return passOn(OnHitNumberRecord(sender, a1));
+    case ENTM_COMBAT_MODE: OnCombatMode(sender, a1, a2); return 0;
+    case ENTM_PLAY_MERCHANT_SOUND: PlayMerchantSound(static_cast<int32_t>(a1)); break;
+    case ENTM_FALL_OR_STAND_2: OnFallOrStand2(sender, a1, a2); return 0;
+    case ENTM_EMOTION: OnEmotion(a1); return 0;
     case ENTM_NEXT_RUN_ANIMATION: m_nextRunAniId = static_cast<int32_t>(a1); break;
     case ENTM_SET_PASSABLE_A: m_bPassableA = a1 != 0; break;
     case ENTM_SET_PASSABLE_B: m_bPassableB = a1 != 0; break;
@@ -411,8 +157,317 @@ intptr_t CNpc::OnMessage(CEntity* sender, int32_t id, intptr_t a1, intptr_t a2)
     return CCharacter::OnMessage(sender, id, a1, a2);
 }
 
-void CNpc::OnAttackNormal(CEntity* sender, const SAttackRecord& attack)
+void CNpc::ApplyAniRatio(CEntity* sender, intptr_t a1, intptr_t a2)
 {
+    const float before = m_aniRatio;
+    CCharacter::OnMessage(sender, ENTM_SET_ANI_RATIO, a1, a2);
+    if (m_aniRatio != before && m_fsm.GetCurrentStateId() == CST_RUN)
+    {
+        const intptr_t playing = CGameObject::OnMessage(this, ENTM_GET_TARGET_ANIMATION, 0, 0);
+        CGameObject::OnMessage(this, ENTM_SET_ANIMATION_FREQUENCY, playing, reinterpret_cast<intptr_t>(&m_aniRatio));
+    }
+}
+
+void CNpc::OnTextKey(const char* key)
+{
+    if (NpcIsKey(key, "left_foot"))
+        PlayFootstepSound(true);
+    else if (NpcIsKey(key, "right_foot"))
+        PlayFootstepSound(false);
+}
+
+bool CNpc::StartMoveByPacket(intptr_t moveRecord)
+{
+    SMoveRecord move;
+    if (!NpcReadRecord(moveRecord, move))
+        return false;
+    const float speed = move.mv[0] * move.mv[1];
+    SPcMoveState record;
+    record.horzVelocity =
+        std::sqrt(move.direction[0] * move.direction[0] + move.direction[1] * move.direction[1]) * speed;
+    record.vertVelocity = move.direction[2] * speed;
+    record.backward = AlmostSame(move.mv[4], NPC_MSG_PI);
+    record.moveKind = move.moveType;
+    ApplyMoveState(record);
+    return true;
+}
+
+bool CNpc::StopMoveByPacket(intptr_t stopRecord, bool stopHere)
+{
+    SStopRecord stop;
+    if (!NpcReadRecord(stopRecord, stop))
+        return false;
+    if (stopHere)
+    {
+        // The path ends where the character stands: the caller's record says so too.
+        const NiPoint3 here = GetPosition();
+        stop.position[0] = here.x;
+        stop.position[1] = here.y;
+        stop.position[2] = here.z;
+        std::memcpy(reinterpret_cast<void*>(stopRecord), &stop, sizeof(stop));
+    }
+    SPcMoveState record;
+    record.moveKind = stop.stopType == 1 ? PC_MOVE_WATER : 1;
+    ApplyMoveState(record);
+    return true;
+}
+
+void CNpc::StepDebugAnimation(bool forward)
+{
+    // The index lives for the whole run and starts past the end.
+    static int32_t index = NPC_DEBUG_ANIMATION_COUNT;
+    if (forward)
+        index = index + 1 >= NPC_DEBUG_ANIMATION_COUNT ? 0 : index + 1;
+    else
+        index = index - 1 < 0 || index - 1 >= NPC_DEBUG_ANIMATION_COUNT ? NPC_DEBUG_ANIMATION_COUNT - 1 : index - 1;
+    const SNpcDebugAnimation& entry = NPC_DEBUG_ANIMATIONS[index];
+    PrintConsole(KTEXT("npc 단축키에니 %s = %d"), entry.text, entry.id);
+    CGameObject::OnMessage(this, ENTM_SET_ANIMATION, entry.id, 0);
+}
+
+void CNpc::OnAttackReady(bool ready)
+{
+    if (m_pSelectionMark)
+        m_pSelectionMark->SetColorIndex(ready ? 2 : 1);
+}
+
+void CNpc::OnDead()
+{
+    m_bDead = true;
+    m_fsm.SetNextState(CST_DEATH);
+}
+
+void CNpc::OnRevived()
+{
+    m_bDead = false;
+    if (m_horzVelocity != 0.0f)
+        m_fsm.SetNextStateIfDifferent(CST_RUN);
+    else
+        m_fsm.SetNextStateIfDifferent(HasVehicle() ? CST_VEHICLE_STAND : CST_STAND);
+}
+
+void CNpc::OnMount(int32_t vehicleId)
+{
+    RideVehicle(vehicleId);
+    m_fsm.SetNextState(m_zVelocity != 0.0f ? CST_VEHICLE_JUMP : CST_VEHICLE_STAND);
+}
+
+void CNpc::OnDismount()
+{
+    GetOffVehicle();
+    m_fsm.SetNextState(m_zVelocity != 0.0f ? CST_JUMP : CST_STAND);
+}
+
+void CNpc::OnCastSkill(int32_t skillId)
+{
+    if (m_fsm.GetStateId() != CST_JUMP && !HasVehicle())
+    {
+        m_curSkillId = skillId;
+        m_skillstate = 0;
+        m_fsm.SetNextState(CST_SKILL_CAST);
+    }
+}
+
+bool CNpc::OnLaunchSkill(CEntity* sender, intptr_t skillRecord)
+{
+    int32_t skillId = 0;
+    if (!NpcReadRecord(skillRecord, skillId))
+        return false;
+    CGameObject* pTarget = NpcCastObject(sender);
+    SERVER_INPUT_CHECK(pTarget, "CNpc");
+    if (pTarget)
+        SetAttachedTo(pTarget);
+    m_curSkillId = skillId;
+    m_skillstate = 2;
+    m_fsm.SetNextState(CST_SKILL_LAUNCH);
+    SERVER_INPUT_CHECK(0 == m_pVehicle, "CNpc");
+    return true;
+}
+
+bool CNpc::OnDamagedBySkill(CEntity* sender, intptr_t hitRecord, bool heal)
+{
+    SPcHitRecord hit;
+    if (!NpcReadRecord(hitRecord, hit))
+        return false;
+    CGameObject* pAttacker = NpcCastObject(sender);
+    SERVER_INPUT_CHECK(pAttacker, "CNpc");
+    const bool critical = hit.hitKind == (heal ? 6 : 3);
+    SendHitNumber(pAttacker, hit.value, 1, heal ? 2 : 4, -1, critical ? 1 : 0, 0);
+    if (hit.value != 0 || heal)
+    {
+        CGameInfo* info = CGameInfo::Exists() ? CGameInfo::Get() : nullptr;
+        if (const std::vector<int32_t>* effects = info ? info->FindSkillDamageEffectList(hit.detailId) : nullptr)
+            for (int32_t effect : *effects)
+                OnMessage(this, ENTM_PLAY_EFFECT, effect, 1);
+        if (!heal)
+            OnHitMotion(critical, -1);
+    }
+    PlaySkillStateSound(hit.detailId, 4);
+    return true;
+}
+
+void CNpc::OnHitNumberOnly(CEntity* sender, int32_t displayKind)
+{
+    CGameObject* pAttacker = NpcCastObject(sender);
+    SERVER_INPUT_CHECK(pAttacker, "CNpc");
+    SendHitNumber(pAttacker, 0, 1, 4, displayKind, 0, 1);
+}
+
+void CNpc::OnPlayAction(int32_t aniId, intptr_t ratio)
+{
+    PlayAction(aniId, ratio != 0 ? *reinterpret_cast<const float*>(ratio) : 0.0f);
+    PlayAnimationEffectKeys(aniId, 1.0f, 1);
+    PlayHitSoundKeys(aniId, 1.0f);
+}
+
+void CNpc::OnSkillAtTarget(CEntity* sender, int32_t skillId)
+{
+    CGameObject* target = NpcCastObject(sender);
+    SERVER_INPUT_CHECK(target, "CNpc");
+    SetAttachedTo(target);
+    m_curSkillId = skillId;
+    m_skillstate = 2;
+    m_fsm.SetNextStateIfDifferent(CST_SKILL_LAUNCH);
+    SERVER_INPUT_CHECK(0 == m_pVehicle, "CNpc");
+    PlaySkillStateSound(m_curSkillId, 3);
+}
+
+void CNpc::OnLaunchSkillToPosition(int32_t skillId, intptr_t position)
+{
+    PrintConsole("ENTM_LAUNCH_SKILL_TO_POS %d", skillId);
+    m_curSkillId = skillId;
+    if (position != 0)
+    {
+        float target[3];
+        std::memcpy(target, reinterpret_cast<const void*>(position), sizeof(target));
+        SetEffectTargetPos(NiPoint3(target[0], target[1], target[2]));
+    }
+    m_skillstate = 2;
+    m_fsm.SetNextStateIfDifferent(CST_SKILL_LAUNCH);
+    SERVER_INPUT_CHECK(0 == m_pVehicle, "CNpc");
+}
+
+void CNpc::OnModelByAppearance(intptr_t appearance)
+{
+    if (appearance != 0)
+        SetAppearance(*reinterpret_cast<const SPcShape*>(appearance));
+}
+
+intptr_t CNpc::OnKnockBack(CEntity* sender, int32_t id, intptr_t a1, intptr_t a2)
+{
+    SKnockRecord knock;
+    if (!NpcReadRecord(a1, knock))
+        return 0;
+    SPcMoveState record;
+    record.horzVelocity =
+        std::sqrt(knock.direction[0] * knock.direction[0] + knock.direction[1] * knock.direction[1]) * knock.speed;
+    record.vertVelocity = knock.verticalSpeed;
+    record.backward = AlmostSame(knock.lookAngle, NPC_MSG_PI);
+    record.moveKind = PC_MOVE_KNOCK_BACK;
+    record.knockMoveMode = knock.knockValue;
+    ApplyMoveState(record);
+    CGameInfo* info = CGameInfo::Exists() ? CGameInfo::Get() : nullptr;
+    SEventEffectPlay play{1, 1};
+    OnMessage(this, ENTM_PLAY_EVENT_EFFECT,
+              reinterpret_cast<intptr_t>(info ? info->GetEventEffect(NPC_MSG_KNOCK_EVENT) : nullptr),
+              reinterpret_cast<intptr_t>(&play));
+    return CGameObject::OnMessage(sender, id, a1, a2);
+}
+
+void CNpc::OnMotionEnd(int32_t nextState)
+{
+    const int32_t s = m_fsm.GetStateId();
+    if (m_horzVelocity == 0.0f && (s == CST_STAND || s == CST_SKILL_LAUNCH || s == CST_SWIM_FLOAT))
+    {
+        if (m_bTurnFlag || s == CST_STAND)
+            m_fsm.SetNextStateIfDifferent(nextState);
+        else
+            m_fsm.SetNextState(nextState);
+    }
+}
+
+void CNpc::OnForceStand()
+{
+    SPcMoveState record;
+    record.moveKind = PC_MOVE_FORCED_STAND;
+    ApplyMoveState(record);
+}
+
+void CNpc::OnSetHeading(intptr_t heading, bool turn)
+{
+    if (!m_bNoTurn && heading != 0)
+    {
+        m_bTurnFlag = turn;
+        const float angle = *reinterpret_cast<const float*>(heading);
+        if (m_pSceneObject && std::isfinite(angle))
+            m_pSceneObject->SetHeading(angle);
+    }
+}
+
+bool CNpc::OnHitNumberRecord(CEntity* sender, intptr_t numberRecord)
+{
+    int32_t words[4] = {};
+    if (!NpcReadRecord(numberRecord, words))
+        return false;
+    CGameObject* pAttacker = NpcCastObject(sender);
+    SERVER_INPUT_CHECK(pAttacker, "CNpc");
+    uint8_t show = 0;
+    std::memcpy(&show, &words[3], 1);
+    SendHitNumber(pAttacker, words[0], 1, words[1], words[2], words[1] == 1 ? 1 : 0, show);
+    return true;
+}
+
+void CNpc::OnCombatMode(CEntity* sender, intptr_t a1, intptr_t a2)
+{
+    CCharacter::OnMessage(sender, ENTM_COMBAT_MODE, a1, a2);
+    if (!HasVehicle())
+    {
+        const int32_t s = m_fsm.GetCurrentStateId();
+        const intptr_t notCombat = GetCombatFlag() ? 0 : 1;
+        if (s == CST_SKILL_CAST || s == CST_SKILL_LAUNCH)
+            CGameObject::OnMessage(this, ENTM_SET_WEAPON_PLACEMENT, notCombat, 0);
+        else
+            CGameObject::OnMessage(this, ENTM_WEAPON_PLACEMENT, notCombat, 1);
+    }
+    if (a1 != 0)
+        PlayVoice(0);
+}
+
+void CNpc::PlayMerchantSound(int32_t action)
+{
+    if ((m_npcType == 1 || m_npcType == 4) && CGameInfo::Exists())
+    {
+        SoundParam param;
+        PlayManagedSound(CGameInfo::Get()->GetMerchantActionSound(m_npcId, action, param), param, 2, 1);
+    }
+}
+
+void CNpc::OnFallOrStand2(CEntity* sender, intptr_t a1, intptr_t a2)
+{
+    m_fsm.SetNextState(m_zVelocity != 0.0f ? CST_JUMP : CST_STAND);
+    CCharacter::OnMessage(sender, ENTM_FALL_OR_STAND_2, a1, a2);
+}
+
+void CNpc::OnEmotion(intptr_t aniId)
+{
+    if (HasVehicle())
+        return;
+    OnMessage(this, ENTM_RESET_IDLE, 0, 0);
+    OnMessage(this, ENTM_ACTION_ANIMATION, 1, 0);
+    CGameObject::OnMessage(this, ENTM_WEAPON_PLACEMENT, 1, 0);
+    SIntFloat cycle{0, 0.0f};
+    const bool answered =
+        CGameObject::OnMessage(this, ENTM_GET_ANIMATION_CYCLE, aniId, reinterpret_cast<intptr_t>(&cycle)) != 0;
+    m_actionAniId = static_cast<int32_t>(aniId);
+    m_actionAniRatio = answered && cycle.intValue != 0 ? 1.0f : 0.0f;
+    m_fsm.SetNextStateIfDifferent(CST_ACTION);
+}
+
+bool CNpc::OnAttackNormal(CEntity* sender, intptr_t attackRecord)
+{
+    SAttackRecord attack;
+    if (!NpcReadRecord(attackRecord, attack))
+        return false;
     // The NPC's record: the critical word is the fixed-motion flag, the detail word unused.
     CGameObject* pTarget = NpcCastObject(sender);
     SERVER_INPUT_CHECK(pTarget, "CNpc");
@@ -457,10 +512,14 @@ void CNpc::OnAttackNormal(CEntity* sender, const SAttackRecord& attack)
         else
             OnAttackMotion(attack.attackIndex, attack.aniRatio);
     }
+    return true;
 }
 
-void CNpc::OnDamagedByNormal(CEntity* sender, const SDamageRecord& damage)
+bool CNpc::OnDamagedByNormal(CEntity* sender, intptr_t damageRecord)
 {
+    SDamageRecord damage;
+    if (!NpcReadRecord(damageRecord, damage))
+        return false;
     CGameObject* pAttacker = NpcCastObject(sender);
     SERVER_INPUT_CHECK(pAttacker, "CNpc");
     const bool critical = damage.result == 1 || damage.result == 4;
@@ -508,16 +567,20 @@ void CNpc::OnDamagedByNormal(CEntity* sender, const SDamageRecord& damage)
     case 5: PlayGuardSound(); break;
     default: break;
     }
+    return true;
 }
 
-void CNpc::OnSkillHit(CEntity* sender, const SSkillHitRecord& hit, intptr_t comboIndex)
+bool CNpc::OnSkillHit(CEntity* sender, intptr_t hitRecord, intptr_t comboIndex)
 {
+    SSkillHitRecord hit;
+    if (!NpcReadRecord(hitRecord, hit))
+        return false;
     CGameObject* pTarget = NpcCastObject(sender);
     SERVER_INPUT_CHECK(pTarget, "CNpc");
     SetAttachedTo(pTarget);
     const float hitTime = GameProxyGetNpcSkillAttackAni(hit.skillId, static_cast<int32_t>(comboIndex), m_modelType);
     if (!pTarget)
-        return;
+        return true;
     // The record carries no attack index: 0 is written there.
     SPcHitRecord record;
     record.value = hit.value;
@@ -525,6 +588,7 @@ void CNpc::OnSkillHit(CEntity* sender, const SSkillHitRecord& hit, intptr_t comb
     record.hitTime = hitTime;
     record.detailId = hit.skillId;
     OnMessage(pTarget, ENTM_ADD_TARGET, reinterpret_cast<intptr_t>(&record), 0);
+    return true;
 }
 
 void CNpc::OnAnimationEnd(int32_t aniId)

@@ -302,17 +302,54 @@ protected:
     // per hit, or null).
     void AddExtraHits(CGameObject* target, const SAttackRecord& attack, int32_t weaponType, int32_t recordWeaponType,
                       const char* trace);
-    void OnMoveByPacket(int32_t id, const SMoveRecord& move);
-    void OnStopByPacket(const SStopRecord& stop);
-    void OnKnockBackByPacket(const SKnockRecord& knock);
-    void OnAttackNormal(CEntity* sender, const SAttackRecord& attack);
-    void OnDoubleAttackNormal(CEntity* sender, const SAttackRecord& right, const SAttackRecord& left);
+    // ---- message handlers, one for each message OnMessage consumes; those that return bool read
+    // a record the message points at and return false when it points at none or the message is
+    // refused (the message then ends there)
+    bool OnMoveByPacket(int32_t id, intptr_t moveRecord);
+    bool OnStopByPacket(intptr_t stopRecord);
+    bool OnKnockBackByPacket(intptr_t knockRecord);
+    bool OnAttackNormal(CEntity* sender, intptr_t attackRecord);
+    bool OnDoubleAttackNormal(CEntity* sender, intptr_t rightRecord, intptr_t leftRecord);
     // The hit effect of a damage record (-1: none).
     int32_t ChooseWeaponHitEffect(CEntity* attacker, const SDamageRecord& damage, bool critical);
-    void OnDamagedByNormal(CEntity* sender, const SDamageRecord& damage);
+    bool OnDamagedByNormal(CEntity* sender, intptr_t damageRecord);
     void OnLaunchSkill(CEntity* sender, intptr_t skillPointer);
     void OnSkillHit(CEntity* sender, int32_t id, intptr_t a1, intptr_t a2);
-    void OnDamagedBySkill(CEntity* sender, int32_t id, const SPcHitRecord& hit);
+    bool OnDamagedBySkill(CEntity* sender, int32_t id, intptr_t hitRecord);
+    // The character's answer; the running clip's frequency follows the ratio.
+    intptr_t ApplyAniRatio(CEntity* sender, intptr_t a1, intptr_t a2);
+    void OnDelayedStop();
+    void OnAttackReady(bool ready);
+    void OnDead();
+    void OnRevived();
+    void OnLieDead();
+    void OnMountOrDismount(bool mount, int32_t vehicleId);
+    void OnCastSkill(int32_t skillId);
+    // launch: message 116 (the launch state only when it is not the current one), else 95.
+    void OnSkillToPosition(bool launch, int32_t skillId, intptr_t position);
+    void OnActionEnd();
+    void OnGather(int32_t aniId);
+    void OnGatherEnd();
+    void OnCraft(int32_t aniId, int32_t skillId);
+    void OnCraftEnd(bool stand);
+    void OnPlayActionAnimation(intptr_t aniId, intptr_t ratioValue);
+    void OnSkillAtTarget(CEntity* sender, int32_t skillId);
+    void OnModelById(intptr_t modelId);
+    void OnSitOrStand(bool sit);
+    void Halt();
+    void OnForceStand();
+    void SetRightWeapon(int32_t weaponType);
+    void SetLeftWeapon(int32_t weaponType);
+    bool OnHitNumberRecord(CEntity* sender, intptr_t numberRecord);
+    void OnCombatMode(CEntity* sender, intptr_t a1, intptr_t a2);
+    void OnHold(bool hold);
+    // The game object's answer.
+    intptr_t OnSuppressIdle(CEntity* sender, intptr_t a1, intptr_t a2);
+    void OnHitKindOverride(bool on);
+    // A debug report when the sender is no player character.
+    void CheckPcSender(CEntity* sender);
+    void OnFallOrStand2(CEntity* sender, intptr_t a1, intptr_t a2);
+    void Restand();
     void OnEnterStateMessage(int32_t id, int32_t state);
     void OnActionAnimation(int32_t aniId);
     void OnAnimationEnd(int32_t aniId);

@@ -144,353 +144,400 @@ void CPc::AddExtraHits(CGameObject* target, const SAttackRecord& attack, int32_t
 
 intptr_t CPc::OnMessage(CEntity* sender, int32_t id, intptr_t a1, intptr_t a2)
 {
+    // A handler that finds no record in the message (or refuses it) ends it there.
+    const auto passOn = [&](bool taken) { return taken ? CCharacter::OnMessage(sender, id, a1, a2) : 0; };
+    const auto passOnToGameObject = [&](bool taken) { return taken ? CGameObject::OnMessage(sender, id, a1, a2) : 0; };
     switch (id)
     {
-    case ENTM_SET_ANI_RATIO: {
-        const float before = m_aniRatio;
-        const intptr_t result = CCharacter::OnMessage(sender, id, a1, a2);
-        if (m_aniRatio != before && m_fsm.GetStateId() == CST_RUN)
-        {
-            const intptr_t target = CGameObject::OnMessage(this, ENTM_GET_TARGET_ANIMATION, 0, 0);
-            CGameObject::OnMessage(this, ENTM_SET_ANIMATION_FREQUENCY, target, reinterpret_cast<intptr_t>(&m_aniRatio));
-        }
-        return result;
-    }
+    case ENTM_SET_ANI_RATIO: return ApplyAniRatio(sender, a1, a2);
     case ENTM_ANIMATION_END: OnAnimationEnd(static_cast<int32_t>(a1)); break;
     case ENTM_TEXT_KEY: OnTextKey(static_cast<int32_t>(a1), reinterpret_cast<const char*>(a2)); return 0;
-    case ENTM_START_MOVE_BY_PACKET:
-    case ENTM_JUMP_MOVE_BY_PACKET: {
-        SMoveRecord move;
-        if (!PcReadRecord(a1, move))
-            return 0;
-        if (id == ENTM_START_MOVE_BY_PACKET &&
-            (m_bDead || (m_fsm.GetStateId() == CST_SKILL_LAUNCH && PcSkillMoveLockTime(m_curSkillId) != 0.0f)))
-            return 0;
-        OnMoveByPacket(id, move);
-        if (id == ENTM_JUMP_MOVE_BY_PACKET)
-            return CGameObject::OnMessage(sender, id, a1, a2);
-        break;
-    }
+    case ENTM_START_MOVE_BY_PACKET: return passOn(OnMoveByPacket(id, a1));
+    case ENTM_JUMP_MOVE_BY_PACKET: return passOnToGameObject(OnMoveByPacket(id, a1));
     case ENTM_STOP_MOVE_BY_PACKET:
-    case ENTM_WARP_MOVE_BY_PACKET: {
-        SStopRecord stop;
-        if (!PcReadRecord(a1, stop))
-            return 0;
-        OnStopByPacket(stop);
-        break;
-    }
-    case ENTM_DELAY_STOP_MOVE_BY_PACKET:
-        // The horizontal part of a jump stops at once; the game object queues the stop itself.
-        if (m_fsm.GetStateId() == CST_JUMP)
-            m_horzVelocity = 0.0f;
-        break;
+    case ENTM_WARP_MOVE_BY_PACKET: return passOn(OnStopByPacket(a1));
+    case ENTM_DELAY_STOP_MOVE_BY_PACKET: OnDelayedStop(); break;
     case ENTM_FALL_OR_STAND: m_fsm.SetNextStateIfDifferent(m_vertVelocity != 0.0f ? CST_JUMP : CST_STAND); return 0;
-    case ENTM_ATTACK_NORMAL: {
-        SAttackRecord attack;
-        if (!PcReadRecord(a1, attack))
-            return 0;
-        OnAttackNormal(sender, attack);
-        break;
-    }
-    case ENTM_DOUBLE_ATTACK_NORMAL: {
-        SAttackRecord right;
-        SAttackRecord left;
-        if (!PcReadRecord(a1, right) || !PcReadRecord(a2, left))
-            return 0;
-        OnDoubleAttackNormal(sender, right, left);
-        break;
-    }
-    case ENTM_DAMAGED_BY_NORMAL: {
-        SDamageRecord damage;
-        if (!PcReadRecord(a1, damage))
-            return 0;
-        OnDamagedByNormal(sender, damage);
-        break;
-    }
-    case ENTM_ATTACK_READY:
-        if (m_pSelectionMark)
-            m_pSelectionMark->SetColorIndex(a1 != 0 ? 2 : 0);
-        break;
-    case ENTM_DEAD:
-        ClearDelayedMessages();
-        StopHere();
-        m_bDead = true;
-        m_fsm.SetNextState(CST_DEATH);
-        CGameObject::OnMessage(this, ENTM_SET_FACIAL_MORPH, 0, 0);
-        return 0;
-    case ENTM_REVIVED: {
-        m_bDead = false;
-        const bool riding = HasVehicle();
-        if (m_horzVelocity != 0.0f)
-            m_fsm.SetNextStateIfDifferent(riding ? CST_VEHICLE_RUN : CST_RUN);
-        else if (m_vertVelocity != 0.0f)
-            m_fsm.SetNextState(riding ? CST_VEHICLE_JUMP : CST_JUMP);
-        else
-            m_fsm.SetNextStateIfDifferent(riding ? CST_VEHICLE_STAND : CST_STAND);
-        CGameObject::OnMessage(this, ENTM_SET_FACIAL_MORPH, -1, 0);
-        break;
-    }
-    case ENTM_LIE_DEAD:
-        if (m_horzVelocity == 0.0f)
-            m_fsm.SetNextStateIfDifferent(CST_DEAD);
-        break;
+    case ENTM_ATTACK_NORMAL: return passOn(OnAttackNormal(sender, a1));
+    case ENTM_DOUBLE_ATTACK_NORMAL: return passOn(OnDoubleAttackNormal(sender, a1, a2));
+    case ENTM_DAMAGED_BY_NORMAL: return passOn(OnDamagedByNormal(sender, a1));
+    case ENTM_ATTACK_READY: OnAttackReady(a1 != 0); break;
+    case ENTM_DEAD: OnDead(); return 0;
+    case ENTM_REVIVED: OnRevived(); break;
+    case ENTM_LIE_DEAD: OnLieDead(); break;
     case ENTM_MOUNT:
-    case ENTM_DISMOUNT: {
-        const bool mount = id == ENTM_MOUNT;
-        if (mount)
-            RideVehicle(static_cast<int32_t>(a1));
-        else
-            GetOffVehicle();
-        const int32_t air = m_vertVelocity != 0.0f ? 2 : 0;
-        const int32_t next = (mount ? CST_VEHICLE_STAND : CST_STAND) + air;
-        if (m_fsm.GetStateId() != next)
-            m_fsm.SetNextState(next);
-        return 0;
-    }
-    case ENTM_CAST_SKILL:
-        if (m_fsm.GetStateId() != CST_JUMP && !HasVehicle())
-        {
-            m_curSkillId = static_cast<int32_t>(a1);
-            m_skillstate = 0;
-            m_fsm.SetNextState(CST_SKILL_CAST);
-        }
-        break;
+    case ENTM_DISMOUNT: OnMountOrDismount(id == ENTM_MOUNT, static_cast<int32_t>(a1)); return 0;
+    case ENTM_CAST_SKILL: OnCastSkill(static_cast<int32_t>(a1)); break;
     case ENTM_LAUNCH_SKILL: OnLaunchSkill(sender, a1); break;
     case ENTM_SKILL_HIT:
     case ENTM_SKILL_EFFECT:
     case ENTM_SKILL_RESULT: OnSkillHit(sender, id, a1, a2); break;
     case ENTM_USE_SKILL_TO_POS:
     case ENTM_LAUNCH_SKILL_TO_POS:
-        if (id == ENTM_LAUNCH_SKILL_TO_POS)
-            PrintConsole("ENTM_LAUNCH_SKILL_TO_POS %d", static_cast<int32_t>(a1));
-        m_curSkillId = static_cast<int32_t>(a1);
-        if (a2 != 0)
-        {
-            NiPoint3 position;
-            std::memcpy(&position.x, reinterpret_cast<const void*>(a2), sizeof(float) * 3);
-            SetEffectTargetPos(position);
-        }
-        m_skillstate = 2;
-        if (id == ENTM_LAUNCH_SKILL_TO_POS)
-            m_fsm.SetNextStateIfDifferent(CST_SKILL_LAUNCH);
-        else
-            m_fsm.SetNextState(CST_SKILL_LAUNCH);
-        SERVER_INPUT_CHECK(0 == m_pVehicle, "CPc");
+        OnSkillToPosition(id == ENTM_LAUNCH_SKILL_TO_POS, static_cast<int32_t>(a1), a2);
         break;
     case ENTM_DAMAGED_BY_SKILL:
-    case ENTM_HEALED_BY_SKILL: {
-        SPcHitRecord hit;
-        if (!PcReadRecord(a1, hit))
-            return 0;
-        OnDamagedBySkill(sender, id, hit);
-        break;
-    }
+    case ENTM_HEALED_BY_SKILL: return passOn(OnDamagedBySkill(sender, id, a1));
     case ENTM_HIT_NUMBER_ONLY:
         ShowHitNumber(PcMessageCast<CGameObject>(sender), 0, 0, 4, static_cast<int32_t>(a1), 0, 1);
         break;
-    case ENTM_ACTION_END: {
-        const int32_t s = m_fsm.GetStateId();
-        const bool keep = (s >= CST_RUN && s <= CST_FALL) || s == CST_LANDING_RUN || s == CST_LANDING_BACK ||
-                          s == CST_SWIM_FLOAT || s == CST_SKILL_LAUNCH;
-        if (!keep)
-        {
-            const bool riding = HasVehicle();
-            if (m_vertVelocity != 0.0f)
-                m_fsm.SetNextState(riding ? CST_VEHICLE_JUMP : CST_JUMP);
-            else if (m_horzVelocity == 0.0f)
-                m_fsm.SetNextState(riding ? CST_VEHICLE_STAND : CST_STAND);
-        }
-        OnMessage(this, ENTM_STOP_EFFECTS, 0, 0);
-        break;
-    }
-    case ENTM_GATHER:
-        if (m_horzVelocity == 0.0f)
-        {
-            m_gatherAniId = static_cast<int32_t>(a1);
-            m_fsm.SetNextStateIfDifferent(CST_GATHER);
-            PlayAnimationEffectKeys(m_gatherAniId, 1.0f, 8);
-        }
-        break;
-    case ENTM_GATHER_END:
-        if (m_horzVelocity == 0.0f)
-        {
-            if (m_bOnWater)
-                m_fsm.SetNextStateIfDifferent(HasVehicle() ? CST_RIDE_SWIM : CST_SWIM_FLOAT);
-            else
-                EnterRestState();
-        }
-        break;
-    case ENTM_CRAFT:
-        if (m_horzVelocity != 0.0f)
-            OnMessage(this, ENTM_HALT, 0, 0);
-        m_craftAniId = static_cast<int32_t>(a1);
-        m_fsm.SetNextState(CST_CRAFT);
-        CCharacter::PlaySkillSound(static_cast<int32_t>(a2));
-        break;
-    case ENTM_CRAFT_END:
-        if (a1 != 0)
-        {
-            const bool riding = HasVehicle();
-            if (m_bOnWater)
-                m_fsm.SetNextStateIfDifferent(riding ? CST_RIDE_SWIM : CST_SWIM_FLOAT);
-            else
-                m_fsm.SetNextStateIfDifferent(riding ? CST_VEHICLE_STAND : CST_STAND);
-        }
-        StopTrackedSound(9);
-        StopTrackedSound(0);
-        break;
-    case ENTM_PLAY_ACTION_ANIMATION: {
-        const float ratio = a2 != 0 ? *reinterpret_cast<const float*>(a2) : 1.0f;
-        OnMessage(this, ENTM_SET_ANIMATION, a1, 0);
-        PlayAnimationEffectKeys(static_cast<int32_t>(a1), ratio, 11);
-        PlayHitSoundKeys(static_cast<int32_t>(a1), ratio);
-        break;
-    }
+    case ENTM_ACTION_END: OnActionEnd(); break;
+    case ENTM_GATHER: OnGather(static_cast<int32_t>(a1)); break;
+    case ENTM_GATHER_END: OnGatherEnd(); break;
+    case ENTM_CRAFT: OnCraft(static_cast<int32_t>(a1), static_cast<int32_t>(a2)); break;
+    case ENTM_CRAFT_END: OnCraftEnd(a1 != 0); break;
+    case ENTM_PLAY_ACTION_ANIMATION: OnPlayActionAnimation(a1, a2); break;
     case ENTM_WEAPON_PLACEMENT:
     case ENTM_RESTORE_WEAPON_PLACEMENT:
     case ENTM_SET_WEAPON_PLACEMENT: return CGameObject::OnMessage(sender, id, a1, a2);
-    case ENTM_SKILL_AT_TARGET:
-        SetAttachedTo(PcMessageCast<CGameBaseObject>(sender));
-        m_curSkillId = static_cast<int32_t>(a1);
-        m_skillstate = 2;
-        m_fsm.SetNextStateIfDifferent(CST_SKILL_LAUNCH);
-        SERVER_INPUT_CHECK(0 == m_pVehicle, "CPc");
-        PlaySkillStateSound(m_curSkillId, 3);
-        break;
-    case ENTM_MODEL_BY_ID:
-        if (a1 == -1)
-            ResetModel(nullptr);
-        else
-            SetModelById(static_cast<int32_t>(a1));
-        return 0;
+    case ENTM_SKILL_AT_TARGET: OnSkillAtTarget(sender, static_cast<int32_t>(a1)); break;
+    case ENTM_MODEL_BY_ID: OnModelById(a1); return 0;
     case ENTM_MODEL_BY_APPEARANCE: ResetModel(reinterpret_cast<const SPcShape*>(a1)); break;
     case ENTM_KNOCK_BACK:
-    case ENTM_KNOCK_BACK_2: {
-        SKnockRecord knock;
-        if (!PcReadRecord(a1, knock))
-            return 0;
-        OnKnockBackByPacket(knock);
-        return CGameObject::OnMessage(sender, id, a1, a2);
-    }
+    case ENTM_KNOCK_BACK_2: return passOnToGameObject(OnKnockBackByPacket(a1));
     case ENTM_ATTACK_MOTION_END:
     case ENTM_MOTION_END: OnEnterStateMessage(id, static_cast<int32_t>(a1)); break;
     case ENTM_SIT_DOWN:
-    case ENTM_STAND_UP: {
-        SPcMoveState record;
-        record.horzVelocity = m_horzVelocity;
-        record.vertVelocity = m_vertVelocity;
-        record.backward = m_bMoveBack;
-        record.sit = id == ENTM_SIT_DOWN;
-        record.moveKind = id == ENTM_SIT_DOWN ? 0 : 1;
-        ApplyMoveState(record);
-        break;
-    }
-    case ENTM_HALT:
-        m_horzVelocity = 0.0f;
-        m_vertVelocity = 0.0f;
-        ApplyMoveState(SPcMoveState{});
-        break;
-    case ENTM_FORCE_STAND: {
-        SetMoveDirection(0.0f, false);
-        SPcMoveState record;
-        record.moveKind = PC_MOVE_FORCED_STAND;
-        ApplyMoveState(record);
-        break;
-    }
-    case ENTM_SET_RIGHT_WEAPON:
-        m_rightWeaponType = static_cast<int32_t>(a1);
-        if (m_fsm.GetCurrentStateId() == CST_STAND && GetCombatFlag())
-            EnterRestState();
-        break;
-    case ENTM_SET_LEFT_WEAPON:
-        m_leftWeaponType = static_cast<int32_t>(a1);
-        m_bDualWeapon = !PcIsSingleHandType(m_leftWeaponType);
-        break;
+    case ENTM_STAND_UP: OnSitOrStand(id == ENTM_SIT_DOWN); break;
+    case ENTM_HALT: Halt(); break;
+    case ENTM_FORCE_STAND: OnForceStand(); break;
+    case ENTM_SET_RIGHT_WEAPON: SetRightWeapon(static_cast<int32_t>(a1)); break;
+    case ENTM_SET_LEFT_WEAPON: SetLeftWeapon(static_cast<int32_t>(a1)); break;
     case ENTM_GET_RIGHT_WEAPON: return m_rightWeaponType;
     case ENTM_GET_LEFT_WEAPON: return m_leftWeaponType;
     case ENTM_GET_ATTACK_WEAPON: return GetAttackWeaponType();
     case ENTM_PLAY_EVENT_EFFECT_2: PlayEventEffect(); break;
     case ENTM_PLAY_OBJECT_SOUND: PlayObjectSound(static_cast<int32_t>(a1)); break;
-    case ENTM_HIT_NUMBER_RECORD: {
-        int32_t words[4] = {};
-        if (!PcReadRecord(a1, words))
-            return 0;
-        uint8_t show = 0;
-        std::memcpy(&show, &words[3], 1);
-        ShowHitNumber(PcMessageCast<CGameObject>(sender), words[0], 0, words[1], words[2], words[1] == 1 ? 1 : 0, show);
-        break;
-    }
-    case ENTM_COMBAT_MODE: {
-        CCharacter::OnMessage(sender, id, a1, a2);
-        if (!HasVehicle())
-        {
-            const int32_t s = m_fsm.GetCurrentStateId();
-            const intptr_t notCombat = GetCombatFlag() ? 0 : 1;
-            if (s == CST_SKILL_CAST || s == CST_SKILL_LAUNCH)
-                CGameObject::OnMessage(this, ENTM_SET_WEAPON_PLACEMENT, notCombat, 0);
-            else
-                CGameObject::OnMessage(this, ENTM_WEAPON_PLACEMENT, notCombat, 1);
-        }
-        if (m_fsm.GetCurrentStateId() == CST_STAND && m_vertVelocity == 0.0f)
-            PlayStandAnimation();
-        if (a1 != 0)
-            PlayVoice(0);
-        return 0;
-    }
-    case ENTM_HOLD:
-        if (a1 != 0)
-        {
-            ++m_holdCount;
-            m_fsm.SetNextStateIfDifferent(CST_HOLD);
-        }
-        else
-        {
-            m_holdCount = m_holdCount > 0 ? m_holdCount - 1 : 0;
-            if (m_holdCount == 0 && m_fsm.GetStateId() != CST_DEATH)
-                EnterRestState();
-        }
-        break;
+    case ENTM_HIT_NUMBER_RECORD: return passOn(OnHitNumberRecord(sender, a1));
+    case ENTM_COMBAT_MODE: OnCombatMode(sender, a1, a2); return 0;
+    case ENTM_HOLD: OnHold(a1 != 0); break;
     case ENTM_TALK_MOTION: OnTalkMotion(); break;
-    case ENTM_SUPPRESS_IDLE:
-        m_bSuppressIdle = a1 != 0;
-        if (!m_bSuppressIdle && m_fsm.GetStateId() == CST_STAND)
-            PlayStandAnimation();
-        else
-            StopMixAnimation();
-        return CGameObject::OnMessage(sender, id, a1, a2);
+    case ENTM_SUPPRESS_IDLE: return OnSuppressIdle(sender, a1, a2);
     case ENTM_GET_TRIBE_GENDER: return m_tribeGenderType;
-    case ENTM_HIT_KIND_OVERRIDE:
-        m_bHitKindOverride = a1 != 0;
-        if (m_bHitKindOverride)
-            PlayActionSound(9);
-        break;
-    case ENTM_CHECK_PC:
-        if (!sender)
-            KASSERT_TEXT(0, "pEntity가 NULL입니다.");
-        else if (!PcMessageCast<CPc>(sender))
-            KASSERT_TEXT(0, "pEntity가 pc가 아닙니다.");
-        return 0;
-    case ENTM_FALL_OR_STAND_2:
-        m_fsm.SetNextState(m_vertVelocity != 0.0f ? CST_JUMP : CST_STAND);
-        CCharacter::OnMessage(sender, id, a1, a2);
-        return 0;
+    case ENTM_HIT_KIND_OVERRIDE: OnHitKindOverride(a1 != 0); break;
+    case ENTM_CHECK_PC: CheckPcSender(sender); return 0;
+    case ENTM_FALL_OR_STAND_2: OnFallOrStand2(sender, a1, a2); return 0;
     case ENTM_RESET_IDLE: m_idleTimer = 0.0f; return 0;
     case ENTM_EMOTION: OnActionAnimation(static_cast<int32_t>(a1)); return 0;
     case ENTM_ACTION_ANIMATION: m_bActionPlaying = a1 != 0; break;
-    case ENTM_RESTAND:
-        if (m_fsm.GetCurrentStateId() == CST_STAND && m_vertVelocity == 0.0f)
-            PlayStandAnimation();
-        break;
+    case ENTM_RESTAND: Restand(); break;
     case ENTM_NEXT_RUN_ANIMATION: m_nextRunAniId = static_cast<int32_t>(a1); break;
     default: break;
     }
     return CCharacter::OnMessage(sender, id, a1, a2);
 }
 
+intptr_t CPc::ApplyAniRatio(CEntity* sender, intptr_t a1, intptr_t a2)
+{
+    const float before = m_aniRatio;
+    const intptr_t result = CCharacter::OnMessage(sender, ENTM_SET_ANI_RATIO, a1, a2);
+    if (m_aniRatio != before && m_fsm.GetStateId() == CST_RUN)
+    {
+        const intptr_t target = CGameObject::OnMessage(this, ENTM_GET_TARGET_ANIMATION, 0, 0);
+        CGameObject::OnMessage(this, ENTM_SET_ANIMATION_FREQUENCY, target, reinterpret_cast<intptr_t>(&m_aniRatio));
+    }
+    return result;
+}
+
+void CPc::OnDelayedStop()
+{
+    // The horizontal part of a jump stops at once; the game object queues the stop itself.
+    if (m_fsm.GetStateId() == CST_JUMP)
+        m_horzVelocity = 0.0f;
+}
+
+void CPc::OnAttackReady(bool ready)
+{
+    if (m_pSelectionMark)
+        m_pSelectionMark->SetColorIndex(ready ? 2 : 0);
+}
+
+void CPc::OnDead()
+{
+    ClearDelayedMessages();
+    StopHere();
+    m_bDead = true;
+    m_fsm.SetNextState(CST_DEATH);
+    CGameObject::OnMessage(this, ENTM_SET_FACIAL_MORPH, 0, 0);
+}
+
+void CPc::OnRevived()
+{
+    m_bDead = false;
+    const bool riding = HasVehicle();
+    if (m_horzVelocity != 0.0f)
+        m_fsm.SetNextStateIfDifferent(riding ? CST_VEHICLE_RUN : CST_RUN);
+    else if (m_vertVelocity != 0.0f)
+        m_fsm.SetNextState(riding ? CST_VEHICLE_JUMP : CST_JUMP);
+    else
+        m_fsm.SetNextStateIfDifferent(riding ? CST_VEHICLE_STAND : CST_STAND);
+    CGameObject::OnMessage(this, ENTM_SET_FACIAL_MORPH, -1, 0);
+}
+
+void CPc::OnLieDead()
+{
+    if (m_horzVelocity == 0.0f)
+        m_fsm.SetNextStateIfDifferent(CST_DEAD);
+}
+
+void CPc::OnMountOrDismount(bool mount, int32_t vehicleId)
+{
+    if (mount)
+        RideVehicle(vehicleId);
+    else
+        GetOffVehicle();
+    const int32_t air = m_vertVelocity != 0.0f ? 2 : 0;
+    const int32_t next = (mount ? CST_VEHICLE_STAND : CST_STAND) + air;
+    if (m_fsm.GetStateId() != next)
+        m_fsm.SetNextState(next);
+}
+
+void CPc::OnCastSkill(int32_t skillId)
+{
+    if (m_fsm.GetStateId() != CST_JUMP && !HasVehicle())
+    {
+        m_curSkillId = skillId;
+        m_skillstate = 0;
+        m_fsm.SetNextState(CST_SKILL_CAST);
+    }
+}
+
+void CPc::OnSkillToPosition(bool launch, int32_t skillId, intptr_t position)
+{
+    if (launch)
+        PrintConsole("ENTM_LAUNCH_SKILL_TO_POS %d", skillId);
+    m_curSkillId = skillId;
+    if (position != 0)
+    {
+        NiPoint3 target;
+        std::memcpy(&target.x, reinterpret_cast<const void*>(position), sizeof(float) * 3);
+        SetEffectTargetPos(target);
+    }
+    m_skillstate = 2;
+    if (launch)
+        m_fsm.SetNextStateIfDifferent(CST_SKILL_LAUNCH);
+    else
+        m_fsm.SetNextState(CST_SKILL_LAUNCH);
+    SERVER_INPUT_CHECK(0 == m_pVehicle, "CPc");
+}
+
+void CPc::OnActionEnd()
+{
+    const int32_t s = m_fsm.GetStateId();
+    const bool keep = (s >= CST_RUN && s <= CST_FALL) || s == CST_LANDING_RUN || s == CST_LANDING_BACK ||
+                      s == CST_SWIM_FLOAT || s == CST_SKILL_LAUNCH;
+    if (!keep)
+    {
+        const bool riding = HasVehicle();
+        if (m_vertVelocity != 0.0f)
+            m_fsm.SetNextState(riding ? CST_VEHICLE_JUMP : CST_JUMP);
+        else if (m_horzVelocity == 0.0f)
+            m_fsm.SetNextState(riding ? CST_VEHICLE_STAND : CST_STAND);
+    }
+    OnMessage(this, ENTM_STOP_EFFECTS, 0, 0);
+}
+
+void CPc::OnGather(int32_t aniId)
+{
+    if (m_horzVelocity == 0.0f)
+    {
+        m_gatherAniId = aniId;
+        m_fsm.SetNextStateIfDifferent(CST_GATHER);
+        PlayAnimationEffectKeys(m_gatherAniId, 1.0f, 8);
+    }
+}
+
+void CPc::OnGatherEnd()
+{
+    if (m_horzVelocity == 0.0f)
+    {
+        if (m_bOnWater)
+            m_fsm.SetNextStateIfDifferent(HasVehicle() ? CST_RIDE_SWIM : CST_SWIM_FLOAT);
+        else
+            EnterRestState();
+    }
+}
+
+void CPc::OnCraft(int32_t aniId, int32_t skillId)
+{
+    if (m_horzVelocity != 0.0f)
+        OnMessage(this, ENTM_HALT, 0, 0);
+    m_craftAniId = aniId;
+    m_fsm.SetNextState(CST_CRAFT);
+    CCharacter::PlaySkillSound(skillId);
+}
+
+void CPc::OnCraftEnd(bool stand)
+{
+    if (stand)
+    {
+        const bool riding = HasVehicle();
+        if (m_bOnWater)
+            m_fsm.SetNextStateIfDifferent(riding ? CST_RIDE_SWIM : CST_SWIM_FLOAT);
+        else
+            m_fsm.SetNextStateIfDifferent(riding ? CST_VEHICLE_STAND : CST_STAND);
+    }
+    StopTrackedSound(9);
+    StopTrackedSound(0);
+}
+
+void CPc::OnPlayActionAnimation(intptr_t aniId, intptr_t ratioValue)
+{
+    const float ratio = ratioValue != 0 ? *reinterpret_cast<const float*>(ratioValue) : 1.0f;
+    OnMessage(this, ENTM_SET_ANIMATION, aniId, 0);
+    PlayAnimationEffectKeys(static_cast<int32_t>(aniId), ratio, 11);
+    PlayHitSoundKeys(static_cast<int32_t>(aniId), ratio);
+}
+
+void CPc::OnSkillAtTarget(CEntity* sender, int32_t skillId)
+{
+    SetAttachedTo(PcMessageCast<CGameBaseObject>(sender));
+    m_curSkillId = skillId;
+    m_skillstate = 2;
+    m_fsm.SetNextStateIfDifferent(CST_SKILL_LAUNCH);
+    SERVER_INPUT_CHECK(0 == m_pVehicle, "CPc");
+    PlaySkillStateSound(m_curSkillId, 3);
+}
+
+void CPc::OnModelById(intptr_t modelId)
+{
+    if (modelId == -1)
+        ResetModel(nullptr);
+    else
+        SetModelById(static_cast<int32_t>(modelId));
+}
+
+void CPc::OnSitOrStand(bool sit)
+{
+    SPcMoveState record;
+    record.horzVelocity = m_horzVelocity;
+    record.vertVelocity = m_vertVelocity;
+    record.backward = m_bMoveBack;
+    record.sit = sit;
+    record.moveKind = sit ? 0 : 1;
+    ApplyMoveState(record);
+}
+
+void CPc::Halt()
+{
+    m_horzVelocity = 0.0f;
+    m_vertVelocity = 0.0f;
+    ApplyMoveState(SPcMoveState{});
+}
+
+void CPc::OnForceStand()
+{
+    SetMoveDirection(0.0f, false);
+    SPcMoveState record;
+    record.moveKind = PC_MOVE_FORCED_STAND;
+    ApplyMoveState(record);
+}
+
+void CPc::SetRightWeapon(int32_t weaponType)
+{
+    m_rightWeaponType = weaponType;
+    if (m_fsm.GetCurrentStateId() == CST_STAND && GetCombatFlag())
+        EnterRestState();
+}
+
+void CPc::SetLeftWeapon(int32_t weaponType)
+{
+    m_leftWeaponType = weaponType;
+    m_bDualWeapon = !PcIsSingleHandType(m_leftWeaponType);
+}
+
+bool CPc::OnHitNumberRecord(CEntity* sender, intptr_t numberRecord)
+{
+    int32_t words[4] = {};
+    if (!PcReadRecord(numberRecord, words))
+        return false;
+    uint8_t show = 0;
+    std::memcpy(&show, &words[3], 1);
+    ShowHitNumber(PcMessageCast<CGameObject>(sender), words[0], 0, words[1], words[2], words[1] == 1 ? 1 : 0, show);
+    return true;
+}
+
+void CPc::OnCombatMode(CEntity* sender, intptr_t a1, intptr_t a2)
+{
+    CCharacter::OnMessage(sender, ENTM_COMBAT_MODE, a1, a2);
+    if (!HasVehicle())
+    {
+        const int32_t s = m_fsm.GetCurrentStateId();
+        const intptr_t notCombat = GetCombatFlag() ? 0 : 1;
+        if (s == CST_SKILL_CAST || s == CST_SKILL_LAUNCH)
+            CGameObject::OnMessage(this, ENTM_SET_WEAPON_PLACEMENT, notCombat, 0);
+        else
+            CGameObject::OnMessage(this, ENTM_WEAPON_PLACEMENT, notCombat, 1);
+    }
+    if (m_fsm.GetCurrentStateId() == CST_STAND && m_vertVelocity == 0.0f)
+        PlayStandAnimation();
+    if (a1 != 0)
+        PlayVoice(0);
+}
+
+void CPc::OnHold(bool hold)
+{
+    if (hold)
+    {
+        ++m_holdCount;
+        m_fsm.SetNextStateIfDifferent(CST_HOLD);
+    }
+    else
+    {
+        m_holdCount = m_holdCount > 0 ? m_holdCount - 1 : 0;
+        if (m_holdCount == 0 && m_fsm.GetStateId() != CST_DEATH)
+            EnterRestState();
+    }
+}
+
+intptr_t CPc::OnSuppressIdle(CEntity* sender, intptr_t a1, intptr_t a2)
+{
+    m_bSuppressIdle = a1 != 0;
+    if (!m_bSuppressIdle && m_fsm.GetStateId() == CST_STAND)
+        PlayStandAnimation();
+    else
+        StopMixAnimation();
+    return CGameObject::OnMessage(sender, ENTM_SUPPRESS_IDLE, a1, a2);
+}
+
+void CPc::OnHitKindOverride(bool on)
+{
+    m_bHitKindOverride = on;
+    if (m_bHitKindOverride)
+        PlayActionSound(9);
+}
+
+void CPc::CheckPcSender(CEntity* sender)
+{
+    if (!sender)
+        KASSERT_TEXT(0, "pEntity가 NULL입니다.");
+    else if (!PcMessageCast<CPc>(sender))
+        KASSERT_TEXT(0, "pEntity가 pc가 아닙니다.");
+}
+
+void CPc::OnFallOrStand2(CEntity* sender, intptr_t a1, intptr_t a2)
+{
+    m_fsm.SetNextState(m_vertVelocity != 0.0f ? CST_JUMP : CST_STAND);
+    CCharacter::OnMessage(sender, ENTM_FALL_OR_STAND_2, a1, a2);
+}
+
+void CPc::Restand()
+{
+    if (m_fsm.GetCurrentStateId() == CST_STAND && m_vertVelocity == 0.0f)
+        PlayStandAnimation();
+}
+
 // ---- movement by packet
 
-void CPc::OnMoveByPacket(int32_t id, const SMoveRecord& move)
+bool CPc::OnMoveByPacket(int32_t id, intptr_t moveRecord)
 {
+    SMoveRecord move;
+    if (!PcReadRecord(moveRecord, move))
+        return false;
+    // A dead character, or one whose launched skill locks its movement, does not start moving.
+    if (id == ENTM_START_MOVE_BY_PACKET &&
+        (m_bDead || (m_fsm.GetStateId() == CST_SKILL_LAUNCH && PcSkillMoveLockTime(m_curSkillId) != 0.0f)))
+        return false;
     SetPosition(NiPoint3(move.position[0], move.position[1], move.position[2]));
     // mv: speed, speed ratio, two unused words, the look angle.
     const float speed = move.mv[0] * move.mv[1];
@@ -517,10 +564,14 @@ void CPc::OnMoveByPacket(int32_t id, const SMoveRecord& move)
         record.inAir = true;
     }
     ApplyMoveState(record);
+    return true;
 }
 
-void CPc::OnStopByPacket(const SStopRecord& stop)
+bool CPc::OnStopByPacket(intptr_t stopRecord)
 {
+    SStopRecord stop;
+    if (!PcReadRecord(stopRecord, stop))
+        return false;
     SetPosition(NiPoint3(stop.position[0], stop.position[1], stop.position[2]));
     NiPoint3 direction(stop.direction[0], stop.direction[1], 0.0f);
     if (direction.SqrLength() > 0.0f && std::isfinite(direction.SqrLength()))
@@ -533,10 +584,14 @@ void CPc::OnStopByPacket(const SStopRecord& stop)
     SPcMoveState record;
     record.moveKind = stop.stopType == 1 ? PC_MOVE_WATER : 1;
     ApplyMoveState(record);
+    return true;
 }
 
-void CPc::OnKnockBackByPacket(const SKnockRecord& knock)
+bool CPc::OnKnockBackByPacket(intptr_t knockRecord)
 {
+    SKnockRecord knock;
+    if (!PcReadRecord(knockRecord, knock))
+        return false;
     const NiPoint3 velocity(knock.speed * knock.direction[0], knock.speed * knock.direction[1], 0.0f);
     m_horzVelocity = velocity.Length();
     SetMoveDirection(knock.lookAngle, m_horzVelocity != 0.0f);
@@ -546,12 +601,16 @@ void CPc::OnKnockBackByPacket(const SKnockRecord& knock)
     record.backward = m_bMoveBack;
     record.moveKind = PC_MOVE_KNOCK_BACK;
     ApplyMoveState(record);
+    return true;
 }
 
 // ---- attacks and damage
 
-void CPc::OnAttackNormal(CEntity* sender, const SAttackRecord& attack)
+bool CPc::OnAttackNormal(CEntity* sender, intptr_t attackRecord)
 {
+    SAttackRecord attack;
+    if (!PcReadRecord(attackRecord, attack))
+        return false;
     CGameObject* pTarget = PcMessageCast<CGameObject>(sender);
     SERVER_INPUT_CHECK(pTarget, "CPc");
     SetAttachedTo(pTarget);
@@ -563,10 +622,15 @@ void CPc::OnAttackNormal(CEntity* sender, const SAttackRecord& attack)
     AddExtraHits(pTarget, attack, m_rightWeaponType, GetAttackWeaponType(), nullptr);
     if (attack.playMotion)
         OnAttackMotion(GetAttackWeaponType(), attack.attackIndex, attack.aniRatio, attack.critical != 0);
+    return true;
 }
 
-void CPc::OnDoubleAttackNormal(CEntity* sender, const SAttackRecord& right, const SAttackRecord& left)
+bool CPc::OnDoubleAttackNormal(CEntity* sender, intptr_t rightRecord, intptr_t leftRecord)
 {
+    SAttackRecord right;
+    SAttackRecord left;
+    if (!PcReadRecord(rightRecord, right) || !PcReadRecord(leftRecord, left))
+        return false;
     CGameObject* pTarget = PcMessageCast<CGameObject>(sender);
     SERVER_INPUT_CHECK(pTarget, "CPc");
     SetAttachedTo(pTarget);
@@ -602,6 +666,7 @@ void CPc::OnDoubleAttackNormal(CEntity* sender, const SAttackRecord& right, cons
     AddExtraHits(pTarget, left, m_leftWeaponType, PC_MSG_DUAL_WEAPON_TYPE, "ENTM_DOUBLE_ATTACK_NORMAL4 %f");
     if (right.playMotion)
         OnAttackMotion(PC_MSG_DUAL_WEAPON_TYPE, right.attackIndex, right.aniRatio, right.critical != 0);
+    return true;
 }
 
 int32_t CPc::ChooseWeaponHitEffect(CEntity* attacker, const SDamageRecord& damage, bool critical)
@@ -623,8 +688,11 @@ int32_t CPc::ChooseWeaponHitEffect(CEntity* attacker, const SDamageRecord& damag
                     : info->GetWeaponHitEffect(tribeGender, damage.weaponType, damage.attackIndex);
 }
 
-void CPc::OnDamagedByNormal(CEntity* sender, const SDamageRecord& damage)
+bool CPc::OnDamagedByNormal(CEntity* sender, intptr_t damageRecord)
 {
+    SDamageRecord damage;
+    if (!PcReadRecord(damageRecord, damage))
+        return false;
     CGameObject* pAttacker = PcMessageCast<CGameObject>(sender);
     const bool critical = damage.result == 1;
     ShowHitNumber(pAttacker, damage.value, 0, critical ? 1 : 0, damage.resultKind, critical ? 1 : 0, 1);
@@ -646,6 +714,7 @@ void CPc::OnDamagedByNormal(CEntity* sender, const SDamageRecord& damage)
     case 6: OnDefenceMotion(); break;
     default: break;
     }
+    return true;
 }
 
 // ---- skills
@@ -690,8 +759,11 @@ void CPc::OnSkillHit(CEntity* sender, int32_t id, intptr_t a1, intptr_t a2)
     AddPendingHit(pTarget, hit.value, kind, hitTime, 0, hit.skillId, GetAttackWeaponType());
 }
 
-void CPc::OnDamagedBySkill(CEntity* sender, int32_t id, const SPcHitRecord& hit)
+bool CPc::OnDamagedBySkill(CEntity* sender, int32_t id, intptr_t hitRecord)
 {
+    SPcHitRecord hit;
+    if (!PcReadRecord(hitRecord, hit))
+        return false;
     CGameObject* pAttacker = PcMessageCast<CGameObject>(sender);
     const bool heal = id == ENTM_HEALED_BY_SKILL;
     const bool critical = hit.hitKind == (heal ? 6 : 3);
@@ -706,6 +778,7 @@ void CPc::OnDamagedBySkill(CEntity* sender, int32_t id, const SPcHitRecord& hit)
             OnDamageMotion(critical, -1);
     }
     PlaySkillStateSound(hit.detailId, 4);
+    return true;
 }
 
 // ---- states asked for by message

@@ -275,6 +275,49 @@ protected:
     void ApplyServerVelocity();
     void StandUpright();
     void EnterLockedInput(float delay, float duration);
+    // ---- message handlers, one for each message OnMessage consumes
+    void OnStartMoveByPacket();
+    void OnStopMoveByPacket();
+    void OnWarpMoveByPacket(intptr_t warpRecord);
+    // A hit while nothing is targeted makes the attacker the action target.
+    void TargetAttacker(CEntity* sender);
+    void PrepareAttack();
+    void ChooseTarget(intptr_t targetId, intptr_t target);
+    void CancelTarget();
+    void RequestSkillCancel(bool usingSkill);
+    intptr_t IsTargetReply(intptr_t target);
+    void ChooseTargetAndAttack(intptr_t targetId, intptr_t target);
+    void OnSelectionLost();
+    void ToggleAttack();
+    void StopOnDeath();
+    void StopOnRevival();
+    void TalkTo(intptr_t targetId);
+    void OpenQuestBoard(intptr_t boardId);
+    // False when the collect request failed (the message ends there).
+    bool OnCollect(int32_t current, intptr_t objectId);
+    void OpenContextMenu();
+    void Loot(intptr_t targetId);
+    void UseGroundSkill(int32_t current, intptr_t positionRecord, intptr_t option);
+    void StartGroundTarget(intptr_t radiusValue, intptr_t skillInfo);
+    void UseSkill(int32_t id, intptr_t skillInfo, intptr_t target);
+    // craft: the crafting, else the processing.
+    void PrepareCraft(bool craft, int32_t current, intptr_t skillInfo);
+    void UseItemOnSelf(intptr_t item);
+    void UseItemOnObject(intptr_t objectId, intptr_t item);
+    void UseItemOnTarget(intptr_t item);
+    void EnterItemSlotMode(int32_t item);
+    void UseItemOnSlot(intptr_t slot);
+    void PlayPlayerSound(int32_t soundId);
+    void UnprepareAttack(bool tellServer);
+    void TakeKnockBack(intptr_t knockRecord);
+    void HoldForCasting(intptr_t skillRecord);
+    void PlayGatherSound(int32_t skillId);
+    void OnMoveTo(intptr_t moveRecord, intptr_t targetIdValue);
+    void OnFollow(intptr_t objectIdValue);
+    void RequestSit();
+    void EndAutoMove();
+    void SuspendControl();
+    void OnJobChanged(CEntity* sender, intptr_t a1, intptr_t a2);
     // The body's collision volumes, registered as the world's collider.
     void AttachCollider();
 

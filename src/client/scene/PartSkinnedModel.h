@@ -253,6 +253,40 @@ public:
     bool IsWeaponOnBody() const { return m_bWeaponOnBody; }
 
 private:
+    // ---- message handlers, one for each message OnMessage consumes; the replies return what
+    // the message answers
+    // An animation message that comes before the actor manager is applied, kept for then (one
+    // without the value or key it needs is dropped).
+    void QueueUntilApplied(int32_t id, intptr_t a1, intptr_t a2);
+    void OnDeactivateMixAnimation(int32_t sequenceId, const float* blendTime);
+    void RegisterTextKey(int32_t sequenceId, const char* key);
+    void ForwardToGameObject(int32_t id, intptr_t a1, intptr_t a2);
+    void OnAnimationFrequency(int32_t sequenceId, const float* frequency);
+    void OnAnimationOffset(int32_t sequenceId, const float* time);
+    void OnSetShape(intptr_t shapeRecord);
+    void OnSetShapePart(intptr_t shapeRecord, intptr_t part);
+    intptr_t TargetAnimationReply();
+    void OnFootMark(intptr_t leftFoot, intptr_t direction);
+    void OnSequenceWeight(int32_t sequenceId, const float* weight);
+    void OnPlayEventEffectKey(intptr_t a1, intptr_t a2);
+    void OnSetScale(const float* scale);
+    void OnSetTargetScale(const float* scale);
+    void OnSetTargetAlpha(const float* alpha);
+    // keep: the placement is also the one a restore returns to.
+    void OnWeaponPlacement(bool onBody, bool keep);
+    intptr_t OnScaleFactor(CEntity* sender, int32_t id, intptr_t a1, intptr_t a2);
+    intptr_t TextKeyTimeReply(STextKeyTimeQuery* query);
+    intptr_t TextKeysReply(int32_t sequenceId);
+    intptr_t AnimationDurationReply(int32_t aniId, float* out);
+    intptr_t AnimationCycleReply(int32_t aniId, SIntFloat* out);
+    void SetLightId(int32_t lightId);
+    void SetShake(bool shake, bool strong);
+    void LockAnimation(CEntity* sender, intptr_t aniId);
+    void SetHelmetSwitch(bool show);
+    void OnApplyColours(intptr_t shapeRecord, int32_t kind);
+    void OnFacialMorph(int32_t expression);
+    intptr_t AnimationTimeReply(float* out);
+
     struct SPartFiles
     {
         const char* nifName = "";

@@ -564,31 +564,9 @@ void CPartSkinnedModel::ReplayQueuedMessages()
 
 intptr_t CPartSkinnedModel::OnMessage(CEntity* sender, int32_t id, intptr_t a1, intptr_t a2)
 {
-    const bool applied = m_bActorManagerApplied;
-    if (!applied && PsmIsQueued(id))
+    if (!m_bActorManagerApplied && PsmIsQueued(id))
     {
-        float value = 0.0f;
-        const char* text = nullptr;
-        if (PsmFloatInSecond(id))
-        {
-            if (!a2)
-                return 0;
-            value = *reinterpret_cast<const float*>(a2);
-        }
-        else if (PsmFloatInFirst(id))
-        {
-            if (!a1)
-                return 0;
-            value = *reinterpret_cast<const float*>(a1);
-        }
-        else if (id == ENTM_REGISTER_TEXT_KEY)
-        {
-            text = reinterpret_cast<const char*>(a2);
-            KASSERT_TEXT(text, "key");
-            if (!text)
-                return 0;
-        }
-        QueueMessage(id, a1, a2, value, text);
+        QueueUntilApplied(id, a1, a2);
         return 0;
     }
     const float* pa = reinterpret_cast<const float*>(a1);
@@ -600,203 +578,303 @@ intptr_t CPartSkinnedModel::OnMessage(CEntity* sender, int32_t id, intptr_t a1, 
     case ENTM_RESTART_ANIMATION: RestartAnimation(i1); break;
     case ENTM_SHOW_ANIMATION_END: SetAnimationHoldEnd(i1); break;
     case ENTM_ACTIVATE_MIX_ANIMATION: PlaySequence(i1, static_cast<int32_t>(a2)); break;
-    case ENTM_DEACTIVATE_MIX_ANIMATION:
-        if (i1 != -1 && pb)
-            m_spActorManager->DeactivateSequence(static_cast<NiActorManager::SequenceID>(i1), *pb);
-        break;
+    case ENTM_DEACTIVATE_MIX_ANIMATION: OnDeactivateMixAnimation(i1, pb); break;
     case ENTM_REGISTER_ANIMATION_END:
         m_spActorManager->RegisterCallback(NiActorManager::END_OF_SEQUENCE,
                                            static_cast<NiActorManager::SequenceID>(i1));
         break;
-    case ENTM_REGISTER_TEXT_KEY: {
-        const char* key = reinterpret_cast<const char*>(a2);
-        KASSERT_TEXT(key, "key");
-        if (key)
-            m_spActorManager->RegisterCallback(NiActorManager::TEXT_KEY_EVENT,
-                                               static_cast<NiActorManager::SequenceID>(i1),
-                                               new NiTextKeyMatch(NiFixedString(key)));
-        break;
-    }
+    case ENTM_REGISTER_TEXT_KEY: RegisterTextKey(i1, reinterpret_cast<const char*>(a2)); break;
     case ENTM_ANIMATION_END:
-    case ENTM_TEXT_KEY:
-        if (m_pGameObject)
-            m_pGameObject->OnMessage(this, id, a1, a2);
-        break;
-    case ENTM_SET_ANIMATION_FREQUENCY:
-        if (NiControllerSequence* sequence = pb ? FindSequence(i1) : nullptr)
-            sequence->SetFrequency(*pb);
-        break;
-    case ENTM_SET_ANIMATION_OFFSET:
-        if (applied && pb)
-            SetSequenceTime(i1, *pb);
-        break;
-    case ENTM_SET_SHAPE:
-        if (a1 != 0)
-        {
-            const SPcShape checked = CheckedShape(*reinterpret_cast<const SPcShape*>(a1));
-            const SPcShape* shape = &checked;
-            m_shape.showHelmet = shape->showHelmet;
-            m_shape.skinColorType = shape->skinColorType;
-            m_shape.hairColorType = shape->hairColorType;
-            m_shape.eyeBrowColorType = shape->eyeBrowColorType;
-            m_shape.eyeColorType = shape->eyeColorType;
-            for (int32_t part = 0; part < PART_SIZE; ++part)
-                m_pendingPartRequests.push_back({part, *shape});
-        }
-        break;
-    case ENTM_SET_SHAPE_PART:
-        if (a1 != 0)
-        {
-            if (a2 >= 0 && a2 < PART_SIZE)
-                m_pendingPartRequests.push_back(
-                    {static_cast<int32_t>(a2), CheckedShape(*reinterpret_cast<const SPcShape*>(a1))});
-            else
-                DebugTrace("CPartSkinnedModel: skin part %ld", static_cast<long>(a2));
-        }
-        break;
+    case ENTM_TEXT_KEY: ForwardToGameObject(id, a1, a2); break;
+    case ENTM_SET_ANIMATION_FREQUENCY: OnAnimationFrequency(i1, pb); break;
+    case ENTM_SET_ANIMATION_OFFSET: OnAnimationOffset(i1, pb); break;
+    case ENTM_SET_SHAPE: OnSetShape(a1); break;
+    case ENTM_SET_SHAPE_PART: OnSetShapePart(a1, a2); break;
     case ENTM_GET_APPEARANCE: return reinterpret_cast<intptr_t>(&m_shape);
-    case ENTM_GET_TARGET_ANIMATION:
-        if (applied)
-        {
-            KASSERT(static_cast<int32_t>(m_spActorManager->GetTargetAnimation()) == m_eTargetAnimation);
-            return static_cast<int32_t>(m_spActorManager->GetTargetAnimation());
-        }
-        return m_eTargetAnimation;
-    case ENTM_FOOT_MARK:
-        KASSERT_TEXT(a2, "arg2");
-        if (NiAVObject* bone = a1 ? m_spLeftFoot : m_spRightFoot; bone && a2 && CGameWorld::Exists())
-            CGameWorld::Get()->AddFootMark(bone->GetWorldTranslate(), *reinterpret_cast<const NiPoint3*>(a2),
-                                           static_cast<int32_t>(a1));
-        break;
-    case ENTM_SET_SEQUENCE_WEIGHT:
-        if (NiControllerSequence* sequence = pb ? FindSequence(i1) : nullptr)
-            sequence->SetWeight(*pb < 0.0f ? 0.0f : *pb);
-        break;
+    case ENTM_GET_TARGET_ANIMATION: return TargetAnimationReply();
+    case ENTM_FOOT_MARK: OnFootMark(a1, a2); break;
+    case ENTM_SET_SEQUENCE_WEIGHT: OnSequenceWeight(i1, pb); break;
     case ENTM_PLAY_SEQUENCE_GROUP: PlaySequenceGroup(i1); break;
     case ENTM_STOP_SEQUENCE_GROUP: StopSequenceGroup(i1); break;
-    case ENTM_PLAY_EVENT_EFFECT_KEY:
-        if (m_pGameObject)
-            m_pGameObject->OnMessage(nullptr, ENTM_PLAY_EFFECT, a1, a2);
-        break;
-    case ENTM_SET_SCALE:
-        if (pa && m_spNifRoot)
-            m_spNifRoot->SetScale(std::fabs(*pa));
-        break;
-    case ENTM_SET_TARGET_SCALE:
-        if (pa)
-            SetTargetScale(*pa);
-        break;
-    case ENTM_SET_TARGET_ALPHA:
-        if (pa)
-            SetTargetAlpha(*pa);
-        break;
-    case ENTM_WEAPON_PLACEMENT:
-        if (a2)
-        {
-            m_bWeaponOnBody = a1 != 0;
-            SetWeaponOnBody(m_bWeaponOnBody);
-        }
-        else
-            SetWeaponOnBody(a1 != 0);
-        break;
+    case ENTM_PLAY_EVENT_EFFECT_KEY: OnPlayEventEffectKey(a1, a2); break;
+    case ENTM_SET_SCALE: OnSetScale(pa); break;
+    case ENTM_SET_TARGET_SCALE: OnSetTargetScale(pa); break;
+    case ENTM_SET_TARGET_ALPHA: OnSetTargetAlpha(pa); break;
+    case ENTM_WEAPON_PLACEMENT: OnWeaponPlacement(a1 != 0, a2 != 0); break;
     case ENTM_RESTORE_WEAPON_PLACEMENT: SetWeaponOnBody(m_bWeaponOnBody); break;
     case ENTM_SET_WEAPON_PLACEMENT: m_bWeaponOnBody = a1 != 0; break;
     case ENTM_SET_SCALE_FACTOR:
-    case ENTM_SET_TARGET_SCALE_FACTOR:
-        if (pa)
-        {
-            float value = *pa * m_modelScale;
-            return OnMessage(sender, id == ENTM_SET_SCALE_FACTOR ? ENTM_SET_SCALE : ENTM_SET_TARGET_SCALE,
-                             reinterpret_cast<intptr_t>(&value), 0);
-        }
-        break;
-    case ENTM_GET_TEXT_KEY_TIME: {
-        auto* query = reinterpret_cast<STextKeyTimeQuery*>(a1);
-        NiControllerSequence* sequence = applied && query ? FindSequence(query->sequenceId) : nullptr;
-        if (!sequence || !query->keyName)
-            return 0;
-        query->time = sequence->GetKeyTime(NiFixedString(query->keyName));
-        return 1;
-    }
-    case ENTM_GET_TEXT_KEYS: {
-        NiControllerSequence* sequence = applied ? FindSequence(i1) : nullptr;
-        return sequence ? reinterpret_cast<intptr_t>(sequence->GetTextKeys()) : 0;
-    }
-    case ENTM_DEBUG_ANIMATION_QUERY: return applied ? reinterpret_cast<intptr_t>(FindSequence(i1)) : 0;
-    case ENTM_GET_ANIMATION_DURATION: {
-        float* out = reinterpret_cast<float*>(a2);
-        if (!out)
-            return 0;
-        *out = 0.0f;
-        if (!applied)
-            return 0;
-        NiControllerSequence* pSeq = FindSequence(i1);
-        if (!pSeq)
-        {
-            DebugTrace("CPartSkinnedModel: 없는애니 tribeGender(%d) aniId(%d)", m_shape.GetTribeGenderType(), i1);
-            return 0;
-        }
-        const float aniDuration = GetSequenceEndTime(pSeq);
-        if (!(aniDuration >= 0.0f && aniDuration < 12.0f))
-            DebugTrace("CPartSkinnedModel: aniDuration(%f)", aniDuration);
-        *out = aniDuration;
-        return 1;
-    }
-    case ENTM_GET_ANIMATION_CYCLE: {
-        auto* out = reinterpret_cast<SIntFloat*>(a2);
-        if (!applied || !out)
-            return 0;
-        NiControllerSequence* pSeq = FindSequence(i1);
-        if (!pSeq)
-        {
-            DebugTrace("CPartSkinnedModel: 없는애니 tribeGender(%d) aniId(%d)", m_shape.GetTribeGenderType(), i1);
-            return 0;
-        }
-        const SIntFloat intFloat{static_cast<int32_t>(pSeq->GetCycleType()), GetSequenceEndTime(pSeq)};
-        if (!(intFloat.floatValue >= 0.0f && intFloat.floatValue < 12.0f))
-            DebugTrace("CPartSkinnedModel: intFloat.floatValue(%f)", intFloat.floatValue);
-        *out = intFloat;
-        return 1;
-    }
+    case ENTM_SET_TARGET_SCALE_FACTOR: return OnScaleFactor(sender, id, a1, a2);
+    case ENTM_GET_TEXT_KEY_TIME: return TextKeyTimeReply(reinterpret_cast<STextKeyTimeQuery*>(a1));
+    case ENTM_GET_TEXT_KEYS: return TextKeysReply(i1);
+    case ENTM_DEBUG_ANIMATION_QUERY: return m_bActorManagerApplied ? reinterpret_cast<intptr_t>(FindSequence(i1)) : 0;
+    case ENTM_GET_ANIMATION_DURATION: return AnimationDurationReply(i1, reinterpret_cast<float*>(a2));
+    case ENTM_GET_ANIMATION_CYCLE: return AnimationCycleReply(i1, reinterpret_cast<SIntFloat*>(a2));
     case ENTM_SUPPRESS_IDLE: SetFaceIdle(a1 != 0); break;
-    case PSM_MSG_LIGHT_ID:
-        m_bRefreshLighting = true;
-        m_lightId = i1;
-        break;
-    case PSM_MSG_SHAKE:
-        m_bShake = a1 != 0;
-        m_bStrongShake = a2 != 0;
-        m_shakeTimer = 0.0f;
-        break;
+    case PSM_MSG_LIGHT_ID: SetLightId(i1); break;
+    case PSM_MSG_SHAKE: SetShake(a1 != 0, a2 != 0); break;
     case ENTM_RESET_FACE_MORPH: m_morpher.SetEnable(false); break;
-    case PSM_MSG_LOCKED_ANIMATION:
-        OnMessage(sender, ENTM_SET_ANIMATION, a1, 0);
-        m_bAnimationLocked = true;
-        break;
+    case PSM_MSG_LOCKED_ANIMATION: LockAnimation(sender, a1); break;
     case PSM_MSG_UNLOCK_ANIMATION: m_bAnimationLocked = false; break;
-    case ENTM_SET_HELMET_SWITCH:
-        m_shape.showHelmet = a1 != 0 ? 1 : 0;
-        RefreshHeadgear();
-        break;
-    case ENTM_APPLY_COLOURS:
-        if (const auto* shape = reinterpret_cast<const SPcShape*>(a1))
-            ApplyColours(*shape, static_cast<int32_t>(a2));
-        break;
-    case ENTM_SET_FACIAL_MORPH:
-        if (i1 == -1)
-            SetFaceIdle(false);
-        else
-            SetFacialExpression(i1);
-        break;
+    case ENTM_SET_HELMET_SWITCH: SetHelmetSwitch(a1 != 0); break;
+    case ENTM_APPLY_COLOURS: OnApplyColours(a1, static_cast<int32_t>(a2)); break;
+    case ENTM_SET_FACIAL_MORPH: OnFacialMorph(i1); break;
     case ENTM_GET_CURRENT_ANIMATION: return m_eTargetAnimation;
-    case ENTM_GET_ANIMATION_TIME: {
-        float* out = reinterpret_cast<float*>(a1);
-        if (!applied || !out)
-            return 0;
-        *out = GetAnimationPhase();
-        return 1;
-    }
+    case ENTM_GET_ANIMATION_TIME: return AnimationTimeReply(reinterpret_cast<float*>(a1));
     default: break;
     }
     return CSceneObject::OnMessage(sender, id, a1, a2);
+}
+
+void CPartSkinnedModel::QueueUntilApplied(int32_t id, intptr_t a1, intptr_t a2)
+{
+    float value = 0.0f;
+    const char* text = nullptr;
+    if (PsmFloatInSecond(id))
+    {
+        if (!a2)
+            return;
+        value = *reinterpret_cast<const float*>(a2);
+    }
+    else if (PsmFloatInFirst(id))
+    {
+        if (!a1)
+            return;
+        value = *reinterpret_cast<const float*>(a1);
+    }
+    else if (id == ENTM_REGISTER_TEXT_KEY)
+    {
+        text = reinterpret_cast<const char*>(a2);
+        KASSERT_TEXT(text, "key");
+        if (!text)
+            return;
+    }
+    QueueMessage(id, a1, a2, value, text);
+}
+
+void CPartSkinnedModel::OnDeactivateMixAnimation(int32_t sequenceId, const float* blendTime)
+{
+    if (sequenceId != -1 && blendTime)
+        m_spActorManager->DeactivateSequence(static_cast<NiActorManager::SequenceID>(sequenceId), *blendTime);
+}
+
+void CPartSkinnedModel::RegisterTextKey(int32_t sequenceId, const char* key)
+{
+    KASSERT_TEXT(key, "key");
+    if (key)
+        m_spActorManager->RegisterCallback(NiActorManager::TEXT_KEY_EVENT,
+                                           static_cast<NiActorManager::SequenceID>(sequenceId),
+                                           new NiTextKeyMatch(NiFixedString(key)));
+}
+
+void CPartSkinnedModel::ForwardToGameObject(int32_t id, intptr_t a1, intptr_t a2)
+{
+    if (m_pGameObject)
+        m_pGameObject->OnMessage(this, id, a1, a2);
+}
+
+void CPartSkinnedModel::OnAnimationFrequency(int32_t sequenceId, const float* frequency)
+{
+    if (NiControllerSequence* sequence = frequency ? FindSequence(sequenceId) : nullptr)
+        sequence->SetFrequency(*frequency);
+}
+
+void CPartSkinnedModel::OnAnimationOffset(int32_t sequenceId, const float* time)
+{
+    if (m_bActorManagerApplied && time)
+        SetSequenceTime(sequenceId, *time);
+}
+
+void CPartSkinnedModel::OnSetShape(intptr_t shapeRecord)
+{
+    if (shapeRecord == 0)
+        return;
+    const SPcShape checked = CheckedShape(*reinterpret_cast<const SPcShape*>(shapeRecord));
+    const SPcShape* shape = &checked;
+    m_shape.showHelmet = shape->showHelmet;
+    m_shape.skinColorType = shape->skinColorType;
+    m_shape.hairColorType = shape->hairColorType;
+    m_shape.eyeBrowColorType = shape->eyeBrowColorType;
+    m_shape.eyeColorType = shape->eyeColorType;
+    for (int32_t part = 0; part < PART_SIZE; ++part)
+        m_pendingPartRequests.push_back({part, *shape});
+}
+
+void CPartSkinnedModel::OnSetShapePart(intptr_t shapeRecord, intptr_t part)
+{
+    if (shapeRecord == 0)
+        return;
+    if (part >= 0 && part < PART_SIZE)
+        m_pendingPartRequests.push_back(
+            {static_cast<int32_t>(part), CheckedShape(*reinterpret_cast<const SPcShape*>(shapeRecord))});
+    else
+        DebugTrace("CPartSkinnedModel: skin part %ld", static_cast<long>(part));
+}
+
+intptr_t CPartSkinnedModel::TargetAnimationReply()
+{
+    if (m_bActorManagerApplied)
+    {
+        KASSERT(static_cast<int32_t>(m_spActorManager->GetTargetAnimation()) == m_eTargetAnimation);
+        return static_cast<int32_t>(m_spActorManager->GetTargetAnimation());
+    }
+    return m_eTargetAnimation;
+}
+
+void CPartSkinnedModel::OnFootMark(intptr_t leftFoot, intptr_t direction)
+{
+    KASSERT_TEXT(direction, "arg2");
+    if (NiAVObject* bone = leftFoot ? m_spLeftFoot : m_spRightFoot; bone && direction && CGameWorld::Exists())
+        CGameWorld::Get()->AddFootMark(bone->GetWorldTranslate(), *reinterpret_cast<const NiPoint3*>(direction),
+                                       static_cast<int32_t>(leftFoot));
+}
+
+void CPartSkinnedModel::OnSequenceWeight(int32_t sequenceId, const float* weight)
+{
+    if (NiControllerSequence* sequence = weight ? FindSequence(sequenceId) : nullptr)
+        sequence->SetWeight(*weight < 0.0f ? 0.0f : *weight);
+}
+
+void CPartSkinnedModel::OnPlayEventEffectKey(intptr_t a1, intptr_t a2)
+{
+    if (m_pGameObject)
+        m_pGameObject->OnMessage(nullptr, ENTM_PLAY_EFFECT, a1, a2);
+}
+
+void CPartSkinnedModel::OnSetScale(const float* scale)
+{
+    if (scale && m_spNifRoot)
+        m_spNifRoot->SetScale(std::fabs(*scale));
+}
+
+void CPartSkinnedModel::OnSetTargetScale(const float* scale)
+{
+    if (scale)
+        SetTargetScale(*scale);
+}
+
+void CPartSkinnedModel::OnSetTargetAlpha(const float* alpha)
+{
+    if (alpha)
+        SetTargetAlpha(*alpha);
+}
+
+void CPartSkinnedModel::OnWeaponPlacement(bool onBody, bool keep)
+{
+    if (keep)
+    {
+        m_bWeaponOnBody = onBody;
+        SetWeaponOnBody(m_bWeaponOnBody);
+    }
+    else
+        SetWeaponOnBody(onBody);
+}
+
+intptr_t CPartSkinnedModel::OnScaleFactor(CEntity* sender, int32_t id, intptr_t a1, intptr_t a2)
+{
+    const float* factor = reinterpret_cast<const float*>(a1);
+    if (!factor)
+        return CSceneObject::OnMessage(sender, id, a1, a2);
+    float value = *factor * m_modelScale;
+    return OnMessage(sender, id == ENTM_SET_SCALE_FACTOR ? ENTM_SET_SCALE : ENTM_SET_TARGET_SCALE,
+                     reinterpret_cast<intptr_t>(&value), 0);
+}
+
+intptr_t CPartSkinnedModel::TextKeyTimeReply(STextKeyTimeQuery* query)
+{
+    NiControllerSequence* sequence = m_bActorManagerApplied && query ? FindSequence(query->sequenceId) : nullptr;
+    if (!sequence || !query->keyName)
+        return 0;
+    query->time = sequence->GetKeyTime(NiFixedString(query->keyName));
+    return 1;
+}
+
+intptr_t CPartSkinnedModel::TextKeysReply(int32_t sequenceId)
+{
+    NiControllerSequence* sequence = m_bActorManagerApplied ? FindSequence(sequenceId) : nullptr;
+    return sequence ? reinterpret_cast<intptr_t>(sequence->GetTextKeys()) : 0;
+}
+
+intptr_t CPartSkinnedModel::AnimationDurationReply(int32_t aniId, float* out)
+{
+    if (!out)
+        return 0;
+    *out = 0.0f;
+    if (!m_bActorManagerApplied)
+        return 0;
+    NiControllerSequence* pSeq = FindSequence(aniId);
+    if (!pSeq)
+    {
+        DebugTrace("CPartSkinnedModel: 없는애니 tribeGender(%d) aniId(%d)", m_shape.GetTribeGenderType(), aniId);
+        return 0;
+    }
+    const float aniDuration = GetSequenceEndTime(pSeq);
+    if (!(aniDuration >= 0.0f && aniDuration < 12.0f))
+        DebugTrace("CPartSkinnedModel: aniDuration(%f)", aniDuration);
+    *out = aniDuration;
+    return 1;
+}
+
+intptr_t CPartSkinnedModel::AnimationCycleReply(int32_t aniId, SIntFloat* out)
+{
+    if (!m_bActorManagerApplied || !out)
+        return 0;
+    NiControllerSequence* pSeq = FindSequence(aniId);
+    if (!pSeq)
+    {
+        DebugTrace("CPartSkinnedModel: 없는애니 tribeGender(%d) aniId(%d)", m_shape.GetTribeGenderType(), aniId);
+        return 0;
+    }
+    const SIntFloat intFloat{static_cast<int32_t>(pSeq->GetCycleType()), GetSequenceEndTime(pSeq)};
+    if (!(intFloat.floatValue >= 0.0f && intFloat.floatValue < 12.0f))
+        DebugTrace("CPartSkinnedModel: intFloat.floatValue(%f)", intFloat.floatValue);
+    *out = intFloat;
+    return 1;
+}
+
+void CPartSkinnedModel::SetLightId(int32_t lightId)
+{
+    m_bRefreshLighting = true;
+    m_lightId = lightId;
+}
+
+void CPartSkinnedModel::SetShake(bool shake, bool strong)
+{
+    m_bShake = shake;
+    m_bStrongShake = strong;
+    m_shakeTimer = 0.0f;
+}
+
+void CPartSkinnedModel::LockAnimation(CEntity* sender, intptr_t aniId)
+{
+    OnMessage(sender, ENTM_SET_ANIMATION, aniId, 0);
+    m_bAnimationLocked = true;
+}
+
+void CPartSkinnedModel::SetHelmetSwitch(bool show)
+{
+    m_shape.showHelmet = show ? 1 : 0;
+    RefreshHeadgear();
+}
+
+void CPartSkinnedModel::OnApplyColours(intptr_t shapeRecord, int32_t kind)
+{
+    if (const auto* shape = reinterpret_cast<const SPcShape*>(shapeRecord))
+        ApplyColours(*shape, kind);
+}
+
+void CPartSkinnedModel::OnFacialMorph(int32_t expression)
+{
+    if (expression == -1)
+        SetFaceIdle(false);
+    else
+        SetFacialExpression(expression);
+}
+
+intptr_t CPartSkinnedModel::AnimationTimeReply(float* out)
+{
+    if (!m_bActorManagerApplied || !out)
+        return 0;
+    *out = GetAnimationPhase();
+    return 1;
 }

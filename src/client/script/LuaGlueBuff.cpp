@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <climits>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -50,6 +51,41 @@ double LuaGlueBuffSecondsLeft(const SBuffState& buff, uint32_t now)
         return 4294967296.0;
     const uint32_t end = buff.startTick + static_cast<uint32_t>(buff.duration);
     return static_cast<double>(static_cast<int32_t>(end - now)) / 1000.0;
+}
+
+void LuaGlueShowBuffs(UIWindow* window, CGameInfo* info, const std::vector<const SBuffState*>& buffs, bool smallImages,
+                      const char* site)
+{
+    auto* pBufSet = LuaGlueFindControl<UIBufIconSet>(window, "UIBufIconSet", "buff");
+    KASSERT(pBufSet);
+    auto* pDeBufSet = LuaGlueFindControl<UIBufIconSet>(window, "UIBufIconSet", "debuff");
+    KASSERT(pDeBufSet);
+    if (!pBufSet || !pDeBufSet || !info)
+        return;
+    const uint32_t now = static_cast<uint32_t>(timeGetTime());
+    pBufSet->ClearSeen();
+    pDeBufSet->ClearSeen();
+    for (const SBuffState* buff : buffs)
+    {
+        const SBuffInfo* record = info->GetBuff(buff->buffTypeId);
+        const double left = LuaGlueBuffSecondsLeft(*buff, now);
+        // A buff that has ended is left unseen, so its icon goes.
+        if (!record || left <= 0.0)
+            continue;
+        // The level comes from the server: the detail list asserts on one it does not hold.
+        const int32_t level = buff->extraValue;
+        const bool listed = level >= 0 && level < static_cast<int32_t>(record->detailList.size());
+        if (!listed)
+            LuaGlueReportOnce(std::string(site) + " level " + std::to_string(buff->buffTypeId) + " " +
+                                  std::to_string(level),
+                              (std::string(site) + ": a buff level without a detail text").c_str());
+        const char* detail = listed ? info->GetBuffDetail(buff->buffTypeId, level) : "";
+        UIBufIconSet* set = record->buffType == 1 ? pDeBufSet : pBufSet;
+        set->SetBuff((smallImages ? record->smallImageName : record->imageName).c_str(), detail, buff->instanceId, left,
+                     1);
+    }
+    pBufSet->RemoveUnseen();
+    pDeBufSet->RemoveUnseen();
 }
 
 void LuaGlueItemAddSize(int textWidth, int textHeight, int marginX, int marginY, int edge, int maxWidth, int& width,
@@ -84,37 +120,12 @@ void InitItemInfo(UILuaObject* frame)
 
 void BuffView(UILuaObject* frame)
 {
-    UIWindow* window = LuaGlueWindowOf(frame);
-    auto* pBufSet = LuaGlueFindControl<UIBufIconSet>(window, "UIBufIconSet", "buff");
-    KASSERT(pBufSet);
-    auto* pDeBufSet = LuaGlueFindControl<UIBufIconSet>(window, "UIBufIconSet", "debuff");
-    KASSERT(pDeBufSet);
     CGameInfo* info = BuffGameInfo();
-    if (!pBufSet || !pDeBufSet || !info)
-        return;
-    const uint32_t now = static_cast<uint32_t>(timeGetTime());
-    pBufSet->ClearSeen();
-    pDeBufSet->ClearSeen();
-    for (const auto& entry : info->GetPlayerBuffs())
-    {
-        const SBuffState& buff = entry.second;
-        const SBuffInfo* record = info->GetBuff(buff.buffTypeId);
-        const double left = LuaGlueBuffSecondsLeft(buff, now);
-        // A buff that has ended is left unseen, so its icon goes.
-        if (!record || left <= 0.0)
-            continue;
-        // The level comes from the server: the detail list asserts on one it does not hold.
-        const int32_t level = buff.extraValue;
-        const bool listed = level >= 0 && level < static_cast<int32_t>(record->detailList.size());
-        if (!listed)
-            LuaGlueReportOnce("BuffView level " + std::to_string(buff.buffTypeId) + " " + std::to_string(level),
-                              "BuffView: a buff level without a detail text");
-        const char* detail = listed ? info->GetBuffDetail(buff.buffTypeId, level) : "";
-        UIBufIconSet* set = record->buffType == 1 ? pDeBufSet : pBufSet;
-        set->SetBuff(record->imageName.c_str(), detail, buff.instanceId, left, 1);
-    }
-    pBufSet->RemoveUnseen();
-    pDeBufSet->RemoveUnseen();
+    std::vector<const SBuffState*> buffs;
+    if (info)
+        for (const auto& entry : info->GetPlayerBuffs())
+            buffs.push_back(&entry.second);
+    LuaGlueShowBuffs(LuaGlueWindowOf(frame), info, buffs, false, "BuffView");
 }
 
 void UpdataBuff(UILuaObject*, int32_t)

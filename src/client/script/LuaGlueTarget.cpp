@@ -26,6 +26,7 @@
 
 #include <iterator>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -238,39 +239,19 @@ void TargetInit(UILuaObject* frame, int32_t mode)
 
 void UpdateTarget(UILuaObject* frame)
 {
-    UIWindow* window = LuaGlueWindowOf(frame);
-    auto* pBufSet = LuaGlueFindControl<UIBufIconSet>(window, "UIBufIconSet", "buff");
-    KASSERT(pBufSet);
-    auto* pDeBufSet = LuaGlueFindControl<UIBufIconSet>(window, "UIBufIconSet", "debuff");
-    KASSERT(pDeBufSet);
     CGameInfo* info = TargetInfo();
-    if (!pBufSet || !pDeBufSet || !info)
-        return;
-    std::deque<SBuffState> buffs;
-    const auto& all = info->GetObjectBuffs();
-    if (auto it = all.find(static_cast<int64_t>(TargetSelected(info))); it != all.end())
-        buffs = it->second;
-    const uint32_t now = static_cast<uint32_t>(timeGetTime());
-    pBufSet->ClearSeen();
-    pDeBufSet->ClearSeen();
-    for (const SBuffState& buff : buffs)
+    // The selected target's buffs (none without a list of them).
+    std::deque<SBuffState> held;
+    if (info)
     {
-        const SBuffInfo* record = info->GetBuff(buff.buffTypeId);
-        const double left = LuaGlueBuffSecondsLeft(buff, now);
-        // A buff that has ended is left unseen, so its icon goes.
-        if (!record || left <= 0.0)
-            continue;
-        const int32_t level = buff.extraValue;
-        const bool listed = level >= 0 && level < static_cast<int32_t>(record->detailList.size());
-        if (!listed)
-            LuaGlueReportOnce("UpdateTarget level " + std::to_string(buff.buffTypeId) + " " + std::to_string(level),
-                              "UpdateTarget: a buff level without a detail text");
-        const char* detail = listed ? info->GetBuffDetail(buff.buffTypeId, level) : "";
-        UIBufIconSet* set = record->buffType == 1 ? pDeBufSet : pBufSet;
-        set->SetBuff(record->smallImageName.c_str(), detail, buff.instanceId, left, 1);
+        const auto& all = info->GetObjectBuffs();
+        if (auto it = all.find(static_cast<int64_t>(TargetSelected(info))); it != all.end())
+            held = it->second;
     }
-    pBufSet->RemoveUnseen();
-    pDeBufSet->RemoveUnseen();
+    std::vector<const SBuffState*> buffs;
+    for (const SBuffState& buff : held)
+        buffs.push_back(&buff);
+    LuaGlueShowBuffs(LuaGlueWindowOf(frame), info, buffs, true, "UpdateTarget");
 }
 
 void TargetUISubMenu(UILuaObject*)

@@ -283,6 +283,41 @@ bool TranslateShader(const DWORD* function, bool vertex, ShaderCode* out)
     return true;
 }
 
+namespace
+{
+// What the vertex and the pixel shader do alike: the GL name goes with the shader, the device
+// is handed out with a reference, the token stream is copied out (its size asked first).
+void ReleaseShaderName(DeviceBase* device, const ShaderCode& code)
+{
+    if (code.name && device)
+        device->QueueDelete(DeviceBase::NameKind::kShader, code.name);
+}
+
+HRESULT GetShaderDevice(DeviceBase* owner, IDirect3DDevice9** device)
+{
+    if (!device)
+        return D3DERR_INVALIDCALL;
+    *device = owner;
+    owner->AddRef();
+    return D3D_OK;
+}
+
+HRESULT GetShaderFunction(const ShaderCode& code, void* data, UINT* size)
+{
+    if (!size)
+        return D3DERR_INVALIDCALL;
+    UINT bytes = static_cast<UINT>(code.bytecode.size() * 4);
+    if (data)
+    {
+        if (*size < bytes)
+            return D3DERR_INVALIDCALL;
+        std::memcpy(data, code.bytecode.data(), bytes);
+    }
+    *size = bytes;
+    return D3D_OK;
+}
+} // namespace
+
 VertexShader::VertexShader(DeviceBase* device, ShaderCode code)
     : m_link(nullptr, D3DPOOL_MANAGED), m_code(std::move(code))
 {
@@ -290,30 +325,15 @@ VertexShader::VertexShader(DeviceBase* device, ShaderCode code)
 }
 VertexShader::~VertexShader()
 {
-    if (m_code.name && m_device)
-        m_device->QueueDelete(DeviceBase::NameKind::kShader, m_code.name);
+    ReleaseShaderName(m_device, m_code);
 }
 HRESULT VertexShader::GetDevice(IDirect3DDevice9** device)
 {
-    if (!device)
-        return D3DERR_INVALIDCALL;
-    *device = m_device;
-    m_device->AddRef();
-    return D3D_OK;
+    return GetShaderDevice(m_device, device);
 }
 HRESULT VertexShader::GetFunction(void* data, UINT* size)
 {
-    if (!size)
-        return D3DERR_INVALIDCALL;
-    UINT bytes = static_cast<UINT>(m_code.bytecode.size() * 4);
-    if (data)
-    {
-        if (*size < bytes)
-            return D3DERR_INVALIDCALL;
-        std::memcpy(data, m_code.bytecode.data(), bytes);
-    }
-    *size = bytes;
-    return D3D_OK;
+    return GetShaderFunction(m_code, data, size);
 }
 
 PixelShader::PixelShader(DeviceBase* device, ShaderCode code)
@@ -323,30 +343,15 @@ PixelShader::PixelShader(DeviceBase* device, ShaderCode code)
 }
 PixelShader::~PixelShader()
 {
-    if (m_code.name && m_device)
-        m_device->QueueDelete(DeviceBase::NameKind::kShader, m_code.name);
+    ReleaseShaderName(m_device, m_code);
 }
 HRESULT PixelShader::GetDevice(IDirect3DDevice9** device)
 {
-    if (!device)
-        return D3DERR_INVALIDCALL;
-    *device = m_device;
-    m_device->AddRef();
-    return D3D_OK;
+    return GetShaderDevice(m_device, device);
 }
 HRESULT PixelShader::GetFunction(void* data, UINT* size)
 {
-    if (!size)
-        return D3DERR_INVALIDCALL;
-    UINT bytes = static_cast<UINT>(m_code.bytecode.size() * 4);
-    if (data)
-    {
-        if (*size < bytes)
-            return D3DERR_INVALIDCALL;
-        std::memcpy(data, m_code.bytecode.data(), bytes);
-    }
-    *size = bytes;
-    return D3D_OK;
+    return GetShaderFunction(m_code, data, size);
 }
 
 } // namespace kd3d
