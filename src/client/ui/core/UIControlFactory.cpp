@@ -96,6 +96,10 @@
 #include "client/ui/UITreeControl.h"
 #include "client/ui/UITreeView.h"
 
+// A control made here may own layout elements (the buff icon set's templates), which its
+// construction destroys when a later member throws: the element type is complete here.
+#include <tinyxml.h>
+
 #include <algorithm>
 #include <cstring>
 #include <iterator>
