@@ -743,7 +743,9 @@ public:
     uint8_t GetMouseClickSwap() const { return m_bMouseClickSwap; }
     void SetLeftClickAttack(uint8_t attack) { m_bLeftClickAttack = attack; }
     uint8_t GetLeftClickAttack() const { return m_bLeftClickAttack; }
-    uint8_t IsWhisperPopup() const { return m_bWhisperPopup; }
+    // The one-to-one chat-box option: when on, whispers also go to whisper windows.
+    uint8_t GetPopupWhisperWindow() const { return m_bWhisperPopup; }
+    uint8_t IsWhisperPopup() const { return GetPopupWhisperWindow(); }
     uint8_t IsMouseMove() const { return m_bMouseMove; }
     void SetAutoLootOption(bool on) { m_bAutoLoot = on ? 1 : 0; }
     bool IsAutoLootOn() const { return m_bAutoLoot != 0; }

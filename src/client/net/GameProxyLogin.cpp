@@ -570,7 +570,7 @@ void GameProxyPlayAreaBgm()
     CGameInfo* info = ProxyGameInfo();
     if (!InGameMode() || world == nullptr || world->GetSeamlessWorld() == nullptr || info == nullptr)
         return;
-    info->PlayBgm(world->GetSeamlessWorld()->GetGlobalBgm(MusicBand()));
+    info->PlayBgm(world->GetSeamlessWorld()->GetAreaBgm(MusicBand()));
 }
 
 void GameProxyPlayMapBgm()

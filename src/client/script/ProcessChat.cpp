@@ -62,7 +62,7 @@ void ProcessChatWhisper(const UITokenizer& tokens, UIChatHistory* all)
         if (self)
             info->ShowSystemMessage(82);
         else if (UIManager::IsCreated())
-            UIManager::Get()->AddWhisperChat(400, 400, name.c_str(), nullptr, info->IsWhisperPopup() != 0);
+            UIManager::Get()->AddWhisperChat(400, 400, name.c_str(), nullptr, info->GetPopupWhisperWindow() != 0);
         return;
     }
     if (self)
@@ -73,7 +73,7 @@ void ProcessChatWhisper(const UITokenizer& tokens, UIChatHistory* all)
     const std::string message = ProcessChatMessage(tokens, 2);
     const std::string line = LuaGlueFillText(LuaGlueSystemText(86).c_str(), {name, message});
     all->SetText(line.c_str());
-    if (info->IsWhisperPopup() && UIManager::IsCreated())
+    if (info->GetPopupWhisperWindow() && UIManager::IsCreated())
     {
         const std::string own = LuaGlueFillText(LuaGlueSystemText(99).c_str(), {info->GetPlayerName(), message});
         UIManager::Get()->AddWhisperChat(400, 400, name.c_str(), own.c_str(), true);

@@ -204,6 +204,8 @@ public:
     // The current division's music of a time of day (0 noon, 1 dusk, 2 midnight, 3 dawn); 0 while
     // it has not loaded. Other values are reported.
     int32_t GetGlobalBgm(int32_t band) const;
+    // The music of the current area for a time of day: the current division's.
+    int32_t GetAreaBgm(int32_t band) const { return GetGlobalBgm(band); }
     // Every frame: the loaded divisions around the current one take their background parameters
     // for the time of day and refresh their global lights from them.
     void UpdateBackgroundParams();

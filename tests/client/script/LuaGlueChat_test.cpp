@@ -275,7 +275,7 @@ TEST_F(LuaGlueChatTest, CommandsShowTheirLinesAndWhisperWindows)
     ProcessChat("/w Friend hi", frame);
     ProcessChat("/oc waves", frame);
     EXPECT_EQ(Lines("chatAll"), (std::vector<std::string>{"to Friend: hi ", "Hero does waves "}));
-    EXPECT_EQ(UiCalled("AddWhisperChat", 0), m_info->IsWhisperPopup() != 0);
+    EXPECT_EQ(UiCalled("AddWhisperChat", 0), m_info->GetPopupWhisperWindow() != 0);
     // Data texts with other marks show them as written.
     ProcessChat("/oc %n%x", frame);
     EXPECT_EQ(Lines("chatAll").back(), "Hero does %n%x ");

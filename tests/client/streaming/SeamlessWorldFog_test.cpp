@@ -500,7 +500,10 @@ TEST_F(SeamlessWorldFogTest, TheCurrentDivisionsMusicByBand)
         current->GetBackGroundParam().m_backgroundSteps[t].bgm = ids[t];
     // Band 0 reads noon's id, 1 dusk's, 2 midnight's, 3 dawn's.
     for (int32_t band = 0; band < 4; ++band)
+    {
         EXPECT_EQ(world.GetGlobalBgm(band), ids[band]) << band;
+        EXPECT_EQ(world.GetAreaBgm(band), ids[band]) << "the current area's music is the division's, " << band;
+    }
     EXPECT_TRUE(Reports().empty());
     for (int32_t band : {4, -1})
     {

@@ -18,6 +18,7 @@
 #include "client/ui/core/UIAniGage.h"
 #include "client/ui/core/UIBufIconSet.h"
 #include "client/ui/core/UICharacterLabelSet.h"
+#include "client/ui/core/UIComboBoxList.h"
 #include "client/ui/core/UIContainer.h"
 #include "client/ui/core/UICheckBox.h"
 #include "client/ui/core/UIComboBox.h"
@@ -94,6 +95,10 @@
 #include "client/ui/UIStaticToggleText.h"
 #include "client/ui/UITreeControl.h"
 #include "client/ui/UITreeView.h"
+
+// A control made here may own layout elements (the buff icon set's templates), which its
+// construction destroys when a later member throws: the element type is complete here.
+#include <tinyxml.h>
 
 #include <algorithm>
 #include <cstring>
@@ -345,9 +350,10 @@ UIFrame* CreateFrameByTypeId(int frameType)
     switch (frameType)
     {
     case 1: return new UIXmlEditTool;
+    case 3: return new UIMenu;
+    case 5: return new UIComboBoxList;
     case 8:
     case 9: return new UIMessageBox;
-    case 11: return new UIMenu;
     case 110: return new UIComboBoxListEx;
     case 106: return new UISubmenu;
     default: return new UIGameFrame;

@@ -14,6 +14,7 @@
 #include "client/ui/core/UIControlFactory.h"
 #include "client/ui/core/UIEventNames.h"
 #include "client/ui/core/UIFrame.h"
+#include "client/ui/core/UIMenu.h"
 #include "client/ui/core/UISurface.h"
 #include "client/ui/core/UIXmlFrame.h"
 #include "client/ui/core/UIXmlLayout.h"
@@ -152,8 +153,15 @@ UIWindow* UIManager::BuildBuiltInWindow(int32_t uiid, int32_t x, int32_t y)
         icon->Create(x - 16, y - 16, 32, 32);
         return icon;
     }
-    // The menu and the layout tool load the layouts of their own frame types.
-    const int frameType = uiid == UIID_MENU ? 11 : (uiid == UIID_XML_EDIT_TOOL ? 1 : UIBuiltInFrameType(uiid));
+    // The menu is made here and loads the layout of its own frame type when it opens.
+    if (uiid == UIID_MENU)
+    {
+        auto* menu = new UIMenu;
+        menu->Open(x, y, 0);
+        return menu;
+    }
+    // The layout tool loads the layout of its own frame type.
+    const int frameType = uiid == UIID_XML_EDIT_TOOL ? 1 : UIBuiltInFrameType(uiid);
     if (frameType == 0)
         return nullptr;
     UIFrame* frame = CreateFrameByTypeId(frameType);

@@ -31,7 +31,7 @@ void UIManager::AddWhisperChat(int32_t, int32_t, const char* name, const char* t
     UIWindow* window = FindWhisperWindow(name);
     if (!window)
     {
-        const bool popup = CGameInfo::Exists() && CGameInfo::Get()->IsWhisperPopup() != 0;
+        const bool popup = CGameInfo::Exists() && CGameInfo::Get()->GetPopupWhisperWindow() != 0;
         if (!popup && !forceOpen)
             return;
         // Whispers from ever new names cannot cover the screen with windows.

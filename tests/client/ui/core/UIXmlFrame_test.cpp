@@ -1,11 +1,16 @@
+#include "client/ui/UIComboBoxListEx.h"
 #include "client/ui/UIGameFrame.h"
+#include "client/ui/UISubmenu.h"
+#include "client/ui/UIXmlEditTool.h"
 #include "UiWindowTestSupport.h"
 
 #include "client/ui/core/UISingleLineEditControl.h"
 #include "client/ui/core/UITextButton.h"
 #include "client/ui/core/LuaBinder.h"
 #include "client/ui/core/LuaScriptHost.h"
+#include "client/ui/core/UIComboBoxList.h"
 #include "client/ui/core/UIControlFactory.h"
+#include "client/ui/core/UIMenu.h"
 #include "client/ui/core/UIMessageBox.h"
 #include "client/ui/core/UIXmlFrame.h"
 #include "client/ui/core/UIXmlLayout.h"
@@ -15,7 +20,10 @@
 #include <tinyxml.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
+#include <typeindex>
+#include <typeinfo>
 #include <vector>
 
 namespace
@@ -326,14 +334,28 @@ TEST_F(UIXmlFrameTest, FactoriesByNameAndType)
     const size_t before = ConsoleLines().size();
     EXPECT_EQ(CreateControlByTypeId(88), nullptr);
     EXPECT_EQ(ConsoleLines().size(), before + 1);
-    for (int type : {0, 2, 500})
+}
+
+TEST_F(UIXmlFrameTest, EachFrameTypeBuildsItsOwnClassAndEveryOtherAGameFrame)
+{
+    struct Case
     {
-        UIFrame* f = CreateFrameByTypeId(type);
-        EXPECT_NE(dynamic_cast<UIGameFrame*>(f), nullptr) << type;
-        delete f;
+        int type;
+        std::type_index built;
+    };
+    const Case cases[] = {
+        {1, typeid(UIXmlEditTool)},      {3, typeid(UIMenu)},        {5, typeid(UIComboBoxList)},
+        {8, typeid(UIMessageBox)},       {9, typeid(UIMessageBox)},  {106, typeid(UISubmenu)},
+        {110, typeid(UIComboBoxListEx)}, {0, typeid(UIGameFrame)},   {2, typeid(UIGameFrame)},
+        {4, typeid(UIGameFrame)},        {10, typeid(UIGameFrame)},  {11, typeid(UIGameFrame)},
+        {50, typeid(UIGameFrame)},       {120, typeid(UIGameFrame)}, {500, typeid(UIGameFrame)},
+        {-1, typeid(UIGameFrame)},
+    };
+    for (const Case& c : cases)
+    {
+        std::unique_ptr<UIFrame> frame(CreateFrameByTypeId(c.type));
+        ASSERT_NE(frame, nullptr) << c.type;
+        EXPECT_EQ(std::type_index(typeid(*frame)), c.built) << c.type << " built " << typeid(*frame).name();
     }
-    UIFrame* box = CreateFrameByTypeId(9);
-    EXPECT_NE(dynamic_cast<UIMessageBox*>(box), nullptr);
-    delete box;
 }
 } // namespace
