@@ -8,6 +8,8 @@
 //   sky_clouds     puffs of kCloudColor1 moving with Clound1SpeedOffset, darker at night
 //   sky_far_clouds a band of kFarCloudColor moving with fFarCloundSpeedOffsetX
 //   water_sky      the sky seen from under water: mostly the water's own blue-green
+// The sky takes no fixed-function fog: each pass switches it off, whatever the draw before it
+// left on (the terrain turns it on for its own draws).
 row_major float4x4 g_SkyWorldViewProj : WorldViewProj;
 float fTimeOfDay : GLOBAL = 0.0;
 float fVolumeFogAmount : GLOBAL = 0.0;
@@ -87,6 +89,7 @@ technique SkyStars < string ShaderName = "sky_stars"; int Implementation = 0; >
         ZEnable = false;
         ZWriteEnable = false;
         CullMode = None;
+        FogEnable = false;
     }
 }
 
@@ -102,6 +105,7 @@ technique SkyClouds < string ShaderName = "sky_clouds"; int Implementation = 0; 
         ZEnable = false;
         ZWriteEnable = false;
         CullMode = None;
+        FogEnable = false;
     }
 }
 
@@ -117,6 +121,7 @@ technique SkyFarClouds < string ShaderName = "sky_far_clouds"; int Implementatio
         ZEnable = false;
         ZWriteEnable = false;
         CullMode = None;
+        FogEnable = false;
     }
 }
 
@@ -130,5 +135,6 @@ technique WaterSky < string ShaderName = "water_sky"; int Implementation = 0; >
         ZEnable = false;
         ZWriteEnable = false;
         CullMode = None;
+        FogEnable = false;
     }
 }

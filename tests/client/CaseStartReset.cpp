@@ -2,14 +2,15 @@
 // before it in the same process: an empty console history (its newest 2000 lines would hide
 // what a case prints, and "nothing printed" checks would see nothing either way), no script
 // report remembered as already given, no window position an earlier case's windows stored, the
-// view distances the process began with (a case that ran the program leaves its preset's), and
-// no sound system that an earlier case's sounds made on first use and left behind.
+// view distances the process began with (a case that ran the program leaves its preset's), the
+// world fog switch on (a map without fog switches it off), and no sound system that an earlier case's sounds made on first use and left behind.
 #include "ProgramViewDistances.h"
 #include "client/script/LuaGlueFrame.h"
 #include "client/script/LuaGlueUtil.h"
 #include "client/sound/FmodSystem.h"
 #include "client/sound/SoundHelperEx.h"
 #include "client/tables/UiLocationInfo.h"
+#include "client/terrain/FogShaderConstants.h"
 #include "client/ui/core/UIManager.h"
 
 #include <gtest/gtest.h>
@@ -26,6 +27,7 @@ public:
         LuaGlueResetReports();
         LuaGlue::ResetAlertReports();
         CUiLocationInfo::Clear();
+        g_worldFogEnabled = 1;
         if (PeekSoundSystem())
             ShutdownSoundSystem();
     }

@@ -77,14 +77,17 @@ bool WriteModel(const SampleModel& model, const std::filesystem::path& path)
     return kStream.Save(path.string().c_str());
 }
 // The sky dome: three strip meshes named as the sky-dome list names them, drawn in this order
-// around the camera. "stars" is the whole vertex-coloured sphere of radius 1000, pale at the
+// around the camera. "stars" is the whole vertex-coloured sphere of radius 3500, pale at the
 // horizon, deep blue at the zenith and fading below the horizon to a dim ground haze; "clouds"
 // is a faint white cap over it and "farclouds" a faint band along the horizon, both blended
 // over the sphere. Each row of a mesh is one strip; texture set 0 runs once around (u) and from
 // the mesh's lowest to its highest row (v). They light themselves (emissive vertex colours), are
-// seen from inside (both faces) and write no depth.
+// seen from inside (both faces) and write no depth. The dome is drawn in the far pass, whose
+// camera sees from the far-terrain near plane (the far plane less 350: 1850, or 2650 with the far
+// view setting) to the far-terrain far plane (4120): every band lies between the two, or the
+// cull drops the dome whole and the sky shows only the fog colour.
 constexpr int kDomeSegments = 24;
-constexpr float kDomeRadius = 1000.0f;
+constexpr float kDomeRadius = 3500.0f;
 
 struct SDomeBand
 {

@@ -607,7 +607,9 @@ void CClientTerrainDivision2::SetFog(bool enabled, const float color[3], float f
         ms_fog.end = e;
         ms_fog.density = 1.0f / d;
     }
-    // The world's current fog: what UpdateFogShaderConstants gives back to the shaders.
+    // The world's current fog and its switch: what UpdateFogShaderConstants gives back to the
+    // shaders once a view that drew without fog restores the switch. A map without fog stays so.
+    g_worldFogEnabled = enabled ? 1 : 0;
     SWorldFogValues& world = GetWorldFogValues();
     for (int k = 0; k < 3; ++k)
         world.color[k] = ms_fog.color[k];

@@ -4,6 +4,7 @@
 #include "client/streaming/SectionMapDivision.h"
 #include "client/terrain/ClientTerrainDivision2.h"
 #include "client/terrain/ClientTerrainSectionDivision2.h"
+#include "client/terrain/FogShaderConstants.h"
 #include "engine/main/NiShaderFactory.h"
 #include "support/ShaderFactoryAside.h"
 #include "support/TerrainTestSupport.h"
@@ -275,6 +276,40 @@ TEST_F(TerrainQueryTest, FogIsPublishedAsGlobalConstants)
     CClientTerrainDivision2::SetFog(false, color, 0.5f, 100.0f, 500.0f, 0.0f);
     EXPECT_FALSE(fogOn());
     EXPECT_FLOAT_EQ(500.0f, value("fogStart")); // only the switch changes
+    for (const char* name : {"bFog", "fogStart", "fogEnd", "fogDensity", "fogColor"})
+        NiShaderFactory::ReleaseGlobalShaderConstant(name);
+}
+
+// The map's fog switch is the world's: a view that draws its own scene without fog (the
+// interface's rendered-texture view) saves the switch, clears it and restores it, and the fog
+// it gives back is the map's, on or off.
+TEST_F(TerrainQueryTest, AViewDrawnWithoutFogGivesTheMapsFogSwitchBack)
+{
+    ShaderFactoryAside aside;
+    NiShaderFactory factory;
+    const float zero[4] = {0, 0, 0, 0};
+    const bool off = false;
+    ASSERT_TRUE(NiShaderFactory::RegisterGlobalShaderConstant("bFog", 0, 1, &off));
+    for (const char* name : {"fogStart", "fogEnd", "fogDensity"})
+        ASSERT_TRUE(NiShaderFactory::RegisterGlobalShaderConstant(name, 0, 4, zero));
+    ASSERT_TRUE(NiShaderFactory::RegisterGlobalShaderConstant("fogColor", 0, 16, zero));
+    auto fogOn = [] {
+        return *static_cast<const bool*>(NiShaderFactory::GetGlobalShaderConstantEntry("bFog")->GetDataSource());
+    };
+    const float color[3] = {0.25f, 0.5f, 0.75f};
+    for (const bool mapFog : {true, false, true})
+    {
+        SCOPED_TRACE(mapFog);
+        CClientTerrainDivision2::SetFog(mapFog, color, 0.5f, 100.0f, 500.0f, 0.0f);
+        EXPECT_EQ(mapFog, g_worldFogEnabled != 0);
+        const uint8_t saved = g_worldFogEnabled;
+        g_worldFogEnabled = 0;
+        UpdateFogShaderConstants();
+        EXPECT_FALSE(fogOn()) << "the view's own pass";
+        g_worldFogEnabled = saved;
+        UpdateFogShaderConstants();
+        EXPECT_EQ(mapFog, fogOn()) << "after the view";
+    }
     for (const char* name : {"bFog", "fogStart", "fogEnd", "fogDensity", "fogColor"})
         NiShaderFactory::ReleaseGlobalShaderConstant(name);
 }

@@ -9,6 +9,7 @@
 #include "client/terrain/SkyDome.h"
 #include "client/terrain/SkyDomeList.h"
 #include "client/terrain/SkyManager.h"
+#include "client/terrain/support/SkyEffectScope.h"
 #include "client/util/DataPath.h"
 #include "client/world/GameCamera.h"
 #include "client/world/GameWorld.h"
@@ -82,6 +83,10 @@ TEST_F(LoginWorldSkyRender, TheSceneShowsItsSkyDomeThroughTheLoginCamera)
         if (!renderer.Create(desc))
             GTEST_SKIP() << "no drawing device: " << NiDX9Renderer::GetLastErrorString();
         renderer.SetBackgroundColor(0.0f, 0.0f, 0.0f);
+        // The program's sky effects put the sky at a fixed depth: the dome (radius 3500, drawn
+        // for the far pass of the game world) shows inside the login camera's far plane.
+        SkyEffectScope effects;
+        ASSERT_TRUE(effects.IsComplete());
         auto camera = std::make_unique<CGameCamera>();
         camera->Init();
         camera->SetScreenSize(64.0f, 64.0f);

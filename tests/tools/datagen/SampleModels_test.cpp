@@ -144,9 +144,10 @@ TEST_F(SampleModels, StopThePlayerWalkingIntoThem)
 } // namespace
 
 // The sky dome: three triangle-strip meshes named as the sky-dome list names them. "stars" is a
-// sphere of radius 1000 around its origin, coloured from a pale horizon to a blue zenith;
+// sphere of radius 3500 around its origin, coloured from a pale horizon to a blue zenith;
 // "clouds" and "farclouds" lie just inside it above the horizon and are blended over it. None
-// writes depth, so the scene covers them.
+// writes depth, so the scene covers them. The far pass draws it with the far-terrain planes
+// (near 1850, or 2650 with the far view setting; far 4120): every face lies between them.
 TEST_F(SampleModels, TheSkyDomeIsThreeNamedStripMeshesAroundTheCamera)
 {
     ASSERT_EQ(datagen::WriteSampleModels(m_dir.Path().string()), 5);
@@ -158,7 +159,8 @@ TEST_F(SampleModels, TheSkyDomeIsThreeNamedStripMeshesAroundTheCamera)
         const char* name;
         float radius;
         bool blended;
-    } kMeshes[] = {{"stars", 1000.0f, false}, {"clouds", 980.0f, true}, {"farclouds", 960.0f, true}};
+    } kMeshes[] = {{"stars", 3500.0f, false}, {"clouds", 3430.0f, true}, {"farclouds", 3360.0f, true}};
+    const float kFarPassNearest = 2650.0f, kFarPassFarthest = 4120.0f;
     for (unsigned int m = 0; m < 3; m++)
     {
         SCOPED_TRACE(kMeshes[m].name);
@@ -182,10 +184,23 @@ TEST_F(SampleModels, TheSkyDomeIsThreeNamedStripMeshesAroundTheCamera)
                 kHorizon = pkData->GetColors()[i];
             fLowest = std::min(fLowest, kPoint.z);
         }
+        // The nearest point of a face is about its centre (the faces are small).
+        float fNearestFace = 1e9f;
+        for (unsigned short t = 0; t < pkData->GetTriangleCount(); t++)
+        {
+            unsigned short i0 = 0, i1 = 0, i2 = 0;
+            pkData->GetTriangleIndices(t, i0, i1, i2);
+            const NiPoint3* pkV = pkData->GetVertices();
+            if (i0 == i1 || i1 == i2 || i0 == i2)
+                continue;
+            fNearestFace = std::min(fNearestFace, ((pkV[i0] + pkV[i1] + pkV[i2]) * (1.0f / 3.0f)).Length());
+        }
+        EXPECT_GT(fNearestFace, kFarPassNearest) << "beyond the far pass's near plane";
+        EXPECT_LT(kMeshes[m].radius, kFarPassFarthest) << "inside the far pass's far plane";
         if (m == 0)
         {
-            EXPECT_NEAR(fHighest, 1000.0f, 0.1f);
-            EXPECT_NEAR(fLowest, -1000.0f, 0.1f) << "the ground haze closes the sphere below";
+            EXPECT_NEAR(fHighest, 3500.0f, 0.1f);
+            EXPECT_NEAR(fLowest, -3500.0f, 0.1f) << "the ground haze closes the sphere below";
             EXPECT_GT(kHorizon.r, kZenith.r);
             EXPECT_GT(kZenith.b, kZenith.r);
         }
