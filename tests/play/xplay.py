@@ -293,12 +293,13 @@ class Hand:
     def xdotool(self, *args):
         subprocess.run(["xdotool"] + list(args), env=self.env, check=True)
 
-    def click(self, at):
+    def click(self, at, button=1):
+        """A press and release of a button (1 the left, 3 the right) at a point."""
         self.xdotool("mousemove", str(at[0]), str(at[1]))
         time.sleep(self.gap)
-        self.xdotool("mousedown", "1")
+        self.xdotool("mousedown", str(button))
         time.sleep(self.hold)
-        self.xdotool("mouseup", "1")
+        self.xdotool("mouseup", str(button))
         time.sleep(self.gap)
 
     def drag(self, start, end, steps=12, slower=1.0):
@@ -691,20 +692,29 @@ class Play:
         return elder
 
     def elder_blocks_the_way(self):
-        """The player walks at the elder from one of his corners and does not pass through him: it
-        stops in front of him (the stops the server hears)."""
-        elder = self.go_to_elder_corner()
+        """The player walks straight at the elder's front and does not pass through him: it stops
+        at his face (the stops the server hears). His model's box is 6 units across, the player's
+        capsule 2 in radius: a body meeting a box at a slant slides along its face as it should,
+        and, met at a corner, round it; so the walk starts in front of him, aimed at his middle,
+        and lasts long enough to reach him and press against him a moment, not to slide off."""
+        elder = self.elder_stands()
+        if not self.stops():
+            self.walk("a first walk", 0.3)
+        # He faces south: his front is the side of smaller y.
+        self.go_to((elder[0], elder[1] - 24), 4)
+        self.aim_at(elder, tolerance=math.radians(4))
         start = self.stops()[-1]
-        end = self.walk("the walk into the elder", 3.0)
         towards = (elder[0] - start[0], elder[1] - start[1])
         distance = math.hypot(*towards)
+        end = self.walk("the walk into the elder", (distance + 12) / WALK_SPEED)
         along = ((end[0] - start[0]) * towards[0] + (end[1] - start[1]) * towards[1]) / distance
         gap = math.hypot(elder[0] - end[0], elder[1] - end[1])
         self.screen.grab(os.path.join(self.out, "12_elder_blocks.png"))
-        # Unhindered, three seconds' walk would take the player far past him.
-        if along >= distance or gap > distance:
-            raise PlayFailed("step 12_elder_blocks: the player walked %.0f towards the elder %.0f away and ended %.0f "
-                             "from him" % (along, distance, gap))
+        # Stopped at his face: his box reaches 3 from his middle, the capsule 2 from the player's;
+        # unhindered, the walk would have taken the player 12 past his middle.
+        if along >= distance - 3 or gap > 10 or end[1] >= elder[1] - 3:
+            raise PlayFailed("step 12_elder_blocks: the player walked %.0f towards the elder %.0f away and ended %.1f "
+                             "from him at (%.1f, %.1f), not at his face" % (along, distance, gap, end[0], end[1]))
         log("step 12_elder_blocks: walking at the elder from %.0f away, the player stopped %.1f from his middle" %
             (distance, gap))
 
@@ -741,23 +751,29 @@ class Play:
         return n, (ELDER_VIEW[0] + xs // n, ELDER_VIEW[1] + top + 20), wide
 
     def elder_turns_to_talk(self):
-        """Standing at the elder's corner, a click on him talks to him (351 at the server): the
+        """Standing at the elder's corner, a right click on him talks to him (351 at the server): the
         talk window shows his words, and he turns to face the player. His foot is square and he
         faced south, the player came at him along a diagonal: before, he showed the camera a
         corner, turned he shows it a face, and his figure on the screen narrows (by the square
         root of two, for a view straight along the diagonal)."""
-        self.go_to_elder_corner()
-        before = [(0, None, 0)]
-        self.wait_for("the elder in view", lambda: before.__setitem__(0, self.elder_figure("12_elder_before"))
-                      or before[0][0] > 0, 10)
-        n, at, wide = before[0]
-        log("the elder in view at %s, %d pixels wide" % (at, wide))
+        def in_view():
+            # The hand away from the world, so that it hides nothing of him.
+            self.hand.xdotool("mousemove", "512", "690")
+            self.go_to_elder_corner()
+            before = [(0, None, 0)]
+            self.wait_for("the elder in view", lambda: before.__setitem__(0, self.elder_figure("12_elder_before"))
+                          or before[0][0] > 0, 10)
+            log("the elder in view at %s, %d pixels wide" % (before[0][1], before[0][2]))
+            return before[0]
         tries = 3
         for attempt in range(tries):
+            n, at, wide = in_view()
+            stops = len(self.stops())
             # As for the corpse: the hand rests on him before it clicks.
             self.hand.xdotool("mousemove", str(at[0]), str(at[1]))
             time.sleep(1.0 * self.slow)
-            self.hand.click(at)
+            # A left click only chooses him; the right one talks to him.
+            self.hand.click(at, button=3)
             last = attempt == tries - 1
             try:
                 self.wait_received("the elder clicked to talk to him", 351, 10 if last else 3)
@@ -765,8 +781,13 @@ class Play:
             except PlayFailed:
                 if last:
                     raise
-                log("the elder clicked to talk to him: not yet, clicked again")
-                n, at, wide = self.elder_figure("12_elder_before")
+                # A click that missed him (the camera turned in the frame of the press) walks the
+                # player to the ground behind him: where it stops, it goes back to his corner.
+                log("the elder clicked to talk to him: not yet, clicked again from his corner")
+                try:
+                    self.wait_for("the walk the missed click started", lambda: len(self.stops()) > stops, 10)
+                except PlayFailed:
+                    pass
         # The hand leaves him, so that his figure is not hidden under the cursor.
         self.hand.xdotool("mousemove", "512", "690")
         self.step("12_elder_talk", share=0.06, regions=[TALK_WINDOW])
@@ -1197,9 +1218,9 @@ class Play:
         time.sleep(0.3 * self.slow)
         self.press_until("11_map", lambda: self.hand.key("m"), share=0.06, regions=[WORLD_MAP])
         self.map_follows_the_player()
-        if self.args.elder:
-            self.elder_turns_to_talk()
-            self.elder_blocks_the_way()
+        # The elder: talked to, he turns to the player; walked at, he blocks the way.
+        self.elder_turns_to_talk()
+        self.elder_blocks_the_way()
 
         # Quit from the system menu: the program closes by itself.
         self.press_until("12_system_menu", lambda: self.hand.chord("alt", "s"), share=0.06, regions=[SYSTEM_MENU])
@@ -1235,9 +1256,6 @@ def main():
     parser.add_argument("--out", default=None)
     parser.add_argument("--slow", type=float, default=1.0, help="time factor for a slow (sanitized) build")
     parser.add_argument("--soak", type=int, default=0, help="seconds to walk about in the world before the chat")
-    parser.add_argument("--elder", action="store_true",
-                        help="talk to the elder and walk at him before quitting: he must turn to the player and "
-                             "block the way (not yet reliable)")
     args = parser.parse_args()
     args.build = os.path.abspath(args.build)
     args.out = os.path.abspath(args.out or os.path.join(args.build, "xplay"))
