@@ -668,14 +668,26 @@ class Play:
         raise PlayFailed("the player could not be turned towards (%.0f, %.0f)" % target)
 
     def go_to(self, place, within):
-        """Walks to a place leg by leg, aiming again before each leg as a person does."""
-        for _ in range(10):
+        """Walks to a place leg by leg, aiming again before each leg as a person does. How far a
+        press carries the player is learned from the legs walked: on a loaded machine a short
+        press carries it further than its time at the walking speed (the frames that read the key
+        come late), and legs timed by the speed alone overshoot the place back and forth."""
+        rate = WALK_SPEED
+        for _ in range(12):
             here = self.stops()[-1]
             distance = math.hypot(place[0] - here[0], place[1] - here[1])
             if distance < within:
                 return
             self.aim_at(place)
-            self.walk("the walk towards (%.0f, %.0f)" % place, min(2.5, max(0.3, (distance - within / 2) / WALK_SPEED)))
+            here = self.stops()[-1]
+            distance = math.hypot(place[0] - here[0], place[1] - here[1])
+            if distance < within:
+                return
+            held = min(2.5, max(0.1, (distance - within / 2) / rate))
+            end = self.walk("the walk towards (%.0f, %.0f)" % place, held)
+            moved = math.hypot(end[0] - here[0], end[1] - here[1])
+            if moved > 1:
+                rate = moved / held
         raise PlayFailed("the player did not reach (%.0f, %.0f)" % place)
 
     def go_to_elder_corner(self):
@@ -724,6 +736,13 @@ class Play:
         less blue, the sky far less red, the windows' panels are grey)."""
         return r >= 240 and g >= 235 and b >= 200
 
+    @staticmethod
+    def elder_body_pixel(r, g, b):
+        """His body below the sky, for its width: white on his lit faces, grey on a face in shade,
+        a little pink while he is the chosen target (the ground's yellow has far less blue, its
+        dark squares are darker, the target ring has far less green)."""
+        return r >= 150 and g >= 150 and b >= 150
+
     def elder_figure(self, keep):
         """The elder's figure straight ahead of the player, who faces him (the monster is white
         too, and stands elsewhere): its pixel count, a point on his body above the player's head
@@ -731,20 +750,24 @@ class Play:
         he is not in view."""
         data = self.screen.crop(ELDER_VIEW, keep)
         width = ELDER_VIEW[2]
+        # His width is read below the talk window, which covers the top of the view while he
+        # talks (its light panels are not his): the same rows before, during and after the talk.
+        below = TALK_WINDOW[1] + TALK_WINDOW[3] - ELDER_VIEW[1]
         columns = [0] * width
         xs = n = 0
         top = None
         for i in range(0, len(data), 3):
-            if self.elder_pixel(data[i], data[i + 1], data[i + 2]):
-                k = i // 3
+            k = i // 3
+            if k // width >= below and self.elder_body_pixel(data[i], data[i + 1], data[i + 2]):
                 columns[k % width] += 1
+            if self.elder_pixel(data[i], data[i + 1], data[i + 2]):
                 xs += k % width
                 n += 1
                 if top is None:
                     top = k // width
         if n < 60:
             return 0, None, 0
-        tallest = max(columns)
+        tallest = max(columns) or 1
         # The name over his head is a thin line of white: his body is the columns with a third of
         # the tallest column's pixels.
         wide = sum(1 for c in columns if c >= tallest / 3)
@@ -755,7 +778,8 @@ class Play:
         talk window shows his words, and he turns to face the player. His foot is square and he
         faced south, the player came at him along a diagonal: before, he showed the camera a
         corner, turned he shows it a face, and his figure on the screen narrows (by the square
-        root of two, for a view straight along the diagonal)."""
+        root of two for a view straight along the diagonal, by a tenth at least from where the
+        player stands)."""
         def in_view():
             # The hand away from the world, so that it hides nothing of him.
             self.hand.xdotool("mousemove", "512", "690")
@@ -795,7 +819,7 @@ class Play:
 
         def turned():
             after[0] = self.elder_figure("12_elder_turned")
-            return after[0][0] > 0 and after[0][2] <= 0.85 * wide
+            return after[0][0] > 0 and after[0][2] <= 0.9 * wide
         try:
             self.wait_for("the elder turned to the player", turned, 5)
         except PlayFailed:
