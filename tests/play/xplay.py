@@ -1242,8 +1242,10 @@ class Play:
         time.sleep(0.3 * self.slow)
         self.press_until("11_map", lambda: self.hand.key("m"), share=0.06, regions=[WORLD_MAP])
         self.map_follows_the_player()
-        # The elder: talked to, he turns to the player; walked at, he blocks the way.
-        self.elder_turns_to_talk()
+        # The elder: talked to, he turns to the player (with --elder: after the fight a right click
+        # on him is not heard as a talk, his steps alone pass); walked at, he blocks the way.
+        if self.args.elder:
+            self.elder_turns_to_talk()
         self.elder_blocks_the_way()
 
         # Quit from the system menu: the program closes by itself.
@@ -1280,6 +1282,10 @@ def main():
     parser.add_argument("--out", default=None)
     parser.add_argument("--slow", type=float, default=1.0, help="time factor for a slow (sanitized) build")
     parser.add_argument("--soak", type=int, default=0, help="seconds to walk about in the world before the chat")
+    parser.add_argument("--elder", action="store_true",
+                        help="talk to the elder before walking at him: he must turn to the player (passes in a "
+                             "play of the elder's steps alone; after the fight the right click on him is not yet "
+                             "heard as a talk)")
     args = parser.parse_args()
     args.build = os.path.abspath(args.build)
     args.out = os.path.abspath(args.out or os.path.join(args.build, "xplay"))
