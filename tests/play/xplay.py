@@ -293,12 +293,13 @@ class Hand:
     def xdotool(self, *args):
         subprocess.run(["xdotool"] + list(args), env=self.env, check=True)
 
-    def click(self, at):
+    def click(self, at, button=1):
+        """A press and release of a button (1 the left, 3 the right) at a point."""
         self.xdotool("mousemove", str(at[0]), str(at[1]))
         time.sleep(self.gap)
-        self.xdotool("mousedown", "1")
+        self.xdotool("mousedown", str(button))
         time.sleep(self.hold)
-        self.xdotool("mouseup", "1")
+        self.xdotool("mouseup", str(button))
         time.sleep(self.gap)
 
     def drag(self, start, end, steps=12, slower=1.0):
@@ -667,14 +668,26 @@ class Play:
         raise PlayFailed("the player could not be turned towards (%.0f, %.0f)" % target)
 
     def go_to(self, place, within):
-        """Walks to a place leg by leg, aiming again before each leg as a person does."""
-        for _ in range(10):
+        """Walks to a place leg by leg, aiming again before each leg as a person does. How far a
+        press carries the player is learned from the legs walked: on a loaded machine a short
+        press carries it further than its time at the walking speed (the frames that read the key
+        come late), and legs timed by the speed alone overshoot the place back and forth."""
+        rate = WALK_SPEED
+        for _ in range(12):
             here = self.stops()[-1]
             distance = math.hypot(place[0] - here[0], place[1] - here[1])
             if distance < within:
                 return
             self.aim_at(place)
-            self.walk("the walk towards (%.0f, %.0f)" % place, min(2.5, max(0.3, (distance - within / 2) / WALK_SPEED)))
+            here = self.stops()[-1]
+            distance = math.hypot(place[0] - here[0], place[1] - here[1])
+            if distance < within:
+                return
+            held = min(2.5, max(0.1, (distance - within / 2) / rate))
+            end = self.walk("the walk towards (%.0f, %.0f)" % place, held)
+            moved = math.hypot(end[0] - here[0], end[1] - here[1])
+            if moved > 1:
+                rate = moved / held
         raise PlayFailed("the player did not reach (%.0f, %.0f)" % place)
 
     def go_to_elder_corner(self):
@@ -691,20 +704,29 @@ class Play:
         return elder
 
     def elder_blocks_the_way(self):
-        """The player walks at the elder from one of his corners and does not pass through him: it
-        stops in front of him (the stops the server hears)."""
-        elder = self.go_to_elder_corner()
+        """The player walks straight at the elder's front and does not pass through him: it stops
+        at his face (the stops the server hears). His model's box is 6 units across, the player's
+        capsule 2 in radius: a body meeting a box at a slant slides along its face as it should,
+        and, met at a corner, round it; so the walk starts in front of him, aimed at his middle,
+        and lasts long enough to reach him and press against him a moment, not to slide off."""
+        elder = self.elder_stands()
+        if not self.stops():
+            self.walk("a first walk", 0.3)
+        # He faces south: his front is the side of smaller y.
+        self.go_to((elder[0], elder[1] - 24), 4)
+        self.aim_at(elder, tolerance=math.radians(4))
         start = self.stops()[-1]
-        end = self.walk("the walk into the elder", 3.0)
         towards = (elder[0] - start[0], elder[1] - start[1])
         distance = math.hypot(*towards)
+        end = self.walk("the walk into the elder", (distance + 12) / WALK_SPEED)
         along = ((end[0] - start[0]) * towards[0] + (end[1] - start[1]) * towards[1]) / distance
         gap = math.hypot(elder[0] - end[0], elder[1] - end[1])
         self.screen.grab(os.path.join(self.out, "12_elder_blocks.png"))
-        # Unhindered, three seconds' walk would take the player far past him.
-        if along >= distance or gap > distance:
-            raise PlayFailed("step 12_elder_blocks: the player walked %.0f towards the elder %.0f away and ended %.0f "
-                             "from him" % (along, distance, gap))
+        # Stopped at his face: his box reaches 3 from his middle, the capsule 2 from the player's;
+        # unhindered, the walk would have taken the player 12 past his middle.
+        if along >= distance - 3 or gap > 10 or end[1] >= elder[1] - 3:
+            raise PlayFailed("step 12_elder_blocks: the player walked %.0f towards the elder %.0f away and ended %.1f "
+                             "from him at (%.1f, %.1f), not at his face" % (along, distance, gap, end[0], end[1]))
         log("step 12_elder_blocks: walking at the elder from %.0f away, the player stopped %.1f from his middle" %
             (distance, gap))
 
@@ -714,6 +736,13 @@ class Play:
         less blue, the sky far less red, the windows' panels are grey)."""
         return r >= 240 and g >= 235 and b >= 200
 
+    @staticmethod
+    def elder_body_pixel(r, g, b):
+        """His body below the sky, for its width: white on his lit faces, grey on a face in shade,
+        a little pink while he is the chosen target (the ground's yellow has far less blue, its
+        dark squares are darker, the target ring has far less green)."""
+        return r >= 150 and g >= 150 and b >= 150
+
     def elder_figure(self, keep):
         """The elder's figure straight ahead of the player, who faces him (the monster is white
         too, and stands elsewhere): its pixel count, a point on his body above the player's head
@@ -721,43 +750,54 @@ class Play:
         he is not in view."""
         data = self.screen.crop(ELDER_VIEW, keep)
         width = ELDER_VIEW[2]
+        # His width is read below the talk window, which covers the top of the view while he
+        # talks (its light panels are not his): the same rows before, during and after the talk.
+        below = TALK_WINDOW[1] + TALK_WINDOW[3] - ELDER_VIEW[1]
         columns = [0] * width
         xs = n = 0
         top = None
         for i in range(0, len(data), 3):
-            if self.elder_pixel(data[i], data[i + 1], data[i + 2]):
-                k = i // 3
+            k = i // 3
+            if k // width >= below and self.elder_body_pixel(data[i], data[i + 1], data[i + 2]):
                 columns[k % width] += 1
+            if self.elder_pixel(data[i], data[i + 1], data[i + 2]):
                 xs += k % width
                 n += 1
                 if top is None:
                     top = k // width
         if n < 60:
             return 0, None, 0
-        tallest = max(columns)
+        tallest = max(columns) or 1
         # The name over his head is a thin line of white: his body is the columns with a third of
         # the tallest column's pixels.
         wide = sum(1 for c in columns if c >= tallest / 3)
         return n, (ELDER_VIEW[0] + xs // n, ELDER_VIEW[1] + top + 20), wide
 
     def elder_turns_to_talk(self):
-        """Standing at the elder's corner, a click on him talks to him (351 at the server): the
+        """Standing at the elder's corner, a right click on him talks to him (351 at the server): the
         talk window shows his words, and he turns to face the player. His foot is square and he
         faced south, the player came at him along a diagonal: before, he showed the camera a
         corner, turned he shows it a face, and his figure on the screen narrows (by the square
-        root of two, for a view straight along the diagonal)."""
-        self.go_to_elder_corner()
-        before = [(0, None, 0)]
-        self.wait_for("the elder in view", lambda: before.__setitem__(0, self.elder_figure("12_elder_before"))
-                      or before[0][0] > 0, 10)
-        n, at, wide = before[0]
-        log("the elder in view at %s, %d pixels wide" % (at, wide))
+        root of two for a view straight along the diagonal, by a tenth at least from where the
+        player stands)."""
+        def in_view():
+            # The hand away from the world, so that it hides nothing of him.
+            self.hand.xdotool("mousemove", "512", "690")
+            self.go_to_elder_corner()
+            before = [(0, None, 0)]
+            self.wait_for("the elder in view", lambda: before.__setitem__(0, self.elder_figure("12_elder_before"))
+                          or before[0][0] > 0, 10)
+            log("the elder in view at %s, %d pixels wide" % (before[0][1], before[0][2]))
+            return before[0]
         tries = 3
         for attempt in range(tries):
+            n, at, wide = in_view()
+            stops = len(self.stops())
             # As for the corpse: the hand rests on him before it clicks.
             self.hand.xdotool("mousemove", str(at[0]), str(at[1]))
             time.sleep(1.0 * self.slow)
-            self.hand.click(at)
+            # A left click only chooses him; the right one talks to him.
+            self.hand.click(at, button=3)
             last = attempt == tries - 1
             try:
                 self.wait_received("the elder clicked to talk to him", 351, 10 if last else 3)
@@ -765,8 +805,13 @@ class Play:
             except PlayFailed:
                 if last:
                     raise
-                log("the elder clicked to talk to him: not yet, clicked again")
-                n, at, wide = self.elder_figure("12_elder_before")
+                # A click that missed him (the camera turned in the frame of the press) walks the
+                # player to the ground behind him: where it stops, it goes back to his corner.
+                log("the elder clicked to talk to him: not yet, clicked again from his corner")
+                try:
+                    self.wait_for("the walk the missed click started", lambda: len(self.stops()) > stops, 10)
+                except PlayFailed:
+                    pass
         # The hand leaves him, so that his figure is not hidden under the cursor.
         self.hand.xdotool("mousemove", "512", "690")
         self.step("12_elder_talk", share=0.06, regions=[TALK_WINDOW])
@@ -774,7 +819,7 @@ class Play:
 
         def turned():
             after[0] = self.elder_figure("12_elder_turned")
-            return after[0][0] > 0 and after[0][2] <= 0.85 * wide
+            return after[0][0] > 0 and after[0][2] <= 0.9 * wide
         try:
             self.wait_for("the elder turned to the player", turned, 5)
         except PlayFailed:
@@ -1197,9 +1242,11 @@ class Play:
         time.sleep(0.3 * self.slow)
         self.press_until("11_map", lambda: self.hand.key("m"), share=0.06, regions=[WORLD_MAP])
         self.map_follows_the_player()
+        # The elder: talked to, he turns to the player (with --elder: after the fight a right click
+        # on him is not heard as a talk, his steps alone pass); walked at, he blocks the way.
         if self.args.elder:
             self.elder_turns_to_talk()
-            self.elder_blocks_the_way()
+        self.elder_blocks_the_way()
 
         # Quit from the system menu: the program closes by itself.
         self.press_until("12_system_menu", lambda: self.hand.chord("alt", "s"), share=0.06, regions=[SYSTEM_MENU])
@@ -1236,8 +1283,9 @@ def main():
     parser.add_argument("--slow", type=float, default=1.0, help="time factor for a slow (sanitized) build")
     parser.add_argument("--soak", type=int, default=0, help="seconds to walk about in the world before the chat")
     parser.add_argument("--elder", action="store_true",
-                        help="talk to the elder and walk at him before quitting: he must turn to the player and "
-                             "block the way (not yet reliable)")
+                        help="talk to the elder before walking at him: he must turn to the player (passes in a "
+                             "play of the elder's steps alone; after the fight the right click on him is not yet "
+                             "heard as a talk)")
     args = parser.parse_args()
     args.build = os.path.abspath(args.build)
     args.out = os.path.abspath(args.out or os.path.join(args.build, "xplay"))
