@@ -79,7 +79,11 @@ test_ci() (
   # Settings the client keeps for the user (registry values) go to a scratch folder.
   export XDG_CONFIG_HOME="$PWD/build/ci/test-config"
   mkdir -p "$XDG_CONFIG_HOME"
-  export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}"
+  # The allocator keeps the memory it frees instead of handing it back to the system every few
+  # seconds: each such release is a round of madvise calls whose page-table flushes stop the
+  # calling thread for 50-250 ms on a virtual machine, in the middle of whatever it allocates
+  # (seen in the timed frames of the hostile cases: a chat line read in 111 ms).
+  export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0:allocator_release_to_os_interval_ms=-1}"
   export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
   cd build/ci
   if ! ctest --output-on-failure -j"$(nproc)" --timeout 300; then

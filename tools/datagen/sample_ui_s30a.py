@@ -20,6 +20,13 @@ def multiline(cls, name, x, y, w, h):
     return obj(cls, name, x, y, w, h, f'<UIStaticText text="" aligntype="0" textoffset="2 2">{FONT}</UIStaticText>')
 
 
+def dynamic_text(name, x, y, w, h):
+    """A text that takes the size of its text: it wraps at the layout's width, one line high at least."""
+    return obj("UIStaticTextMultilineOptionalDynamicSize", name, x, y, w, h,
+               f'<UIStaticText text="" aligntype="0" textoffset="2 2">{FONT}</UIStaticText>'
+               f'<UIStaticTextMultilineOptionalDynamicSize minSize="16" maxSize="{w}" />')
+
+
 def wall(name, x, y, w, h, inner="", image="controls\\frame_m.tga"):
     return obj("UIWallpaper", name, x, y, w, h,
                f'<UIWallpaper wallpaperfilename="{image}" tile="1" />' + inner)
@@ -122,7 +129,7 @@ def reward_slot(name, x, cls="UIWallpaper", own="", scripts=""):
 
 def quest_select_layout():
     page = (ui.scrollbar("PageScrollBar", 262, 0, 200)
-            + multiline("UIStaticTextMultilineOptionalDynamicSize", "dialogText", 0, 0, 256, 60)
+            + dynamic_text("dialogText", 0, 0, 256, 60)
             + wall("DialogSeparator", 0, 0, 256, 6) + wall("BasicReward", 0, 0, 256, 18))
     for name in ("IconLifeEXP", "IconCombatEXP", "IconPeder", "IconRant"):
         page += wall(name, 4 if "EXP" in name or name == "IconPeder" else 100, 0, 14, 14)
@@ -160,7 +167,7 @@ def talk_layout():
              + text("QuestLevel", 20, 2, 24, cls="UIStaticTextOptional")
              + text("QuestChoiceText", 48, 2, 190, cls="UIStaticTextOptional"))
     page = (ui.scrollbar("PageScrollBar", 262, 0, 200)
-            + multiline("UIStaticTextMultilineOptionalDynamicSize", "dialogText", 0, 0, 256, 60)
+            + dynamic_text("dialogText", 0, 0, 256, 60)
             + wall("DialogSeparator", 0, 0, 256, 6) + wall("QuestSeparator", 0, 0, 256, 6)
             + obj("UIImageRadioButton", "DialogChoice", 4, 0, 248, 18,
                   RADIO + '<UIImageRadioButton StoreMakeInfo="1" />' + dialog,

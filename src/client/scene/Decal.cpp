@@ -182,13 +182,18 @@ void CDecal::Reinit(float width, float length, int32_t maxModelVertexCount, floa
                     const NiColorA& color)
 {
     Release();
+    ForgetPlacement();
+    Init(width, length, maxModelVertexCount, depth, textureName, color);
+}
+
+void CDecal::ForgetPlacement()
+{
     m_lastTerrainPos = DECAL_NO_POSITION;
     m_lastModelPos = DECAL_NO_POSITION;
     startCellX = -1000;
     endCellX = 1000;
     startCellY = -1000;
     endCellY = 1000;
-    Init(width, length, maxModelVertexCount, depth, textureName, color);
 }
 
 bool CDecal::Recycle(float width, float length, int32_t maxModelVertexCount, float depth, const char* textureName,
@@ -202,12 +207,7 @@ bool CDecal::Recycle(float width, float length, int32_t maxModelVertexCount, flo
     m_normal = NiPoint3(0.0f, 0.0f, 1.0f);
     m_uAxis = NiPoint3(-1.0f, 0.0f, 0.0f);
     m_vAxis = m_normal.Cross(m_uAxis);
-    m_lastTerrainPos = DECAL_NO_POSITION;
-    m_lastModelPos = DECAL_NO_POSITION;
-    startCellX = -1000;
-    endCellX = 1000;
-    startCellY = -1000;
-    endCellY = 1000;
+    ForgetPlacement();
     SetColor(color);
     return true;
 }

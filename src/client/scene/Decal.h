@@ -150,6 +150,9 @@ protected:
     NiTriShapePtr m_spModelShape;
     NiTriShapePtr m_spTerrainShape;
 
+    // The next SetPosition builds both parts again: no last position, no cell range.
+    void ForgetPlacement();
+
     std::unique_ptr<NiPoint3[]> m_terrainVertices;
     std::unique_ptr<NiColorA[]> m_terrainColors;
     std::unique_ptr<NiPoint2[]> m_terrainUVs;

@@ -592,10 +592,12 @@ std::vector<std::string> HostileQuickSlots(const std::string& text)
 // length takes many seconds).
 constexpr int64_t kHostileLongTextFrameMs = 2000;
 // The packet work of one frame, in the thread's own time (the machine may be shared): the poll's
-// budget is 8 ms, one packet may run past it. The sanitized program does the same work about twice
-// as slowly.
+// budget is 8 ms, one packet may run past it. The sanitized program does the same work two to three
+// times as slowly: the first notice builds its window from the layout within its poll, 35 ms
+// under the sanitizers. (./test.sh keeps AddressSanitizer's allocator from handing memory back to
+// the system, which stops a thread for 50-250 ms at a time on a virtual machine.)
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr double kHostileFloodPollMs = 32.0;
+constexpr double kHostileFloodPollMs = 48.0;
 #else
 constexpr double kHostileFloodPollMs = 16.0;
 #endif

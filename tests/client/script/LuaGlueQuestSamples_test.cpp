@@ -4,6 +4,7 @@
 
 #include "client/game/GameInfo.h"
 #include "client/net/GameProxy.h"
+#include "client/ui/UIStaticTextMultilineNoScrollOptional.h"
 #include "platform/os/ByteOrder.h"
 
 #include <fstream>
@@ -87,6 +88,22 @@ TEST_F(LuaGlueQuestSamplesTest, EverySampleWindowHoldsWhatItsFunctionsFind)
         Sample(file);
         EXPECT_EQ(Run(calls), std::vector<std::string>{}) << file;
         EXPECT_EQ(TakeReports(), std::vector<std::string>{}) << file;
+    }
+}
+
+// The talk and quest windows' texts take the size of their text: the layout gives the largest
+// width they wrap at (without it the default of 10 pixels holds, a letter a line).
+TEST_F(LuaGlueQuestSamplesTest, TheTalkAndQuestTextsWrapAtTheirLayoutsWidth)
+{
+    for (const char* file : {"UITalk.xml", "UIQuestselect.xml"})
+    {
+        SCOPED_TRACE(file);
+        Sample(file);
+        auto* text = dynamic_cast<UIStaticTextMultilineOptionalDynamicSize*>(
+            frame->FindControl("UIStaticTextMultilineOptionalDynamicSize", "dialogText"));
+        ASSERT_NE(nullptr, text);
+        EXPECT_EQ(text->GetWidth(), text->GetMaxSize());
+        EXPECT_LE(text->GetMinSize(), 20);
     }
 }
 } // namespace

@@ -229,23 +229,45 @@ TEST_F(TerrainQueryTest, ShadersAreAppliedSixteenSectorsACall)
     EXPECT_NE(nullptr, terrain.GetSection(0, 2)->GetGrid()->GetProperty(NiProperty::TEXTURING));
 }
 
+namespace
+{
+// The fog's global shader constants, registered for a case and released after it.
+struct FogConstants
+{
+    bool registered = true;
+    FogConstants()
+    {
+        const float zero[4] = {0, 0, 0, 0};
+        const bool off = false;
+        registered = NiShaderFactory::RegisterGlobalShaderConstant("bFog", 0, 1, &off);
+        for (const char* name : {"fogStart", "fogEnd", "fogDensity"})
+            registered = NiShaderFactory::RegisterGlobalShaderConstant(name, 0, 4, zero) && registered;
+        registered = NiShaderFactory::RegisterGlobalShaderConstant("fogColor", 0, 16, zero) && registered;
+    }
+    ~FogConstants()
+    {
+        for (const char* name : {"bFog", "fogStart", "fogEnd", "fogDensity", "fogColor"})
+            NiShaderFactory::ReleaseGlobalShaderConstant(name);
+    }
+    FogConstants(const FogConstants&) = delete;
+    FogConstants& operator=(const FogConstants&) = delete;
+    static bool On()
+    {
+        return *static_cast<const bool*>(NiShaderFactory::GetGlobalShaderConstantEntry("bFog")->GetDataSource());
+    }
+};
+} // namespace
+
 TEST_F(TerrainQueryTest, FogIsPublishedAsGlobalConstants)
 {
     ShaderFactoryAside aside;
     NiShaderFactory factory;
-    const float zero[4] = {0, 0, 0, 0};
-    const bool off = false;
-    ASSERT_TRUE(NiShaderFactory::RegisterGlobalShaderConstant("bFog", 0, 1, &off));
-    for (const char* name : {"fogStart", "fogEnd", "fogDensity"})
-        ASSERT_TRUE(NiShaderFactory::RegisterGlobalShaderConstant(name, 0, 4, zero));
-    ASSERT_TRUE(NiShaderFactory::RegisterGlobalShaderConstant("fogColor", 0, 16, zero));
+    FogConstants constants;
+    ASSERT_TRUE(constants.registered);
     auto value = [](const char* name) {
         float f = 0;
         std::memcpy(&f, NiShaderFactory::GetGlobalShaderConstantEntry(name)->GetDataSource(), 4);
         return f;
-    };
-    auto fogOn = [] {
-        return *static_cast<const bool*>(NiShaderFactory::GetGlobalShaderConstantEntry("bFog")->GetDataSource());
     };
     struct SRow
     {
@@ -263,7 +285,7 @@ TEST_F(TerrainQueryTest, FogIsPublishedAsGlobalConstants)
     {
         SCOPED_TRACE(row.f);
         CClientTerrainDivision2::SetFog(true, color, row.f, row.n, row.e, 123.0f);
-        EXPECT_TRUE(fogOn());
+        EXPECT_TRUE(FogConstants::On());
         EXPECT_FLOAT_EQ(row.start, value("fogStart"));
         EXPECT_FLOAT_EQ(row.end, value("fogEnd"));
         EXPECT_FLOAT_EQ(row.density, value("fogDensity"));
@@ -274,10 +296,8 @@ TEST_F(TerrainQueryTest, FogIsPublishedAsGlobalConstants)
     EXPECT_EQ(0.75f, published[2]);
     EXPECT_EQ(0.0f, published[3]);
     CClientTerrainDivision2::SetFog(false, color, 0.5f, 100.0f, 500.0f, 0.0f);
-    EXPECT_FALSE(fogOn());
+    EXPECT_FALSE(FogConstants::On());
     EXPECT_FLOAT_EQ(500.0f, value("fogStart")); // only the switch changes
-    for (const char* name : {"bFog", "fogStart", "fogEnd", "fogDensity", "fogColor"})
-        NiShaderFactory::ReleaseGlobalShaderConstant(name);
 }
 
 // The map's fog switch is the world's: a view that draws its own scene without fog (the
@@ -287,15 +307,8 @@ TEST_F(TerrainQueryTest, AViewDrawnWithoutFogGivesTheMapsFogSwitchBack)
 {
     ShaderFactoryAside aside;
     NiShaderFactory factory;
-    const float zero[4] = {0, 0, 0, 0};
-    const bool off = false;
-    ASSERT_TRUE(NiShaderFactory::RegisterGlobalShaderConstant("bFog", 0, 1, &off));
-    for (const char* name : {"fogStart", "fogEnd", "fogDensity"})
-        ASSERT_TRUE(NiShaderFactory::RegisterGlobalShaderConstant(name, 0, 4, zero));
-    ASSERT_TRUE(NiShaderFactory::RegisterGlobalShaderConstant("fogColor", 0, 16, zero));
-    auto fogOn = [] {
-        return *static_cast<const bool*>(NiShaderFactory::GetGlobalShaderConstantEntry("bFog")->GetDataSource());
-    };
+    FogConstants constants;
+    ASSERT_TRUE(constants.registered);
     const float color[3] = {0.25f, 0.5f, 0.75f};
     for (const bool mapFog : {true, false, true})
     {
@@ -305,11 +318,9 @@ TEST_F(TerrainQueryTest, AViewDrawnWithoutFogGivesTheMapsFogSwitchBack)
         const uint8_t saved = g_worldFogEnabled;
         g_worldFogEnabled = 0;
         UpdateFogShaderConstants();
-        EXPECT_FALSE(fogOn()) << "the view's own pass";
+        EXPECT_FALSE(FogConstants::On()) << "the view's own pass";
         g_worldFogEnabled = saved;
         UpdateFogShaderConstants();
-        EXPECT_EQ(mapFog, fogOn()) << "after the view";
+        EXPECT_EQ(mapFog, FogConstants::On()) << "after the view";
     }
-    for (const char* name : {"bFog", "fogStart", "fogEnd", "fogDensity", "fogColor"})
-        NiShaderFactory::ReleaseGlobalShaderConstant(name);
 }
