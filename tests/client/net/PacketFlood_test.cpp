@@ -7,6 +7,7 @@
 #include <ctime>
 #include <cstring>
 #include <deque>
+#include <sys/resource.h>
 
 namespace
 {
@@ -18,13 +19,15 @@ constexpr double kFloodPollMs = 32.0;
 #else
 constexpr double kFloodPollMs = 16.0;
 #endif
-// The packet work of a poll is counted in the polling thread's own time: on a loaded machine the
-// wall clock also counts the time other processes had the core.
+// The packet work of a poll is counted in the polling thread's own user time: on a loaded machine
+// the wall clock also counts the time other processes had the core, and the kernel's time for the
+// thread (the page faults of fresh memory, a virtual machine's page-table flushes under load; one
+// poll of a loaded CI run took 47 ms so) is the machine's, not the packets'.
 double FloodThreadMilliseconds()
 {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1e6;
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return static_cast<double>(usage.ru_utime.tv_sec) * 1000.0 + static_cast<double>(usage.ru_utime.tv_usec) / 1e3;
 }
 
 // Received bytes waiting in memory, as the stream's receive queue holds them.
