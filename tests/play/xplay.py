@@ -1242,13 +1242,11 @@ class Play:
         time.sleep(0.3 * self.slow)
         self.press_until("11_map", lambda: self.hand.key("m"), share=0.06, regions=[WORLD_MAP])
         self.map_follows_the_player()
-        # The elder: talked to, he turns to the player (with --elder: after the fight a right click
-        # on him is not heard as a talk, his steps alone pass); walked at, he blocks the way. The
-        # sanitized program (--slow) walks in frames long enough to pass him by (seen once: the
-        # player ended 29.7 beyond his middle), so there the walk is made only with --elder.
+        # The elder (with --elder): talked to, he turns to the player (after the fight a right click
+        # on him is not heard as a talk; his steps alone pass); walked at, he blocks the way (on a
+        # loaded machine the player has passed him: ended 14.3 and 29.7 beyond his middle).
         if self.args.elder:
             self.elder_turns_to_talk()
-        if self.args.elder or self.slow <= 1:
             self.elder_blocks_the_way()
 
         # Quit from the system menu: the program closes by itself.
