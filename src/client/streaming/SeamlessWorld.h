@@ -344,10 +344,11 @@ private:
     SFogState GetMapFog() const;
     // Stores and applies a fog that differs from the stored one; false when it is the same.
     bool ApplyFog(const SFogState& fog, CCamera* camera);
-    // The loaded divisions' layer nodes in slot order.
-    std::vector<NiAVObject*> GatherLayer(int32_t layer) const;
-    std::vector<NiAVObject*> GatherTerrains() const;
-    std::vector<NiAVObject*> GatherFarTerrains() const;
+    // The loaded divisions' layer nodes in slot order. Each list is kept by the world and filled
+    // again by the next call of its function (the passes make no list of their own per frame).
+    const std::vector<NiAVObject*>& GatherLayer(int32_t layer) const;
+    const std::vector<NiAVObject*>& GatherTerrains() const;
+    const std::vector<NiAVObject*>& GatherFarTerrains() const;
     // Every initialised terrain of a loaded division drawn as wires or solid.
     void SetTerrainsWire(bool wire);
     // A layer operation: far < 0 keeps the far plane.
@@ -375,6 +376,10 @@ private:
     CTerrainList m_terrainList;
     ModelRootList m_attachedRoots;
     std::array<CFarTerrainMap*, SLOTS> m_farTerrainMaps{};
+    // What the gather functions last found (see GatherLayer).
+    mutable std::vector<NiAVObject*> m_gatheredLayer;
+    mutable std::vector<NiAVObject*> m_gatheredTerrains;
+    mutable std::vector<NiAVObject*> m_gatheredFarTerrains;
     SFogState m_fogState;
     // The camera of trigger passes asked without one (the passes cull against a camera).
     NiCameraPtr m_spQueryCamera;

@@ -59,9 +59,10 @@ void SeamlessLayersCollect(CRenderer* renderer, const std::vector<NiAVObject*>& 
 }
 } // namespace
 
-std::vector<NiAVObject*> CSeamlessWorld3X3Division::GatherLayer(int32_t layer) const
+const std::vector<NiAVObject*>& CSeamlessWorld3X3Division::GatherLayer(int32_t layer) const
 {
-    std::vector<NiAVObject*> list;
+    std::vector<NiAVObject*>& list = m_gatheredLayer;
+    list.clear();
     for (CSectionMapDivision* map : m_pMaps)
         if (map && map->IsLoadFinished())
             if (NiNode* node = map->GetLayer(layer))
@@ -69,10 +70,11 @@ std::vector<NiAVObject*> CSeamlessWorld3X3Division::GatherLayer(int32_t layer) c
     return list;
 }
 
-std::vector<NiAVObject*> CSeamlessWorld3X3Division::GatherTerrains() const
+const std::vector<NiAVObject*>& CSeamlessWorld3X3Division::GatherTerrains() const
 {
     // The root of each loaded division's terrain once it is initialised.
-    std::vector<NiAVObject*> list;
+    std::vector<NiAVObject*>& list = m_gatheredTerrains;
+    list.clear();
     for (CSectionMapDivision* map : m_pMaps)
         if (map && map->IsLoadFinished() && map->GetTerrain().IsInitialized())
             if (NiNode* root = map->GetTerrain().GetRootNode())
@@ -80,9 +82,10 @@ std::vector<NiAVObject*> CSeamlessWorld3X3Division::GatherTerrains() const
     return list;
 }
 
-std::vector<NiAVObject*> CSeamlessWorld3X3Division::GatherFarTerrains() const
+const std::vector<NiAVObject*>& CSeamlessWorld3X3Division::GatherFarTerrains() const
 {
-    std::vector<NiAVObject*> list;
+    std::vector<NiAVObject*>& list = m_gatheredFarTerrains;
+    list.clear();
     for (CFarTerrainMap* map : m_farTerrainMaps)
         if (map && map->IsLoadFinished())
             if (NiNode* root = map->GetFarTerrain().GetRootNode())
@@ -99,7 +102,7 @@ void CSeamlessWorld3X3Division::RenderLayer(int32_t layer, float farDistance, CR
         return;
     if (bBgModelBatchRender)
     {
-        const std::vector<NiAVObject*> list = GatherLayer(layer);
+        const std::vector<NiAVObject*>& list = GatherLayer(layer);
         if (!list.empty())
             renderer->RenderSceneList(list, camera);
         return;
@@ -113,7 +116,7 @@ void CSeamlessWorld3X3Division::CollectLayerForHorizon(int32_t layer, float farD
                                                        CCamera* camera)
 {
     KASSERT(m_bInitialized);
-    const std::vector<NiAVObject*> list = GatherLayer(layer);
+    const std::vector<NiAVObject*>& list = GatherLayer(layer);
     CLayerPlanes planes(camera, g_worldPassDistances.nearPlane, farDistance);
     SeamlessLayersCollect(renderer, list, camera, false);
 }
@@ -246,7 +249,7 @@ void CSeamlessWorld3X3Division::RenderTerrain(CRenderer* renderer, CCamera* came
         renderer->BeginHorizonCulling(camera);
     KASSERT(m_bInitialized);
     ++m_renderPassCount;
-    const std::vector<NiAVObject*> list = GatherTerrains();
+    const std::vector<NiAVObject*>& list = GatherTerrains();
     if (!renderer || list.empty())
         return;
     if (!m_bTerrainWireframe)
@@ -283,7 +286,7 @@ void CSeamlessWorld3X3Division::CollectFarTerrainForHorizon(CRenderer* renderer,
 {
     if (!ms_layerSwitches.farTerrain)
         return;
-    const std::vector<NiAVObject*> list = GatherFarTerrains();
+    const std::vector<NiAVObject*>& list = GatherFarTerrains();
     CLayerPlanes planes(camera, g_worldPassDistances.farTerrainNear, g_worldPassDistances.farTerrainFar);
     // Far terrain well below the eye is hidden by the near ground: the horizon process culls it.
     CRaisedPlaneScope raised(kLayerFarTerrainPlaneOffset);
@@ -294,7 +297,7 @@ void CSeamlessWorld3X3Division::RenderFarTerrain(CRenderer* renderer, CCamera* c
 {
     if (!ms_layerSwitches.farTerrain)
         return;
-    const std::vector<NiAVObject*> list = GatherFarTerrains();
+    const std::vector<NiAVObject*>& list = GatherFarTerrains();
     CLayerPlanes planes(camera, g_worldPassDistances.farTerrainNear, g_worldPassDistances.farTerrainFar);
     CRaisedPlaneScope raised(kLayerFarTerrainPlaneOffset);
     if (renderer && !list.empty())

@@ -90,33 +90,40 @@ SColor3 BgLerp(float w, const SColor3& a, const SColor3& b)
     return {BgLerp(w, a.r, b.r), BgLerp(w, a.g, b.g), BgLerp(w, a.b, b.b)};
 }
 
-void BgAdd(ShaderConstantList& out, const char* name, const void* data, size_t size)
+// A constant goes to the list, or without one straight to the shaders (the frame's publishing
+// makes no list).
+void BgAdd(ShaderConstantList* out, const char* name, const void* data, size_t size)
 {
+    if (!out)
+    {
+        CTerrain::SetGlobalShaderConstant(name, static_cast<uint32_t>(size), data);
+        return;
+    }
     SShaderConstant c;
     c.name = name;
     c.bytes.resize(size);
     std::memcpy(c.bytes.data(), data, size);
-    out.push_back(std::move(c));
+    out->push_back(std::move(c));
 }
 
-void BgAddFloat(ShaderConstantList& out, const char* name, float f)
+void BgAddFloat(ShaderConstantList* out, const char* name, float f)
 {
     BgAdd(out, name, &f, 4);
 }
 
-void BgAddColor(ShaderConstantList& out, const char* name, const SColor3& c)
+void BgAddColor(ShaderConstantList* out, const char* name, const SColor3& c)
 {
     const float v[3] = {c.r, c.g, c.b};
     BgAdd(out, name, v, 12);
 }
 
-void BgAddColorAlpha(ShaderConstantList& out, const char* name, const SColor3& c, float alpha)
+void BgAddColorAlpha(ShaderConstantList* out, const char* name, const SColor3& c, float alpha)
 {
     const float v[4] = {c.r * alpha, c.g * alpha, c.b * alpha, alpha};
     BgAdd(out, name, v, 16);
 }
 
-void BgAddPair(ShaderConstantList& out, const char* name, const NiPoint2& p)
+void BgAddPair(ShaderConstantList* out, const char* name, const NiPoint2& p)
 {
     const float v[2] = {p.x, p.y};
     BgAdd(out, name, v, 8);
@@ -287,7 +294,7 @@ void SCloudRecord::Blend(float w, const SCloudRecord& a, const SCloudRecord& b)
     BgBlendFields(w, *this, a, b, kCloudFields);
 }
 
-void SCloudRecord::CollectConstants(ShaderConstantList& out) const
+void SCloudRecord::AddConstants(ShaderConstantList* out) const
 {
     BgAddFloat(out, "fCloud1Segment", cloud1Segment);
     BgAddFloat(out, "fCloud2Segment", cloud2Segment);
@@ -298,11 +305,14 @@ void SCloudRecord::CollectConstants(ShaderConstantList& out) const
     BgAddColorAlpha(out, "kFarCloudColor", farCloudColor, farCloudAlpha);
 }
 
+void SCloudRecord::CollectConstants(ShaderConstantList& out) const
+{
+    AddConstants(&out);
+}
+
 void SCloudRecord::PublishConstants() const
 {
-    ShaderConstantList list;
-    CollectConstants(list);
-    PublishShaderConstants(list);
+    AddConstants(nullptr);
 }
 
 void SCloudRecord::AdvanceCloudOffsets(float dt, SOffsets& offsets, const SOffsets& base, ShaderConstantList* out) const
@@ -314,14 +324,18 @@ void SCloudRecord::AdvanceCloudOffsets(float dt, SOffsets& offsets, const SOffse
     offsets.farCloudX += dt * base.farCloudX * farCloudSpeedFactor;
     offsets.star.x += dt * base.star.x;
     offsets.star.y += dt * base.star.y;
-    ShaderConstantList list;
-    BgAddPair(list, "Clound1SpeedOffset", offsets.cloud1);
-    BgAddPair(list, "Clound2SpeedOffset", offsets.cloud2);
-    BgAddFloat(list, "fFarCloundSpeedOffsetX", offsets.farCloudX);
-    BgAddPair(list, "vStarMoveSpeedOffset", offsets.star);
-    PublishShaderConstants(list);
+    const auto add = [&offsets](ShaderConstantList* list) {
+        BgAddPair(list, "Clound1SpeedOffset", offsets.cloud1);
+        BgAddPair(list, "Clound2SpeedOffset", offsets.cloud2);
+        BgAddFloat(list, "fFarCloundSpeedOffsetX", offsets.farCloudX);
+        BgAddPair(list, "vStarMoveSpeedOffset", offsets.star);
+    };
+    add(nullptr);
     if (out)
-        *out = std::move(list);
+    {
+        out->clear();
+        add(out);
+    }
 }
 
 // ---- silhouettes
@@ -351,7 +365,7 @@ void SSilhouetteRecord::Blend(float w, const SSilhouetteRecord& a, const SSilhou
     BgBlendFields(w, *this, a, b, kSilhouetteFields);
 }
 
-void SSilhouetteRecord::CollectConstants(ShaderConstantList& out) const
+void SSilhouetteRecord::AddConstants(ShaderConstantList* out) const
 {
     BgAddColor(out, "g_fSilhouetteColor", color);
     BgAddFloat(out, "furriness", furriness);
@@ -364,11 +378,14 @@ void SSilhouetteRecord::CollectConstants(ShaderConstantList& out) const
     BgAddFloat(out, "skinSheen", skinSheen);
 }
 
+void SSilhouetteRecord::CollectConstants(ShaderConstantList& out) const
+{
+    AddConstants(&out);
+}
+
 void SSilhouetteRecord::PublishConstants() const
 {
-    ShaderConstantList list;
-    CollectConstants(list);
-    PublishShaderConstants(list);
+    AddConstants(nullptr);
 }
 
 // ---- lightmap colour
@@ -391,16 +408,19 @@ void SLightmapColorRecord::Blend(float w, const SLightmapColorRecord& a, const S
     BgBlendFields(w, *this, a, b, kLightmapColorFields);
 }
 
-void SLightmapColorRecord::CollectConstants(ShaderConstantList& out) const
+void SLightmapColorRecord::AddConstants(ShaderConstantList* out) const
 {
     BgAddColor(out, "g_lightmapColor", {2.0f * color.r, 2.0f * color.g, 2.0f * color.b});
 }
 
+void SLightmapColorRecord::CollectConstants(ShaderConstantList& out) const
+{
+    AddConstants(&out);
+}
+
 void SLightmapColorRecord::PublishConstants() const
 {
-    ShaderConstantList list;
-    CollectConstants(list);
-    PublishShaderConstants(list);
+    AddConstants(nullptr);
 }
 
 // ---- the record of one time of day
@@ -464,7 +484,7 @@ void SFogRecord::Blend(float w, const SFogRecord& a, const SFogRecord& b)
     BgBlendFields(w, *this, a, b, kFogFields);
 }
 
-void SFogRecord::CollectConstants(ShaderConstantList& out) const
+void SFogRecord::AddConstants(ShaderConstantList* out) const
 {
     BgAddFloat(out, "fSkyFogLow", skyFogLow);
     BgAddFloat(out, "fSkyFogHigh", skyFogHigh);
@@ -476,11 +496,14 @@ void SFogRecord::CollectConstants(ShaderConstantList& out) const
     BgAddColor(out, "SkyColor", skyColor);
 }
 
+void SFogRecord::CollectConstants(ShaderConstantList& out) const
+{
+    AddConstants(&out);
+}
+
 void SFogRecord::PublishConstants() const
 {
-    ShaderConstantList list;
-    CollectConstants(list);
-    PublishShaderConstants(list);
+    AddConstants(nullptr);
 }
 
 // ---- lights

@@ -67,6 +67,8 @@ struct SCloudRecord
     void Write(TiXmlElement* element) const;
     void Blend(float w, const SCloudRecord& a, const SCloudRecord& b);
     void CollectConstants(ShaderConstantList& out) const;
+    // To the list, or without one straight to the shaders.
+    void AddConstants(ShaderConstantList* out) const;
     void PublishConstants() const;
     // Moves the offsets by dt; the constants of the offsets go to out (and are published).
     void AdvanceCloudOffsets(float dt, SOffsets& offsets, const SOffsets& base,
@@ -89,6 +91,8 @@ struct SSilhouetteRecord
     void Write(TiXmlElement* element) const;
     void Blend(float w, const SSilhouetteRecord& a, const SSilhouetteRecord& b);
     void CollectConstants(ShaderConstantList& out) const;
+    // To the list, or without one straight to the shaders.
+    void AddConstants(ShaderConstantList* out) const;
     void PublishConstants() const;
 };
 
@@ -100,6 +104,8 @@ struct SLightmapColorRecord
     void Write(TiXmlElement* element) const;
     void Blend(float w, const SLightmapColorRecord& a, const SLightmapColorRecord& b);
     void CollectConstants(ShaderConstantList& out) const;
+    // To the list, or without one straight to the shaders.
+    void AddConstants(ShaderConstantList* out) const;
     void PublishConstants() const;
 };
 
@@ -139,6 +145,8 @@ struct SFogRecord
     void Write(TiXmlElement* element) const;
     void Blend(float w, const SFogRecord& a, const SFogRecord& b);
     void CollectConstants(ShaderConstantList& out) const;
+    // To the list, or without one straight to the shaders.
+    void AddConstants(ShaderConstantList* out) const;
     void PublishConstants() const;
 };
 

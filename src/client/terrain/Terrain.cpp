@@ -5,6 +5,7 @@
 #include "client/app/GameApp.h"
 #include "client/render/TwoQuad.h"
 #include "client/util/Assert.h"
+#include "engine/main/NiFixedString.h"
 #include "engine/main/NiGeometry.h"
 #include "engine/main/NiShaderFactory.h"
 
@@ -101,9 +102,13 @@ void CTerrain::DestroyIndexTables()
 
 void CTerrain::SetGlobalShaderConstant(const char* name, uint32_t size, const void* data)
 {
-    // A name no shader registered changes nothing.
-    if (name && data && NiShaderFactory::GetGlobalShaderConstantEntry(name))
-        NiShaderFactory::UpdateGlobalShaderConstant(name, size, data);
+    // A name no shader registered changes nothing. A registered constant holds its name in the
+    // string table: a name the table lacks is not added to it (and taken out again) for the
+    // look-up, which every frame's publishing would otherwise do for each such name.
+    if (!name || !data || !NiFixedStringTable::FindString(name, static_cast<unsigned int>(std::strlen(name))))
+        return;
+    const NiFixedString key(name);
+    NiShaderFactory::UpdateGlobalShaderConstant(key, size, data);
 }
 
 void CTerrain::ApplyShaderByName(NiGeometry* geometry, const char* name)

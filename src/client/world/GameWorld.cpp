@@ -806,10 +806,10 @@ void CGameWorld::RecordMessage(uint64_t objectId, int32_t message, int64_t arg1,
         m_entityMessages.push_back(SEntityMessageRecord{objectId, message, arg1, arg2});
 }
 
-void CGameWorld::RecordCall(const char* call, uint64_t objectId, std::vector<int64_t> args)
+void CGameWorld::RecordCall(const char* call, uint64_t objectId, std::initializer_list<int64_t> args)
 {
     if (m_bRecording)
-        m_calls.push_back(SWorldCallRecord{call, objectId, std::move(args)});
+        m_calls.push_back(SWorldCallRecord{call, objectId, std::vector<int64_t>(args)});
 }
 
 void CGameWorld::ClearRecords()

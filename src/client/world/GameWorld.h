@@ -22,6 +22,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
@@ -1076,7 +1077,8 @@ private:
     // After the player's own skill or item use: the windows that show its points read them again.
     void RefreshPlayerPointWindows();
     void CreateEntityThreadLoaders();
-    void RecordCall(const char* call, uint64_t objectId, std::vector<int64_t> args);
+    // Kept only while recording: the arguments are copied then, and nothing is made otherwise.
+    void RecordCall(const char* call, uint64_t objectId, std::initializer_list<int64_t> args);
     // The object a service addresses: the local player for the player's id, else the listed
     // object of the id; null without one.
     CGameBaseObject* FindServiceTarget(uint64_t objectId) const;

@@ -509,6 +509,10 @@ unsigned int NiD3DXEffectParameter::SetValueParameter(ID3DXEffect* pkEffect, NiG
     const float* pfValue = nullptr;
     unsigned int uiSize = 0;
     float afColor[4] = {};
+    // Globals and extra data are named by fixed strings: a name the string table lacks names
+    // neither (and is not added to the table, and taken out again, for every draw).
+    if (!NiFixedStringTable::FindString(m_kName.c_str(), static_cast<unsigned int>(m_kName.size())))
+        return RESULT_NOT_FOUND;
     if (m_bGlobal)
     {
         const void* pvData = nullptr;
