@@ -88,7 +88,7 @@ void CRenderer::BeginHorizonCulling(CCamera* camera)
     }
     std::fill(m_horizon.columns.begin(), m_horizon.columns.end(), 0.0f);
     SSceneLists& lists = *m_spSceneLists;
-    lists.horizonCulledTerrainSectorMap.clear();
+    lists.ClearHorizonCulledTerrainSectors();
     lists.horizonCulledGeometryList.clear();
     lists.horizonCulledBatchRenderGeometrys.clear();
     lists.horizonCulledFarTerrainSectorList.clear();

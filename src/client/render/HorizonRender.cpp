@@ -50,11 +50,13 @@ void CRenderer::RenderHorizonCulledTerrainSectors()
     for (const auto& [terrain, list] : lists.horizonCulledTerrainSectorMap)
     {
         (void)terrain;
+        if (list.empty())
+            continue;
         ms_renderCount += static_cast<int32_t>(list.size());
         HorizonDrawAll(list);
         HorizonDrawTwoQuads(*this, list);
     }
-    lists.horizonCulledTerrainSectorMap.clear();
+    lists.ClearHorizonCulledTerrainSectors();
 }
 
 void CRenderer::RenderHorizonCulledGeometry()

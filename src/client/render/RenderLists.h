@@ -54,6 +54,8 @@ struct CRenderer::SSceneLists
     uint32_t billboardEffectDraws = 0;
 
     // Horizon-culled terrain by the terrain that owns the sector, models, far terrain, alpha.
+    // A terrain's entry stays, emptied, while it had sectors in the last frame (its list keeps
+    // its room); see ClearHorizonCulledTerrainSectors.
     std::map<const void*, std::vector<NiGeometry*>> horizonCulledTerrainSectorMap;
     std::vector<NiGeometry*> horizonCulledGeometryList;
     std::map<SBatchKey, std::vector<NiGeometry*>> horizonCulledBatchRenderGeometrys;
@@ -68,6 +70,29 @@ struct CRenderer::SSceneLists
     // Batches by key: drawn as one when the key has a second "ls" value and more than one geometry.
     std::map<SBatchKey, std::vector<NiGeometryPtr>> batchRenderMap;
     std::map<SBatchKey, std::vector<NiGeometryPtr>> batchRenderMap2;
+
+    // Whether no terrain has a horizon-culled sector listed.
+    bool NoHorizonCulledTerrainSectors() const
+    {
+        for (const auto& entry : horizonCulledTerrainSectorMap)
+            if (!entry.second.empty())
+                return false;
+        return true;
+    }
+    // Empties every terrain's list, keeping the entries (the lists are cleared more than once a
+    // frame); past MAX_KEPT_TERRAIN_ENTRIES terrains, those of terrains gone or out of view
+    // included, the entries go too.
+    static constexpr size_t MAX_KEPT_TERRAIN_ENTRIES = 32;
+    void ClearHorizonCulledTerrainSectors()
+    {
+        if (horizonCulledTerrainSectorMap.size() > MAX_KEPT_TERRAIN_ENTRIES)
+        {
+            horizonCulledTerrainSectorMap.clear();
+            return;
+        }
+        for (auto& entry : horizonCulledTerrainSectorMap)
+            entry.second.clear();
+    }
 };
 
 // One batch of the lists above: drawn as one batch when the key has a second "ls" value and the

@@ -620,7 +620,7 @@ void CRenderer::ClearRenderLists()
 {
     SSceneLists& lists = *m_spSceneLists;
     lists.portalSet.clear();
-    lists.horizonCulledTerrainSectorMap.clear();
+    lists.ClearHorizonCulledTerrainSectors();
     lists.horizonCulledGeometryList.clear();
     lists.horizonCulledBatchRenderGeometrys.clear();
     lists.horizonCulledFarTerrainSectorList.clear();

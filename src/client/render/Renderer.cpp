@@ -141,7 +141,7 @@ CRenderer::~CRenderer()
 {
     // Lists not drained by the frame: each named once.
     const SSceneLists& lists = *m_spSceneLists;
-    if (!lists.horizonCulledTerrainSectorMap.empty())
+    if (!lists.NoHorizonCulledTerrainSectors())
         KASSERT_AS(false, "m_horizonCulledTerrainSectorMap.empty()");
     if (!lists.horizonCulledGeometryList.empty())
         KASSERT_AS(false, "m_horizonCulledGeometryList.empty()");

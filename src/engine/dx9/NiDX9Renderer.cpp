@@ -141,11 +141,51 @@ NiDX9Renderer::~NiDX9Renderer()
     PurgeAllTextures(true);
     DestroyResourceManagers();
     m_spRenderState = nullptr;
+    ReleaseVertexDeclarations();
     if (m_pkD3DDevice9)
     {
         m_pkD3DDevice9->Release();
         m_pkD3DDevice9 = nullptr;
     }
+}
+
+IDirect3DVertexDeclaration9* NiDX9Renderer::AcquireVertexDeclaration(const D3DVERTEXELEMENT9* pkElements,
+                                                                     unsigned int uiCount)
+{
+    if (!pkElements || uiCount == 0 || !m_pkD3DDevice9)
+        return nullptr;
+    // Shader declarations are built on the main thread and, for precaching, on others.
+    std::lock_guard<std::mutex> kLock(m_kVertexDeclarationMutex);
+    for (const VertexDeclarationEntry& kEntry : m_kVertexDeclarations)
+    {
+        if (kEntry.kElements.size() == uiCount &&
+            std::memcmp(kEntry.kElements.data(), pkElements, uiCount * sizeof(D3DVERTEXELEMENT9)) == 0)
+        {
+            kEntry.pkDeclaration->AddRef();
+            return kEntry.pkDeclaration;
+        }
+    }
+    IDirect3DVertexDeclaration9* pkDeclaration = nullptr;
+    if (FAILED(m_pkD3DDevice9->CreateVertexDeclaration(pkElements, &pkDeclaration)) || !pkDeclaration)
+        return nullptr;
+    m_kVertexDeclarations.push_back(
+        VertexDeclarationEntry{std::vector<D3DVERTEXELEMENT9>(pkElements, pkElements + uiCount), pkDeclaration});
+    pkDeclaration->AddRef();
+    return pkDeclaration;
+}
+
+unsigned int NiDX9Renderer::GetVertexDeclarationCount() const
+{
+    std::lock_guard<std::mutex> kLock(m_kVertexDeclarationMutex);
+    return static_cast<unsigned int>(m_kVertexDeclarations.size());
+}
+
+void NiDX9Renderer::ReleaseVertexDeclarations()
+{
+    std::lock_guard<std::mutex> kLock(m_kVertexDeclarationMutex);
+    for (VertexDeclarationEntry& kEntry : m_kVertexDeclarations)
+        kEntry.pkDeclaration->Release();
+    m_kVertexDeclarations.clear();
 }
 
 NiDX9Renderer* NiDX9Renderer::Create(unsigned int uiWidth, unsigned int uiHeight, unsigned int uiUseFlags,

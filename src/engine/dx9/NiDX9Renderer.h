@@ -28,6 +28,7 @@ class NiD3DShaderInterface;
 class NiD3DVertexShader;
 
 #include <map>
+#include <mutex>
 #include <vector>
 
 class NiD3DGeometryGroupManager;
@@ -302,6 +303,13 @@ public:
     // The renderer lock, then the precache lock; released in the reverse order.
     void LockPrecacheMutex();
     void UnlockPrecacheMutex();
+
+    // The device's vertex declaration of the elements (up to and with the end element, uiCount
+    // of them), one for each list: every shader declaration of one vertex layout shares it. The
+    // caller gets a reference of its own; null when the device makes none. The renderer keeps
+    // its reference until it goes.
+    IDirect3DVertexDeclaration9* AcquireVertexDeclaration(const D3DVERTEXELEMENT9* pkElements, unsigned int uiCount);
+    unsigned int GetVertexDeclarationCount() const;
 
     // NiRenderer slots of this renderer.
     const char* GetDriverInfo() const override;
@@ -599,6 +607,15 @@ protected:
     static unsigned int ms_uiSkipLevel;
 
 private:
+    struct VertexDeclarationEntry
+    {
+        std::vector<D3DVERTEXELEMENT9> kElements;
+        IDirect3DVertexDeclaration9* pkDeclaration;
+    };
+    std::vector<VertexDeclarationEntry> m_kVertexDeclarations;
+    mutable std::mutex m_kVertexDeclarationMutex;
+    void ReleaseVertexDeclarations();
+
     static IDirect3D9* ms_pkD3D9;
     static Direct3DCreate9Function ms_pfnD3DCreate9;
     static bool ms_bCreateFunctionInstalled;

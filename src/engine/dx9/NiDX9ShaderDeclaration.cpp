@@ -155,11 +155,14 @@ IDirect3DVertexDeclaration9* NiDX9ShaderDeclaration::GetD3DDeclaration()
     kEnd.Type = D3DDECLTYPE_UNUSED;
     m_kElements.push_back(kEnd);
     m_uiDeclCount = static_cast<unsigned int>(m_kElements.size());
-    if (!m_pkD3DDevice || FAILED(m_pkD3DDevice->CreateVertexDeclaration(m_kElements.data(), &m_pkDeclaration)))
-    {
+    // Geometry of one vertex layout shares the renderer's declaration of it.
+    NiDX9Renderer* pkRenderer = m_pkRenderer && NiRenderer::GetRenderer() == m_pkRenderer ? m_pkRenderer : nullptr;
+    if (pkRenderer && pkRenderer->GetD3DDevice() == m_pkD3DDevice)
+        m_pkDeclaration = pkRenderer->AcquireVertexDeclaration(m_kElements.data(), m_uiDeclCount);
+    else if (!m_pkD3DDevice || FAILED(m_pkD3DDevice->CreateVertexDeclaration(m_kElements.data(), &m_pkDeclaration)))
         m_pkDeclaration = nullptr;
+    if (!m_pkDeclaration)
         return nullptr;
-    }
     m_bModified = false;
     return m_pkDeclaration;
 }

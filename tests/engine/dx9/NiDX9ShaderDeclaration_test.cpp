@@ -219,6 +219,47 @@ TEST_F(ShaderDeclarations, EntriesInUseAreLaidOutSlotBySlotAndStreamsWithoutThem
     EXPECT_EQ(Calls({"CreateVertexDeclaration"}).size(), 2u);
 }
 
+TEST_F(ShaderDeclarations, DeclarationsOfOneLayoutShareTheDevicesDeclarationAndOutliveEachOther)
+{
+    const auto layout = [this](bool bWithColor) {
+        NiDX9ShaderDeclarationPtr spDecl = MakeDecl(2, 1);
+        EXPECT_TRUE(spDecl->SetEntry(0, Decl::SHADERPARAM_NI_POSITION, Decl::SPTYPE_FLOAT3, 0));
+        if (bWithColor)
+        {
+            EXPECT_TRUE(spDecl->SetEntry(1, Decl::SHADERPARAM_NI_COLOR, Decl::SPTYPE_UBYTECOLOR, 0));
+        }
+        return spDecl;
+    };
+    ClearLog();
+    NiDX9ShaderDeclarationPtr spFirst = layout(false);
+    NiDX9ShaderDeclarationPtr spSecond = layout(false);
+    NiDX9ShaderDeclarationPtr spColored = layout(true);
+    IDirect3DVertexDeclaration9* pkShared = spFirst->GetD3DDeclaration();
+    ASSERT_NE(pkShared, nullptr);
+    EXPECT_EQ(spSecond->GetD3DDeclaration(), pkShared);
+    IDirect3DVertexDeclaration9* pkColored = spColored->GetD3DDeclaration();
+    ASSERT_NE(pkColored, nullptr);
+    EXPECT_NE(pkColored, pkShared);
+    EXPECT_EQ(Calls({"CreateVertexDeclaration"}).size(), 2u);
+    EXPECT_EQ(renderer->GetVertexDeclarationCount(), 2u);
+
+    // The first goes: the second still draws with the shared one, and a new declaration of the
+    // layout takes it again without asking the device.
+    spFirst = nullptr;
+    EXPECT_EQ(spSecond->GetD3DDeclaration(), pkShared);
+    D3DVERTEXELEMENT9 akElements[MAXD3DDECLLENGTH];
+    UINT uiCount = MAXD3DDECLLENGTH;
+    ASSERT_EQ(pkShared->GetDeclaration(akElements, &uiCount), D3D_OK);
+    EXPECT_EQ(uiCount, 2u);
+    EXPECT_EQ(layout(false)->GetD3DDeclaration(), pkShared);
+    EXPECT_EQ(Calls({"CreateVertexDeclaration"}).size(), 2u);
+
+    // A changed layout lets go of the shared declaration and gets the one of its new layout.
+    ASSERT_TRUE(spSecond->SetEntry(1, Decl::SHADERPARAM_NI_COLOR, Decl::SPTYPE_UBYTECOLOR, 0));
+    EXPECT_EQ(spSecond->GetD3DDeclaration(), pkColored);
+    EXPECT_EQ(Calls({"CreateVertexDeclaration"}).size(), 2u);
+}
+
 TEST_F(ShaderDeclarations, SetEntryChecksItsBoundsAndParameters)
 {
     NiDX9ShaderDeclarationPtr spDecl = MakeDecl(2, 1);

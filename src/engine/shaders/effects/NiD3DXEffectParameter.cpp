@@ -620,8 +620,9 @@ unsigned int NiD3DXEffectParameter::SetValueParameter(ID3DXEffect* pkEffect, NiG
             pkEffect->SetVectorArray(m_hParameter, reinterpret_cast<const D3DXVECTOR4*>(pfValue), uiCount);
             return RESULT_OK;
         }
-        // Tight rows widened to four floats each.
-        std::vector<D3DXVECTOR4> kRows(uiCount, D3DXVECTOR4(0.0f, 0.0f, 0.0f, 0.0f));
+        // Tight rows widened to four floats each (in rows the parameter keeps for every draw).
+        std::vector<D3DXVECTOR4>& kRows = m_kWidenedRows;
+        kRows.assign(uiCount, D3DXVECTOR4(0.0f, 0.0f, 0.0f, 0.0f));
         for (unsigned int i = 0; i < uiCount; i++)
             for (unsigned int c = 0; c < m_uiColumns; c++)
                 (&kRows[i].x)[c] = pfValue[i * m_uiColumns + c];

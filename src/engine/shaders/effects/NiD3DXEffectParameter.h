@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <list>
 #include <string>
+#include <vector>
 
 class NiBound;
 class NiDynamicEffectState;
@@ -124,6 +125,7 @@ private:
 
     D3DXHANDLE m_hParameter = nullptr;
     std::string m_kName;
+    std::vector<D3DXVECTOR4> m_kWidenedRows;
     bool m_bGlobal = false;
     uint32_t m_uiPredefined = 0;
     uint32_t m_uiObjectProperty = 0;
