@@ -15,6 +15,37 @@
 
 namespace
 {
+// A walk over a list as it stands when the walk starts: its entries are held while the steps
+// run (a step may remove or add entries, or start another walk), and an entry removed meanwhile
+// is passed over. The entries are held on one stack per thread and kind that keeps its room, so
+// that the walks of every frame allocate nothing once it has grown to the deepest walk's size.
+template <class T, class List, class Keep, class Step>
+void SoundWalkSnapshot(const List& list, const Keep& stillListed, const Step& step)
+{
+    thread_local std::vector<SoundRef<T>> stack;
+    const size_t begin = stack.size();
+    for (T* entry : list)
+        stack.emplace_back(entry);
+    const size_t end = stack.size();
+    // By index: a walk started by a step pushes past end (the stack may move) and pops back.
+    for (size_t i = begin; i < end; ++i)
+    {
+        T* entry = stack[i].Get();
+        if (stillListed(entry) && !step(entry))
+            break;
+    }
+    // The last reference may delete an entry, whose end may walk again: each is let go of
+    // after it has left the stack.
+    while (stack.size() > begin)
+    {
+        const SoundRef<T> last = stack.back();
+        stack.pop_back();
+    }
+}
+} // namespace
+
+namespace
+{
 const char kSoundAssertCaption[] = "Assertion Failed : Yes(Debug), No(Ignore), Cancel(Ignore Always)";
 
 std::atomic<uint32_t> g_soundNextSerial{1};
@@ -214,12 +245,8 @@ bool ISoundOBject::HasProcessor(const IProcessor* processor) const
 
 void ISoundOBject::ForEachProcessor(const std::function<bool(IProcessor*)>& step)
 {
-    std::vector<SoundRef<IProcessor>> snapshot;
-    for (IProcessor* processor : m_processors)
-        snapshot.emplace_back(processor);
-    for (const SoundRef<IProcessor>& processor : snapshot)
-        if (HasProcessor(processor.Get()) && !step(processor.Get()))
-            break;
+    SoundWalkSnapshot<IProcessor>(
+        m_processors, [this](IProcessor* processor) { return HasProcessor(processor); }, step);
 }
 
 bool ISoundOBject::UpdateProcessors(float dt)
@@ -363,12 +390,7 @@ bool ISoundNode::HasChild(const ISoundOBject* child) const
 
 void ISoundNode::ForEachChild(const std::function<bool(ISoundOBject*)>& step)
 {
-    std::vector<SoundRef<ISoundOBject>> snapshot;
-    for (ISoundOBject* child : m_children)
-        snapshot.emplace_back(child);
-    for (const SoundRef<ISoundOBject>& child : snapshot)
-        if (HasChild(child.Get()) && !step(child.Get()))
-            break;
+    SoundWalkSnapshot<ISoundOBject>(m_children, [this](ISoundOBject* child) { return HasChild(child); }, step);
 }
 
 bool ISoundNode::AddChild(ISoundOBject* child)

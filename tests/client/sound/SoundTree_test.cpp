@@ -118,6 +118,40 @@ TEST_F(SoundTreeTest, IterationSurvivesChildrenThatLeaveOrStopASibling)
     EXPECT_EQ(ObjectChecker::GetCnt(), liveAtStart) << "every probe was freed";
 }
 
+TEST_F(SoundTreeTest, AWalkStartedDuringAWalkKeepsBothListsAndAChildAddedMeanwhileWaits)
+{
+    // "b" updates another node (whose first child takes itself out) and adds a child to its own
+    // node: the outer pass goes on over a, b, c as they stood, the inner over d, e; the added
+    // child is updated on the next pass.
+    SoundRef<ISoundNode> node(new TreeNode(nullptr));
+    SoundRef<ISoundNode> other(new TreeNode(nullptr));
+    TreeProbe* b = nullptr;
+    for (const char* name : {"a", "b", "c"})
+    {
+        TreeProbe* probe = new TreeProbe(name, &log);
+        node->AddChild(probe);
+        if (std::strcmp(name, "b") == 0)
+            b = probe;
+    }
+    TreeProbe* d = new TreeProbe("d", &log);
+    other->AddChild(d);
+    other->AddChild(new TreeProbe("e", &log));
+    d->m_onUpdate = [](TreeProbe* self) { self->SetParent(nullptr); };
+    int passes = 0;
+    b->m_onUpdate = [&](TreeProbe*) {
+        if (passes++ > 0)
+            return;
+        other->OnUpdate(0.1f);
+        node->AddChild(new TreeProbe("f", &log));
+    };
+    node->OnUpdate(0.1f);
+    EXPECT_EQ(log, (std::vector<std::string>{"a", "b", "d", "e", "c"}));
+    log.clear();
+    node->OnUpdate(0.1f);
+    other->OnUpdate(0.1f);
+    EXPECT_EQ(log, (std::vector<std::string>{"a", "b", "c", "f", "e"}));
+}
+
 TEST_F(SoundTreeTest, AnOwnerThatStopsASiblingWhileItsSoundGoesTouchesNothingFreed)
 {
     // "a" takes itself out during the pass; when it is destroyed its owner stops "b". The pass
