@@ -40,6 +40,15 @@ constexpr SGameObjectDelayRule GAME_OBJECT_DELAY_RULES[] = {
     {ENTM_DELAY_STAND_UP, ENTM_STAND_UP, 0},
 };
 
+constexpr bool GameObjectDelayRecordsFit()
+{
+    for (const SGameObjectDelayRule& rule : GAME_OBJECT_DELAY_RULES)
+        if (rule.recordBytes > SDelayedMessage::MAX_RECORD_BYTES)
+            return false;
+    return true;
+}
+static_assert(GameObjectDelayRecordsFit(), "a held-back message's record fits its entry");
+
 const SGameObjectDelayRule* FindGameObjectDelayRule(int32_t id)
 {
     for (const SGameObjectDelayRule& rule : GAME_OBJECT_DELAY_RULES)
@@ -128,7 +137,6 @@ intptr_t CGameObject::OnMessage(CEntity* sender, int32_t id, intptr_t a1, intptr
         if (rule->recordBytes == 0)
         {
             entry.timeStamp = static_cast<uint32_t>(a1);
-            entry.data.assign(1, 0);
         }
         else
         {
@@ -137,7 +145,6 @@ intptr_t CGameObject::OnMessage(CEntity* sender, int32_t id, intptr_t a1, intptr
                 SERVER_INPUT_REPORT("CGameObject::OnMessage: message %d without its record", id);
                 return 0;
             }
-            entry.data.resize(rule->recordBytes);
             std::memcpy(entry.data.data(), reinterpret_cast<const void*>(a1), rule->recordBytes);
             std::memcpy(&entry.timeStamp, entry.data.data(), sizeof(entry.timeStamp));
         }

@@ -6,6 +6,8 @@
 #include "client/objects/Entity.h"
 #include "engine/main/NiPoint3.h"
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <vector>
@@ -47,10 +49,12 @@ public:
 // after `queuedAt` (local ticks), with a pointer to its own copy of the record.
 struct SDelayedMessage
 {
+    // Room for the largest record a held-back message carries (a move's).
+    static constexpr size_t MAX_RECORD_BYTES = 56;
     int32_t id = 0;
     uint32_t timeStamp = 0;
     uint32_t queuedAt = 0;
-    std::vector<uint8_t> data;
+    alignas(8) std::array<uint8_t, MAX_RECORD_BYTES> data{};
 };
 
 class CGameObject : public CGameBaseObject
