@@ -390,7 +390,8 @@ bool ISoundNode::HasChild(const ISoundOBject* child) const
 
 void ISoundNode::ForEachChild(const std::function<bool(ISoundOBject*)>& step)
 {
-    SoundWalkSnapshot<ISoundOBject>(m_children, [this](ISoundOBject* child) { return HasChild(child); }, step);
+    SoundWalkSnapshot<ISoundOBject>(
+        m_children, [this](ISoundOBject* child) { return HasChild(child); }, step);
 }
 
 bool ISoundNode::AddChild(ISoundOBject* child)
