@@ -148,7 +148,7 @@ intptr_t CGameObject::OnMessage(CEntity* sender, int32_t id, intptr_t a1, intptr
             std::memcpy(entry.data.data(), reinterpret_cast<const void*>(a1), rule->recordBytes);
             std::memcpy(&entry.timeStamp, entry.data.data(), sizeof(entry.timeStamp));
         }
-        m_delayedMessages.push_back(std::move(entry));
+        m_delayedMessages.push_back(entry);
         return 0;
     }
     return 0;
@@ -169,7 +169,7 @@ void CGameObject::ProcessDelayedMessages()
         if (notDue && !waited)
             break;
         // The handler may queue more messages: deliver from a copy taken off the queue.
-        SDelayedMessage entry = std::move(m_delayedMessages.front());
+        SDelayedMessage entry = m_delayedMessages.front();
         m_delayedMessages.pop_front();
         OnMessage(this, entry.id, reinterpret_cast<intptr_t>(entry.data.data()), 0);
     }
