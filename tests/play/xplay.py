@@ -9,7 +9,8 @@ compared at half size with a tolerance; KESTRAVA_UPDATE_PLAY=1 writes them), wai
 matches or the step's time runs out. At the end the client must have exited by itself with 0, and
 the server's record must hold the packets the steps make.
 
-  xplay.py --build BUILD_DIR [--source SOURCE_DIR] [--out DIR] [--slow FACTOR] [--soak SECONDS]
+  xplay.py --build BUILD_DIR [--source SOURCE_DIR] [--out DIR] [--slow FACTOR] [--soak SECONDS] [--elder]
+            [--elder-only]
 
 Exits 0 when the play passed, 1 when it failed, 77 when the build has no program to play or the
 machine has no X server (the test is then skipped).
@@ -684,7 +685,13 @@ class Play:
             if distance < within:
                 return
             held = min(2.5, max(0.1, (distance - within / 2) / rate))
-            end = self.walk("the walk towards (%.0f, %.0f)" % place, held)
+            try:
+                end = self.walk("the walk towards (%.0f, %.0f)" % place, held)
+            except PlayFailed:
+                # A press shorter than a loaded machine's frame can be missed whole by the
+                # program's poll of the keys: a person presses again, longer.
+                held = max(held, 0.3)
+                end = self.walk("the walk towards (%.0f, %.0f), pressed again" % place, held)
             moved = math.hypot(end[0] - here[0], end[1] - here[1])
             if moved > 1:
                 rate = moved / held
@@ -698,8 +705,13 @@ class Play:
         here = self.stops()[-1]
         # The elder faces south; the player comes at him from the diagonal nearest to where it is,
         # so that turning to it he turns by 45 degrees.
+        # The corner is 17 from his middle, within reach of a talk however near to it the walk ends:
+        # a right click talks from where the player stands only within his model's radius and 19
+        # (3.75 + 19 = 22.75 for the sample villager); from farther it walks the player to him, and
+        # the arrival talks only with the auto-loot option on, which a new player's options leave
+        # off.
         side = (math.copysign(1.0, here[0] - elder[0]), math.copysign(1.0, here[1] - elder[1]))
-        self.go_to((elder[0] + 16 * side[0], elder[1] + 16 * side[1]), 6)
+        self.go_to((elder[0] + 12 * side[0], elder[1] + 12 * side[1]), 4)
         self.aim_at(elder)
         return elder
 
@@ -707,26 +719,32 @@ class Play:
         """The player walks straight at the elder's front and does not pass through him: it stops
         at his face (the stops the server hears). His model's box is 6 units across, the player's
         capsule 2 in radius: a body meeting a box at a slant slides along its face as it should,
-        and, met at a corner, round it; so the walk starts in front of him, aimed at his middle,
-        and lasts long enough to reach him and press against him a moment, not to slide off."""
+        and, past its edge, round it; so the walk starts straight in front of him, aimed at his
+        middle, and presses against him only a moment (a long press at a slant of a few degrees
+        slides the player off his face)."""
         elder = self.elder_stands()
         if not self.stops():
             self.walk("a first walk", 0.3)
         # He faces south: his front is the side of smaller y.
-        self.go_to((elder[0], elder[1] - 24), 4)
-        self.aim_at(elder, tolerance=math.radians(4))
+        self.go_to((elder[0], elder[1] - 30), 4)
+        self.aim_at(elder, tolerance=math.radians(3))
         start = self.stops()[-1]
         towards = (elder[0] - start[0], elder[1] - start[1])
         distance = math.hypot(*towards)
-        end = self.walk("the walk into the elder", (distance + 12) / WALK_SPEED)
+        # To his face (his box reaches 3 from his middle, the capsule 2 from the player's), and a
+        # press of four units' walk more: unhindered the player would end a unit from his middle.
+        end = self.walk("the walk into the elder", (distance - 5 + 4) / WALK_SPEED)
         along = ((end[0] - start[0]) * towards[0] + (end[1] - start[1]) * towards[1]) / distance
         gap = math.hypot(elder[0] - end[0], elder[1] - end[1])
         self.screen.grab(os.path.join(self.out, "12_elder_blocks.png"))
-        # Stopped at his face: his box reaches 3 from his middle, the capsule 2 from the player's;
-        # unhindered, the walk would have taken the player 12 past his middle.
-        if along >= distance - 3 or gap > 10 or end[1] >= elder[1] - 3:
-            raise PlayFailed("step 12_elder_blocks: the player walked %.0f towards the elder %.0f away and ended %.1f "
-                             "from him at (%.1f, %.1f), not at his face" % (along, distance, gap, end[0], end[1]))
+        where = ("the player walked %.0f towards the elder %.0f away and ended %.1f from his middle at (%.1f, %.1f)" %
+                 (along, distance, gap, end[0], end[1]))
+        if end[1] > elder[1] - 4.5 and abs(end[0] - elder[0]) < 5:
+            raise PlayFailed("step 12_elder_blocks: %s: into or through him" % where)
+        if abs(end[0] - elder[0]) >= 5:
+            raise PlayFailed("step 12_elder_blocks: %s: slid round him (walked at a slant)" % where)
+        if gap > 10:
+            raise PlayFailed("step 12_elder_blocks: %s: not at his face" % where)
         log("step 12_elder_blocks: walking at the elder from %.0f away, the player stopped %.1f from his middle" %
             (distance, gap))
 
@@ -1076,6 +1094,13 @@ class Play:
         # and a loaded machine's frames read the packets late: the client's own line tells).
         self.wait_for("the learned skills read by the client", lambda: self.client_says("PACKET_SC_SKILL_LIST"), 60)
         time.sleep(1.0 * self.slow)
+        if self.args.elder_only:
+            # The elder's steps straight after the entry, then the quit.
+            if self.args.elder:
+                self.elder_turns_to_talk()
+            self.elder_blocks_the_way()
+            self.quit()
+            return
 
         # The slash from the skill window (k) and a potion from the bag (i) dragged onto the
         # first quick slots: the window shows the skill with its picture, the slots show both.
@@ -1242,14 +1267,28 @@ class Play:
         time.sleep(0.3 * self.slow)
         self.press_until("11_map", lambda: self.hand.key("m"), share=0.06, regions=[WORLD_MAP])
         self.map_follows_the_player()
-        # The elder (with --elder): talked to, he turns to the player (after the fight a right click
-        # on him is not heard as a talk; his steps alone pass); walked at, he blocks the way (on a
-        # loaded machine the player has passed him: ended 14.3 and 29.7 beyond his middle).
+        # The elder (with --elder): talked to, he turns to the player; walked at, he blocks the way.
+        # On a loaded machine the walk has slid the player round him: the play's aim (its facing
+        # known from the turn reports) can be 6 degrees off, and a press against his face at that
+        # slant carries the player along it and past his edge, as the movement's rules have it.
         if self.args.elder:
             self.elder_turns_to_talk()
             self.elder_blocks_the_way()
 
-        # Quit from the system menu: the program closes by itself.
+        self.quit()
+
+        # What the server received, in order: the login, the creation, the game start, the
+        # client's ready and the talks, the plain one and the one with the link (keep-alive pings
+        # and moves between them not counted).
+        ids = [i for i in self.received_ids() if i in (53, 56, 60, 102, 157)]
+        if ids != [53, 56, 60, 102, 157, 157]:
+            raise PlayFailed("the server received %s, not the login, creation, start, ready and talk" % ids)
+        login = next(p for p in read_received(self.received) if p[0] == 53)
+        if "tester".encode().hex() not in login[2] or "pw1234".encode().hex() in login[2]:
+            raise PlayFailed("the login packet does not carry the typed account, or carries the password in clear")
+
+    def quit(self):
+        """Quits from the system menu: the program closes by itself, with 0."""
         self.press_until("12_system_menu", lambda: self.hand.chord("alt", "s"), share=0.06, regions=[SYSTEM_MENU])
         self.hand.click(SYSTEM_MENU_QUIT)
         self.step("13_quit_asked", share=0.06, regions=[QUIT_BOX])
@@ -1264,16 +1303,6 @@ class Play:
                                                                           self.client_log))
         log("step 14_quit: the client exited with 0")
 
-        # What the server received, in order: the login, the creation, the game start, the
-        # client's ready and the talks, the plain one and the one with the link (keep-alive pings
-        # and moves between them not counted).
-        ids = [i for i in self.received_ids() if i in (53, 56, 60, 102, 157)]
-        if ids != [53, 56, 60, 102, 157, 157]:
-            raise PlayFailed("the server received %s, not the login, creation, start, ready and talk" % ids)
-        login = next(p for p in read_received(self.received) if p[0] == 53)
-        if "tester".encode().hex() not in login[2] or "pw1234".encode().hex() in login[2]:
-            raise PlayFailed("the login packet does not carry the typed account, or carries the password in clear")
-
 
 def main():
     parser = argparse.ArgumentParser()
@@ -1284,9 +1313,11 @@ def main():
     parser.add_argument("--slow", type=float, default=1.0, help="time factor for a slow (sanitized) build")
     parser.add_argument("--soak", type=int, default=0, help="seconds to walk about in the world before the chat")
     parser.add_argument("--elder", action="store_true",
-                        help="talk to the elder before walking at him: he must turn to the player (passes in a "
-                             "play of the elder's steps alone; after the fight the right click on him is not yet "
-                             "heard as a talk)")
+                        help="the elder's steps before the quit: talked to, he must turn to the player; walked at, "
+                             "he must block the way")
+    parser.add_argument("--elder-only", action="store_true",
+                        help="after the entry into the zone, only the elder's steps (the walk at him; with --elder the "
+                             "talk first) and the quit")
     args = parser.parse_args()
     args.build = os.path.abspath(args.build)
     args.out = os.path.abspath(args.out or os.path.join(args.build, "xplay"))

@@ -13,7 +13,7 @@
 UIScreenGage::~UIScreenGage()
 {
     if (UIManager::IsCreated())
-        UIManager::Get()->RemoveScreenGage(&m_screenGage);
+        UIManager::Get()->RemoveScreenGauge(&m_screenGage);
 }
 
 void UIScreenGage::CreateLuaObject()
@@ -105,7 +105,7 @@ void UIScreenGage::OnShowed()
 {
     PrintConsole("OnShowed");
     if (UIManager::IsCreated())
-        UIManager::Get()->AddScreenGage(&m_screenGage);
+        UIManager::Get()->AddScreenGauge(&m_screenGage);
 }
 
 void UIScreenGage::OnHided()
@@ -113,7 +113,7 @@ void UIScreenGage::OnHided()
     PrintConsole("OnHided");
     RunHandler("OnHided");
     if (UIManager::IsCreated())
-        UIManager::Get()->RemoveScreenGage(&m_screenGage);
+        UIManager::Get()->RemoveScreenGauge(&m_screenGage);
 }
 
 void UIScreenGage::OnFrameMoved()

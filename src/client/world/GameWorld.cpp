@@ -80,7 +80,7 @@ CGameWorld* CGameWorld::Get()
 
 CGameWorld::CGameWorld() : m_pFrameServices(CWorldFrameServices::GetDefault())
 {
-    m_pSkyManager = std::make_unique<CSkyManager>();
+    m_skyManager = std::make_unique<CSkyManager>();
     m_hThreadLoadSemaphore = CreateSemaphore(nullptr, 1, 1, nullptr);
     CreateEntityThreadLoaders();
     m_player.kind = OBJECT_KIND_PC;

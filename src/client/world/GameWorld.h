@@ -331,7 +331,7 @@ public:
     void InitSky();
     // Set while a border blend runs: the terrain takes its light colour from the blend.
     bool IsBorderBlendActive() const { return m_bBorderBlendActive; }
-    CSkyManager* GetSkyManager() const { return m_pSkyManager.get(); }
+    CSkyManager* GetSkyManager() const { return m_skyManager.get(); }
     // The light colour of the terrain while a border blend runs: (colour x dimmer, 1).
     const NiColorA& GetBorderLightColour() const { return m_borderLightColour; }
     const CBackGroundParam* GetBorderBackground() const { return m_pBorderBackground.get(); }
@@ -590,6 +590,8 @@ public:
     void SetMapBgms(const int32_t bgmIds[4]);
     // The seamless world: every map load makes one (a plain map is its one-map area); null before.
     CSeamlessWorld3X3Division* GetSeamlessWorld() const { return m_pSeamlessWorld.get(); }
+    // A seamless world exists and has been initialised.
+    bool IsSeamlessWorldInitialized() const;
     void SetSeamlessWorld(bool seamless);
 
     // ---- recording of what the network asked (off unless a test or tool turns it on)
@@ -973,7 +975,7 @@ public:
     // The entity loaders in use: processors - 2 from 3 processors on, else 1, at most six.
     static constexpr int32_t MAX_ENTITY_THREAD_LOADERS = 6;
     static int32_t GetEntityThreadLoaderCount(uint32_t processors);
-    int32_t GetEntityThreadLoaderCount() const { return m_numEntityThreadLoaders; }
+    int32_t GetEntityThreadLoaderCount() const { return m_numEntityThreadLoader; }
     CEntityThreadLoader* GetEntityThreadLoader(int32_t index) const;
 
     // ---- the game objects: updated and drawn every frame in the order of their addresses;
@@ -1077,6 +1079,8 @@ private:
     // After the player's own skill or item use: the windows that show its points read them again.
     void RefreshPlayerPointWindows();
     void CreateEntityThreadLoaders();
+    // How many entity loaders the hand-over uses (from the processor count) and the first one's turn.
+    void SetEntityLoaderCount();
     // Kept only while recording: the arguments are copied then, and nothing is made otherwise.
     void RecordCall(const char* call, uint64_t objectId, std::initializer_list<int64_t> args);
     // The object a service addresses: the local player for the player's id, else the listed
@@ -1166,9 +1170,9 @@ private:
     std::map<uint64_t, CEntityLoadNotifyTarget*> m_threadLoadRequestQueue;
     HANDLE m_hThreadLoadSemaphore = nullptr;
     std::array<std::unique_ptr<CEntityThreadLoader>, MAX_ENTITY_THREAD_LOADERS> m_entityThreadLoaders;
-    int32_t m_numEntityThreadLoaders = 1;
+    int32_t m_numEntityThreadLoader = 1;
     // The loader the last request went to; starts at the count, so the first goes to loader 0.
-    int32_t m_entityThreadLoaderTurn = 0;
+    int32_t m_nextEntityThreadLoader = 0;
     CGameObject* m_pPlayer = nullptr;
     bool m_bMoveDestination = false;
     bool m_bWaterLevel = false;
@@ -1189,7 +1193,7 @@ private:
     uint32_t m_loadStallTimeout = LOAD_STALL_TIMEOUT;
     // ---- end of map loading
     // ---- time of day (GameWorldTimeOfDay.cpp)
-    std::unique_ptr<CSkyManager> m_pSkyManager;
+    std::unique_ptr<CSkyManager> m_skyManager;
     std::unique_ptr<CBackGroundParam> m_pBorderBackground;
     NiColorA m_borderLightColour{1.0f, 1.0f, 1.0f, 1.0f};
     bool m_bTimeOfDayStarted = false;

@@ -146,9 +146,9 @@ void CGameWorld::UpdateFogAndTrigger(const NiPoint3& playerPosition)
     bool fogOn = false;
     float blend = 1.0f;
     NiColor fogColour(0.0f, 0.0f, 0.0f);
-    bool& touch = m_pSkyManager ? m_pSkyManager->GetTouchFogVolume() : fogOn;
-    float& amount = m_pSkyManager ? m_pSkyManager->GetVolumeFogAmount() : blend;
-    NiColor& colour = m_pSkyManager ? m_pSkyManager->GetVolumeFogColor() : fogColour;
+    bool& touch = m_skyManager ? m_skyManager->GetTouchFogVolume() : fogOn;
+    float& amount = m_skyManager ? m_skyManager->GetVolumeFogAmount() : blend;
+    NiColor& colour = m_skyManager ? m_skyManager->GetVolumeFogColor() : fogColour;
     std::vector<STriggerInfo*> triggers;
     float depthBelowWaterTop = std::numeric_limits<float>::infinity();
     m_pSeamlessWorld->UpdateFogAndTriggers(playerPosition, camera, m_bInWaterVolume, touch, colour, amount, triggers,
@@ -170,7 +170,7 @@ void CGameWorld::UpdateFogAndTrigger(const NiPoint3& playerPosition)
 
 void CGameWorld::UpdateMapBgms()
 {
-    if (!m_pSeamlessWorld || !m_pSeamlessWorld->IsInitialized())
+    if (!IsSeamlessWorldInitialized())
         return;
     const int32_t division = m_pSeamlessWorld->GetCurrentMapIndex();
     if (division == m_mapBgmDivision || m_pSeamlessWorld->GetCurrentMap() == nullptr)

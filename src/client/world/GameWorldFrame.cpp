@@ -273,7 +273,7 @@ void CGameWorld::ProcessLoadQueues()
 {
     CWorldStepScope scope(m_pFrameServices, "CGameWorld::ProcessLoadQueues()");
     ProcessThreadLoadRequest();
-    for (int32_t i = 0; i < m_numEntityThreadLoaders; ++i)
+    for (int32_t i = 0; i < m_numEntityThreadLoader; ++i)
         m_entityThreadLoaders[static_cast<size_t>(i)]->ProcessRequestQueue();
     m_unloadThread.ProcessRequestQueue();
 }
@@ -315,8 +315,7 @@ void CGameWorld::Render(CCamera* camera, CRenderer* renderer)
         renderer->BeginHorizonCulling(camera);
     }
     const bool horizon = outdoors && CRenderer::IsHorizonCullingActive();
-    CSeamlessWorld3X3Division* world =
-        m_pSeamlessWorld && m_pSeamlessWorld->IsInitialized() ? m_pSeamlessWorld.get() : nullptr;
+    CSeamlessWorld3X3Division* world = IsSeamlessWorldInitialized() ? m_pSeamlessWorld.get() : nullptr;
     // The current section map may ask for a sky of one colour; under water it is one colour too:
     // the terrain's fog colour.
     const CSectionMapDivision* currentMap = world ? world->GetCurrentMap() : nullptr;
@@ -328,7 +327,7 @@ void CGameWorld::Render(CCamera* camera, CRenderer* renderer)
     if (world && outdoors)
         RenderWorldHorizonAndFar(world, renderer, camera, horizon);
     const bool farPass = world && CRenderer::ms_renderFar && CSeamlessWorld3X3Division::ms_layerSwitches.farTerrain;
-    const bool farBegun = farPass && GameWorldFramePassFar(m_pFrameServices, *m_pSkyManager, *world, renderer, camera,
+    const bool farBegun = farPass && GameWorldFramePassFar(m_pFrameServices, *m_skyManager, *world, renderer, camera,
                                                            outdoors, !singleColourSky);
     if (!renderer->BeginCamera(camera, farBegun ? 4 : 7))
     {
@@ -340,7 +339,7 @@ void CGameWorld::Render(CCamera* camera, CRenderer* renderer)
         CWorldStepScope step(m_pFrameServices, "CGameWorld::Render() drawSkyDome() - 2");
         if (outdoors && !singleColourSky)
         {
-            m_pSkyManager->DrawSkyDome(renderer, camera, ms_bRenderSky != 0);
+            m_skyManager->DrawSkyDome(renderer, camera, ms_bRenderSky != 0);
             renderer->FlushAlphaSortedGeometry();
         }
     }
@@ -399,7 +398,7 @@ void CGameWorld::Render(CCamera* camera, CRenderer* renderer)
     }
     // The extra pass of the section maps: their collision volumes.
     if (world && ms_bRenderExtraScenes)
-        world->RenderBoundingVolumes(renderer, camera);
+        world->RenderExtraScenes(renderer, camera);
     if (outdoors)
     {
         CWorldStepScope step(m_pFrameServices, "CGameWorld::Render() FlushAlphaSortedGeometry - 1");
@@ -442,7 +441,7 @@ void CGameWorld::Render(CCamera* camera, CRenderer* renderer)
     renderer->FlushAlphaSortedGeometry();
     renderer->RenderBillboardEffectList();
     // The sun's flare over the finished scene.
-    m_pSkyManager->DrawLensFlare(renderer);
+    m_skyManager->DrawLensFlare(renderer);
     if (ms_bApplyPostEffect && CPostEffectManager::Get())
     {
         CWorldStepScope step(m_pFrameServices, "CGameWorld::Render() pe end");
@@ -505,7 +504,7 @@ void CGameWorld::Clear()
     // Every release waiting on the unload thread is finished before anything else goes.
     m_unloadThread.Quit();
     // The loaders end next: nothing reports to the requests while they go.
-    for (int32_t i = 0; i < m_numEntityThreadLoaders; ++i)
+    for (int32_t i = 0; i < m_numEntityThreadLoader; ++i)
         m_entityThreadLoaders[static_cast<size_t>(i)]->RequestQuit();
     DeleteAllGameObjects();
     RemoveAllObjects();
@@ -527,7 +526,7 @@ void CGameWorld::DrawLightDebugText(CRenderer* renderer)
         return;
     // Each line puts the renderer into its screen-space camera before it draws.
     int32_t row = 20;
-    m_pSkyManager->DrawScatteringStats(renderer, row);
+    m_skyManager->DrawScatteringStats(renderer, row);
     CMapDivision* current = m_pSeamlessWorld ? m_pSeamlessWorld->GetCurrentDivision() : nullptr;
     if (const CBackGroundParam* background = current ? current->GetLightRecord() : nullptr)
         background->DrawFogStats(renderer, row);

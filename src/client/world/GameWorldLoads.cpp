@@ -37,9 +37,14 @@ void CGameWorld::CreateEntityThreadLoaders()
 {
     for (auto& loader : m_entityThreadLoaders)
         loader = std::make_unique<CEntityThreadLoader>();
-    m_numEntityThreadLoaders = GetEntityThreadLoaderCount(OsGetProcessorCount());
-    m_entityThreadLoaderTurn = m_numEntityThreadLoaders;
-    DebugTrace("numThread %d", m_numEntityThreadLoaders);
+    SetEntityLoaderCount();
+}
+
+void CGameWorld::SetEntityLoaderCount()
+{
+    m_numEntityThreadLoader = GetEntityThreadLoaderCount(OsGetProcessorCount());
+    m_nextEntityThreadLoader = m_numEntityThreadLoader;
+    DebugTrace("numThread %d", m_numEntityThreadLoader);
 }
 
 size_t CGameWorld::GetPendingThreadLoadCount()
@@ -59,9 +64,9 @@ void CGameWorld::ProcessThreadLoadRequest()
         CCriticalSectionProxy guard(&m_threadLoadPendingLock);
         for (auto it = m_threadLoadPendingQueue.begin(); it != m_threadLoadPendingQueue.end();)
         {
-            if (++m_entityThreadLoaderTurn >= m_numEntityThreadLoaders)
-                m_entityThreadLoaderTurn = 0;
-            CEntityThreadLoader* loader = m_entityThreadLoaders[static_cast<size_t>(m_entityThreadLoaderTurn)].get();
+            if (++m_nextEntityThreadLoader >= m_numEntityThreadLoader)
+                m_nextEntityThreadLoader = 0;
+            CEntityThreadLoader* loader = m_entityThreadLoaders[static_cast<size_t>(m_nextEntityThreadLoader)].get();
             if (!loader->RequestLoad(it->second.target, it->second.requestTime))
             {
                 ++it;
@@ -132,7 +137,7 @@ void CGameWorld::ThreadLoadMasterDead(uint64_t loadId)
 
 void CGameWorld::ClearThreadLoads()
 {
-    for (int32_t i = 0; i < m_numEntityThreadLoaders; ++i)
+    for (int32_t i = 0; i < m_numEntityThreadLoader; ++i)
         m_entityThreadLoaders[static_cast<size_t>(i)]->RequestQuit();
     // The loaders have stopped: nothing else touches the requests now.
     {

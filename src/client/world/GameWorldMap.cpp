@@ -348,12 +348,17 @@ void CGameWorld::InitSky()
         return;
     // A map without a global directional light keeps the sky of the last initialisation.
     if (NiDirectionalLight* light = map->GetGlobalDirLight())
-        m_pSkyManager->Init(m_pFrameServices->GetRenderer(), m_pCamera, map->GetLightRecord(), light);
+        m_skyManager->Init(m_pFrameServices->GetRenderer(), m_pCamera, map->GetLightRecord(), light);
+}
+
+bool CGameWorld::IsSeamlessWorldInitialized() const
+{
+    return m_pSeamlessWorld && m_pSeamlessWorld->IsInitialized();
 }
 
 void CGameWorld::InitCollision()
 {
-    if (m_pSeamlessWorld && !m_pSeamlessWorld->IsInitialized())
+    if (m_pSeamlessWorld && !IsSeamlessWorldInitialized())
     {
         DebugTrace("CGameWorld::InitCollision: the area has no maps; nothing collides");
         return;

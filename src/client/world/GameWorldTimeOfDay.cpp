@@ -52,12 +52,12 @@ void CGameWorld::ProcessTimeOfDay()
 
 float CGameWorld::GetTimeOfDay() const
 {
-    return m_pSkyManager->GetTimeOfDay();
+    return m_skyManager->GetTimeOfDay();
 }
 
 void CGameWorld::SetTimeOfDay(float fraction)
 {
-    m_pSkyManager->SetTimeOfDay(fraction);
+    m_skyManager->SetTimeOfDay(fraction);
 }
 
 int32_t CGameWorld::GetMapBorderSide(const NiPoint3& p, const NiPoint3& c)
@@ -149,8 +149,8 @@ void CGameWorld::BlendBorderBackground(CMapDivision* map, int32_t side)
     if (!m_pBorderBackground)
         m_pBorderBackground = std::make_unique<CBackGroundParam>();
     BlendBorderParams(*m_pBorderBackground, *current, *other, GetTimeOfDayIndex(), t);
-    m_pSkyManager->Update(ms_frameDelta, ms_frameTime, m_pCamera, m_pBorderBackground.get(), &m_collisionManager,
-                          map->GetGlobalDirLight());
+    m_skyManager->Update(ms_frameDelta, ms_frameTime, m_pCamera, m_pBorderBackground.get(), &m_collisionManager,
+                         map->GetGlobalDirLight());
 }
 
 void CGameWorld::UpdateSkyAndBorderLight(CMapDivision* map, float time, float delta)
@@ -158,7 +158,7 @@ void CGameWorld::UpdateSkyAndBorderLight(CMapDivision* map, float time, float de
     CWorldStepScope step(m_pFrameServices, "CGameWorld::PreUpdate() - 3");
     CBackGroundParam* light = map->GetLightRecord();
     const int32_t side = GetMapBorderSide();
-    m_pSkyManager->Update(delta, time, m_pCamera, light, &m_collisionManager, map->GetGlobalDirLight());
+    m_skyManager->Update(delta, time, m_pCamera, light, &m_collisionManager, map->GetGlobalDirLight());
     m_bBorderBlendActive = side != MAP_BORDER_NONE;
     // Near a border the shaders' light intensity is the blend of the two maps' lights, published
     // again by the seamless world with the last direction; elsewhere it is the current map's own.

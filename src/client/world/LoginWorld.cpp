@@ -61,7 +61,7 @@ CLoginWorld* CLoginWorld::Get()
 }
 
 CLoginWorld::CLoginWorld()
-    : m_pSkyManager(std::make_unique<CSkyManager>()), m_pFrameServices(CWorldFrameServices::GetDefault())
+    : m_skyManager(std::make_unique<CSkyManager>()), m_pFrameServices(CWorldFrameServices::GetDefault())
 {}
 
 CLoginWorld::~CLoginWorld()
@@ -70,7 +70,7 @@ CLoginWorld::~CLoginWorld()
     m_pCustomizePc = nullptr;
     ClearSelectCharacters();
     ReleaseMap();
-    m_pSkyManager.reset();
+    m_skyManager.reset();
 }
 
 void CLoginWorld::SetFrameServices(CWorldFrameServices* services)
@@ -132,8 +132,8 @@ void CLoginWorld::UpdateFog(const NiPoint3& lookAt, CCamera* camera)
     // The sky dome reads the fog the scene stands in: whether it is on, its colour and how much of
     // the view it leaves (the blend).
     bool underWater = false;
-    m_pSeamlessWorld->UpdateFog(lookAt, camera, underWater, m_pSkyManager->GetTouchFogVolume(),
-                                m_pSkyManager->GetVolumeFogColor(), m_pSkyManager->GetVolumeFogAmount());
+    m_pSeamlessWorld->UpdateFog(lookAt, camera, underWater, m_skyManager->GetTouchFogVolume(),
+                                m_skyManager->GetVolumeFogColor(), m_skyManager->GetVolumeFogAmount());
 }
 
 void CLoginWorld::PreUpdate(float time, float delta)
@@ -166,14 +166,14 @@ void CLoginWorld::PreUpdate(float time, float delta)
     if (CMapDivision* division = m_pSeamlessWorld->GetCurrentDivision())
     {
         CTimeChecker checker("CGameWorld::PreUpdate() - 3", 15, true);
-        m_pSkyManager->Update(delta, time, camera, division->GetLightRecord(), nullptr, division->GetGlobalDirLight());
+        m_skyManager->Update(delta, time, camera, division->GetLightRecord(), nullptr, division->GetGlobalDirLight());
         division->UpdateGlobalLight();
         m_pSeamlessWorld->UpdateDivisionLights();
     }
     else
     {
         // No map streamed in yet: the sky still turns and follows the camera.
-        m_pSkyManager->Update(delta, time, camera, nullptr, nullptr, nullptr);
+        m_skyManager->Update(delta, time, camera, nullptr, nullptr, nullptr);
     }
     m_pSeamlessWorld->UpdateBackgroundParams();
     const NiPoint3 lookAt = camera ? camera->GetTarget() : m_pSeamlessWorld->GetStartPosition();
@@ -184,7 +184,7 @@ void CLoginWorld::PreUpdate(float time, float delta)
 
 NiNode* CLoginWorld::GetSkyDome() const
 {
-    return m_pSkyManager ? m_pSkyManager->GetSkyDome()->GetSkyRoot() : nullptr;
+    return m_skyManager ? m_skyManager->GetSkyDome()->GetSkyRoot() : nullptr;
 }
 
 void CLoginWorld::ProcessDeveloperChord()
@@ -242,13 +242,13 @@ void CLoginWorld::Render(CCamera* camera, CRenderer* renderer)
         m_pFrameServices->DrawScreenFade(nullptr, m_frameDelta);
         return;
     }
-    m_pSkyManager->DrawSkyDome(renderer, camera, true);
+    m_skyManager->DrawSkyDome(renderer, camera, true);
     renderer->FlushAlphaSortedGeometry();
     for (CSelectPc* pc : m_selectPcList)
         pc->Render(renderer);
     RenderWorldPasses(renderer, camera);
     renderer->RenderBillboardEffectList();
-    m_pSkyManager->DrawLensFlare(renderer);
+    m_skyManager->DrawLensFlare(renderer);
     m_pFrameServices->DrawInterface(renderer);
     m_pFrameServices->DrawScreenFade(renderer, m_frameDelta);
     renderer->EndCamera();
@@ -271,7 +271,7 @@ void CLoginWorld::RenderWorldPasses(CRenderer* renderer, CCamera* camera)
             world->RenderMiddle(renderer, camera);
             world->RenderFar(renderer, camera);
             world->RenderFarthest(renderer, camera);
-            world->RenderBoundingVolumes(renderer, camera);
+            world->RenderExtraScenes(renderer, camera);
         }
         world->RenderTerrain(renderer, camera);
     }

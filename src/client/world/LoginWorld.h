@@ -95,7 +95,7 @@ public:
     const CAreaInfo& GetAreaInfo() const { return m_areaInfo; }
     const CWorldInfo& GetWorldInfo() const { return m_worldInfo; }
     NiNode* GetDynamicObjRoot() const { return m_spDynamicObjRoot; }
-    CSkyManager* GetSkyManager() const { return m_pSkyManager.get(); }
+    CSkyManager* GetSkyManager() const { return m_skyManager.get(); }
     // The sky manager's dome (null until a map load found it).
     NiNode* GetSkyDome() const;
 
@@ -118,7 +118,7 @@ private:
     std::string m_mapName;
     std::vector<CSelectPc*> m_selectPcList;
     CSelectPc* m_pCustomizePc = nullptr;
-    std::unique_ptr<CSkyManager> m_pSkyManager;
+    std::unique_ptr<CSkyManager> m_skyManager;
 
     CWorldFrameServices* m_pFrameServices;
     float m_frameDelta = 0.0f;

@@ -59,7 +59,7 @@ intptr_t CGameWorld::OnMessage(CEntity*, int32_t, intptr_t, intptr_t)
 void CGameWorld::ProcessLoadQueues()
 {
     ProcessThreadLoadRequest();
-    for (int32_t i = 0; i < m_numEntityThreadLoaders; ++i)
+    for (int32_t i = 0; i < m_numEntityThreadLoader; ++i)
         m_entityThreadLoaders[static_cast<size_t>(i)]->ProcessRequestQueue();
 }
 

@@ -18,7 +18,7 @@ protected:
     }
     static bool Listed(UIScreenGage* gage)
     {
-        const auto& list = UIManager::Get()->GetScreenGages();
+        const auto& list = UIManager::Get()->GetScreenGauges();
         return std::find(list.begin(), list.end(), &gage->GetScreenGage()) != list.end();
     }
 };
@@ -74,7 +74,7 @@ TEST_F(UIScreenGageTest, ListedWhileShownAndGoneWithTheControl)
     gage->SetShow(true);
     ASSERT_TRUE(Listed(gage));
     host->RemoveChild(gage);
-    EXPECT_TRUE(UIManager::Get()->GetScreenGages().empty());
+    EXPECT_TRUE(UIManager::Get()->GetScreenGauges().empty());
 }
 
 TEST_F(UIScreenGageTest, HoverShowsThePercentAboveTheGaugeAndLeavingClosesIt)

@@ -1152,3 +1152,122 @@ TEST_F(GameWorldInputTest, ClearingThePlayersTargetClearsTheGameStatesTargetOnly
     world->SendMessageToPlayer(ENTM_CANCEL_TARGET, 0, 0);
     EXPECT_EQ(info->GetTargetId(), -1);
 }
+
+// A right click on a villager walks the player to him (176) and asks to talk (67): from within
+// his reach (his model's radius and 19) the player only turns to him and the talk is asked (351);
+// from farther the player walks and the talk is not asked while it walks (the arrival asks it again
+// only for an automatic-loot request, whose option a new player's options leave off).
+TEST_F(GameWorldInputTest, ATalkIsAskedOnlyFromWithinTheVillagersReach)
+{
+    CGameWorld* world = CGameWorld::Get();
+    const uint64_t elderId = 0x700000041ull;
+    ASSERT_TRUE(world->AddObject(elderId, OBJECT_KIND_VILLAGER, "elder"));
+    const float radius = 3.75f; // the sample villager's model radius
+    const struct
+    {
+        float distance;
+        bool walks;
+        bool asked;
+    } cases[] = {
+        {18.4f, false, true},
+        {22.5f, false, true},
+        {23.0f, true, false},
+        {40.0f, true, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.distance);
+        m_player->OnMessage(nullptr, ENTM_HALT, 0, 0);
+        Frame();
+        TakeTypes();
+        const NiPoint3 at = m_player->GetPosition() + NiPoint3(0.0f, -c.distance, 0.0f);
+        float record[4] = {at.x, at.y, at.z, radius};
+        uint64_t id = elderId;
+        world->SendMessageToPlayer(ENTM_MOVE_TO, reinterpret_cast<intptr_t>(record), reinterpret_cast<intptr_t>(&id));
+        world->SendMessageToPlayer(ENTM_TALK_TO, reinterpret_cast<intptr_t>(&id), 0);
+        EXPECT_EQ(m_player->IsGoingToDestination(), c.walks);
+        const std::vector<int> types = TakeTypes();
+        EXPECT_EQ(std::count(types.begin(), types.end(), 351) == 1, c.asked);
+    }
+}
+
+// The same NPC (the sample villager's box: 6 across, 13.5 high) met in long frames: a frame's step
+// at the run speed (45 a second) is up to 13.5 units, longer than the box and the player's capsule
+// together (6 + 2 x 2), and the collision test sweeps the capsule along the whole step, so the player
+// stops in front of his face (within one step of it), then pressing on keeps it there.
+class GameWorldNpcLongFrameTest : public GameWorldInputTest, public testing::WithParamInterface<int>
+{
+protected:
+    void FrameOf(int ms)
+    {
+        CInputDevice::Get().Update();
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+        s_now += ms;
+        m_time += static_cast<float>(ms) / 1000.0f;
+        CGameWorld::Get()->PreUpdate(m_time, static_cast<float>(ms) / 1000.0f, true);
+    }
+};
+
+TEST_P(GameWorldNpcLongFrameTest, TheWalkStopsAtTheNpcsFace)
+{
+    const int ms = GetParam();
+    CGameWorld* world = CGameWorld::Get();
+    // 24 in front of the player (at y = 20, walking toward -y); his face at y = -1.
+    const NiPoint3 npcAt(10, -4, 5);
+    const float face = npcAt.y + 3.0f;
+    auto* npc = static_cast<CNpc*>(CEntity::Create(&CNpc::CreateEntity));
+    ASSERT_NE(npc, nullptr);
+    auto* scene = new CSceneObject;
+    NiTransform place;
+    place.MakeIdentity();
+    place.m_Translate = npcAt;
+    scene->InitSceneObject(place, 0, 0, false);
+    NiNode* root = scene->GetDynamicModelRootNode();
+    auto* model = new NiNode;
+    root->AttachChild(model);
+    auto* data = new NiCollisionData(model);
+    data->SetModelABV(new NiBoxBV(NiPoint3(3, 3, 6.75f), NiPoint3(0, 0, 6.75f), NiPoint3::UNIT_X, NiPoint3::UNIT_Y,
+                                  NiPoint3::UNIT_Z));
+    data->SetPropagationMode(NiCollisionData::PROPAGATE_NEVER);
+    data->SetCollisionMode(NiCollisionData::USE_ABV);
+    model->SetCollisionObject(data);
+    model->AttachChild(CollisionTestFloor(0, 0, 0, 0.5f));
+    root->Update(0.0f);
+    scene->SetGameObject(npc);
+    npc->SetSceneObject(scene);
+    npc->OnMessage(nullptr, ENTM_SET_PASSABLE_B, 0, 0);
+    ASSERT_TRUE(world->AddObject(900, OBJECT_KIND_MONSTER, "villager"));
+    world->AddGameObject(npc, 900);
+
+    // A right click on the ground behind him walks the player at him (the walk gives up pressed
+    // against him), then W presses on for two seconds more.
+    MoveMouse(400, 300, 0, 0);
+    Frame();
+    Button(SDL_BUTTON_RIGHT, true);
+    Frame();
+    Button(SDL_BUTTON_RIGHT, false);
+    Frame();
+    ASSERT_TRUE(m_player->IsGoingToDestination());
+    const float step = 45.0f * static_cast<float>(ms) / 1000.0f;
+    float nearest = m_player->GetPosition().y;
+    for (int t = 0; t < 4000 && m_player->IsGoingToDestination(); t += ms)
+    {
+        FrameOf(ms);
+        nearest = std::min(nearest, m_player->GetPosition().y);
+    }
+    Key(DIK_W, true);
+    for (int t = 0; t < 2000; t += ms)
+    {
+        FrameOf(ms);
+        nearest = std::min(nearest, m_player->GetPosition().y);
+    }
+    Key(DIK_W, false);
+    FrameOf(ms);
+    const NiPoint3 end = m_player->GetPosition();
+    // Never nearer than his face and the capsule's radius; stopped within a step of it.
+    EXPECT_GE(nearest, face + 2.0f - 0.05f) << ms << " ms frames";
+    EXPECT_LE(end.y, face + 2.0f + step + 0.05f) << ms << " ms frames";
+    EXPECT_NEAR(end.x, kWorldInputPlayerAt.x, 1.0f) << ms << " ms frames";
+}
+INSTANTIATE_TEST_SUITE_P(Frames, GameWorldNpcLongFrameTest, testing::Values(16, 100, 200, 300),
+                         [](const testing::TestParamInfo<int>& frame) { return std::to_string(frame.param) + "ms"; });

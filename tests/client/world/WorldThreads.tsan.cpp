@@ -55,7 +55,7 @@ CGameWorld::~CGameWorld()
     // The thread steps of the world's Clear, in its order: the unload thread's work first, the
     // loaders stopped, the objects deleted here, the remaining requests deleted last.
     m_unloadThread.Quit();
-    for (int32_t i = 0; i < m_numEntityThreadLoaders; ++i)
+    for (int32_t i = 0; i < m_numEntityThreadLoader; ++i)
         m_entityThreadLoaders[static_cast<size_t>(i)]->RequestQuit();
     DeleteAllGameObjects();
     m_actorManagerReleaseList.clear();
@@ -72,7 +72,7 @@ intptr_t CGameWorld::OnMessage(CEntity*, int32_t, intptr_t, intptr_t)
 void CGameWorld::ProcessLoadQueues()
 {
     ProcessThreadLoadRequest();
-    for (int32_t i = 0; i < m_numEntityThreadLoaders; ++i)
+    for (int32_t i = 0; i < m_numEntityThreadLoader; ++i)
         m_entityThreadLoaders[static_cast<size_t>(i)]->ProcessRequestQueue();
     m_unloadThread.ProcessRequestQueue();
 }

@@ -317,9 +317,9 @@ public:
     const std::list<UIWindow*>& GetUpdaterList() const { return m_updaterList; }
 
     // The round gauges of shown screen-gauge controls, drawn after the windows.
-    void AddScreenGage(ScreenGageCircle* gage);
-    void RemoveScreenGage(ScreenGageCircle* gage);
-    const std::vector<ScreenGageCircle*>& GetScreenGages() const { return m_screenGages; }
+    void AddScreenGauge(ScreenGageCircle* gage);
+    void RemoveScreenGauge(ScreenGageCircle* gage);
+    const std::vector<ScreenGageCircle*>& GetScreenGauges() const { return m_screenGauges; }
 
     // One interface frame: deletions, updaters, mouse routing with capture, hover and drag;
     // true when a window is under the pointer or holds it, or a drag runs. outPressedOutside
@@ -566,7 +566,7 @@ private:
     int32_t m_lastSound = -1;
     bool m_bRecording = false;
     std::vector<SUiCallRecord> m_calls;
-    std::vector<ScreenGageCircle*> m_screenGages;
+    std::vector<ScreenGageCircle*> m_screenGauges;
     void Record(const char* call, int32_t a, int32_t b = 0, const char* text = nullptr, int32_t c = 0);
 
     static UIManager* ms_uiManager;

@@ -411,20 +411,20 @@ void UIManager::Draw(CRenderer* renderer)
         window->Render(renderer);
     }
     NiRenderer* engineRenderer = renderer ? renderer->GetEngineRenderer() : nullptr;
-    for (ScreenGageCircle* gage : m_screenGages)
+    for (ScreenGageCircle* gage : m_screenGauges)
         if (engineRenderer && gage->GetQuad())
             gage->GetQuad()->RenderImmediate(engineRenderer);
 }
 
-void UIManager::AddScreenGage(ScreenGageCircle* gage)
+void UIManager::AddScreenGauge(ScreenGageCircle* gage)
 {
-    if (gage && std::find(m_screenGages.begin(), m_screenGages.end(), gage) == m_screenGages.end())
-        m_screenGages.push_back(gage);
+    if (gage && std::find(m_screenGauges.begin(), m_screenGauges.end(), gage) == m_screenGauges.end())
+        m_screenGauges.push_back(gage);
 }
 
-void UIManager::RemoveScreenGage(ScreenGageCircle* gage)
+void UIManager::RemoveScreenGauge(ScreenGageCircle* gage)
 {
-    m_screenGages.erase(std::remove(m_screenGages.begin(), m_screenGages.end(), gage), m_screenGages.end());
+    m_screenGauges.erase(std::remove(m_screenGauges.begin(), m_screenGauges.end(), gage), m_screenGauges.end());
 }
 
 void UIManager::OnDeviceLost()
