@@ -33,11 +33,22 @@ endif()
 if(KESTRAVA_WSHADOW)
   target_compile_options(kestrava_options INTERFACE -Wshadow)
 endif()
+# The sanitizers the test executables' own sources are compiled with (KESTRAVA_SANITIZE builds).
+# The ci preset gives them AddressSanitizer alone: UndefinedBehaviorSanitizer's checks on the
+# tests' own code (their assertion macros and tables of cases) took 40 % of its compile time,
+# while the libraries under test, where the checks look at the program's own code, keep both.
+# Every executable still links both runtimes.
+set(KESTRAVA_TEST_SANITIZE "address,undefined" CACHE STRING "Sanitizers of the test executables' own sources")
 if(KESTRAVA_SANITIZE)
   # g++ 12 reports false "may be used uninitialized" warnings inside the standard library
   # (std::function, std::regex) when the sanitizers are on; the dev preset keeps the warning.
-  target_compile_options(kestrava_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined
-    -Wno-maybe-uninitialized)
+  # The test executables' own sources (targets with KESTRAVA_TEST_CODE set) take the sanitizers
+  # of KESTRAVA_TEST_SANITIZE; the libraries under test always take both.
+  set(sanitize_own "-fsanitize=${KESTRAVA_TEST_SANITIZE}")
+  string(REPLACE "," "$<COMMA>" sanitize_own "${sanitize_own}")
+  target_compile_options(kestrava_options INTERFACE
+    $<IF:$<BOOL:$<TARGET_PROPERTY:KESTRAVA_TEST_CODE>>,${sanitize_own},-fsanitize=address$<COMMA>undefined>
+    -fno-omit-frame-pointer -fno-sanitize-recover=undefined -Wno-maybe-uninitialized)
   target_link_options(kestrava_options INTERFACE -fsanitize=address,undefined)
 endif()
 
@@ -192,6 +203,7 @@ function(kestrava_test_area area dir)
     add_executable(${exe} ${${kind}})
     target_link_libraries(${exe} PRIVATE ${A_DEPS} kestrava_test_support GTest::gtest GTest::gmock)
     target_compile_options(${exe} PRIVATE ${KESTRAVA_TEST_COMPILE_OPTIONS})
+    set_property(TARGET ${exe} PROPERTY KESTRAVA_TEST_CODE ON)
     kestrava_unity(${exe})
     kestrava_pch(${exe} <gtest/gtest.h> <gmock/gmock.h>)
     kestrava_test_suites(${exe} LABELS ${kind})

@@ -294,12 +294,13 @@ class Hand:
     def xdotool(self, *args):
         subprocess.run(["xdotool"] + list(args), env=self.env, check=True)
 
-    def click(self, at, button=1):
-        """A press and release of a button (1 the left, 3 the right) at a point."""
+    def click(self, at, button=1, hold=None):
+        """A press and release of a button (1 the left, 3 the right) at a point; held for the
+        hand's usual time unless told."""
         self.xdotool("mousemove", str(at[0]), str(at[1]))
         time.sleep(self.gap)
         self.xdotool("mousedown", str(button))
-        time.sleep(self.hold)
+        time.sleep(self.hold if hold is None else hold)
         self.xdotool("mouseup", str(button))
         time.sleep(self.gap)
 
@@ -1012,14 +1013,17 @@ class Play:
         # machine a frame outlasts the hand's pause, the body turns away under the cursor and the
         # release picks nothing (the server hears only the state requests, 452). The hand rests
         # on the body for a while before it clicks, and clicks again, on the body found anew,
-        # while the server has not heard the loot request.
+        # while the server has not heard the loot request. The program reads the buttons once a
+        # frame, so a press that begins and ends inside one frame is not seen: a person whose click
+        # did nothing presses longer, and so does the hand (the sanitized program under load once
+        # took four clicks of 0.45 s without a frame that saw one).
         tries = 4
         for attempt in range(tries):
             find_body()
             self.hand.xdotool("mousemove", str(body[0][0]), str(body[0][1]))
             time.sleep(1.0 * self.slow)
             before = self.screen.crop(WORLD_VIEW)
-            self.hand.click(body[0])
+            self.hand.click(body[0], hold=self.hand.hold * (1 + attempt))
             last = attempt == tries - 1
             try:
                 self.wait_received("the corpse clicked for its loot", 701, 10 if last else 3)

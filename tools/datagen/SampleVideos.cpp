@@ -86,13 +86,15 @@ bool VideoSend(VideoEncoding& encoding, AVStream* stream, AVFrame* frame)
 const std::vector<SampleVideo>& SampleVideos()
 {
     // Small clips with the aspect of the full-size videos (1240 x 1080); the logo is square.
+    // The prologue's two clips last 3 s each: a person (or the play, grabbing the screen on a
+    // loaded machine) sees the prologue before it ends.
     static const std::vector<SampleVideo> videos = {
         {"morvath_logo.bik", 64, 64, 15, 10},
         {"opening_1240x1080.bik", 124, 108, 20, 10},
-        {"prolog_human_1240x1080.bik", 124, 108, 10, 10},
-        {"prolog_turga_1240x1080.bik", 124, 108, 10, 10},
-        {"velloky_human_1240x1080.bik", 124, 108, 10, 10},
-        {"velloky_turga_1240x1080.bik", 124, 108, 10, 10},
+        {"prolog_human_1240x1080.bik", 124, 108, 30, 10},
+        {"prolog_turga_1240x1080.bik", 124, 108, 30, 10},
+        {"velloky_human_1240x1080.bik", 124, 108, 30, 10},
+        {"velloky_turga_1240x1080.bik", 124, 108, 30, 10},
     };
     return videos;
 }

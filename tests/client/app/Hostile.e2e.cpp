@@ -625,6 +625,13 @@ TEST(HostileServer, LongTextsANameChangeAndFloodsKeepTheFramesTheQuickSlotsAndTh
     }
     const std::vector<std::string> slotsBefore = HostileQuickSlots(HostileReadFile(slotFile));
     ASSERT_EQ(3u, slotsBefore.size());
+    // A small window without grass, shadows or post effects: the floods are read a frame's share
+    // at a time, so the run lasts as many frames as they need, and the software rasteriser's
+    // frames at full size made the cases the longest entry of the suite on two cores.
+    SSystemValues options{800,   600,   false, false, false, false, false, 2,     1,    1,
+                          false, 0,     true,  false, 0.25f, 0.75f, true,  false, true, false,
+                          true,  false, true,  true,  false, true,  false, true,  false};
+    ASSERT_TRUE(CGameConfig::WriteSystemFile(options, (dir.Path() / "user" / "system.xml").string()));
 
     SHostileRun run;
     run.server = &server;
