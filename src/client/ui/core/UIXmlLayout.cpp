@@ -455,12 +455,7 @@ bool LoadUILayoutDocument(TiXmlDocument& document, const std::string& path)
 {
     if (CZipManager::Exists())
         return LoadFromZip(document, path.c_str());
-    FILE* file = OsFopen(path, "rb");
-    if (!file)
-        return false;
-    const bool ok = document.LoadFile(file, TIXML_ENCODING_UNKNOWN);
-    std::fclose(file);
-    return ok;
+    return LoadXmlFromDisk(document, path.c_str());
 }
 
 bool IsBareLayoutName(const char* name)
