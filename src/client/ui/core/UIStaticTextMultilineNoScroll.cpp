@@ -33,16 +33,7 @@ int UIStaticTextMultilineNoScroll::OnResized()
 
 void UIStaticTextMultilineNoScroll::SetText(const char* text)
 {
-    const std::string value = text ? text : "";
-    if (value == m_text)
-        return;
-    if (m_parent)
-        m_parent->Invalidate();
-    m_text = value;
-    m_lines.clear();
-    if (m_text.empty())
-        m_lines.emplace_back();
-    else
+    if (ReplaceMultilineText(this, m_text, m_lines, text) && !m_text.empty())
         WrapMultilineText(this, m_text, m_font, m_width - 2 * m_textOffsetX, m_lines);
 }
 
