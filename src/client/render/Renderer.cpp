@@ -87,18 +87,24 @@ void CallDeviceResetHook()
         g_deviceResetHook();
 }
 
+NiAlphaProperty* CreateBlendedAlphaProperty(uint8_t testRef)
+{
+    NiAlphaProperty* alpha = new NiAlphaProperty;
+    alpha->SetAlphaBlending(true);
+    alpha->SetSrcBlendMode(NiAlphaProperty::ALPHA_SRCALPHA);
+    alpha->SetDestBlendMode(NiAlphaProperty::ALPHA_INVSRCALPHA);
+    alpha->SetAlphaTesting(true);
+    alpha->SetTestMode(NiAlphaProperty::TEST_GREATER);
+    alpha->SetTestRef(testRef);
+    return alpha;
+}
+
 void CreateSharedRenderProperties()
 {
     if (!g_sharedAlphaProperty)
     {
-        g_sharedAlphaProperty = new NiAlphaProperty;
+        g_sharedAlphaProperty = CreateBlendedAlphaProperty(0);
         g_sharedAlphaProperty->IncRefCount();
-        g_sharedAlphaProperty->SetAlphaBlending(true);
-        g_sharedAlphaProperty->SetSrcBlendMode(NiAlphaProperty::ALPHA_SRCALPHA);
-        g_sharedAlphaProperty->SetDestBlendMode(NiAlphaProperty::ALPHA_INVSRCALPHA);
-        g_sharedAlphaProperty->SetAlphaTesting(true);
-        g_sharedAlphaProperty->SetTestMode(NiAlphaProperty::TEST_GREATER);
-        g_sharedAlphaProperty->SetTestRef(0);
     }
     if (!g_sharedMaterialProperty)
     {

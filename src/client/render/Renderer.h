@@ -67,6 +67,8 @@ void ReleaseSharedRenderProperties();
 bool AreSharedRenderPropertiesCreated();
 NiAlphaProperty* GetSharedAlphaProperty();
 NiMaterialProperty* GetSharedMaterialProperty();
+// A new alpha property of that blending whose test passes texels of alpha above testRef.
+NiAlphaProperty* CreateBlendedAlphaProperty(uint8_t testRef);
 
 // The camera-angle condition of horizon culling: the camera looks no more than 0.4 radian up or
 // down. The game camera passes its engine camera every frame.

@@ -234,14 +234,7 @@ void CName::BuildGeometry(float halfWidth, float height)
         indices[i] = i;
     }
     m_spGeometry = new NiTriShape(6, vertices, nullptr, nullptr, uvs, 1, 0, 2, indices);
-    NiAlphaProperty* alpha = new NiAlphaProperty;
-    alpha->SetAlphaBlending(true);
-    alpha->SetSrcBlendMode(NiAlphaProperty::ALPHA_SRCALPHA);
-    alpha->SetDestBlendMode(NiAlphaProperty::ALPHA_INVSRCALPHA);
-    alpha->SetAlphaTesting(true);
-    alpha->SetTestMode(NiAlphaProperty::TEST_GREATER);
-    alpha->SetTestRef(0);
-    m_spGeometry->AttachProperty(alpha);
+    m_spGeometry->AttachProperty(CreateBlendedAlphaProperty(0));
     NiZBufferProperty* depth = new NiZBufferProperty;
     depth->SetZBufferTest(true);
     depth->SetZBufferWrite(true);

@@ -53,14 +53,7 @@ NiTriShape* NumberTemplateQuad(float w, float h, uint8_t alphaReference)
     NiVertexColorProperty* vertexColor = new NiVertexColorProperty;
     vertexColor->SetFlags(static_cast<uint16_t>(vertexColor->GetFlags() & ~0x0030u));
     shape->AttachProperty(vertexColor);
-    NiAlphaProperty* alpha = new NiAlphaProperty;
-    alpha->SetAlphaBlending(true);
-    alpha->SetSrcBlendMode(NiAlphaProperty::ALPHA_SRCALPHA);
-    alpha->SetDestBlendMode(NiAlphaProperty::ALPHA_INVSRCALPHA);
-    alpha->SetAlphaTesting(true);
-    alpha->SetTestMode(NiAlphaProperty::TEST_GREATER);
-    alpha->SetTestRef(alphaReference);
-    shape->AttachProperty(alpha);
+    shape->AttachProperty(CreateBlendedAlphaProperty(alphaReference));
     NiZBufferProperty* depth = new NiZBufferProperty;
     depth->SetZBufferTest(false);
     depth->SetZBufferWrite(false);
