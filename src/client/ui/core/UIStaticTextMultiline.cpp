@@ -214,9 +214,7 @@ void UIStaticTextMultiline::LoadClassXml(TiXmlElement* element)
     TiXmlElement* own = FindChildElement(element, "UIStaticTextMultiline");
     if (!own)
         return;
-    LoadFontXml(own, m_font, 0);
-    LoadWallpaperXml(own, m_background, nullptr, 0);
-    if (const char* text = ReadXmlText(own, "text"))
+    if (const char* text = LoadTextControlXml(own, m_font, m_background))
         SetText(text);
     int32_t r = 0, g = 0, b = 0;
     if (ReadXmlInt3(own, "bgcolor", r, g, b))

@@ -115,6 +115,13 @@ void SaveFontXml(TiXmlElement* element, const UIFont& font)
     element->InsertEndChild(e);
 }
 
+const char* LoadTextControlXml(TiXmlElement* own, UIFont& font, UIWallpaperImage& background)
+{
+    LoadFontXml(own, font, 0);
+    LoadWallpaperXml(own, background, nullptr, 0);
+    return ReadXmlText(own, "text");
+}
+
 void LoadWallpaperXml(TiXmlElement* element, UIWallpaperImage& wallpaper, const char* elementName, int n)
 {
     TiXmlElement* e = UIXmlNthChild(element, elementName ? elementName : "UIWallpaper", n);
