@@ -260,6 +260,8 @@ protected:
     // back at once in a skill's cast or launch (stateId: the derived class's current state),
     // otherwise with their animation.
     void PlaceWeaponsForCombatMode(int32_t stateId);
+    // A stop record of the place and facing now, at the server's time (stop type 0).
+    SStopRecord StopRecordHere();
     void ApplyWorldFog(CSceneObject* sceneObject);
     // The text keys of an animation of the scene object, null without them.
     NiTextKeyExtraData* GetTextKeys(int32_t aniId);
