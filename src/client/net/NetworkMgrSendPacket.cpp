@@ -371,6 +371,7 @@ bool CNetworkMgr::SendPacket(int type, intptr_t data, intptr_t value)
         return EncryptAndSend(p, sizeof(p));
     }
     case HEADER_CS_FELL_PC: {
+        // The falling speed when the player reaches the ground.
         const intptr_t arg1 = data;
         KASSERT(arg1);
         const float* speed = reinterpret_cast<const float*>(data);

@@ -117,16 +117,6 @@ bool CNetworkMgr::SendGamePacket(int type, intptr_t data, intptr_t value, bool& 
 
     switch (type)
     {
-    case HEADER_CS_FELL_PC: {
-        // The falling speed when the player reaches the ground.
-        const float* speed = reinterpret_cast<const float*>(data);
-        if (speed == nullptr)
-            return false;
-        uint8_t p[6] = {};
-        WriteLE16(p, HEADER_CS_FELL_PC);
-        WriteLEF32(p + 2, *speed);
-        return EncryptAndSend(p, sizeof(p));
-    }
     case PACKET_CS_DIALOGUE_CHOICE: {
         uint8_t p[4] = {};
         WriteLE16(p, PACKET_CS_DIALOGUE_CHOICE);

@@ -408,3 +408,18 @@ int32_t CCharacter::GetModelType()
 {
     return static_cast<int32_t>(OnMessage(m_pSceneObject, ENTM_GET_MODEL_TYPE, 0, 0));
 }
+
+SStopRecord CCharacter::StopRecordHere()
+{
+    SStopRecord stop;
+    stop.time = static_cast<uint32_t>(GetSceneServerTime());
+    const NiPoint3 p = GetPosition();
+    const NiPoint3 d = GetCurrentDirection();
+    stop.position[0] = p.x;
+    stop.position[1] = p.y;
+    stop.position[2] = p.z;
+    stop.direction[0] = d.x;
+    stop.direction[1] = d.y;
+    stop.direction[2] = d.z;
+    return stop;
+}

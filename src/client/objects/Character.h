@@ -256,6 +256,12 @@ protected:
     // The scene object's model type (message 110 to this character), 0 without an answer.
     int32_t GetModelType();
     void CreateShadow(float size, int32_t count, float depth, int32_t extra);
+    // After a change of the combat mode, not while riding: the weapons go to the hands or the
+    // back at once in a skill's cast or launch (stateId: the derived class's current state),
+    // otherwise with their animation.
+    void PlaceWeaponsForCombatMode(int32_t stateId);
+    // A stop record of the place and facing now, at the server's time (stop type 0).
+    SStopRecord StopRecordHere();
     void ApplyWorldFog(CSceneObject* sceneObject);
     // The text keys of an animation of the scene object, null without them.
     NiTextKeyExtraData* GetTextKeys(int32_t aniId);

@@ -2,6 +2,7 @@
 // objects, numbers, names and effects kept two-sided; pending hits landed when their delay has
 // run; a few queries and values. What it does not consume goes on to the game object.
 #include "client/objects/Character.h"
+#include "client/objects/PcState.h"
 #include "client/game/GameInfo.h"
 #include "client/scene/MeshEffect.h"
 #include "client/scene/Name.h"
@@ -119,6 +120,17 @@ intptr_t CCharacter::OnMessage(CEntity* sender, int32_t id, intptr_t a1, intptr_
     default: break;
     }
     return CGameObject::OnMessage(sender, id, a1, a2);
+}
+
+void CCharacter::PlaceWeaponsForCombatMode(int32_t stateId)
+{
+    if (HasVehicle())
+        return;
+    const intptr_t notCombat = GetCombatFlag() ? 0 : 1;
+    if (stateId == CST_SKILL_CAST || stateId == CST_SKILL_LAUNCH)
+        CGameObject::OnMessage(this, ENTM_SET_WEAPON_PLACEMENT, notCombat, 0);
+    else
+        CGameObject::OnMessage(this, ENTM_WEAPON_PLACEMENT, notCombat, 1);
 }
 
 void CCharacter::OnRemoveAttacker(CEntity* sender)

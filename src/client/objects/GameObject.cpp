@@ -95,22 +95,6 @@ bool IsSceneObjectMessage(int32_t id)
     }
 }
 
-// Movement ids the scene object sees too; the result is dropped.
-bool IsSceneObjectMoveMessage(int32_t id)
-{
-    switch (id)
-    {
-    case ENTM_START_MOVE_BY_PACKET:
-    case ENTM_JUMP_MOVE_BY_PACKET:
-    case ENTM_STOP_MOVE_BY_PACKET:
-    case ENTM_WARP_MOVE_BY_PACKET:
-    case ENTM_KNOCK_BACK:
-    case ENTM_KNOCK_BACK_2:
-    case ENTM_FORCE_STAND:
-    case ENTM_NPC_MOVE: return true;
-    default: return false;
-    }
-}
 } // namespace
 
 CGameObject::~CGameObject()
@@ -123,7 +107,8 @@ intptr_t CGameObject::OnMessage(CEntity* sender, int32_t id, intptr_t a1, intptr
 {
     if (IsSceneObjectMessage(id))
         return m_pSceneObject ? m_pSceneObject->OnMessage(sender, id, a1, a2) : 0;
-    if (IsSceneObjectMoveMessage(id))
+    // Movement ids the scene object sees too; the result is dropped.
+    if (CSceneObject::IsMoveMessage(id))
     {
         if (m_pSceneObject)
             m_pSceneObject->OnMessage(sender, id, a1, a2);

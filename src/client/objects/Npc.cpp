@@ -293,16 +293,7 @@ void CNpc::StepInAir(float dt)
         return;
     // The path ends where the flight landed.
     m_fsm.SetNextState(CST_KNOCK_AND_FLOWN_END);
-    SStopRecord stop;
-    stop.time = static_cast<uint32_t>(GetSceneServerTime());
-    const NiPoint3 p = GetPosition();
-    const NiPoint3 d = GetCurrentDirection();
-    stop.position[0] = p.x;
-    stop.position[1] = p.y;
-    stop.position[2] = p.z;
-    stop.direction[0] = d.x;
-    stop.direction[1] = d.y;
-    stop.direction[2] = d.z;
+    SStopRecord stop = StopRecordHere();
     OnMessage(this, ENTM_STOP_MOVE_BY_PACKET, reinterpret_cast<intptr_t>(&stop), 0);
 }
 

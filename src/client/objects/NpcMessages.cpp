@@ -420,15 +420,7 @@ bool CNpc::OnHitNumberRecord(CEntity* sender, intptr_t numberRecord)
 void CNpc::OnCombatMode(CEntity* sender, intptr_t a1, intptr_t a2)
 {
     CCharacter::OnMessage(sender, ENTM_COMBAT_MODE, a1, a2);
-    if (!HasVehicle())
-    {
-        const int32_t s = m_fsm.GetCurrentStateId();
-        const intptr_t notCombat = GetCombatFlag() ? 0 : 1;
-        if (s == CST_SKILL_CAST || s == CST_SKILL_LAUNCH)
-            CGameObject::OnMessage(this, ENTM_SET_WEAPON_PLACEMENT, notCombat, 0);
-        else
-            CGameObject::OnMessage(this, ENTM_WEAPON_PLACEMENT, notCombat, 1);
-    }
+    PlaceWeaponsForCombatMode(m_fsm.GetCurrentStateId());
     if (a1 != 0)
         PlayVoice(0);
 }

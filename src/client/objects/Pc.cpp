@@ -499,16 +499,7 @@ NiPoint3 CPc::GetMoveDirection()
 
 void CPc::StopHere()
 {
-    SStopRecord stop;
-    stop.time = static_cast<uint32_t>(GetSceneServerTime());
-    const NiPoint3 p = GetPosition();
-    const NiPoint3 d = GetCurrentDirection();
-    stop.position[0] = p.x;
-    stop.position[1] = p.y;
-    stop.position[2] = p.z;
-    stop.direction[0] = d.x;
-    stop.direction[1] = d.y;
-    stop.direction[2] = d.z;
+    SStopRecord stop = StopRecordHere();
     stop.stopType = m_bOnWater ? 1 : 0;
     OnMessage(nullptr, ENTM_STOP_MOVE_BY_PACKET, reinterpret_cast<intptr_t>(&stop), 0);
 }

@@ -460,15 +460,7 @@ bool CPc::OnHitNumberRecord(CEntity* sender, intptr_t numberRecord)
 void CPc::OnCombatMode(CEntity* sender, intptr_t a1, intptr_t a2)
 {
     CCharacter::OnMessage(sender, ENTM_COMBAT_MODE, a1, a2);
-    if (!HasVehicle())
-    {
-        const int32_t s = m_fsm.GetCurrentStateId();
-        const intptr_t notCombat = GetCombatFlag() ? 0 : 1;
-        if (s == CST_SKILL_CAST || s == CST_SKILL_LAUNCH)
-            CGameObject::OnMessage(this, ENTM_SET_WEAPON_PLACEMENT, notCombat, 0);
-        else
-            CGameObject::OnMessage(this, ENTM_WEAPON_PLACEMENT, notCombat, 1);
-    }
+    PlaceWeaponsForCombatMode(m_fsm.GetCurrentStateId());
     if (m_fsm.GetCurrentStateId() == CST_STAND && m_vertVelocity == 0.0f)
         PlayStandAnimation();
     if (a1 != 0)

@@ -12,7 +12,6 @@
 #include <cctype>
 #include <cstring>
 #include <map>
-#include <mutex>
 #include <string>
 
 // ---- CTriShapeData

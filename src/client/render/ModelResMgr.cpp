@@ -192,6 +192,16 @@ size_t TModelCache<Master>::Clear()
     return count;
 }
 
+template <class Master>
+void TModelCache<Master>::ClearTraced(const char* owner)
+{
+    CCriticalSectionProxy guard(&m_lock);
+    const int count = static_cast<int>(m_map.size());
+    DebugTrace("begin - %s::Cleanup() numModel(%d)", owner, count);
+    m_map.clear();
+    DebugTrace("end - %s::Cleanup() numModel(%d)", owner, count);
+}
+
 template class TModelCache<NiNode>;
 template class TModelCache<NiActorManager>;
 
@@ -347,11 +357,7 @@ void CModelResMgr::TakePendingReleases(std::list<NiNodePtr>& out)
 
 void CModelResMgr::Cleanup()
 {
-    CCriticalSectionProxy guard(&m_lock);
-    const int count = static_cast<int>(m_map.size());
-    DebugTrace("begin - CModelResMgr::Cleanup() numModel(%d)", count);
-    m_map.clear();
-    DebugTrace("end - CModelResMgr::Cleanup() numModel(%d)", count);
+    ClearTraced("CModelResMgr");
 }
 
 // ---- character parts ----
@@ -438,11 +444,7 @@ void CPartsModelResMgr::TakePendingReleases(std::list<NiNodePtr>& out)
 
 void CPartsModelResMgr::Cleanup()
 {
-    CCriticalSectionProxy guard(&m_lock);
-    const int count = static_cast<int>(m_map.size());
-    DebugTrace("begin - CPartsModelResMgr::Cleanup() numModel(%d)", count);
-    m_map.clear();
-    DebugTrace("end - CPartsModelResMgr::Cleanup() numModel(%d)", count);
+    ClearTraced("CPartsModelResMgr");
 }
 
 // ---- animation sets ----

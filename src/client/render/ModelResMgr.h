@@ -57,6 +57,9 @@ protected:
     void Sweep(uint32_t age, const SweepRules& rules);
     void TakePending(std::list<MasterPtr>& out, size_t limit);
     size_t Clear();
+    // The same under one hold of the lock, with a debug line before and after naming the
+    // cache and the count ("begin - <owner>::Cleanup() numModel(<count>)").
+    void ClearTraced(const char* owner);
     // Inserts unless the key exists (another thread loaded the same name meanwhile); the master
     // the cache keeps for the key, which copies are to be made from: a copy's skins refer to
     // its master's nodes, and a master that lost the race is released when its loader returns.

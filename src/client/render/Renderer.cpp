@@ -18,6 +18,7 @@
 #include "engine/main/NiFont.h"
 #include "engine/main/NiMaterial.h"
 #include "engine/main/NiMaterialProperty.h"
+#include "engine/main/NiTriShape.h"
 #include "engine/main/NiVisibleArray.h"
 #include "platform/os/Time.h"
 
@@ -87,18 +88,42 @@ void CallDeviceResetHook()
         g_deviceResetHook();
 }
 
+NiAlphaProperty* CreateBlendedAlphaProperty(uint8_t testRef)
+{
+    NiAlphaProperty* alpha = new NiAlphaProperty;
+    alpha->SetAlphaBlending(true);
+    alpha->SetSrcBlendMode(NiAlphaProperty::ALPHA_SRCALPHA);
+    alpha->SetDestBlendMode(NiAlphaProperty::ALPHA_INVSRCALPHA);
+    alpha->SetAlphaTesting(true);
+    alpha->SetTestMode(NiAlphaProperty::TEST_GREATER);
+    alpha->SetTestRef(testRef);
+    return alpha;
+}
+
+NiTriShape* CreateQuadShape(float left, float bottom, float right, float top)
+{
+    NiPoint3* vertices = static_cast<NiPoint3*>(NiMemAlloc(sizeof(NiPoint3) * 6));
+    NiPoint2* uvs = static_cast<NiPoint2*>(NiMemAlloc(sizeof(NiPoint2) * 6));
+    unsigned short* indices = static_cast<unsigned short*>(NiMemAlloc(sizeof(unsigned short) * 6));
+    const NiPoint3 corners[6] = {NiPoint3(left, top, 0),    NiPoint3(left, bottom, 0),  NiPoint3(right, top, 0),
+                                 NiPoint3(left, bottom, 0), NiPoint3(right, bottom, 0), NiPoint3(right, top, 0)};
+    const NiPoint2 coords[6] = {NiPoint2(0, 0), NiPoint2(0, 1), NiPoint2(1, 0),
+                                NiPoint2(0, 1), NiPoint2(1, 1), NiPoint2(1, 0)};
+    for (unsigned short i = 0; i < 6; i++)
+    {
+        vertices[i] = corners[i];
+        uvs[i] = coords[i];
+        indices[i] = i;
+    }
+    return new NiTriShape(6, vertices, nullptr, nullptr, uvs, 1, 0, 2, indices);
+}
+
 void CreateSharedRenderProperties()
 {
     if (!g_sharedAlphaProperty)
     {
-        g_sharedAlphaProperty = new NiAlphaProperty;
+        g_sharedAlphaProperty = CreateBlendedAlphaProperty(0);
         g_sharedAlphaProperty->IncRefCount();
-        g_sharedAlphaProperty->SetAlphaBlending(true);
-        g_sharedAlphaProperty->SetSrcBlendMode(NiAlphaProperty::ALPHA_SRCALPHA);
-        g_sharedAlphaProperty->SetDestBlendMode(NiAlphaProperty::ALPHA_INVSRCALPHA);
-        g_sharedAlphaProperty->SetAlphaTesting(true);
-        g_sharedAlphaProperty->SetTestMode(NiAlphaProperty::TEST_GREATER);
-        g_sharedAlphaProperty->SetTestRef(0);
     }
     if (!g_sharedMaterialProperty)
     {

@@ -67,6 +67,12 @@ void ReleaseSharedRenderProperties();
 bool AreSharedRenderPropertiesCreated();
 NiAlphaProperty* GetSharedAlphaProperty();
 NiMaterialProperty* GetSharedMaterialProperty();
+// A new alpha property of that blending whose test passes texels of alpha above testRef.
+NiAlphaProperty* CreateBlendedAlphaProperty(uint8_t testRef);
+// A quad of two triangles (six vertices of their own) in the xy plane from (left, bottom) to
+// (right, top), the texture's top left at (left, top).
+class NiTriShape;
+NiTriShape* CreateQuadShape(float left, float bottom, float right, float top);
 
 // The camera-angle condition of horizon culling: the camera looks no more than 0.4 radian up or
 // down. The game camera passes its engine camera every frame.

@@ -12,7 +12,6 @@
 #include <atomic>
 #include <cctype>
 #include <map>
-#include <mutex>
 #include <string>
 
 // The list add alone, which the background models call from their visibility hook.

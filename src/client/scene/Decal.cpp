@@ -13,6 +13,7 @@
 #include "client/world/CollisionManager.h"
 #include "client/world/GameCamera.h"
 #include "client/world/GameWorld.h"
+#include "framework/base/CriticalSectionProxy.h"
 #include "engine/main/NiAlphaProperty.h"
 #include "engine/main/NiPropertyState.h"
 #include "engine/main/NiTexturingProperty.h"
@@ -25,7 +26,6 @@
 #include <atomic>
 #include <cmath>
 #include <map>
-#include <mutex>
 #include <utility>
 
 namespace
@@ -348,9 +348,9 @@ std::shared_ptr<const CDecal::SProperties> CDecal::MakeProperties(const char* te
 
 std::shared_ptr<const CDecal::SProperties> CDecal::SharedProperties(const std::string& textureName)
 {
-    static std::mutex s_lock;
+    static CRITICAL_SECTION s_lock;
     static std::vector<std::pair<std::string, std::weak_ptr<const SProperties>>> s_sets;
-    std::lock_guard<std::mutex> hold(s_lock);
+    CCriticalSectionProxy hold(&s_lock);
     for (auto& [name, set] : s_sets)
     {
         if (name != textureName)

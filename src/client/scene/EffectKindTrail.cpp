@@ -1,5 +1,6 @@
 #include "client/scene/EffectKind.h"
 
+#include "client/render/Renderer.h"
 #include "client/render/TexturePalette.h"
 #include "client/util/Assert.h"
 #include "engine/main/NiAlphaProperty.h"
@@ -39,14 +40,7 @@ NiPoint3 TrailHermite(const NiPoint3& p1, const NiPoint3& t1, const NiPoint3& p2
 
 void TrailAttachProperties(NiTriShape* shape, const char* textureName)
 {
-    NiAlphaProperty* alpha = new NiAlphaProperty;
-    alpha->SetAlphaBlending(true);
-    alpha->SetSrcBlendMode(NiAlphaProperty::ALPHA_SRCALPHA);
-    alpha->SetDestBlendMode(NiAlphaProperty::ALPHA_INVSRCALPHA);
-    alpha->SetAlphaTesting(true);
-    alpha->SetTestMode(NiAlphaProperty::TEST_GREATER);
-    alpha->SetTestRef(1);
-    shape->AttachProperty(alpha);
+    shape->AttachProperty(CreateBlendedAlphaProperty(1));
 
     NiZBufferProperty* depth = new NiZBufferProperty;
     depth->SetZBufferTest(false);

@@ -218,30 +218,8 @@ void CName::Init(CCharacter* master, const std::string& name, const std::string&
 
 void CName::BuildGeometry(float halfWidth, float height)
 {
-    NiPoint3* vertices = static_cast<NiPoint3*>(NiMemAlloc(sizeof(NiPoint3) * 6));
-    NiPoint2* uvs = static_cast<NiPoint2*>(NiMemAlloc(sizeof(NiPoint2) * 6));
-    unsigned short* indices = static_cast<unsigned short*>(NiMemAlloc(sizeof(unsigned short) * 6));
-    const float a = halfWidth;
-    const float h = height;
-    const NiPoint3 corners[6] = {NiPoint3(-a, h, 0), NiPoint3(-a, 0, 0), NiPoint3(a, h, 0),
-                                 NiPoint3(-a, 0, 0), NiPoint3(a, 0, 0),  NiPoint3(a, h, 0)};
-    const NiPoint2 coords[6] = {NiPoint2(0, 0), NiPoint2(0, 1), NiPoint2(1, 0),
-                                NiPoint2(0, 1), NiPoint2(1, 1), NiPoint2(1, 0)};
-    for (unsigned short i = 0; i < 6; i++)
-    {
-        vertices[i] = corners[i];
-        uvs[i] = coords[i];
-        indices[i] = i;
-    }
-    m_spGeometry = new NiTriShape(6, vertices, nullptr, nullptr, uvs, 1, 0, 2, indices);
-    NiAlphaProperty* alpha = new NiAlphaProperty;
-    alpha->SetAlphaBlending(true);
-    alpha->SetSrcBlendMode(NiAlphaProperty::ALPHA_SRCALPHA);
-    alpha->SetDestBlendMode(NiAlphaProperty::ALPHA_INVSRCALPHA);
-    alpha->SetAlphaTesting(true);
-    alpha->SetTestMode(NiAlphaProperty::TEST_GREATER);
-    alpha->SetTestRef(0);
-    m_spGeometry->AttachProperty(alpha);
+    m_spGeometry = CreateQuadShape(-halfWidth, 0.0f, halfWidth, height);
+    m_spGeometry->AttachProperty(CreateBlendedAlphaProperty(0));
     NiZBufferProperty* depth = new NiZBufferProperty;
     depth->SetZBufferTest(true);
     depth->SetZBufferWrite(true);

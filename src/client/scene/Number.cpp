@@ -30,20 +30,7 @@ namespace
 // properties every glyph starts from.
 NiTriShape* NumberTemplateQuad(float w, float h, uint8_t alphaReference)
 {
-    NiPoint3* vertices = static_cast<NiPoint3*>(NiMemAlloc(sizeof(NiPoint3) * 6));
-    NiPoint2* uvs = static_cast<NiPoint2*>(NiMemAlloc(sizeof(NiPoint2) * 6));
-    unsigned short* indices = static_cast<unsigned short*>(NiMemAlloc(sizeof(unsigned short) * 6));
-    const NiPoint3 corners[6] = {NiPoint3(-w, h, 0),  NiPoint3(-w, -h, 0), NiPoint3(w, h, 0),
-                                 NiPoint3(-w, -h, 0), NiPoint3(w, -h, 0),  NiPoint3(w, h, 0)};
-    const NiPoint2 coords[6] = {NiPoint2(0, 0), NiPoint2(0, 1), NiPoint2(1, 0),
-                                NiPoint2(0, 1), NiPoint2(1, 1), NiPoint2(1, 0)};
-    for (unsigned short i = 0; i < 6; i++)
-    {
-        vertices[i] = corners[i];
-        uvs[i] = coords[i];
-        indices[i] = i;
-    }
-    NiTriShape* shape = new NiTriShape(6, vertices, nullptr, nullptr, uvs, 1, 0, 2, indices);
+    NiTriShape* shape = CreateQuadShape(-w, -h, w, h);
 
     NiMaterialProperty* material = new NiMaterialProperty;
     material->SetAmbientColor(NiColor(1.0f, 1.0f, 1.0f));
@@ -53,14 +40,7 @@ NiTriShape* NumberTemplateQuad(float w, float h, uint8_t alphaReference)
     NiVertexColorProperty* vertexColor = new NiVertexColorProperty;
     vertexColor->SetFlags(static_cast<uint16_t>(vertexColor->GetFlags() & ~0x0030u));
     shape->AttachProperty(vertexColor);
-    NiAlphaProperty* alpha = new NiAlphaProperty;
-    alpha->SetAlphaBlending(true);
-    alpha->SetSrcBlendMode(NiAlphaProperty::ALPHA_SRCALPHA);
-    alpha->SetDestBlendMode(NiAlphaProperty::ALPHA_INVSRCALPHA);
-    alpha->SetAlphaTesting(true);
-    alpha->SetTestMode(NiAlphaProperty::TEST_GREATER);
-    alpha->SetTestRef(alphaReference);
-    shape->AttachProperty(alpha);
+    shape->AttachProperty(CreateBlendedAlphaProperty(alphaReference));
     NiZBufferProperty* depth = new NiZBufferProperty;
     depth->SetZBufferTest(false);
     depth->SetZBufferWrite(false);

@@ -503,11 +503,7 @@ void CPartSkinnedModel::SetSequenceTime(int32_t id, float time)
 
 float CPartSkinnedModel::GetAnimationPhase()
 {
-    NiControllerSequence* sequence = FindSequence(m_eTargetAnimation);
-    if (!sequence)
-        return 0.0f;
-    const float time = sequence->GetLastTime();
-    return std::isfinite(time) && time >= 0.0f && time < 9.0f ? time : 0.0f;
+    return GetSequencePhase(FindSequence(m_eTargetAnimation));
 }
 
 void CPartSkinnedModel::PlaySequenceGroup(int32_t groupId)
@@ -713,12 +709,7 @@ void CPartSkinnedModel::OnSetShapePart(intptr_t shapeRecord, intptr_t part)
 
 intptr_t CPartSkinnedModel::TargetAnimationReply()
 {
-    if (m_bActorManagerApplied)
-    {
-        KASSERT(static_cast<int32_t>(m_spActorManager->GetTargetAnimation()) == m_eTargetAnimation);
-        return static_cast<int32_t>(m_spActorManager->GetTargetAnimation());
-    }
-    return m_eTargetAnimation;
+    return AnswerTargetAnimation(GetActorManager(), m_eTargetAnimation);
 }
 
 void CPartSkinnedModel::OnFootMark(intptr_t leftFoot, intptr_t direction)
@@ -782,17 +773,12 @@ intptr_t CPartSkinnedModel::OnScaleFactor(CEntity* sender, int32_t id, intptr_t 
 
 intptr_t CPartSkinnedModel::TextKeyTimeReply(STextKeyTimeQuery* query)
 {
-    NiControllerSequence* sequence = m_bActorManagerApplied && query ? FindSequence(query->sequenceId) : nullptr;
-    if (!sequence || !query->keyName)
-        return 0;
-    query->time = sequence->GetKeyTime(NiFixedString(query->keyName));
-    return 1;
+    return AnswerTextKeyTime(m_bActorManagerApplied && query ? FindSequence(query->sequenceId) : nullptr, query);
 }
 
 intptr_t CPartSkinnedModel::TextKeysReply(int32_t sequenceId)
 {
-    NiControllerSequence* sequence = m_bActorManagerApplied ? FindSequence(sequenceId) : nullptr;
-    return sequence ? reinterpret_cast<intptr_t>(sequence->GetTextKeys()) : 0;
+    return AnswerTextKeys(m_bActorManagerApplied ? FindSequence(sequenceId) : nullptr);
 }
 
 intptr_t CPartSkinnedModel::AnimationDurationReply(int32_t aniId, float* out)

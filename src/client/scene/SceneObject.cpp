@@ -530,6 +530,35 @@ float CSceneObject::GetSequenceEndTime(NiControllerSequence* sequence)
     return time;
 }
 
+intptr_t CSceneObject::AnswerTextKeyTime(NiControllerSequence* sequence, STextKeyTimeQuery* query)
+{
+    if (!sequence || !query || !query->keyName)
+        return 0;
+    query->time = sequence->GetKeyTime(NiFixedString(query->keyName));
+    return 1;
+}
+
+intptr_t CSceneObject::AnswerTargetAnimation(NiActorManager* applied, int32_t targetAnimation)
+{
+    if (!applied)
+        return targetAnimation;
+    KASSERT(static_cast<int32_t>(applied->GetTargetAnimation()) == targetAnimation);
+    return static_cast<int32_t>(applied->GetTargetAnimation());
+}
+
+intptr_t CSceneObject::AnswerTextKeys(NiControllerSequence* sequence)
+{
+    return sequence ? reinterpret_cast<intptr_t>(sequence->GetTextKeys()) : 0;
+}
+
+float CSceneObject::GetSequencePhase(NiControllerSequence* sequence)
+{
+    if (!sequence)
+        return 0.0f;
+    const float time = sequence->GetLastTime();
+    return std::isfinite(time) && time >= 0.0f && time < 9.0f ? time : 0.0f;
+}
+
 namespace
 {
 bool SceneObjectHasCollision(const NiAVObject* object)

@@ -26,6 +26,14 @@ class ShadowGeometry;
 class NiActorManager;
 class NiControllerSequence;
 
+// The record of message 137: a sequence id, a text-key name, and the time found.
+struct STextKeyTimeQuery
+{
+    int32_t sequenceId;
+    const char* keyName;
+    float time;
+};
+
 class CSceneBaseObject : public CEntity
 {
 public:
@@ -145,12 +153,24 @@ public:
     static NiActorManager* LoadActorManagerFromCache(const char* kfmName, const char* textureChangeName);
     // The time of the sequence's text key "end"; 0 (reported) without it.
     static float GetSequenceEndTime(NiControllerSequence* sequence);
+    // The animated models' answers about one of their sequences (null: none by that id, or the
+    // actor not applied yet): the time of the query's text key into the query (1, or 0 without
+    // the sequence or the key name); the sequence's text keys (0 without); the time into the
+    // sequence, finite and under 9 seconds, else 0.
+    static intptr_t AnswerTextKeyTime(NiControllerSequence* sequence, STextKeyTimeQuery* query);
+    static intptr_t AnswerTextKeys(NiControllerSequence* sequence);
+    // The animation the applied actor plays (checked against the one last set), or before it
+    // is applied (applied null) the one last set.
+    static intptr_t AnswerTargetAnimation(NiActorManager* applied, int32_t targetAnimation);
+    static float GetSequencePhase(NiControllerSequence* sequence);
     // Message 225 to the game object: 1 when no node of the model carries collision data.
     void NotifyCollisionPresence(NiAVObject* model);
 
     // The scene object whose root carries the node's "sceneObject" tag, or null. The tag holds a
     // 32-bit number the object registered, never an address.
     static CSceneObject* FindSceneObject(const NiAVObject* node);
+    // The movement message ids the scene object takes (HandleMoveMessage).
+    static bool IsMoveMessage(int32_t id);
 
     // ---- movement along the server's paths
     bool IsCorrectionPending() const { return m_bCorrectionPending; }

@@ -27,7 +27,7 @@ CCollisionManager* CSceneObject::GetWorldCollisionManager()
     return CGameWorld::Exists() ? CGameWorld::Get()->GetCollisionManager() : nullptr;
 }
 
-bool CSceneObject::HandleMoveMessage(int32_t id, intptr_t record)
+bool CSceneObject::IsMoveMessage(int32_t id)
 {
     switch (id)
     {
@@ -38,9 +38,15 @@ bool CSceneObject::HandleMoveMessage(int32_t id, intptr_t record)
     case ENTM_KNOCK_BACK:
     case ENTM_KNOCK_BACK_2:
     case ENTM_FORCE_STAND:
-    case ENTM_NPC_MOVE: break;
+    case ENTM_NPC_MOVE: return true;
     default: return false;
     }
+}
+
+bool CSceneObject::HandleMoveMessage(int32_t id, intptr_t record)
+{
+    if (!IsMoveMessage(id))
+        return false;
     m_iLastMoveTime = GetSceneServerTime();
     // A movement message without its record moves nothing.
     if (record == 0)

@@ -482,11 +482,7 @@ float CSkinnedModel::GetAnimationPhase()
 {
     if (!m_spActorManager)
         return 0.0f;
-    NiControllerSequence* sequence = FindSequence(static_cast<int32_t>(m_spActorManager->GetTargetAnimation()));
-    if (!sequence)
-        return 0.0f;
-    const float time = sequence->GetLastTime();
-    return std::isfinite(time) && time >= 0.0f && time < 9.0f ? time : 0.0f;
+    return GetSequencePhase(FindSequence(static_cast<int32_t>(m_spActorManager->GetTargetAnimation())));
 }
 
 // ---- messages
@@ -625,12 +621,7 @@ void CSkinnedModel::OnSequenceTime(intptr_t a1, intptr_t a2)
 
 intptr_t CSkinnedModel::TargetAnimationReply()
 {
-    if (m_bActorManagerApplied)
-    {
-        KASSERT(static_cast<int32_t>(m_spActorManager->GetTargetAnimation()) == m_eTargetAnimation);
-        return static_cast<int32_t>(m_spActorManager->GetTargetAnimation());
-    }
-    return m_eTargetAnimation;
+    return AnswerTargetAnimation(GetActorManager(), m_eTargetAnimation);
 }
 
 void CSkinnedModel::OnPlayEventEffectKey(intptr_t a1, intptr_t a2)
@@ -665,17 +656,12 @@ void CSkinnedModel::OnScaleMessage(int32_t id, intptr_t a1, intptr_t a2)
 
 intptr_t CSkinnedModel::TextKeyTimeReply(STextKeyTimeQuery* query)
 {
-    NiControllerSequence* sequence = m_bActorManagerApplied && query ? FindSequence(query->sequenceId) : nullptr;
-    if (!sequence || !query->keyName)
-        return 0;
-    query->time = sequence->GetKeyTime(NiFixedString(query->keyName));
-    return 1;
+    return AnswerTextKeyTime(m_bActorManagerApplied && query ? FindSequence(query->sequenceId) : nullptr, query);
 }
 
 intptr_t CSkinnedModel::TextKeysReply(int32_t animation)
 {
-    NiControllerSequence* sequence = m_bActorManagerApplied ? FindSequence(animation) : nullptr;
-    return sequence ? reinterpret_cast<intptr_t>(sequence->GetTextKeys()) : 0;
+    return AnswerTextKeys(m_bActorManagerApplied ? FindSequence(animation) : nullptr);
 }
 
 intptr_t CSkinnedModel::SequenceReply(int32_t animation)

@@ -41,14 +41,6 @@ private:
     std::string m_textureChangeName;
 };
 
-// The record of message 137: a sequence id, a text-key name, and the time found.
-struct STextKeyTimeQuery
-{
-    int32_t sequenceId;
-    const char* keyName;
-    float time;
-};
-
 // The answer of message 171: the sequence's cycle type and end time.
 struct SIntFloat
 {

@@ -263,14 +263,7 @@ void ItemMakeing_View(UILuaObject*)
 
 void ItemMakeing_SelectMaking(UILuaObject* frame)
 {
-    UITreeControl* pContentTree =
-        LuaGlueFindControl<UITreeControl>(LuaGlueWindowOf(frame), "UITreeControl", "ContentTree");
-    KASSERT(pContentTree);
-    if (!pContentTree)
-        return;
-    void* data = nullptr;
-    int value = 0;
-    pContentTree->GetSelectedData(data, value);
+    const int value = LuaGlueSelectedContentValue(frame);
     if (value == 0)
         return;
     PrintConsole("SelectMaking %d", value);

@@ -303,14 +303,7 @@ void StuffMake_RefreshStuffMake(UILuaObject* frame)
 
 void StuffMake_SelectStuffMaking(UILuaObject* frame)
 {
-    UITreeControl* pContentTree =
-        LuaGlueFindControl<UITreeControl>(LuaGlueWindowOf(frame), "UITreeControl", "ContentTree");
-    KASSERT(pContentTree);
-    if (!pContentTree)
-        return;
-    void* data = nullptr;
-    int value = 0;
-    pContentTree->GetSelectedData(data, value);
+    const int value = LuaGlueSelectedContentValue(frame);
     if (value == 0)
         return;
     PrintConsole("SelectStuffMaking %d", value);

@@ -3,6 +3,7 @@
 #include "client/game/GameInfo.h"
 #include "client/script/LuaGlueFrame.h"
 #include "client/tables/TableUtil.h"
+#include "client/ui/UITreeControl.h"
 #include "client/ui/core/UIWindow.h"
 #include "platform/os/CodePage.h"
 
@@ -51,6 +52,19 @@ UIWindow* LuaGlueFindWindow(UIWindow* window, const char* className, const char*
     if (!window || !className || !name)
         return nullptr;
     return window->FindControl(className, name);
+}
+
+int LuaGlueSelectedContentValue(UILuaObject* frame)
+{
+    UITreeControl* pContentTree =
+        LuaGlueFindControl<UITreeControl>(LuaGlueWindowOf(frame), "UITreeControl", "ContentTree");
+    KASSERT(pContentTree);
+    if (!pContentTree)
+        return 0;
+    void* data = nullptr;
+    int value = 0;
+    pContentTree->GetSelectedData(data, value);
+    return value;
 }
 
 UIWindow* LuaGlueCheckedWindow(UILuaObject* object, bool isExpectedClass, const char* function, const char* expected)

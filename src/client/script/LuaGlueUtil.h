@@ -23,6 +23,10 @@ T* LuaGlueFindControl(UIWindow* window, const char* className, const char* name)
     return dynamic_cast<T*>(LuaGlueFindWindow(window, className, name));
 }
 
+// The data value of the selected entry of the window's "ContentTree" tree control; 0 without a
+// selection or without the tree (reported).
+int LuaGlueSelectedContentValue(UILuaObject* frame);
+
 // Declares `Type* var`, the control found, and reports a missing one by the pointer's name
 // (its own site, with its ignore-always switch). The caller returns when var is null.
 #define LUAGLUE_FIND(Type, var, window, className, name)                                                               \

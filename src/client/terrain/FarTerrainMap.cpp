@@ -9,7 +9,6 @@
 #include "platform/os/Time.h"
 
 #include <algorithm>
-#include <mutex>
 #include <vector>
 
 namespace

@@ -26,22 +26,7 @@ void UIComboBoxEx::Draw()
 
 void UIComboBoxEx::OpenList()
 {
-    int x = 0;
-    int y = 0;
-    ClientToScreen(x, y);
-    y += m_listShowType == 0 ? m_height : -m_listHeight;
-    UIManager::SComboBoxListRequest request;
-    request.x = x;
-    request.y = y;
-    request.width = m_width;
-    request.height = m_listHeight;
-    request.decWidth = m_decItemWidth;
-    request.decHeight = m_decItemHeight;
-    request.selectColor = m_itemSelectColor;
-    request.selectImage = m_itemSelectImageName.empty() ? nullptr : m_itemSelectImageName.c_str();
-    request.texts = &m_texts;
-    request.current = m_curIndex;
-    request.textOffsetX = m_listItemTextOffsetX;
+    UIManager::SComboBoxListRequest request = MakeListRequest();
     request.textOffsetY = 2;
     request.extended = true;
     UIManager::Get()->OpenComboBoxList(request);

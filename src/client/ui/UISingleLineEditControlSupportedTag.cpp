@@ -245,16 +245,7 @@ void UISingleLineEditControlSupportedTag::GetTaggedText(std::string& out)
 
 void UISingleLineEditControlSupportedTag::Draw()
 {
-    if (m_backImage.IsLoaded())
-        m_backImage.Draw(this);
-    else
-        FillRect(m_backColor.ToARGB(), nullptr);
-    if (m_bComposing)
-        DrawCaret();
-    DrawSelection();
-    DrawTaggedText();
-    if (!m_bComposing)
-        DrawCaret();
+    DrawField(m_backImage, m_backColor, [this] { DrawTaggedText(); });
 }
 
 void UISingleLineEditControlSupportedTag::DrawTaggedText()

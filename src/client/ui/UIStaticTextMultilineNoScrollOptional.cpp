@@ -43,19 +43,11 @@ void UIStaticTextMultilineNoScrollOptional::SetTextNoWrap(const char* text)
 
 void UIStaticTextMultilineNoScrollOptional::SetRichText(const char* text, bool wrap)
 {
-    const std::string value = text ? text : "";
-    if (value == m_text)
+    if (!ReplaceMultilineText(this, m_text, m_lines, text))
         return;
-    if (m_parent)
-        m_parent->Invalidate();
-    m_text = value;
     m_richText.Clear();
-    m_lines.clear();
     if (m_text.empty())
-    {
-        m_lines.emplace_back();
         return;
-    }
     const UIFont font = m_font;
     std::vector<std::string> pieces;
     SplitRichTextParagraphs(m_text, pieces);

@@ -61,17 +61,11 @@ void UIStaticTextMultilineOptional::UpdateScrollbar()
 
 void UIStaticTextMultilineOptional::SetText(const char* text)
 {
-    const std::string value = text ? text : "";
-    if (value == m_text)
+    if (!ReplaceMultilineText(this, m_text, m_lines, text))
         return;
-    if (m_parent)
-        m_parent->Invalidate();
-    m_text = value;
     m_richText.Clear();
-    m_lines.clear();
     if (m_text.empty())
     {
-        m_lines.emplace_back();
         UpdateScrollbar();
         return;
     }

@@ -168,6 +168,11 @@ bool LoadFromZip(TiXmlDocument& document, const char* fileName)
                 return true;
         }
     }
+    return LoadXmlFromDisk(document, fileName);
+}
+
+bool LoadXmlFromDisk(TiXmlDocument& document, const char* fileName)
+{
     if (!fileName)
         return false;
     FILE* file = OsFopen(fileName, "rb");

@@ -40,6 +40,9 @@ private:
 
 // Fills the document from the archives, else from the disk.
 bool LoadFromZip(TiXmlDocument& document, const char* fileName);
+// Fills the document from the file on the disk alone; without the file, false and the document
+// cleared with an opening error.
+bool LoadXmlFromDisk(TiXmlDocument& document, const char* fileName);
 
 // Parses a memory image into the document as the TinyXML file loader would (CR LF and lone
 // CR become LF); true when the document carries no error afterwards.

@@ -2,6 +2,7 @@
 
 #include "engine/dx9/NiD3DObjectPool.h"
 #include "engine/dx9/NiD3DRenderStateGroup.h"
+#include "engine/dx9/NiD3DUtility.h"
 #include "engine/dx9/NiDX9Renderer.h"
 #include "engine/dx9/NiGeometryBufferData.h"
 #include "engine/main/NiGeometry.h"
@@ -112,12 +113,7 @@ void NiD3DPass::Recycle()
 
 void NiD3DPass::SetD3DRenderer(NiDX9Renderer* pkRenderer)
 {
-    IDirect3DDevice9* pkDevice = pkRenderer ? pkRenderer->GetD3DDevice() : nullptr;
-    if (pkDevice)
-        pkDevice->AddRef();
-    if (ms_pkD3DDevice)
-        ms_pkD3DDevice->Release();
-    ms_pkD3DDevice = pkDevice;
+    NiD3DUtility::HoldDevice(ms_pkD3DDevice, pkRenderer ? pkRenderer->GetD3DDevice() : nullptr);
     ms_pkRenderer = pkRenderer;
     ms_pkRenderState = pkRenderer ? pkRenderer->GetRenderState() : nullptr;
 }

@@ -1,6 +1,7 @@
 #include "engine/dx9/NiD3DRenderStateGroup.h"
 
 #include "engine/dx9/NiD3DObjectPool.h"
+#include "engine/dx9/NiD3DUtility.h"
 #include "engine/dx9/NiDX9Renderer.h"
 
 NiDX9Renderer* NiD3DRenderStateGroup::ms_pkRenderer = nullptr;
@@ -32,12 +33,7 @@ void NiD3DRenderStateGroup::DestroyPools()
 
 void NiD3DRenderStateGroup::SetD3DRenderer(NiDX9Renderer* pkRenderer)
 {
-    IDirect3DDevice9* pkDevice = pkRenderer ? pkRenderer->GetD3DDevice() : nullptr;
-    if (pkDevice)
-        pkDevice->AddRef();
-    if (ms_pkD3DDevice)
-        ms_pkD3DDevice->Release();
-    ms_pkD3DDevice = pkDevice;
+    NiD3DUtility::HoldDevice(ms_pkD3DDevice, pkRenderer ? pkRenderer->GetD3DDevice() : nullptr);
     ms_pkRenderer = pkRenderer;
     ms_pkRenderState = pkRenderer ? pkRenderer->GetRenderState() : nullptr;
 }

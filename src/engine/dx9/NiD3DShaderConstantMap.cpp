@@ -132,12 +132,7 @@ NiD3DShaderConstantMap::~NiD3DShaderConstantMap()
 
 void NiD3DShaderConstantMap::SetRenderer(NiDX9Renderer* pkRenderer)
 {
-    IDirect3DDevice9* pkDevice = pkRenderer ? pkRenderer->GetD3DDevice() : nullptr;
-    if (pkDevice)
-        pkDevice->AddRef();
-    if (m_pkD3DDevice)
-        m_pkD3DDevice->Release();
-    m_pkD3DDevice = pkDevice;
+    NiD3DUtility::HoldDevice(m_pkD3DDevice, pkRenderer ? pkRenderer->GetD3DDevice() : nullptr);
     m_pkRenderer = pkRenderer;
     m_pkRenderState = pkRenderer ? pkRenderer->GetRenderState() : nullptr;
 }

@@ -1,5 +1,6 @@
 #include "engine/dx9/NiD3DShaderInterface.h"
 
+#include "engine/dx9/NiD3DUtility.h"
 #include "engine/dx9/NiDX9Renderer.h"
 
 NiImplementRootRTTI(NiD3DShaderInterface);
@@ -21,12 +22,7 @@ bool NiD3DShaderInterface::Initialize()
 
 void NiD3DShaderInterface::SetD3DRenderer(NiDX9Renderer* pkRenderer)
 {
-    IDirect3DDevice9* pkDevice = pkRenderer ? pkRenderer->GetD3DDevice() : nullptr;
-    if (pkDevice)
-        pkDevice->AddRef();
-    if (m_pkD3DDevice)
-        m_pkD3DDevice->Release();
-    m_pkD3DDevice = pkDevice;
+    NiD3DUtility::HoldDevice(m_pkD3DDevice, pkRenderer ? pkRenderer->GetD3DDevice() : nullptr);
     m_pkD3DRenderer = pkRenderer;
     m_pkD3DRenderState = pkRenderer ? pkRenderer->GetRenderState() : nullptr;
 }

@@ -13,12 +13,7 @@ IDirect3DDevice9* NiD3DShaderProgramCreator::ms_pkD3DDevice = nullptr;
 
 void NiD3DShaderProgramCreator::SetRenderer(NiDX9Renderer* pkRenderer)
 {
-    IDirect3DDevice9* pkDevice = pkRenderer ? pkRenderer->GetD3DDevice() : nullptr;
-    if (pkDevice)
-        pkDevice->AddRef();
-    if (ms_pkD3DDevice)
-        ms_pkD3DDevice->Release();
-    ms_pkD3DDevice = pkDevice;
+    NiD3DUtility::HoldDevice(ms_pkD3DDevice, pkRenderer ? pkRenderer->GetD3DDevice() : nullptr);
     ms_pkRenderer = pkRenderer;
 }
 

@@ -231,3 +231,12 @@ unsigned int NiD3DUtility::GetShaderCodeSize(const void* pvCode, unsigned int ui
     }
     return 0;
 }
+
+void NiD3DUtility::HoldDevice(IDirect3DDevice9*& pkHeld, IDirect3DDevice9* pkDevice)
+{
+    if (pkDevice)
+        pkDevice->AddRef();
+    if (pkHeld)
+        pkHeld->Release();
+    pkHeld = pkDevice;
+}

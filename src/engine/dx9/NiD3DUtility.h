@@ -32,4 +32,6 @@ public:
 
     static void Log(const char* pcFormat, ...) __attribute__((format(printf, 1, 2)));
     static void CopyMatrix(const D3DMATRIX& kSource, D3DMATRIX& kDest);
+    // One reference to pkDevice (null for none) held in pkHeld in place of the one held there.
+    static void HoldDevice(IDirect3DDevice9*& pkHeld, IDirect3DDevice9* pkDevice);
 };

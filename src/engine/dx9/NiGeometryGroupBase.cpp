@@ -1,5 +1,6 @@
 // What every geometry group shares: its object count and device, and how buffer data join and
 // leave it.
+#include "engine/dx9/NiD3DUtility.h"
 #include "engine/dx9/NiGeometryBufferData.h"
 #include "engine/dx9/NiGeometryGroup.h"
 #include "engine/main/NiScreenTexture.h"
@@ -16,11 +17,7 @@ NiGeometryGroup::~NiGeometryGroup()
 
 void NiGeometryGroup::SetDevice(IDirect3DDevice9* pkDevice)
 {
-    if (pkDevice)
-        pkDevice->AddRef();
-    if (m_pkD3DDevice)
-        m_pkD3DDevice->Release();
-    m_pkD3DDevice = pkDevice;
+    NiD3DUtility::HoldDevice(m_pkD3DDevice, pkDevice);
 }
 
 void NiGeometryGroup::AddBufferData(NiGeometryBufferData* pkBuffData)

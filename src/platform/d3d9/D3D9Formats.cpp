@@ -1,5 +1,7 @@
 #include "platform/d3d9/D3D9Formats.h"
 
+#include <algorithm>
+
 namespace kd3d
 {
 
@@ -117,6 +119,18 @@ UINT RowCount(D3DFORMAT format, UINT height)
 size_t SurfaceBytes(D3DFORMAT format, UINT width, UINT height)
 {
     return static_cast<size_t>(RowPitch(format, width)) * RowCount(format, height);
+}
+
+UINT FullMipLevels(UINT width, UINT height)
+{
+    UINT n = 1;
+    while (width > 1 || height > 1)
+    {
+        width = std::max(1u, width / 2);
+        height = std::max(1u, height / 2);
+        ++n;
+    }
+    return n;
 }
 
 } // namespace kd3d

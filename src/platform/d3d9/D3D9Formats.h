@@ -22,5 +22,7 @@ UINT RowPitch(D3DFORMAT format, UINT width);
 // Rows of pixels (or of blocks) of a surface of that height.
 UINT RowCount(D3DFORMAT format, UINT height);
 size_t SurfaceBytes(D3DFORMAT format, UINT width, UINT height);
+// Levels of a full mipmap chain from width x height down to 1 x 1.
+UINT FullMipLevels(UINT width, UINT height);
 
 } // namespace kd3d

@@ -166,18 +166,6 @@ HRESULT TextureCore::Unlock(UINT face, UINT level)
     return D3D_OK;
 }
 
-static UINT FullLevels(UINT w, UINT h)
-{
-    UINT n = 1;
-    while (w > 1 || h > 1)
-    {
-        w = std::max(1u, w / 2);
-        h = std::max(1u, h / 2);
-        ++n;
-    }
-    return n;
-}
-
 static void FillDesc(const TextureCore& c, UINT level, D3DSURFACE_DESC* d)
 {
     d->Format = c.format;
@@ -192,7 +180,8 @@ static void FillDesc(const TextureCore& c, UINT level, D3DSURFACE_DESC* d)
 
 Texture::Texture(DeviceBase* device, UINT width, UINT height, UINT levels, DWORD usage, D3DFORMAT format, D3DPOOL pool)
     : m_link(device, pool),
-      m_core(device, D3DRTYPE_TEXTURE, width, height, levels ? levels : FullLevels(width, height), usage, format, pool)
+      m_core(device, D3DRTYPE_TEXTURE, width, height, levels ? levels : FullMipLevels(width, height), usage, format,
+             pool)
 {}
 
 HRESULT Texture::GetDevice(IDirect3DDevice9** device)
@@ -230,7 +219,7 @@ HRESULT Texture::UnlockRect(UINT level)
 
 CubeTexture::CubeTexture(DeviceBase* device, UINT edge, UINT levels, DWORD usage, D3DFORMAT format, D3DPOOL pool)
     : m_link(device, pool),
-      m_core(device, D3DRTYPE_CUBETEXTURE, edge, edge, levels ? levels : FullLevels(edge, edge), usage, format, pool)
+      m_core(device, D3DRTYPE_CUBETEXTURE, edge, edge, levels ? levels : FullMipLevels(edge, edge), usage, format, pool)
 {}
 
 HRESULT CubeTexture::GetDevice(IDirect3DDevice9** device)

@@ -214,18 +214,6 @@ bool DecodePicture(const uint8_t* data, size_t size, std::vector<uint8_t>* bgra,
     return true;
 }
 
-UINT FullChain(UINT w, UINT h)
-{
-    UINT n = 1;
-    while (w > 1 || h > 1)
-    {
-        w = std::max(1u, w / 2);
-        h = std::max(1u, h / 2);
-        ++n;
-    }
-    return n;
-}
-
 // Box-filtered next level of a BGRA image.
 std::vector<uint8_t> HalfSize(const std::vector<uint8_t>& src, UINT w, UINT h)
 {
@@ -335,7 +323,7 @@ HRESULT D3DXCreateTextureFromFileInMemory(IDirect3DDevice9* device, const void* 
     int w, h;
     if (!DecodePicture(d, size, &level, &w, &h))
         return D3DXERR_INVALIDDATA;
-    UINT levels = FullChain(static_cast<UINT>(w), static_cast<UINT>(h));
+    UINT levels = kd3d::FullMipLevels(static_cast<UINT>(w), static_cast<UINT>(h));
     IDirect3DTexture9* t = nullptr;
     HRESULT hr = device->CreateTexture(static_cast<UINT>(w), static_cast<UINT>(h), levels, 0, D3DFMT_A8R8G8B8,
                                        D3DPOOL_MANAGED, &t, nullptr);
@@ -649,7 +637,7 @@ HRESULT D3DXCreateTextureFromFileInMemoryEx(IDirect3DDevice9* device, const void
             if (ReadLE32(&picture[i]) == colorKey)
                 WriteLE32(&picture[i], 0);
     std::vector<uint8_t> level = ExPointSample(picture, static_cast<UINT>(w), static_cast<UINT>(h), tw, th);
-    UINT chain = FullChain(tw, th);
+    UINT chain = kd3d::FullMipLevels(tw, th);
     UINT levels = mipLevels == 0 || mipLevels == D3DX_DEFAULT || mipLevels > chain ? chain : mipLevels;
     IDirect3DTexture9* t = nullptr;
     hr = device->CreateTexture(tw, th, levels, usage, format, pool, &t, nullptr);

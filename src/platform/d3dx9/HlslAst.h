@@ -66,6 +66,9 @@ struct Files
 // The preprocessor: directives, macros and includes over our own tokens, so every token keeps
 // the file, line and column it came from.
 std::vector<Token> Preprocess(const CompileRequest& request, Files& files);
+// The binding strength of a binary operator of C (1 for "||" up to 10 for "*", "/" and "%"),
+// -1 for any other text; the parser and the #if evaluator share it.
+int BinaryPrecedence(const std::string& op);
 
 // ---- types ----
 

@@ -1158,14 +1158,7 @@ private:
         return t;
     }
 
-    static int Precedence(const std::string& op)
-    {
-        static const std::map<std::string, int> kP = {{"||", 1}, {"&&", 2}, {"|", 3}, {"^", 4},  {"&", 5},  {"==", 6},
-                                                      {"!=", 6}, {"<", 7},  {">", 7}, {"<=", 7}, {">=", 7}, {"<<", 8},
-                                                      {">>", 8}, {"+", 9},  {"-", 9}, {"*", 10}, {"/", 10}, {"%", 10}};
-        auto it = kP.find(op);
-        return it == kP.end() ? -1 : it->second;
-    }
+    static int Precedence(const std::string& op) { return BinaryPrecedence(op); }
 
     // Left-deep chains (a + b + c ..., a.x.y ..., a, b, c) count one level per link, so the
     // code generator's walk over the tree stays within the same bound.

@@ -752,14 +752,7 @@ private:
             return 0; // an unknown name counts as 0
         m_files.Fail(t->pos, "bad #if expression");
     }
-    static int Precedence(const std::string& op)
-    {
-        static const std::map<std::string, int> kP = {{"||", 1}, {"&&", 2}, {"|", 3}, {"^", 4},  {"&", 5},  {"==", 6},
-                                                      {"!=", 6}, {"<", 7},  {">", 7}, {"<=", 7}, {">=", 7}, {"<<", 8},
-                                                      {">>", 8}, {"+", 9},  {"-", 9}, {"*", 10}, {"/", 10}, {"%", 10}};
-        auto it = kP.find(op);
-        return it == kP.end() ? -1 : it->second;
-    }
+    static int Precedence(const std::string& op) { return BinaryPrecedence(op); }
     static long long Wrap(unsigned long long v) { return static_cast<long long>(v); }
     long long EvalBinary(int minPrec, int depth)
     {
@@ -808,6 +801,15 @@ private:
 };
 
 } // namespace
+
+int BinaryPrecedence(const std::string& op)
+{
+    static const std::map<std::string, int> kP = {{"||", 1}, {"&&", 2}, {"|", 3}, {"^", 4},  {"&", 5},  {"==", 6},
+                                                  {"!=", 6}, {"<", 7},  {">", 7}, {"<=", 7}, {">=", 7}, {"<<", 8},
+                                                  {">>", 8}, {"+", 9},  {"-", 9}, {"*", 10}, {"/", 10}, {"%", 10}};
+    auto it = kP.find(op);
+    return it == kP.end() ? -1 : it->second;
+}
 
 std::vector<Token> Preprocess(const CompileRequest& request, Files& files)
 {

@@ -99,6 +99,11 @@ void UIComboBox::OnLButtonDown(int, int)
 
 void UIComboBox::OpenList()
 {
+    UIManager::Get()->OpenComboBoxList(MakeListRequest());
+}
+
+UIManager::SComboBoxListRequest UIComboBox::MakeListRequest()
+{
     int x = 0;
     int y = 0;
     ClientToScreen(x, y);
@@ -116,7 +121,7 @@ void UIComboBox::OpenList()
     request.current = m_curIndex;
     request.textOffsetX = m_listItemTextOffsetX;
     request.textOffsetY = m_listItemTextOffsetY;
-    UIManager::Get()->OpenComboBoxList(request);
+    return request;
 }
 
 int UIComboBox::SendUIMessage(UIWindow* sender, int messageId, intptr_t a, intptr_t b)

@@ -2,6 +2,7 @@
 // A one-line control that shows its current choice; a left press opens the drop-down of its
 // texts below (or above) it, and a row clicked there becomes the choice ("OnClick").
 #include "client/ui/core/UIControl.h"
+#include "client/ui/core/UIManager.h"
 
 #include <deque>
 #include <string>
@@ -44,6 +45,9 @@ public:
 protected:
     // The drop-down request of this box; the extended combo box asks for the rich-text list.
     virtual void OpenList();
+    // The list's place (under the box, or above it by the list-show type), size, rows, colours
+    // and text offsets.
+    UIManager::SComboBoxListRequest MakeListRequest();
 
     UIWallpaperImage m_wallpaper;
     UIColor m_bgColor;

@@ -158,6 +158,21 @@ bool UIEditControl::AcquireFocus()
     return true;
 }
 
+void UIEditControl::DrawField(UIWallpaperImage& backImage, const UIColor& backColor,
+                              const std::function<void()>& drawText)
+{
+    if (backImage.IsLoaded())
+        backImage.Draw(this);
+    else
+        FillRect(backColor.ToARGB(), nullptr);
+    if (m_bComposing)
+        DrawCaret();
+    DrawSelection();
+    drawText();
+    if (!m_bComposing)
+        DrawCaret();
+}
+
 void UIEditControl::SelectAll()
 {
     UIHiddenEdit* hidden = UIHiddenEdit::Get();

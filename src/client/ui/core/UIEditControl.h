@@ -8,6 +8,7 @@
 #include "client/ui/core/SUtil.h"
 #include "client/ui/core/UIControl.h"
 
+#include <functional>
 #include <string>
 
 class UIEditControl : public UIControl
@@ -80,6 +81,9 @@ protected:
     // The text the hidden window holds for this control (the real text of a masked one).
     virtual const std::string& HiddenText() const { return m_text; }
     void ScrollToCaret();
+    // The field in its layers: the back image (the back colour without one), the selection, the
+    // text (drawText) and the caret on top, or the caret under them while a composition shows.
+    void DrawField(UIWallpaperImage& backImage, const UIColor& backColor, const std::function<void()>& drawText);
     void StepFocus(bool forward);
 
     std::string m_text;

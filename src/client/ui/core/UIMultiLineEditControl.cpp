@@ -315,18 +315,11 @@ void UIMultiLineEditControl::OnMouseWheel(int, int, int delta)
 
 void UIMultiLineEditControl::Draw()
 {
-    if (m_backImage.IsLoaded())
-        m_backImage.Draw(this);
-    else
-        FillRect(m_backColor.ToARGB(), nullptr);
-    if (m_bComposing)
-        DrawCaret();
-    DrawSelection();
-    for (int i = 0; i < m_visibleLines && m_firstLine + i < GetLineCount(); ++i)
-        DrawText(m_textOffsetX + m_scroll, i * m_lineHeight + m_textOffsetY,
-                 m_lines[static_cast<size_t>(m_firstLine + i)].c_str(), m_font);
-    if (!m_bComposing)
-        DrawCaret();
+    DrawField(m_backImage, m_backColor, [this] {
+        for (int i = 0; i < m_visibleLines && m_firstLine + i < GetLineCount(); ++i)
+            DrawText(m_textOffsetX + m_scroll, i * m_lineHeight + m_textOffsetY,
+                     m_lines[static_cast<size_t>(m_firstLine + i)].c_str(), m_font);
+    });
 }
 
 void UIMultiLineEditControl::DrawCaret()

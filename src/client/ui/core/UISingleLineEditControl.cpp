@@ -140,16 +140,8 @@ void UISingleLineEditControl::SetText(const char* text)
 
 void UISingleLineEditControl::Draw()
 {
-    if (m_backImage.IsLoaded())
-        m_backImage.Draw(this);
-    else
-        FillRect(m_backColor.ToARGB(), nullptr);
-    if (m_bComposing)
-        DrawCaret();
-    DrawSelection();
-    DrawText(m_textOffsetX + m_scroll, m_textOffsetY, m_text.c_str(), m_font);
-    if (!m_bComposing)
-        DrawCaret();
+    DrawField(m_backImage, m_backColor,
+              [this] { DrawText(m_textOffsetX + m_scroll, m_textOffsetY, m_text.c_str(), m_font); });
 }
 
 void UISingleLineEditControl::DrawCaret()

@@ -169,9 +169,7 @@ void UIStaticText::LoadClassXml(TiXmlElement* element)
     TiXmlElement* own = FindChildElement(element, "UIStaticText");
     if (!own)
         return;
-    LoadFontXml(own, m_font, 0);
-    LoadWallpaperXml(own, m_background, nullptr, 0);
-    if (const char* text = ReadXmlText(own, "text"))
+    if (const char* text = LoadTextControlXml(own, m_font, m_background))
         SetText(text);
     ReadXmlInt(own, "aligntype", m_alignType);
     ReadXmlInt2(own, "textoffset", m_textOffsetX, m_textOffsetY);

@@ -83,18 +83,25 @@ void UIStaticTextMultiline::UpdateScrollbar()
         m_scrollbar->SetRange(m_firstVisible, m_visibleLines, LineCount());
 }
 
-void UIStaticTextMultiline::SetText(const char* text)
+bool ReplaceMultilineText(UIWindow* control, std::string& shown, std::deque<std::string>& lines, const char* text)
 {
     const std::string value = text ? text : "";
-    if (value == m_text)
+    if (value == shown)
+        return false;
+    if (UIWindow* parent = control ? control->GetParent() : nullptr)
+        parent->Invalidate();
+    shown = value;
+    lines.clear();
+    if (shown.empty())
+        lines.emplace_back();
+    return true;
+}
+
+void UIStaticTextMultiline::SetText(const char* text)
+{
+    if (!ReplaceMultilineText(this, m_text, m_lines, text))
         return;
-    if (m_parent)
-        m_parent->Invalidate();
-    m_text = value;
-    m_lines.clear();
-    if (m_text.empty())
-        m_lines.emplace_back();
-    else
+    if (!m_text.empty())
         WrapMultilineText(this, m_text, m_font, TextWidth(), m_lines);
     // A shorter text keeps its lines in view.
     m_firstVisible = std::max(0, std::min(m_firstVisible, LineCount() - m_visibleLines));
@@ -207,9 +214,7 @@ void UIStaticTextMultiline::LoadClassXml(TiXmlElement* element)
     TiXmlElement* own = FindChildElement(element, "UIStaticTextMultiline");
     if (!own)
         return;
-    LoadFontXml(own, m_font, 0);
-    LoadWallpaperXml(own, m_background, nullptr, 0);
-    if (const char* text = ReadXmlText(own, "text"))
+    if (const char* text = LoadTextControlXml(own, m_font, m_background))
         SetText(text);
     int32_t r = 0, g = 0, b = 0;
     if (ReadXmlInt3(own, "bgcolor", r, g, b))

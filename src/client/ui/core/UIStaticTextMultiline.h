@@ -13,6 +13,10 @@ class UIScrollbar;
 // characters, appended to the lines; the text after the last break is a line too.
 void WrapMultilineText(UIWindow* window, const std::string& text, const UIFont& font, int width,
                        std::deque<std::string>& lines);
+// A new text for a multi-line text control: false when it is the text shown already; else the
+// parent is invalidated (the new lines may cover less of it), the text kept and the lines
+// emptied, an empty text keeping one empty line.
+bool ReplaceMultilineText(UIWindow* control, std::string& shown, std::deque<std::string>& lines, const char* text);
 // "lineheight" (bounded to 1 .. the layout size) and "textoffset" of a multi-line text element.
 void LoadMultilineWindowXml(TiXmlElement* own, int& lineHeight, int& offsetX, int& offsetY);
 

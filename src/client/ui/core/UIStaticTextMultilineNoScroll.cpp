@@ -33,16 +33,7 @@ int UIStaticTextMultilineNoScroll::OnResized()
 
 void UIStaticTextMultilineNoScroll::SetText(const char* text)
 {
-    const std::string value = text ? text : "";
-    if (value == m_text)
-        return;
-    if (m_parent)
-        m_parent->Invalidate();
-    m_text = value;
-    m_lines.clear();
-    if (m_text.empty())
-        m_lines.emplace_back();
-    else
+    if (ReplaceMultilineText(this, m_text, m_lines, text) && !m_text.empty())
         WrapMultilineText(this, m_text, m_font, m_width - 2 * m_textOffsetX, m_lines);
 }
 
@@ -139,9 +130,7 @@ void UIStaticTextMultilineNoScroll::LoadClassXml(TiXmlElement* element)
     TiXmlElement* own = FindChildElement(element, "UIStaticTextMultilineNoScroll");
     if (!own)
         return;
-    LoadFontXml(own, m_font, 0);
-    LoadWallpaperXml(own, m_background, nullptr, 0);
-    if (const char* text = ReadXmlText(own, "text"))
+    if (const char* text = LoadTextControlXml(own, m_font, m_background))
         SetText(text);
     int32_t r = 0, g = 0, b = 0;
     if (ReadXmlInt3(own, "bgcolor", r, g, b))

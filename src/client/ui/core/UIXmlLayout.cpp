@@ -115,6 +115,13 @@ void SaveFontXml(TiXmlElement* element, const UIFont& font)
     element->InsertEndChild(e);
 }
 
+const char* LoadTextControlXml(TiXmlElement* own, UIFont& font, UIWallpaperImage& background)
+{
+    LoadFontXml(own, font, 0);
+    LoadWallpaperXml(own, background, nullptr, 0);
+    return ReadXmlText(own, "text");
+}
+
 void LoadWallpaperXml(TiXmlElement* element, UIWallpaperImage& wallpaper, const char* elementName, int n)
 {
     TiXmlElement* e = UIXmlNthChild(element, elementName ? elementName : "UIWallpaper", n);
@@ -455,12 +462,7 @@ bool LoadUILayoutDocument(TiXmlDocument& document, const std::string& path)
 {
     if (CZipManager::Exists())
         return LoadFromZip(document, path.c_str());
-    FILE* file = OsFopen(path, "rb");
-    if (!file)
-        return false;
-    const bool ok = document.LoadFile(file, TIXML_ENCODING_UNKNOWN);
-    std::fclose(file);
-    return ok;
+    return LoadXmlFromDisk(document, path.c_str());
 }
 
 bool IsBareLayoutName(const char* name)

@@ -20,6 +20,9 @@ void LoadFontXml(TiXmlElement* element, UIFont& font, int n);
 void SaveFontXml(TiXmlElement* element, const UIFont& font);
 void LoadWallpaperXml(TiXmlElement* element, UIWallpaperImage& wallpaper, const char* elementName, int n);
 void SaveWallpaperXml(TiXmlElement* element, const UIWallpaperImage& wallpaper, const char* elementName);
+// The font and the background picture of a text control's own element, and its "text" (null
+// without one) for the control to take.
+const char* LoadTextControlXml(TiXmlElement* own, UIFont& font, UIWallpaperImage& background);
 void LoadScriptsXml(TiXmlElement* element, std::map<std::string, std::string>& handlers,
                     std::map<std::string, UIRegisteredControls>& registeredControls);
 void SaveScriptsXml(TiXmlElement* element, const std::map<std::string, std::string>& handlers,

@@ -51,11 +51,6 @@ void ProgramForget(std::unordered_map<std::string, T*>& kMap, const NiD3D10Shade
     for (auto kIt = kMap.begin(); kIt != kMap.end();)
         kIt = kIt->second == pkProgram ? kMap.erase(kIt) : std::next(kIt);
 }
-
-struct ProgramFileCloser
-{
-    void operator()(NiFile* pkFile) const { delete pkFile; }
-};
 } // namespace
 
 NiD3D10ShaderProgramFactory*& NiD3D10ShaderProgramFactory::Instance()
@@ -261,8 +256,7 @@ ID3D10Blob* NiD3D10ShaderProgramFactory::LoadProgramFile(const char* pcName)
         NiShaderFactory::ReportError(1, 1, "Failed to find shader program file %s\n", pcName ? pcName : "");
         return nullptr;
     }
-    std::unique_ptr<NiFile, ProgramFileCloser> pkFile(
-        NiFile::GetFile(kResolved.c_str(), NiFile::READ_ONLY, NiFile::DEFAULT_BUFFER_SIZE));
+    std::unique_ptr<NiFile> pkFile(NiFile::GetFile(kResolved.c_str(), NiFile::READ_ONLY, NiFile::DEFAULT_BUFFER_SIZE));
     if (!pkFile || !*pkFile)
         return nullptr;
     const unsigned int uiSize = pkFile->GetFileSize();
