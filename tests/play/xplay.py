@@ -94,6 +94,9 @@ UI_CLICK_PITCH = 1000.0
 WORLD_VIEW = (0, 200, 1024, 490)
 # Straight ahead of the player, over it: where a character it faces from close by stands.
 ELDER_VIEW = (412, 250, 200, 200)
+# Straight ahead of the player, below the horizon and above its head and names: where a character
+# it faces from a few steps away stands.
+ELDER_LIT_VIEW = (452, 200, 120, 180)
 # The looting window's "take all" button, from the window's top left corner.
 LOOT_TAKE_ALL = (65, 186)
 
@@ -1027,6 +1030,85 @@ class Play:
         self.press_until("07_looted", lambda: self.hand.key("i"), share=0.06, regions=[INVENTORY])
         self.hand.key("i")
         time.sleep(0.3 * self.slow)
+
+    def walk_until_near(self, place, distance, leg=2.0):
+        """Walks at a place leg by leg, aiming again before each leg, until the player stops about
+        that far from it (within a fifth of a leg). A leg whose stop the server did not hear (the
+        walk met the monster or another body) is walked again."""
+        rate = WALK_SPEED
+        for _ in range(40):
+            self.alive()
+            here = self.stops()[-1]
+            left = math.hypot(place[0] - here[0], place[1] - here[1]) - distance
+            if abs(left) < 0.2 * rate * leg or left < 0:
+                return here
+            self.aim_at(place)
+            held = min(leg, max(0.15, left / rate))
+            try:
+                end = self.walk("the walk towards (%.0f, %.0f)" % place, held)
+            except PlayFailed:
+                log("the walk towards (%.0f, %.0f): no stop heard, walked again" % place)
+                continue
+            moved = math.hypot(end[0] - here[0], end[1] - here[1])
+            if moved > 1:
+                rate = moved / held
+        raise PlayFailed("the player did not come within %.0f of (%.0f, %.0f)" % (distance, place[0], place[1]))
+
+    @staticmethod
+    def brightness(data, indices):
+        """The mean of the three channels over the given pixels of an RGB crop."""
+        if not indices:
+            return 0.0
+        return sum(data[3 * k] + data[3 * k + 1] + data[3 * k + 2] for k in indices) / (3.0 * len(indices))
+
+    def elder_figure_light(self, keep):
+        """The elder straight ahead, a few steps away, above the player's head: how many columns
+        his figure spans (his pixels differ from the ground's yellow and dark squares: they have
+        blue, and are lighter than the dark squares) and the median brightness of his figure's
+        middle columns (the letters of his name do not count)."""
+        data = self.screen.crop(ELDER_LIT_VIEW, keep)
+        width = ELDER_LIT_VIEW[2]
+        columns = [[] for _ in range(width)]
+        for i in range(0, len(data), 3):
+            r, g, b = data[i], data[i + 1], data[i + 2]
+            if b >= 80 and r + g + b >= 360 and abs(r - g) < 40 and abs(r - b) < 70:
+                columns[(i // 3) % width].append((r + g + b) / 3.0)
+        tallest = max(len(c) for c in columns)
+        body = [x for x in range(width) if tallest >= 12 and len(columns[x]) >= tallest / 2]
+        if len(body) < 6:
+            return len(body), 0.0
+        middle = body[len(body) // 4:len(body) - len(body) // 4]
+        values = sorted(v for x in middle for v in columns[x])
+        return len(body), values[len(values) // 2]
+
+    def elder_lit_by_the_map(self):
+        """The elder stands in the map's light: its character light comes from the west and from
+        above (the sample map's "Global Character Directional Light"). Seen from the west, his
+        face the camera sees is lit; seen from the east, it has the map's character ambient light
+        alone. As the render case of a character in the shade expects, the face in the shade is
+        darker than the lit one by more than a seventh; a character the map did not light would
+        look alike from both sides. The player stands a few steps from him, so that he shows
+        above its head and names."""
+        elder = self.elder_stands()
+        if not self.stops():
+            self.walk("a first walk", 0.3)
+        self.hand.xdotool("mousemove", "512", "690")
+        seen = {}
+        for side, ways in (("west", [(elder[0] - 60, elder[1] - 60), (elder[0] - 60, elder[1])]),
+                           ("east", [(elder[0], elder[1] - 60), (elder[0] + 60, elder[1])])):
+            for way in ways:
+                self.go_to(way, 8)
+            self.aim_at(elder, tolerance=math.radians(3))
+            time.sleep(1.0 * self.slow)
+            seen[side] = self.elder_figure_light("15_elder_from_the_" + side)
+            log("the elder from the %s: his figure %d pixels wide, its middle's brightness %.0f" %
+                ((side,) + seen[side]))
+        lit, shade = seen["west"][1], seen["east"][1]
+        if seen["west"][0] < 6 or seen["east"][0] < 6 or not shade < 0.85 * lit:
+            raise PlayFailed("step 15_elder_lit: the elder's figure from the west %s, from the east %s (width, "
+                             "brightness; %s)" % (seen["west"], seen["east"], self.out))
+        log("step 15_elder_lit: the elder's face towards the map's light at %.0f, his face away from it at %.0f "
+            "(%.2f of it)" % (lit, shade, shade / lit))
 
     def run(self):
         # The start-up videos: the logo shows (the sample clips are dark blue with a light bar), and
