@@ -97,6 +97,11 @@ ELDER_VIEW = (412, 250, 200, 200)
 # Straight ahead of the player, below the horizon and above its head and names: where a character
 # it faces from a few steps away stands.
 ELDER_LIT_VIEW = (452, 200, 120, 180)
+# The sample statue south-west of the entry (the centre map's models stand about its centre, the
+# entry), in the near layer; straight ahead of a player that faces it from about 500 away, the
+# part of the screen its column shows in, below the horizon.
+STATUE = (-1000.0, -900.0)
+STATUE_VIEW = (452, 120, 120, 100)
 # The looting window's "take all" button, from the window's top left corner.
 LOOT_TAKE_ALL = (65, 186)
 
@@ -1031,6 +1036,18 @@ class Play:
         self.hand.key("i")
         time.sleep(0.3 * self.slow)
 
+    def face(self, place, tolerance=math.radians(6), tries=3):
+        """Turns to face a place, and when the turns went astray (a turn's first report can be of its
+        middle, and the turning rate learned from it is wrong), turns again from where it is."""
+        for attempt in range(tries):
+            try:
+                self.aim_at(place, tolerance)
+                return
+            except PlayFailed:
+                if attempt == tries - 1:
+                    raise
+                log("the turn towards (%.0f, %.0f) went astray: turned again" % place)
+
     def walk_until_near(self, place, distance, leg=2.0):
         """Walks at a place leg by leg, aiming again before each leg, until the player stops about
         that far from it (within a fifth of a leg). A leg whose stop the server did not hear (the
@@ -1042,8 +1059,8 @@ class Play:
             left = math.hypot(place[0] - here[0], place[1] - here[1]) - distance
             if abs(left) < 0.2 * rate * leg or left < 0:
                 return here
-            self.aim_at(place)
-            held = min(leg, max(0.15, left / rate))
+            self.face(place)
+            held = min(leg, max(0.3, left / rate))
             try:
                 end = self.walk("the walk towards (%.0f, %.0f)" % place, held)
             except PlayFailed:
@@ -1097,8 +1114,8 @@ class Play:
         for side, ways in (("west", [(elder[0] - 60, elder[1] - 60), (elder[0] - 60, elder[1])]),
                            ("east", [(elder[0], elder[1] - 60), (elder[0] + 60, elder[1])])):
             for way in ways:
-                self.go_to(way, 8)
-            self.aim_at(elder, tolerance=math.radians(3))
+                self.walk_until_near(way, 0, leg=1.0)
+            self.face(elder, tolerance=math.radians(3))
             time.sleep(1.0 * self.slow)
             seen[side] = self.elder_figure_light("15_elder_from_the_" + side)
             log("the elder from the %s: his figure %d pixels wide, its middle's brightness %.0f" %
@@ -1109,6 +1126,62 @@ class Play:
                              "brightness; %s)" % (seen["west"], seen["east"], self.out))
         log("step 15_elder_lit: the elder's face towards the map's light at %.0f, his face away from it at %.0f "
             "(%.2f of it)" % (lit, shade, shade / lit))
+
+    def statue_presence(self, keep):
+        """The statue straight ahead near the horizon (STATUE_VIEW): how far its column stands out
+        from the ground around it (the lightest five columns' mean of the darkest channel, less
+        the median column's: the white stone against the orange ground), and how many of the
+        view's pixels are the whole, opaque stone's white."""
+        data = self.screen.crop(STATUE_VIEW, keep)
+        width, height = STATUE_VIEW[2], STATUE_VIEW[3]
+        columns = [0.0] * width
+        white = 0
+        for i in range(0, len(data), 3):
+            low = min(data[i], data[i + 1], data[i + 2])
+            columns[(i // 3) % width] += low / height
+            if low >= 215:
+                white += 1
+        peak = max(sum(columns[x:x + 5]) / 5 for x in range(width - 4))
+        return peak - sorted(columns)[width // 2], white
+
+    def statue_fades(self):
+        """A background model in its fade band fades: the sample statue south-west of the entry
+        stands in the near layer, drawn out to 600 from the camera; as the player walks at it from
+        beyond that, the statue appears partly transparent in the frames of the band's few steps
+        (its column stands out from the ground by a part of what it does when whole, with few of
+        its pixels the opaque stone's white) before it is whole, rather than appearing at once.
+        The way there keeps west of the entry's hollow, where a walk is not heard to stop."""
+        if not self.stops():
+            self.walk("a first walk", 0.3)
+        self.hand.xdotool("mousemove", "512", "690")
+        self.walk_until_near((-400.0, 100.0), 10)
+        self.walk_until_near(STATUE, 620)
+        seen = []
+        for distance in range(590, 380, -15):
+            self.walk_until_near(STATUE, distance, leg=0.5)
+            self.face(STATUE, tolerance=math.radians(3))
+            time.sleep(0.8 * self.slow)
+            here = self.stops()[-1]
+            away = math.hypot(STATUE[0] - here[0], STATUE[1] - here[1])
+            if seen and away > seen[-1][0] - 5:
+                continue
+            stands_out, white = self.statue_presence("16_statue_%d" % distance)
+            seen.append((away, stands_out, white))
+            log("the statue %.0f away: its column stands out by %.1f, %d pixels of whole stone" % seen[-1])
+        first, last = seen[0], seen[-1]
+        rise = last[1] - first[1]
+        # Partly transparent: the column stands out from the ground clearly (more than the
+        # farthest frames' texture does, by a twentieth of the whole statue at least), yet hardly
+        # any of its pixels are the whole stone's white.
+        between = [s for s in seen[1:-1] if s[1] - first[1] >= max(5.0, 0.05 * rise) and s[1] - first[1] <= 0.85 * rise
+                   and s[2] <= 0.2 * last[2]]
+        if rise < 20 or last[2] < 100 or not between:
+            raise PlayFailed("step 16_statue_fades: walking at the statue %s (distance, standing out, whole stone "
+                             "pixels); the pictures are %s" % (["%.0f %.1f %d" % s for s in seen],
+                                                               os.path.join(self.out, "16_statue_*.png")))
+        log("step 16_statue_fades: the statue %.0f away stands out by %.1f of the %.1f it does when whole, with %d "
+            "pixels of whole stone (%d when whole): drawn partly transparent" %
+            (between[-1][0], between[-1][1] - first[1], rise, between[-1][2], last[2]))
 
     def run(self):
         # The start-up videos: the logo shows (the sample clips are dark blue with a light bar), and
@@ -1330,6 +1403,10 @@ class Play:
         if self.args.elder:
             self.elder_turns_to_talk()
             self.elder_blocks_the_way()
+        # The elder lit by the map's light: his face towards it is lit, the one away from it in shade.
+        self.elder_lit_by_the_map()
+        # The statue south-west of the entry fades in as the player walks into its layer's reach.
+        self.statue_fades()
 
         # Quit from the system menu: the program closes by itself.
         self.press_until("12_system_menu", lambda: self.hand.chord("alt", "s"), share=0.06, regions=[SYSTEM_MENU])
