@@ -1155,9 +1155,9 @@ class Play:
             self.walk("a first walk", 0.3)
         self.hand.xdotool("mousemove", "512", "690")
         self.walk_until_near((-400.0, 100.0), 10)
-        self.walk_until_near(STATUE, 620)
+        self.walk_until_near(STATUE, 600)
         seen = []
-        for distance in range(590, 380, -15):
+        for distance in range(570, 390, -10):
             self.walk_until_near(STATUE, distance, leg=0.5)
             self.face(STATUE, tolerance=math.radians(3))
             time.sleep(0.8 * self.slow)
