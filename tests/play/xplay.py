@@ -95,6 +95,14 @@ UI_CLICK_PITCH = 1000.0
 WORLD_VIEW = (0, 200, 1024, 490)
 # Straight ahead of the player, over it: where a character it faces from close by stands.
 ELDER_VIEW = (412, 250, 200, 200)
+# Straight ahead of the player, below the horizon and above its head and names: where a character
+# it faces from a few steps away stands.
+ELDER_LIT_VIEW = (452, 200, 120, 180)
+# The sample statue south-west of the entry (the centre map's models stand about its centre, the
+# entry), in the near layer; straight ahead of a player that faces it from about 500 away, the
+# part of the screen its column shows in, below the horizon.
+STATUE = (-1000.0, -900.0)
+STATUE_VIEW = (452, 120, 120, 100)
 # The looting window's "take all" button, from the window's top left corner.
 LOOT_TAKE_ALL = (65, 186)
 
@@ -1050,6 +1058,153 @@ class Play:
         self.hand.key("i")
         time.sleep(0.3 * self.slow)
 
+    def face(self, place, tolerance=math.radians(6), tries=3):
+        """Turns to face a place, and when the turns went astray (a turn's first report can be of its
+        middle, and the turning rate learned from it is wrong), turns again from where it is."""
+        for attempt in range(tries):
+            try:
+                self.aim_at(place, tolerance)
+                return
+            except PlayFailed:
+                if attempt == tries - 1:
+                    raise
+                log("the turn towards (%.0f, %.0f) went astray: turned again" % place)
+
+    def walk_until_near(self, place, distance, leg=2.0):
+        """Walks at a place leg by leg, aiming again before each leg, until the player stops about
+        that far from it (within a fifth of a leg). A leg whose stop the server did not hear (the
+        walk met the monster or another body) is walked again."""
+        rate = WALK_SPEED
+        for _ in range(40):
+            self.alive()
+            here = self.stops()[-1]
+            left = math.hypot(place[0] - here[0], place[1] - here[1]) - distance
+            if abs(left) < 0.2 * rate * leg or left < 0:
+                return here
+            self.face(place)
+            held = min(leg, max(0.3, left / rate))
+            try:
+                end = self.walk("the walk towards (%.0f, %.0f)" % place, held)
+            except PlayFailed:
+                log("the walk towards (%.0f, %.0f): no stop heard, walked again" % place)
+                continue
+            moved = math.hypot(end[0] - here[0], end[1] - here[1])
+            if moved > 1:
+                rate = moved / held
+        raise PlayFailed("the player did not come within %.0f of (%.0f, %.0f)" % (distance, place[0], place[1]))
+
+    @staticmethod
+    def brightness(data, indices):
+        """The mean of the three channels over the given pixels of an RGB crop."""
+        if not indices:
+            return 0.0
+        return sum(data[3 * k] + data[3 * k + 1] + data[3 * k + 2] for k in indices) / (3.0 * len(indices))
+
+    def elder_figure_light(self, keep):
+        """The elder straight ahead, a few steps away, above the player's head: how many columns
+        his figure spans (his pixels differ from the ground's yellow and dark squares: they have
+        blue, and are lighter than the dark squares) and the median brightness of his figure's
+        middle columns (the letters of his name do not count)."""
+        data = self.screen.crop(ELDER_LIT_VIEW, keep)
+        width = ELDER_LIT_VIEW[2]
+        columns = [[] for _ in range(width)]
+        for i in range(0, len(data), 3):
+            r, g, b = data[i], data[i + 1], data[i + 2]
+            if b >= 80 and r + g + b >= 360 and abs(r - g) < 40 and abs(r - b) < 70:
+                columns[(i // 3) % width].append((r + g + b) / 3.0)
+        tallest = max(len(c) for c in columns)
+        body = [x for x in range(width) if tallest >= 12 and len(columns[x]) >= tallest / 2]
+        if len(body) < 6:
+            return len(body), 0.0
+        middle = body[len(body) // 4:len(body) - len(body) // 4]
+        values = sorted(v for x in middle for v in columns[x])
+        return len(body), values[len(values) // 2]
+
+    def elder_lit_by_the_map(self):
+        """The elder stands in the map's light: its character light comes from the west and from
+        above (the sample map's "Global Character Directional Light"). Seen from the west, his
+        face the camera sees is lit; seen from the east, it has the map's character ambient light
+        alone. As the render case of a character in the shade expects, the face in the shade is
+        darker than the lit one by more than a seventh; a character the map did not light would
+        look alike from both sides. The player stands a few steps from him, so that he shows
+        above its head and names."""
+        elder = self.elder_stands()
+        if not self.stops():
+            self.walk("a first walk", 0.3)
+        self.hand.xdotool("mousemove", "512", "690")
+        seen = {}
+        for side, ways in (("west", [(elder[0] - 60, elder[1] - 60), (elder[0] - 60, elder[1])]),
+                           ("east", [(elder[0], elder[1] - 60), (elder[0] + 60, elder[1])])):
+            for way in ways:
+                self.walk_until_near(way, 0, leg=1.0)
+            self.face(elder, tolerance=math.radians(3))
+            time.sleep(1.0 * self.slow)
+            seen[side] = self.elder_figure_light("15_elder_from_the_" + side)
+            log("the elder from the %s: his figure %d pixels wide, its middle's brightness %.0f" %
+                ((side,) + seen[side]))
+        lit, shade = seen["west"][1], seen["east"][1]
+        if seen["west"][0] < 6 or seen["east"][0] < 6 or not shade < 0.85 * lit:
+            raise PlayFailed("step 15_elder_lit: the elder's figure from the west %s, from the east %s (width, "
+                             "brightness; %s)" % (seen["west"], seen["east"], self.out))
+        log("step 15_elder_lit: the elder's face towards the map's light at %.0f, his face away from it at %.0f "
+            "(%.2f of it)" % (lit, shade, shade / lit))
+
+    def statue_presence(self, keep):
+        """The statue straight ahead near the horizon (STATUE_VIEW): how far its column stands out
+        from the ground around it (the lightest five columns' mean of the darkest channel, less
+        the median column's: the white stone against the orange ground), and how many of the
+        view's pixels are the whole, opaque stone's white."""
+        data = self.screen.crop(STATUE_VIEW, keep)
+        width, height = STATUE_VIEW[2], STATUE_VIEW[3]
+        columns = [0.0] * width
+        white = 0
+        for i in range(0, len(data), 3):
+            low = min(data[i], data[i + 1], data[i + 2])
+            columns[(i // 3) % width] += low / height
+            if low >= 215:
+                white += 1
+        peak = max(sum(columns[x:x + 5]) / 5 for x in range(width - 4))
+        return peak - sorted(columns)[width // 2], white
+
+    def statue_fades(self):
+        """A background model in its fade band fades: the sample statue south-west of the entry
+        stands in the near layer, drawn out to 600 from the camera; as the player walks at it from
+        beyond that, the statue appears partly transparent in the frames of the band's few steps
+        (its column stands out from the ground by a part of what it does when whole, with few of
+        its pixels the opaque stone's white) before it is whole, rather than appearing at once.
+        The way there keeps west of the entry's hollow, where a walk is not heard to stop."""
+        if not self.stops():
+            self.walk("a first walk", 0.3)
+        self.hand.xdotool("mousemove", "512", "690")
+        self.walk_until_near((-400.0, 100.0), 10)
+        self.walk_until_near(STATUE, 600)
+        seen = []
+        for distance in range(570, 390, -10):
+            self.walk_until_near(STATUE, distance, leg=0.5)
+            self.face(STATUE, tolerance=math.radians(3))
+            time.sleep(0.8 * self.slow)
+            here = self.stops()[-1]
+            away = math.hypot(STATUE[0] - here[0], STATUE[1] - here[1])
+            if seen and away > seen[-1][0] - 5:
+                continue
+            stands_out, white = self.statue_presence("16_statue_%d" % distance)
+            seen.append((away, stands_out, white))
+            log("the statue %.0f away: its column stands out by %.1f, %d pixels of whole stone" % seen[-1])
+        first, last = seen[0], seen[-1]
+        rise = last[1] - first[1]
+        # Partly transparent: the column stands out from the ground clearly (more than the
+        # farthest frames' texture does, by a twentieth of the whole statue at least), yet hardly
+        # any of its pixels are the whole stone's white.
+        between = [s for s in seen[1:-1] if s[1] - first[1] >= max(5.0, 0.05 * rise) and s[1] - first[1] <= 0.85 * rise
+                   and s[2] <= 0.2 * last[2]]
+        if rise < 20 or last[2] < 100 or not between:
+            raise PlayFailed("step 16_statue_fades: walking at the statue %s (distance, standing out, whole stone "
+                             "pixels); the pictures are %s" % (["%.0f %.1f %d" % s for s in seen],
+                                                               os.path.join(self.out, "16_statue_*.png")))
+        log("step 16_statue_fades: the statue %.0f away stands out by %.1f of the %.1f it does when whole, with %d "
+            "pixels of whole stone (%d when whole): drawn partly transparent" %
+            (between[-1][0], between[-1][1] - first[1], rise, between[-1][2], last[2]))
+
     def run(self):
         # The start-up videos: the logo shows (the sample clips are dark blue with a light bar), and
         # a key skips what plays; then the login screen.
@@ -1278,6 +1433,10 @@ class Play:
         if self.args.elder:
             self.elder_turns_to_talk()
             self.elder_blocks_the_way()
+        # The elder lit by the map's light: his face towards it is lit, the one away from it in shade.
+        self.elder_lit_by_the_map()
+        # The statue south-west of the entry fades in as the player walks into its layer's reach.
+        self.statue_fades()
 
         self.quit()
 

@@ -3,6 +3,8 @@
 #include "client/render/Renderer.h"
 #include "client/tables/DecalInfo.h"
 #include "client/util/Assert.h"
+#include "engine/dx9/NiDX9RenderState.h"
+#include "engine/dx9/NiDX9Renderer.h"
 #include "engine/main/NiAlphaProperty.h"
 #include "engine/main/NiCamera.h"
 #include "engine/main/NiMaterialProperty.h"
@@ -11,6 +13,20 @@
 #include "engine/main/NiStencilProperty.h"
 #include "engine/main/NiVertexColorProperty.h"
 #include "engine/main/NiZBufferProperty.h"
+
+#include <iterator>
+
+namespace
+{
+// The stencil states the quad's stencil property sets. Effect passes set only the states they
+// name, so its test "equal 1" left on would hide every later effect draw outside a shadow (the
+// sky dome first of all, drawn before any property draw of the next frame): the test ends with
+// the quad. Its other states stay as every property draw leaves them.
+constexpr D3DRENDERSTATETYPE kStencilShadowQuadStates[] = {
+    D3DRS_STENCILENABLE, D3DRS_STENCILFUNC,  D3DRS_STENCILREF,  D3DRS_STENCILMASK,
+    D3DRS_STENCILFAIL,   D3DRS_STENCILZFAIL, D3DRS_STENCILPASS,
+};
+} // namespace
 
 CStencilShadowWrapper::CStencilShadowWrapper(CRenderer* pRenderer)
 {
@@ -71,7 +87,18 @@ void CStencilShadowWrapper::Draw()
     NiCameraPtr saved = new NiCamera;
     pkRenderer->GetCameraData(saved);
     pkRenderer->SetScreenSpaceCameraData();
+    NiDX9Renderer* pkDX9 = NiDynamicCast(NiDX9Renderer, pkRenderer);
+    NiDX9RenderState* pkState = pkDX9 ? pkDX9->GetRenderState() : nullptr;
+    constexpr size_t kStateCount = std::size(kStencilShadowQuadStates);
+    unsigned int before[kStateCount] = {};
+    if (pkState)
+        for (size_t i = 0; i < kStateCount; ++i)
+            before[i] = pkState->GetRenderState(kStencilShadowQuadStates[i]);
     m_spQuad->SetAppCulled(false);
     m_spQuad->RenderImmediate(pkRenderer);
+    if (pkState)
+        for (size_t i = 0; i < kStateCount; ++i)
+            if (before[i] != NiDX9RenderState::UNSET)
+                pkState->SetRenderState(kStencilShadowQuadStates[i], before[i]);
     pkRenderer->SetCameraData(saved);
 }

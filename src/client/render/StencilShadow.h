@@ -12,7 +12,8 @@ public:
     explicit CStencilShadowWrapper(CRenderer* pRenderer);
     // Builds the quad; the size is not used (the quad is in normalised screen units).
     bool Create(int32_t width, int32_t height);
-    // Inside a camera bracket: draws the quad in screen space and puts the camera back.
+    // Inside a camera bracket: draws the quad in screen space and puts the camera back, and the
+    // stencil states as they were before it.
     void Draw();
     NiScreenElements* GetQuad() const { return m_spQuad; }
 

@@ -6,11 +6,11 @@
 #include "client/render/DX9Renderer.h"
 #include "client/render/RenderReference.h"
 #include "client/render/Renderer.h"
-#include "client/render/StencilShadow.h"
 #include "client/streaming/ModelRootNode.h"
 #include "client/streaming/StreamingServices.h"
 #include "client/terrain/ClientTerrainDivision2.h"
 #include "client/terrain/FogShaderConstants.h"
+#include "engine/dx9/NiDX9RenderState.h"
 #include "engine/dx9/NiDX9RendererSDM.h"
 #include "engine/main/NiDevImageConverter.h"
 #include "engine/main/NiMainSDM.h"
@@ -214,20 +214,24 @@ TEST_F(ModelFadeEffectsRender, AModelOnTheForcedAlphaListIsDrawnAtItsAlpha)
             {0.5f, 153, 128, 77},
             {0.0f, 51, 51, 51},
         };
-        // The game frame draws its shadow quad just before the forced-alpha list: the quad
-        // tests the stencil for "equal 1" and, as an engine-state draw, leaves that on the
-        // device for the fade effects (the cleared stencil holds 0: no pixel is in shadow).
-        CStencilShadowWrapper shadow(&renderer);
+        // The game frame draws its shadow quad just before the forced-alpha list: a stencil
+        // test "equal 1" as the quad sets it, left on the device by an earlier draw, must not
+        // hide the fade effects (the cleared stencil holds 0: no pixel is in shadow).
+        NiDX9RenderState* state = renderer.GetEngineRenderer()->GetRenderState();
         for (const bool afterShadow : {false, true})
             for (const auto& c : cases)
             {
                 SCOPED_TRACE(testing::Message()
-                             << "alpha " << c.alpha << (afterShadow ? ", after the shadow quad" : ""));
+                             << "alpha " << c.alpha << (afterShadow ? ", after a stencil test" : ""));
                 renderer.SetBackgroundColor(0.2f, 0.2f, 0.2f);
                 ASSERT_TRUE(renderer.BeginFrame());
                 ASSERT_TRUE(renderer.BeginCamera(&camera, 7));
                 if (afterShadow)
-                    shadow.Draw();
+                {
+                    state->SetRenderState(D3DRS_STENCILENABLE, 1);
+                    state->SetRenderState(D3DRS_STENCILFUNC, D3DCMP_EQUAL);
+                    state->SetRenderState(D3DRS_STENCILREF, 1);
+                }
                 renderer.AddForceAlphaObject(model, false, c.alpha, true);
                 renderer.RenderForceAlphaList();
                 const RenderReferenceImage frame = ReadRenderBackBuffer(device);

@@ -12,7 +12,6 @@
 #include "client/render/DX9Renderer.h"
 #include "client/render/PostEffect.h"
 #include "client/render/Renderer.h"
-#include "client/render/StencilShadow.h"
 #include "engine/dx9/NiDX9RenderState.h"
 #include "engine/dx9/NiDX9RendererSDM.h"
 #include "engine/main/NiMainSDM.h"
@@ -110,8 +109,8 @@ protected:
     }
 };
 
-// What a draw before the chain may leave on the device: the stencil-shadow quad (stencil test
-// "equal 1" over a stencil of 0 where no shadow fell), an alpha test, a face culling, a wireframe
+// What a draw before the chain may leave on the device: a stencil test "equal 1" as the
+// stencil-shadow quad sets it (over a stencil of 0 where no shadow fell), an alpha test, a face culling, a wireframe
 // fill or colour writes off (a depth-only pass); each is set as the engine's render state sets it.
 enum class LeftState
 {
@@ -130,11 +129,12 @@ void LeaveState(LeftState left, CRenderer& renderer)
     switch (left)
     {
     case LeftState::None: return;
-    case LeftState::StencilShadow: {
-        CStencilShadowWrapper shadow(&renderer);
-        shadow.Draw();
+    case LeftState::StencilShadow:
+        // The shadow quad's stencil test (the quad itself gives its states back).
+        state->SetRenderState(D3DRS_STENCILENABLE, 1);
+        state->SetRenderState(D3DRS_STENCILFUNC, D3DCMP_EQUAL);
+        state->SetRenderState(D3DRS_STENCILREF, 1);
         return;
-    }
     case LeftState::AlphaTest:
         state->SetRenderState(D3DRS_ALPHATESTENABLE, 1);
         state->SetRenderState(D3DRS_ALPHAFUNC, D3DCMP_LESS);

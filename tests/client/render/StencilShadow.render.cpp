@@ -1,10 +1,11 @@
 // Stencil shadow darkening on the drawing device: a white picture with stencil values 0, 1 and 2
 // in three bands; the shadow quad dims only the band of value 1, to 0.7 of white, and leaves the
-// stencil values as they were.
+// stencil values as they were, and the device's stencil states as it found them.
 #include "client/render/Camera.h"
 #include "client/render/DX9Renderer.h"
 #include "client/render/Renderer.h"
 #include "client/render/StencilShadow.h"
+#include "engine/dx9/NiDX9RenderState.h"
 #include "engine/dx9/NiDX9RendererSDM.h"
 #include "engine/main/NiMainSDM.h"
 #include "engine/system/NiStaticDataManager.h"
@@ -81,6 +82,63 @@ TEST_F(StencilShadowRender, OnlyStencilOneIsDimmed)
         EXPECT_TRUE(near(once[1], 178)) << "stencil 1: white times 0.7";
         EXPECT_TRUE(near(once[2], 255)) << "stencil 2";
         EXPECT_TRUE(near(twice, 125)) << "the stencil still holds 1 where it did";
+    }
+    renderer.Destroy();
+}
+
+// The quad tests the stencil for "equal 1"; effect passes set only the states they name, so a
+// test left on would reach the next frame's first effect draws (the sky dome vanished where no
+// shadow fell). After the quad the stencil states are those of before, on the device and in the
+// engine's cache, whatever they were.
+TEST_F(StencilShadowRender, TheQuadLeavesTheStencilStatesItFound)
+{
+    CRenderer renderer;
+    SRendererDesc desc;
+    desc.width = 64;
+    desc.height = 64;
+    if (!renderer.Create(desc))
+        GTEST_SKIP() << "no drawing device: " << NiDX9Renderer::GetLastErrorString();
+    IDirect3DDevice9* device = renderer.GetEngineRenderer()->GetD3DDevice();
+    NiDX9RenderState* state = renderer.GetEngineRenderer()->GetRenderState();
+    CCamera camera;
+    camera.Init();
+    camera.SetScreenSize(64.0f, 64.0f);
+    camera.UpdateFrustum();
+    camera.UpdateTransform();
+    const struct
+    {
+        D3DRENDERSTATETYPE state;
+        DWORD values[2]; // two settings the frame may hold before the quad
+    } kStates[] = {
+        {D3DRS_STENCILENABLE, {FALSE, TRUE}},
+        {D3DRS_STENCILFUNC, {D3DCMP_ALWAYS, D3DCMP_GREATER}},
+        {D3DRS_STENCILREF, {0, 3}},
+        {D3DRS_STENCILMASK, {0xFFFFFFFF, 0x0F}},
+        {D3DRS_STENCILFAIL, {D3DSTENCILOP_KEEP, D3DSTENCILOP_ZERO}},
+        {D3DRS_STENCILZFAIL, {D3DSTENCILOP_KEEP, D3DSTENCILOP_DECR}},
+        {D3DRS_STENCILPASS, {D3DSTENCILOP_KEEP, D3DSTENCILOP_INCR}},
+    };
+    {
+        CStencilShadowWrapper shadow(&renderer);
+        for (int setting = 0; setting < 2; ++setting)
+        {
+            SCOPED_TRACE(testing::Message() << "setting " << setting);
+            ASSERT_TRUE(renderer.BeginFrame());
+            ASSERT_TRUE(renderer.BeginCamera(&camera, 7));
+            for (const auto& s : kStates)
+                state->SetRenderState(s.state, s.values[setting]);
+            shadow.Draw();
+            for (const auto& s : kStates)
+            {
+                DWORD onDevice = 0;
+                device->GetRenderState(s.state, &onDevice);
+                EXPECT_EQ(onDevice, s.values[setting]) << "device state " << s.state;
+                EXPECT_EQ(state->GetRenderState(s.state), s.values[setting]) << "cached state " << s.state;
+            }
+            renderer.EndCamera();
+            renderer.EndFrame();
+            renderer.DisplayFrame();
+        }
     }
     renderer.Destroy();
 }

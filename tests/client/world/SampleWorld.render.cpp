@@ -429,7 +429,6 @@ TEST_F(SampleWorldFade, ANearTreeAtItsLayersFarPlaneFadesWithoutLosingTheFrame)
     // Looking north at the tree north-east of the centre map's centre.
     const SSampleWorldView view = {"fade", 1200.0f, 1250.0f, 30.0f, 0.0f, 1.0f, 0.08f, 300.0f};
     const bool savedAlpha = g_sectionMapSwitches.enableAlpha;
-    const uint8_t savedSky = CGameWorld::ms_bRenderSky;
     RunView(view, [&](CGameWorld& world, CGameCamera& camera, CSampleWorldServices& services) {
         g_sectionMapSwitches.enableAlpha = false;
         // The divisions load their models on the loader threads.
@@ -442,9 +441,6 @@ TEST_F(SampleWorldFade, ANearTreeAtItsLayersFarPlaneFadesWithoutLosingTheFrame)
                 std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
         ASSERT_NE(tree, nullptr);
-        // Without the sky dome: from this far camera the frames below show it only after a frame
-        // with the fade passes, and they must differ by the tree alone.
-        CGameWorld::ms_bRenderSky = 0;
         // The camera looks at the tree's centre from so far that the centre lies half a fade
         // band beyond the point where the fade begins.
         const NiBound bound = tree->GetWorldBound();
@@ -516,5 +512,4 @@ TEST_F(SampleWorldFade, ANearTreeAtItsLayersFarPlaneFadesWithoutLosingTheFrame)
                 << "channel " << c;
     });
     g_sectionMapSwitches.enableAlpha = savedAlpha;
-    CGameWorld::ms_bRenderSky = savedSky;
 }
