@@ -1433,10 +1433,11 @@ class Play:
         if self.args.elder:
             self.elder_turns_to_talk()
             self.elder_blocks_the_way()
-        # The elder lit by the map's light: his face towards it is lit, the one away from it in shade.
-        self.elder_lit_by_the_map()
-        # The statue south-west of the entry fades in as the player walks into its layer's reach.
-        self.statue_fades()
+        if not self.args.no_light_steps:
+            # The elder lit by the map's light: his face towards it is lit, the one away from it in shade.
+            self.elder_lit_by_the_map()
+            # The statue south-west of the entry fades in as the player walks into its layer's reach.
+            self.statue_fades()
 
         self.quit()
 
@@ -1481,6 +1482,10 @@ def main():
     parser.add_argument("--elder-only", action="store_true",
                         help="after the entry into the zone, only the elder's steps (the walk at him; with --elder the "
                              "talk first) and the quit")
+    parser.add_argument("--no-light-steps", action="store_true",
+                        help="without the steps that read the world's light and the statue's fade off the screen "
+                             "(the sanitized play: they judge pictures, which the release play shows, and its slow "
+                             "walk to the statue takes minutes)")
     args = parser.parse_args()
     args.build = os.path.abspath(args.build)
     args.out = os.path.abspath(args.out or os.path.join(args.build, "xplay"))
