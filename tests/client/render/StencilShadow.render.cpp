@@ -32,6 +32,25 @@ protected:
         NiDX9Renderer::ReleaseDirect3D9();
         NiShutDownEngine();
     }
+    // A 64 x 64 device and a camera over it; a case without a device is skipped.
+    void SetUp() override
+    {
+        SRendererDesc desc;
+        desc.width = 64;
+        desc.height = 64;
+        if (!renderer.Create(desc))
+            GTEST_SKIP() << "no drawing device: " << NiDX9Renderer::GetLastErrorString();
+        device = renderer.GetEngineRenderer()->GetD3DDevice();
+        camera.Init();
+        camera.SetScreenSize(64.0f, 64.0f);
+        camera.UpdateFrustum();
+        camera.UpdateTransform();
+    }
+    void TearDown() override { renderer.Destroy(); }
+
+    CRenderer renderer;
+    CCamera camera;
+    IDirect3DDevice9* device = nullptr;
     // The back buffer's pixel as 0xAARRGGBB.
     static uint32_t Pixel(IDirect3DDevice9* device, int x, int y) { return ReadRenderBackBuffer(device).Argb(x, y); }
 };
@@ -39,18 +58,6 @@ protected:
 
 TEST_F(StencilShadowRender, OnlyStencilOneIsDimmed)
 {
-    CRenderer renderer;
-    SRendererDesc desc;
-    desc.width = 64;
-    desc.height = 64;
-    if (!renderer.Create(desc))
-        GTEST_SKIP() << "no drawing device: " << NiDX9Renderer::GetLastErrorString();
-    IDirect3DDevice9* device = renderer.GetEngineRenderer()->GetD3DDevice();
-    CCamera camera;
-    camera.Init();
-    camera.SetScreenSize(64.0f, 64.0f);
-    camera.UpdateFrustum();
-    camera.UpdateTransform();
     {
         CStencilShadowWrapper shadow(&renderer);
         renderer.SetBackgroundColor(1.0f, 1.0f, 1.0f);
@@ -83,7 +90,6 @@ TEST_F(StencilShadowRender, OnlyStencilOneIsDimmed)
         EXPECT_TRUE(near(once[2], 255)) << "stencil 2";
         EXPECT_TRUE(near(twice, 125)) << "the stencil still holds 1 where it did";
     }
-    renderer.Destroy();
 }
 
 // The quad tests the stencil for "equal 1"; effect passes set only the states they name, so a
@@ -92,19 +98,7 @@ TEST_F(StencilShadowRender, OnlyStencilOneIsDimmed)
 // engine's cache, whatever they were.
 TEST_F(StencilShadowRender, TheQuadLeavesTheStencilStatesItFound)
 {
-    CRenderer renderer;
-    SRendererDesc desc;
-    desc.width = 64;
-    desc.height = 64;
-    if (!renderer.Create(desc))
-        GTEST_SKIP() << "no drawing device: " << NiDX9Renderer::GetLastErrorString();
-    IDirect3DDevice9* device = renderer.GetEngineRenderer()->GetD3DDevice();
     NiDX9RenderState* state = renderer.GetEngineRenderer()->GetRenderState();
-    CCamera camera;
-    camera.Init();
-    camera.SetScreenSize(64.0f, 64.0f);
-    camera.UpdateFrustum();
-    camera.UpdateTransform();
     const struct
     {
         D3DRENDERSTATETYPE state;
@@ -140,5 +134,4 @@ TEST_F(StencilShadowRender, TheQuadLeavesTheStencilStatesItFound)
             renderer.DisplayFrame();
         }
     }
-    renderer.Destroy();
 }
