@@ -292,6 +292,44 @@ TEST_F(GameWorldInputTest, RightClickOnTheGroundWalksThePlayerThere)
 class GameWorldNpcBlockTest : public GameWorldInputTest, public testing::WithParamInterface<bool>
 {};
 
+// An NPC standing at a place, its collision volume on its root or (as a loaded model carries it)
+// on a model node of its own below the root, with a small triangle for its bound; told that its
+// model carries a collision object, as the model's load tells it, and added to the world as
+// object 900 under the name. Null when the world refuses it.
+CNpc* AddNpcWithCollision(const NiPoint3& at, NiBoundingVolume* bound, bool onModelNode, const char* name)
+{
+    auto* npc = static_cast<CNpc*>(CEntity::Create(&CNpc::CreateEntity));
+    if (npc == nullptr)
+        return nullptr;
+    auto* scene = new CSceneObject;
+    NiTransform place;
+    place.MakeIdentity();
+    place.m_Translate = at;
+    scene->InitSceneObject(place, 0, 0, false);
+    NiNode* root = scene->GetDynamicModelRootNode();
+    NiNode* holder = root;
+    if (onModelNode)
+    {
+        holder = new NiNode;
+        root->AttachChild(holder);
+    }
+    auto* data = new NiCollisionData(holder);
+    data->SetModelABV(bound);
+    data->SetPropagationMode(NiCollisionData::PROPAGATE_NEVER);
+    data->SetCollisionMode(NiCollisionData::USE_ABV);
+    holder->SetCollisionObject(data);
+    holder->AttachChild(CollisionTestFloor(0, 0, 0, 0.5f));
+    root->Update(0.0f);
+    scene->SetGameObject(npc);
+    npc->SetSceneObject(scene);
+    npc->OnMessage(nullptr, ENTM_SET_PASSABLE_B, 0, 0);
+    CGameWorld* world = CGameWorld::Get();
+    if (!world->AddObject(900, OBJECT_KIND_MONSTER, name))
+        return nullptr;
+    world->AddGameObject(npc, 900);
+    return npc;
+}
+
 TEST_P(GameWorldNpcBlockTest, AnNpcInThePathStopsTheWalkingPlayer)
 {
     {
@@ -299,44 +337,17 @@ TEST_P(GameWorldNpcBlockTest, AnNpcInThePathStopsTheWalkingPlayer)
         {
             bool onModelNode;
         } c{GetParam()};
-        CGameWorld* world = CGameWorld::Get();
         const NiPoint3 npcAt(10, 10, 5);
-        auto* npc = static_cast<CNpc*>(CEntity::Create(&CNpc::CreateEntity));
+        NiBoundingVolume* bound =
+            c.onModelNode
+                // 3 across each way and 6 high, standing on the NPC's feet.
+                ? static_cast<NiBoundingVolume*>(new NiBoxBV(NiPoint3(3, 3, 6), NiPoint3(0, 0, 6), NiPoint3::UNIT_X,
+                                                             NiPoint3::UNIT_Y, NiPoint3::UNIT_Z))
+                // Solid on its far side, facing the player (+y).
+                : new NiHalfSpaceBV(NiPoint3(0, 0, 0), NiPoint3(0, -1, 0));
+        CNpc* npc = AddNpcWithCollision(npcAt, bound, c.onModelNode, "boulder");
         ASSERT_NE(npc, nullptr);
-        auto* scene = new CSceneObject;
-        NiTransform place;
-        place.MakeIdentity();
-        place.m_Translate = npcAt;
-        scene->InitSceneObject(place, 0, 0, false);
-        NiNode* root = scene->GetDynamicModelRootNode();
-        ASSERT_NE(root, nullptr);
-        NiNode* holder = root;
-        if (c.onModelNode)
-        {
-            holder = new NiNode;
-            root->AttachChild(holder);
-        }
-        auto* data = new NiCollisionData(holder);
-        if (c.onModelNode)
-            // 3 across each way and 6 high, standing on the NPC's feet.
-            data->SetModelABV(new NiBoxBV(NiPoint3(3, 3, 6), NiPoint3(0, 0, 6), NiPoint3::UNIT_X, NiPoint3::UNIT_Y,
-                                          NiPoint3::UNIT_Z));
-        else
-            // Solid on its far side, facing the player (+y).
-            data->SetModelABV(new NiHalfSpaceBV(NiPoint3(0, 0, 0), NiPoint3(0, -1, 0)));
-        data->SetPropagationMode(NiCollisionData::PROPAGATE_NEVER);
-        data->SetCollisionMode(NiCollisionData::USE_ABV);
-        holder->SetCollisionObject(data);
-        // A small triangle for its bound.
-        holder->AttachChild(CollisionTestFloor(0, 0, 0, 0.5f));
-        root->Update(0.0f);
-        scene->SetGameObject(npc);
-        npc->SetSceneObject(scene);
-        // Its model carries a collision object (what the model's load tells the NPC).
-        npc->OnMessage(nullptr, ENTM_SET_PASSABLE_B, 0, 0);
         ASSERT_FALSE(npc->IsPassable());
-        ASSERT_TRUE(world->AddObject(900, OBJECT_KIND_MONSTER, "boulder"));
-        world->AddGameObject(npc, 900);
 
         MoveMouse(400, 300, 0, 0);
         Frame();
@@ -1211,33 +1222,14 @@ protected:
 TEST_P(GameWorldNpcLongFrameTest, TheWalkStopsAtTheNpcsFace)
 {
     const int ms = GetParam();
-    CGameWorld* world = CGameWorld::Get();
     // 24 in front of the player (at y = 20, walking toward -y); his face at y = -1.
     const NiPoint3 npcAt(10, -4, 5);
     const float face = npcAt.y + 3.0f;
-    auto* npc = static_cast<CNpc*>(CEntity::Create(&CNpc::CreateEntity));
+    CNpc* npc = AddNpcWithCollision(
+        npcAt,
+        new NiBoxBV(NiPoint3(3, 3, 6.75f), NiPoint3(0, 0, 6.75f), NiPoint3::UNIT_X, NiPoint3::UNIT_Y, NiPoint3::UNIT_Z),
+        true, "villager");
     ASSERT_NE(npc, nullptr);
-    auto* scene = new CSceneObject;
-    NiTransform place;
-    place.MakeIdentity();
-    place.m_Translate = npcAt;
-    scene->InitSceneObject(place, 0, 0, false);
-    NiNode* root = scene->GetDynamicModelRootNode();
-    auto* model = new NiNode;
-    root->AttachChild(model);
-    auto* data = new NiCollisionData(model);
-    data->SetModelABV(new NiBoxBV(NiPoint3(3, 3, 6.75f), NiPoint3(0, 0, 6.75f), NiPoint3::UNIT_X, NiPoint3::UNIT_Y,
-                                  NiPoint3::UNIT_Z));
-    data->SetPropagationMode(NiCollisionData::PROPAGATE_NEVER);
-    data->SetCollisionMode(NiCollisionData::USE_ABV);
-    model->SetCollisionObject(data);
-    model->AttachChild(CollisionTestFloor(0, 0, 0, 0.5f));
-    root->Update(0.0f);
-    scene->SetGameObject(npc);
-    npc->SetSceneObject(scene);
-    npc->OnMessage(nullptr, ENTM_SET_PASSABLE_B, 0, 0);
-    ASSERT_TRUE(world->AddObject(900, OBJECT_KIND_MONSTER, "villager"));
-    world->AddGameObject(npc, 900);
 
     // A right click on the ground behind him walks the player at him (the walk gives up pressed
     // against him), then W presses on for two seconds more.
