@@ -182,7 +182,11 @@ CachedSoundNode* GetCachedSound(const char* group, const char* file, const char*
         ReportSoundDebug("Sound file name refused (it leaves its folder): %s", file);
         return nullptr;
     }
-    std::string key = std::string(file) + (suffix ? suffix : "");
+    // Built in a string kept per thread: a sound played again and again looks its cache up
+    // without allocating.
+    static thread_local std::string key;
+    key.assign(file);
+    key += suffix ? suffix : "";
     ISoundOBject* found = nullptr;
     for (ISoundOBject* child : node->GetChildren())
         if (CachedSoundNode* cached = SoundCast<CachedSoundNode>(child->FindByName(key.c_str())))
@@ -192,11 +196,12 @@ CachedSoundNode* GetCachedSound(const char* group, const char* file, const char*
         }
     if (CachedSoundNode* cached = SoundCast<CachedSoundNode>(found))
         return cached;
+    const std::string name = key; // the load below may look other sounds up
     CachedSoundNode* cached = new CachedSoundNode(CACHE_KEEP_TIME, mode);
     cached->SetName(file);
     SoundRef<ISoundOBject> hold(cached);
     node->AddChildWithData(cached, root);
-    cached->SetName(key.c_str());
+    cached->SetName(name.c_str());
     return cached;
 }
 

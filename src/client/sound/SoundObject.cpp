@@ -10,6 +10,7 @@
 #include "platform/os/Sync.h"
 
 #include <algorithm>
+#include <cstring>
 #include <cstdarg>
 #include <cstdio>
 
@@ -222,7 +223,7 @@ ISoundOBject* ISoundOBject::FindByObject(ISoundOBject* object)
 
 ISoundOBject* ISoundOBject::FindByName(const char* name)
 {
-    return name && std::string(GetName()) == name ? this : nullptr;
+    return name && std::strcmp(GetName(), name) == 0 ? this : nullptr;
 }
 
 bool ISoundOBject::AddChild(ISoundOBject*)

@@ -12,6 +12,7 @@
 #include "client/terrain/SkyDomeList.h"
 #include "client/terrain/TimeOfDay.h"
 #include "client/util/Assert.h"
+#include "client/util/KeptVector.h"
 #include "client/util/StringUtil.h"
 #include "engine/main/NiMatrix3.h"
 
@@ -190,7 +191,9 @@ bool CSeamlessWorld3X3Division::UpdateFogAndTriggers(const NiPoint3& position, C
     blend = 1.0f;
 
     // The water the camera is in or over; the volume nearest the player that holds it.
-    std::vector<STriggerInfo*> records;
+    struct FrameRecords;
+    KeptVector<STriggerInfo*, FrameRecords> keptRecords;
+    std::vector<STriggerInfo*>& records = keptRecords.Items();
     CollectTriggerRecords(PASS_WATER, eye, engineCamera, records);
     float nearestToEye = std::numeric_limits<float>::infinity();
     float nearestToPlayer = std::numeric_limits<float>::infinity();

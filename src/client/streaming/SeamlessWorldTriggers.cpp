@@ -2,6 +2,7 @@
 // that reach a point, followed by the records placed beside them.
 #include "client/streaming/SeamlessWorld.h"
 #include "client/streaming/SectionMapDivision.h"
+#include "client/util/KeptVector.h"
 
 #include <algorithm>
 
@@ -41,7 +42,9 @@ void CSeamlessWorld3X3Division::CollectTriggerRecords(TriggerPass pass, const Ni
 {
     records.clear();
     const NiCamera* passCamera = nullptr;
-    CSectionMapDivision::TriggerList found;
+    struct FoundRecords;
+    KeptVector<const STriggerInfo*, FoundRecords> keptFound;
+    CSectionMapDivision::TriggerList& found = keptFound.Items();
     for (CSectionMapDivision* map : m_pMaps)
     {
         if (!map || !map->IsLoadFinished())

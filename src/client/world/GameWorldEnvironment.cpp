@@ -20,6 +20,7 @@
 #include "client/world/WorldFrame.h"
 #include "client/world/WorldLighting.h"
 #include "client/util/Assert.h"
+#include "client/util/KeptVector.h"
 #include "engine/main/NiFogProperty.h"
 
 #include <array>
@@ -149,7 +150,9 @@ void CGameWorld::UpdateFogAndTrigger(const NiPoint3& playerPosition)
     bool& touch = m_skyManager ? m_skyManager->GetTouchFogVolume() : fogOn;
     float& amount = m_skyManager ? m_skyManager->GetVolumeFogAmount() : blend;
     NiColor& colour = m_skyManager ? m_skyManager->GetVolumeFogColor() : fogColour;
-    std::vector<STriggerInfo*> triggers;
+    struct FrameTriggers;
+    KeptVector<STriggerInfo*, FrameTriggers> keptTriggers;
+    std::vector<STriggerInfo*>& triggers = keptTriggers.Items();
     float depthBelowWaterTop = std::numeric_limits<float>::infinity();
     m_pSeamlessWorld->UpdateFogAndTriggers(playerPosition, camera, m_bInWaterVolume, touch, colour, amount, triggers,
                                            depthBelowWaterTop);
