@@ -866,7 +866,13 @@ class Play:
         stopped at (x, y, facing x, facing y)."""
         count = len(self.stops())
         self.hand.key("w", held=held)
-        self.wait_for(what + " (a stop at the server)", lambda: len(self.stops()) > count, 10)
+        # A loaded program can stop and walk on within one press (a frame that missed the key):
+        # the server then hears a stop in the middle of the walk, and a move after it. The walk's
+        # place is its last stop, the one no move (151) follows.
+        def stopped():
+            ids = [p for p in self.received_ids() if p in (151, 153)]
+            return len(self.stops()) > count and ids[-1] == 153
+        self.wait_for(what + " (a stop at the server)", stopped, 10)
         return self.stops()[-1]
 
     def click_heard(self):
