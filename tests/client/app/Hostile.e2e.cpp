@@ -438,6 +438,13 @@ void HostileExpectNoBoxes(const SHostileRun& run)
     EXPECT_EQ(0u, others) << boxes;
 }
 
+// The player's options of the runs, set apart from every default.
+SSystemValues HostilePlayerOptions()
+{
+    return {800,   600,  false, true, false, true, false, 2,    1,    1,     false, 0,     true, false, 0.25f,
+            0.75f, true, false, true, false, true, false, true, true, false, true,  false, true, false};
+}
+
 // Runs the program against the server of the run, in the folder (its data copied there),
 // with the frame hook, the log capture and the box hook set and a watchdog for a hung frame;
 // the program's exit code.
@@ -498,9 +505,7 @@ TEST(HostileServer, AMinuteOfItLeavesTheProgramRunningReportingAndItsFilesIntact
     setenv("XDG_CONFIG_HOME", (dir.Path() / "config").c_str(), 1);
     // The player's options, set apart from every default.
     std::filesystem::create_directories(dir.Path() / "user" / "character");
-    SSystemValues options{800,   600,   false, true,  false, true,  false, 2,     1,    1,
-                          false, 0,     true,  false, 0.25f, 0.75f, true,  false, true, false,
-                          true,  false, true,  true,  false, true,  false, true,  false};
+    const SSystemValues options = HostilePlayerOptions();
     ASSERT_TRUE(CGameConfig::WriteSystemFile(options, (dir.Path() / "user" / "system.xml").string()));
     const std::string optionsBefore = HostileReadFile(dir.Path() / "user" / "system.xml");
     std::vector<std::string> optionsShape;
@@ -628,9 +633,8 @@ TEST(HostileServer, LongTextsANameChangeAndFloodsKeepTheFramesTheQuickSlotsAndTh
     // A small window without grass, shadows or post effects: the floods are read a frame's share
     // at a time, so the run lasts as many frames as they need, and the software rasteriser's
     // frames at full size made the cases the longest entry of the suite on two cores.
-    SSystemValues options{800,   600,   false, false, false, false, false, 2,     1,    1,
-                          false, 0,     true,  false, 0.25f, 0.75f, true,  false, true, false,
-                          true,  false, true,  true,  false, true,  false, true,  false};
+    SSystemValues options = HostilePlayerOptions();
+    options.grass = options.postEffect = false;
     ASSERT_TRUE(CGameConfig::WriteSystemFile(options, (dir.Path() / "user" / "system.xml").string()));
 
     SHostileRun run;
