@@ -4,14 +4,17 @@
     tools/fuzz/campaign.py [--minutes N] [--jobs J] [--build-dir DIR] [--no-build]
                            [--targets a,b,...] [--table FILE] [--nice N]
                            [--corpus-out DIR | --into-repo] [--target-output] [--max-execs N]
+    tools/fuzz/campaign.py --minimise [--targets a,b,...]
 
 Builds the targets with clang, libFuzzer, AddressSanitizer and UndefinedBehaviorSanitizer (unless
 --no-build), then runs each for N minutes, J at a time, under nice. Each run starts from the
 target's corpus in tests/data/fuzz and from what earlier campaigns grew, and writes what it finds
 into a scratch folder; afterwards the new entries are merged with -merge=1 into the grown corpus
-(DIR/campaign/corpus/<target>, or --corpus-out), so only the inputs that add coverage are kept.
-The seeds in the repository stay small: --into-repo merges into them instead (a few minutes of a
-file reader's fuzzing adds megabytes). A crash (or leak, time-out, out-of-memory) is kept under DIR/campaign/artifacts and the
+(tools/fuzz/corpus/<target>, or --corpus-out), so only the inputs that add coverage are kept. The
+grown corpora are kept in the repository for the next campaign: commit them after one, once
+--minimise has cut each to the inputs that still add coverage. The unit tests replay only the
+seeds, which stay small: --into-repo merges into them instead (a few minutes of a file reader's
+fuzzing adds megabytes). A crash (or leak, time-out, out-of-memory) is kept under DIR/campaign/artifacts and the
 run goes on from where it stopped until its minutes are used up (or, with --max-execs, until it
 has run that many inputs). The table (executions, coverage,
 corpus entries added, crashes, minutes) is printed and written to --table (default
@@ -31,6 +34,9 @@ import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 CORPUS = os.path.join("tests", "data", "fuzz")
+# What the campaigns grew, minimised, kept beside the targets for the next campaign (the seeds
+# under CORPUS are replayed by the unit tests and stay small; these are not).
+KEPT = os.path.join("tools", "fuzz", "corpus")
 
 # Every target and its corpus folders (under tests/data/fuzz); the first one receives the merge.
 TARGETS = [
@@ -194,6 +200,32 @@ def run_target(name, corpus_dirs, build_dir, minutes, nice, out_dir, grown_root,
             "crashes": found, "slow": len(slow), "runs": runs}
 
 
+def minimise(name, build_dir, grown_root, nice):
+    """Keeps of a target's grown corpus only the inputs that add coverage (libFuzzer's -merge=1
+    into an empty folder, which takes the smallest inputs first); answers the counts before and after."""
+    binary = os.path.join(build_dir, "tools", "fuzz", name)
+    grown = os.path.join(grown_root, name)
+    if not os.path.isdir(grown) or not os.listdir(grown):
+        return 0, 0
+    fresh = grown + ".min"
+    shutil.rmtree(fresh, ignore_errors=True)
+    os.makedirs(fresh)
+    env = dict(os.environ, KESTRAVA_HEADLESS="1", SDL_VIDEODRIVER="offscreen", SDL_AUDIODRIVER="dummy")
+    env.setdefault("LSAN_OPTIONS", "suppressions=" + os.path.join(ROOT, "tools", "fuzz", "lsan.supp"))
+    code = subprocess.run(["nice", "-n", str(nice), binary, "-merge=1", "-timeout=30", "-rss_limit_mb=3072",
+                           "-close_fd_mask=3", fresh, grown],
+                          cwd=ROOT, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode
+    before = len(os.listdir(grown))
+    if code != 0 or not os.listdir(fresh):
+        print(f"campaign: {name}: the minimising merge failed ({code}); the corpus is kept as it was",
+              file=sys.stderr)
+        shutil.rmtree(fresh, ignore_errors=True)
+        return before, before
+    shutil.rmtree(grown)
+    os.rename(fresh, grown)
+    return before, len(os.listdir(grown))
+
+
 def report_from_logs(name, out_dir, minutes):
     """The figures of an earlier run of the target, read back from its logs and artifacts."""
     logs = os.path.join(out_dir, "logs")
@@ -250,6 +282,8 @@ def main():
     parser.add_argument("--max-execs", type=int, default=0,
                         help="end a target once it has run this many inputs, before its minutes are up")
     parser.add_argument("--report", action="store_true", help="only write the table of the last run from its logs")
+    parser.add_argument("--minimise", action="store_true",
+                        help="only minimise the grown corpora of the targets (no fuzzing)")
     args = parser.parse_args()
 
     build_dir = os.path.abspath(args.build_dir)
@@ -272,7 +306,12 @@ def main():
     out_dir = os.path.join(build_dir, "campaign")
     os.makedirs(out_dir, exist_ok=True)
     dirs = dict(chosen)
-    grown = "" if args.into_repo else os.path.abspath(args.corpus_out or os.path.join(out_dir, "corpus"))
+    grown = "" if args.into_repo else os.path.abspath(args.corpus_out or os.path.join(ROOT, KEPT))
+    if args.minimise:
+        for n in present:
+            before, after = minimise(n, build_dir, grown, args.nice)
+            print(f"campaign: {n}: {before} inputs, {after} kept", flush=True)
+        return 0
     results = {}
     with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, args.jobs)) as pool:
         futures = {pool.submit(run_target, n, dirs[n], build_dir, args.minutes, args.nice, out_dir, grown,
