@@ -708,6 +708,7 @@ public:
 
     // ---- map, options and other game state
     void ResetCharacterMakeInfo();
+    void ResetNewCharacter() { ResetCharacterMakeInfo(); }
     void SetCharacterMakePage(int32_t page) { m_characterMakePage = page; }
     int32_t GetCharacterMakePage() const { return m_characterMakePage; }
     void SetCharacterMakeFlag(uint8_t flag) { m_characterMakeFlag = flag; }
