@@ -24,6 +24,8 @@ struct SCharacterCreation
     std::string name;
     uint8_t choices[CHOICE_COUNT] = {};
 };
+// The creation screen's name for the record.
+using SCreateCharacter = SCharacterCreation;
 
 // Login steps.
 enum

@@ -708,6 +708,7 @@ public:
 
     // ---- map, options and other game state
     void ResetCharacterMakeInfo();
+    void ResetNewCharacter() { ResetCharacterMakeInfo(); }
     void SetCharacterMakePage(int32_t page) { m_characterMakePage = page; }
     int32_t GetCharacterMakePage() const { return m_characterMakePage; }
     void SetCharacterMakeFlag(uint8_t flag) { m_characterMakeFlag = flag; }
@@ -769,7 +770,13 @@ public:
     void ResetFrameTimer();
     void GetFrameTime(float& total, float& delta);
     static void SplitMilliseconds(int32_t ms, int32_t& seconds, int32_t& rest);
-    SBreathGauge* GetBreathGauge() { return &m_breathGauge; }
+    SBreathGauge* GetBreathInfo() { return &m_breathGauge; }
+    // Holding the breath starts: the three values of the gauge, not yet ended.
+    void SetBreathInfo(int32_t startValue, int32_t value, int32_t limit)
+    {
+        m_breathGauge = SBreathGauge{startValue, value, limit, 0};
+    }
+    void EndBreath() { m_breathGauge.ended = 1; }
     void SetSelectedWorldMapTarget(int32_t id) { m_selectedWorldMapTarget = id; }
     int32_t GetSelectedWorldMapTarget() const { return m_selectedWorldMapTarget; }
     void SetSavedWorldMapTarget(int32_t id) { m_savedWorldMapTarget = id; }

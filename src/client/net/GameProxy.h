@@ -70,6 +70,11 @@ void GameProxyClearTarget();
 // Every frame: advances the running cool times in 64-bit arithmetic, tells the skill and
 // inventory windows, and ends those run out.
 void GameProxyProcessCoolTime();
+// The proxy's own name for the same per-frame step.
+inline void GameProxyUpdateCoolTimes()
+{
+    GameProxyProcessCoolTime();
+}
 
 // ---- hp and death
 void GameProxyApplyPlayerDeath(uint64_t objectId);

@@ -220,11 +220,8 @@ void CSeparateHandler::sc_start_holding_breath(const uint8_t* packet, uint32_t)
     CGameInfo* info = ProxyGameInfo();
     if (info == nullptr)
         return;
-    SBreathGauge* breath = info->GetBreathGauge();
-    breath->startValue = MailI32(packet + 2);
-    breath->value = MailI32(packet + 6);
-    breath->limit = MailI32(packet + 10);
-    breath->ended = 0;
+    info->SetBreathInfo(MailI32(packet + 2), MailI32(packet + 6), MailI32(packet + 10));
+    const SBreathGauge* breath = info->GetBreathInfo();
     DebugTrace("sc_start_holding_breath %d %d %d", breath->startValue, breath->value, breath->limit);
     if (UIManager* ui = MailUi())
         ui->OpenWindow(UIID_BREATH_GAUGEBAR);
@@ -233,7 +230,7 @@ void CSeparateHandler::sc_start_holding_breath(const uint8_t* packet, uint32_t)
 void CSeparateHandler::sc_stop_holding_breath(const uint8_t*, uint32_t)
 {
     if (CGameInfo* info = ProxyGameInfo())
-        info->GetBreathGauge()->ended = 1;
+        info->EndBreath();
 }
 
 void CSeparateHandler::sc_changed_collect_success_rate(const uint8_t* packet, uint32_t)

@@ -177,6 +177,11 @@ protected:
     void StepByMedium(float dt);
     void UpdateIdleRoll(float dt);
     void PlayVoice(int32_t kind);
+    // The combat-stance sound of message 172: the voice of that kind.
+    void PlayCombatSound(int32_t kind)
+    {
+        PlayVoice(kind);
+    }
     void PlayActionVoice(int32_t aniId);
     void StartMixAnimation(int32_t mixAniId, int32_t syncAniId, float aniRatio);
     void SendHitNumber(CGameObject* attacker, int32_t value, int32_t numberType, int32_t style, int32_t displayKind,

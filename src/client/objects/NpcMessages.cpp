@@ -422,7 +422,7 @@ void CNpc::OnCombatMode(CEntity* sender, intptr_t a1, intptr_t a2)
     CCharacter::OnMessage(sender, ENTM_COMBAT_MODE, a1, a2);
     PlaceWeaponsForCombatMode(m_fsm.GetCurrentStateId());
     if (a1 != 0)
-        PlayVoice(0);
+        PlayCombatSound(0);
 }
 
 void CNpc::PlayMerchantSound(int32_t action)

@@ -280,7 +280,7 @@ void CPc::UpdatePosOnGround(float dt)
         UpdateWadeEffect(dt);
         return;
     }
-    m_bOnWater = QueryWater();
+    UpdateOnWater();
     UpdateSwimEffect(dt);
     if (m_pSceneObject->MoveVertical(dt, 0.0f, PC_STEP_HEIGHT, PC_SEARCH_HEIGHT, 0))
     {
@@ -334,7 +334,7 @@ void CPc::UpdatePosOnWater(float dt)
     if (m_horzVelocity != 0.0f || m_vertVelocity != 0.0f || m_pSceneObject->IsCorrectionPending())
     {
         if (!checked)
-            m_bOnWater = QueryWater();
+            UpdateOnWater();
         UpdateSwimEffect(dt);
         m_pSceneObject->MoveWithVerticalSpeed(dt, m_vertVelocity);
     }
@@ -359,7 +359,7 @@ void CPc::UpdatePosOnWater(float dt)
 
 void CPc::CheckWaterTransition()
 {
-    m_bOnWater = QueryWater();
+    UpdateOnWater();
     OnWaterChanged(m_bOnWater);
 }
 

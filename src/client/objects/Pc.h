@@ -253,6 +253,11 @@ public:
 protected:
     // Whether a point 12 above the model's feet is under water.
     bool QueryWater();
+    // The water query's answer kept as whether the character is in water.
+    void UpdateOnWater()
+    {
+        m_bOnWater = QueryWater();
+    }
     // The water query, then the state the water leads to.
     void CheckWaterTransition();
     // Into or out of the water from the current state: the swim or land state, the splash, the

@@ -334,7 +334,7 @@ void CPlayer::MoveInWater(const SPlayerInput& in)
     const float headingBefore = m_heading;
     if (m_movedByServer)
         ApplyServerVelocity();
-    m_bOnWater = QueryWater();
+    UpdateOnWater();
     QueryWaterDepth();
     const bool jumping = SteerIsJumpState(m_fsm.GetStateId());
     if (!m_movedByServer && !jumping)
@@ -469,7 +469,7 @@ void CPlayer::StandUpright()
 
 void CPlayer::CheckWater()
 {
-    m_bOnWater = QueryWater();
+    UpdateOnWater();
     QueryWaterDepth();
     const int32_t s = m_fsm.GetStateId();
     const bool riding = HasVehicle();

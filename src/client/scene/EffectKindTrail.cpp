@@ -27,7 +27,7 @@ T* TrailAllocate(unsigned int count)
     return static_cast<T*>(NiMemAlloc(sizeof(T) * count));
 }
 
-NiPoint3 TrailHermite(const NiPoint3& p1, const NiPoint3& t1, const NiPoint3& p2, const NiPoint3& t2, float s)
+NiPoint3 HermitePoint(const NiPoint3& p1, const NiPoint3& t1, const NiPoint3& p2, const NiPoint3& t2, float s)
 {
     const D3DXVECTOR3 v1(p1.x, p1.y, p1.z);
     const D3DXVECTOR3 tan1(t1.x, t1.y, t1.z);
@@ -276,8 +276,8 @@ void CEffectKindTrail::UpdateQuads()
         for (int32_t j = 0; j < div && j < n; j++)
         {
             const float sj = static_cast<float>(j + 1) / static_cast<float>(div + 1);
-            m_points[2 * j + 1] = TrailHermite(up, zero, m_upPoint[0], upTangent, sj);
-            m_points[2 * j] = TrailHermite(down, zero, m_downPoint[0], downTangent, sj);
+            m_points[2 * j + 1] = HermitePoint(up, zero, m_upPoint[0], upTangent, sj);
+            m_points[2 * j] = HermitePoint(down, zero, m_downPoint[0], downTangent, sj);
         }
     }
     m_currCount = std::min(m_currCount + count, n);

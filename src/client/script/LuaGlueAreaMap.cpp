@@ -195,7 +195,7 @@ void BreathGaugeBar_UpdateGauge(UILuaObject* frame)
     const int64_t dt = static_cast<uint32_t>(now - s_breathClock);
     if (dt == 0)
         return;
-    SBreathGauge* breath = info->GetBreathGauge();
+    SBreathGauge* breath = info->GetBreathInfo();
     const int64_t maximum = breath->startValue;
     int64_t current = breath->value;
     if (breath->ended != 0)

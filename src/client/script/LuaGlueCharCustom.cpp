@@ -60,7 +60,7 @@ const SCharCustomPart kCharCustomParts[7] = {
     {"EyeBrowStyleComboBox", CHAR_CUSTOM_EYEBROW},
 };
 
-int CharCustomTribeGender(const SCharacterCreation& record)
+int CharCustomTribeGender(const SCreateCharacter& record)
 {
     return record.choices[CHAR_CUSTOM_GENDER] + record.choices[CHAR_CUSTOM_TRIBE] * 2;
 }
@@ -92,7 +92,7 @@ UIRenderedTexturesView* CharCustomPlayerView(UIWindow* window)
 
 // The look of the creation model: the tribe and gender, the head part bytes, the underwear
 // style on the four body parts and the four colours and styles of the face; nothing worn.
-SPcShape CharCustomAppearance(const SCharacterCreation& record)
+SPcShape CharCustomAppearance(const SCreateCharacter& record)
 {
     const auto c = [&record](int index) { return static_cast<int32_t>(record.choices[index]); };
     const int32_t under = c(CHAR_CUSTOM_UNDERWEAR);
@@ -126,12 +126,12 @@ void CharCustomSetViewCamera(UIRenderedTexturesView* view, int tribeGender)
 }
 
 // A new creation model of the record's look (the earlier one goes) shown in the view.
-void CharCustomMakeModel(UIRenderedTexturesView* view, const SCharacterCreation& record)
+void CharCustomMakeModel(UIRenderedTexturesView* view, const SCreateCharacter& record)
 {
     if (!CLoginWorld::Exists())
         return;
-    CSelectPc* pc = CLoginWorld::Get()->SetCustomizeCharacter(kCharCustomModelAt, kCharCustomModelFacing,
-                                                              CharCustomAppearance(record));
+    CSelectPc* pc = CLoginWorld::Get()->CreateMakeCharacter(kCharCustomModelAt, kCharCustomModelFacing,
+                                                            CharCustomAppearance(record));
     view->SetRenderObject(pc);
 }
 
@@ -146,7 +146,7 @@ void CharCustomPartSelected(UILuaObject* frame, int kind)
     if (!pComboBox || !info)
         return;
     const int index = pComboBox->GetCurSel();
-    SCharacterCreation& record = info->GetCharacterCreation();
+    SCreateCharacter& record = info->GetCharacterCreation();
     const int tribeGender = CharCustomTribeGender(record);
     if (!LuaGlueInRange(index, 0, info->GetCustomizingPartCount(kind, tribeGender), "part selected", "index"))
         return;
@@ -158,12 +158,12 @@ void CharCustomPartSelected(UILuaObject* frame, int kind)
     if (!view || !CLoginWorld::Exists())
         return;
     CLoginWorld* world = CLoginWorld::Get();
-    world->ApplyCustomizeAppearance(CharCustomAppearance(record));
+    world->UpdateMakeCharacter(CharCustomAppearance(record));
     view->SetRenderObject(world->GetCustomizeCharacter());
 }
 
 // The parts, the underwear style and the last five bytes back to their start values.
-void CharCustomResetParts(SCharacterCreation& record)
+void CharCustomResetParts(SCreateCharacter& record)
 {
     for (int i = 3; i <= 6; ++i)
         record.choices[i] = 0;
@@ -214,7 +214,7 @@ void CharCustomFillLists(UIWindow* window)
     LUAGLUE_FIND(UIComboBox, pHumanComboBox, window, "UIComboBox", "LastNameHumanComboBox");
     if (pHumanComboBox)
         CharCustomFillFamilyNames(pHumanComboBox, 2);
-    const SCharacterCreation& record = info->GetCharacterCreation();
+    const SCreateCharacter& record = info->GetCharacterCreation();
     const int tribeGender = CharCustomTribeGender(record);
     for (int kind = 0; kind < 7; ++kind)
     {
@@ -330,7 +330,7 @@ void CharCustomInit(UILuaObject* frame)
     UIWindow* window = LuaGlueWindowOf(frame);
     if (!info || !window)
         return;
-    SCharacterCreation& record = info->GetCharacterCreation();
+    SCreateCharacter& record = info->GetCharacterCreation();
     const int tribeGender = CharCustomTribeGender(record);
     LUAGLUE_FIND(UIRadioButton, pHumanRadiobutton, window, "UIRadioButton", "Human");
     LUAGLUE_FIND(UIRadioButton, pMaleRadiobutton, window, "UIRadioButton", "Male");
@@ -358,7 +358,7 @@ void CharTribeGender(UILuaObject* frame, int gender, int tribe)
     UIWindow* window = LuaGlueWindowOf(frame);
     if (!info || !window)
         return;
-    SCharacterCreation& record = info->GetCharacterCreation();
+    SCreateCharacter& record = info->GetCharacterCreation();
     if (UIRenderedTexturesView* view = CharCustomPlayerView(window))
     {
         if (tribe >= 0 && LuaGlueInRange(tribe, 0, 256, "CharTribeGender", "tribe"))
@@ -395,7 +395,7 @@ void CharCustomCancel()
         return;
     UIManager::Get()->PlaySound(0);
     UIManager::Get()->CloseWindow(kCharCustomLastPageWindow);
-    info->ResetCharacterMakeInfo();
+    info->ResetNewCharacter();
     info->SetLoginStep(LOGIN_STEP_CHARACTER_SELECT);
     if (CGameApp::Get())
         CGameApp::Get()->RequestModeChange(CGameApp::MODE_TYPE_LOGIN);
@@ -417,7 +417,7 @@ void CharCustomMake(UILuaObject* frame, const char* name)
         pEditor->AcquireFocus();
         return;
     }
-    SCharacterCreation& record = info->GetCharacterCreation();
+    SCreateCharacter& record = info->GetCharacterCreation();
     const int tribe = record.choices[CHAR_CUSTOM_TRIBE];
     if (tribe == 1 || tribe == 2)
     {

@@ -70,8 +70,8 @@ void EquipSetPlanWord(CGameInfo* info, size_t offset, uint16_t value)
 }
 
 // The value shown in colour by its change, and the base value with the change as its tooltip.
-void EquipStatusText(UIWindow* frame, const char* name, bool fraction, int32_t value, int32_t change, float fvalue,
-                     float fchange)
+void SetStatusValueText(UIWindow* frame, const char* name, bool fraction, int32_t value, int32_t change, float fvalue,
+                        float fchange)
 {
     auto* text = LuaGlueFindControl<UIStaticTextToolTip>(frame, "UIStaticTextToolTip", name);
     if (!text)
@@ -122,13 +122,13 @@ float EquipBitsFloat(int32_t bits)
 
 void EquipIntLine(UIWindow* frame, CGameInfo* info, const char* name, int32_t value)
 {
-    EquipStatusText(frame, name, false, value, info->GetStatusChangeValue(name), 0.0f, 0.0f);
+    SetStatusValueText(frame, name, false, value, info->GetStatusChangeValue(name), 0.0f, 0.0f);
 }
 
 void EquipFloatLine(UIWindow* frame, CGameInfo* info, const char* name, float value, bool withChange = true)
 {
     const float change = withChange ? EquipBitsFloat(info->GetStatusChangeValue(name)) : 0.0f;
-    EquipStatusText(frame, name, true, 0, 0, value, change);
+    SetStatusValueText(frame, name, true, 0, 0, value, change);
 }
 
 void EquipSetNumber(UIWindow* frame, const char* name, int64_t value)
@@ -546,8 +546,8 @@ void uiEquip_ChangedStatus(UILuaObject* frame)
     const SStatusChange& change = info->GetStatusChange();
     PrintConsole("ChangedStatusFinal :%s : %d", change.textKey.c_str(), change.value);
     PrintConsole("ChangedStatusFinal :%s : %f", change.textKey.c_str(), change.floatValue);
-    EquipStatusText(window, change.textKey.c_str(), change.isFloat != 0, change.value, change.change, change.floatValue,
-                    change.floatChange);
+    SetStatusValueText(window, change.textKey.c_str(), change.isFloat != 0, change.value, change.change,
+                       change.floatValue, change.floatChange);
     window->DoRefresh();
 }
 } // namespace LuaGlue

@@ -114,7 +114,7 @@ void ItemMakeShowCount(UIWindow* window, CGameInfo* info)
     ItemMakeSetText(window, "UIStaticText", "LPPoint", std::to_string(ItemMakeLpCost(info, count)), "pLPPointText");
 }
 
-void ItemMakeHideProcess(UIWindow* window)
+void ItemMakeing_HideProcess(UIWindow* window)
 {
     ItemMakeShow(window, "Production_content", false, "pContent");
     ItemMakeShowButton(window, "Make_Btn", "pMakeBtn", true);
@@ -242,6 +242,11 @@ int32_t ItemMakeAffordableCount()
     return static_cast<int32_t>(std::max<int64_t>(count, 0));
 }
 
+bool ItemMakeing_CanMake(UILuaObject*)
+{
+    return ItemMakeWindow().count <= ItemMakeAffordableCount();
+}
+
 void ItemMakeing_Init(UILuaObject* frame)
 {
     UIWindow* window = LuaGlueWindowOf(frame);
@@ -255,7 +260,7 @@ void ItemMakeing_Init(UILuaObject* frame)
         MakingFillRecipeTree(pContentTree, kItemMakeStatusType);
     }
     ItemMakeWindow() = SItemMakeWindowState();
-    ItemMakeHideProcess(window);
+    ItemMakeing_HideProcess(window);
 }
 
 void ItemMakeing_View(UILuaObject*)
@@ -318,8 +323,9 @@ void ItemMakeing_PlusMakingClicked(UILuaObject* frame)
     if (!info)
         return;
     SItemMakeWindowState& own = ItemMakeWindow();
-    if (own.count < ItemMakeAffordableCount())
-        ++own.count;
+    ++own.count;
+    if (!ItemMakeing_CanMake(frame))
+        own.count = std::max(1, own.count - 1);
     ItemMakeShowCount(LuaGlueWindowOf(frame), info);
 }
 

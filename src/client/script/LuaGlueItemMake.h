@@ -29,6 +29,8 @@ int32_t ItemMakeCount();
 // How many items of the current recipe LP and the materials afford, 0 to kItemMakeMaxCount;
 // kItemMakeMaxCount when nothing limits it (no recipe, nothing needed).
 int32_t ItemMakeAffordableCount();
+// Whether LP and the materials afford the number of items to make.
+bool ItemMakeing_CanMake(UILuaObject* frame);
 // What the inventory holds of an item type, over every stack.
 int32_t ItemMakeHave(int32_t itemTypeId);
 } // namespace LuaGlue

@@ -78,7 +78,7 @@ void JewelAdvice(UIWindow* window)
         pTextControl->SetText(LuaGlueSystemText(kJewelAdviceText).c_str());
 }
 
-void JewelUpdateButton(UIWindow* window)
+void JewelComposition_UpdateButton(UIWindow* window)
 {
     bool full = true;
     for (UIItem* slot : JewelSlots(window))
@@ -156,7 +156,7 @@ void SetJewelSlotFromInventory(UILuaObject* frame)
         if (!JewelStackHasMore(placed, offer))
             return;
         JewelPlace(window, slot, offer);
-        JewelUpdateButton(window);
+        JewelComposition_UpdateButton(window);
         return;
     }
     SJewelWindowState& own = JewelWindow();
@@ -167,7 +167,7 @@ void SetJewelSlotFromInventory(UILuaObject* frame)
         JewelPlace(window, pItem, offer);
         own.replaceSlot = own.replaceSlot + 1 >= static_cast<int32_t>(slots.size()) ? 0 : own.replaceSlot + 1;
     }
-    JewelUpdateButton(window);
+    JewelComposition_UpdateButton(window);
 }
 
 void JewelSlotDrop(UILuaObject* frame, UILuaObject*)

@@ -103,7 +103,7 @@ void PostStartDrag(UILuaObject* item, const char* function, int32_t kind)
 }
 
 // False when one of the ten slots already holds the inventory item of that slot.
-bool PostIsNotAttached(UIWindow* window, int32_t inventorySlot)
+bool SendPost_IsNotAttached(UIWindow* window, int32_t inventorySlot)
 {
     for (int32_t n = 0; n < kPostItemSlots; ++n)
     {
@@ -387,7 +387,7 @@ void SendPost_ItemDrop(UILuaObject* item, UILuaObject* frame)
         return;
     UIManager* ui = UIManager::Get();
     SDragInfo drag = *ui->GetDragInfo();
-    if (!PostIsNotAttached(window, drag.extra[2]) || drag.kind != kPostKindInventory)
+    if (!SendPost_IsNotAttached(window, drag.extra[2]) || drag.kind != kPostKindInventory)
         return;
     SItemData attached;
     attached.typeId = drag.typeId;

@@ -242,6 +242,15 @@ bool QuestFillSlot(UIWindow* window, const std::string& name, const SQuestInfo& 
     pToggleText->SetDataIndex(quest.typeID);
     return QuestIcon(window, name, LuaGlueQuestGroupIcon(quest));
 }
+
+// Every check box of the quest list unchecked; false when one is missing.
+bool ResetQuestListChecks(UIWindow* window)
+{
+    for (int32_t n = 0; n < kQuestListChecks; ++n)
+        if (!QuestCheck(window, QuestNumbered("check", n), false, "pCheckBox"))
+            return false;
+    return true;
+}
 } // namespace
 
 namespace LuaGlue
@@ -459,9 +468,8 @@ void MyDetailSend(UILuaObject* frame, const char* toggleName, int32_t checkIndex
         !LuaGlueInRange(checkIndex, 0, kQuestListChecks, "MyDetailSend", "check index"))
         return;
     const int32_t questId = ptitleTexTog->GetDataIndex();
-    for (int32_t n = 0; n < kQuestListChecks; ++n)
-        if (!QuestCheck(window, QuestNumbered("check", n), false, "pCheckBox"))
-            return;
+    if (!ResetQuestListChecks(window))
+        return;
     if (!QuestCheck(window, QuestNumbered("check", checkIndex), true, "pCheckBox"))
         return;
     info->SetMyQuestSelection(questId);

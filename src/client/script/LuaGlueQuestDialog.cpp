@@ -60,7 +60,7 @@ void QuestDialogShow(UIWindow* window, const char* name, bool show)
 
 // The header above the rewards: the separator at the page's content height, the title below
 // it; the y below the title plus 5.
-int QuestDialogHeader(UIPixelScrollPage* page)
+int PlaceQuestRewardHeader(UIPixelScrollPage* page)
 {
     UIWindow* pDialogSeparator = QuestDialogFind(page, "UIWallpaper", "DialogSeparator", "pDialogSeparator");
     UIWindow* pBasicCompensationSeparator =
@@ -96,7 +96,7 @@ void QuestDialogExperience(UIPixelScrollPage* page, const SQuestInfo& quest, SQu
 {
     if (quest.rewardCombatJobEXP == 0 && quest.rewardLifeJobEXP == 0)
         return;
-    at.y = QuestDialogHeader(page);
+    at.y = PlaceQuestRewardHeader(page);
     at.header = true;
     const struct
     {
@@ -179,7 +179,7 @@ void QuestDialogBasic(UIPixelScrollPage* page, const SQuestInfo& quest, SQuestDi
     if (quest.BasicReward.empty())
         return;
     if (!at.header)
-        at.y = QuestDialogHeader(page);
+        at.y = PlaceQuestRewardHeader(page);
     for (const SQuestReward& reward : quest.BasicReward)
     {
         if (reward.typeID == kQuestMoneyTypeId)

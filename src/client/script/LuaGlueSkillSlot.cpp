@@ -52,7 +52,7 @@ UIManager* SlotUi()
 }
 
 // The control name of a quick slot by its row's format.
-std::string SlotControlName(int32_t slot, int32_t type)
+std::string GetQuickSlotControlName(int32_t slot, int32_t type)
 {
     const char* format = type == kSlotAltRow ? "text" : (type == kSlotCtrlRow ? "ctrl" : "num");
     return format + std::to_string(slot);
@@ -60,7 +60,7 @@ std::string SlotControlName(int32_t slot, int32_t type)
 
 UIItem* SlotControl(UIWindow* frame, int32_t slot, int32_t type)
 {
-    return LuaGlueFindControl<UIItem>(frame, "UIItem", SlotControlName(slot, type).c_str());
+    return LuaGlueFindControl<UIItem>(frame, "UIItem", GetQuickSlotControlName(slot, type).c_str());
 }
 
 SItemData SlotEmpty(int32_t slot, int32_t type)
@@ -326,7 +326,7 @@ void SlotCheckResources(UIItem* item, const SSkillInfo& skill, const SPcStatus& 
         item->SetEnable(false);
 }
 
-void SlotCheckUsability(UIWindow* frame, CGameInfo* info, int32_t type)
+void CheckQuickSlotUsability(UIWindow* frame, CGameInfo* info, int32_t type)
 {
     for (int32_t s = 0; s < kSlotCount; ++s)
     {
@@ -572,11 +572,11 @@ void uiSkillSlot_CheckDistance(UILuaObject* frame)
     CGameInfo* info = SlotInfo();
     if (!window || !info)
         return;
-    SlotCheckUsability(window, info, info->GetQuickSlotTab());
+    CheckQuickSlotUsability(window, info, info->GetQuickSlotTab());
     if (info->GetQuickSlotAltVisibility())
-        SlotCheckUsability(window, info, kSlotAltRow);
+        CheckQuickSlotUsability(window, info, kSlotAltRow);
     if (info->GetQuickSlotCtrlVisibility())
-        SlotCheckUsability(window, info, kSlotCtrlRow);
+        CheckQuickSlotUsability(window, info, kSlotCtrlRow);
 }
 
 void uiSkillSlot_UpdateSkillSlotCheck(UILuaObject*)

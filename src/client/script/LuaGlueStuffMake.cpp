@@ -61,7 +61,7 @@ T* StuffMakeFind(UIWindow* window, const char* className, const std::string& nam
     return LuaGlueFindControl<T>(window, className, name.c_str());
 }
 
-void StuffMakeHideProcessBoxes(UIWindow* window)
+void StuffMake_HideProcessBoxes(UIWindow* window)
 {
     for (int32_t i = 0; i < kStuffMakeSlots; ++i)
     {
@@ -134,7 +134,7 @@ void StuffMakeSetText(UIWindow* window, const char* className, const std::string
 }
 
 // The materials the recipe's stuff type takes, from the inventory in its key order.
-void StuffMakeFillItemList(UIWindow* window, CGameInfo* info, int32_t skillId)
+void StuffMake_FillItemList(UIWindow* window, CGameInfo* info, int32_t skillId)
 {
     UIItemListBox* pItemListBox = LuaGlueFindControl<UIItemListBox>(window, "UIItemListBox", "ItemList");
     KASSERT(pItemListBox);
@@ -271,7 +271,7 @@ void StuffMake_Init(UILuaObject* frame)
     }
     StuffMakeRefreshedFlag() = false;
     StuffMakeShowContent(window, false);
-    StuffMakeHideProcessBoxes(window);
+    StuffMake_HideProcessBoxes(window);
 }
 
 void StuffMake_RefreshStuffMake(UILuaObject* frame)
@@ -283,7 +283,7 @@ void StuffMake_RefreshStuffMake(UILuaObject* frame)
     StuffMakeRefreshedFlag() = true;
     info->SetStuffMakeRefresh(true);
     const SStuffMakeState& state = *info->GetStuffMakeState();
-    StuffMakeFillItemList(window, info, state.skillId);
+    StuffMake_FillItemList(window, info, state.skillId);
     StuffMakeShowContent(window, true);
     StuffMakeSetText(window, "UIStaticText", "LPPoint", std::to_string(state.neededLp), "pLpPointText");
     // The server's first processing value: non-zero when it lets the processing start.

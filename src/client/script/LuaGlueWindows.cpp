@@ -111,6 +111,18 @@ void WindowsSendToPlayer(int32_t message, intptr_t argument = 0)
     if (CGameWorld* world = CGameWorld::Get())
         world->SendMessageToPlayer(message, argument, 0);
 }
+
+// The quest dialog leaves its text empty and closes with the talk window under it.
+void CloseQuestDialogs()
+{
+    UIManager* ui = WindowsUi();
+    CGameInfo* info = WindowsInfo();
+    if (!ui || !info)
+        return;
+    info->SetQuestDialogText(0, "");
+    ui->CloseWindow(UIID_QUEST_SELECT);
+    ui->CloseWindow(UIID_TALK);
+}
 } // namespace
 
 namespace LuaGlue
@@ -170,11 +182,7 @@ void CheckWindowClose(UILuaObject*, int32_t uiid, bool distanceCheck)
         ui->CloseWindow(UIID_QUEST);
         ui->CloseWindow(UIID_QUEST_SELECT);
         break;
-    case UIID_QUEST_SELECT:
-        info->SetQuestDialogText(0, "");
-        ui->CloseWindow(UIID_QUEST_SELECT);
-        ui->CloseWindow(UIID_TALK);
-        break;
+    case UIID_QUEST_SELECT: CloseQuestDialogs(); break;
     case UIID_TALK:
     case UIID_BOARD:
     case UIID_GUILD_MAKE:

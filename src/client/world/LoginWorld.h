@@ -88,6 +88,12 @@ public:
     // The creation preview (shown by an interface view, not under the scene root).
     CSelectPc* SetCustomizeCharacter(const NiPoint3& position, const NiPoint3& direction, const SPcShape& appearance);
     void ApplyCustomizeAppearance(const SPcShape& appearance);
+    // The creation screen's names for the same two operations.
+    CSelectPc* CreateMakeCharacter(const NiPoint3& position, const NiPoint3& direction, const SPcShape& appearance)
+    {
+        return SetCustomizeCharacter(position, direction, appearance);
+    }
+    void UpdateMakeCharacter(const SPcShape& appearance) { ApplyCustomizeAppearance(appearance); }
     CSelectPc* GetCustomizeCharacter() const { return m_pCustomizePc; }
 
     CSeamlessWorld3X3Division* GetSeamlessWorld() const { return m_pSeamlessWorld.get(); }

@@ -37,22 +37,6 @@ unsigned int ConstantMapTypeForSize(unsigned int uiDataSize)
     }
 }
 
-// Element stride -> (components, registers per element).
-void ConstantMapArrayLayout(unsigned int uiStride, unsigned int& uiComponents, unsigned int& uiRegisters)
-{
-    switch (uiStride)
-    {
-    case 8: uiComponents = 2, uiRegisters = 1; break;
-    case 12: uiComponents = 3, uiRegisters = 1; break;
-    case 16: uiComponents = 4, uiRegisters = 1; break;
-    case 32: uiComponents = 4, uiRegisters = 2; break;
-    case 36: uiComponents = 3, uiRegisters = 3; break;
-    case 48: uiComponents = 4, uiRegisters = 3; break;
-    case 64: uiComponents = 4, uiRegisters = 4; break;
-    default: uiComponents = 1, uiRegisters = 1; break;
-    }
-}
-
 // Rows of three floats spread into rows of four with a zero fourth column.
 void ConstantMapRowsOfThree(const float* pfSource, unsigned int uiRows, float afOut[16])
 {
@@ -444,6 +428,46 @@ unsigned int NiD3DShaderConstantMap::SetGlobalConstant(NiD3DShaderProgram* pkPro
     return Write(pkProgram, pkEntry, afValue);
 }
 
+void NiD3DShaderConstantMap::GetArrayLayout(unsigned int uiStride, unsigned int& uiComponents,
+                                            unsigned int& uiRegisters)
+{
+    switch (uiStride)
+    {
+    case 8: uiComponents = 2, uiRegisters = 1; break;
+    case 12: uiComponents = 3, uiRegisters = 1; break;
+    case 16: uiComponents = 4, uiRegisters = 1; break;
+    case 32: uiComponents = 4, uiRegisters = 2; break;
+    case 36: uiComponents = 3, uiRegisters = 3; break;
+    case 48: uiComponents = 4, uiRegisters = 3; break;
+    case 64: uiComponents = 4, uiRegisters = 4; break;
+    default: uiComponents = 1, uiRegisters = 1; break;
+    }
+}
+
+const float* NiD3DShaderConstantMap::PackArrayToRegisters(const void* pvData, unsigned int uiElements,
+                                                          unsigned int uiStride, unsigned int uiComponents,
+                                                          unsigned int uiRegisters)
+{
+    // The scratch array holds at most 65534 floats; larger arrays are not repacked.
+    const uint64_t ulFloats = uint64_t(uiElements) * uiRegisters * 4;
+    if (ulFloats >= 0xFFFF)
+        return nullptr;
+    const unsigned int uiFloats = static_cast<unsigned int>(ulFloats);
+    if (m_kScratch.GetAllocatedSize() < uiFloats)
+        m_kScratch.SetSize(static_cast<unsigned short>(uiFloats));
+    if (m_kScratch.GetAllocatedSize() < uiFloats)
+        return nullptr;
+    float* pfOut = m_kScratch.GetBase();
+    std::memset(pfOut, 0, uiFloats * sizeof(float));
+    const uint8_t* pucData = static_cast<const uint8_t*>(pvData);
+    for (unsigned int e = 0; e < uiElements; e++)
+        for (unsigned int r = 0; r < uiRegisters; r++)
+            std::memcpy(pfOut + (e * uiRegisters + r) * 4,
+                        pucData + size_t(e) * uiStride + size_t(r) * uiComponents * sizeof(float),
+                        uiComponents * sizeof(float));
+    return pfOut;
+}
+
 unsigned int NiD3DShaderConstantMap::SetArrayConstant(NiD3DShaderProgram* pkProgram, NiShaderConstantMapEntry* pkEntry,
                                                       const void* pvData, unsigned int uiDataSize,
                                                       unsigned int uiStride)
@@ -451,41 +475,21 @@ unsigned int NiD3DShaderConstantMap::SetArrayConstant(NiD3DShaderProgram* pkProg
     if (!pvData || uiStride == 0 || !pkProgram)
         return NISHADERERR_UNKNOWN;
     unsigned int uiComponents, uiRegisters;
-    ConstantMapArrayLayout(uiStride, uiComponents, uiRegisters);
+    GetArrayLayout(uiStride, uiComponents, uiRegisters);
     unsigned int uiElements = uiDataSize / uiStride;
     const float* pfElements = static_cast<const float*>(pvData);
     if (uiComponents != 4)
     {
-        // Each group of components padded to a register of four floats.
-        // The scratch array holds at most 65534 floats; larger arrays are not repacked.
-        const uint64_t ulFloats = uint64_t(uiElements) * uiRegisters * 4;
-        if (ulFloats >= 0xFFFF)
+        pfElements = PackArrayToRegisters(pvData, uiElements, uiStride, uiComponents, uiRegisters);
+        if (!pfElements)
             return NISHADERERR_UNKNOWN;
-        const unsigned int uiFloats = static_cast<unsigned int>(ulFloats);
-        if (m_kScratch.GetAllocatedSize() < uiFloats)
-            m_kScratch.SetSize(static_cast<unsigned short>(uiFloats));
-        if (m_kScratch.GetAllocatedSize() < uiFloats)
-            return NISHADERERR_UNKNOWN;
-        float* pfOut = m_kScratch.GetBase();
-        std::memset(pfOut, 0, uiFloats * sizeof(float));
-        const uint8_t* pucData = static_cast<const uint8_t*>(pvData);
-        for (unsigned int e = 0; e < uiElements; e++)
-            for (unsigned int r = 0; r < uiRegisters; r++)
-                std::memcpy(pfOut + (e * uiRegisters + r) * 4,
-                            pucData + size_t(e) * uiStride + size_t(r) * uiComponents * sizeof(float),
-                            uiComponents * sizeof(float));
-        pfElements = pfOut;
     }
     if (!pkProgram->SetShaderConstantArray(pkEntry, pfElements, uiElements, uiRegisters, nullptr))
         return NISHADERERR_SETCONSTANTFAILED;
     return NISHADERERR_OK;
 }
 
-namespace
-{
-
-// An extra data's value in the registers of the attribute type; false when it has none.
-bool ConstantMapExtraDataToRegisters(const NiExtraData* pkExtra, unsigned int uiType, float afOut[16])
+bool NiD3DShaderConstantMap::ExtraDataToRegisters(const NiExtraData* pkExtra, unsigned int uiType, float afOut[16])
 {
     const NiFloatsExtraData* pkFloats = NiDynamicCast(NiFloatsExtraData, const_cast<NiExtraData*>(pkExtra));
     const NiColorExtraData* pkColor = NiDynamicCast(NiColorExtraData, const_cast<NiExtraData*>(pkExtra));
@@ -541,7 +545,32 @@ bool ConstantMapExtraDataToRegisters(const NiExtraData* pkExtra, unsigned int ui
     }
 }
 
-} // namespace
+bool NiD3DShaderConstantMap::GetAttributeArrayData(const NiShaderConstantMapEntry* pkEntry, const NiExtraData* pkExtra,
+                                                   const void*& pvData, unsigned int& uiDataSize,
+                                                   unsigned int& uiStride)
+{
+    if (!pkExtra)
+    {
+        pvData = pkEntry->GetDataSource();
+        uiDataSize = pkEntry->GetDataSize();
+        uiStride = pkEntry->GetDataStride();
+        return true;
+    }
+    uiStride = pkEntry->GetDataStride() ? pkEntry->GetDataStride() : 4;
+    if (const NiFloatsExtraData* pkFloats = NiDynamicCast(NiFloatsExtraData, const_cast<NiExtraData*>(pkExtra)))
+    {
+        pvData = pkFloats->GetValue();
+        uiDataSize = pkFloats->GetSize() * 4;
+        return true;
+    }
+    if (const NiIntegersExtraData* pkInts = NiDynamicCast(NiIntegersExtraData, const_cast<NiExtraData*>(pkExtra)))
+    {
+        pvData = pkInts->GetValue();
+        uiDataSize = pkInts->GetSize() * 4;
+        return true;
+    }
+    return false;
+}
 
 unsigned int NiD3DShaderConstantMap::SetAttributeConstant(NiShaderConstantMapEntry* pkEntry,
                                                           const DrawContext& kContext)
@@ -552,16 +581,11 @@ unsigned int NiD3DShaderConstantMap::SetAttributeConstant(NiShaderConstantMapEnt
     unsigned int uiType = pkEntry->GetAttributeType();
     if (uiType == AttribType::ATTRIB_TYPE_ARRAY)
     {
-        if (!pkExtra)
-            return SetArrayConstant(kContext.m_pkProgram, pkEntry, pkEntry->GetDataSource(), pkEntry->GetDataSize(),
-                                    pkEntry->GetDataStride());
-        if (const NiFloatsExtraData* pkFloats = NiDynamicCast(NiFloatsExtraData, const_cast<NiExtraData*>(pkExtra)))
-            return SetArrayConstant(kContext.m_pkProgram, pkEntry, pkFloats->GetValue(), pkFloats->GetSize() * 4,
-                                    pkEntry->GetDataStride() ? pkEntry->GetDataStride() : 4);
-        if (const NiIntegersExtraData* pkInts = NiDynamicCast(NiIntegersExtraData, const_cast<NiExtraData*>(pkExtra)))
-            return SetArrayConstant(kContext.m_pkProgram, pkEntry, pkInts->GetValue(), pkInts->GetSize() * 4,
-                                    pkEntry->GetDataStride() ? pkEntry->GetDataStride() : 4);
-        return NISHADERERR_UNKNOWN;
+        const void* pvData = nullptr;
+        unsigned int uiDataSize = 0, uiStride = 0;
+        if (!GetAttributeArrayData(pkEntry, pkExtra, pvData, uiDataSize, uiStride))
+            return NISHADERERR_UNKNOWN;
+        return SetArrayConstant(kContext.m_pkProgram, pkEntry, pvData, uiDataSize, uiStride);
     }
     unsigned int uiRegCount;
     switch (uiType)
@@ -580,7 +604,7 @@ unsigned int NiD3DShaderConstantMap::SetAttributeConstant(NiShaderConstantMapEnt
     float afValue[16];
     if (pkExtra)
     {
-        if (!ConstantMapExtraDataToRegisters(pkExtra, uiType, afValue))
+        if (!ExtraDataToRegisters(pkExtra, uiType, afValue))
             return NISHADERERR_INVALIDMAPPING;
     }
     else

@@ -123,6 +123,24 @@ protected:
     unsigned int OperatorConstant(NiShaderConstantMapEntry* pkEntry, const DrawContext& kContext);
     unsigned int SetObjectConstant(NiShaderConstantMapEntry* pkEntry, const DrawContext& kContext);
 
+    // Element stride in bytes -> (components, registers per element).
+    static void GetArrayLayout(unsigned int uiStride, unsigned int& uiComponents, unsigned int& uiRegisters);
+    // An attribute's array: the extra data's values (floats or integers), nothing for another
+    // class of extra data, the entry's own data without one. False when there is nothing.
+    static bool GetAttributeArrayData(const NiShaderConstantMapEntry* pkEntry, const NiExtraData* pkExtra,
+                                      const void*& pvData, unsigned int& uiDataSize, unsigned int& uiStride);
+    // An extra data's value in the registers of the attribute type; false when it has none.
+    static bool ExtraDataToRegisters(const NiExtraData* pkExtra, unsigned int uiType, float afOut[16]);
+    // Elements of fewer than four components, each group padded to four floats, in the scratch
+    // array; null when they do not fit in it.
+    const float* PackArrayToRegisters(const void* pvData, unsigned int uiElements, unsigned int uiStride,
+                                      unsigned int uiComponents, unsigned int uiRegisters);
+    // An operand's source floats: its own data (constant entries) or the global constant's.
+    static const float* LoadOperandFromEntryData(const NiShaderConstantMapEntry* pkOperand, unsigned int& uiAvailable);
+    // An attribute operand's source floats: the geometry's extra data named by its key (a float
+    // into the scratch value); null without a geometry or such extra data.
+    static const float* LoadOperandFromExtraData(const NiShaderConstantMapEntry* pkOperand, const DrawContext& kContext,
+                                                 float afScratch[16], unsigned int& uiAvailable);
     // An array value (stride and size in bytes) repacked into four-float registers as needed.
     unsigned int SetArrayConstant(NiD3DShaderProgram* pkProgram, NiShaderConstantMapEntry* pkEntry, const void* pvData,
                                   unsigned int uiDataSize, unsigned int uiStride);

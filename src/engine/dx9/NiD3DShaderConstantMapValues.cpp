@@ -400,6 +400,45 @@ unsigned int NiD3DShaderConstantMap::SetDefinedConstant(NiShaderConstantMapEntry
     return Write(kContext.m_pkProgram, pkEntry, afValue);
 }
 
+const float* NiD3DShaderConstantMap::LoadOperandFromEntryData(const NiShaderConstantMapEntry* pkOperand,
+                                                              unsigned int& uiAvailable)
+{
+    uiAvailable = 0;
+    if (pkOperand->GetKind() == NiShaderConstantMapEntry::SCME_MAP_CONSTANT)
+    {
+        uiAvailable = pkOperand->GetDataSize() / 4;
+        return static_cast<const float*>(pkOperand->GetDataSource());
+    }
+    if (const NiGlobalConstantEntry* pkGlobal = NiShaderFactory::GetGlobalShaderConstantEntry(pkOperand->GetKey()))
+    {
+        uiAvailable = pkGlobal->GetDataSize() / 4;
+        return static_cast<const float*>(pkGlobal->GetDataSource());
+    }
+    return nullptr;
+}
+
+const float* NiD3DShaderConstantMap::LoadOperandFromExtraData(const NiShaderConstantMapEntry* pkOperand,
+                                                              const DrawContext& kContext, float afScratch[16],
+                                                              unsigned int& uiAvailable)
+{
+    uiAvailable = 0;
+    if (!kContext.m_pkGeometry)
+        return nullptr;
+    NiExtraData* pkExtra = kContext.m_pkGeometry->GetExtraData(pkOperand->GetKey());
+    if (NiFloatExtraData* pkFloat = NiDynamicCast(NiFloatExtraData, pkExtra))
+    {
+        afScratch[0] = pkFloat->GetValue();
+        uiAvailable = 1;
+        return afScratch;
+    }
+    if (NiFloatsExtraData* pkFloats = NiDynamicCast(NiFloatsExtraData, pkExtra))
+    {
+        uiAvailable = pkFloats->GetSize();
+        return pkFloats->GetValue();
+    }
+    return nullptr;
+}
+
 unsigned int NiD3DShaderConstantMap::LoadOperand(NiShaderConstantMapEntry* pkOperand, const DrawContext& kContext,
                                                  float afValue[16])
 {
@@ -427,32 +466,9 @@ unsigned int NiD3DShaderConstantMap::LoadOperand(NiShaderConstantMapEntry* pkOpe
         return uiType;
     }
     case NiShaderConstantMapEntry::SCME_MAP_CONSTANT:
-        pfSource = static_cast<const float*>(pkOperand->GetDataSource());
-        uiAvailable = pkOperand->GetDataSize() / 4;
-        break;
-    case NiShaderConstantMapEntry::SCME_MAP_GLOBAL:
-        if (const NiGlobalConstantEntry* pkGlobal = NiShaderFactory::GetGlobalShaderConstantEntry(pkOperand->GetKey()))
-        {
-            pfSource = static_cast<const float*>(pkGlobal->GetDataSource());
-            uiAvailable = pkGlobal->GetDataSize() / 4;
-        }
-        break;
+    case NiShaderConstantMapEntry::SCME_MAP_GLOBAL: pfSource = LoadOperandFromEntryData(pkOperand, uiAvailable); break;
     case NiShaderConstantMapEntry::SCME_MAP_ATTRIBUTE:
-        if (kContext.m_pkGeometry)
-        {
-            NiExtraData* pkExtra = kContext.m_pkGeometry->GetExtraData(pkOperand->GetKey());
-            if (NiFloatExtraData* pkFloat = NiDynamicCast(NiFloatExtraData, pkExtra))
-            {
-                afSource[0] = pkFloat->GetValue();
-                pfSource = afSource;
-                uiAvailable = 1;
-            }
-            else if (NiFloatsExtraData* pkFloats = NiDynamicCast(NiFloatsExtraData, pkExtra))
-            {
-                pfSource = pkFloats->GetValue();
-                uiAvailable = pkFloats->GetSize();
-            }
-        }
+        pfSource = LoadOperandFromExtraData(pkOperand, kContext, afSource, uiAvailable);
         break;
     default: return 0;
     }

@@ -54,6 +54,14 @@ public:
 
     // Null unbinds (the device reference is released).
     void SetD3DRenderer(NiDX9Renderer* pkRenderer);
+
+    // The shader side's statics bound to a renderer whose device exists: passes, texture stages,
+    // render-state groups, program creators, the shader factory (and through it its libraries);
+    // the program factory made when there is none. 0.
+    static unsigned int InitializeRendererStatics(NiDX9Renderer* pkRenderer);
+    // The renderer going: the shader factory forgets its shaders, the renderer and its libraries,
+    // the statics bound to that renderer let it go, and the program factory is deleted.
+    static void ShutdownRendererStatics(NiDX9Renderer* pkRenderer);
     NiDX9Renderer* GetD3DRenderer() const { return m_pkD3DRenderer; }
     IDirect3DDevice9* GetD3DDevice() const { return m_pkD3DDevice; }
     NiDX9RenderState* GetD3DRenderState() const { return m_pkD3DRenderState; }

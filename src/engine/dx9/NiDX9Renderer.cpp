@@ -85,13 +85,7 @@ NiDX9Renderer::~NiDX9Renderer()
     // The registered shaders let go of their device objects; the shader factory forgets its
     // shaders, this renderer and its libraries.
     ReleaseD3DShaders();
-    if (NiD3DShaderFactory* pkShaderFactory = NiD3DShaderFactory::GetD3DShaderFactory())
-    {
-        pkShaderFactory->RemoveAllShaders();
-        if (pkShaderFactory->GetRenderer() == this)
-            pkShaderFactory->SetRenderer(nullptr);
-        pkShaderFactory->RemoveAllLibraries();
-    }
+    NiD3DShaderInterface::ShutdownRendererStatics(this);
     NiDX9AdditionalDepthStencilBufferData::ReleaseAll();
     m_kBuffersToUseAtDisplayFrame.RemoveAll();
     m_pkCurrRenderTargetGroup = nullptr;
@@ -128,13 +122,6 @@ NiDX9Renderer::~NiDX9Renderer()
         NiDX9PersistentSrcTextureRendererData::CreateObject)
         NiStream::RegisterLoader("NiPersistentSrcTextureRendererData",
                                  NiPersistentSrcTextureRendererData::CreateObject);
-    NiD3DShaderProgramFactory::Shutdown();
-    // The program creators hold this renderer's device; they must not outlive it with it.
-    if (NiD3DShaderProgramCreator::GetRenderer() == this)
-        NiD3DShaderProgramCreator::SetRenderer(nullptr);
-    NiD3DRenderStateGroup::SetD3DRenderer(nullptr);
-    NiD3DTextureStage::SetD3DRenderer(nullptr);
-    NiD3DPass::SetD3DRenderer(nullptr);
     m_kRenderedTextures.clear();
     m_kRenderedCubeMaps.clear();
     m_kDynamicTextures.clear();
@@ -361,17 +348,11 @@ bool NiDX9Renderer::Initialize(unsigned int uiWidth, unsigned int uiHeight, unsi
         pkShadows->ValidateShaderVersions(
             D3DSHADER_VERSION_MAJOR(m_uiHWVertexShaderVersion), D3DSHADER_VERSION_MINOR(m_uiHWVertexShaderVersion),
             D3DSHADER_VERSION_MAJOR(m_uiHWPixelShaderVersion), D3DSHADER_VERSION_MINOR(m_uiHWPixelShaderVersion));
-    // The shader program factory, once for the process, and the creators' device.
-    NiD3DShaderProgramFactory::Create();
-    NiD3DShaderProgramCreator::SetRenderer(this);
-    NiD3DRenderStateGroup::SetD3DRenderer(this);
-    NiD3DTextureStage::SetD3DRenderer(this);
+    // The pass limits, then the shader side bound to this renderer (the program factory made once).
     NiD3DPass::SetMaxTextureBlendStages(m_uiMaxTextureBlendStages);
     NiD3DPass::SetMaxSimultaneousTextures(m_uiMaxSimultaneousTextures);
     NiD3DPass::SetMaxSamplers(m_uiMaxSamplers);
-    NiD3DPass::SetD3DRenderer(this);
-    if (NiD3DShaderFactory* pkShaderFactory = NiD3DShaderFactory::GetD3DShaderFactory())
-        pkShaderFactory->SetRenderer(this);
+    NiD3DShaderInterface::InitializeRendererStatics(this);
 
     // 14. The default material over the fixed-function default shader.
     NiD3DDefaultShaderPtr spDefaultShader = new NiD3DDefaultShader;

@@ -102,10 +102,10 @@ TEST_F(SeparateHandlerMailTest, TimeZoneQueueBreathAndRates)
     EXPECT_TRUE(Dispatch(PacketWriter(123).Finish()));
     EXPECT_FALSE(UIManager::Get()->IsWindowOpen(UIID_MISSIN_ZONE_TICKETING));
     EXPECT_TRUE(Dispatch(PacketWriter(504).I32(1).I32(2).I32(3).Finish()));
-    EXPECT_EQ(3, info->GetBreathGauge()->limit);
-    EXPECT_EQ(0, info->GetBreathGauge()->ended);
+    EXPECT_EQ(3, info->GetBreathInfo()->limit);
+    EXPECT_EQ(0, info->GetBreathInfo()->ended);
     EXPECT_TRUE(Dispatch(PacketWriter(505).Finish()));
-    EXPECT_EQ(1, info->GetBreathGauge()->ended);
+    EXPECT_EQ(1, info->GetBreathInfo()->ended);
 
     const struct
     {

@@ -176,7 +176,7 @@ TEST_F(LuaGlueAreaMapTest, VillageMapsChooseTheirPictureByAreaType)
 
 TEST_F(LuaGlueAreaMapTest, TheBreathGaugeGoesDownRecoversAndClosesWhenFull)
 {
-    SBreathGauge* breath = CGameInfo::Get()->GetBreathGauge();
+    SBreathGauge* breath = CGameInfo::Get()->GetBreathInfo();
     auto* gauge = dynamic_cast<UIGage*>(frame->FindControl("UIGage", "gage"));
     struct Case
     {

@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/dx9/NiD3DPass.h"
+#include "engine/dx9/NiD3DShaderInterface.h"
+#include "engine/dx9/NiD3DShaderProgramCreator.h"
 #include "engine/dx9/NiD3DShaderProgramFactory.h"
 #include "engine/dx9/NiDX9Renderer.h"
 #include "engine/dx9/NiDX9RendererSDM.h"
@@ -303,6 +306,32 @@ TEST_F(RendererLifecycle, DestructionReleasesTheDevice)
     renderer = nullptr;
     EXPECT_EQ(NiRenderer::GetRenderer(), nullptr);
     EXPECT_EQ(NiD3DShaderProgramFactory::GetInstance(), nullptr);
+    EXPECT_EQ(d3d->References(), 1u);
+}
+
+// The shader side's statics hold the renderer's render state and device: bound while it lives,
+// let go with it (a pass set up after the renderer went would reach a freed render state).
+TEST_F(RendererLifecycle, TheShaderStaticsAreBoundToTheRendererWhileItLives)
+{
+    NiDX9Renderer* made = Make(1);
+    ASSERT_NE(made, nullptr) << Error();
+    EXPECT_EQ(NiD3DShaderProgramCreator::GetRenderer(), made);
+    EXPECT_EQ(NiD3DPass::GetRenderState(), made->GetRenderState());
+
+    NiD3DShaderInterface::ShutdownRendererStatics(made);
+    EXPECT_EQ(NiD3DShaderProgramCreator::GetRenderer(), nullptr);
+    EXPECT_EQ(NiD3DPass::GetRenderState(), nullptr);
+    EXPECT_EQ(NiD3DShaderProgramFactory::GetInstance(), nullptr);
+
+    EXPECT_EQ(NiD3DShaderInterface::InitializeRendererStatics(made), 0u);
+    EXPECT_EQ(NiD3DShaderProgramCreator::GetRenderer(), made);
+    EXPECT_EQ(NiD3DPass::GetRenderState(), made->GetRenderState());
+    EXPECT_NE(NiD3DShaderProgramFactory::GetInstance(), nullptr);
+
+    D3D9TestDirect3D* d3d = s_made;
+    renderer = nullptr;
+    EXPECT_EQ(NiD3DShaderProgramCreator::GetRenderer(), nullptr);
+    EXPECT_EQ(NiD3DPass::GetRenderState(), nullptr);
     EXPECT_EQ(d3d->References(), 1u);
 }
 

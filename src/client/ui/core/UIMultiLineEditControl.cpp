@@ -28,7 +28,7 @@ UIMultiLineEditControl::UIMultiLineEditControl()
     m_bMultiLine = true;
     m_maxText = kMultiLineMaxText;
     m_backColor.Set(255, 0x30, 0x30, 0x55);
-    m_lines.emplace_back();
+    m_lineTextDeque.emplace_back();
 }
 
 int UIMultiLineEditControl::Create(int x, int y, int width, int height, UIWindow* parent)
@@ -41,13 +41,13 @@ int UIMultiLineEditControl::Create(int x, int y, int width, int height, UIWindow
 
 void UIMultiLineEditControl::SplitLines()
 {
-    m_lines.clear();
+    m_lineTextDeque.clear();
     std::string line;
     for (size_t i = 0; i < m_text.size(); ++i)
     {
         if (m_text[i] == '\r')
         {
-            m_lines.push_back(line);
+            m_lineTextDeque.push_back(line);
             line.clear();
             if (i + 1 < m_text.size() && m_text[i + 1] == '\n')
                 ++i;
@@ -55,7 +55,7 @@ void UIMultiLineEditControl::SplitLines()
         }
         line.push_back(m_text[i]);
     }
-    m_lines.push_back(line);
+    m_lineTextDeque.push_back(line);
 }
 
 void UIMultiLineEditControl::PosToLineColumn(int pos, int& line, int& column) const
@@ -64,10 +64,10 @@ void UIMultiLineEditControl::PosToLineColumn(int pos, int& line, int& column) co
     // stands at its end.
     pos = std::clamp(pos, 0, static_cast<int>(m_text.size()));
     int before = 0;
-    for (size_t i = 0; i < m_lines.size(); ++i)
+    for (size_t i = 0; i < m_lineTextDeque.size(); ++i)
     {
-        const int length = static_cast<int>(m_lines[i].size());
-        if (before + length + 2 > pos || i + 1 == m_lines.size())
+        const int length = static_cast<int>(m_lineTextDeque[i].size());
+        if (before + length + 2 > pos || i + 1 == m_lineTextDeque.size())
         {
             line = static_cast<int>(i);
             column = std::min(pos - before, length);
@@ -81,11 +81,12 @@ void UIMultiLineEditControl::PosToLineColumn(int pos, int& line, int& column) co
 int UIMultiLineEditControl::LineColumnToChars(int line, int column) const
 {
     int chars = 0;
-    for (int i = 0; i < line && i < static_cast<int>(m_lines.size()); ++i)
-        chars +=
-            CharsOfBytes(m_lines[static_cast<size_t>(i)], static_cast<int>(m_lines[static_cast<size_t>(i)].size())) + 2;
-    if (line >= 0 && line < static_cast<int>(m_lines.size()))
-        chars += CharsOfBytes(m_lines[static_cast<size_t>(line)], column);
+    for (int i = 0; i < line && i < static_cast<int>(m_lineTextDeque.size()); ++i)
+        chars += CharsOfBytes(m_lineTextDeque[static_cast<size_t>(i)],
+                              static_cast<int>(m_lineTextDeque[static_cast<size_t>(i)].size())) +
+                 2;
+    if (line >= 0 && line < static_cast<int>(m_lineTextDeque.size()))
+        chars += CharsOfBytes(m_lineTextDeque[static_cast<size_t>(line)], column);
     return chars;
 }
 
@@ -143,8 +144,8 @@ void UIMultiLineEditControl::SyncSelection()
     m_end = end;
     PosToLineColumn(m_anchor, m_anchorLine, m_anchorColumn);
     PosToLineColumn(m_end, m_endLine, m_endColumn);
-    m_anchorX = GetTextExtent(m_lines[static_cast<size_t>(m_anchorLine)].c_str(), m_anchorColumn, m_font).cx;
-    m_endX = m_caretX = GetTextExtent(m_lines[static_cast<size_t>(m_endLine)].c_str(), m_endColumn, m_font).cx;
+    m_anchorX = GetTextExtent(m_lineTextDeque[static_cast<size_t>(m_anchorLine)].c_str(), m_anchorColumn, m_font).cx;
+    m_endX = m_caretX = GetTextExtent(m_lineTextDeque[static_cast<size_t>(m_endLine)].c_str(), m_endColumn, m_font).cx;
     m_anchorY = m_anchorLine * m_lineHeight;
     m_endY = m_caretY = m_endLine * m_lineHeight;
     if (changed)
@@ -233,26 +234,28 @@ void UIMultiLineEditControl::SetHiddenEnd(int line, int column, bool extend)
 
 void UIMultiLineEditControl::MoveLineEdge(bool end, bool extend)
 {
-    SetHiddenEnd(m_endLine, end ? static_cast<int>(m_lines[static_cast<size_t>(m_endLine)].size()) : 0, extend);
+    SetHiddenEnd(m_endLine, end ? static_cast<int>(m_lineTextDeque[static_cast<size_t>(m_endLine)].size()) : 0, extend);
 }
 
 void UIMultiLineEditControl::MovePage(int direction, bool extend)
 {
     const int scrolled = Scroll(direction * m_visibleLines);
     const int line = std::clamp(m_endLine + scrolled, 0, GetLineCount() - 1);
-    SetHiddenEnd(line, std::min(m_endColumn, static_cast<int>(m_lines[static_cast<size_t>(line)].size())), extend);
+    SetHiddenEnd(line, std::min(m_endColumn, static_cast<int>(m_lineTextDeque[static_cast<size_t>(line)].size())),
+                 extend);
 }
 
 void UIMultiLineEditControl::MoveLine(int direction, bool extend)
 {
     const int line = std::clamp(m_endLine + direction, 0, GetLineCount() - 1);
-    SetHiddenEnd(line, std::min(m_endColumn, static_cast<int>(m_lines[static_cast<size_t>(line)].size())), extend);
+    SetHiddenEnd(line, std::min(m_endColumn, static_cast<int>(m_lineTextDeque[static_cast<size_t>(line)].size())),
+                 extend);
 }
 
 void UIMultiLineEditControl::MoveTextEdge(bool end, bool extend)
 {
     if (end)
-        SetHiddenEnd(GetLineCount() - 1, static_cast<int>(m_lines.back().size()), extend);
+        SetHiddenEnd(GetLineCount() - 1, static_cast<int>(m_lineTextDeque.back().size()), extend);
     else
         SetHiddenEnd(0, 0, extend);
 }
@@ -260,7 +263,7 @@ void UIMultiLineEditControl::MoveTextEdge(bool end, bool extend)
 int UIMultiLineEditControl::GetCharIndexAt(int x, int y)
 {
     const int line = std::clamp(y / std::max(m_lineHeight, 1) + m_firstLine, 0, GetLineCount() - 1);
-    const std::string& text = m_lines[static_cast<size_t>(line)];
+    const std::string& text = m_lineTextDeque[static_cast<size_t>(line)];
     int column = static_cast<int>(text.size());
     int left = 0;
     for (size_t i = 0; i < text.size();)
@@ -318,7 +321,7 @@ void UIMultiLineEditControl::Draw()
     DrawField(m_backImage, m_backColor, [this] {
         for (int i = 0; i < m_visibleLines && m_firstLine + i < GetLineCount(); ++i)
             DrawText(m_textOffsetX + m_scroll, i * m_lineHeight + m_textOffsetY,
-                     m_lines[static_cast<size_t>(m_firstLine + i)].c_str(), m_font);
+                     m_lineTextDeque[static_cast<size_t>(m_firstLine + i)].c_str(), m_font);
     });
 }
 
@@ -353,7 +356,7 @@ void UIMultiLineEditControl::DrawSelection()
     const int lastX = anchorFirst ? m_endX : m_anchorX;
     for (int line = std::max(firstLine, m_firstLine); line <= lastLine && line < m_firstLine + m_visibleLines; ++line)
     {
-        const std::string& text = m_lines[static_cast<size_t>(line)];
+        const std::string& text = m_lineTextDeque[static_cast<size_t>(line)];
         const int left = line == firstLine ? firstX : 0;
         const int right =
             line == lastLine ? lastX : GetTextExtent(text.c_str(), static_cast<int>(text.size()), m_font).cx;

@@ -38,10 +38,10 @@ public:
     // (line, byte column) of a byte position; positions past the text stand at its end.
     void PosToLineColumn(int pos, int& line, int& column) const;
     int GetFirstLine() const { return m_firstLine; }
-    int GetLineCount() const { return static_cast<int>(m_lines.size()); }
+    int GetLineCount() const { return static_cast<int>(m_lineTextDeque.size()); }
     int GetVisibleLineCount() const { return m_visibleLines; }
     int GetLineHeight() const { return m_lineHeight; }
-    const std::deque<std::string>& GetLines() const { return m_lines; }
+    const std::deque<std::string>& GetLines() const { return m_lineTextDeque; }
     int GetEndLine() const { return m_endLine; }
     int GetEndColumn() const { return m_endColumn; }
 
@@ -59,7 +59,7 @@ private:
     void MoveTextEdge(bool end, bool extend);
     void NotifyParent();
 
-    std::deque<std::string> m_lines;
+    std::deque<std::string> m_lineTextDeque;
     int m_anchorLine = 0;
     int m_anchorColumn = 0;
     int m_endLine = 0;
