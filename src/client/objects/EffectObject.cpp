@@ -318,7 +318,8 @@ NiNodePtr LoadEffectModel(const char* lowerCasePath, NiNodePtr* prototypeOut)
         return nullptr;
     }
     // A path asked for meanwhile keeps the prototype it has.
-    auto inserted = EffectModelCache().emplace(CResourceKey(path), SEffectModelEntry{prototype, timeGetTime(), false, {}});
+    auto inserted =
+        EffectModelCache().emplace(CResourceKey(path), SEffectModelEntry{prototype, timeGetTime(), false, {}});
     SEffectModelEntry& entry = inserted.first->second;
     if (inserted.second)
         entry.reusable = IsEffectModelReusable(prototype);

@@ -203,8 +203,8 @@ void PlayEffectClone(NiNode* clone)
     clone->SetScale(3.0f);
     clone->UpdateProperties();
     clone->Update(0.7f, true);
-    auto* material = static_cast<NiMaterialProperty*>(
-        static_cast<NiNode*>(spark)->GetAt(0)->GetProperty(NiProperty::MATERIAL));
+    auto* material =
+        static_cast<NiMaterialProperty*>(static_cast<NiNode*>(spark)->GetAt(0)->GetProperty(NiProperty::MATERIAL));
     material->SetAlpha(0.25f);
 }
 
