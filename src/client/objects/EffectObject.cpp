@@ -371,10 +371,10 @@ int32_t ReleaseUnusedEffectModels(std::vector<NiObjectPtr>& releaseList, int32_t
             ++it;
             continue;
         }
-        // The clones waiting to be handed out again are no use of the model: they go with it.
-        for (NiNodePtr& spare : entry.spares)
-            releaseList.push_back(NiObjectPtr(spare));
+        // The clones waiting to be handed out again are no use of the model: they go first (here,
+        // as an ended effect's clone did), so that they do not hold the prototype's data.
         entry.spares.clear();
+        entry.spares.shrink_to_fit();
         if (!CanReleaseModel(entry.prototype))
         {
             entry.lastUse = now;

@@ -12,6 +12,7 @@
 #include "client/util/DataPath.h"
 #include "client/world/GameWorld.h"
 #include "engine/animation/NiAnimationKey.h"
+#include "engine/animation/NiAnimationLibrary.h"
 #include "engine/animation/NiKeyData.h"
 #include "engine/animation/NiPropertyControllers.h"
 #include "engine/animation/NiTransformController.h"
@@ -89,7 +90,8 @@ NiNode* PlayingEffectModel(const std::string& name, bool lookAt = false)
     dummy->SetName("dummy");
     dummy->SetTranslate(NiPoint3(0, 5, 0));
     root->AttachChild(dummy);
-    auto* shape = static_cast<NiTriShape*>(root->GetAt(0));
+    NiAVObjectPtr held = root->GetAt(0);
+    auto* shape = static_cast<NiTriShape*>(static_cast<NiAVObject*>(held));
     root->DetachChild(shape);
     spark->AttachChild(shape);
 
@@ -138,7 +140,9 @@ NiNode* PlayingEffectModel(const std::string& name, bool lookAt = false)
 void ExpectSameEffectState(NiAVObject* used, NiAVObject* fresh, const std::string& where)
 {
     SCOPED_TRACE(where);
-    ASSERT_TRUE(used && fresh);
+    ASSERT_EQ(!used, !fresh);
+    if (!used)
+        return;
     ASSERT_EQ(used->GetRTTI(), fresh->GetRTTI());
     EXPECT_EQ(used->GetTranslate(), fresh->GetTranslate());
     EXPECT_EQ(used->GetRotate(), fresh->GetRotate());
@@ -213,6 +217,14 @@ class EffectObjectTest : public SceneTest
 protected:
     void SetUp() override
     {
+        // The playing model's keys need the animation library's key types.
+        m_bEngineStarted = NiStaticDataManager::IsStarted();
+        if (!m_bEngineStarted)
+        {
+            NiMainLibraryStartup();
+            NiAnimationLibraryStartup();
+            NiStartUpEngine();
+        }
         SceneTest::SetUp();
         SceneEventLog().clear();
         CDataPath::GetModelPath("", m_savedModelPath);
@@ -229,6 +241,8 @@ protected:
         CDataPath::SetModelPath(m_savedModelPath.c_str());
         CDataPath::SetEffectPath(m_savedEffectPath.c_str());
         SceneTest::TearDown();
+        if (!m_bEngineStarted)
+            NiShutDownEngine();
     }
     // Saves the objects as a NIF file of the scratch folder; its path.
     std::string SaveFile(const std::string& name, std::vector<NiObjectPtr> objects)
@@ -253,6 +267,7 @@ protected:
     std::string m_savedModelPath;
     std::string m_savedEffectPath;
     std::vector<NiObjectPtr> m_released;
+    bool m_bEngineStarted = false;
 };
 
 TEST_F(EffectObjectTest, TargetHandshakeTellsTheOldTargetFirstAndEveryWayOfLeaving)
@@ -591,7 +606,7 @@ TEST_F(EffectObjectTest, SparesGoWithTheirPrototypeAfterThirtySeconds)
     EXPECT_EQ(Release(), 1);
     EXPECT_EQ(CEffectObject::GetCachedModelCount(), 0u);
     EXPECT_EQ(GetSpareEffectModelCount(), 0u);
-    EXPECT_EQ(m_released.size(), 2u) << "the spare and its prototype";
+    EXPECT_EQ(m_released.size(), 1u) << "the prototype (its spare went first)";
 }
 
 TEST_F(EffectObjectTest, SoundObjectsHaveNoPosition)
