@@ -5,6 +5,7 @@
 // carries a ridden vehicle that seats it on the vehicle's "attach" node, keeps its relations to
 // other objects two-sided, times its motions and effects and plays its sounds. The state
 // machines live in the derived classes.
+#include "client/util/KeptNodeAllocator.h"
 #include "client/objects/EntityMessages.h"
 #include "client/objects/GameObject.h"
 #include "client/sound/SoundHelper.h"
@@ -68,6 +69,10 @@ struct SEventEffectPlay
     int32_t value = 0;
     uint8_t playAnimation = 0;
 };
+
+// The effects, names, numbers and chasers a character keeps: entries come and go with every
+// footstep and hit, so their nodes are kept for the next.
+using RelatedObjectSet = std::set<CGameBaseObject*, std::less<CGameBaseObject*>, KeptNodeAllocator<CGameBaseObject*>>;
 
 class CCharacter : public CGameObject, public ISoundManaged
 {
@@ -157,11 +162,11 @@ public:
     const std::set<CGameObject*>& GetLinkedObjects() const { return m_linkedObjects; }
     CGameObject* GetLinkTarget() const { return m_pLinkTarget; }
     CGameObject* GetSelectionMaster() const { return m_pSelectionMaster; }
-    const std::set<CGameBaseObject*>& GetAttachedObjects() const { return m_attachedObjects; }
-    const std::set<CGameBaseObject*>& GetEffectChasers() const { return m_effectChaserMap; }
-    const std::set<CGameBaseObject*>& GetNumbers() const { return m_numberMap; }
-    const std::set<CGameBaseObject*>& GetEffects() const { return m_effectMap; }
-    const std::set<CGameBaseObject*>& GetNames() const { return m_nameMap; }
+    const RelatedObjectSet& GetAttachedObjects() const { return m_attachedObjects; }
+    const RelatedObjectSet& GetEffectChasers() const { return m_effectChaserMap; }
+    const RelatedObjectSet& GetNumbers() const { return m_numberMap; }
+    const RelatedObjectSet& GetEffects() const { return m_effectMap; }
+    const RelatedObjectSet& GetNames() const { return m_nameMap; }
     bool GetCombatFlag() const { return m_bCombatFlag != 0; }
 
     // ---- motion timers, text keys and delayed effects
@@ -228,8 +233,8 @@ private:
     void OnSelectionReleased();
     // The sender taken out of (put into) one of the sets of attached numbers, effects, names
     // and chasers; RememberRelated returns the sender as a game object, null when it is none.
-    void ForgetRelated(std::set<CGameBaseObject*>& related, CEntity* sender);
-    CGameBaseObject* RememberRelated(std::set<CGameBaseObject*>& related, CEntity* sender);
+    void ForgetRelated(RelatedObjectSet& related, CEntity* sender);
+    CGameBaseObject* RememberRelated(RelatedObjectSet& related, CEntity* sender);
     void OnEffectAttached(CEntity* sender);
     void StopEffectLoops(int32_t loop, bool stop);
     void ExpireNames(bool force);
@@ -282,16 +287,16 @@ protected:
     std::multimap<CGameObject*, SPcHitRecord> m_targetMap;
     int32_t m_mixAniIndex = -1;
     std::set<int32_t> m_mixAniSet;
-    std::set<CGameBaseObject*> m_numberMap;
-    std::set<CGameBaseObject*> m_effectMap;
-    std::set<CGameBaseObject*> m_nameMap;
+    RelatedObjectSet m_numberMap;
+    RelatedObjectSet m_effectMap;
+    RelatedObjectSet m_nameMap;
     std::list<SMotionTimer> m_attackMotions;
     std::list<SMotionTimer> m_motionEnds;
     std::list<SMotionTimer> m_mixAnimations;
     std::list<SDelayedEffect> m_delayedEffects;
-    std::set<CGameBaseObject*> m_effectChaserMap;
+    RelatedObjectSet m_effectChaserMap;
     CGameBaseObject* m_pAttachedTo = nullptr;
-    std::set<CGameBaseObject*> m_attachedObjects;
+    RelatedObjectSet m_attachedObjects;
     float m_switchTimerA = 0.0f;
     float m_switchTimerB = 0.0f;
     std::string m_name;

@@ -54,12 +54,12 @@ SCharacterHitMessages CharacterHitMessages(int32_t hitKind)
 
 // Every object of the set gets the message from the character; the set is emptied first, so a
 // handler that answers with a detach message finds nothing to remove.
-template <class T>
-void CharacterNotifyAll(std::set<T*>& objects, CCharacter* self, int32_t id)
+template <class Set>
+void CharacterNotifyAll(Set& objects, CCharacter* self, int32_t id)
 {
-    std::set<T*> taken;
+    Set taken;
     taken.swap(objects);
-    for (T* object : taken)
+    for (auto* object : taken)
         if (object)
             object->OnMessage(self, id, 0, 0);
 }
@@ -195,14 +195,14 @@ void CCharacter::OnSelectionReleased()
     SetSelected(false);
 }
 
-void CCharacter::ForgetRelated(std::set<CGameBaseObject*>& related, CEntity* sender)
+void CCharacter::ForgetRelated(RelatedObjectSet& related, CEntity* sender)
 {
     CGameBaseObject* object = CharacterCastSender<CGameBaseObject>(sender);
     KASSERT(object);
     related.erase(object);
 }
 
-CGameBaseObject* CCharacter::RememberRelated(std::set<CGameBaseObject*>& related, CEntity* sender)
+CGameBaseObject* CCharacter::RememberRelated(RelatedObjectSet& related, CEntity* sender)
 {
     CGameBaseObject* object = CharacterCastSender<CGameBaseObject>(sender);
     KASSERT(object);
@@ -223,7 +223,7 @@ void CCharacter::OnEffectAttached(CEntity* sender)
 void CCharacter::StopEffectLoops(int32_t loop, bool stop)
 {
     // A copy: a stopped effect may detach itself at once.
-    const std::set<CGameBaseObject*> effects = m_effectMap;
+    const RelatedObjectSet effects = m_effectMap;
     for (CGameBaseObject* pObject : effects)
         if (CMeshEffect* pEffect = CharacterCastSender<CMeshEffect>(pObject))
             pEffect->StopLoop(loop, stop);
@@ -231,7 +231,7 @@ void CCharacter::StopEffectLoops(int32_t loop, bool stop)
 
 void CCharacter::ExpireNames(bool force)
 {
-    const std::set<CGameBaseObject*> names = m_nameMap;
+    const RelatedObjectSet names = m_nameMap;
     for (CGameBaseObject* pObject : names)
         if (CName* pName = CharacterCastSender<CName>(pObject))
             force ? pName->ForceExpire() : pName->Expire();

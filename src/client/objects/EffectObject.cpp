@@ -5,7 +5,17 @@
 #include "client/util/Assert.h"
 #include "client/util/DataPath.h"
 #include "client/util/StringUtil.h"
+#include "engine/animation/NiInterpController.h"
+#include "engine/animation/NiInterpolator.h"
+#include "engine/animation/NiPropertyControllers.h"
+#include "engine/animation/NiTransformController.h"
+#include "engine/main/NiBillboardNode.h"
+#include "engine/main/NiLight.h"
+#include "engine/main/NiMaterialProperty.h"
 #include "engine/main/NiStream.h"
+#include "engine/main/NiTimeController.h"
+#include "engine/main/NiTriShape.h"
+#include "engine/main/NiTriStrips.h"
 #include "platform/os/Time.h"
 
 #include <map>
@@ -19,6 +29,10 @@ struct SEffectModelEntry
 {
     NiNodePtr prototype;
     uint32_t lastUse = 0;
+    // Whether clones of the prototype can be set back to a fresh clone's state, and the clones
+    // given back, waiting to be handed out again.
+    bool reusable = false;
+    std::vector<NiNodePtr> spares;
 };
 
 std::map<CResourceKey, SEffectModelEntry>& EffectModelCache()
@@ -54,7 +68,147 @@ NiNodePtr EffectModelRead(const char* path)
     KASSERT_TEXT(stream.GetObjectCount() == 1 && NiIsKindOf(NiNode, stream.GetObjectAt(0)), path);
     return NiDynamicCast(NiNode, first);
 }
+// The kinds whose state a clone can be given back from its prototype: nodes, billboards, plain
+// geometry (its data is shared with the prototype), lights, and the keyed transform, material
+// colour, alpha and visibility controllers. Particles, switches, morphs, paths and the like keep
+// state of their own and are not reused.
+bool EffectModelControllersReusable(const NiObjectNET* object)
+{
+    for (NiTimeController* controller = object->GetControllers(); controller; controller = controller->GetNext())
+    {
+        if (!NiIsExactKindOf(NiTransformController, controller) &&
+            !NiIsExactKindOf(NiMaterialColorController, controller) &&
+            !NiIsExactKindOf(NiAlphaController, controller) && !NiIsExactKindOf(NiVisController, controller))
+            return false;
+        auto* interp = static_cast<NiInterpController*>(controller);
+        for (unsigned short i = 0; i < interp->GetInterpolatorCount(); i++)
+            if (NiInterpolator* interpolator = interp->GetInterpolator(i))
+                if (!NiIsKindOf(NiKeyBasedInterpolator, interpolator))
+                    return false;
+    }
+    return true;
+}
+
+bool EffectModelTreeReusable(NiAVObject* object)
+{
+    if (!object)
+        return true;
+    const bool node = NiIsExactKindOf(NiNode, object) || NiIsExactKindOf(NiBillboardNode, object);
+    if (!node && !NiIsExactKindOf(NiTriShape, object) && !NiIsExactKindOf(NiTriStrips, object) &&
+        !NiIsKindOf(NiLight, object))
+        return false;
+    if (!EffectModelControllersReusable(object))
+        return false;
+    for (NiTListIterator it = object->GetPropertyList().GetHeadPos(); it;)
+    {
+        NiProperty* property = object->GetPropertyList().GetNext(it);
+        // Only a material's values are set back; other properties must stay as they are.
+        if (property && property->GetControllers() &&
+            (!NiIsExactKindOf(NiMaterialProperty, property) || !EffectModelControllersReusable(property)))
+            return false;
+    }
+    if (!node)
+        return true;
+    auto* asNode = static_cast<NiNode*>(object);
+    for (unsigned int i = 0; i < asNode->GetArrayCount(); i++)
+        if (!EffectModelTreeReusable(asNode->GetAt(i)))
+            return false;
+    for (NiTListIterator it = asNode->GetEffectList().GetHeadPos(); it;)
+        if (!EffectModelTreeReusable(asNode->GetEffectList().GetNext(it)))
+            return false;
+    return true;
+}
+
+bool EffectModelResetControllers(NiObjectNET* clone, const NiObjectNET* prototype)
+{
+    NiTimeController* c = clone->GetControllers();
+    NiTimeController* p = prototype->GetControllers();
+    for (; c && p; c = c->GetNext(), p = p->GetNext())
+    {
+        if (c->GetRTTI() != p->GetRTTI())
+            return false;
+        c->ResetTimingFrom(*p);
+        if (auto* interp = NiDynamicCast(NiInterpController, c))
+            for (unsigned short i = 0; i < interp->GetInterpolatorCount(); i++)
+                if (NiInterpolator* interpolator = interp->GetInterpolator(i))
+                    interpolator->ResetLastTime();
+    }
+    return !c && !p;
+}
+
+size_t EffectPropertyCount(NiAVObject* object)
+{
+    size_t count = 0;
+    for (NiTListIterator it = object->GetPropertyList().GetHeadPos(); it; object->GetPropertyList().GetNext(it))
+        count++;
+    return count;
+}
+
+size_t EffectListSize(const NiNode* node)
+{
+    size_t count = 0;
+    for (NiTListIterator it = node->GetEffectList().GetHeadPos(); it; node->GetEffectList().GetNext(it))
+        count++;
+    return count;
+}
 } // namespace
+
+bool ResetEffectModelClone(NiAVObject* clone, NiAVObject* prototype)
+{
+    if (!clone || !prototype)
+        return clone == prototype;
+    if (clone->GetRTTI() != prototype->GetRTTI() || clone->GetExtraDataSize() != prototype->GetExtraDataSize())
+        return false;
+    if (!EffectModelResetControllers(clone, prototype))
+        return false;
+    clone->ResetTransformsFrom(*prototype);
+    // A clone lists its properties in the reverse order of its source's: they pair by type.
+    if (EffectPropertyCount(clone) != EffectPropertyCount(prototype))
+        return false;
+    auto* cm = static_cast<NiMaterialProperty*>(clone->GetProperty(NiProperty::MATERIAL));
+    auto* pm = static_cast<NiMaterialProperty*>(prototype->GetProperty(NiProperty::MATERIAL));
+    if (!cm != !pm)
+        return false;
+    if (cm)
+    {
+        if (cm->GetRTTI() != pm->GetRTTI() || !EffectModelResetControllers(cm, pm))
+            return false;
+        if (cm->GetAmbientColor() != pm->GetAmbientColor())
+            cm->SetAmbientColor(pm->GetAmbientColor());
+        if (cm->GetDiffuseColor() != pm->GetDiffuseColor())
+            cm->SetDiffuseColor(pm->GetDiffuseColor());
+        if (cm->GetSpecularColor() != pm->GetSpecularColor())
+            cm->SetSpecularColor(pm->GetSpecularColor());
+        if (cm->GetEmittance() != pm->GetEmittance())
+            cm->SetEmittance(pm->GetEmittance());
+        if (cm->GetShineness() != pm->GetShineness())
+            cm->SetShineness(pm->GetShineness());
+        if (cm->GetAlpha() != pm->GetAlpha())
+            cm->SetAlpha(pm->GetAlpha());
+    }
+    if (auto* geometry = NiDynamicCast(NiGeometry, clone))
+        return geometry->GetModelData() == static_cast<NiGeometry*>(prototype)->GetModelData();
+    auto* cn = NiDynamicCast(NiNode, clone);
+    if (!cn)
+        return true;
+    auto* pn = static_cast<NiNode*>(prototype);
+    if (cn->GetArrayCount() != pn->GetArrayCount() || EffectListSize(cn) != EffectListSize(pn))
+        return false;
+    for (unsigned int i = 0; i < cn->GetArrayCount(); i++)
+        if (!ResetEffectModelClone(cn->GetAt(i), pn->GetAt(i)))
+            return false;
+    NiTListIterator ce = cn->GetEffectList().GetHeadPos();
+    NiTListIterator pe = pn->GetEffectList().GetHeadPos();
+    while (ce && pe)
+        if (!ResetEffectModelClone(cn->GetEffectList().GetNext(ce), pn->GetEffectList().GetNext(pe)))
+            return false;
+    return true;
+}
+
+bool IsEffectModelReusable(NiNode* prototype)
+{
+    return prototype && EffectModelTreeReusable(prototype);
+}
 
 CEffectObject::~CEffectObject()
 {
@@ -117,22 +271,38 @@ size_t CEffectObject::GetCachedModelCount()
     return EffectModelCache().size();
 }
 
-NiNodePtr GetEffectModel(const char* modelPath)
+NiNodePtr GetEffectModel(const char* modelPath, NiNodePtr* prototype)
 {
-    std::string path = modelPath ? modelPath : "";
+    // Kept per thread: a look-up allocates nothing once a path this long has been asked for.
+    static thread_local std::string path;
+    static thread_local CResourceKey key;
+    path.assign(modelPath ? modelPath : "");
     ToLower(path);
+    key.Assign(path);
     auto& cache = EffectModelCache();
-    auto it = cache.find(CResourceKey(path));
+    auto it = cache.find(key);
     if (it == cache.end())
-        return LoadEffectModel(path.c_str());
-    it->second.lastUse = timeGetTime();
-    NiNodePtr clone = EffectModelClone(it->second.prototype);
+        return LoadEffectModel(std::string(path).c_str(), prototype);
+    SEffectModelEntry& entry = it->second;
+    entry.lastUse = timeGetTime();
+    if (prototype)
+        *prototype = entry.prototype;
+    while (!entry.spares.empty())
+    {
+        NiNodePtr spare = std::move(entry.spares.back());
+        entry.spares.pop_back();
+        if (!ResetEffectModelClone(spare, entry.prototype))
+            continue;
+        spare->UpdateProperties();
+        return spare;
+    }
+    NiNodePtr clone = EffectModelClone(entry.prototype);
     if (clone)
         clone->UpdateProperties();
     return clone;
 }
 
-NiNodePtr LoadEffectModel(const char* lowerCasePath)
+NiNodePtr LoadEffectModel(const char* lowerCasePath, NiNodePtr* prototypeOut)
 {
     const char* path = lowerCasePath ? lowerCasePath : "";
     NiNodePtr prototype = EffectModelRead(path);
@@ -148,8 +318,41 @@ NiNodePtr LoadEffectModel(const char* lowerCasePath)
         return nullptr;
     }
     // A path asked for meanwhile keeps the prototype it has.
-    auto inserted = EffectModelCache().emplace(CResourceKey(path), SEffectModelEntry{prototype, timeGetTime()});
-    return EffectModelClone(inserted.first->second.prototype);
+    auto inserted =
+        EffectModelCache().emplace(CResourceKey(path), SEffectModelEntry{prototype, timeGetTime(), false, {}});
+    SEffectModelEntry& entry = inserted.first->second;
+    if (inserted.second)
+        entry.reusable = IsEffectModelReusable(prototype);
+    if (prototypeOut)
+        *prototypeOut = entry.prototype;
+    return EffectModelClone(entry.prototype);
+}
+
+void ReturnEffectModel(NiNode* prototype, NiNodePtr& clone)
+{
+    // Held by the caller alone: no tree, list or effect kind still points at it.
+    if (!prototype || !clone || clone == prototype || clone->GetParent() || clone->GetRefCount() != 1)
+        return;
+    for (auto& [key, entry] : EffectModelCache())
+    {
+        if (entry.prototype != prototype)
+            continue;
+        if (!entry.reusable || entry.spares.size() >= EFFECT_MODEL_SPARE_LIMIT)
+            return;
+        if (entry.spares.capacity() < EFFECT_MODEL_SPARE_LIMIT)
+            entry.spares.reserve(EFFECT_MODEL_SPARE_LIMIT);
+        entry.spares.push_back(clone);
+        clone = nullptr;
+        return;
+    }
+}
+
+size_t GetSpareEffectModelCount()
+{
+    size_t count = 0;
+    for (const auto& [key, entry] : EffectModelCache())
+        count += entry.spares.size();
+    return count;
 }
 
 int32_t ReleaseUnusedEffectModels(std::vector<NiObjectPtr>& releaseList, int32_t maxCount)
@@ -168,6 +371,10 @@ int32_t ReleaseUnusedEffectModels(std::vector<NiObjectPtr>& releaseList, int32_t
             ++it;
             continue;
         }
+        // The clones waiting to be handed out again are no use of the model: they go first (here,
+        // as an ended effect's clone did), so that they do not hold the prototype's data.
+        entry.spares.clear();
+        entry.spares.shrink_to_fit();
         if (!CanReleaseModel(entry.prototype))
         {
             entry.lastUse = now;

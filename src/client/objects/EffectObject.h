@@ -46,12 +46,29 @@ protected:
 };
 
 // A clone of the effect model of that path (any letter case), read from its file on the first
-// request; null when neither the file nor the error model can be read.
-NiNodePtr GetEffectModel(const char* modelPath);
+// request; null when neither the file nor the error model can be read. The prototype it was made
+// from goes to prototype when asked for. A clone given back with ReturnEffectModel is handed out
+// again, set back as a fresh clone would be (ResetEffectModelClone).
+NiNodePtr GetEffectModel(const char* modelPath, NiNodePtr* prototype = nullptr);
 // The miss path of GetEffectModel: reads the file of the lower-case path (the error model
 // "error.nif" of the models folder in its place when it cannot be read or holds no node first),
 // keeps the prototype under that path and returns a clone; null when nothing could be read.
-NiNodePtr LoadEffectModel(const char* lowerCasePath);
+NiNodePtr LoadEffectModel(const char* lowerCasePath, NiNodePtr* prototype = nullptr);
+// An effect that ends gives its model back (main thread): a clone nothing else holds, out of any
+// tree, of a prototype still kept and made only of kinds that can be set back
+// (IsEffectModelReusable) waits beside it, at most EFFECT_MODEL_SPARE_LIMIT of them; any other is
+// left to the caller. A clone kept is taken out of the caller's pointer.
+void ReturnEffectModel(NiNode* prototype, NiNodePtr& clone);
+size_t GetSpareEffectModelCount();
+// Whether the tree is made only of nodes, billboards, plain geometry, lights and keyed transform,
+// material colour, alpha and visibility controllers: the state such a clone keeps from its use
+// (controllers' times, transforms moved, material values) can be set back from the prototype.
+// Particles, switches, morphs and other controllers keep state of their own.
+bool IsEffectModelReusable(NiNode* prototype);
+// Sets the used clone back to a fresh clone of the prototype: flags and local transforms, world
+// data as new, controllers' timing and interpolators' last times, material values; false (and
+// the clone is not to be used) where the two trees differ in shape.
+bool ResetEffectModelClone(NiAVObject* clone, NiAVObject* prototype);
 // The world's resource clean-up: prototypes unused for 30 s or more whose clones are all gone are
 // appended to the release list, at most maxCount of them, in key order; an old prototype with a
 // living clone starts its 30 s again. Answers the number released.
@@ -63,3 +80,5 @@ size_t GetPreloadedEffectCount();
 
 // Unused for this long, a prototype without clones may go.
 constexpr uint32_t EFFECT_MODEL_RELEASE_AGE = 30000;
+// At most this many clones given back wait per effect model.
+constexpr size_t EFFECT_MODEL_SPARE_LIMIT = 256;

@@ -11,6 +11,13 @@ public:
     explicit CResourceKey(const std::string& text) : m_text(text), m_hash(Hash(text)) {}
     explicit CResourceKey(const char* text) : CResourceKey(std::string(text ? text : "")) {}
 
+    // The key of another text, in the text's place (its room kept).
+    void Assign(const std::string& text)
+    {
+        m_text.assign(text);
+        m_hash = Hash(text);
+    }
+
     const std::string& GetText() const { return m_text; }
     uint32_t GetHash() const { return m_hash; }
 

@@ -160,9 +160,9 @@ const SEffectInfo* CMeshEffect::CommonStart(int32_t effId, int32_t key, float fr
     }
     if (record->motion != 8 && record->motion != 9)
     {
-        std::string path;
+        static thread_local std::string path;
         CDataPath::GetEffectPath(record->fileName.c_str(), path);
-        m_spModelRoot = GetEffectModel(path.c_str());
+        m_spModelRoot = GetEffectModel(path.c_str(), &m_spModelPrototype);
         SetControllersFrequency(m_spModelRoot, frequency);
     }
     m_bLoop = record->loop;
@@ -232,7 +232,7 @@ void CMeshEffect::InitOnMaster(CGameObject* master, int32_t effId, int32_t key, 
             motion = 0;
             std::string path;
             CDataPath::GetModelPath("error.nif", path);
-            m_spModelRoot = GetEffectModel(path.c_str());
+            m_spModelRoot = GetEffectModel(path.c_str(), &m_spModelPrototype);
             SetControllersFrequency(m_spModelRoot, frequency);
         }
         else
@@ -409,6 +409,7 @@ void CMeshEffect::BuildMotion(const SEffectInfo& record, int32_t motion, const N
         auto particle = std::make_unique<CEffectKindParticle>();
         particle->Init(node, root, pos, m_targetPos, h, 1.0f, 1.0f, false, m_effId);
         m_spModelRoot = node;
+        m_spModelPrototype = nullptr;
         root = node;
         m_pEffectKind = std::move(particle);
         break;
@@ -648,7 +649,7 @@ void CMeshEffect::StopLoop(int32_t key, bool force)
     }
 }
 
-void CMeshEffect::Release()
+void CMeshEffect::Release(bool giveModelBack)
 {
     if (m_pMaster)
     {
@@ -686,16 +687,21 @@ void CMeshEffect::Release()
         if (m_bAttached && m_spModelRoot->GetParent())
             m_spModelRoot->GetParent()->DetachChild(m_spModelRoot);
     }
+    NiNodePtr model = m_spModelRoot;
     m_spModelRoot = nullptr;
     m_spSourceNode = nullptr;
     if (m_pEffectKind)
         m_pEffectKind->Release();
     if (m_pDecal)
         m_pDecal->OnRemove();
+    NiNodePtr prototype = m_spModelPrototype;
+    m_spModelPrototype = nullptr;
+    if (giveModelBack && prototype && model)
+        ReturnEffectModel(prototype, model);
 }
 
 void CMeshEffect::OnRemove()
 {
-    Release();
+    Release(true);
     CEffectObject::OnRemove();
 }

@@ -47,7 +47,9 @@ public:
     void InitWithTarget(const NiPoint3& pos, CGameObject* target, int32_t effId, int32_t key, float frequency);
     // Ends a looping effect of that key (and, forced, any effect of that key) at the next update.
     void StopLoop(int32_t key, bool force);
-    void Release();
+    // Lets go of the master, target, lights and model; from the world's removal (main thread)
+    // the model is given back to the effect-model cache to be handed out again.
+    void Release(bool giveModelBack = false);
 
     static void CreateDefaultLights();
     static void ReleaseDefaultLights();
@@ -92,6 +94,9 @@ private:
     std::unique_ptr<CDecal> m_pDecal;
     NiAVObjectPtr m_spSourceNode;
     NiNodePtr m_spModelRoot;
+    // The cached model m_spModelRoot is a clone of (null when the root is no such clone): the
+    // root goes back to it when the effect leaves the world.
+    NiNodePtr m_spModelPrototype;
     NiDynamicEffectPtr m_spSharedLight;
     NiPoint3 m_colorOffsetE = NiPoint3(0.0f, 0.0f, 0.0f);
     NiPoint3 m_colorOffsetD = NiPoint3(0.0f, 0.0f, 0.0f);

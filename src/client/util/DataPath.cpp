@@ -15,12 +15,20 @@ void CDataPath::Set(Folder folder, const char* path)
 const char* CDataPath::Build(Folder folder, const char* fileName, std::string& out)
 {
     const std::string& value = Value(folder);
+    const bool intoOut = fileName && fileName >= out.data() && fileName <= out.data() + out.size();
+    if (!intoOut)
+    {
+        // Built in out's own room: a path kept between calls allocates only while it grows.
+        out.assign(value);
+        if (fileName)
+            out += fileName;
+        return out.c_str();
+    }
     std::string result;
     result.reserve(value.size() + 64);
     result = value;
-    if (fileName)
-        result += fileName;
-    out = std::move(result); // fileName may point into out
+    result += fileName;
+    out = std::move(result); // fileName points into out
     return out.c_str();
 }
 

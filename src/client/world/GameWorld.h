@@ -1,6 +1,7 @@
 #pragma once
 // The game world: map loading, the per-frame update of the game scene, and what the zone-entry
 // packets change in it.
+#include "client/util/KeptNodeAllocator.h"
 #include "client/objects/Entity.h"
 #include "client/objects/EntityMessages.h"
 #include "client/render/StencilShadow.h"
@@ -161,6 +162,11 @@ private:
 // The music of the time-of-day bands while the player is in a water volume (-1 none).
 void SetTimeOfDayMusic(const int32_t ids[4]);
 int32_t GetTimeOfDayMusic(int32_t band);
+
+// The world's objects and their ids: foot marks and effects enter and leave every frame, so
+// the list keeps its nodes for the next.
+using GameObjectList = std::map<CGameBaseObject*, uint64_t, std::less<CGameBaseObject*>,
+                                KeptNodeAllocator<std::pair<CGameBaseObject* const, uint64_t>>>;
 
 class CGameWorld : public CEntity
 {
@@ -1149,7 +1155,7 @@ private:
     // ---- end of camera processing
     // The id of an object without one in the object list.
     static constexpr uint64_t NO_OBJECT_ID = ~0ull;
-    std::map<CGameBaseObject*, uint64_t> m_gameObjectList;
+    GameObjectList m_gameObjectList;
     // The live objects of m_gameObjectList that have an id, by id: kept with the list by
     // AddGameObject, DropFromObjectList and DeleteAllGameObjects.
     std::unordered_map<uint64_t, CGameBaseObject*> m_gameObjectsById;

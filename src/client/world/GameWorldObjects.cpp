@@ -11,6 +11,7 @@
 #include "client/scene/SceneObject.h"
 #include "client/streaming/SeamlessWorld.h"
 #include "client/util/Assert.h"
+#include "client/util/KeptVector.h"
 #include "client/world/GameWorld.h"
 #include "client/world/WorldFrame.h"
 #include "engine/main/NiCamera.h"
@@ -83,6 +84,14 @@ bool CGameWorld::DropFromObjectList(CGameBaseObject* object, bool alsoRemoveId)
     return true;
 }
 
+namespace
+{
+// The lists of the object pass, kept between frames.
+struct SUpdatedObjects;
+struct SFinishedObjects;
+struct SRemovedObjects;
+} // namespace
+
 void CGameWorld::UpdateDynamicObjectAndTryDelete(float delta, float time)
 {
     if (ms_bUpdate)
@@ -91,13 +100,15 @@ void CGameWorld::UpdateDynamicObjectAndTryDelete(float delta, float time)
                              "CGameWorld::UpdateDynamicObjectAndTryDelete() for () pObject->Update()");
         // The pass runs over the objects of the frame's start; one that an update took out of the
         // list meanwhile (it still lives: deletion waits) is not updated.
-        std::vector<CGameBaseObject*> objects;
+        KeptVector<CGameBaseObject*, SUpdatedObjects> keptObjects;
+        std::vector<CGameBaseObject*>& objects = keptObjects.Items();
         objects.reserve(m_gameObjectList.size());
         // The player took its step before the camera (PreUpdate).
         for (const auto& entry : m_gameObjectList)
             if (entry.first != m_pPlayer)
                 objects.push_back(entry.first);
-        std::vector<CGameBaseObject*> finished;
+        KeptVector<CGameBaseObject*, SFinishedObjects> keptFinished;
+        std::vector<CGameBaseObject*>& finished = keptFinished.Items();
         for (CGameBaseObject* object : objects)
             if (m_gameObjectList.count(object) != 0 && object->Update(delta, time))
                 finished.push_back(object);
@@ -116,7 +127,8 @@ void CGameWorld::UpdateDynamicObjectAndTryDelete(float delta, float time)
                              "CGameWorld::UpdateDynamicObjectAndTryDelete() for () transfer pGameObject");
     // OnRemove may add objects to the world (they join the live list) or take others out (they
     // join the end of this list and are asked in a later frame).
-    std::vector<CGameBaseObject*> removed;
+    KeptVector<CGameBaseObject*, SRemovedObjects> keptRemoved;
+    std::vector<CGameBaseObject*>& removed = keptRemoved.Items();
     removed.swap(m_removedObjectList);
     for (CGameBaseObject* object : removed)
     {
@@ -183,7 +195,7 @@ void CGameWorld::DeleteAllGameObjects()
 {
     // What the unload thread holds goes first; then everything else, here.
     m_unloadThread.Quit();
-    std::map<CGameBaseObject*, uint64_t> objects;
+    GameObjectList objects;
     objects.swap(m_gameObjectList);
     m_gameObjectsById.clear();
     m_pPlayer = nullptr;

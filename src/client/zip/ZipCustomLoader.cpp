@@ -161,13 +161,22 @@ CZipCustomLoader::CZipCustomLoader() : m_stream{}, m_readBuffer(new uint8_t[READ
 
 CZipCustomLoader::~CZipCustomLoader()
 {
+    if (m_bStreamReady)
+        inflateEnd(&m_stream);
     m_entries.clear();
     m_archives.clear();
 }
 
 std::string CZipCustomLoader::NormaliseName(const char* name)
 {
-    std::string key = name ? name : "";
+    std::string key;
+    NormaliseName(name, key);
+    return key;
+}
+
+void CZipCustomLoader::NormaliseName(const char* name, std::string& key)
+{
+    key.assign(name ? name : "");
     for (size_t i = 0; i < key.size(); ++i)
     {
         char& c = key[i];
@@ -178,7 +187,6 @@ std::string CZipCustomLoader::NormaliseName(const char* name)
         else if (c == '/')
             c = '\\';
     }
-    return key;
 }
 
 void CZipCustomLoader::Notify(int result)
@@ -328,7 +336,10 @@ int CZipCustomLoader::ReadCentralDirectory(CZipArchive* archive, const std::stri
 
 int32_t CZipCustomLoader::GetFileSize(const char* name)
 {
-    auto it = m_entries.find(NormaliseName(name));
+    // Kept per thread: a look-up allocates nothing once a name this long has been asked for.
+    static thread_local std::string key;
+    NormaliseName(name, key);
+    auto it = m_entries.find(key);
     if (it == m_entries.end())
     {
         OnEntryNotFound();
@@ -341,7 +352,9 @@ int32_t CZipCustomLoader::GetFileSize(const char* name)
 
 bool CZipCustomLoader::GetFileImage(const char* name, void* buffer, int32_t bufferSize)
 {
-    auto it = m_entries.find(NormaliseName(name));
+    static thread_local std::string key;
+    NormaliseName(name, key);
+    auto it = m_entries.find(key);
     if (it == m_entries.end())
     {
         OnEntryNotFound();
@@ -366,11 +379,20 @@ bool CZipCustomLoader::Extract(const CZipEntry& entry, uint8_t* out, uint32_t si
         DebugTrace("zip: \"%s\": " ZIP_UNSUPPORTED_FORMAT "2 !! (method %u)", name, method);
         return false;
     }
+    if (method == METHOD_DEFLATED && m_bStreamReady && inflateReset2(&m_stream, -MAX_WBITS) != Z_OK)
+    {
+        inflateEnd(&m_stream);
+        m_bStreamReady = false;
+    }
     if (method == METHOD_DEFLATED)
     {
-        m_stream = z_stream{};
-        m_stream.opaque = Z_NULL;
-        if (inflateInit2(&m_stream, -MAX_WBITS) != Z_OK)
+        if (!m_bStreamReady)
+        {
+            m_stream = z_stream{};
+            m_stream.opaque = Z_NULL;
+            m_bStreamReady = inflateInit2(&m_stream, -MAX_WBITS) == Z_OK;
+        }
+        if (!m_bStreamReady)
         {
             inflateEnd(&m_stream);
             OnInflateFailed();
@@ -450,8 +472,6 @@ bool CZipCustomLoader::Extract(const CZipEntry& entry, uint8_t* out, uint32_t si
         else if (r != Z_OK && r != Z_NEED_DICT)
             ok = false;
     }
-    if (method == METHOD_DEFLATED)
-        inflateEnd(&m_stream);
     if (!ok)
     {
         OnInflateFailed();

@@ -97,6 +97,8 @@ public:
 
     // The normalised form of an entry name: ASCII capitals lowered, '/' turned into '\'.
     static std::string NormaliseName(const char* name);
+    // The same, written into key (its room kept).
+    static void NormaliseName(const char* name, std::string& key);
 
     size_t GetEntryCount() const { return m_entries.size(); }
 
@@ -119,7 +121,9 @@ private:
 
     std::map<std::string, std::unique_ptr<CZipArchive>> m_archives;
     std::map<std::string, std::unique_ptr<CZipEntry>> m_entries;
+    // Initialised once for raw inflation and reset for each entry (its state and window kept).
     z_stream m_stream;
+    bool m_bStreamReady = false;
     std::unique_ptr<uint8_t[]> m_readBuffer;
 };
 

@@ -52,6 +52,8 @@ public:
     virtual bool AlwaysUpdate() const;
 
     float GetLastTime() const { return m_fLastTime; }
+    // Forgets the last update, as a new interpolator has none: the next update computes its value.
+    void ResetLastTime() { m_fLastTime = INVALID_FLOAT; }
 
 protected:
     void CopyMembers(NiInterpolator* pkDest, NiCloningProcess& kCloning);

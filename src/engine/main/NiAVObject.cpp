@@ -87,6 +87,14 @@ void NiAVObject::SetCollisionObject(NiCollisionObject* pkCollisionObject)
         pkCollisionObject->SetSceneGraphObject(this);
 }
 
+void NiAVObject::ResetTransformsFrom(const NiAVObject& kSource)
+{
+    m_uFlags = kSource.m_uFlags;
+    m_kLocal = kSource.m_kLocal;
+    m_kWorld.MakeIdentity();
+    m_kWorldBound.SetCenterAndRadius(NiPoint3(0.0f, 0.0f, 0.0f), 0.0f);
+}
+
 void NiAVObject::SetWorldTransform(const NiTransform& kWorld)
 {
     NiTransform kLocal = kWorld;

@@ -127,6 +127,9 @@ public:
     void SetWorldTransform(const NiTransform& kWorld);
     const NiBound& GetWorldBound() const { return m_kWorldBound; }
     void SetWorldBound(const NiBound& kBound) { m_kWorldBound = kBound; }
+    // The flags and local transform of the source, the world data of a new object (identity, an
+    // empty bound): as a clone of the source made anew has them.
+    void ResetTransformsFrom(const NiAVObject& kSource);
 
 protected:
     void CopyMembers(NiAVObject* pkDest, NiCloningProcess& kCloning);

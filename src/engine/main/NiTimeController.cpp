@@ -269,6 +269,19 @@ void NiTimeController::StartTree(NiObjectNET* pkObject, float fTime)
 // ---------------------------------------------------------------------------
 // Cloning
 
+void NiTimeController::ResetTimingFrom(const NiTimeController& kSource)
+{
+    m_usFlags = kSource.m_usFlags;
+    m_fFrequency = kSource.m_fFrequency;
+    m_fPhase = kSource.m_fPhase;
+    m_fLoKeyTime = kSource.m_fLoKeyTime;
+    m_fHiKeyTime = kSource.m_fHiKeyTime;
+    m_fStartTime = kSource.m_fStartTime;
+    m_fLastTime = kSource.m_fLastTime;
+    m_fAccumTime = kSource.m_fAccumTime;
+    m_fLastScaledTime = -FLT_MAX;
+}
+
 void NiTimeController::CopyMembers(NiTimeController* pkDest, NiCloningProcess& kCloning)
 {
     NiObject::CopyMembers(pkDest, kCloning);

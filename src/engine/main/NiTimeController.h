@@ -103,6 +103,10 @@ public:
     float GetAccumTime() const { return m_fAccumTime; }
     float GetLastScaledTime() const { return m_fLastScaledTime; }
 
+    // Takes the flags, frequency, phase, key and start times of the source and forgets the last
+    // update, as a clone of the source made anew would have them.
+    void ResetTimingFrom(const NiTimeController& kSource);
+
     NiObjectNET* GetTarget() const { return m_pkTarget; }
     NiTimeController* GetNext() const { return m_spNext; }
     void SetNext(NiTimeController* pkNext) { m_spNext = pkNext; }

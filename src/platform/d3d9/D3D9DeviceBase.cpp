@@ -531,7 +531,9 @@ HRESULT DeviceBase::BackendStretch(Surface* src, const RECT& sr, Surface* dst, c
     // Memory copy, nearest texel (the null device, and memory surfaces on the GL device).
     if (DescribeFormat(src->Format()).compressed || src->Format() != dst->Format())
         return D3DERR_INVALIDCALL;
-    Image from;
+    // The source's copy is kept per thread: the post effects copy whole frames every frame, and
+    // a copy into a kept image of that size allocates nothing.
+    static thread_local Image from;
     HRESULT hr = ReadSurface(src, &from);
     if (FAILED(hr))
         return hr;

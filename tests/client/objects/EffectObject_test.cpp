@@ -1,7 +1,7 @@
 // Effect objects and the effect-model cache: the target handshake of messages 138-140, one file
 // read per path whatever its letter case, the error model in place of a missing or malformed
-// file, the 30 s release of prototypes without clones in key order, the preloaded effects, and
-// the world's hand-over of released prototypes.
+// file, the 30 s release of prototypes without clones in key order, the preloaded effects, the
+// world's hand-over of released prototypes, and clones given back and handed out again as fresh.
 #include "../scene/SceneTestSupport.h"
 #include "support/TempDir.h"
 
@@ -11,6 +11,14 @@
 #include "client/render/ModelResources.h"
 #include "client/util/DataPath.h"
 #include "client/world/GameWorld.h"
+#include "engine/animation/NiAnimationKey.h"
+#include "engine/animation/NiAnimationLibrary.h"
+#include "engine/animation/NiKeyData.h"
+#include "engine/animation/NiPropertyControllers.h"
+#include "engine/animation/NiTransformController.h"
+#include "engine/animation/NiTransformInterpolator.h"
+#include "engine/animation/NiValueInterpolators.h"
+#include "engine/main/NiMaterialProperty.h"
 #include "engine/main/NiStringExtraData.h"
 #include "engine/main/NiStream.h"
 #include "engine/main/NiTriShape.h"
@@ -67,11 +75,156 @@ NiNode* EffectTestModel(const std::string& name)
     return root;
 }
 
+// An effect model that changes as it plays: a "spark" node rising and growing under a transform
+// controller, its triangle's material glowing under a colour controller, and a "dummy" node the
+// dummy-node motion moves. Clamped, as the file has it; with a look-at controller on the spark
+// when asked (a kind whose state a clone cannot be given back).
+NiNode* PlayingEffectModel(const std::string& name, bool lookAt = false)
+{
+    NiNode* root = EffectTestModel(name);
+    NiNode* spark = new NiNode;
+    spark->SetName("spark");
+    spark->SetTranslate(NiPoint3(1, 0, 0));
+    root->AttachChild(spark);
+    NiNode* dummy = new NiNode;
+    dummy->SetName("dummy");
+    dummy->SetTranslate(NiPoint3(0, 5, 0));
+    root->AttachChild(dummy);
+    NiAVObjectPtr held = root->GetAt(0);
+    auto* shape = static_cast<NiTriShape*>(static_cast<NiAVObject*>(held));
+    root->DetachChild(shape);
+    spark->AttachChild(shape);
+
+    NiTransformDataPtr data = new NiTransformData;
+    auto* scales = static_cast<NiAnimationKey::KeyFloat*>(
+        NiAnimationKey::NewKeys(NiAnimationKey::KEY_FLOAT, NiAnimationKey::INTERP_LINEAR, 2));
+    scales[0] = {0.0f, 0.5f};
+    scales[1] = {1.0f, 1.5f};
+    data->SetScaleKeys(scales, 2, NiAnimationKey::INTERP_LINEAR);
+    auto* positions = static_cast<NiAnimationKey::KeyPos*>(
+        NiAnimationKey::NewKeys(NiAnimationKey::KEY_POSITION, NiAnimationKey::INTERP_LINEAR, 2));
+    positions[0] = {0.0f, NiPoint3(0.0f, 0.0f, 0.2f)};
+    positions[1] = {1.0f, NiPoint3(0.0f, 0.0f, 1.0f)};
+    data->SetPosKeys(positions, 2, NiAnimationKey::INTERP_LINEAR);
+    NiTransformController* move = new NiTransformController;
+    move->SetInterpolator(new NiTransformInterpolator(data));
+    move->SetCycleType(NiTimeController::CLAMP);
+    move->SetTarget(spark);
+    move->ResetTimeExtrema();
+
+    NiMaterialProperty* material = new NiMaterialProperty;
+    material->SetEmittance(NiColor(0.1f, 0.1f, 0.1f));
+    shape->AttachProperty(material);
+    auto* colors = static_cast<NiAnimationKey::KeyPos*>(
+        NiAnimationKey::NewKeys(NiAnimationKey::KEY_POSITION, NiAnimationKey::INTERP_LINEAR, 2));
+    colors[0] = {0.0f, NiPoint3(0.2f, 0.2f, 0.2f)};
+    colors[1] = {1.0f, NiPoint3(1.0f, 0.5f, 0.0f)};
+    NiPosData* colorData = new NiPosData;
+    colorData->SetKeys(colors, 2, NiAnimationKey::INTERP_LINEAR);
+    NiMaterialColorController* glow = new NiMaterialColorController;
+    glow->SetField(NiMaterialColorController::SELF_ILLUM);
+    glow->SetInterpolator(new NiPoint3Interpolator(colorData));
+    glow->SetCycleType(NiTimeController::CLAMP);
+    glow->SetTarget(material);
+    glow->ResetTimeExtrema();
+    if (lookAt)
+    {
+        NiLookAtController* look = new NiLookAtController;
+        look->SetLookAt(dummy);
+        look->SetTarget(spark);
+    }
+    return root;
+}
+
+// Everything a use of a clone may change and a fresh clone has from its prototype, side by side.
+void ExpectSameEffectState(NiAVObject* used, NiAVObject* fresh, const std::string& where)
+{
+    SCOPED_TRACE(where);
+    ASSERT_EQ(!used, !fresh);
+    if (!used)
+        return;
+    ASSERT_EQ(used->GetRTTI(), fresh->GetRTTI());
+    EXPECT_EQ(used->GetTranslate(), fresh->GetTranslate());
+    EXPECT_EQ(used->GetRotate(), fresh->GetRotate());
+    EXPECT_EQ(used->GetScale(), fresh->GetScale());
+    EXPECT_EQ(used->GetWorldTranslate(), fresh->GetWorldTranslate());
+    EXPECT_EQ(used->GetWorldScale(), fresh->GetWorldScale());
+    EXPECT_EQ(used->GetAppCulled(), fresh->GetAppCulled());
+    NiTimeController* u = used->GetControllers();
+    NiTimeController* f = fresh->GetControllers();
+    for (; u && f; u = u->GetNext(), f = f->GetNext())
+    {
+        EXPECT_EQ(u->GetFlags(), f->GetFlags());
+        EXPECT_EQ(u->GetFrequency(), f->GetFrequency());
+        EXPECT_EQ(u->GetPhase(), f->GetPhase());
+        EXPECT_EQ(u->GetStartTime(), f->GetStartTime());
+        EXPECT_EQ(u->GetLastTime(), f->GetLastTime());
+        EXPECT_EQ(u->GetLastScaledTime(), f->GetLastScaledTime());
+        auto* ui = NiDynamicCast(NiInterpController, u);
+        auto* fi = NiDynamicCast(NiInterpController, f);
+        ASSERT_TRUE(ui && fi);
+        EXPECT_EQ(ui->GetInterpolator()->GetLastTime(), fi->GetInterpolator()->GetLastTime());
+    }
+    EXPECT_EQ(!u, !f);
+    auto* um = static_cast<NiMaterialProperty*>(used->GetProperty(NiProperty::MATERIAL));
+    auto* fm = static_cast<NiMaterialProperty*>(fresh->GetProperty(NiProperty::MATERIAL));
+    ASSERT_EQ(!um, !fm);
+    if (um)
+    {
+        EXPECT_EQ(um->GetEmittance(), fm->GetEmittance());
+        EXPECT_EQ(um->GetAlpha(), fm->GetAlpha());
+        for (u = um->GetControllers(), f = fm->GetControllers(); u && f; u = u->GetNext(), f = f->GetNext())
+        {
+            EXPECT_EQ(u->GetLastTime(), f->GetLastTime());
+            EXPECT_EQ(static_cast<NiInterpController*>(u)->GetInterpolator()->GetLastTime(),
+                      static_cast<NiInterpController*>(f)->GetInterpolator()->GetLastTime());
+        }
+    }
+    auto* un = NiDynamicCast(NiNode, used);
+    auto* fn = NiDynamicCast(NiNode, fresh);
+    if (!un || !fn)
+        return;
+    ASSERT_EQ(un->GetArrayCount(), fn->GetArrayCount());
+    for (unsigned int i = 0; i < un->GetArrayCount(); i++)
+        ExpectSameEffectState(un->GetAt(i), fn->GetAt(i), where + "/" + std::to_string(i));
+}
+
+// Plays a clone as an effect does: another frequency, phase and cycle, the dummy moved, the
+// material touched, an update late in its life.
+void PlayEffectClone(NiNode* clone)
+{
+    NiAVObject* spark = clone->GetObjectByName(NiFixedString("spark"));
+    NiAVObject* dummy = clone->GetObjectByName(NiFixedString("dummy"));
+    ASSERT_TRUE(spark && dummy);
+    for (NiTimeController* c = spark->GetControllers(); c; c = c->GetNext())
+    {
+        c->SetFrequency(2.0f);
+        c->SetPhase(0.25f);
+        c->SetCycleType(NiTimeController::LOOP);
+    }
+    dummy->SetTranslate(NiPoint3(7, 8, 9));
+    clone->SetTranslate(NiPoint3(100, 200, 300));
+    clone->SetScale(3.0f);
+    clone->UpdateProperties();
+    clone->Update(0.7f, true);
+    auto* material =
+        static_cast<NiMaterialProperty*>(static_cast<NiNode*>(spark)->GetAt(0)->GetProperty(NiProperty::MATERIAL));
+    material->SetAlpha(0.25f);
+}
+
 class EffectObjectTest : public SceneTest
 {
 protected:
     void SetUp() override
     {
+        // The playing model's keys need the animation library's key types.
+        m_bEngineStarted = NiStaticDataManager::IsStarted();
+        if (!m_bEngineStarted)
+        {
+            NiMainLibraryStartup();
+            NiAnimationLibraryStartup();
+            NiStartUpEngine();
+        }
         SceneTest::SetUp();
         SceneEventLog().clear();
         CDataPath::GetModelPath("", m_savedModelPath);
@@ -88,6 +241,8 @@ protected:
         CDataPath::SetModelPath(m_savedModelPath.c_str());
         CDataPath::SetEffectPath(m_savedEffectPath.c_str());
         SceneTest::TearDown();
+        if (!m_bEngineStarted)
+            NiShutDownEngine();
     }
     // Saves the objects as a NIF file of the scratch folder; its path.
     std::string SaveFile(const std::string& name, std::vector<NiObjectPtr> objects)
@@ -112,6 +267,7 @@ protected:
     std::string m_savedModelPath;
     std::string m_savedEffectPath;
     std::vector<NiObjectPtr> m_released;
+    bool m_bEngineStarted = false;
 };
 
 TEST_F(EffectObjectTest, TargetHandshakeTellsTheOldTargetFirstAndEveryWayOfLeaving)
@@ -347,6 +503,110 @@ TEST_F(EffectObjectTest, TheWorldTakesTwoPrototypesEverySecondCallAndLetsOneGo)
     CGameWorld::Destroy();
     EXPECT_EQ(CEffectObject::GetCachedModelCount(), 0u);
     EXPECT_TRUE(TakeReports().empty());
+}
+
+TEST_F(EffectObjectTest, AGivenBackCloneIsHandedOutAgainAsAFreshCloneWouldBe)
+{
+    const std::string path = SaveFile("eff/play.nif", {PlayingEffectModel("eff/play.nif")});
+    NiNodePtr prototype;
+    NiNodePtr used = GetEffectModel(path.c_str(), &prototype);
+    ASSERT_TRUE(used && prototype);
+    EXPECT_NE(used, prototype);
+    PlayEffectClone(used);
+    NiNode* kept = used;
+    ReturnEffectModel(prototype, used);
+    EXPECT_EQ(used, nullptr) << "kept: taken out of the caller's pointer";
+    EXPECT_EQ(GetSpareEffectModelCount(), 1u);
+
+    NiNodePtr again = GetEffectModel(path.c_str());
+    EXPECT_EQ(again, kept);
+    EXPECT_EQ(GetSpareEffectModelCount(), 0u);
+    NiNodePtr fresh = GetEffectModel(path.c_str());
+    ASSERT_TRUE(fresh);
+    EXPECT_NE(fresh, again) << "no spare left: a new clone";
+    ExpectSameEffectState(again, fresh, "handed out");
+    // Played alike from here, the two show the same.
+    for (float t : {0.0f, 0.3f, 0.9f})
+    {
+        again->Update(t, true);
+        fresh->Update(t, true);
+        ExpectSameEffectState(again, fresh, "at " + std::to_string(t));
+    }
+    EXPECT_EQ(CEffectObject::GetCachedModelCount(), 1u);
+    EXPECT_TRUE(TakeReports().empty());
+}
+
+TEST_F(EffectObjectTest, ACloneThatCannotBeSetBackIsLetGo)
+{
+    const std::string path = SaveFile("eff/play.nif", {PlayingEffectModel("eff/play.nif")});
+    const std::string other = SaveFile("eff/look.nif", {PlayingEffectModel("eff/look.nif", true)});
+    struct SCase
+    {
+        const char* label;
+        int32_t kind; // 0 held elsewhere too, 1 in a tree, 2 its prototype left the cache, 3 a kind not set back
+    } cases[] = {{"held elsewhere too", 0}, {"still in a tree", 1}, {"prototype gone", 2}, {"look-at controller", 3}};
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.label);
+        NiNodePtr prototype;
+        NiNodePtr clone = GetEffectModel((c.kind == 3 ? other : path).c_str(), &prototype);
+        ASSERT_TRUE(clone);
+        NiNodePtr holder = clone;
+        NiNodePtr parent = new NiNode;
+        if (c.kind != 0)
+            holder = nullptr;
+        if (c.kind == 1)
+            parent->AttachChild(clone);
+        if (c.kind == 2)
+            CEffectObject::ClearModelCache();
+        ReturnEffectModel(prototype, clone);
+        EXPECT_NE(clone, nullptr) << "left to the caller";
+        EXPECT_EQ(GetSpareEffectModelCount(), 0u);
+        if (c.kind == 1)
+            parent->DetachChild(clone);
+        CEffectObject::ClearModelCache();
+    }
+
+    // At most the limit wait.
+    NiNodePtr prototype;
+    std::vector<NiNodePtr> clones;
+    for (size_t i = 0; i <= EFFECT_MODEL_SPARE_LIMIT; i++)
+        clones.push_back(GetEffectModel(path.c_str(), &prototype));
+    for (NiNodePtr& clone : clones)
+        ReturnEffectModel(prototype, clone);
+    EXPECT_EQ(GetSpareEffectModelCount(), EFFECT_MODEL_SPARE_LIMIT);
+    EXPECT_NE(clones.back(), nullptr);
+
+    // A clone whose shape changed while in use is not handed out again: a new clone comes.
+    CEffectObject::ClearModelCache();
+    clones.clear();
+    NiNodePtr grown = GetEffectModel(path.c_str(), &prototype);
+    grown->AttachChild(new NiNode);
+    NiNode* grownPointer = grown;
+    ReturnEffectModel(prototype, grown);
+    EXPECT_EQ(GetSpareEffectModelCount(), 1u);
+    NiNodePtr next = GetEffectModel(path.c_str());
+    EXPECT_NE(next, grownPointer);
+    EXPECT_EQ(next->GetArrayCount(), prototype->GetArrayCount());
+    EXPECT_EQ(GetSpareEffectModelCount(), 0u);
+    EXPECT_TRUE(TakeReports().empty());
+}
+
+TEST_F(EffectObjectTest, SparesGoWithTheirPrototypeAfterThirtySeconds)
+{
+    const std::string path = SaveFile("eff/play.nif", {PlayingEffectModel("eff/play.nif")});
+    NiNodePtr prototype;
+    NiNodePtr clone = GetEffectModel(path.c_str(), &prototype);
+    ReturnEffectModel(prototype, clone);
+    prototype = nullptr;
+    ASSERT_EQ(GetSpareEffectModelCount(), 1u);
+    AdvanceClock(EFFECT_MODEL_RELEASE_AGE - 1);
+    EXPECT_EQ(Release(), 0);
+    AdvanceClock(1);
+    EXPECT_EQ(Release(), 1);
+    EXPECT_EQ(CEffectObject::GetCachedModelCount(), 0u);
+    EXPECT_EQ(GetSpareEffectModelCount(), 0u);
+    EXPECT_EQ(m_released.size(), 1u) << "the prototype (its spare went first)";
 }
 
 TEST_F(EffectObjectTest, SoundObjectsHaveNoPosition)

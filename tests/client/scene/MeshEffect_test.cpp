@@ -1,8 +1,8 @@
 // Mesh effects over a small effect table of the test's own and effect models it writes: the
 // fallback record, the attachment points on a master, the error model for a missing node, life
 // by loop and by the stop messages, masters and targets that go away, the hidden master, the
-// decal fade, trails, unknown motions, the controllers' frequency and end, the default lights and
-// the messages of the release.
+// decal fade, trails, unknown motions, the controllers' frequency and end, the default lights,
+// the messages of the release and the model given back for the next effect.
 #include "NameNumberTestSupport.h"
 #include "SceneTestSupport.h"
 #include "support/TempDir.h"
@@ -375,6 +375,38 @@ TEST_F(MeshEffectTest, ColourOffsetsShiftTheFirstAndLaterAnimationsAndGoBack)
     EXPECT_NEAR((MeshEffectKey(first, 0) - NiPoint3(0.2f, 0.3f, 0.4f)).Length(), 0.0f, 1e-6f);
     EXPECT_NEAR((MeshEffectKey(later, 1) - NiPoint3(0.5f, 0.5f, 0.5f)).Length(), 0.0f, 1e-6f);
     CMeshEffect::ShiftMaterialColorKeys(nullptr, e, d);
+}
+
+TEST_F(MeshEffectTest, AnEffectThatLeavesTheWorldGivesItsModelToTheNext)
+{
+    CMeshEffect& first = OnMaster(14);
+    NiNode* root = first.GetModelRoot();
+    ASSERT_NE(root, nullptr);
+    const NiPoint3 start = root->GetWorldTranslate();
+    m_master->m_position = NiPoint3(50, 60, 70);
+    first.Update(0.5f, 0.0f); // a model without controllers: its life is over at once
+    first.OnRemove();
+    EXPECT_EQ(first.GetModelRoot(), nullptr);
+    EXPECT_EQ(GetSpareEffectModelCount(), 1u);
+
+    m_master->m_position = NiPoint3(10, 20, 30);
+    CMeshEffect& second = OnMaster(14);
+    EXPECT_EQ(second.GetModelRoot(), root);
+    EXPECT_EQ(GetSpareEffectModelCount(), 0u);
+    EXPECT_NEAR((root->GetWorldTranslate() - start).Length(), 0.0f, 1e-5f);
+    // Lit by the default lights once, as a new model is.
+    for (int light = 0; light < 2; light++)
+    {
+        int count = 0;
+        const auto& list = CMeshEffect::GetDefaultLight(light)->GetAffectedNodeList();
+        for (NiTListIterator it = list.GetHeadPos(); it;)
+            count += list.GetNext(it) == root ? 1 : 0;
+        EXPECT_EQ(count, 1) << light;
+    }
+    // Let go without leaving the world (its deletion on the unload thread): nothing given back.
+    m_effects.pop_back();
+    EXPECT_EQ(GetSpareEffectModelCount(), 0u);
+    EXPECT_TRUE(TakeReports().empty());
 }
 
 TEST_F(MeshEffectTest, TheDefaultLights)

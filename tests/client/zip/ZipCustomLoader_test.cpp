@@ -256,6 +256,8 @@ TEST_F(ZipFixture, DamagedEntryDataFailsTheReadWithoutHanging)
     const std::string text = Pseudorandom(3000, 7);
     w.AddFile("deflated.txt", text, RefWriter::Method::Deflated);
     w.AddFile("stored.txt", text, RefWriter::Method::Stored);
+    // Read after each failure: the loader's inflate state must start clean for the next entry.
+    w.AddFile("after.txt", text, RefWriter::Method::Deflated);
     const std::string good = w.Build();
     const size_t deflatedData = 30 + std::strlen("deflated.txt");
     const size_t storedLocal = good.find(std::string("PK\x03\x04", 4), 4);
@@ -283,5 +285,8 @@ TEST_F(ZipFixture, DamagedEntryDataFailsTheReadWithoutHanging)
         ASSERT_TRUE(loader.Open(dir.Write("damaged.ref", b).c_str(), false));
         std::string out(text.size(), '\0');
         EXPECT_FALSE(loader.GetFileImage(c.name, out.data(), static_cast<int32_t>(out.size())));
+        EXPECT_EQ(Read(loader, "after.txt"), text);
+        EXPECT_FALSE(loader.GetFileImage(c.name, out.data(), static_cast<int32_t>(out.size()))) << "again";
+        EXPECT_EQ(Read(loader, "after.txt"), text);
     }
 }

@@ -2,18 +2,128 @@
 
 #include <lua.hpp>
 
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <new>
+#include <vector>
 
 LuaScriptHost* LuaScriptHost::ms_luaScriptHost = nullptr;
+
+// The state's memory: the frames' event scripts are loaded and run every frame, and each run
+// makes and drops thousands of small blocks (strings, tables, closures, prototypes). Blocks up to
+// MAX_POOLED bytes are kept, given back, in lists by size class (SIZE_STEP bytes each) and taken
+// again by the next block of that class, so that the runs in a steady state take nothing from the
+// heap; larger blocks, and blocks beyond a list's limit, come from and go to the heap.
+struct LuaScriptHost::SBlockPool
+{
+    static constexpr size_t SIZE_STEP = 16;
+    static constexpr size_t MAX_POOLED = 512;
+    static constexpr size_t CLASSES = MAX_POOLED / SIZE_STEP;
+    static constexpr size_t LIST_LIMIT = 8192;
+
+    std::vector<void*> lists[CLASSES];
+
+    ~SBlockPool()
+    {
+        for (std::vector<void*>& list : lists)
+            for (void* block : list)
+                std::free(block);
+    }
+    static size_t ClassOf(size_t size) { return (size + SIZE_STEP - 1) / SIZE_STEP - 1; }
+    void* Take(size_t size)
+    {
+        if (size > MAX_POOLED)
+            return std::malloc(size);
+        std::vector<void*>& list = lists[ClassOf(size)];
+        if (list.empty())
+            return std::malloc((ClassOf(size) + 1) * SIZE_STEP);
+        void* block = list.back();
+        list.pop_back();
+        return block;
+    }
+    // A block's size is the one it was last asked for; it holds at least its class's bytes.
+    void Give(void* block, size_t size)
+    {
+        if (size > MAX_POOLED)
+        {
+            std::free(block);
+            return;
+        }
+        std::vector<void*>& list = lists[ClassOf(size)];
+        if (list.size() >= LIST_LIMIT)
+        {
+            std::free(block);
+            return;
+        }
+        if (list.capacity() < LIST_LIMIT)
+        {
+            try
+            {
+                list.reserve(LIST_LIMIT);
+            }
+            catch (const std::bad_alloc&)
+            {
+                std::free(block);
+                return;
+            }
+        }
+        list.push_back(block);
+    }
+    size_t Count() const
+    {
+        size_t count = 0;
+        for (const std::vector<void*>& list : lists)
+            count += list.size();
+        return count;
+    }
+
+    static void* Allocate(void* pool, void* block, size_t oldSize, size_t newSize)
+    {
+        auto* self = static_cast<SBlockPool*>(pool);
+        if (!block)
+            oldSize = 0;
+        if (newSize == 0)
+        {
+            if (block)
+                self->Give(block, oldSize);
+            return nullptr;
+        }
+        if (!block)
+            return self->Take(newSize);
+        if (oldSize > MAX_POOLED && newSize > MAX_POOLED)
+        {
+            void* moved = std::realloc(block, newSize);
+            // A block that cannot shrink stays where it is.
+            return moved ? moved : (newSize <= oldSize ? block : nullptr);
+        }
+        if (oldSize != 0 && oldSize <= MAX_POOLED && newSize <= MAX_POOLED && ClassOf(oldSize) == ClassOf(newSize))
+            return block;
+        void* moved = self->Take(newSize);
+        if (!moved)
+            return newSize <= oldSize ? block : nullptr;
+        std::memcpy(moved, block, oldSize < newSize ? oldSize : newSize);
+        self->Give(block, oldSize);
+        return moved;
+    }
+};
 
 void LuaScriptHost::Create()
 {
     auto* host = new (std::nothrow) LuaScriptHost;
     if (!host)
         return;
-    host->m_luaState = luaL_newstate();
+    host->m_pBlocks = new (std::nothrow) SBlockPool;
+    host->m_luaState = host->m_pBlocks ? lua_newstate(&SBlockPool::Allocate, host->m_pBlocks) : nullptr;
     if (host->m_luaState)
+    {
+        lua_atpanic(host->m_luaState, [](lua_State* state) {
+            // As the standard state does: the message, then the end of the program.
+            std::fprintf(stderr, "PANIC: unprotected error in call to Lua API (%s)\n", lua_tostring(state, -1));
+            return 0;
+        });
         luaL_openlibs(host->m_luaState);
+    }
     ms_luaScriptHost = host;
 }
 
@@ -23,9 +133,15 @@ void LuaScriptHost::Destroy()
     {
         if (ms_luaScriptHost->m_luaState)
             lua_close(ms_luaScriptHost->m_luaState);
+        delete ms_luaScriptHost->m_pBlocks;
         delete ms_luaScriptHost;
     }
     ms_luaScriptHost = nullptr;
+}
+
+size_t LuaScriptHost::GetKeptBlockCount() const
+{
+    return m_pBlocks ? m_pBlocks->Count() : 0;
 }
 
 void LuaScriptHost::CollectGarbage()

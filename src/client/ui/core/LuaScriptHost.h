@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 // The one Lua state of the interface, with all standard libraries: the scripts are the
 // client's own code, shipped in its archives. It lives from start-up to shutdown.
 struct lua_State;
@@ -16,6 +17,8 @@ public:
     static void CollectGarbage();
 
     lua_State* GetState() const { return m_luaState; }
+    // The state's memory blocks given back and waiting to be taken again (see the .cpp).
+    size_t GetKeptBlockCount() const;
 
 private:
     LuaScriptHost() = default;
@@ -23,6 +26,8 @@ private:
     LuaScriptHost(const LuaScriptHost&) = delete;
     LuaScriptHost& operator=(const LuaScriptHost&) = delete;
 
+    struct SBlockPool;
     lua_State* m_luaState = nullptr;
+    SBlockPool* m_pBlocks = nullptr;
     static LuaScriptHost* ms_luaScriptHost;
 };

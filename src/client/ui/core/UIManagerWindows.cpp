@@ -17,6 +17,7 @@
 #include "client/ui/core/UISurface.h"
 #include "client/ui/core/UIWindow.h"
 #include "client/util/Assert.h"
+#include "client/util/KeptVector.h"
 #include "engine/main/NiRenderer.h"
 #include "platform/os/Window.h"
 
@@ -336,6 +337,12 @@ void UIManager::RouteMouse(UIWindow* target, int x, int y, int wheel, int left, 
         target->OnMouseHover(cx, cy);
 }
 
+namespace
+{
+struct SUpdaterSnapshot;
+struct SDrawSnapshot;
+} // namespace
+
 bool UIManager::Update(float elapsedSeconds, bool& outPressedOutside)
 {
     FlushDeletedWindows();
@@ -343,7 +350,10 @@ bool UIManager::Update(float elapsedSeconds, bool& outPressedOutside)
         m_updaterList.remove(window);
     m_updaterRemoveList.clear();
     {
-        const std::list<UIWindow*> updaters = m_updaterList;
+        // A snapshot: a window's processing may add or remove updaters.
+        KeptVector<UIWindow*, SUpdaterSnapshot> kept;
+        std::vector<UIWindow*>& updaters = kept.Items();
+        updaters.assign(m_updaterList.begin(), m_updaterList.end());
         for (auto it = updaters.rbegin(); it != updaters.rend(); ++it)
             (*it)->Process(elapsedSeconds);
     }
@@ -404,7 +414,10 @@ void UIManager::Draw(CRenderer* renderer)
 {
     if (renderer && renderer->GetEngineRenderer())
         renderer->GetEngineRenderer()->SetScreenSpaceCameraData(nullptr);
-    const std::list<UIWindow*> windows = m_windowList;
+    // A snapshot: drawing may open or close windows.
+    KeptVector<UIWindow*, SDrawSnapshot> kept;
+    std::vector<UIWindow*>& windows = kept.Items();
+    windows.assign(m_windowList.begin(), m_windowList.end());
     for (UIWindow* window : windows)
     {
         window->Redraw();

@@ -15,6 +15,7 @@
 #include "client/util/StringUtil.h"
 #include "client/util/XmlUtil.h"
 #include "client/zip/ZipManager.h"
+#include "client/util/KeptVector.h"
 #include "platform/os/FileSystem.h"
 
 #include <lua.hpp>
@@ -255,9 +256,18 @@ int UIXmlFrame::RunHandler(const char* eventName)
     return GetRootWindow()->RunEventScript(this, &registered->second, handler->second.c_str());
 }
 
+namespace
+{
+struct SScriptImage;
+struct SRegisteredCopy;
+} // namespace
+
 void UIXmlFrame::RunScriptFile(lua_State* state)
 {
-    std::string path;
+    // The path and the file's image are kept per thread (the frames run their scripts every
+    // frame); the chunk itself is loaded anew each time. A script run from inside the chunk
+    // takes an image of its own.
+    static thread_local std::string path;
     CDataPath::GetUIScriptPath(m_scriptFileName.c_str(), path);
     if (!IsPlainUIFileName(m_scriptFileName))
     {
@@ -267,10 +277,12 @@ void UIXmlFrame::RunScriptFile(lua_State* state)
     const int32_t size = CZipManager::Exists() ? CZipManager::Get()->GetFileSize(path.c_str()) : 0;
     if (size > 0 && size <= kUIXmlFrameMaxScriptBytes)
     {
-        std::unique_ptr<char[]> image(new char[static_cast<size_t>(size)]);
-        if (CZipManager::Get()->GetFileImage(path.c_str(), image.get(), size))
+        KeptVector<char, SScriptImage> keptImage;
+        std::vector<char>& image = keptImage.Items();
+        image.resize(static_cast<size_t>(size));
+        if (CZipManager::Get()->GetFileImage(path.c_str(), image.data(), size))
         {
-            LuaBinder::RunBuffer(state, image.get(), static_cast<size_t>(size));
+            LuaBinder::RunBuffer(state, image.data(), static_cast<size_t>(size));
             return;
         }
     }
@@ -289,7 +301,10 @@ int UIXmlFrame::RunEventScript(UIWindow* sender, const UIRegisteredControls* reg
     if (sender && sender != this)
         BindScriptNames(state, sender->GetClassName(), sender->GetName(), true, sender);
     // The list is copied: a handler that reloads the frame must not pull it from under us.
-    const UIRegisteredControls registered = registeredControls ? *registeredControls : UIRegisteredControls();
+    KeptVector<UIRegisteredControls::value_type, SRegisteredCopy> keptRegistered;
+    std::vector<UIRegisteredControls::value_type>& registered = keptRegistered.Items();
+    if (registeredControls)
+        registered.assign(registeredControls->begin(), registeredControls->end());
     for (const auto& [cls, name] : registered)
         BindScriptNames(state, cls.c_str(), name.c_str(), true, nullptr);
     KASSERT(!m_scriptFileName.empty());

@@ -302,4 +302,41 @@ TEST(LuaScriptFunctions, AlertReportsAndWindowIdsAreGlobals)
     if (existed)
         LuaScriptHost::Create();
 }
+TEST(LuaScriptHostMemory, BlocksGivenBackAreTakenAgainAndKeepTheirContentAcrossSizes)
+{
+    const bool existed = LuaScriptHost::Exists();
+    LuaScriptHost::Destroy();
+    LuaScriptHost::Create();
+    ASSERT_TRUE(LuaScriptHost::Exists());
+    lua_State* L = LuaScriptHost::Get()->GetState();
+    ASSERT_NE(L, nullptr);
+    // Strings and tables grown step by step move from class to class and past the pooled sizes
+    // (to 3,000 bytes and 600 entries), then shrink as the collector frees them.
+    const char* script = "local s = '' "
+                         "for i = 1, 3000 do s = s .. string.char(65 + i % 26) end "
+                         "local t = {} "
+                         "for i = 1, 600 do t[i] = s:sub(i, i + i % 40) end "
+                         "local sum = 0 "
+                         "for i = 1, 600 do sum = sum + #t[i] end "
+                         "result = #s .. ':' .. sum .. ':' .. s:sub(1000, 1005) .. ':' .. t[599]";
+    const char* expected = "3000:12300:MNOPQR:BCDEFGHIJKLMNOPQRSTUVWXYZABCDEFGHIJKLMNO";
+    auto run = [&]() {
+        ASSERT_EQ(luaL_dostring(L, script), 0) << lua_tostring(L, -1);
+        lua_getglobal(L, "result");
+        const char* text = lua_tostring(L, -1);
+        EXPECT_STREQ(text ? text : "(null)", expected);
+        lua_pop(L, 1);
+    };
+    run();
+    LuaScriptHost::CollectGarbage();
+    const size_t kept = LuaScriptHost::Get()->GetKeptBlockCount();
+    EXPECT_GT(kept, 100u) << "the freed blocks wait to be taken again";
+    run();
+    EXPECT_LT(LuaScriptHost::Get()->GetKeptBlockCount(), kept) << "the second run took kept blocks";
+    LuaScriptHost::CollectGarbage();
+    EXPECT_GE(LuaScriptHost::Get()->GetKeptBlockCount() + 50, kept) << "and gave them back";
+    LuaScriptHost::Destroy();
+    if (existed)
+        LuaScriptHost::Create();
+}
 } // namespace
