@@ -1014,13 +1014,13 @@ public:
     // The level-up notice over the local player (nothing for an empty text or no player).
     CName* CreateLevelUpNotice(const std::string& text);
     // A floating number over the master, which gets message 52.
-    CNumber* CreateNumber(CCharacter* master, int32_t value, const NiColor& color, bool critical, float scale,
+    CNumber* CreateFloatingNumber(CCharacter* master, int32_t value, const NiColor& color, bool critical, float scale,
                           int32_t kind, bool positive, bool withSign, bool sinking);
     // Mesh effects: on a master (which gets message 57), toward a target position, or following a
     // target object (which gets message 57). Null without a master or target. A request on a
-    // master is recorded ("CreateMeshEffect", 0, the effect id, the key, the frequency in
+    // master is recorded ("CreateAttachedEffect", 0, the effect id, the key, the frequency in
     // thousandths).
-    CMeshEffect* CreateMeshEffect(CGameObject* master, int32_t effectId, int32_t key, float frequency);
+    CMeshEffect* CreateAttachedEffect(CGameObject* master, int32_t effectId, int32_t key, float frequency);
     CMeshEffect* CreateEffectToPosition(int32_t effectId, int32_t key, const NiPoint3& position,
                                         const NiPoint3& targetPosition, float frequency);
     CMeshEffect* CreateEffectWithTarget(int32_t effectId, int32_t key, const NiPoint3& position, CGameObject* target,
