@@ -502,7 +502,7 @@ int WriteSampleBodies(const std::string& dataFolder, const std::string& sourceFo
     NiNodePtr dummy = new NiNode;
     dummy->SetName(NiFixedString("Scene Root"));
     if (!BodySave(dummy, models / "dummy.nif", error) || !BodyRigid(models / "error.nif", "error", error) ||
-        !BodyRigid(models / "monster/m1.nif", "m1", error) || !BodyRigid(models / "monster/m3.nif", "m3", error, true))
+        !BodyRigid(models / "monster/m1.nif", "m1", error, true) || !BodyRigid(models / "monster/m3.nif", "m3", error))
         return -1;
     return written + 4;
 }

@@ -17,11 +17,10 @@ constexpr const char* WORLD_MONSTER_NAMES[] = {"Wolf", "Boar", "Crow"};
 constexpr const char* WORLD_REPLIES[] = {"Well met, %s!", "Fine weather for the road, %s.",
                                          "The elder was asking for you, %s.", "Mind the wolves, %s."};
 
-// Sample tables: models of the villager and the monster (the models table's elder, of the
-// villager kind, and its wolf, of the monster kind), the potion, the sword, the skills, the
+// Sample tables: models of the villager and the monster, the potion, the sword, the skills, the
 // quest and the look of the sample human (items the shape table wears).
-constexpr int WORLD_VILLAGER_MODEL = 3;
-constexpr int WORLD_MONSTER_MODEL = 1;
+constexpr int WORLD_VILLAGER_MODEL = 1;
+constexpr int WORLD_MONSTER_MODEL = 3;
 constexpr uint32_t WORLD_POTION = 901;
 constexpr uint32_t WORLD_SWORD = 111;
 constexpr uint32_t WORLD_SLASH = 1001;

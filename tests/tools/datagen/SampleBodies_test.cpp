@@ -301,7 +301,7 @@ TEST_F(SampleBodies, HeadsMorphTargetsHideTypesAndWeaponPlaces)
         bool blocks;
     };
     for (const BlockCase& block :
-         {BlockCase{"monster/m3.nif", true}, BlockCase{"monster/m1.nif", false}, BlockCase{"error.nif", false}})
+         {BlockCase{"monster/m1.nif", true}, BlockCase{"monster/m3.nif", false}, BlockCase{"error.nif", false}})
     {
         SCOPED_TRACE(block.file);
         NiNodePtr model = LoadModel(block.file);
