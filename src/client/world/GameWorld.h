@@ -526,7 +526,7 @@ public:
     void PlayerSkillFinish(uint64_t userId, int32_t skillId, int32_t hpCost, int32_t mpCost, int32_t loggedValue,
                            int32_t lpCost, int32_t coolTime);
     // Entity messages 60 (8), 204, 150 and 105 with the prop animation of the action.
-    void StartPropAction(uint64_t objectId, int32_t actionKind, int32_t propKind);
+    void PlayPropAnimation(uint64_t objectId, int32_t actionKind, int32_t propKind);
     // The sign of loot only the player may take, on a gatherable whose prop the prop table knows:
     // entity message 58 with the prop's quest effect in slot 10 (on), or 60 for slot 10 (off).
     void SetGatherEffect(uint64_t objectId, bool on);
