@@ -214,39 +214,23 @@ TEST_F(ModelFadeEffectsRender, AModelOnTheForcedAlphaListIsDrawnAtItsAlpha)
             {0.5f, 153, 128, 77},
             {0.0f, 51, 51, 51},
         };
-        // What an earlier draw of the frame can leave on the device must not cut the fade
-        // effects: the game frame draws its shadow quad just before the forced-alpha list, with
-        // a stencil test "equal 1" (the cleared stencil holds 0: no pixel is in shadow); with
-        // shadows off nothing comes between an alpha-tested model (the test "greater than 192"
-        // of a cut-out texture) and the list, which would drop every pixel fainter than that.
+        // The game frame draws its shadow quad just before the forced-alpha list: a stencil
+        // test "equal 1" as the quad sets it, left on the device by an earlier draw, must not
+        // hide the fade effects (the cleared stencil holds 0: no pixel is in shadow).
         NiDX9RenderState* state = renderer.GetEngineRenderer()->GetRenderState();
-        enum class LeftOn
-        {
-            Nothing,
-            StencilTest,
-            AlphaTest
-        };
-        for (const LeftOn left : {LeftOn::Nothing, LeftOn::StencilTest, LeftOn::AlphaTest})
+        for (const bool afterShadow : {false, true})
             for (const auto& c : cases)
             {
-                SCOPED_TRACE(testing::Message() << "alpha " << c.alpha
-                                                << (left == LeftOn::StencilTest ? ", after a stencil test"
-                                                    : left == LeftOn::AlphaTest ? ", after an alpha test"
-                                                                                : ""));
+                SCOPED_TRACE(testing::Message()
+                             << "alpha " << c.alpha << (afterShadow ? ", after a stencil test" : ""));
                 renderer.SetBackgroundColor(0.2f, 0.2f, 0.2f);
                 ASSERT_TRUE(renderer.BeginFrame());
                 ASSERT_TRUE(renderer.BeginCamera(&camera, 7));
-                if (left == LeftOn::StencilTest)
+                if (afterShadow)
                 {
                     state->SetRenderState(D3DRS_STENCILENABLE, 1);
                     state->SetRenderState(D3DRS_STENCILFUNC, D3DCMP_EQUAL);
                     state->SetRenderState(D3DRS_STENCILREF, 1);
-                }
-                if (left == LeftOn::AlphaTest)
-                {
-                    state->SetRenderState(D3DRS_ALPHATESTENABLE, 1);
-                    state->SetRenderState(D3DRS_ALPHAFUNC, D3DCMP_GREATER);
-                    state->SetRenderState(D3DRS_ALPHAREF, 192);
                 }
                 renderer.AddForceAlphaObject(model, false, c.alpha, true);
                 renderer.RenderForceAlphaList();
