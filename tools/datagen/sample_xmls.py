@@ -231,7 +231,9 @@ MODEL_EFFECT_HEIGHT = 1.0 * SAMPLE_ACTOR_SCALE
 MODEL_SPHERE_SHADOW_WEIGHT = round(1 * SAMPLE_ACTOR_SCALE)
 MODEL_REAL_SHADOW_WEIGHT = round(3 * SAMPLE_ACTOR_SCALE)
 MODEL_SHADOW_DEPTH = 2.0 * SAMPLE_ACTOR_SCALE
-MODELS = [(1, "늑대", 1, 15), (2, "Forest spider", 1, 16), (3, "촌장", 2, 17), (4, "Merchant", 3, 18)]
+# (model id, name, kind of ModelsTypeInfo.xml, sound id): the test world's elder stands in model 1
+# and its wolves in model 3, and an NPC's hover and target windows name it by its model's kind.
+MODELS = [(1, "촌장", 2, 15), (2, "Forest spider", 1, 16), (3, "늑대", 1, 17), (4, "Merchant", 3, 18)]
 
 
 def models_info():

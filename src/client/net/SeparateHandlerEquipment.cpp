@@ -397,7 +397,7 @@ void CSeparateHandler::sc_lootable_item_list(const uint8_t* packet, uint32_t siz
 void CSeparateHandler::sc_looting(const uint8_t* packet, uint32_t)
 {
     if (CGameWorld* world = ProxyGameWorld())
-        world->StartPropAction(ReadId64(packet + 2), EQUIP_LOOT_ACTION, -1);
+        world->PlayPropAnimation(ReadId64(packet + 2), EQUIP_LOOT_ACTION, -1);
 }
 
 void CSeparateHandler::sc_looting_finished(const uint8_t* packet, uint32_t)

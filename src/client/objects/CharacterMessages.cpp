@@ -240,7 +240,7 @@ void CCharacter::ExpireNames(bool force)
 void CCharacter::OnPlayEffect(int32_t effectId, int32_t attachment)
 {
     if (CGameWorld::Exists())
-        CGameWorld::Get()->CreateMeshEffect(this, effectId, attachment, 1.0f);
+        CGameWorld::Get()->CreateAttachedEffect(this, effectId, attachment, 1.0f);
     PlayEffectSound(effectId);
 }
 
@@ -461,7 +461,7 @@ CNumber* CCharacter::ShowNumber(CEntity* target, SHitNumberRecord& record)
     }
     // The entry's colour and size; the first byte is the critical look, big numbers (heals)
     // carry their sign, and the second byte makes the number sink from the master's feet.
-    return CGameWorld::Get()->CreateNumber(this, record.value, NiColor(info->red, info->green, info->blue),
+    return CGameWorld::Get()->CreateFloatingNumber(this, record.value, NiColor(info->red, info->green, info->blue),
                                            record.flag != 0, info->size, kind, big, big, record.show != 0);
 }
 

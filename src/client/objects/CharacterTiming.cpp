@@ -150,7 +150,7 @@ void CCharacter::UpdateTimers(float dt)
     if (!CGameWorld::Exists())
         return;
     for (const SDelayedEffect& effect : due)
-        CGameWorld::Get()->CreateMeshEffect(this, effect.effectId, effect.value, effect.ratio);
+        CGameWorld::Get()->CreateAttachedEffect(this, effect.effectId, effect.value, effect.ratio);
 }
 
 void CCharacter::SetMixAnimation(int32_t aniId)

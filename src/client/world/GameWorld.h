@@ -532,7 +532,7 @@ public:
     void PlayerSkillFinish(uint64_t userId, int32_t skillId, int32_t hpCost, int32_t mpCost, int32_t loggedValue,
                            int32_t lpCost, int32_t coolTime);
     // Entity messages 60 (8), 204, 150 and 105 with the prop animation of the action.
-    void StartPropAction(uint64_t objectId, int32_t actionKind, int32_t propKind);
+    void PlayPropAnimation(uint64_t objectId, int32_t actionKind, int32_t propKind);
     // The sign of loot only the player may take, on a gatherable whose prop the prop table knows:
     // entity message 58 with the prop's quest effect in slot 10 (on), or 60 for slot 10 (off).
     void SetGatherEffect(uint64_t objectId, bool on);
@@ -1020,13 +1020,13 @@ public:
     // The level-up notice over the local player (nothing for an empty text or no player).
     CName* CreateLevelUpNotice(const std::string& text);
     // A floating number over the master, which gets message 52.
-    CNumber* CreateNumber(CCharacter* master, int32_t value, const NiColor& color, bool critical, float scale,
+    CNumber* CreateFloatingNumber(CCharacter* master, int32_t value, const NiColor& color, bool critical, float scale,
                           int32_t kind, bool positive, bool withSign, bool sinking);
     // Mesh effects: on a master (which gets message 57), toward a target position, or following a
     // target object (which gets message 57). Null without a master or target. A request on a
-    // master is recorded ("CreateMeshEffect", 0, the effect id, the key, the frequency in
+    // master is recorded ("CreateAttachedEffect", 0, the effect id, the key, the frequency in
     // thousandths).
-    CMeshEffect* CreateMeshEffect(CGameObject* master, int32_t effectId, int32_t key, float frequency);
+    CMeshEffect* CreateAttachedEffect(CGameObject* master, int32_t effectId, int32_t key, float frequency);
     CMeshEffect* CreateEffectToPosition(int32_t effectId, int32_t key, const NiPoint3& position,
                                         const NiPoint3& targetPosition, float frequency);
     CMeshEffect* CreateEffectWithTarget(int32_t effectId, int32_t key, const NiPoint3& position, CGameObject* target,

@@ -159,7 +159,7 @@ void CGameWorld::StartSkillCastOnObject(uint64_t casterId, uint64_t targetId, in
             return;
         }
         RecordCall("StartGatherMotion", casterId, {skillId, target->kind});
-        StartPropAction(casterId, skillId, target->modelId);
+        PlayPropAnimation(casterId, skillId, target->modelId);
     }
     else
     {
@@ -177,7 +177,7 @@ void CGameWorld::StartSkillCastAtPosition(uint64_t casterId, int32_t skillId, in
     if (WorldActionsIsGatherSkill(skillId))
     {
         RecordCall("StartGatherMotion", casterId, {skillId, -1});
-        StartPropAction(casterId, skillId, -1);
+        PlayPropAnimation(casterId, skillId, -1);
     }
     else if (skillId != WORLD_ACTIONS_NO_SHOW_SKILL)
     {
@@ -260,7 +260,7 @@ void CGameWorld::PlayerItemFinish(uint64_t userId, int32_t itemTypeId, int32_t h
     }
 }
 
-void CGameWorld::StartPropAction(uint64_t objectId, int32_t actionKind, int32_t propKind)
+void CGameWorld::PlayPropAnimation(uint64_t objectId, int32_t actionKind, int32_t propKind)
 {
     if (FindGameObject(objectId) == nullptr)
         return;

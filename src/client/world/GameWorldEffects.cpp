@@ -39,7 +39,7 @@ CName* CGameWorld::CreateLevelUpNotice(const std::string& text)
     return notice;
 }
 
-CNumber* CGameWorld::CreateNumber(CCharacter* master, int32_t value, const NiColor& color, bool critical, float scale,
+CNumber* CGameWorld::CreateFloatingNumber(CCharacter* master, int32_t value, const NiColor& color, bool critical, float scale,
                                   int32_t kind, bool positive, bool withSign, bool sinking)
 {
     if (!master)
@@ -51,9 +51,9 @@ CNumber* CGameWorld::CreateNumber(CCharacter* master, int32_t value, const NiCol
     return number;
 }
 
-CMeshEffect* CGameWorld::CreateMeshEffect(CGameObject* master, int32_t effectId, int32_t key, float frequency)
+CMeshEffect* CGameWorld::CreateAttachedEffect(CGameObject* master, int32_t effectId, int32_t key, float frequency)
 {
-    RecordCall("CreateMeshEffect", 0, {effectId, key, EntityFloatArg(frequency)});
+    RecordCall("CreateAttachedEffect", 0, {effectId, key, EntityFloatArg(frequency)});
     if (!master)
         return nullptr;
     int32_t soundId = -1;

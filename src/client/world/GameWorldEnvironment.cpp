@@ -279,7 +279,7 @@ void CGameWorld::ShowAreaEffect(CGameObject* owner, int32_t effectId)
 {
     if (m_pUnderwaterEffect || owner == nullptr)
         return;
-    m_pUnderwaterEffect = CreateMeshEffect(owner, effectId, 4, 1.0f);
+    m_pUnderwaterEffect = CreateAttachedEffect(owner, effectId, 4, 1.0f);
 }
 
 void CGameWorld::HideAreaEffect()

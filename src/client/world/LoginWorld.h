@@ -113,7 +113,7 @@ private:
     CSelectPc* MakeSelectPc(const NiPoint3& position, const NiPoint3& direction, const SPcShape& appearance);
     void ProcessDeveloperChord();
     void ReleaseCacheEntries();
-    // "skydome.nif" of the models folder, kept at the camera and drawn in the sky pass.
+    // The scene's render lists and the seamless world's layers, in the login scene's order.
     void RenderWorldPasses(CRenderer* renderer, CCamera* camera);
 
     std::unique_ptr<CSeamlessWorld3X3Division> m_pSeamlessWorld;

@@ -97,7 +97,7 @@ protected:
     {
         std::vector<std::vector<int64_t>> effects;
         for (const SWorldCallRecord& call : CGameWorld::Get()->GetCalls())
-            if (call.call == "CreateMeshEffect")
+            if (call.call == "CreateAttachedEffect")
                 effects.push_back(call.args);
         return effects;
     }

@@ -427,11 +427,11 @@ TEST_F(MeshEffectTest, TheWorldMakesEffectsAndTellsTheirMasters)
 {
     CGameWorld::Create();
     CGameWorld* world = CGameWorld::Get();
-    CMeshEffect* effect = world->CreateMeshEffect(m_master.get(), 10, 3, 1.0f);
+    CMeshEffect* effect = world->CreateAttachedEffect(m_master.get(), 10, 3, 1.0f);
     ASSERT_NE(effect, nullptr);
     EXPECT_EQ(m_master->CountOf(ENTM_EFFECT_ATTACHED), 1);
     EXPECT_EQ(effect->GetKey(), 3);
-    EXPECT_EQ(world->CreateMeshEffect(nullptr, 10, 3, 1.0f), nullptr);
+    EXPECT_EQ(world->CreateAttachedEffect(nullptr, 10, 3, 1.0f), nullptr);
     world->CreateEffectToPosition(14, 1, NiPoint3(0, 0, 0), NiPoint3(10, 0, 0), 1.0f);
     EXPECT_NE(world->CreateEffectWithTarget(10, 1, NiPoint3(0, 0, 0), m_master.get(), 1.0f), nullptr);
     EXPECT_EQ(m_master->CountOf(ENTM_EFFECT_ATTACHED), 2);

@@ -155,7 +155,7 @@ TEST_F(SampleEffectParticlesTest, EffectsOfTheTableShowParticlesThatSpreadAndDie
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        CMeshEffect* effect = CGameWorld::Get()->CreateMeshEffect(m_master.get(), c.effectId, 1, 1.0f);
+        CMeshEffect* effect = CGameWorld::Get()->CreateAttachedEffect(m_master.get(), c.effectId, 1, 1.0f);
         ASSERT_NE(effect, nullptr);
         NiNodePtr root = effect->GetModelRoot();
         ASSERT_NE(root, nullptr);

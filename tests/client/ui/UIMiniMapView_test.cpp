@@ -6,6 +6,7 @@
 #include "client/ui/core/UIDeviceManager.h"
 #include "client/world/GameWorld.h"
 #include "engine/main/NiScreenElementsData.h"
+#include "support/InitialisedSeamlessWorld.h"
 
 #include <cmath>
 #include <vector>
@@ -114,7 +115,7 @@ TEST_F(UIMiniMapViewTest, PicturesKeepTheirWindowsPlacement)
     EXPECT_FLOAT_EQ(quad->GetTranslate().y, placed.y);
     EXPECT_NE(quad->GetProperty(NiProperty::TEXTURING), nullptr);
 
-    CGameWorld::Get()->SetSeamlessWorld(true);
+    InitialisedSeamlessWorld seamless;
     auto* view = FromXml<UIMiniMapView>(
         "<Object class=\"UIMiniMapView\" name=\"map\" x=\"20\" y=\"30\" width=\"148\" height=\"148\" "
         "ownsurface=\"1\" renderedTextureCircle=\"1\"/>");
@@ -127,7 +128,6 @@ TEST_F(UIMiniMapViewTest, PicturesKeepTheirWindowsPlacement)
     EXPECT_FLOAT_EQ(view->GetRenderer().GetQuad()->GetScale(), circleScale);
     EXPECT_FLOAT_EQ(view->GetRenderer().GetQuad()->GetTranslate().x, circlePlaced.x);
     EXPECT_NEAR(circleScale, 1.0f, 1e-6f) << "the window's own zoom, not the box's 74 / width";
-    CGameWorld::Get()->SetSeamlessWorld(false);
 }
 
 TEST_F(UIMiniMapViewTest, ArrowTooltipOnlyWithText)

@@ -50,6 +50,7 @@
 #include "client/util/DataPath.h"
 #include "client/zip/ZipManager.h"
 #include "datagen/UiArchive.h"
+#include "support/InitialisedSeamlessWorld.h"
 #include "support/TempDir.h"
 #include "engine/dx9/NiDX9Renderer.h"
 #include "engine/dx9/NiDX9RendererSDM.h"
@@ -401,9 +402,10 @@ TEST_F(UiControlsRender, ValuesOfEditsGaugesSlidersAndTexts)
 TEST_F(UiControlsRender, GameSlotsViewsAndFramedWindows)
 {
     CGameWorld::Create();
-    CGameWorld::Get()->SetSeamlessWorld(true);
-    CGameWorld::Get()->GetSeamlessWorld()->SetAreaInfo(8, 0.0f, 0.0f);
-    CGameWorld::Get()->GetSeamlessWorld()->SetCurrentSectionMap(0);
+    // The mini-map shows an initialised seamless world only.
+    auto seamless = std::make_unique<InitialisedSeamlessWorld>();
+    seamless->Get()->SetAreaInfo(8, 0.0f, 0.0f);
+    seamless->Get()->SetCurrentSectionMap(0);
     const RenderReferenceImage image = Draw(400, 300, [] {
         UIGameFrame* frame = Open("rendervalues.xml", 0, 0);
         ASSERT_NE(frame, nullptr);
@@ -462,6 +464,7 @@ TEST_F(UiControlsRender, GameSlotsViewsAndFramedWindows)
         Open("mes_yesno.xml", 90, 175);
         PointAt(-100, -100);
     });
+    seamless.reset();
     CGameWorld::Destroy();
     if (image.width == 0)
         GTEST_SKIP() << "no drawing device: " << NiDX9Renderer::GetLastErrorString();

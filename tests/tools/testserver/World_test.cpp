@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <fstream>
 #include <map>
 #include <set>
 #include <string>
@@ -56,6 +57,20 @@ std::vector<uint8_t> WorldTestText(uint16_t id, uint32_t at, const std::string& 
     if (variable)
         WriteLE16(&p[2], static_cast<uint32_t>(p.size()));
     return p;
+}
+
+// The kind ("type") the sample models table gives a model, -1 when it has no row: the client
+// shows an NPC's kind name by it (1 the monsters, 2 the villagers).
+int WorldTestModelKind(uint32_t model)
+{
+    std::ifstream file(KESTRAVA_SOURCE_DIR "/data/xmls/ModelsInfo.xml", std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const size_t row = text.find("<Model typeId=\"" + std::to_string(model) + "\"");
+    if (row == std::string::npos)
+        return -1;
+    const size_t type = text.find(" type=\"", row);
+    const size_t end = text.find('>', row);
+    return type < end ? std::atoi(text.c_str() + type + 7) : -1;
 }
 
 class WorldTest : public testing::Test
@@ -196,6 +211,13 @@ TEST_F(WorldTest, EveryoneComesIntoSightOnTheGround)
             EXPECT_NEAR(m_ground.HeightAt(x, y), z, 0.01f) << "on the ground at " << x << " " << y;
             EXPECT_NEAR(1.0f, std::hypot(ReadLEF32(&p[24]), ReadLEF32(&p[28])), 0.001f) << "a unit direction";
             EXPECT_FLOAT_EQ(0.0f, ReadLEF32(&p[32]));
+            // The elder stands in a villager's model, the monsters in a monster's: the hover and
+            // target windows name each by its model's kind.
+            if (type != 251)
+            {
+                EXPECT_EQ(type == 253 ? 1 : 2, WorldTestModelKind(ReadLE32(&p[84])))
+                    << (type == 253 ? "a monster's model" : "the elder's model");
+            }
             if (type == 251)
             {
                 EXPECT_EQ(1u, ReadLE32(&p[40 + 28])) << "the sample tribe";

@@ -22,9 +22,12 @@ constexpr float kMiniMapTexels = 1280.0f;
 constexpr float kMiniMapBorder = 128.0f;
 constexpr float kMiniMapTexelsPerUnit = 0.2f;
 
+// The mini-map shows only a seamless world the game world reports as initialised.
 CSeamlessWorld3X3Division* MiniMapWorld()
 {
-    return CGameWorld::Exists() ? CGameWorld::Get()->GetSeamlessWorld() : nullptr;
+    if (!CGameWorld::Exists() || !CGameWorld::Get()->IsSeamlessWorldInitialized())
+        return nullptr;
+    return CGameWorld::Get()->GetSeamlessWorld();
 }
 
 NiTexturingProperty* MiniMapTexturing(const std::string& path)

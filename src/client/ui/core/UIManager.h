@@ -270,11 +270,11 @@ public:
     // The alternate cursor (repair, item use on a target) on or off.
     void SetAlternateCursor(bool on)
     {
-        m_bAlternateCursor = on;
+        m_alternateCursor = on ? 1 : 0;
         Record("SetAlternateCursor", on ? 1 : 0);
         SetCursor(on ? 5 : 0);
     }
-    bool GetAlternateCursor() const { return m_bAlternateCursor; }
+    bool GetAlternateCursor() const { return m_alternateCursor != 0; }
 
     // Keyboard messages of the main window; true when the interface has taken the key.
     bool OnKeyDown(WPARAM wParam, LPARAM lParam);
@@ -554,7 +554,7 @@ private:
     int32_t m_width = 800;
     int32_t m_height = 600;
     bool m_bShowCursor = false;
-    bool m_bAlternateCursor = false;
+    int32_t m_alternateCursor = 0; // the repair mode: cursor state 0 shows as state 5
     uint32_t m_playerInfoRefreshCount = 0;
     UIControl* m_pFocusEdit = nullptr;
     // Open windows by uiid, with their visibility.

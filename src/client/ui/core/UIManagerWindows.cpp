@@ -290,7 +290,7 @@ void UIManager::CloseMenusOnClick(UIWindow* target, bool leftPressed, bool right
 void UIManager::RouteMouse(UIWindow* target, int x, int y, int wheel, int left, int right)
 {
     const bool usingSlotItem = CGameInfo::Exists() && CGameInfo::Get()->IsUsingSlotItem();
-    SetCursor(usingSlotItem ? 7 : (m_bAlternateCursor ? 5 : 6));
+    SetCursor(usingSlotItem ? 7 : (m_alternateCursor ? 5 : 6));
     int cx = x;
     int cy = y;
     target->ScreenToClient(cx, cy);
@@ -526,7 +526,7 @@ void UIManager::ProcessChatEnter()
 
 void UIManager::SetCursor(int state)
 {
-    if (m_bAlternateCursor && state == 0)
+    if (m_alternateCursor && state == 0)
         state = 5;
     if (state == m_cursorState)
         return;

@@ -10,7 +10,10 @@
 #include "engine/main/NiTexturingProperty.h"
 
 #include <cmath>
+#include "support/InitialisedSeamlessWorld.h"
 #include "support/PlacedCharacter.h"
+
+#include <memory>
 
 class MiniMapTest : public UiWindowFixture
 {
@@ -22,6 +25,7 @@ protected:
     }
     void TearDown() override
     {
+        m_seamless.reset();
         CGameWorld::Destroy();
         UiWindowFixture::TearDown();
     }
@@ -32,16 +36,18 @@ protected:
         return new NiScreenElements(data);
     }
     static NiPoint2 Uv(NiScreenElements* quad, int i) { return quad->GetScreenElementsData()->GetTextureSet(0)[i]; }
-    // A seamless world of 8 section maps to a row with its corner at the origin; the player
-    // stands on section map `section`.
-    static CSeamlessWorld3X3Division* World(int32_t section)
+    // An initialised seamless world of 8 section maps to a row with its corner at the origin;
+    // the player stands on section map `section`.
+    CSeamlessWorld3X3Division* World(int32_t section)
     {
-        CGameWorld::Get()->SetSeamlessWorld(true);
-        CSeamlessWorld3X3Division* world = CGameWorld::Get()->GetSeamlessWorld();
+        if (!m_seamless)
+            m_seamless = std::make_unique<InitialisedSeamlessWorld>();
+        CSeamlessWorld3X3Division* world = m_seamless->Get();
         world->SetAreaInfo(8, 0.0f, 0.0f);
         world->SetCurrentSectionMap(section);
         return world;
     }
+    std::unique_ptr<InitialisedSeamlessWorld> m_seamless;
 };
 
 TEST(SeamlessWorldBlocks, BlocksOfTwoByTwoSectionMaps)
@@ -151,16 +157,28 @@ TEST_F(MiniMapTest, PictureChangesWithTheBlockAndNotWithoutTheWorld)
     smallMap.Create(small);
     smallMap.Update(true);
 
-    // Without the seamless world: enabled, nothing else.
+    // Without the seamless world, and with one the game world does not report as initialised
+    // (its blocks known, its maps never loaded): enabled, nothing else.
     CGameWorld::Get()->SetSeamlessWorld(false);
-    NiPointer<NiScreenElements> plain = Quad(MiniMap::CIRCLE_VERTICES);
-    const NiPoint2 before = Uv(plain, 0);
-    MiniMap none;
-    none.Create(plain);
-    none.Update(true);
-    EXPECT_TRUE(none.IsEnabled());
-    EXPECT_EQ(none.GetQuad(), nullptr);
-    EXPECT_EQ(Uv(plain, 0).x, before.x);
+    for (bool uninitialised : {false, true})
+    {
+        if (uninitialised)
+        {
+            CGameWorld::Get()->SetSeamlessWorld(true);
+            CGameWorld::Get()->GetSeamlessWorld()->SetAreaInfo(8, 0.0f, 0.0f);
+            CGameWorld::Get()->GetSeamlessWorld()->SetCurrentSectionMap(2);
+        }
+        NiPointer<NiScreenElements> plain = Quad(MiniMap::CIRCLE_VERTICES);
+        const NiPoint2 before = Uv(plain, 0);
+        MiniMap none;
+        none.Create(plain);
+        none.Update(true);
+        EXPECT_TRUE(none.IsEnabled()) << uninitialised;
+        EXPECT_EQ(none.GetQuad(), nullptr) << uninitialised;
+        EXPECT_EQ(none.GetMapBlock(), -1) << uninitialised;
+        EXPECT_EQ(Uv(plain, 0).x, before.x) << uninitialised;
+    }
+    CGameWorld::Get()->SetSeamlessWorld(false);
     EXPECT_TRUE(reports.empty());
 }
 
