@@ -229,14 +229,14 @@ set(KESTRAVA_TEST_MAX_SHARDS 8 CACHE STRING "CTest entries of one test executabl
 set(KESTRAVA_TEST_PROCESSORS_E2E 1 CACHE STRING "Cores an end-to-end CTest entry keeps busy")
 # CTest starts the entries of the highest COST first. A build that has not run its tests yet has
 # no timings of its own (CTest keeps them in Testing/Temporary/CTestCostData.txt), so an entry's
-# cost is its expected seconds: the suite's seconds below where it is a long one (measured alone
-# on two cores), else its cases times the milliseconds a case of its label takes. With the longest
+# cost is its expected seconds: the suite's seconds below where it is a long one (measured in a
+# run of -j2 on two cores), else its cases times the milliseconds a case of its label takes. With the longest
 # entries first a run of -j2 does not end on one long entry beside an idle core.
 set(KESTRAVA_TEST_CASE_MS_UNIT 20)
 set(KESTRAVA_TEST_CASE_MS_RENDER 1000)
 set(KESTRAVA_TEST_CASE_MS_E2E 2000)
 set(KESTRAVA_TEST_SUITE_SECONDS
-    "HostileServer=220,KestravaProgram=110,PlayE2eTest=86,SampleWorldPlay=58,SceneInSightProgram=21")
+    "HostileServer=180,PlayE2eTest=90,KestravaProgram=60,SampleWorldPlay=57,SceneInSightProgram=35")
 function(kestrava_test_suites exe)
   cmake_parse_arguments(A "" "LABELS" "" ${ARGN})
   string(TOUPPER "${A_LABELS}" label)
