@@ -9,10 +9,22 @@
 # process-wide state that the suites do not all put back). A failing entry's output names its
 # failing cases.
 #   -D EXE=<path> -D NAME=<exe name> -D LABELS=<label> -D WORKDIR=<dir> -D OUT=<file>
+# An entry's COST is the seconds it is expected to take: a suite named in SUITE_SECONDS
+# ("Suite=seconds,...") takes those, any other suite CASE_MS milliseconds a case.
 #   -D SUPPRESSIONS=<file> -D SHARD_CASES=<n> -D MAX_SHARDS=<n> [-D PROCESSORS=<cores an entry keeps busy>]
+#   [-D CASE_MS=<ms a case>] [-D SUITE_SECONDS=<Suite=seconds,...>]
 if(NOT PROCESSORS)
   set(PROCESSORS 1)
 endif()
+if(NOT CASE_MS)
+  set(CASE_MS 50)
+endif()
+string(REPLACE "," ";" suite_seconds "${SUITE_SECONDS}")
+foreach(pair IN LISTS suite_seconds)
+  if(pair MATCHES "^([^=]+)=([0-9]+)$")
+    set(seconds_${CMAKE_MATCH_1} ${CMAKE_MATCH_2})
+  endif()
+endforeach()
 set(ENV{KESTRAVA_HEADLESS} 1)
 set(ENV{SDL_VIDEODRIVER} offscreen)
 execute_process(COMMAND ${EXE} --gtest_list_tests
@@ -42,10 +54,17 @@ endforeach()
 if(NOT suites)
   message(FATAL_ERROR "${EXE} lists no test suites")
 endif()
+foreach(suite IN LISTS suites)
+  if(DEFINED seconds_${suite})
+    set(cost_${suite} ${seconds_${suite}})
+  else()
+    math(EXPR cost_${suite} "(${cases_${suite}} * ${CASE_MS} + 999) / 1000")
+  endif()
+endforeach()
 
 set(script "# Made by GTestSuites.cmake from ${EXE} --gtest_list_tests: ${cases} cases\n")
 macro(add_entry test filter cost)
-  # CTest starts the entries with the highest cost first: the largest runs.
+  # CTest starts the entries with the highest cost first: the longest runs.
   string(APPEND script
     "add_test([=[${test}]=] [==[${EXE}]==] [=[--gtest_filter=${filter}]=] --gtest_color=no)\n"
     "set_tests_properties([=[${test}]=] PROPERTIES LABELS ${LABELS} TIMEOUT 600 COST ${cost} PROCESSORS ${PROCESSORS}"
@@ -56,7 +75,7 @@ endmacro()
 if(SHARD_CASES EQUAL 0)
   # Each suite alone: <exe>.<Suite>.
   foreach(suite IN LISTS suites)
-    add_entry("${NAME}.${suite}" "${suite}.*" ${cases_${suite}})
+    add_entry("${NAME}.${suite}" "${suite}.*" ${cost_${suite}})
   endforeach()
   file(WRITE ${OUT}.new "${script}")
   file(COPY_FILE ${OUT}.new ${OUT} ONLY_IF_DIFFERENT)
@@ -75,7 +94,7 @@ endif()
 set(index 1)
 set(done 0)
 set(filter "")
-set(run_cases 0)
+set(run_cost 0)
 list(LENGTH suites count)
 set(position 0)
 foreach(suite IN LISTS suites)
@@ -85,13 +104,13 @@ foreach(suite IN LISTS suites)
   endif()
   string(APPEND filter "${suite}.*")
   math(EXPR done "${done} + ${cases_${suite}}")
-  math(EXPR run_cases "${run_cases} + ${cases_${suite}}")
+  math(EXPR run_cost "${run_cost} + ${cost_${suite}}")
   math(EXPR share "${cases} * ${index} / ${shards}")
   if((done GREATER_EQUAL share AND index LESS shards) OR position EQUAL count)
-    add_entry("${NAME}.${index}of${shards}" "${filter}" ${run_cases})
+    add_entry("${NAME}.${index}of${shards}" "${filter}" ${run_cost})
     math(EXPR index "${index} + 1")
     set(filter "")
-    set(run_cases 0)
+    set(run_cost 0)
   endif()
 endforeach()
 math(EXPR made "${index} - 1")

@@ -220,10 +220,23 @@ set(KESTRAVA_TEST_SHARD_CASES_UNIT 150 CACHE STRING "Unit test cases per CTest e
 set(KESTRAVA_TEST_SHARD_CASES_RENDER 0 CACHE STRING "Render test cases per CTest entry (0: one suite)")
 set(KESTRAVA_TEST_SHARD_CASES_E2E 0 CACHE STRING "End-to-end test cases per CTest entry (0: one suite)")
 set(KESTRAVA_TEST_MAX_SHARDS 8 CACHE STRING "CTest entries of one test executable at most")
-# The cores an entry keeps busy, which CTest counts against -j: an end-to-end entry runs the
-# program (its loader and sound threads among them) beside a test server, and its frame-time
-# bounds mean something only when it has them.
-set(KESTRAVA_TEST_PROCESSORS_E2E 2 CACHE STRING "Cores an end-to-end CTest entry keeps busy")
+# The cores an entry keeps busy, which CTest counts against -j. An end-to-end entry runs the
+# program (its loader and sound threads among them) beside a test server: measured alone on two
+# cores, each suite keeps 1.05-1.3 cores busy (user and system time over wall time), so two of
+# them, or one beside a unit run, share a two-core machine without waiting on each other; the
+# frame-time bounds they judge are thread times or hold only while the machine's load allows
+# (support/MachineLoad.h).
+set(KESTRAVA_TEST_PROCESSORS_E2E 1 CACHE STRING "Cores an end-to-end CTest entry keeps busy")
+# CTest starts the entries of the highest COST first. A build that has not run its tests yet has
+# no timings of its own (CTest keeps them in Testing/Temporary/CTestCostData.txt), so an entry's
+# cost is its expected seconds: the suite's seconds below where it is a long one (measured in a
+# run of -j2 on two cores), else its cases times the milliseconds a case of its label takes. With the longest
+# entries first a run of -j2 does not end on one long entry beside an idle core.
+set(KESTRAVA_TEST_CASE_MS_UNIT 20)
+set(KESTRAVA_TEST_CASE_MS_RENDER 1000)
+set(KESTRAVA_TEST_CASE_MS_E2E 2000)
+set(KESTRAVA_TEST_SUITE_SECONDS
+    "HostileServer=180,PlayE2eTest=90,KestravaProgram=60,SampleWorldPlay=57,SceneInSightProgram=35")
 function(kestrava_test_suites exe)
   cmake_parse_arguments(A "" "LABELS" "" ${ARGN})
   string(TOUPPER "${A_LABELS}" label)
@@ -234,6 +247,10 @@ function(kestrava_test_suites exe)
   set(processors ${KESTRAVA_TEST_PROCESSORS_${label}})
   if(processors STREQUAL "")
     set(processors 1)
+  endif()
+  set(case_ms ${KESTRAVA_TEST_CASE_MS_${label}})
+  if(case_ms STREQUAL "")
+    set(case_ms ${KESTRAVA_TEST_CASE_MS_UNIT})
   endif()
   set(list_file ${CMAKE_CURRENT_BINARY_DIR}/${exe}_suites.cmake)
   add_custom_command(TARGET ${exe} POST_BUILD
@@ -247,6 +264,8 @@ function(kestrava_test_suites exe)
       -D SHARD_CASES=${shard_cases}
       -D MAX_SHARDS=${KESTRAVA_TEST_MAX_SHARDS}
       -D PROCESSORS=${processors}
+      -D CASE_MS=${case_ms}
+      -D SUITE_SECONDS=${KESTRAVA_TEST_SUITE_SECONDS}
       -P ${PROJECT_SOURCE_DIR}/cmake/GTestSuites.cmake
     BYPRODUCTS ${list_file}
     VERBATIM)

@@ -445,6 +445,14 @@ SSystemValues HostilePlayerOptions()
             0.75f, true, false, true, false, true, false, true, true, false, true,  false, true, false};
 }
 
+// The videos (the logo and the opening before the first login, the prologue on the first entry
+// into the game) play in real time and are no part of what the runs look at: the copy of the data
+// goes without them (a video that is not there ends at once).
+void HostileWithoutVideos(const TempDir& dir)
+{
+    std::filesystem::remove_all(dir.Path() / "data" / "bink");
+}
+
 // Runs the program against the server of the run, in the folder (its data copied there),
 // with the frame hook, the log capture and the box hook set and a watchdog for a hung frame;
 // the program's exit code.
@@ -502,6 +510,7 @@ TEST(HostileServer, AMinuteOfItLeavesTheProgramRunningReportingAndItsFilesIntact
     TempDir dir;
     std::filesystem::copy(std::filesystem::path(KESTRAVA_BINARY_DIR) / "src" / "data", dir.Path() / "data",
                           std::filesystem::copy_options::recursive);
+    HostileWithoutVideos(dir);
     setenv("XDG_CONFIG_HOME", (dir.Path() / "config").c_str(), 1);
     // The player's options, set apart from every default.
     std::filesystem::create_directories(dir.Path() / "user" / "character");
@@ -616,6 +625,7 @@ TEST(HostileServer, LongTextsANameChangeAndFloodsKeepTheFramesTheQuickSlotsAndTh
     TempDir dir;
     std::filesystem::copy(std::filesystem::path(KESTRAVA_BINARY_DIR) / "src" / "data", dir.Path() / "data",
                           std::filesystem::copy_options::recursive);
+    HostileWithoutVideos(dir);
     setenv("XDG_CONFIG_HOME", (dir.Path() / "config").c_str(), 1);
     // The character's quick slots from an earlier session: skills and an item on two bars.
     std::filesystem::create_directories(dir.Path() / "user" / "character");

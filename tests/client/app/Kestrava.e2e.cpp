@@ -112,6 +112,11 @@ protected:
         // With the sample data set the build puts beside it.
         std::filesystem::copy(std::string(KESTRAVA_BINARY_DIR) + "/src/data", m_dir.Path() / "data",
                               std::filesystem::copy_options::recursive);
+        // Without the videos: a start would play them in real time (the logo and the opening
+        // before the login, the prologue on the first entry into the game: 3 s of each start and
+        // most of a short one), and none of these cases looks at them (IntroVideo and the plays
+        // do). A video that is not there ends at once.
+        std::filesystem::remove_all(m_dir.Path() / "data" / "bink");
     }
     TempDir m_dir;
     std::string m_program;

@@ -159,6 +159,9 @@ TEST(SampleWorldPlay, CharactersAndMonstersInSightRaiseNoAssertionReport)
     const std::filesystem::path cwd = std::filesystem::current_path();
     std::filesystem::copy(std::filesystem::path(KESTRAVA_BINARY_DIR) / "src" / "data", dir.Path() / "data",
                           std::filesystem::copy_options::recursive);
+    // Without the videos, which the first login and the first entry into the game would play in
+    // real time first: a video that is not there ends at once.
+    std::filesystem::remove_all(dir.Path() / "data" / "bink");
     setenv("XDG_CONFIG_HOME", (dir.Path() / "config").c_str(), 1);
 
     SSamplePlay run;

@@ -73,6 +73,21 @@ void EntityLoaderDrain(CEntityThreadLoader& loader, SEntityLoaderLog& log, size_
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
 }
+// Frames until a request is loading, as the world runs them: a thread that finds no request
+// (the one the first request starts, or one that looked while a frame held the semaphore) ends at
+// once, and only a later frame starts it again. A minute only as the limit of a stuck run.
+bool EntityLoaderFramesUntilLoading(CEntityThreadLoader& loader, SEntityLoaderLog& log)
+{
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (log.loading.load() == 0)
+    {
+        if (std::chrono::steady_clock::now() > giveUp)
+            return false;
+        loader.ProcessRequestQueue();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
 } // namespace
 
 TEST(EntityThreadLoaderTest, AFirstRequestsThreadEndsAtOnceAndTheApplyingFrameRestartsIt)
@@ -109,9 +124,7 @@ TEST(EntityThreadLoaderTest, ServesLowerTypesFirstThenLowerPrioritiesInArrivalOr
     CEntityOrderRequest sameB(&log, "same b", 0);
     CEntityThreadLoader loader;
     loader.RequestLoad(&first, 10);
-    loader.ProcessRequestQueue();
-    while (log.loading.load() == 0)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(EntityLoaderFramesUntilLoading(loader, log)) << "\"first\" never began to load";
     // The thread holds "first"; the rest is applied while it runs and served by it.
     const HANDLE running = loader.GetThreadHandle();
     loader.RequestLoad(&partOld, 5);
@@ -152,9 +165,7 @@ TEST(EntityThreadLoaderTest, ABusySemaphoreSkipsTheFrameAndQuitWaitsForTheRunnin
 
     log.gate = false;
     loader.RequestLoad(&b, 2);
-    loader.ProcessRequestQueue();
-    while (log.loading.load() == 0)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(EntityLoaderFramesUntilLoading(loader, log)) << "\"a\" never began to load";
     loader.RequestLoad(&c, 3);
     // Quit while "a" loads: the queued requests are dropped, the running one finishes first.
     std::thread opener([&log] {
