@@ -301,6 +301,9 @@ class Hand:
         # Held for frames, but never as long as the X server's key repeat delay (660 ms): a key
         # held that long types itself again (a second Enter closes the chat line it opened).
         self.hold = min(0.25 * slow, 0.45)
+        # A button has no repeat: a click is held longer, so that a loaded program's frame, which
+        # reads the buttons once, does not begin after the press and end after the release.
+        self.click_hold = 0.45
         self.gap = 0.15 * slow
 
     def xdotool(self, *args):
@@ -312,7 +315,7 @@ class Hand:
         self.xdotool("mousemove", str(at[0]), str(at[1]))
         time.sleep(self.gap)
         self.xdotool("mousedown", str(button))
-        time.sleep(self.hold if hold is None else hold)
+        time.sleep(self.click_hold if hold is None else hold)
         self.xdotool("mouseup", str(button))
         time.sleep(self.gap)
 
@@ -573,6 +576,20 @@ class Play:
                                                           os.path.join(self.out, name + ".png")))
         log("step %s (%.2f %% of the pixels differ)" % (name, 100 * last[0]))
 
+    def click_until_received(self, at, packet_id, what, tries=3):
+        """Clicks a button that sends a packet, and clicks it again while the server has not heard
+        it for a good while (a loaded program's frame can miss a click)."""
+        for attempt in range(tries):
+            self.hand.click(at)
+            last = attempt == tries - 1
+            try:
+                self.wait_received(what, packet_id, 60 if last else 10)
+                return
+            except PlayFailed:
+                if last:
+                    raise
+                log("%s: not heard yet, clicked again" % what)
+
     def press_until_sent(self, key, ids, what, tries=6, before_each=None):
         """Presses a key, and again while the server has not heard what it does: out of reach, or
         in a frame that lasted longer than the press, a press does nothing."""
@@ -766,13 +783,18 @@ class Play:
             if distance < within:
                 return
             held = min(2.5, max(0.1, (distance - within / 2) / rate))
-            try:
-                end = self.walk("the walk towards (%.0f, %.0f)" % place, held)
-            except PlayFailed:
-                # A press shorter than a loaded machine's frame can be missed whole by the
-                # program's poll of the keys: a person presses again, longer.
-                held = max(held, 0.3)
-                end = self.walk("the walk towards (%.0f, %.0f), pressed again" % place, held)
+            end = None
+            for again in range(3):
+                try:
+                    end = self.walk("the walk towards (%.0f, %.0f)%s" % (place + (", pressed again" if again else "",)),
+                                    held, seconds=10 if again == 2 else 5)
+                    break
+                except PlayFailed:
+                    # A press shorter than a loaded machine's frame can be missed whole by the
+                    # program's poll of the keys: a person presses again, longer.
+                    if again == 2:
+                        raise
+                    held = max(2 * held, 0.3)
             moved = math.hypot(end[0] - here[0], end[1] - here[1])
             if moved > 1:
                 rate = moved / held
@@ -902,7 +924,7 @@ class Play:
             # A left click only chooses him; the right one talks to him. The program reads the
             # buttons once a frame, and a press that no frame read did nothing: a person whose
             # click did nothing presses longer.
-            self.hand.click(at, button=3, hold=self.hand.hold * (1 + attempt))
+            self.hand.click(at, button=3, hold=self.hand.click_hold * (1 + attempt))
             last = attempt == tries - 1
             try:
                 self.wait_received("the elder clicked to talk to him", 351, 10 if last else 3)
@@ -940,7 +962,7 @@ class Play:
         self.wait_for("the elder turned back", lambda: self.elder_figure("12_elder_back")[2] >= 0.9 * wide, 5)
         log("step 12_elder_back: the talk over, the elder faces south again")
 
-    def walk(self, what, held, key="w"):
+    def walk(self, what, held, key="w", seconds=10):
         """Walks forward (or with another key: "q" to the left, "e" to the right) for a while and
         waits until the server has heard the stop; the place stopped at (x, y, facing x, facing
         y)."""
@@ -952,7 +974,7 @@ class Play:
         def stopped():
             ids = [p for p in self.received_ids() if p in (151, 153)]
             return len(self.stops()) > count and ids[-1] == 153
-        self.wait_for(what + " (a stop at the server)", stopped, 10)
+        self.wait_for(what + " (a stop at the server)", stopped, seconds)
         return self.stops()[-1]
 
     def click_heard(self):
@@ -1046,37 +1068,33 @@ class Play:
         """The windows' light grey panel (the ground is yellow or purple, the sky pink)."""
         return 150 < r < 210 and abs(r - g) < 8 and 0 <= b - r < 24
 
-    def open_bag(self, tries=3):
-        """Opens the bag (i), and presses again while it does not show (its panel covers most of
-        its part of the screen; closed, only the window beside it does): on a loaded machine a
-        press released before the next frame read the keys is not seen."""
-        area = INVENTORY[2] * INVENTORY[3]
+    def toggle_until(self, key, wanted, what, tries=3):
+        """Presses a key that opens or closes a window until the screen shows what is wanted, and
+        again while it does not: on a loaded machine a press released before the next frame read
+        the keys is not seen, and the screen shows a press's effect seconds late. What is wanted
+        must still show a moment later (a late frame's answer to a second press undoes it)."""
         for attempt in range(tries):
-            self.hand.key("i")
-            try:
-                self.wait_for("the bag open", lambda: self.screen.find(INVENTORY, self.panel_pixel)[0] > 0.6 * area,
-                              3 if attempt < tries - 1 else 10)
-                time.sleep(0.3 * self.slow)
-                return
-            except PlayFailed:
-                if attempt == tries - 1:
-                    raise
-                log("the bag not open yet: pressed again")
-
-    def close_window(self, key, region, what, tries=3):
-        """Closes a window with its key, and presses again while the window's part of the screen
-        looks as it did open."""
-        shown = self.screen.crop(region)
-        for attempt in range(tries):
+            self.alive()
             self.hand.key(key)
-            try:
-                self.wait_for(what + " closed", lambda: Screen.difference(self.screen.crop(region), shown, 40) > 0.2,
-                              3 if attempt < tries - 1 else 10)
+            deadline = time.time() + 6 * self.slow
+            while time.time() < deadline and not wanted():
+                time.sleep(0.2)
+            time.sleep(1.0 * self.slow)
+            if wanted():
                 return
-            except PlayFailed:
-                if attempt == tries - 1:
-                    raise
-                log("%s still shown: pressed again" % what)
+            log("%s: not yet, pressed again" % what)
+        raise PlayFailed("%s: not after %d presses" % (what, tries))
+
+    def open_bag(self):
+        """Opens the bag (i): its panel is half of its part of the screen, a tenth with the bag
+        closed, where the window beside it reaches in."""
+        area = INVENTORY[2] * INVENTORY[3]
+        self.toggle_until("i", lambda: self.screen.find(INVENTORY, self.panel_pixel)[0] > 0.3 * area, "the bag open")
+
+    def close_window(self, key, region, what):
+        """Closes a window with its key: its part of the screen no longer looks as it did open."""
+        shown = self.screen.crop(region)
+        self.toggle_until(key, lambda: Screen.difference(self.screen.crop(region), shown, 40) > 0.2, what + " closed")
 
     def drag_until_shown(self, start, slot, tries=3):
         """Drags onto a quick slot and, as a person does when the slot stayed empty (on a loaded
@@ -1154,7 +1172,7 @@ class Play:
             self.hand.xdotool("mousemove", str(body[0][0]), str(body[0][1]))
             time.sleep(1.0 * self.slow)
             before = self.screen.crop(WORLD_VIEW)
-            self.hand.click(body[0], hold=self.hand.hold * (1 + attempt))
+            self.hand.click(body[0], hold=self.hand.click_hold * (1 + attempt))
             last = attempt == tries - 1
             try:
                 self.wait_received("the corpse clicked for its loot", 701, 10 if last else 3)
@@ -1211,10 +1229,17 @@ class Play:
                 self.face(place)
                 continue
             before = self.stops()[-1]
-            held = max(0.05, abs(off) / self.strafe_rate)
-            end = self.walk("a step aside, the way faced passing %.1f to the %s of (%.0f, %.0f)" %
-                            ((abs(off), "right" if off > 0 else "left") + tuple(place)), held,
-                            key="q" if off > 0 else "e")
+            # At least about a frame long (the turns' taps have learned how long that is).
+            held = max(self.tap, abs(off) / self.strafe_rate)
+            try:
+                end = self.walk("a step aside, the way faced passing %.1f to the %s of (%.0f, %.0f)" %
+                                ((abs(off), "right" if off > 0 else "left") + tuple(place)), held,
+                                key="q" if off > 0 else "e", seconds=4)
+            except PlayFailed:
+                # No frame read the press: a person presses again, longer.
+                self.tap = min(0.6 * self.slow, 1.5 * self.tap)
+                log("the step aside: no stop heard, stepped again")
+                continue
             moved = math.hypot(end[0] - before[0], end[1] - before[1])
             if moved > 0.5 and held > 0.1:
                 self.strafe_rate = 0.5 * (self.strafe_rate + moved / held)
@@ -1279,7 +1304,7 @@ class Play:
             self.hand.xdotool("mousemove", str(ground[0]), str(ground[1]))
             time.sleep(1.0 * self.slow)
             before = self.screen.crop(TARGET_WINDOW)
-            self.hand.click(ground, hold=self.hand.hold * (1 + attempt))
+            self.hand.click(ground, hold=self.hand.click_hold * (1 + attempt))
             try:
                 self.wait_for("the target window closed", lambda: Screen.difference(
                     self.screen.crop(TARGET_WINDOW), before, 40) > 0.2, 5)
@@ -1391,8 +1416,7 @@ class Play:
         self.hand.type("pw1234")
         self.step("02_typed")
 
-        self.hand.click(LOGIN_OK)
-        self.wait_received("the login", 53)
+        self.click_until_received(LOGIN_OK, 53, "the login")
         self.step("03_character_select")
 
         self.hand.click(MAKE_CHARACTER)
@@ -1404,14 +1428,12 @@ class Play:
         self.hand.type("Xplayer")
         self.step("05_name")
 
-        self.hand.click(CREATE_MAKE)
-        self.wait_received("the creation", 56)
+        self.click_until_received(CREATE_MAKE, 56, "the creation")
         self.step("06_created")
 
         self.hand.click(FIRST_SLOT)
         time.sleep(0.3 * self.slow)
-        self.hand.click(START_GAME)
-        self.wait_received("the game start", 60)
+        self.click_until_received(START_GAME, 60, "the game start")
         # A new character's first start plays the prologue: a key skips it too.
         self.skip_video("06_prologue", "the prologue video")
         self.wait_received("the client ready in the zone", 102, 120)
