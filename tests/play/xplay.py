@@ -492,6 +492,9 @@ class Play:
         self.turn_rate = None
         self.recent_turns = []
         self.tap = 0.1
+        # The same for the steps aside: how long a press of one frame is, how far the last went.
+        self.step_tap = 0.1
+        self.recent_steps = []
         # Whether the elder is the chosen target (since the talk to him).
         self.elder_chosen = False
         # How far a step aside carries the player in a second (learned as go_to learns the walk's).
@@ -1222,6 +1225,10 @@ class Play:
             error, distance = self.error_to(place)
             off = distance * math.sin(error)
             allowed = beside if beside is not None else distance * math.sin(tolerance)
+            # As fine as the steps aside let it: a frame that reads the key carries the player
+            # its speed times 0.1 s (1.8 units) on a loaded machine.
+            if self.recent_steps:
+                allowed = max(allowed, 0.55 * min(self.recent_steps))
             if abs(off) < allowed:
                 return error
             if abs(error) > math.radians(20):
@@ -1229,18 +1236,23 @@ class Play:
                 self.face(place)
                 continue
             before = self.stops()[-1]
-            # At least about a frame long (the turns' taps have learned how long that is).
-            held = max(self.tap, abs(off) / self.strafe_rate)
+            # At least about a frame long.
+            held = max(self.step_tap, abs(off) / self.strafe_rate)
             try:
                 end = self.walk("a step aside, the way faced passing %.1f to the %s of (%.0f, %.0f)" %
                                 ((abs(off), "right" if off > 0 else "left") + tuple(place)), held,
                                 key="q" if off > 0 else "e", seconds=4)
             except PlayFailed:
                 # No frame read the press: a person presses again, longer.
-                self.tap = min(0.6 * self.slow, 1.5 * self.tap)
+                self.step_tap = min(0.6 * self.slow, 1.5 * self.step_tap)
                 log("the step aside: no stop heard, stepped again")
                 continue
             moved = math.hypot(end[0] - before[0], end[1] - before[1])
+            if moved > 0.2:
+                # A short step that carried the player far was read by more than one frame.
+                if held <= self.step_tap and self.recent_steps and moved > 1.5 * min(self.recent_steps):
+                    self.step_tap = max(0.03, 0.75 * self.step_tap)
+                self.recent_steps = (self.recent_steps + [moved])[-6:]
             if moved > 0.5 and held > 0.1:
                 self.strafe_rate = 0.5 * (self.strafe_rate + moved / held)
         raise PlayFailed("the player could not be lined up with (%.0f, %.0f): the way it faces passes %.1f from it" %
