@@ -9,8 +9,8 @@ compared at half size with a tolerance; KESTRAVA_UPDATE_PLAY=1 writes them), wai
 matches or the step's time runs out. At the end the client must have exited by itself with 0, and
 the server's record must hold the packets the steps make.
 
-  xplay.py --build BUILD_DIR [--source SOURCE_DIR] [--out DIR] [--slow FACTOR] [--soak SECONDS] [--elder]
-            [--elder-only]
+  xplay.py --build BUILD_DIR [--source SOURCE_DIR] [--out DIR] [--slow FACTOR] [--soak SECONDS]
+            [--elder-only] [--no-elder] [--statue] [--no-light-steps]
 
 Exits 0 when the play passed, 1 when it failed, 77 when the build has no program to play or the
 machine has no X server (the test is then skipped).
@@ -111,8 +111,12 @@ class PlayFailed(Exception):
     pass
 
 
+STARTED = time.monotonic()
+
+
 def log(text):
-    print("xplay: " + text, flush=True)
+    """A line of the play's log, after the seconds since the play started."""
+    print("xplay: %6.1f %s" % (time.monotonic() - STARTED, text), flush=True)
 
 
 class Display:
@@ -297,6 +301,9 @@ class Hand:
         # Held for frames, but never as long as the X server's key repeat delay (660 ms): a key
         # held that long types itself again (a second Enter closes the chat line it opened).
         self.hold = min(0.25 * slow, 0.45)
+        # A button has no repeat: a click is held longer, so that a loaded program's frame, which
+        # reads the buttons once, does not begin after the press and end after the release.
+        self.click_hold = 0.45
         self.gap = 0.15 * slow
 
     def xdotool(self, *args):
@@ -308,7 +315,7 @@ class Hand:
         self.xdotool("mousemove", str(at[0]), str(at[1]))
         time.sleep(self.gap)
         self.xdotool("mousedown", str(button))
-        time.sleep(self.hold if hold is None else hold)
+        time.sleep(self.click_hold if hold is None else hold)
         self.xdotool("mouseup", str(button))
         time.sleep(self.gap)
 
@@ -480,6 +487,19 @@ class Play:
         self.screen = Screen(self.display, os.path.join(args.source, "tests", "data", "xplay"), self.out,
                              os.environ.get("KESTRAVA_UPDATE_PLAY", ""))
         self.hand = Hand(self.display, self.slow)
+        # What the turns have taught (aim_at): how far "d" turns the player in a second, the
+        # turns of the last presses, and the longest gap between a turn's reports.
+        self.turn_rate = None
+        self.recent_turns = []
+        self.tap = 0.1
+        # The same for the steps aside: how long a press of one frame is, how far the last went.
+        self.step_tap = 0.1
+        self.recent_steps = []
+        # Whether the elder is the chosen target (since the talk to him).
+        self.elder_chosen = False
+        # How far a step aside carries the player in a second (learned as go_to learns the walk's).
+        self.strafe_rate = WALK_SPEED
+        self.report_gap = 0.4
         self.received = os.path.join(workdir, "received.txt")
         self.server, port, self.server_log = start_server(args.build, args.source, workdir, self.received)
         self.folder = os.path.join(workdir, "program")
@@ -558,6 +578,20 @@ class Play:
                              "%%); the picture is %s" % (name, 100 * last[0], 100 * share,
                                                           os.path.join(self.out, name + ".png")))
         log("step %s (%.2f %% of the pixels differ)" % (name, 100 * last[0]))
+
+    def click_until_received(self, at, packet_id, what, tries=3):
+        """Clicks a button that sends a packet, and clicks it again while the server has not heard
+        it for a good while (a loaded program's frame can miss a click)."""
+        for attempt in range(tries):
+            self.hand.click(at)
+            last = attempt == tries - 1
+            try:
+                self.wait_received(what, packet_id, 60 if last else 10)
+                return
+            except PlayFailed:
+                if last:
+                    raise
+                log("%s: not heard yet, clicked again" % what)
 
     def press_until_sent(self, key, ids, what, tries=6, before_each=None):
         """Presses a key, and again while the server has not heard what it does: out of reach, or
@@ -646,36 +680,94 @@ class Play:
                     return tuple(float(v) for v in line.rsplit("at ", 1)[1].split())
         raise PlayFailed("the test world did not say where the elder stands")
 
+    def error_to(self, target):
+        """How far the player's facing (as the server last heard it) is from the way to a target,
+        in radians (positive: the target is to its left), and how far the target is."""
+        here = self.stops()[-1]
+        facing = self.facing()[0]
+        error = math.atan2(target[1] - here[1], target[0] - here[0]) - math.atan2(facing[1], facing[0])
+        return math.atan2(math.sin(error), math.cos(error)), math.hypot(target[0] - here[0], target[1] - here[1])
+
+    def turn_heard(self, reports):
+        """Waits until the server has heard the end of a turn: while the player turns, the program
+        reports the facing every 0.2 s of its clock, and the last report follows the turn's end
+        within that time. On a loaded machine the clock advances at most 0.1 s a frame, so that
+        time is two frames or more: the facing counts once no report has come for a while longer
+        than the gaps seen between a turn's reports. False when no report came at all."""
+        deadline = time.time() + max(1.0 * self.slow, 3 * self.report_gap)
+        count = self.facing()[1]
+        while count <= reports:
+            if time.time() > deadline:
+                return False
+            time.sleep(0.05)
+            count = self.facing()[1]
+        last = time.time()
+        while time.time() - last < max(0.6 * self.slow, 2.5 * self.report_gap):
+            time.sleep(0.05)
+            now = self.facing()[1]
+            if now > count:
+                self.report_gap = min(3.0, max(self.report_gap, time.time() - last))
+                count, last = now, time.time()
+        return True
+
     def aim_at(self, target, tolerance=math.radians(6)):
         """Turns, as a person does, a little at a time until the player faces the target: the
-        turn's report to the server tells how far it went. The keys turn the player in steps of
-        0.2 radians: the way is found to within half a step."""
-        rate = None
-        for _ in range(14):
-            here = self.stops()[-1]
-            facing, reports = self.facing()
-            have = math.atan2(facing[1], facing[0])
-            error = math.atan2(target[1] - here[1], target[0] - here[0]) - have
-            error = math.atan2(math.sin(error), math.cos(error))
-            if abs(error) < tolerance:
-                return
-            held = 0.2 if rate is None else min(1.2, max(0.04, abs(error / rate)))
-            key = "d" if rate is None or error / rate > 0 else "a"
+        turn's report to the server tells how far it went, and the next press is timed from how
+        far the presses before it turned. The program turns the player by its rate times the
+        frame's step, and the step is at most 0.1 s: on a loaded machine every frame that reads
+        the key turns it by the same 0.2 radians, and no press turns it by less than a frame's
+        turn. The aim is then as fine as half the smallest turn seen; it goes on while it gets
+        closer, and gives up only when many presses in a row brought it no nearer."""
+        best = math.inf
+        since_better = 0
+        while True:
+            self.alive()
+            error, _ = self.error_to(target)
+            smallest = min(self.recent_turns) if self.recent_turns else None
+            reach = max(tolerance, 0.55 * smallest) if smallest else tolerance
+            if abs(error) < reach:
+                return error
+            if abs(error) < best - 0.005:
+                best, since_better = abs(error), 0
+            else:
+                since_better += 1
+                if since_better >= 8:
+                    raise PlayFailed("the player could not be turned towards (%.0f, %.0f): %.3f rad off at best, "
+                                     "%.3f at the last" % (target + (best, error)))
+            if self.turn_rate is None:
+                held, key = 0.2, "d"
+            else:
+                key = "d" if error / self.turn_rate > 0 else "a"
+                # Within a frame's turn or two a tap, about a frame long: the program reads the
+                # keys once a frame, so that a tap that one frame reads turns the player by the
+                # least it can.
+                if smallest and abs(error) < 1.5 * smallest:
+                    held = self.tap
+                else:
+                    held = min(1.2, max(self.tap, abs(error / self.turn_rate)))
+            have, reports = self.facing()
             self.hand.key(key, held=held)
-            try:
-                self.wait_for("the turn's report (154 at the server)", lambda: self.facing()[1] > reports, 3)
-                # Reported every 0.2 s: the first report can be of the middle of the turn.
-                time.sleep(0.5 * self.slow)
-            except PlayFailed:
-                # A turn too small to report: a step forward tells the way the player faces.
-                self.walk("a step to tell the facing", 0.3)
+            # Without a report the press fell between two frames' reads of the keys (the program
+            # reports every change of the facing): the player did not turn.
+            heard = self.turn_heard(reports)
             now = self.facing()[0]
-            turned = math.atan2(now[1], now[0]) - have
+            turned = math.atan2(now[1], now[0]) - math.atan2(have[1], have[0])
             turned = math.atan2(math.sin(turned), math.cos(turned))
-            if rate is None and abs(turned) > 0.02:
-                # How far "d" turns the player in a second (its sign: which way).
-                rate = turned / held
-        raise PlayFailed("the player could not be turned towards (%.0f, %.0f)" % target)
+            log("aim at (%.0f, %.0f): %.3f rad off, %s held %.2f s, turned %.3f" % (target + (error, key, held, turned)))
+            if held <= self.tap:
+                # A tap that no frame read is made longer; one that two read, shorter.
+                if not heard or abs(turned) < 0.01:
+                    self.tap = min(0.6 * self.slow, 1.5 * self.tap)
+                elif smallest and abs(turned) > 1.5 * smallest:
+                    self.tap = max(0.03, 0.75 * self.tap)
+            if abs(turned) > 0.01:
+                # How far "d" turns the player in a second (its sign: which way), from the
+                # presses of more than a tap; the smallest turn a press made.
+                sample = turned / held if key == "d" else -turned / held
+                if held > self.tap or self.turn_rate is None:
+                    self.turn_rate = sample if self.turn_rate is None else 0.5 * (self.turn_rate + sample)
+                # The last few: a machine that got busier turns by more a frame.
+                self.recent_turns = (self.recent_turns + [abs(turned)])[-6:]
 
     def go_to(self, place, within):
         """Walks to a place leg by leg, aiming again before each leg as a person does. How far a
@@ -694,13 +786,18 @@ class Play:
             if distance < within:
                 return
             held = min(2.5, max(0.1, (distance - within / 2) / rate))
-            try:
-                end = self.walk("the walk towards (%.0f, %.0f)" % place, held)
-            except PlayFailed:
-                # A press shorter than a loaded machine's frame can be missed whole by the
-                # program's poll of the keys: a person presses again, longer.
-                held = max(held, 0.3)
-                end = self.walk("the walk towards (%.0f, %.0f), pressed again" % place, held)
+            end = None
+            for again in range(3):
+                try:
+                    end = self.walk("the walk towards (%.0f, %.0f)%s" % (place + (", pressed again" if again else "",)),
+                                    held, seconds=10 if again == 2 else 5)
+                    break
+                except PlayFailed:
+                    # A press shorter than a loaded machine's frame can be missed whole by the
+                    # program's poll of the keys: a person presses again, longer.
+                    if again == 2:
+                        raise
+                    held = max(2 * held, 0.3)
             moved = math.hypot(end[0] - here[0], end[1] - here[1])
             if moved > 1:
                 rate = moved / held
@@ -736,7 +833,7 @@ class Play:
             self.walk("a first walk", 0.3)
         # He faces south: his front is the side of smaller y.
         self.go_to((elder[0], elder[1] - 30), 4)
-        self.aim_at(elder, tolerance=math.radians(3))
+        self.line_up(elder, math.radians(3), beside=1.5)
         start = self.stops()[-1]
         towards = (elder[0] - start[0], elder[1] - start[1])
         distance = math.hypot(*towards)
@@ -765,40 +862,44 @@ class Play:
 
     @staticmethod
     def elder_body_pixel(r, g, b):
-        """His body below the sky, for its width: white on his lit faces, grey on a face in shade,
-        a little pink while he is the chosen target (the ground's yellow has far less blue, its
-        dark squares are darker, the target ring has far less green)."""
-        return r >= 150 and g >= 150 and b >= 150
+        """His body below the sky, for its width: white on his lit faces, a plain grey on a face in
+        the map's shade (about half as bright), a little pink while he is the chosen target (the
+        ground's yellow has far less blue, its dark squares are tinted purple, the target ring
+        has far less green)."""
+        return (r >= 150 and g >= 150 and b >= 150) or (r >= 100 and max(r, g, b) - min(r, g, b) <= 10)
 
     def elder_figure(self, keep):
         """The elder's figure straight ahead of the player, who faces him (the monster is white
-        too, and stands elsewhere): its pixel count, a point on his body above the player's head
-        and names, and its width (the columns holding a good part of it), or (0, None, 0) when
-        he is not in view."""
+        too, and stands elsewhere): its pixel count, the middle of his body, and its width (the
+        columns holding a good part of it), or (0, None, 0) when he is not in view. The names
+        over his head and the player's are thin lines of white, and another character far off
+        can show at the view's edge: the point to click is the middle of his body's columns, half
+        way down the body's pixels in them."""
         data = self.screen.crop(ELDER_VIEW, keep)
         width = ELDER_VIEW[2]
         # His width is read below the talk window, which covers the top of the view while he
         # talks (its light panels are not his): the same rows before, during and after the talk.
         below = TALK_WINDOW[1] + TALK_WINDOW[3] - ELDER_VIEW[1]
         columns = [0] * width
-        xs = n = 0
-        top = None
+        rows = [[] for _ in range(width)]
+        n = 0
         for i in range(0, len(data), 3):
             k = i // 3
-            if k // width >= below and self.elder_body_pixel(data[i], data[i + 1], data[i + 2]):
-                columns[k % width] += 1
+            if self.elder_body_pixel(data[i], data[i + 1], data[i + 2]):
+                rows[k % width].append(k // width)
+                if k // width >= below:
+                    columns[k % width] += 1
             if self.elder_pixel(data[i], data[i + 1], data[i + 2]):
-                xs += k % width
                 n += 1
-                if top is None:
-                    top = k // width
         if n < 60:
             return 0, None, 0
         tallest = max(columns) or 1
-        # The name over his head is a thin line of white: his body is the columns with a third of
-        # the tallest column's pixels.
-        wide = sum(1 for c in columns if c >= tallest / 3)
-        return n, (ELDER_VIEW[0] + xs // n, ELDER_VIEW[1] + top + 20), wide
+        body = [x for x in range(width) if columns[x] >= tallest / 3]
+        if not body:
+            return 0, None, 0
+        ys = sorted(y for x in body for y in rows[x])
+        middle = (ELDER_VIEW[0] + sum(body) // len(body), ELDER_VIEW[1] + ys[len(ys) // 2])
+        return n, middle, len(body)
 
     def elder_turns_to_talk(self):
         """Standing at the elder's corner, a right click on him talks to him (351 at the server): the
@@ -823,11 +924,14 @@ class Play:
             # As for the corpse: the hand rests on him before it clicks.
             self.hand.xdotool("mousemove", str(at[0]), str(at[1]))
             time.sleep(1.0 * self.slow)
-            # A left click only chooses him; the right one talks to him.
-            self.hand.click(at, button=3)
+            # A left click only chooses him; the right one talks to him. The program reads the
+            # buttons once a frame, and a press that no frame read did nothing: a person whose
+            # click did nothing presses longer.
+            self.hand.click(at, button=3, hold=self.hand.click_hold * (1 + attempt))
             last = attempt == tries - 1
             try:
                 self.wait_received("the elder clicked to talk to him", 351, 10 if last else 3)
+                self.elder_chosen = True
                 break
             except PlayFailed:
                 if last:
@@ -861,18 +965,19 @@ class Play:
         self.wait_for("the elder turned back", lambda: self.elder_figure("12_elder_back")[2] >= 0.9 * wide, 5)
         log("step 12_elder_back: the talk over, the elder faces south again")
 
-    def walk(self, what, held):
-        """Walks forward for a while and waits until the server has heard the stop; the place
-        stopped at (x, y, facing x, facing y)."""
+    def walk(self, what, held, key="w", seconds=10):
+        """Walks forward (or with another key: "q" to the left, "e" to the right) for a while and
+        waits until the server has heard the stop; the place stopped at (x, y, facing x, facing
+        y)."""
         count = len(self.stops())
-        self.hand.key("w", held=held)
+        self.hand.key(key, held=held)
         # A loaded program can stop and walk on within one press (a frame that missed the key):
         # the server then hears a stop in the middle of the walk, and a move after it. The walk's
         # place is its last stop, the one no move (151) follows.
         def stopped():
             ids = [p for p in self.received_ids() if p in (151, 153)]
             return len(self.stops()) > count and ids[-1] == 153
-        self.wait_for(what + " (a stop at the server)", stopped, 10)
+        self.wait_for(what + " (a stop at the server)", stopped, seconds)
         return self.stops()[-1]
 
     def click_heard(self):
@@ -961,6 +1066,39 @@ class Play:
         self.hand.key("m")
         time.sleep(0.3 * self.slow)
 
+    @staticmethod
+    def panel_pixel(r, g, b):
+        """The windows' light grey panel (the ground is yellow or purple, the sky pink)."""
+        return 150 < r < 210 and abs(r - g) < 8 and 0 <= b - r < 24
+
+    def toggle_until(self, key, wanted, what, tries=3):
+        """Presses a key that opens or closes a window until the screen shows what is wanted, and
+        again while it does not: on a loaded machine a press released before the next frame read
+        the keys is not seen, and the screen shows a press's effect seconds late. What is wanted
+        must still show a moment later (a late frame's answer to a second press undoes it)."""
+        for attempt in range(tries):
+            self.alive()
+            self.hand.key(key)
+            deadline = time.time() + 6 * self.slow
+            while time.time() < deadline and not wanted():
+                time.sleep(0.2)
+            time.sleep(1.0 * self.slow)
+            if wanted():
+                return
+            log("%s: not yet, pressed again" % what)
+        raise PlayFailed("%s: not after %d presses" % (what, tries))
+
+    def open_bag(self):
+        """Opens the bag (i): its panel is half of its part of the screen, a tenth with the bag
+        closed, where the window beside it reaches in."""
+        area = INVENTORY[2] * INVENTORY[3]
+        self.toggle_until("i", lambda: self.screen.find(INVENTORY, self.panel_pixel)[0] > 0.3 * area, "the bag open")
+
+    def close_window(self, key, region, what):
+        """Closes a window with its key: its part of the screen no longer looks as it did open."""
+        shown = self.screen.crop(region)
+        self.toggle_until(key, lambda: Screen.difference(self.screen.crop(region), shown, 40) > 0.2, what + " closed")
+
     def drag_until_shown(self, start, slot, tries=3):
         """Drags onto a quick slot and, as a person does when the slot stayed empty (on a loaded
         machine a drag can outrun the frames that follow it), drags again, more slowly."""
@@ -1037,7 +1175,7 @@ class Play:
             self.hand.xdotool("mousemove", str(body[0][0]), str(body[0][1]))
             time.sleep(1.0 * self.slow)
             before = self.screen.crop(WORLD_VIEW)
-            self.hand.click(body[0], hold=self.hand.hold * (1 + attempt))
+            self.hand.click(body[0], hold=self.hand.click_hold * (1 + attempt))
             last = attempt == tries - 1
             try:
                 self.wait_received("the corpse clicked for its loot", 701, 10 if last else 3)
@@ -1061,20 +1199,65 @@ class Play:
         self.wait_for("the ore in the bag", lambda: self.server_says("the player takes 2 of item 902"), 10)
         self.hand.xdotool("mousemove", "512", "300")
         self.press_until("07_looted", lambda: self.hand.key("i"), share=0.06, regions=[INVENTORY])
-        self.hand.key("i")
-        time.sleep(0.3 * self.slow)
+        self.close_window("i", INVENTORY, "the bag")
 
     def face(self, place, tolerance=math.radians(6), tries=3):
-        """Turns to face a place, and when the turns went astray (a turn's first report can be of its
-        middle, and the turning rate learned from it is wrong), turns again from where it is."""
+        """Turns to face a place, and when the turns went astray, turns again from where it is; the
+        way the player faces then is this many radians from the place (to its right when
+        positive)."""
         for attempt in range(tries):
             try:
-                self.aim_at(place, tolerance)
-                return
+                return self.aim_at(place, tolerance)
             except PlayFailed:
                 if attempt == tries - 1:
                     raise
                 log("the turn towards (%.0f, %.0f) went astray: turned again" % place)
+
+    def line_up(self, place, tolerance, beside=None):
+        """Faces a place to within the tolerance, as a person does on a loaded machine: there the
+        keys turn the player by a frame's 0.2 radians at the least, so it turns as near as they
+        let it, and then steps aside ("q", "e") until the way it faces passes the place within
+        the tolerance's angle (or within `beside` units of it). Walking on that way, it keeps
+        facing the place. The angle left, in radians."""
+        self.face(place)
+        for _ in range(8):
+            self.alive()
+            error, distance = self.error_to(place)
+            off = distance * math.sin(error)
+            allowed = beside if beside is not None else distance * math.sin(tolerance)
+            # As fine as the steps aside let it: a frame that reads the key carries the player
+            # its speed times 0.1 s (1.8 units) on a loaded machine. A limit in units is kept
+            # (the walk at the elder must meet his face squarely).
+            if self.recent_steps and beside is None:
+                allowed = max(allowed, 0.55 * min(self.recent_steps))
+            if abs(off) < allowed:
+                return error
+            if abs(error) > math.radians(20):
+                # Near the place a step aside turns the way to it a lot: the player turns again.
+                self.face(place)
+                continue
+            before = self.stops()[-1]
+            # At least about a frame long.
+            held = max(self.step_tap, abs(off) / self.strafe_rate)
+            try:
+                end = self.walk("a step aside, the way faced passing %.1f to the %s of (%.0f, %.0f)" %
+                                ((abs(off), "right" if off > 0 else "left") + tuple(place)), held,
+                                key="q" if off > 0 else "e", seconds=4)
+            except PlayFailed:
+                # No frame read the press: a person presses again, longer.
+                self.step_tap = min(0.6 * self.slow, 1.5 * self.step_tap)
+                log("the step aside: no stop heard, stepped again")
+                continue
+            moved = math.hypot(end[0] - before[0], end[1] - before[1])
+            if moved > 0.2:
+                # A short step that carried the player far was read by more than one frame.
+                if held <= self.step_tap and self.recent_steps and moved > 1.5 * min(self.recent_steps):
+                    self.step_tap = max(0.03, 0.75 * self.step_tap)
+                self.recent_steps = (self.recent_steps + [moved])[-6:]
+            if moved > 0.5 and held > 0.1:
+                self.strafe_rate = 0.5 * (self.strafe_rate + moved / held)
+        raise PlayFailed("the player could not be lined up with (%.0f, %.0f): the way it faces passes %.1f from it" %
+                         (place[0], place[1], off))
 
     def walk_until_near(self, place, distance, leg=2.0):
         """Walks at a place leg by leg, aiming again before each leg, until the player stops about
@@ -1126,6 +1309,26 @@ class Play:
         values = sorted(v for x in middle for v in columns[x])
         return len(body), values[len(values) // 2]
 
+    def choose_nothing(self):
+        """Puts the chosen target away, as a person does, with a left click on the bare ground: the
+        target window closes. (The chosen elder is tinted, which lights up his face in shade.)"""
+        ground = (700, 600)
+        for attempt in range(3):
+            self.hand.xdotool("mousemove", str(ground[0]), str(ground[1]))
+            time.sleep(1.0 * self.slow)
+            before = self.screen.crop(TARGET_WINDOW)
+            self.hand.click(ground, hold=self.hand.click_hold * (1 + attempt))
+            try:
+                self.wait_for("the target window closed", lambda: Screen.difference(
+                    self.screen.crop(TARGET_WINDOW), before, 40) > 0.2, 5)
+                self.elder_chosen = False
+                log("the chosen target put away with a click on the ground")
+                return
+            except PlayFailed:
+                if attempt == 2:
+                    raise
+                log("the click on the ground left the target chosen: clicked again")
+
     def elder_lit_by_the_map(self):
         """The elder stands in the map's light: its character light comes from the west and from
         above (the sample map's "Global Character Directional Light"). Seen from the west, his
@@ -1137,13 +1340,15 @@ class Play:
         elder = self.elder_stands()
         if not self.stops():
             self.walk("a first walk", 0.3)
+        if self.elder_chosen:
+            self.choose_nothing()
         self.hand.xdotool("mousemove", "512", "690")
         seen = {}
         for side, ways in (("west", [(elder[0] - 60, elder[1] - 60), (elder[0] - 60, elder[1])]),
                            ("east", [(elder[0], elder[1] - 60), (elder[0] + 60, elder[1])])):
             for way in ways:
                 self.walk_until_near(way, 0, leg=1.0)
-            self.face(elder, tolerance=math.radians(3))
+            self.line_up(elder, math.radians(3))
             time.sleep(1.0 * self.slow)
             seen[side] = self.elder_figure_light("15_elder_from_the_" + side)
             log("the elder from the %s: his figure %d pixels wide, its middle's brightness %.0f" %
@@ -1187,7 +1392,7 @@ class Play:
         seen = []
         for distance in range(570, 390, -10):
             self.walk_until_near(STATUE, distance, leg=0.5)
-            self.face(STATUE, tolerance=math.radians(3))
+            self.line_up(STATUE, math.radians(3))
             time.sleep(0.8 * self.slow)
             here = self.stops()[-1]
             away = math.hypot(STATUE[0] - here[0], STATUE[1] - here[1])
@@ -1224,8 +1429,7 @@ class Play:
         self.hand.type("pw1234")
         self.step("02_typed")
 
-        self.hand.click(LOGIN_OK)
-        self.wait_received("the login", 53)
+        self.click_until_received(LOGIN_OK, 53, "the login")
         self.step("03_character_select")
 
         self.hand.click(MAKE_CHARACTER)
@@ -1237,14 +1441,12 @@ class Play:
         self.hand.type("Xplayer")
         self.step("05_name")
 
-        self.hand.click(CREATE_MAKE)
-        self.wait_received("the creation", 56)
+        self.click_until_received(CREATE_MAKE, 56, "the creation")
         self.step("06_created")
 
         self.hand.click(FIRST_SLOT)
         time.sleep(0.3 * self.slow)
-        self.hand.click(START_GAME)
-        self.wait_received("the game start", 60)
+        self.click_until_received(START_GAME, 60, "the game start")
         # A new character's first start plays the prologue: a key skips it too.
         self.skip_video("06_prologue", "the prologue video")
         self.wait_received("the client ready in the zone", 102, 120)
@@ -1261,23 +1463,19 @@ class Play:
         time.sleep(1.0 * self.slow)
         if self.args.elder_only:
             # The elder's steps straight after the entry, then the quit.
-            if self.args.elder:
-                self.elder_turns_to_talk()
+            self.elder_turns_to_talk()
             self.elder_blocks_the_way()
             self.quit()
             return
 
         # The slash from the skill window (k) and a potion from the bag (i) dragged onto the
         # first quick slots: the window shows the skill with its picture, the slots show both.
-        self.hand.key("k")
-        self.step("07_skill_window", share=0.06, regions=[SKILL_WINDOW])
+        self.press_until("07_skill_window", lambda: self.hand.key("k"), share=0.06, regions=[SKILL_WINDOW])
         self.drag_until_shown(SKILL_WINDOW_FIRST, QUICK_SLOT_2)
-        self.hand.key("k")
-        time.sleep(0.3 * self.slow)
-        self.hand.key("i")
-        time.sleep(0.5 * self.slow)
+        self.close_window("k", SKILL_WINDOW, "the skill window")
+        self.open_bag()
         self.drag_until_shown(BAG_POTION, QUICK_SLOT_1)
-        self.hand.key("i")
+        self.close_window("i", INVENTORY, "the bag")
         self.hand.xdotool("mousemove", "512", "300")
         self.step("07_quick_slots", share=0.06, regions=[QUICK_SLOTS])
 
@@ -1428,25 +1626,21 @@ class Play:
         self.hand.xdotool("windowactivate", window)
         self.wait_for("the window shown again", lambda: map_state() == "IsViewable", 5)
         self.step("10_restored", share=0.06, regions=[CHAT_HISTORY, QUICK_SLOTS, INVENTORY])
-        self.hand.key("i")
-        time.sleep(0.3 * self.slow)
+        self.close_window("i", INVENTORY, "the bag")
         self.press_until("11_map", lambda: self.hand.key("m"), share=0.06, regions=[WORLD_MAP])
         self.map_follows_the_player()
-        # The elder (with --elder): talked to, he turns to the player; walked at, he blocks the way.
-        # On a loaded machine the walk has slid the player round him: the play's aim (its facing
-        # known from the turn reports) can be 6 degrees off, and a press against his face at that
-        # slant carries the player along it and past his edge, as the movement's rules have it.
-        if self.args.elder:
+        # The elder: talked to, he turns to the player; walked at, he blocks the way.
+        if not self.args.no_elder:
             self.elder_turns_to_talk()
             self.elder_blocks_the_way()
         if not self.args.no_light_steps:
             # The elder lit by the map's light: his face towards it is lit, the one away from it in shade.
             self.elder_lit_by_the_map()
-            # The statue south-west of the entry fades in as the player walks into its layer's reach
-            # (with --statue: on two cores of their own the turns near the statue went astray three
-            # times over once, a fault of the play's aim not yet found).
-            if self.args.statue:
-                self.statue_fades()
+        # The statue south-west of the entry fades in as the player walks into its layer's reach
+        # (with --statue: the sanitized play, lined up with the statue, once took no frame in the
+        # band that stood out by the twentieth of the whole statue the check asks for).
+        if self.args.statue:
+            self.statue_fades()
 
         self.quit()
 
@@ -1485,18 +1679,17 @@ def main():
     parser.add_argument("--out", default=None)
     parser.add_argument("--slow", type=float, default=1.0, help="time factor for a slow (sanitized) build")
     parser.add_argument("--soak", type=int, default=0, help="seconds to walk about in the world before the chat")
-    parser.add_argument("--elder", action="store_true",
-                        help="the elder's steps before the quit: talked to, he must turn to the player; walked at, "
-                             "he must block the way")
     parser.add_argument("--elder-only", action="store_true",
-                        help="after the entry into the zone, only the elder's steps (the walk at him; with --elder the "
-                             "talk first) and the quit")
+                        help="after the entry into the zone, only the elder's steps (the talk to him and the walk at "
+                             "him) and the quit")
+    parser.add_argument("--no-elder", action="store_true",
+                        help="without the elder's steps before the quit (talked to, he must turn to the player; walked "
+                             "at, he must block the way)")
     parser.add_argument("--statue", action="store_true",
                         help="the walk at the statue, whose frames of its fade band must show it partly transparent")
     parser.add_argument("--no-light-steps", action="store_true",
-                        help="without the steps that read the world's light and the statue's fade off the screen "
-                             "(the sanitized play: they judge pictures, which the release play shows, and its slow "
-                             "walk to the statue takes minutes)")
+                        help="without the step that reads the map's light on the elder off the screen (the sanitized "
+                             "play: it judges pictures, which the release play shows)")
     args = parser.parse_args()
     args.build = os.path.abspath(args.build)
     args.out = os.path.abspath(args.out or os.path.join(args.build, "xplay"))
