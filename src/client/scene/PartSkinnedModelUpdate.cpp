@@ -135,6 +135,14 @@ void* CPartSkinnedModel::MorphEndHook(void*)
 
 // ---- per frame
 
+namespace
+{
+const SActorFrame kActorFrame = {"CPartSkinnedModel::Update() - m_spActorManager->Update()",
+                                               "CPartSkinnedModel::Update() - m_spDynamicModelRootNode->Update()",
+                                               "CPartSkinnedModel::Update() - m_spDynamicModelRootNode->UpdateSelected()",
+                                               PSM_SHAKE_PERIOD, 0.12f, 0.72f};
+} // namespace
+
 void CPartSkinnedModel::Update(float dt, float t)
 {
     CTimeChecker timeChecker("CPartSkinnedModel::Update()");
@@ -145,48 +153,12 @@ void CPartSkinnedModel::Update(float dt, float t)
     UpdateTilt(dt);
     if (m_bActorManagerApplied)
     {
-        m_lightTimer += dt;
-        const NiPoint3 position = m_spDynamicModelRootNode->GetTranslate();
-        if (position != m_lastLightPosition || m_bRefreshLighting || m_lightTimer >= 3.0f)
-        {
-            m_lightTimer = 0.0f;
-            m_bRefreshLighting = false;
-            // The lamps are chosen again for the new place: those that reached the old one (a
-            // lamp walked away from) are let go first.
-            LetGoPointLights();
-            UpdateWorldLighting(0, m_lightId);
-            m_lastLightPosition = position;
-        }
-        {
-            CTimeChecker actorTimer("CPartSkinnedModel::Update() - m_spActorManager->Update()");
-            m_spActorManager->Update(t);
-            m_lastAnimationTime = t;
-        }
-        KASSERT(m_spDynamicModelRootNode);
-        if (m_bShake)
-            UpdateShakenRoot(m_spDynamicModelRootNode, t, dt, PSM_SHAKE_PERIOD, m_bStrongShake ? 0.72f : 0.12f,
-                             m_shakeTimer, m_shakePhase);
-        else if (m_bTransformDirty)
-        {
-            m_bTransformDirty = false;
-            CTimeChecker rootTimer("CPartSkinnedModel::Update() - m_spDynamicModelRootNode->Update()");
-            m_spDynamicModelRootNode->Update(t, true);
-        }
-        else
-        {
-            CTimeChecker rootTimer("CPartSkinnedModel::Update() - m_spDynamicModelRootNode->UpdateSelected()");
-            m_spDynamicModelRootNode->Update(t, true);
-        }
+        RefreshModelLighting(dt, 3.0f, 0, m_lightId);
+        UpdateActorFrame(m_spActorManager, t, dt, kActorFrame, m_lastAnimationTime, m_shake);
         CTimeChecker morphTimer("CPartSkinnedModel::Update() - ProcessMorph()");
         ProcessMorph(dt);
     }
-    if (m_spDynamicModelRootNode &&
-        m_spDynamicModelRootNode->GetWorldBound().GetRadius() < CRigidModel::MIN_BOUND_RADIUS)
-    {
-        NiBound bound = m_spDynamicModelRootNode->GetWorldBound();
-        bound.SetRadius(CRigidModel::MIN_BOUND_RADIUS);
-        m_spDynamicModelRootNode->SetWorldBound(bound);
-    }
+    KeepMinimumBound(CRigidModel::MIN_BOUND_RADIUS);
 }
 
 void CPartSkinnedModel::ProcessMorph(float dt)
@@ -826,9 +798,9 @@ void CPartSkinnedModel::SetLightId(int32_t lightId)
 
 void CPartSkinnedModel::SetShake(bool shake, bool strong)
 {
-    m_bShake = shake;
-    m_bStrongShake = strong;
-    m_shakeTimer = 0.0f;
+    m_shake.on = shake;
+    m_shake.strong = strong;
+    m_shake.timer = 0.0f;
 }
 
 void CPartSkinnedModel::LockAnimation(CEntity* sender, intptr_t aniId)

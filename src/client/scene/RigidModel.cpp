@@ -184,18 +184,7 @@ void CRigidModel::Update(float dt, float t)
     UpdateTilt(dt);
     if (m_bApplied)
     {
-        m_lightTimer += dt;
-        const NiPoint3& position = m_spDynamicModelRootNode->GetTranslate();
-        if (position != m_lastLightPosition || m_bRefreshLighting || m_lightTimer >= LIGHT_REFRESH_TIME)
-        {
-            m_lightTimer = 0.0f;
-            m_bRefreshLighting = false;
-            // The lamps are chosen again for the new place: those that reached the old one are
-            // let go first.
-            LetGoPointLights();
-            UpdateWorldLighting(0, -1);
-            m_lastLightPosition = position;
-        }
+        RefreshModelLighting(dt, LIGHT_REFRESH_TIME, 0, -1);
         if (m_bAnimated || m_bTransformDirty || m_bForceUpdate)
         {
             m_bTransformDirty = false;
@@ -204,12 +193,7 @@ void CRigidModel::Update(float dt, float t)
             m_spDynamicModelRootNode->Update(t, true);
         }
     }
-    if (m_spDynamicModelRootNode && m_spDynamicModelRootNode->GetWorldBound().GetRadius() < MIN_BOUND_RADIUS)
-    {
-        NiBound bound = m_spDynamicModelRootNode->GetWorldBound();
-        bound.SetRadius(MIN_BOUND_RADIUS);
-        m_spDynamicModelRootNode->SetWorldBound(bound);
-    }
+    KeepMinimumBound(MIN_BOUND_RADIUS);
 }
 
 void CRigidModel::Render(CRenderer* renderer)

@@ -98,6 +98,4 @@ private:
     // world and may be gone).
     std::atomic<uint64_t> m_modelLoadId{0};
     bool m_bForceUpdate = false;
-    float m_lightTimer = 0.0f;
-    NiPoint3 m_lastLightPosition = NiPoint3(0, 0, 100000000.0f);
 };

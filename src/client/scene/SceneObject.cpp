@@ -631,6 +631,57 @@ void CSceneObject::SetHighlight(bool on)
     m_bHighlight = on;
 }
 
+void CSceneObject::RefreshModelLighting(float dt, float refreshTime, int32_t kind, int32_t lightIndex)
+{
+    m_lightTimer += dt;
+    const NiPoint3 position = m_spDynamicModelRootNode->GetTranslate();
+    if (position != m_lastLightPosition || m_bRefreshLighting || m_lightTimer >= refreshTime)
+    {
+        m_lightTimer = 0.0f;
+        m_bRefreshLighting = false;
+        // The lamps are chosen again for the new place: those that reached the old one (a lamp
+        // walked away from) are let go first.
+        LetGoPointLights();
+        UpdateWorldLighting(kind, lightIndex);
+        m_lastLightPosition = position;
+    }
+}
+
+void CSceneObject::UpdateActorFrame(NiActorManager* actor, float t, float dt, const SActorFrame& frame,
+                                    float& lastAnimationTime, SModelShake& shake)
+{
+    {
+        CTimeChecker actorTimer(frame.actorUpdateLabel);
+        actor->Update(t);
+        lastAnimationTime = t;
+    }
+    KASSERT(m_spDynamicModelRootNode);
+    if (shake.on)
+        UpdateShakenRoot(m_spDynamicModelRootNode, t, dt, frame.shakePeriod,
+                         shake.strong ? frame.strongShake : frame.weakShake, shake.timer, shake.phase);
+    else if (m_bTransformDirty)
+    {
+        m_bTransformDirty = false;
+        CTimeChecker rootTimer(frame.rootUpdateLabel);
+        m_spDynamicModelRootNode->Update(t, true);
+    }
+    else
+    {
+        CTimeChecker rootTimer(frame.rootUpdateSelectedLabel);
+        m_spDynamicModelRootNode->Update(t, true);
+    }
+}
+
+void CSceneObject::KeepMinimumBound(float minRadius)
+{
+    if (m_spDynamicModelRootNode && m_spDynamicModelRootNode->GetWorldBound().GetRadius() < minRadius)
+    {
+        NiBound bound = m_spDynamicModelRootNode->GetWorldBound();
+        bound.SetRadius(minRadius);
+        m_spDynamicModelRootNode->SetWorldBound(bound);
+    }
+}
+
 void CSceneObject::UpdateShakenRoot(NiNode* root, float t, float dt, float period, float amplitude, float& timer,
                                     int32_t& phase)
 {

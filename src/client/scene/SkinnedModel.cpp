@@ -227,6 +227,14 @@ void CSkinnedModel::ApplyThreadLoad()
 
 // ---- per frame
 
+namespace
+{
+const SActorFrame kActorFrame = {"CSkinnedModel::Update() - m_spActorManager->Update()",
+                                               "CSkinnedModel::Update() - m_spDynamicModelRootNode->Update()",
+                                               "CSkinnedModel::Update() - m_spDynamicModelRootNode->UpdateSelected()",
+                                               SKINNED_SHAKE_PERIOD, 0.23f, 0.83f};
+} // namespace
+
 void CSkinnedModel::Update(float dt, float t)
 {
     CTimeChecker timeChecker("CSkinnedModel::Update()");
@@ -237,46 +245,10 @@ void CSkinnedModel::Update(float dt, float t)
     UpdateTilt(dt);
     if (m_bActorManagerApplied)
     {
-        m_lightTimer += dt;
-        const NiPoint3 position = m_spDynamicModelRootNode->GetTranslate();
-        if (position != m_lastLightPosition || m_bRefreshLighting || m_lightTimer >= CRigidModel::LIGHT_REFRESH_TIME)
-        {
-            m_lightTimer = 0.0f;
-            m_bRefreshLighting = false;
-            // The lamps are chosen again for the new place: those that reached the old one are
-            // let go first.
-            LetGoPointLights();
-            UpdateWorldLighting(1, m_lightId);
-            m_lastLightPosition = position;
-        }
-        {
-            CTimeChecker actorTimer("CSkinnedModel::Update() - m_spActorManager->Update()");
-            m_spActorManager->Update(t);
-            m_lastAnimationTime = t;
-        }
-        KASSERT(m_spDynamicModelRootNode);
-        if (m_bShake)
-            UpdateShakenRoot(m_spDynamicModelRootNode, t, dt, SKINNED_SHAKE_PERIOD, m_bStrongShake ? 0.83f : 0.23f,
-                             m_shakeTimer, m_shakePhase);
-        else if (m_bTransformDirty)
-        {
-            m_bTransformDirty = false;
-            CTimeChecker rootTimer("CSkinnedModel::Update() - m_spDynamicModelRootNode->Update()");
-            m_spDynamicModelRootNode->Update(t, true);
-        }
-        else
-        {
-            CTimeChecker rootTimer("CSkinnedModel::Update() - m_spDynamicModelRootNode->UpdateSelected()");
-            m_spDynamicModelRootNode->Update(t, true);
-        }
+        RefreshModelLighting(dt, CRigidModel::LIGHT_REFRESH_TIME, 1, m_lightId);
+        UpdateActorFrame(m_spActorManager, t, dt, kActorFrame, m_lastAnimationTime, m_shake);
     }
-    if (m_spDynamicModelRootNode &&
-        m_spDynamicModelRootNode->GetWorldBound().GetRadius() < CRigidModel::MIN_BOUND_RADIUS)
-    {
-        NiBound bound = m_spDynamicModelRootNode->GetWorldBound();
-        bound.SetRadius(CRigidModel::MIN_BOUND_RADIUS);
-        m_spDynamicModelRootNode->SetWorldBound(bound);
-    }
+    KeepMinimumBound(CRigidModel::MIN_BOUND_RADIUS);
 }
 
 void CSkinnedModel::Render(CRenderer* renderer)
@@ -714,8 +686,8 @@ void CSkinnedModel::SetLightId(int32_t lightId)
 
 void CSkinnedModel::SetShake(bool strong)
 {
-    m_bShake = m_bStrongShake = strong;
-    m_shakeTimer = 0.0f;
+    m_shake.on = m_shake.strong = strong;
+    m_shake.timer = 0.0f;
 }
 
 void CSkinnedModel::LockAnimation(CEntity* sender, intptr_t animation)

@@ -701,91 +701,42 @@ const char* CSoundInfo::GetSkillSound(int32_t skillType, int32_t state, SoundPar
     return Resolve(it->second.sounds[size_t(state)], param);
 }
 
-namespace
-{
-const SMoveTypeSound* FindMove(const std::map<int32_t, SMoveTypeSound>& table, int32_t moveType)
-{
-    auto it = table.find(moveType);
-    if (it == table.end())
-        return nullptr;
-    return &it->second;
-}
-} // namespace
-
 const char* CSoundInfo::GetMoveSound(int32_t moveType, int32_t situation, SoundParam& param) const
 {
-    const SMoveTypeSound* record = FindMove(m_moveTypeSounds, moveType);
-    if (!record)
-    {
-        TABLE_MISSING("없는 이동타입 ID : %d 사운드 스크립트를 확인 바람", moveType);
-        return nullptr;
-    }
-    if (!InRange(situation, int32_t(record->moves.size())))
-    {
-        TABLE_MISSING("없는 이동상황 ID : %d 사운드 스크립트를 확인 바람", situation);
-        return nullptr;
-    }
-    return Resolve(record->moves[size_t(situation)], param);
+    TABLE_FIND_OR_RETURN(record, m_moveTypeSounds, moveType, "없는 이동타입 ID : %d 사운드 스크립트를 확인 바람", nullptr);
+    TABLE_RECORD_OR_RETURN(move, record.moves, situation, "없는 이동상황 ID : %d 사운드 스크립트를 확인 바람", nullptr);
+    return Resolve(move, param);
 }
 
 const char* CSoundInfo::GetVehicleMoveSound(int32_t moveType, int32_t situation, SoundParam& param) const
 {
-    const SMoveTypeSound* record = FindMove(m_vehicleMoveTypeSounds, moveType);
-    if (!record)
-    {
-        TABLE_MISSING("없는 이동타입 ID : %d 사운드 스크립트를 확인 바람", moveType);
-        return nullptr;
-    }
-    if (!InRange(situation, int32_t(record->moves.size())))
-    {
-        TABLE_MISSING("없는 이동상황 ID : %d 사운드 스크립트를 확인 바람", situation);
-        return nullptr;
-    }
-    return Resolve(record->moves[size_t(situation)], param);
+    TABLE_FIND_OR_RETURN(record, m_vehicleMoveTypeSounds, moveType, "없는 이동타입 ID : %d 사운드 스크립트를 확인 바람", nullptr);
+    TABLE_RECORD_OR_RETURN(move, record.moves, situation, "없는 이동상황 ID : %d 사운드 스크립트를 확인 바람", nullptr);
+    return Resolve(move, param);
 }
 
 const char* CSoundInfo::GetJumpGroundSound(int32_t moveType, SoundParam& param) const
 {
-    const SMoveTypeSound* record = FindMove(m_moveTypeSounds, moveType);
-    if (!record)
-    {
-        TABLE_MISSING("없는 이동타입 ID : %d 사운드 스크립트를 확인 바람", moveType);
-        return nullptr;
-    }
-    return Resolve(record->jumpGround, param);
+    TABLE_FIND_OR_RETURN(record, m_moveTypeSounds, moveType, "없는 이동타입 ID : %d 사운드 스크립트를 확인 바람", nullptr);
+    return Resolve(record.jumpGround, param);
 }
 
 const char* CSoundInfo::GetJumpWaterSound(int32_t moveType, SoundParam& param) const
 {
-    const SMoveTypeSound* record = FindMove(m_moveTypeSounds, moveType);
-    if (!record)
-    {
-        TABLE_MISSING("없는 이동타입 ID : %d 사운드 스크립트를 확인 바람", moveType);
-        return nullptr;
-    }
-    return Resolve(record->jumpWater, param);
+    TABLE_FIND_OR_RETURN(record, m_moveTypeSounds, moveType, "없는 이동타입 ID : %d 사운드 스크립트를 확인 바람", nullptr);
+    return Resolve(record.jumpWater, param);
 }
 
 const char* CSoundInfo::GetVehicleJumpGroundSound(int32_t moveType, SoundParam& param) const
 {
-    const SMoveTypeSound* record = FindMove(m_vehicleMoveTypeSounds, moveType);
-    if (!record)
-    {
-        TABLE_MISSING("없는 이동타입 ID : %d 사운드 스크립트를 확인 바람", moveType);
-        return nullptr;
-    }
-    return Resolve(record->jumpGround, param);
+    TABLE_FIND_OR_RETURN(record, m_vehicleMoveTypeSounds, moveType, "없는 이동타입 ID : %d 사운드 스크립트를 확인 바람", nullptr);
+    return Resolve(record.jumpGround, param);
 }
 
 const char* CSoundInfo::GetVehicleJumpWaterSound(int32_t moveType, SoundParam& param) const
 {
-    const SMoveTypeSound* record = FindMove(m_vehicleMoveTypeSounds, moveType);
-    if (!record)
-    {
-        TABLE_MISSING("없는 이동타입 ID : %d 사운드 스크립트를 확인 바람", moveType);
-        return nullptr;
-    }
-    return Resolve(record->jumpWater, param);
+    TABLE_FIND_OR_RETURN(record, m_vehicleMoveTypeSounds, moveType, "없는 이동타입 ID : %d 사운드 스크립트를 확인 바람", nullptr);
+    return Resolve(record.jumpWater, param);
 }
 
 const char* CSoundInfo::GetPcCombatVoice(int32_t tribeGender, int32_t voiceType, SoundParam& param) const
@@ -855,100 +806,47 @@ int32_t CSoundInfo::GetPcMoveType(int32_t tribeGender, bool run) const
     return run ? pc.runType : pc.walkType;
 }
 
-namespace
-{
-const SMonsterSound* FindMonster(const std::map<int32_t, SMonsterSound>& table, int32_t type)
-{
-    auto it = table.find(type);
-    return it == table.end() ? nullptr : &it->second;
-}
-} // namespace
-
 int32_t CSoundInfo::GetMonsterMoveType(int32_t monsterType, bool run) const
 {
-    const SMonsterSound* monster = FindMonster(m_monsterSounds, monsterType);
-    if (!monster)
-    {
-        TABLE_MISSING("없는 몬스터 ID : %d 사운드 스크립트를 확인 바람", monsterType);
-        return 0;
-    }
-    return run ? monster->runType : monster->walkType;
+    TABLE_FIND_OR_RETURN(monster, m_monsterSounds, monsterType, "없는 몬스터 ID : %d 사운드 스크립트를 확인 바람", 0);
+    return run ? monster.runType : monster.walkType;
 }
 
 int32_t CSoundInfo::GetMonsterWeaponType(int32_t monsterType) const
 {
-    const SMonsterSound* monster = FindMonster(m_monsterSounds, monsterType);
-    if (!monster)
-    {
-        TABLE_MISSING("없는 몬스터 ID : %d 사운드 스크립트를 확인 바람", monsterType);
-        return 0;
-    }
-    return monster->weaponType;
+    TABLE_FIND_OR_RETURN(monster, m_monsterSounds, monsterType, "없는 몬스터 ID : %d 사운드 스크립트를 확인 바람", 0);
+    return monster.weaponType;
 }
 
 int32_t CSoundInfo::GetMonsterArmorMaterialType(int32_t monsterType) const
 {
-    const SMonsterSound* monster = FindMonster(m_monsterSounds, monsterType);
-    if (!monster)
-    {
-        TABLE_MISSING("없는 몬스터 ID : %d 사운드 스크립트를 확인 바람", monsterType);
-        return 0;
-    }
-    return monster->armorMaterialType;
+    TABLE_FIND_OR_RETURN(monster, m_monsterSounds, monsterType, "없는 몬스터 ID : %d 사운드 스크립트를 확인 바람", 0);
+    return monster.armorMaterialType;
 }
 
 const char* CSoundInfo::GetMonsterCombatSound(int32_t monsterType, int32_t combatType, SoundParam& param) const
 {
-    const SMonsterSound* monster = FindMonster(m_monsterSounds, monsterType);
-    if (!monster)
-    {
-        TABLE_MISSING("없는 몬스터 ID : %d 사운드 스크립트를 확인 바람", monsterType);
-        return nullptr;
-    }
-    auto it = monster->combat.find(combatType);
-    if (it == monster->combat.end())
-    {
-        TABLE_MISSING("없는 전투분류 ID : %d 사운드 스크립트를 확인 바람", combatType);
-        return nullptr;
-    }
-    return Resolve(it->second, param);
+    TABLE_FIND_OR_RETURN(monster, m_monsterSounds, monsterType, "없는 몬스터 ID : %d 사운드 스크립트를 확인 바람", nullptr);
+    TABLE_FIND_OR_RETURN(combat, monster.combat, combatType, "없는 전투분류 ID : %d 사운드 스크립트를 확인 바람", nullptr);
+    return Resolve(combat, param);
 }
 
 const char* CSoundInfo::GetMonsterActionSound(int32_t monsterType, int32_t actionType, SoundParam& param) const
 {
-    const SMonsterSound* monster = FindMonster(m_monsterSounds, monsterType);
-    if (!monster)
-    {
-        TABLE_MISSING("없는 분류 ID : %d 사운드 스크립트를 확인 바람", monsterType);
-        return nullptr;
-    }
-    auto it = monster->actions.find(actionType);
-    if (it == monster->actions.end())
-    {
-        TABLE_MISSING("없는 분류 ID : %d 사운드 스크립트를 확인 바람", actionType);
-        return nullptr;
-    }
-    return Resolve(it->second, param);
+    TABLE_FIND_OR_RETURN(monster, m_monsterSounds, monsterType, "없는 분류 ID : %d 사운드 스크립트를 확인 바람", nullptr);
+    TABLE_FIND_OR_RETURN(action, monster.actions, actionType, "없는 분류 ID : %d 사운드 스크립트를 확인 바람", nullptr);
+    return Resolve(action, param);
 }
 
 const char* CSoundInfo::GetMonsterSaySkillSound(int32_t monsterType, int32_t skillType, int32_t index,
                                                 SoundParam& param) const
 {
-    const SMonsterSound* monster = FindMonster(m_monsterSounds, monsterType);
-    if (!monster)
-    {
-        TABLE_MISSING("없는 몬스터 ID : %d 사운드 스크립트를 확인 바람", monsterType);
+    TABLE_FIND_OR_RETURN(monster, m_monsterSounds, monsterType, "없는 몬스터 ID : %d 사운드 스크립트를 확인 바람", nullptr);
+    const auto skill = monster.saySkills.find(skillType);
+    if (skill == monster.saySkills.end())
         return nullptr;
-    }
-    auto it = monster->saySkills.find(skillType);
-    if (it == monster->saySkills.end())
-        return nullptr;
-    if (!InRange(index, int32_t(it->second.sounds.size())))
-    {
-        TABLE_MISSING("없는 스킬상태 ID : %d 사운드 스크립트를 확인 바람", index);
-        return nullptr;
-    }
-    return Resolve(it->second.sounds[size_t(index)], param);
+    TABLE_RECORD_OR_RETURN(sound, skill->second.sounds, index, "없는 스킬상태 ID : %d 사운드 스크립트를 확인 바람", nullptr);
+    return Resolve(sound, param);
 }
 
 const char* CSoundInfo::GetNpcGreetingSound(int32_t npcKind, int32_t typeId, int32_t index, SoundParam& param) const

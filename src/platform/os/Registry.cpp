@@ -1,5 +1,7 @@
 #include "platform/os/Registry.h"
 
+#include "platform/os/HexDigit.h"
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -100,17 +102,6 @@ std::string Escape(const std::string& bytes)
         }
     }
     return out;
-}
-
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
 }
 
 std::string Unescape(const std::string& text)
