@@ -138,9 +138,11 @@ void* CPartSkinnedModel::MorphEndHook(void*)
 namespace
 {
 const SActorFrame kActorFrame = {"CPartSkinnedModel::Update() - m_spActorManager->Update()",
-                                               "CPartSkinnedModel::Update() - m_spDynamicModelRootNode->Update()",
-                                               "CPartSkinnedModel::Update() - m_spDynamicModelRootNode->UpdateSelected()",
-                                               PSM_SHAKE_PERIOD, 0.12f, 0.72f};
+                                 "CPartSkinnedModel::Update() - m_spDynamicModelRootNode->Update()",
+                                 "CPartSkinnedModel::Update() - m_spDynamicModelRootNode->UpdateSelected()",
+                                 PSM_SHAKE_PERIOD,
+                                 0.12f,
+                                 0.72f};
 } // namespace
 
 void CPartSkinnedModel::Update(float dt, float t)

@@ -230,9 +230,11 @@ void CSkinnedModel::ApplyThreadLoad()
 namespace
 {
 const SActorFrame kActorFrame = {"CSkinnedModel::Update() - m_spActorManager->Update()",
-                                               "CSkinnedModel::Update() - m_spDynamicModelRootNode->Update()",
-                                               "CSkinnedModel::Update() - m_spDynamicModelRootNode->UpdateSelected()",
-                                               SKINNED_SHAKE_PERIOD, 0.23f, 0.83f};
+                                 "CSkinnedModel::Update() - m_spDynamicModelRootNode->Update()",
+                                 "CSkinnedModel::Update() - m_spDynamicModelRootNode->UpdateSelected()",
+                                 SKINNED_SHAKE_PERIOD,
+                                 0.23f,
+                                 0.83f};
 } // namespace
 
 void CSkinnedModel::Update(float dt, float t)

@@ -69,7 +69,6 @@ using D3D10NullPixelShader = D3D10NullChild<ID3D10PixelShader>;
 class D3D10NullDeviceImpl final : public kd3d::Counted<ID3D10Device>
 {
 public:
-
     HRESULT CreateBuffer(const D3D10_BUFFER_DESC* desc, const D3D10_SUBRESOURCE_DATA* initialData,
                          ID3D10Buffer** buffer) override
     {
