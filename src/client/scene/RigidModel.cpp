@@ -129,17 +129,31 @@ void CRigidModel::QueueMessage(int32_t id, intptr_t a1, intptr_t a2, float value
     m_queuedMessages.push_back({id, a1, a2, value, std::string()});
 }
 
-void CRigidModel::ReplayQueuedMessages()
+void ReplayModelMessages(CEntity* model, std::list<SQueuedModelMessage>& queue, EQueuedValueSlot (*slotOf)(int32_t id))
 {
     std::list<SQueuedModelMessage> queued;
-    queued.swap(m_queuedMessages);
+    queued.swap(queue);
     for (SQueuedModelMessage& message : queued)
     {
-        if (message.id == ENTM_SET_SCALE || message.id == ENTM_SET_TARGET_SCALE || message.id == ENTM_SET_TARGET_ALPHA)
-            OnMessage(nullptr, message.id, reinterpret_cast<intptr_t>(&message.value), message.a2);
-        else
-            OnMessage(nullptr, message.id, message.a1, message.a2);
+        const auto value = reinterpret_cast<intptr_t>(&message.value);
+        switch (slotOf(message.id))
+        {
+        case EQueuedValueSlot::FIRST: model->OnMessage(nullptr, message.id, value, message.a2); break;
+        case EQueuedValueSlot::SECOND: model->OnMessage(nullptr, message.id, message.a1, value); break;
+        case EQueuedValueSlot::TEXT_IN_SECOND:
+            model->OnMessage(nullptr, message.id, message.a1, reinterpret_cast<intptr_t>(message.text.c_str()));
+            break;
+        case EQueuedValueSlot::NONE: model->OnMessage(nullptr, message.id, message.a1, message.a2); break;
+        }
     }
+}
+
+void CRigidModel::ReplayQueuedMessages()
+{
+    ReplayModelMessages(this, m_queuedMessages, [](int32_t id) {
+        const bool scaleOrAlpha = id == ENTM_SET_SCALE || id == ENTM_SET_TARGET_SCALE || id == ENTM_SET_TARGET_ALPHA;
+        return scaleOrAlpha ? EQueuedValueSlot::FIRST : EQueuedValueSlot::NONE;
+    });
 }
 
 intptr_t CRigidModel::OnMessage(CEntity* sender, int32_t id, intptr_t a1, intptr_t a2)
@@ -214,11 +228,7 @@ void CRigidModel::Render(CRenderer* renderer)
 
 int32_t CRigidModel::SetShadowReceiver(NiNode* node, bool firstSlot, float value)
 {
-    if (ShadowGeometry* shadow = m_pkShadowGeometry.get())
-    {
-        (firstSlot ? shadow->m_spTerrainReceiver : shadow->m_spModelReceiver) = node;
-        shadow->m_textureOffset = 0.5f - 0.5f * value;
-    }
+    SetModelShadowReceiver(node, firstSlot, value);
     return 0;
 }
 

@@ -551,6 +551,32 @@ intptr_t CSceneObject::AnswerTextKeys(NiControllerSequence* sequence)
     return sequence ? reinterpret_cast<intptr_t>(sequence->GetTextKeys()) : 0;
 }
 
+void CSceneObject::HoldSequenceEnd(NiActorManager* actor, int32_t id, int32_t& target)
+{
+    const auto sequenceId = static_cast<NiActorManager::SequenceID>(id);
+    if (id != target && actor->SetTargetAnimation(sequenceId))
+        target = id;
+    if (NiControllerSequence* sequence = actor->GetSequence(sequenceId))
+        sequence->SetBeginKeyTime(sequence->GetEndKeyTime());
+}
+
+void CSceneObject::PlayActorSequence(NiActorManager* actor, int32_t id, int32_t syncId, float lastAnimationTime)
+{
+    const auto sequenceId = static_cast<NiActorManager::SequenceID>(id);
+    const NiActorManager::SequenceID sync =
+        syncId == 0 ? NiActorManager::INVALID_SEQUENCE_ID : static_cast<NiActorManager::SequenceID>(syncId);
+    actor->ActivateSequence(sequenceId, 1, true, 1.0f, 0.0f, sync);
+    if (NiControllerSequence* sequence = actor->GetSequence(sequenceId))
+        sequence->SetOffset(-lastAnimationTime);
+}
+
+void CSceneObject::SetActorSequenceTime(NiActorManager* actor, int32_t id, float time, float lastAnimationTime)
+{
+    NiControllerSequence* sequence = actor ? actor->GetSequence(static_cast<NiActorManager::SequenceID>(id)) : nullptr;
+    if (sequence)
+        sequence->SetOffset(time - lastAnimationTime);
+}
+
 float CSceneObject::GetSequencePhase(NiControllerSequence* sequence)
 {
     if (!sequence)
@@ -679,6 +705,35 @@ void CSceneObject::KeepMinimumBound(float minRadius)
         NiBound bound = m_spDynamicModelRootNode->GetWorldBound();
         bound.SetRadius(minRadius);
         m_spDynamicModelRootNode->SetWorldBound(bound);
+    }
+}
+
+void CSceneObject::RenderModelRoot(CRenderer* renderer, bool shown, NiNode* abvWire)
+{
+    if (m_bTransparent)
+        renderer->AddForceAlphaObject(m_spDynamicModelRootNode, false, 0.3f, false);
+    else if (m_bCustomAlpha)
+        renderer->AddForceAlphaObject(m_spDynamicModelRootNode, false, m_fAlpha, false);
+    else if (shown)
+        renderer->RenderScene(m_spDynamicModelRootNode);
+    if (abvWire)
+        renderer->RenderScene(abvWire);
+    if (m_pkShadowGeometry)
+        renderer->CollectDecals(m_pkShadowGeometry->GetShadowShape());
+}
+
+void CSceneObject::UpdateModelShadow(bool throttled)
+{
+    if (m_pkShadowGeometry)
+        m_pkShadowGeometry->UpdateFromGameCamera(m_spDynamicModelRootNode->GetTranslate(), m_uiShadowFrame, throttled);
+}
+
+void CSceneObject::SetModelShadowReceiver(NiNode* node, bool firstSlot, float value)
+{
+    if (ShadowGeometry* shadow = m_pkShadowGeometry.get())
+    {
+        (firstSlot ? shadow->m_spTerrainReceiver : shadow->m_spModelReceiver) = node;
+        shadow->m_textureOffset = 0.5f - 0.5f * value;
     }
 }
 

@@ -183,6 +183,13 @@ public:
     // is applied (applied null) the one last set.
     static intptr_t AnswerTargetAnimation(NiActorManager* applied, int32_t targetAnimation);
     static float GetSequencePhase(NiControllerSequence* sequence);
+    // The animated models' sequence steps on their actor (`lastAnimationTime`: the time of its
+    // last update). Hold end: the sequence becomes the target (`target` set when the actor takes
+    // it) and is held at its end. Play: once at full weight, in step with `syncId` (0: none), from
+    // the actor's current time. Time: the sequence set to `time`; nothing without the actor.
+    static void HoldSequenceEnd(NiActorManager* actor, int32_t id, int32_t& target);
+    static void PlayActorSequence(NiActorManager* actor, int32_t id, int32_t syncId, float lastAnimationTime);
+    static void SetActorSequenceTime(NiActorManager* actor, int32_t id, float time, float lastAnimationTime);
     // Message 225 to the game object: 1 when no node of the model carries collision data.
     void NotifyCollisionPresence(NiAVObject* model);
 
@@ -260,6 +267,14 @@ protected:
                           SModelShake& shake);
     // The root's world bound held to at least `minRadius`.
     void KeepMinimumBound(float minRadius);
+    // A loaded model's root handed to the renderer: forced to 0.3 alpha while transparent, with
+    // its own alpha while that is custom, else drawn plainly when `shown`; then the bound wire
+    // (when there is one) and the shadow's decals.
+    void RenderModelRoot(CRenderer* renderer, bool shown, NiNode* abvWire);
+    // The real-time shadow (when cast) follows the root.
+    void UpdateModelShadow(bool throttled);
+    // The shadow's first (terrain) or second (model) receiver and its receiver value.
+    void SetModelShadowReceiver(NiNode* node, bool firstSlot, float value);
     // Movement messages 13-16, 129, 131, 154 and 168; false for other ids.
     bool HandleMoveMessage(int32_t id, intptr_t record);
     // The tint the object's lighting takes (rgb: red, green, blue bytes; null keeps the colour).
