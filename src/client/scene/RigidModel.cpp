@@ -214,16 +214,13 @@ void CRigidModel::Render(CRenderer* renderer)
 {
     if (!m_bApplied || !renderer)
         return;
-    if (m_bTransparent)
-        renderer->AddForceAlphaObject(m_spDynamicModelRootNode, false, 0.3f, false);
-    else if (m_bCustomAlpha)
-        renderer->AddForceAlphaObject(m_spDynamicModelRootNode, false, m_fAlpha, false);
-    else if (m_bHighlight)
-        renderer->RenderScene(m_spDynamicModelRootNode);
-    else if (m_fTargetAlpha != 0.0f && m_spModel)
-        renderer->RenderScene(m_spModel);
-    if (m_pkShadowGeometry)
-        renderer->CollectDecals(m_pkShadowGeometry->GetShadowShape());
+    // Highlighted, the whole root is drawn; else the model alone while it is not faded out.
+    NiAVObject* plain = nullptr;
+    if (m_bHighlight)
+        plain = m_spDynamicModelRootNode;
+    else if (m_fTargetAlpha != 0.0f)
+        plain = m_spModel;
+    RenderModelRoot(renderer, plain, nullptr);
 }
 
 int32_t CRigidModel::SetShadowReceiver(NiNode* node, bool firstSlot, float value)

@@ -708,14 +708,14 @@ void CSceneObject::KeepMinimumBound(float minRadius)
     }
 }
 
-void CSceneObject::RenderModelRoot(CRenderer* renderer, bool shown, NiNode* abvWire)
+void CSceneObject::RenderModelRoot(CRenderer* renderer, NiAVObject* plain, NiNode* abvWire)
 {
     if (m_bTransparent)
         renderer->AddForceAlphaObject(m_spDynamicModelRootNode, false, 0.3f, false);
     else if (m_bCustomAlpha)
         renderer->AddForceAlphaObject(m_spDynamicModelRootNode, false, m_fAlpha, false);
-    else if (shown)
-        renderer->RenderScene(m_spDynamicModelRootNode);
+    else if (plain)
+        renderer->RenderScene(plain);
     if (abvWire)
         renderer->RenderScene(abvWire);
     if (m_pkShadowGeometry)

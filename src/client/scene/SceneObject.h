@@ -267,10 +267,10 @@ protected:
                           SModelShake& shake);
     // The root's world bound held to at least `minRadius`.
     void KeepMinimumBound(float minRadius);
-    // A loaded model's root handed to the renderer: forced to 0.3 alpha while transparent, with
-    // its own alpha while that is custom, else drawn plainly when `shown`; then the bound wire
-    // (when there is one) and the shadow's decals.
-    void RenderModelRoot(CRenderer* renderer, bool shown, NiNode* abvWire);
+    // A loaded model handed to the renderer: its root forced to 0.3 alpha while transparent, with
+    // its own alpha while that is custom, else `plain` drawn as it is (null: nothing); then the
+    // bound wire (when there is one) and the shadow's decals.
+    void RenderModelRoot(CRenderer* renderer, NiAVObject* plain, NiNode* abvWire);
     // The real-time shadow (when cast) follows the root.
     void UpdateModelShadow(bool throttled);
     // The shadow's first (terrain) or second (model) receiver and its receiver value.

@@ -256,7 +256,7 @@ void CSkinnedModel::Update(float dt, float t)
 void CSkinnedModel::Render(CRenderer* renderer)
 {
     if (m_bActorManagerApplied && renderer)
-        RenderModelRoot(renderer, true, m_spABVWire);
+        RenderModelRoot(renderer, m_spDynamicModelRootNode, m_spABVWire);
 }
 
 int32_t CSkinnedModel::UpdateShadow(bool throttled)
