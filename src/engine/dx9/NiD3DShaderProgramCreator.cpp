@@ -1,6 +1,7 @@
 #include "engine/dx9/NiD3DShaderProgramCreator.h"
 
 #include "engine/dx9/NiD3DPixelShader.h"
+#include "engine/dx9/NiD3DShaderProgramFactory.h"
 #include "engine/dx9/NiD3DUtility.h"
 #include "engine/dx9/NiD3DVertexShader.h"
 #include "engine/dx9/NiDX9Renderer.h"
@@ -71,6 +72,22 @@ bool NiD3DShaderProgramCreator::RecreatePixelShader(NiD3DPixelShader* pkShader)
     if (!hShader)
         return false;
     pkShader->SetShaderHandle(hShader);
+    return true;
+}
+
+bool NiD3DShaderProgramCreator::FindProgramFile(const char* pcFileName, char* acPath, unsigned int uiPathSize,
+                                                bool bNameRecoverable, bool bRecoverable)
+{
+    if (!pcFileName || !*pcFileName)
+    {
+        NiShaderFactory::ReportError(1, bNameRecoverable, "Invalid shader file name\n");
+        return false;
+    }
+    if (!NiD3DShaderProgramFactory::LocateProgramFile(pcFileName, acPath, uiPathSize))
+    {
+        NiShaderFactory::ReportError(1, bRecoverable, "Failed to find shader program file %s\n", pcFileName);
+        return false;
+    }
     return true;
 }
 

@@ -53,6 +53,10 @@ public:
 protected:
     // An engine copy of the bytes.
     static void* CopyCode(const void* pvCode, unsigned int uiSize);
+    // The path of a program file in the program directories, into acPath; false with a report
+    // for an empty name (its report recoverable as bNameRecoverable) or a file not found.
+    static bool FindProgramFile(const char* pcFileName, char* acPath, unsigned int uiPathSize, bool bNameRecoverable,
+                                bool bRecoverable);
 
     unsigned int m_uiShaderCreationFlags = 0;
 

@@ -63,17 +63,9 @@ bool NiD3DShaderProgramCreatorAsm::LoadCodeFromFile(const char* pcFileName, void
 {
     pvCode = nullptr;
     uiCodeSize = 0;
-    if (!pcFileName || !*pcFileName)
-    {
-        NiShaderFactory::ReportError(1, false, "Invalid shader file name\n");
-        return false;
-    }
     char acPath[NiD3DShaderProgramFactory::DIRECTORY_LENGTH];
-    if (!NiD3DShaderProgramFactory::LocateProgramFile(pcFileName, acPath, sizeof(acPath)))
-    {
-        NiShaderFactory::ReportError(1, bRecoverable, "Failed to find shader program file %s\n", pcFileName);
+    if (!FindProgramFile(pcFileName, acPath, sizeof(acPath), false, bRecoverable))
         return false;
-    }
     ID3DXBuffer* pkCode = nullptr;
     ID3DXBuffer* pkErrors = nullptr;
     HRESULT hr = D3DXAssembleShaderFromFileA(acPath, nullptr, nullptr,

@@ -60,17 +60,9 @@ bool NiD3DShaderProgramCreatorHLSL::CompileFromFile(const char* pcFileName, cons
     pvCode = nullptr;
     uiCodeSize = 0;
     pkTable = nullptr;
-    if (!pcFileName || !*pcFileName)
-    {
-        NiShaderFactory::ReportError(1, bRecoverable, "Invalid shader file name\n");
-        return false;
-    }
     char acPath[NiD3DShaderProgramFactory::DIRECTORY_LENGTH];
-    if (!NiD3DShaderProgramFactory::LocateProgramFile(pcFileName, acPath, sizeof(acPath)))
-    {
-        NiShaderFactory::ReportError(1, bRecoverable, "Failed to find shader program file %s\n", pcFileName);
+    if (!FindProgramFile(pcFileName, acPath, sizeof(acPath), bRecoverable, bRecoverable))
         return false;
-    }
     ID3DXBuffer* pkCode = nullptr;
     ID3DXBuffer* pkErrors = nullptr;
     HRESULT hr = D3DXCompileShaderFromFileA(acPath, nullptr, nullptr, pcEntryPoint, pcShaderTarget,
