@@ -50,11 +50,8 @@ bool NiD3DShaderProgramCreatorObj::LoadCodeFromBuffer(const void* pvBuffer, unsi
 {
     pvCode = nullptr;
     uiCodeSize = 0;
-    if (!pvBuffer || uiBufferSize == 0)
-    {
-        NiShaderFactory::ReportError(1, bRecoverable, "Invalid shader buffer\n");
+    if (!CheckCodeBuffer(pvBuffer, uiBufferSize, bRecoverable))
         return false;
-    }
     pvCode = CopyCode(pvBuffer, uiBufferSize);
     uiCodeSize = uiBufferSize;
     return true;
