@@ -351,13 +351,8 @@ private:
     bool m_bActorManagerApplied = false;
     std::list<SQueuedModelMessage> m_queuedMessages;
     float m_modelScale = 1.0f;
-    NiPoint3 m_lastLightPosition = NiPoint3(0, 0, 100000000.0f);
     int32_t m_lightId = -1;
-    bool m_bShake = false;
-    bool m_bStrongShake = false;
-    float m_shakeTimer = 0.0f;
-    int32_t m_shakePhase = 0;
-    float m_lightTimer = 0.0f;
+    SModelShake m_shake;
     bool m_bAnimationLocked = false;
     float m_headTwist = 0.0f, m_headTurn = 0.0f, m_spineTwist = 0.0f, m_bodyTwist = 0.0f, m_bodyTwistTarget = 0.0f;
     float m_twistSpeed = 1.0f;

@@ -135,6 +135,16 @@ void* CPartSkinnedModel::MorphEndHook(void*)
 
 // ---- per frame
 
+namespace
+{
+const SActorFrame kActorFrame = {"CPartSkinnedModel::Update() - m_spActorManager->Update()",
+                                 "CPartSkinnedModel::Update() - m_spDynamicModelRootNode->Update()",
+                                 "CPartSkinnedModel::Update() - m_spDynamicModelRootNode->UpdateSelected()",
+                                 PSM_SHAKE_PERIOD,
+                                 0.12f,
+                                 0.72f};
+} // namespace
+
 void CPartSkinnedModel::Update(float dt, float t)
 {
     CTimeChecker timeChecker("CPartSkinnedModel::Update()");
@@ -145,48 +155,12 @@ void CPartSkinnedModel::Update(float dt, float t)
     UpdateTilt(dt);
     if (m_bActorManagerApplied)
     {
-        m_lightTimer += dt;
-        const NiPoint3 position = m_spDynamicModelRootNode->GetTranslate();
-        if (position != m_lastLightPosition || m_bRefreshLighting || m_lightTimer >= 3.0f)
-        {
-            m_lightTimer = 0.0f;
-            m_bRefreshLighting = false;
-            // The lamps are chosen again for the new place: those that reached the old one (a
-            // lamp walked away from) are let go first.
-            LetGoPointLights();
-            UpdateWorldLighting(0, m_lightId);
-            m_lastLightPosition = position;
-        }
-        {
-            CTimeChecker actorTimer("CPartSkinnedModel::Update() - m_spActorManager->Update()");
-            m_spActorManager->Update(t);
-            m_lastAnimationTime = t;
-        }
-        KASSERT(m_spDynamicModelRootNode);
-        if (m_bShake)
-            UpdateShakenRoot(m_spDynamicModelRootNode, t, dt, PSM_SHAKE_PERIOD, m_bStrongShake ? 0.72f : 0.12f,
-                             m_shakeTimer, m_shakePhase);
-        else if (m_bTransformDirty)
-        {
-            m_bTransformDirty = false;
-            CTimeChecker rootTimer("CPartSkinnedModel::Update() - m_spDynamicModelRootNode->Update()");
-            m_spDynamicModelRootNode->Update(t, true);
-        }
-        else
-        {
-            CTimeChecker rootTimer("CPartSkinnedModel::Update() - m_spDynamicModelRootNode->UpdateSelected()");
-            m_spDynamicModelRootNode->Update(t, true);
-        }
+        RefreshModelLighting(dt, 3.0f, 0, m_lightId);
+        UpdateActorFrame(m_spActorManager, t, dt, kActorFrame, m_lastAnimationTime, m_shake);
         CTimeChecker morphTimer("CPartSkinnedModel::Update() - ProcessMorph()");
         ProcessMorph(dt);
     }
-    if (m_spDynamicModelRootNode &&
-        m_spDynamicModelRootNode->GetWorldBound().GetRadius() < CRigidModel::MIN_BOUND_RADIUS)
-    {
-        NiBound bound = m_spDynamicModelRootNode->GetWorldBound();
-        bound.SetRadius(CRigidModel::MIN_BOUND_RADIUS);
-        m_spDynamicModelRootNode->SetWorldBound(bound);
-    }
+    KeepMinimumBound(CRigidModel::MIN_BOUND_RADIUS);
 }
 
 void CPartSkinnedModel::ProcessMorph(float dt)
@@ -210,34 +184,22 @@ void CPartSkinnedModel::ProcessMorph(float dt)
 
 void CPartSkinnedModel::Render(CRenderer* renderer)
 {
-    if (!m_bActorManagerApplied || !m_bPartsReady || !renderer)
-        return;
-    if (m_bTransparent)
-        renderer->AddForceAlphaObject(m_spDynamicModelRootNode, false, 0.3f, false);
-    else if (m_bCustomAlpha)
-        renderer->AddForceAlphaObject(m_spDynamicModelRootNode, false, m_fAlpha, false);
-    else if (m_bHighlight || m_fTargetAlpha != 0.0f)
-        renderer->RenderScene(m_spDynamicModelRootNode);
-    if (m_spABVWire)
-        renderer->RenderScene(m_spABVWire);
-    if (m_pkShadowGeometry)
-        renderer->CollectDecals(m_pkShadowGeometry->GetShadowShape());
+    if (m_bActorManagerApplied && m_bPartsReady && renderer)
+        RenderModelRoot(renderer, m_bHighlight || m_fTargetAlpha != 0.0f ? m_spDynamicModelRootNode : nullptr,
+                        m_spABVWire);
 }
 
 int32_t CPartSkinnedModel::UpdateShadow(bool throttled)
 {
-    if (m_bActorManagerApplied && m_pkShadowGeometry)
-        m_pkShadowGeometry->UpdateFromGameCamera(m_spDynamicModelRootNode->GetTranslate(), m_uiShadowFrame, throttled);
+    if (m_bActorManagerApplied)
+        UpdateModelShadow(throttled);
     return 0;
 }
 
 int32_t CPartSkinnedModel::SetShadowReceiver(NiNode* node, bool firstSlot, float value)
 {
-    if (m_bActorManagerApplied && m_pkShadowGeometry)
-    {
-        (firstSlot ? m_pkShadowGeometry->m_spTerrainReceiver : m_pkShadowGeometry->m_spModelReceiver) = node;
-        m_pkShadowGeometry->m_textureOffset = 0.5f - 0.5f * value;
-    }
+    if (m_bActorManagerApplied)
+        SetModelShadowReceiver(node, firstSlot, value);
     return 0;
 }
 
@@ -477,28 +439,20 @@ void CPartSkinnedModel::SetAnimationHoldEnd(int32_t id)
 {
     if (!m_spActorManager || m_bAnimationLocked)
         return;
-    if (id != m_eTargetAnimation && m_spActorManager->SetTargetAnimation(static_cast<NiActorManager::SequenceID>(id)))
-        m_eTargetAnimation = id;
-    if (NiControllerSequence* sequence = FindSequence(id))
-        sequence->SetBeginKeyTime(sequence->GetEndKeyTime());
+    HoldSequenceEnd(m_spActorManager, id, m_eTargetAnimation);
 }
 
 void CPartSkinnedModel::PlaySequence(int32_t id, int32_t syncId)
 {
     if (!m_spActorManager || m_bAnimationLocked)
         return;
-    const NiActorManager::SequenceID sync =
-        syncId == 0 ? NiActorManager::INVALID_SEQUENCE_ID : static_cast<NiActorManager::SequenceID>(syncId);
-    m_spActorManager->ActivateSequence(static_cast<NiActorManager::SequenceID>(id), 1, true, 1.0f, 0.0f, sync);
-    if (NiControllerSequence* sequence = FindSequence(id))
-        sequence->SetOffset(-m_lastAnimationTime);
+    PlayActorSequence(m_spActorManager, id, syncId, m_lastAnimationTime);
 }
 
 void CPartSkinnedModel::SetSequenceTime(int32_t id, float time)
 {
     KASSERT(m_spActorManager);
-    if (NiControllerSequence* sequence = FindSequence(id))
-        sequence->SetOffset(time - m_lastAnimationTime);
+    SetActorSequenceTime(m_spActorManager, id, time, m_lastAnimationTime);
 }
 
 float CPartSkinnedModel::GetAnimationPhase()
@@ -543,19 +497,13 @@ void CPartSkinnedModel::QueueMessage(int32_t id, intptr_t a1, intptr_t a2, float
 
 void CPartSkinnedModel::ReplayQueuedMessages()
 {
-    std::list<SQueuedModelMessage> queued;
-    queued.swap(m_queuedMessages);
-    for (SQueuedModelMessage& message : queued)
-    {
-        if (PsmFloatInSecond(message.id))
-            OnMessage(nullptr, message.id, message.a1, reinterpret_cast<intptr_t>(&message.value));
-        else if (PsmFloatInFirst(message.id))
-            OnMessage(nullptr, message.id, reinterpret_cast<intptr_t>(&message.value), message.a2);
-        else if (message.id == ENTM_REGISTER_TEXT_KEY)
-            OnMessage(nullptr, message.id, message.a1, reinterpret_cast<intptr_t>(message.text.c_str()));
-        else
-            OnMessage(nullptr, message.id, message.a1, message.a2);
-    }
+    ReplayModelMessages(this, m_queuedMessages, [](int32_t id) {
+        if (PsmFloatInSecond(id))
+            return EQueuedValueSlot::SECOND;
+        if (PsmFloatInFirst(id))
+            return EQueuedValueSlot::FIRST;
+        return id == ENTM_REGISTER_TEXT_KEY ? EQueuedValueSlot::TEXT_IN_SECOND : EQueuedValueSlot::NONE;
+    });
 }
 
 intptr_t CPartSkinnedModel::OnMessage(CEntity* sender, int32_t id, intptr_t a1, intptr_t a2)
@@ -826,9 +774,9 @@ void CPartSkinnedModel::SetLightId(int32_t lightId)
 
 void CPartSkinnedModel::SetShake(bool shake, bool strong)
 {
-    m_bShake = shake;
-    m_bStrongShake = strong;
-    m_shakeTimer = 0.0f;
+    m_shake.on = shake;
+    m_shake.strong = strong;
+    m_shake.timer = 0.0f;
 }
 
 void CPartSkinnedModel::LockAnimation(CEntity* sender, intptr_t aniId)

@@ -129,17 +129,31 @@ void CRigidModel::QueueMessage(int32_t id, intptr_t a1, intptr_t a2, float value
     m_queuedMessages.push_back({id, a1, a2, value, std::string()});
 }
 
-void CRigidModel::ReplayQueuedMessages()
+void ReplayModelMessages(CEntity* model, std::list<SQueuedModelMessage>& queue, EQueuedValueSlot (*slotOf)(int32_t id))
 {
     std::list<SQueuedModelMessage> queued;
-    queued.swap(m_queuedMessages);
+    queued.swap(queue);
     for (SQueuedModelMessage& message : queued)
     {
-        if (message.id == ENTM_SET_SCALE || message.id == ENTM_SET_TARGET_SCALE || message.id == ENTM_SET_TARGET_ALPHA)
-            OnMessage(nullptr, message.id, reinterpret_cast<intptr_t>(&message.value), message.a2);
-        else
-            OnMessage(nullptr, message.id, message.a1, message.a2);
+        const auto value = reinterpret_cast<intptr_t>(&message.value);
+        switch (slotOf(message.id))
+        {
+        case EQueuedValueSlot::FIRST: model->OnMessage(nullptr, message.id, value, message.a2); break;
+        case EQueuedValueSlot::SECOND: model->OnMessage(nullptr, message.id, message.a1, value); break;
+        case EQueuedValueSlot::TEXT_IN_SECOND:
+            model->OnMessage(nullptr, message.id, message.a1, reinterpret_cast<intptr_t>(message.text.c_str()));
+            break;
+        case EQueuedValueSlot::NONE: model->OnMessage(nullptr, message.id, message.a1, message.a2); break;
+        }
     }
+}
+
+void CRigidModel::ReplayQueuedMessages()
+{
+    ReplayModelMessages(this, m_queuedMessages, [](int32_t id) {
+        const bool scaleOrAlpha = id == ENTM_SET_SCALE || id == ENTM_SET_TARGET_SCALE || id == ENTM_SET_TARGET_ALPHA;
+        return scaleOrAlpha ? EQueuedValueSlot::FIRST : EQueuedValueSlot::NONE;
+    });
 }
 
 intptr_t CRigidModel::OnMessage(CEntity* sender, int32_t id, intptr_t a1, intptr_t a2)
@@ -184,18 +198,7 @@ void CRigidModel::Update(float dt, float t)
     UpdateTilt(dt);
     if (m_bApplied)
     {
-        m_lightTimer += dt;
-        const NiPoint3& position = m_spDynamicModelRootNode->GetTranslate();
-        if (position != m_lastLightPosition || m_bRefreshLighting || m_lightTimer >= LIGHT_REFRESH_TIME)
-        {
-            m_lightTimer = 0.0f;
-            m_bRefreshLighting = false;
-            // The lamps are chosen again for the new place: those that reached the old one are
-            // let go first.
-            LetGoPointLights();
-            UpdateWorldLighting(0, -1);
-            m_lastLightPosition = position;
-        }
+        RefreshModelLighting(dt, LIGHT_REFRESH_TIME, 0, -1);
         if (m_bAnimated || m_bTransformDirty || m_bForceUpdate)
         {
             m_bTransformDirty = false;
@@ -204,37 +207,25 @@ void CRigidModel::Update(float dt, float t)
             m_spDynamicModelRootNode->Update(t, true);
         }
     }
-    if (m_spDynamicModelRootNode && m_spDynamicModelRootNode->GetWorldBound().GetRadius() < MIN_BOUND_RADIUS)
-    {
-        NiBound bound = m_spDynamicModelRootNode->GetWorldBound();
-        bound.SetRadius(MIN_BOUND_RADIUS);
-        m_spDynamicModelRootNode->SetWorldBound(bound);
-    }
+    KeepMinimumBound(MIN_BOUND_RADIUS);
 }
 
 void CRigidModel::Render(CRenderer* renderer)
 {
     if (!m_bApplied || !renderer)
         return;
-    if (m_bTransparent)
-        renderer->AddForceAlphaObject(m_spDynamicModelRootNode, false, 0.3f, false);
-    else if (m_bCustomAlpha)
-        renderer->AddForceAlphaObject(m_spDynamicModelRootNode, false, m_fAlpha, false);
-    else if (m_bHighlight)
-        renderer->RenderScene(m_spDynamicModelRootNode);
-    else if (m_fTargetAlpha != 0.0f && m_spModel)
-        renderer->RenderScene(m_spModel);
-    if (m_pkShadowGeometry)
-        renderer->CollectDecals(m_pkShadowGeometry->GetShadowShape());
+    // Highlighted, the whole root is drawn; else the model alone while it is not faded out.
+    NiAVObject* plain = nullptr;
+    if (m_bHighlight)
+        plain = m_spDynamicModelRootNode;
+    else if (m_fTargetAlpha != 0.0f)
+        plain = m_spModel;
+    RenderModelRoot(renderer, plain, nullptr);
 }
 
 int32_t CRigidModel::SetShadowReceiver(NiNode* node, bool firstSlot, float value)
 {
-    if (ShadowGeometry* shadow = m_pkShadowGeometry.get())
-    {
-        (firstSlot ? shadow->m_spTerrainReceiver : shadow->m_spModelReceiver) = node;
-        shadow->m_textureOffset = 0.5f - 0.5f * value;
-    }
+    SetModelShadowReceiver(node, firstSlot, value);
     return 0;
 }
 

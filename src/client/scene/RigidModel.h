@@ -24,6 +24,20 @@ struct SQueuedModelMessage
     std::string text;
 };
 
+// Where a queued message's value (or text) goes when it is replayed: by address in the first or
+// the second argument, or not at all (the arguments as they were queued).
+enum class EQueuedValueSlot
+{
+    NONE,
+    FIRST,
+    SECOND,
+    TEXT_IN_SECOND
+};
+
+// Sends the messages a model queued before it was applied to its OnMessage, in their order, the
+// queue emptied first (a replayed message may queue again).
+void ReplayModelMessages(CEntity* model, std::list<SQueuedModelMessage>& queue, EQueuedValueSlot (*slotOf)(int32_t id));
+
 class CRigidModelLoadNotifyTarget : public CEntityLoadNotifyTarget
 {
 public:
@@ -98,6 +112,4 @@ private:
     // world and may be gone).
     std::atomic<uint64_t> m_modelLoadId{0};
     bool m_bForceUpdate = false;
-    float m_lightTimer = 0.0f;
-    NiPoint3 m_lastLightPosition = NiPoint3(0, 0, 100000000.0f);
 };

@@ -551,6 +551,32 @@ intptr_t CSceneObject::AnswerTextKeys(NiControllerSequence* sequence)
     return sequence ? reinterpret_cast<intptr_t>(sequence->GetTextKeys()) : 0;
 }
 
+void CSceneObject::HoldSequenceEnd(NiActorManager* actor, int32_t id, int32_t& target)
+{
+    const auto sequenceId = static_cast<NiActorManager::SequenceID>(id);
+    if (id != target && actor->SetTargetAnimation(sequenceId))
+        target = id;
+    if (NiControllerSequence* sequence = actor->GetSequence(sequenceId))
+        sequence->SetBeginKeyTime(sequence->GetEndKeyTime());
+}
+
+void CSceneObject::PlayActorSequence(NiActorManager* actor, int32_t id, int32_t syncId, float lastAnimationTime)
+{
+    const auto sequenceId = static_cast<NiActorManager::SequenceID>(id);
+    const NiActorManager::SequenceID sync =
+        syncId == 0 ? NiActorManager::INVALID_SEQUENCE_ID : static_cast<NiActorManager::SequenceID>(syncId);
+    actor->ActivateSequence(sequenceId, 1, true, 1.0f, 0.0f, sync);
+    if (NiControllerSequence* sequence = actor->GetSequence(sequenceId))
+        sequence->SetOffset(-lastAnimationTime);
+}
+
+void CSceneObject::SetActorSequenceTime(NiActorManager* actor, int32_t id, float time, float lastAnimationTime)
+{
+    NiControllerSequence* sequence = actor ? actor->GetSequence(static_cast<NiActorManager::SequenceID>(id)) : nullptr;
+    if (sequence)
+        sequence->SetOffset(time - lastAnimationTime);
+}
+
 float CSceneObject::GetSequencePhase(NiControllerSequence* sequence)
 {
     if (!sequence)
@@ -629,6 +655,86 @@ void CSceneObject::SetHighlight(bool on)
 {
     m_bRefreshLighting = true;
     m_bHighlight = on;
+}
+
+void CSceneObject::RefreshModelLighting(float dt, float refreshTime, int32_t kind, int32_t lightIndex)
+{
+    m_lightTimer += dt;
+    const NiPoint3 position = m_spDynamicModelRootNode->GetTranslate();
+    if (position != m_lastLightPosition || m_bRefreshLighting || m_lightTimer >= refreshTime)
+    {
+        m_lightTimer = 0.0f;
+        m_bRefreshLighting = false;
+        // The lamps are chosen again for the new place: those that reached the old one (a lamp
+        // walked away from) are let go first.
+        LetGoPointLights();
+        UpdateWorldLighting(kind, lightIndex);
+        m_lastLightPosition = position;
+    }
+}
+
+void CSceneObject::UpdateActorFrame(NiActorManager* actor, float t, float dt, const SActorFrame& frame,
+                                    float& lastAnimationTime, SModelShake& shake)
+{
+    {
+        CTimeChecker actorTimer(frame.actorUpdateLabel);
+        actor->Update(t);
+        lastAnimationTime = t;
+    }
+    KASSERT(m_spDynamicModelRootNode);
+    if (shake.on)
+        UpdateShakenRoot(m_spDynamicModelRootNode, t, dt, frame.shakePeriod,
+                         shake.strong ? frame.strongShake : frame.weakShake, shake.timer, shake.phase);
+    else if (m_bTransformDirty)
+    {
+        m_bTransformDirty = false;
+        CTimeChecker rootTimer(frame.rootUpdateLabel);
+        m_spDynamicModelRootNode->Update(t, true);
+    }
+    else
+    {
+        CTimeChecker rootTimer(frame.rootUpdateSelectedLabel);
+        m_spDynamicModelRootNode->Update(t, true);
+    }
+}
+
+void CSceneObject::KeepMinimumBound(float minRadius)
+{
+    if (m_spDynamicModelRootNode && m_spDynamicModelRootNode->GetWorldBound().GetRadius() < minRadius)
+    {
+        NiBound bound = m_spDynamicModelRootNode->GetWorldBound();
+        bound.SetRadius(minRadius);
+        m_spDynamicModelRootNode->SetWorldBound(bound);
+    }
+}
+
+void CSceneObject::RenderModelRoot(CRenderer* renderer, NiAVObject* plain, NiNode* abvWire)
+{
+    if (m_bTransparent)
+        renderer->AddForceAlphaObject(m_spDynamicModelRootNode, false, 0.3f, false);
+    else if (m_bCustomAlpha)
+        renderer->AddForceAlphaObject(m_spDynamicModelRootNode, false, m_fAlpha, false);
+    else if (plain)
+        renderer->RenderScene(plain);
+    if (abvWire)
+        renderer->RenderScene(abvWire);
+    if (m_pkShadowGeometry)
+        renderer->CollectDecals(m_pkShadowGeometry->GetShadowShape());
+}
+
+void CSceneObject::UpdateModelShadow(bool throttled)
+{
+    if (m_pkShadowGeometry)
+        m_pkShadowGeometry->UpdateFromGameCamera(m_spDynamicModelRootNode->GetTranslate(), m_uiShadowFrame, throttled);
+}
+
+void CSceneObject::SetModelShadowReceiver(NiNode* node, bool firstSlot, float value)
+{
+    if (ShadowGeometry* shadow = m_pkShadowGeometry.get())
+    {
+        (firstSlot ? shadow->m_spTerrainReceiver : shadow->m_spModelReceiver) = node;
+        shadow->m_textureOffset = 0.5f - 0.5f * value;
+    }
 }
 
 void CSceneObject::UpdateShakenRoot(NiNode* root, float t, float dt, float period, float amplitude, float& timer,

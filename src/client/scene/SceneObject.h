@@ -52,6 +52,26 @@ public:
     virtual int32_t SetCastShadow(bool on);
 };
 
+// The shake of an animated model: on (strong or weak), the time into the period and the side.
+struct SModelShake
+{
+    bool on = false;
+    bool strong = false;
+    float timer = 0.0f;
+    int32_t phase = 0;
+};
+
+// What differs between the animated models' frames: the labels of the timers and the shake.
+struct SActorFrame
+{
+    const char* actorUpdateLabel;
+    const char* rootUpdateLabel;
+    const char* rootUpdateSelectedLabel;
+    float shakePeriod;
+    float weakShake;
+    float strongShake;
+};
+
 class CSceneObject : public CSceneBaseObject
 {
 public:
@@ -163,6 +183,13 @@ public:
     // is applied (applied null) the one last set.
     static intptr_t AnswerTargetAnimation(NiActorManager* applied, int32_t targetAnimation);
     static float GetSequencePhase(NiControllerSequence* sequence);
+    // The animated models' sequence steps on their actor (`lastAnimationTime`: the time of its
+    // last update). Hold end: the sequence becomes the target (`target` set when the actor takes
+    // it) and is held at its end. Play: once at full weight, in step with `syncId` (0: none), from
+    // the actor's current time. Time: the sequence set to `time`; nothing without the actor.
+    static void HoldSequenceEnd(NiActorManager* actor, int32_t id, int32_t& target);
+    static void PlayActorSequence(NiActorManager* actor, int32_t id, int32_t syncId, float lastAnimationTime);
+    static void SetActorSequenceTime(NiActorManager* actor, int32_t id, float time, float lastAnimationTime);
     // Message 225 to the game object: 1 when no node of the model carries collision data.
     void NotifyCollisionPresence(NiAVObject* model);
 
@@ -231,6 +258,23 @@ protected:
     // along the camera's right axis by the amplitude, then put back.
     static void UpdateShakenRoot(NiNode* root, float t, float dt, float period, float amplitude, float& timer,
                                  int32_t& phase);
+    // A loaded model's lighting chosen again (as `kind`, with light `lightIndex`) when it has moved
+    // since the last choice, a refresh was asked for or `refreshTime` seconds have passed.
+    void RefreshModelLighting(float dt, float refreshTime, int32_t kind, int32_t lightIndex);
+    // An applied actor's frame: its animation to t (kept in lastAnimationTime), then the root:
+    // shaken while the shake is on, else updated.
+    void UpdateActorFrame(NiActorManager* actor, float t, float dt, const SActorFrame& frame, float& lastAnimationTime,
+                          SModelShake& shake);
+    // The root's world bound held to at least `minRadius`.
+    void KeepMinimumBound(float minRadius);
+    // A loaded model handed to the renderer: its root forced to 0.3 alpha while transparent, with
+    // its own alpha while that is custom, else `plain` drawn as it is (null: nothing); then the
+    // bound wire (when there is one) and the shadow's decals.
+    void RenderModelRoot(CRenderer* renderer, NiAVObject* plain, NiNode* abvWire);
+    // The real-time shadow (when cast) follows the root.
+    void UpdateModelShadow(bool throttled);
+    // The shadow's first (terrain) or second (model) receiver and its receiver value.
+    void SetModelShadowReceiver(NiNode* node, bool firstSlot, float value);
     // Movement messages 13-16, 129, 131, 154 and 168; false for other ids.
     bool HandleMoveMessage(int32_t id, intptr_t record);
     // The tint the object's lighting takes (rgb: red, green, blue bytes; null keeps the colour).
@@ -284,6 +328,9 @@ protected:
     bool m_bRefreshLighting = false;
     bool m_bTransparent = false;
     bool m_bLightingFlag = false;
+    // Where and how long ago a loaded model's lighting was last chosen.
+    float m_lightTimer = 0.0f;
+    NiPoint3 m_lastLightPosition = NiPoint3(0, 0, 100000000.0f);
 
 private:
     int32_t m_iSceneObjectTag = 0;

@@ -227,6 +227,16 @@ void CSkinnedModel::ApplyThreadLoad()
 
 // ---- per frame
 
+namespace
+{
+const SActorFrame kActorFrame = {"CSkinnedModel::Update() - m_spActorManager->Update()",
+                                 "CSkinnedModel::Update() - m_spDynamicModelRootNode->Update()",
+                                 "CSkinnedModel::Update() - m_spDynamicModelRootNode->UpdateSelected()",
+                                 SKINNED_SHAKE_PERIOD,
+                                 0.23f,
+                                 0.83f};
+} // namespace
+
 void CSkinnedModel::Update(float dt, float t)
 {
     CTimeChecker timeChecker("CSkinnedModel::Update()");
@@ -237,78 +247,28 @@ void CSkinnedModel::Update(float dt, float t)
     UpdateTilt(dt);
     if (m_bActorManagerApplied)
     {
-        m_lightTimer += dt;
-        const NiPoint3 position = m_spDynamicModelRootNode->GetTranslate();
-        if (position != m_lastLightPosition || m_bRefreshLighting || m_lightTimer >= CRigidModel::LIGHT_REFRESH_TIME)
-        {
-            m_lightTimer = 0.0f;
-            m_bRefreshLighting = false;
-            // The lamps are chosen again for the new place: those that reached the old one are
-            // let go first.
-            LetGoPointLights();
-            UpdateWorldLighting(1, m_lightId);
-            m_lastLightPosition = position;
-        }
-        {
-            CTimeChecker actorTimer("CSkinnedModel::Update() - m_spActorManager->Update()");
-            m_spActorManager->Update(t);
-            m_lastAnimationTime = t;
-        }
-        KASSERT(m_spDynamicModelRootNode);
-        if (m_bShake)
-            UpdateShakenRoot(m_spDynamicModelRootNode, t, dt, SKINNED_SHAKE_PERIOD, m_bStrongShake ? 0.83f : 0.23f,
-                             m_shakeTimer, m_shakePhase);
-        else if (m_bTransformDirty)
-        {
-            m_bTransformDirty = false;
-            CTimeChecker rootTimer("CSkinnedModel::Update() - m_spDynamicModelRootNode->Update()");
-            m_spDynamicModelRootNode->Update(t, true);
-        }
-        else
-        {
-            CTimeChecker rootTimer("CSkinnedModel::Update() - m_spDynamicModelRootNode->UpdateSelected()");
-            m_spDynamicModelRootNode->Update(t, true);
-        }
+        RefreshModelLighting(dt, CRigidModel::LIGHT_REFRESH_TIME, 1, m_lightId);
+        UpdateActorFrame(m_spActorManager, t, dt, kActorFrame, m_lastAnimationTime, m_shake);
     }
-    if (m_spDynamicModelRootNode &&
-        m_spDynamicModelRootNode->GetWorldBound().GetRadius() < CRigidModel::MIN_BOUND_RADIUS)
-    {
-        NiBound bound = m_spDynamicModelRootNode->GetWorldBound();
-        bound.SetRadius(CRigidModel::MIN_BOUND_RADIUS);
-        m_spDynamicModelRootNode->SetWorldBound(bound);
-    }
+    KeepMinimumBound(CRigidModel::MIN_BOUND_RADIUS);
 }
 
 void CSkinnedModel::Render(CRenderer* renderer)
 {
-    if (!m_bActorManagerApplied || !renderer)
-        return;
-    if (m_bTransparent)
-        renderer->AddForceAlphaObject(m_spDynamicModelRootNode, false, 0.3f, false);
-    else if (m_bCustomAlpha)
-        renderer->AddForceAlphaObject(m_spDynamicModelRootNode, false, m_fAlpha, false);
-    else
-        renderer->RenderScene(m_spDynamicModelRootNode);
-    if (m_spABVWire)
-        renderer->RenderScene(m_spABVWire);
-    if (m_pkShadowGeometry)
-        renderer->CollectDecals(m_pkShadowGeometry->GetShadowShape());
+    if (m_bActorManagerApplied && renderer)
+        RenderModelRoot(renderer, m_spDynamicModelRootNode, m_spABVWire);
 }
 
 int32_t CSkinnedModel::UpdateShadow(bool throttled)
 {
-    if (m_bActorManagerApplied && m_pkShadowGeometry)
-        m_pkShadowGeometry->UpdateFromGameCamera(m_spDynamicModelRootNode->GetTranslate(), m_uiShadowFrame, throttled);
+    if (m_bActorManagerApplied)
+        UpdateModelShadow(throttled);
     return 0;
 }
 
 int32_t CSkinnedModel::SetShadowReceiver(NiNode* node, bool firstSlot, float value)
 {
-    if (ShadowGeometry* shadow = m_pkShadowGeometry.get())
-    {
-        (firstSlot ? shadow->m_spTerrainReceiver : shadow->m_spModelReceiver) = node;
-        shadow->m_textureOffset = 0.5f - 0.5f * value;
-    }
+    SetModelShadowReceiver(node, firstSlot, value);
     return 0;
 }
 
@@ -439,10 +399,7 @@ void CSkinnedModel::SetAnimationHoldEnd(int32_t id)
     KASSERT(m_spActorManager);
     if (!m_spActorManager)
         return;
-    if (id != m_eTargetAnimation && m_spActorManager->SetTargetAnimation(static_cast<NiActorManager::SequenceID>(id)))
-        m_eTargetAnimation = id;
-    if (NiControllerSequence* sequence = FindSequence(id))
-        sequence->SetBeginKeyTime(sequence->GetEndKeyTime());
+    HoldSequenceEnd(m_spActorManager, id, m_eTargetAnimation);
 }
 
 void CSkinnedModel::PlaySequence(int32_t id, int32_t syncId)
@@ -450,11 +407,7 @@ void CSkinnedModel::PlaySequence(int32_t id, int32_t syncId)
     KASSERT(m_spActorManager);
     if (!m_spActorManager)
         return;
-    const NiActorManager::SequenceID sync =
-        syncId == 0 ? NiActorManager::INVALID_SEQUENCE_ID : static_cast<NiActorManager::SequenceID>(syncId);
-    m_spActorManager->ActivateSequence(static_cast<NiActorManager::SequenceID>(id), 1, true, 1.0f, 0.0f, sync);
-    if (NiControllerSequence* sequence = FindSequence(id))
-        sequence->SetOffset(-m_lastAnimationTime);
+    PlayActorSequence(m_spActorManager, id, syncId, m_lastAnimationTime);
 }
 
 void CSkinnedModel::StopSequence(int32_t id, float easeOut)
@@ -474,8 +427,7 @@ void CSkinnedModel::SetSequenceFrequency(int32_t id, float frequency)
 void CSkinnedModel::SetSequenceTime(int32_t id, float time)
 {
     KASSERT(m_spActorManager);
-    if (NiControllerSequence* sequence = FindSequence(id))
-        sequence->SetOffset(time - m_lastAnimationTime);
+    SetActorSequenceTime(m_spActorManager, id, time, m_lastAnimationTime);
 }
 
 float CSkinnedModel::GetAnimationPhase()
@@ -494,19 +446,13 @@ void CSkinnedModel::QueueMessage(int32_t id, intptr_t a1, intptr_t a2, float val
 
 void CSkinnedModel::ReplayQueuedMessages()
 {
-    std::list<SQueuedModelMessage> queued;
-    queued.swap(m_queuedMessages);
-    for (SQueuedModelMessage& message : queued)
-    {
-        if (message.id == SKINNED_MSG_STOP_SEQUENCE || message.id == SKINNED_MSG_FREQUENCY)
-            OnMessage(nullptr, message.id, message.a1, reinterpret_cast<intptr_t>(&message.value));
-        else if (SkinnedIsFloatMessage(message.id))
-            OnMessage(nullptr, message.id, reinterpret_cast<intptr_t>(&message.value), message.a2);
-        else if (message.id == SKINNED_MSG_TEXT_KEY_CALLBACK)
-            OnMessage(nullptr, message.id, message.a1, reinterpret_cast<intptr_t>(message.text.c_str()));
-        else
-            OnMessage(nullptr, message.id, message.a1, message.a2);
-    }
+    ReplayModelMessages(this, m_queuedMessages, [](int32_t id) {
+        if (id == SKINNED_MSG_STOP_SEQUENCE || id == SKINNED_MSG_FREQUENCY)
+            return EQueuedValueSlot::SECOND;
+        if (SkinnedIsFloatMessage(id))
+            return EQueuedValueSlot::FIRST;
+        return id == SKINNED_MSG_TEXT_KEY_CALLBACK ? EQueuedValueSlot::TEXT_IN_SECOND : EQueuedValueSlot::NONE;
+    });
 }
 
 intptr_t CSkinnedModel::OnMessage(CEntity* sender, int32_t id, intptr_t a1, intptr_t a2)
@@ -714,8 +660,8 @@ void CSkinnedModel::SetLightId(int32_t lightId)
 
 void CSkinnedModel::SetShake(bool strong)
 {
-    m_bShake = m_bStrongShake = strong;
-    m_shakeTimer = 0.0f;
+    m_shake.on = m_shake.strong = strong;
+    m_shake.timer = 0.0f;
 }
 
 void CSkinnedModel::LockAnimation(CEntity* sender, intptr_t animation)

@@ -103,7 +103,7 @@ public:
     int32_t GetTargetAnimation() const { return m_eTargetAnimation; }
     NiNode* GetRootBone() const { return m_spRootBone; }
     bool IsAnimationLocked() const { return m_bAnimationLocked; }
-    bool IsShaking() const { return m_bShake; }
+    bool IsShaking() const { return m_shake.on; }
     int32_t GetLightId() const { return m_lightId; }
     size_t GetQueuedMessageCount() const { return m_queuedMessages.size(); }
     bool HasPendingLoad() const { return m_kfmLoadId != 0; }
@@ -151,13 +151,8 @@ private:
     bool m_bActorManagerApplied = false;
     std::list<SQueuedModelMessage> m_queuedMessages;
     float m_modelScale = 1.0f;
-    NiPoint3 m_lastLightPosition = NiPoint3(0, 0, 100000000.0f);
     int32_t m_lightId = -1;
-    bool m_bShake = false;
-    bool m_bStrongShake = false;
-    float m_shakeTimer = 0.0f;
-    int32_t m_shakePhase = 0;
-    float m_lightTimer = 0.0f;
+    SModelShake m_shake;
     bool m_bAnimationLocked = false;
     float m_bodyTwist = 0.0f;
     float m_bodyTwistTarget = 0.0f;

@@ -603,74 +603,44 @@ const char* CSoundInfo::Resolve(const SSoundEntry& entry, SoundParam& param) con
 
 const char* CSoundInfo::GetWeaponSwingSound(int32_t weaponType, int32_t index, SoundParam& param) const
 {
-    auto it = m_weaponSounds.find(weaponType);
-    if (it == m_weaponSounds.end())
-    {
-        TABLE_MISSING(" 없는 무기타입 ID : %d 사운드 스크립트를 확인 바람", weaponType);
+    TABLE_FIND_OR_RETURN(record, m_weaponSounds, weaponType, " 없는 무기타입 ID : %d 사운드 스크립트를 확인 바람",
+                         nullptr);
+    if (!InRange(index, int32_t(record.swing.size())))
         return nullptr;
-    }
-    if (!InRange(index, int32_t(it->second.swing.size())))
-        return nullptr;
-    return Resolve(it->second.swing[size_t(index)], param);
+    return Resolve(record.swing[size_t(index)], param);
 }
 
 const char* CSoundInfo::GetWeaponHitSound(int32_t weaponType, int32_t material, SoundParam& param) const
 {
-    auto it = m_weaponSounds.find(weaponType);
-    if (it == m_weaponSounds.end())
-    {
-        TABLE_MISSING("없는 무기형태 ID : %d 사운드 스크립트를 확인 바람", weaponType);
-        return nullptr;
-    }
-    if (!InRange(material, int32_t(it->second.hit.size())))
-    {
-        TABLE_MISSING("없는 재질 ID : %d 사운드 스크립트를 확인 바람", material);
-        return nullptr;
-    }
-    return Resolve(it->second.hit[size_t(material)], param);
+    TABLE_FIND_OR_RETURN(record, m_weaponSounds, weaponType, "없는 무기형태 ID : %d 사운드 스크립트를 확인 바람",
+                         nullptr);
+    TABLE_RECORD_OR_RETURN(entry, record.hit, material, "없는 재질 ID : %d 사운드 스크립트를 확인 바람", nullptr);
+    return Resolve(entry, param);
 }
 
 const char* CSoundInfo::GetWeaponDefenseSound(int32_t weaponType, int32_t action, SoundParam& param) const
 {
-    auto it = m_weaponSounds.find(weaponType);
-    if (it == m_weaponSounds.end())
-    {
-        TABLE_MISSING("없는 무기 ID : %d 사운드 스크립트를 확인 바람", weaponType);
-        return nullptr;
-    }
-    if (!InRange(action, int32_t(it->second.defense.size())))
-    {
-        TABLE_MISSING("없는 방어행동 ID : %d 사운드 스크립트를 확인 바람", action);
-        return nullptr;
-    }
-    return Resolve(it->second.defense[size_t(action)], param);
+    TABLE_FIND_OR_RETURN(record, m_weaponSounds, weaponType, "없는 무기 ID : %d 사운드 스크립트를 확인 바람", nullptr);
+    TABLE_RECORD_OR_RETURN(entry, record.defense, action, "없는 방어행동 ID : %d 사운드 스크립트를 확인 바람", nullptr);
+    return Resolve(entry, param);
 }
 
 const char* CSoundInfo::GetServerCallSound(int32_t index, SoundParam& param, int32_t* ownType) const
 {
-    auto it = m_serverCallSounds.find(index);
-    if (it == m_serverCallSounds.end())
-    {
-        TABLE_MISSING("없는 콜사운드 ID : %d 사운드 스크립트를 확인 바람", index);
-        return nullptr;
-    }
-    const char* name = Resolve(it->second, param);
+    TABLE_FIND_OR_RETURN(record, m_serverCallSounds, index, "없는 콜사운드 ID : %d 사운드 스크립트를 확인 바람",
+                         nullptr);
+    const char* name = Resolve(record, param);
     if (ownType)
-        *ownType = it->second.ownType;
+        *ownType = record.ownType;
     return name;
 }
 
 const char* CSoundInfo::GetTextKeySound(int32_t index, SoundParam& param, int32_t* ownType) const
 {
-    auto it = m_textKeySounds.find(index);
-    if (it == m_textKeySounds.end())
-    {
-        TABLE_MISSING("없는 텍스트키 ID : %d 사운드 스크립트를 확인 바람", index);
-        return nullptr;
-    }
-    const char* name = Resolve(it->second, param);
+    TABLE_FIND_OR_RETURN(record, m_textKeySounds, index, "없는 텍스트키 ID : %d 사운드 스크립트를 확인 바람", nullptr);
+    const char* name = Resolve(record, param);
     if (ownType)
-        *ownType = it->second.ownType;
+        *ownType = record.ownType;
     return name;
 }
 
@@ -687,139 +657,75 @@ const char* CSoundInfo::GetEffectSound(int32_t effectId, SoundParam& param, int3
 
 const char* CSoundInfo::GetSkillSound(int32_t skillType, int32_t state, SoundParam& param) const
 {
-    auto it = m_skillSounds.find(skillType);
-    if (it == m_skillSounds.end())
-    {
-        TABLE_MISSING("없는 스킬 ID : %d 사운드 스크립트를 확인 바람", skillType);
-        return nullptr;
-    }
-    if (!InRange(state, int32_t(it->second.sounds.size())))
-    {
-        TABLE_MISSING("없는 스킬상태 ID : %d 사운드 스크립트를 확인 바람", state);
-        return nullptr;
-    }
-    return Resolve(it->second.sounds[size_t(state)], param);
+    TABLE_FIND_OR_RETURN(record, m_skillSounds, skillType, "없는 스킬 ID : %d 사운드 스크립트를 확인 바람", nullptr);
+    TABLE_RECORD_OR_RETURN(entry, record.sounds, state, "없는 스킬상태 ID : %d 사운드 스크립트를 확인 바람", nullptr);
+    return Resolve(entry, param);
 }
-
-namespace
-{
-const SMoveTypeSound* FindMove(const std::map<int32_t, SMoveTypeSound>& table, int32_t moveType)
-{
-    auto it = table.find(moveType);
-    if (it == table.end())
-        return nullptr;
-    return &it->second;
-}
-} // namespace
 
 const char* CSoundInfo::GetMoveSound(int32_t moveType, int32_t situation, SoundParam& param) const
 {
-    const SMoveTypeSound* record = FindMove(m_moveTypeSounds, moveType);
-    if (!record)
-    {
-        TABLE_MISSING("없는 이동타입 ID : %d 사운드 스크립트를 확인 바람", moveType);
-        return nullptr;
-    }
-    if (!InRange(situation, int32_t(record->moves.size())))
-    {
-        TABLE_MISSING("없는 이동상황 ID : %d 사운드 스크립트를 확인 바람", situation);
-        return nullptr;
-    }
-    return Resolve(record->moves[size_t(situation)], param);
+    TABLE_FIND_OR_RETURN(record, m_moveTypeSounds, moveType, "없는 이동타입 ID : %d 사운드 스크립트를 확인 바람",
+                         nullptr);
+    TABLE_RECORD_OR_RETURN(move, record.moves, situation, "없는 이동상황 ID : %d 사운드 스크립트를 확인 바람", nullptr);
+    return Resolve(move, param);
 }
 
 const char* CSoundInfo::GetVehicleMoveSound(int32_t moveType, int32_t situation, SoundParam& param) const
 {
-    const SMoveTypeSound* record = FindMove(m_vehicleMoveTypeSounds, moveType);
-    if (!record)
-    {
-        TABLE_MISSING("없는 이동타입 ID : %d 사운드 스크립트를 확인 바람", moveType);
-        return nullptr;
-    }
-    if (!InRange(situation, int32_t(record->moves.size())))
-    {
-        TABLE_MISSING("없는 이동상황 ID : %d 사운드 스크립트를 확인 바람", situation);
-        return nullptr;
-    }
-    return Resolve(record->moves[size_t(situation)], param);
+    TABLE_FIND_OR_RETURN(record, m_vehicleMoveTypeSounds, moveType, "없는 이동타입 ID : %d 사운드 스크립트를 확인 바람",
+                         nullptr);
+    TABLE_RECORD_OR_RETURN(move, record.moves, situation, "없는 이동상황 ID : %d 사운드 스크립트를 확인 바람", nullptr);
+    return Resolve(move, param);
 }
 
 const char* CSoundInfo::GetJumpGroundSound(int32_t moveType, SoundParam& param) const
 {
-    const SMoveTypeSound* record = FindMove(m_moveTypeSounds, moveType);
-    if (!record)
-    {
-        TABLE_MISSING("없는 이동타입 ID : %d 사운드 스크립트를 확인 바람", moveType);
-        return nullptr;
-    }
-    return Resolve(record->jumpGround, param);
+    TABLE_FIND_OR_RETURN(record, m_moveTypeSounds, moveType, "없는 이동타입 ID : %d 사운드 스크립트를 확인 바람",
+                         nullptr);
+    return Resolve(record.jumpGround, param);
 }
 
 const char* CSoundInfo::GetJumpWaterSound(int32_t moveType, SoundParam& param) const
 {
-    const SMoveTypeSound* record = FindMove(m_moveTypeSounds, moveType);
-    if (!record)
-    {
-        TABLE_MISSING("없는 이동타입 ID : %d 사운드 스크립트를 확인 바람", moveType);
-        return nullptr;
-    }
-    return Resolve(record->jumpWater, param);
+    TABLE_FIND_OR_RETURN(record, m_moveTypeSounds, moveType, "없는 이동타입 ID : %d 사운드 스크립트를 확인 바람",
+                         nullptr);
+    return Resolve(record.jumpWater, param);
 }
 
 const char* CSoundInfo::GetVehicleJumpGroundSound(int32_t moveType, SoundParam& param) const
 {
-    const SMoveTypeSound* record = FindMove(m_vehicleMoveTypeSounds, moveType);
-    if (!record)
-    {
-        TABLE_MISSING("없는 이동타입 ID : %d 사운드 스크립트를 확인 바람", moveType);
-        return nullptr;
-    }
-    return Resolve(record->jumpGround, param);
+    TABLE_FIND_OR_RETURN(record, m_vehicleMoveTypeSounds, moveType, "없는 이동타입 ID : %d 사운드 스크립트를 확인 바람",
+                         nullptr);
+    return Resolve(record.jumpGround, param);
 }
 
 const char* CSoundInfo::GetVehicleJumpWaterSound(int32_t moveType, SoundParam& param) const
 {
-    const SMoveTypeSound* record = FindMove(m_vehicleMoveTypeSounds, moveType);
-    if (!record)
-    {
-        TABLE_MISSING("없는 이동타입 ID : %d 사운드 스크립트를 확인 바람", moveType);
-        return nullptr;
-    }
-    return Resolve(record->jumpWater, param);
+    TABLE_FIND_OR_RETURN(record, m_vehicleMoveTypeSounds, moveType, "없는 이동타입 ID : %d 사운드 스크립트를 확인 바람",
+                         nullptr);
+    return Resolve(record.jumpWater, param);
 }
 
 const char* CSoundInfo::GetPcCombatVoice(int32_t tribeGender, int32_t voiceType, SoundParam& param) const
 {
     TABLE_RECORD_OR_RETURN(pc, m_pcSounds, tribeGender, "없는 종족 ID : %d 사운드 스크립트를 확인 바람", nullptr);
-    if (!InRange(voiceType, int32_t(pc.combatVoices.size())))
-    {
-        TABLE_MISSING("없는 행동 ID : %d 사운드 스크립트를 확인 바람", voiceType);
-        return nullptr;
-    }
-    return Resolve(pc.combatVoices[size_t(voiceType)], param);
+    TABLE_RECORD_OR_RETURN(entry, pc.combatVoices, voiceType, "없는 행동 ID : %d 사운드 스크립트를 확인 바람", nullptr);
+    return Resolve(entry, param);
 }
 
 const char* CSoundInfo::GetPcActionSound(int32_t tribeGender, int32_t actionType, SoundParam& param) const
 {
     TABLE_RECORD_OR_RETURN(pc, m_pcSounds, tribeGender, "없는 종족 ID : %d 사운드 스크립트를 확인 바람", nullptr);
-    if (!InRange(actionType, int32_t(pc.actions.size())))
-    {
-        TABLE_MISSING("없는 행동 ID : %d 사운드 스크립트를 확인 바람", actionType);
-        return nullptr;
-    }
-    return Resolve(pc.actions[size_t(actionType)], param);
+    TABLE_RECORD_OR_RETURN(entry, pc.actions, actionType, "없는 행동 ID : %d 사운드 스크립트를 확인 바람", nullptr);
+    return Resolve(entry, param);
 }
 
 const char* CSoundInfo::GetPcMessageSound(int32_t tribeGender, int32_t messageType, SoundParam& param) const
 {
     TABLE_RECORD_OR_RETURN(pc, m_pcSounds, tribeGender, "없는 종족 ID : %d 사운드 스크립트를 확인 바람", nullptr);
-    auto it = pc.messages.find(messageType);
-    if (it == pc.messages.end())
-    {
-        TABLE_MISSING("없는 서버 메시지 ID : %d 사운드 스크립트를 확인 바람", messageType);
-        return nullptr;
-    }
-    return Resolve(it->second, param);
+    TABLE_FIND_OR_RETURN(record, pc.messages, messageType, "없는 서버 메시지 ID : %d 사운드 스크립트를 확인 바람",
+                         nullptr);
+    return Resolve(record, param);
 }
 
 const char* CSoundInfo::GetPcSaySkillSound(int32_t tribeGender, int32_t skillType, int32_t voiceType,
@@ -840,13 +746,9 @@ const char* CSoundInfo::GetPcSaySkillSound(int32_t tribeGender, int32_t skillTyp
 const char* CSoundInfo::GetPcEmoticonSound(int32_t tribeGender, int32_t emoticonType, SoundParam& param) const
 {
     TABLE_RECORD_OR_RETURN(pc, m_pcSounds, tribeGender, "없는 종족 ID : %d 사운드 스크립트를 확인 바람", nullptr);
-    auto it = pc.emoticons.find(emoticonType);
-    if (it == pc.emoticons.end())
-    {
-        TABLE_MISSING("없는 이모티콘 ID : %d 사운드 스크립트를 확인 바람", emoticonType);
-        return nullptr;
-    }
-    return Resolve(it->second, param);
+    TABLE_FIND_OR_RETURN(record, pc.emoticons, emoticonType, "없는 이모티콘 ID : %d 사운드 스크립트를 확인 바람",
+                         nullptr);
+    return Resolve(record, param);
 }
 
 int32_t CSoundInfo::GetPcMoveType(int32_t tribeGender, bool run) const
@@ -855,100 +757,52 @@ int32_t CSoundInfo::GetPcMoveType(int32_t tribeGender, bool run) const
     return run ? pc.runType : pc.walkType;
 }
 
-namespace
-{
-const SMonsterSound* FindMonster(const std::map<int32_t, SMonsterSound>& table, int32_t type)
-{
-    auto it = table.find(type);
-    return it == table.end() ? nullptr : &it->second;
-}
-} // namespace
-
 int32_t CSoundInfo::GetMonsterMoveType(int32_t monsterType, bool run) const
 {
-    const SMonsterSound* monster = FindMonster(m_monsterSounds, monsterType);
-    if (!monster)
-    {
-        TABLE_MISSING("없는 몬스터 ID : %d 사운드 스크립트를 확인 바람", monsterType);
-        return 0;
-    }
-    return run ? monster->runType : monster->walkType;
+    TABLE_FIND_OR_RETURN(monster, m_monsterSounds, monsterType, "없는 몬스터 ID : %d 사운드 스크립트를 확인 바람", 0);
+    return run ? monster.runType : monster.walkType;
 }
 
 int32_t CSoundInfo::GetMonsterWeaponType(int32_t monsterType) const
 {
-    const SMonsterSound* monster = FindMonster(m_monsterSounds, monsterType);
-    if (!monster)
-    {
-        TABLE_MISSING("없는 몬스터 ID : %d 사운드 스크립트를 확인 바람", monsterType);
-        return 0;
-    }
-    return monster->weaponType;
+    TABLE_FIND_OR_RETURN(monster, m_monsterSounds, monsterType, "없는 몬스터 ID : %d 사운드 스크립트를 확인 바람", 0);
+    return monster.weaponType;
 }
 
 int32_t CSoundInfo::GetMonsterArmorMaterialType(int32_t monsterType) const
 {
-    const SMonsterSound* monster = FindMonster(m_monsterSounds, monsterType);
-    if (!monster)
-    {
-        TABLE_MISSING("없는 몬스터 ID : %d 사운드 스크립트를 확인 바람", monsterType);
-        return 0;
-    }
-    return monster->armorMaterialType;
+    TABLE_FIND_OR_RETURN(monster, m_monsterSounds, monsterType, "없는 몬스터 ID : %d 사운드 스크립트를 확인 바람", 0);
+    return monster.armorMaterialType;
 }
 
 const char* CSoundInfo::GetMonsterCombatSound(int32_t monsterType, int32_t combatType, SoundParam& param) const
 {
-    const SMonsterSound* monster = FindMonster(m_monsterSounds, monsterType);
-    if (!monster)
-    {
-        TABLE_MISSING("없는 몬스터 ID : %d 사운드 스크립트를 확인 바람", monsterType);
-        return nullptr;
-    }
-    auto it = monster->combat.find(combatType);
-    if (it == monster->combat.end())
-    {
-        TABLE_MISSING("없는 전투분류 ID : %d 사운드 스크립트를 확인 바람", combatType);
-        return nullptr;
-    }
-    return Resolve(it->second, param);
+    TABLE_FIND_OR_RETURN(monster, m_monsterSounds, monsterType, "없는 몬스터 ID : %d 사운드 스크립트를 확인 바람",
+                         nullptr);
+    TABLE_FIND_OR_RETURN(combat, monster.combat, combatType, "없는 전투분류 ID : %d 사운드 스크립트를 확인 바람",
+                         nullptr);
+    return Resolve(combat, param);
 }
 
 const char* CSoundInfo::GetMonsterActionSound(int32_t monsterType, int32_t actionType, SoundParam& param) const
 {
-    const SMonsterSound* monster = FindMonster(m_monsterSounds, monsterType);
-    if (!monster)
-    {
-        TABLE_MISSING("없는 분류 ID : %d 사운드 스크립트를 확인 바람", monsterType);
-        return nullptr;
-    }
-    auto it = monster->actions.find(actionType);
-    if (it == monster->actions.end())
-    {
-        TABLE_MISSING("없는 분류 ID : %d 사운드 스크립트를 확인 바람", actionType);
-        return nullptr;
-    }
-    return Resolve(it->second, param);
+    TABLE_FIND_OR_RETURN(monster, m_monsterSounds, monsterType, "없는 분류 ID : %d 사운드 스크립트를 확인 바람",
+                         nullptr);
+    TABLE_FIND_OR_RETURN(action, monster.actions, actionType, "없는 분류 ID : %d 사운드 스크립트를 확인 바람", nullptr);
+    return Resolve(action, param);
 }
 
 const char* CSoundInfo::GetMonsterSaySkillSound(int32_t monsterType, int32_t skillType, int32_t index,
                                                 SoundParam& param) const
 {
-    const SMonsterSound* monster = FindMonster(m_monsterSounds, monsterType);
-    if (!monster)
-    {
-        TABLE_MISSING("없는 몬스터 ID : %d 사운드 스크립트를 확인 바람", monsterType);
+    TABLE_FIND_OR_RETURN(monster, m_monsterSounds, monsterType, "없는 몬스터 ID : %d 사운드 스크립트를 확인 바람",
+                         nullptr);
+    const auto skill = monster.saySkills.find(skillType);
+    if (skill == monster.saySkills.end())
         return nullptr;
-    }
-    auto it = monster->saySkills.find(skillType);
-    if (it == monster->saySkills.end())
-        return nullptr;
-    if (!InRange(index, int32_t(it->second.sounds.size())))
-    {
-        TABLE_MISSING("없는 스킬상태 ID : %d 사운드 스크립트를 확인 바람", index);
-        return nullptr;
-    }
-    return Resolve(it->second.sounds[size_t(index)], param);
+    TABLE_RECORD_OR_RETURN(sound, skill->second.sounds, index, "없는 스킬상태 ID : %d 사운드 스크립트를 확인 바람",
+                           nullptr);
+    return Resolve(sound, param);
 }
 
 const char* CSoundInfo::GetNpcGreetingSound(int32_t npcKind, int32_t typeId, int32_t index, SoundParam& param) const
@@ -1001,24 +855,15 @@ const char* CSoundInfo::GetMerchantActionSound(int32_t typeId, int32_t actionTyp
 
 const char* CSoundInfo::GetUISoundName(int32_t uiSoundId, SoundParam& param) const
 {
-    if (!InRange(uiSoundId, int32_t(m_uiSounds.size())))
-    {
-        TABLE_MISSING("없는 UISound ID : %d 사운드 스크립트를 확인 바람", uiSoundId);
-        return nullptr;
-    }
-    return Resolve(m_uiSounds[size_t(uiSoundId)], param);
+    TABLE_RECORD_OR_RETURN(entry, m_uiSounds, uiSoundId, "없는 UISound ID : %d 사운드 스크립트를 확인 바람", nullptr);
+    return Resolve(entry, param);
 }
 
 const char* CSoundInfo::GetBgmName(int32_t index, SoundParam& param) const
 {
     if (index == -1)
         return nullptr;
-    auto it = m_bgmSounds.find(index);
-    if (it == m_bgmSounds.end())
-    {
-        TABLE_MISSING("없는 BGM ID : %d 사운드 스크립트를 확인 바람", index);
-        return nullptr;
-    }
-    param = it->second.param;
-    return it->second.soundName.c_str();
+    TABLE_FIND_OR_RETURN(record, m_bgmSounds, index, "없는 BGM ID : %d 사운드 스크립트를 확인 바람", nullptr);
+    param = record.param;
+    return record.soundName.c_str();
 }

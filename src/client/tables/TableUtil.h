@@ -67,6 +67,17 @@ inline const char* TableRequired(const char* text, const char* reported, int32_t
     }                                                                                                                  \
     const auto& record = (table)[size_t(index)]
 
+// Declares `const auto& record` for the entry of `key` in a map table; for a key it lacks, a
+// TABLE_MISSING report of `utf8` with the key and `return result`.
+#define TABLE_FIND_OR_RETURN(record, table, key, utf8, result)                                                         \
+    const auto record##Found_ = (table).find(key);                                                                     \
+    if (record##Found_ == (table).end())                                                                               \
+    {                                                                                                                  \
+        TABLE_MISSING(utf8, key);                                                                                      \
+        return result;                                                                                                 \
+    }                                                                                                                  \
+    const auto& record = record##Found_->second
+
 // The ignore-always switches of ReadEffectKinds' reports; each calling table keeps its own.
 struct SEffectKindSites
 {

@@ -1,10 +1,12 @@
 #include "engine/dx9/NiD3DShaderProgramCreator.h"
 
 #include "engine/dx9/NiD3DPixelShader.h"
+#include "engine/dx9/NiD3DShaderProgramFactory.h"
 #include "engine/dx9/NiD3DUtility.h"
 #include "engine/dx9/NiD3DVertexShader.h"
 #include "engine/dx9/NiDX9Renderer.h"
 #include "engine/main/NiShaderFactory.h"
+#include "platform/d3dx9/D3DX9.h"
 
 #include <cstring>
 
@@ -71,6 +73,41 @@ bool NiD3DShaderProgramCreator::RecreatePixelShader(NiD3DPixelShader* pkShader)
     if (!hShader)
         return false;
     pkShader->SetShaderHandle(hShader);
+    return true;
+}
+
+bool NiD3DShaderProgramCreator::CheckCodeBuffer(const void* pvBuffer, unsigned int uiBufferSize, bool bRecoverable)
+{
+    if (pvBuffer && uiBufferSize != 0)
+        return true;
+    NiShaderFactory::ReportError(1, bRecoverable, "Invalid shader buffer\n");
+    return false;
+}
+
+const char* NiD3DShaderProgramCreator::ErrorText(ID3DXBuffer* pkErrors)
+{
+    if (!pkErrors || !pkErrors->GetBufferPointer())
+        return nullptr;
+    const char* pcText = static_cast<const char*>(pkErrors->GetBufferPointer());
+    for (DWORD i = 0; i < pkErrors->GetBufferSize(); i++)
+        if (pcText[i] == '\0')
+            return pcText;
+    return nullptr;
+}
+
+bool NiD3DShaderProgramCreator::FindProgramFile(const char* pcFileName, char* acPath, unsigned int uiPathSize,
+                                                bool bNameRecoverable, bool bRecoverable)
+{
+    if (!pcFileName || !*pcFileName)
+    {
+        NiShaderFactory::ReportError(1, bNameRecoverable, "Invalid shader file name\n");
+        return false;
+    }
+    if (!NiD3DShaderProgramFactory::LocateProgramFile(pcFileName, acPath, uiPathSize))
+    {
+        NiShaderFactory::ReportError(1, bRecoverable, "Failed to find shader program file %s\n", pcFileName);
+        return false;
+    }
     return true;
 }
 

@@ -8,6 +8,7 @@
 class NiD3DPixelShader;
 class NiD3DVertexShader;
 class NiDX9Renderer;
+struct ID3DXBuffer;
 
 class NiD3DShaderProgramCreator : public NiMemObject
 {
@@ -53,6 +54,15 @@ public:
 protected:
     // An engine copy of the bytes.
     static void* CopyCode(const void* pvCode, unsigned int uiSize);
+    // The path of a program file in the program directories, into acPath; false with a report
+    // for an empty name (its report recoverable as bNameRecoverable) or a file not found.
+    // False with a report for a missing or empty buffer.
+    static bool CheckCodeBuffer(const void* pvBuffer, unsigned int uiBufferSize, bool bRecoverable);
+    // The assembler's or compiler's error text, or null when it gave none or the text does not end
+    // within its buffer.
+    static const char* ErrorText(ID3DXBuffer* pkErrors);
+    static bool FindProgramFile(const char* pcFileName, char* acPath, unsigned int uiPathSize, bool bNameRecoverable,
+                                bool bRecoverable);
 
     unsigned int m_uiShaderCreationFlags = 0;
 

@@ -12,17 +12,6 @@ namespace
 // Only the debug-information and skip-validation bits reach the assembler.
 constexpr unsigned int ASM_CREATOR_ASSEMBLER_FLAGS = D3DXSHADER_DEBUG | D3DXSHADER_SKIPVALIDATION;
 
-const char* AsmCreatorErrorText(ID3DXBuffer* pkErrors)
-{
-    if (!pkErrors || !pkErrors->GetBufferPointer())
-        return nullptr;
-    const char* pcText = static_cast<const char*>(pkErrors->GetBufferPointer());
-    for (DWORD i = 0; i < pkErrors->GetBufferSize(); i++)
-        if (pcText[i] == '\0')
-            return pcText;
-    return nullptr;
-}
-
 } // namespace
 
 bool NiD3DShaderProgramCreatorAsm::TakeAssembly(HRESULT hr, ID3DXBuffer* pkCode, ID3DXBuffer* pkErrors,
@@ -37,7 +26,7 @@ bool NiD3DShaderProgramCreatorAsm::TakeAssembly(HRESULT hr, ID3DXBuffer* pkCode,
     }
     else
     {
-        const char* pcError = AsmCreatorErrorText(pkErrors);
+        const char* pcError = ErrorText(pkErrors);
         if (pcFileName && pcError)
             NiShaderFactory::ReportError(1, bRecoverable, "Failed to assemble shader %s\nError: %s\n", pcFileName,
                                          pcError);
@@ -63,17 +52,9 @@ bool NiD3DShaderProgramCreatorAsm::LoadCodeFromFile(const char* pcFileName, void
 {
     pvCode = nullptr;
     uiCodeSize = 0;
-    if (!pcFileName || !*pcFileName)
-    {
-        NiShaderFactory::ReportError(1, false, "Invalid shader file name\n");
-        return false;
-    }
     char acPath[NiD3DShaderProgramFactory::DIRECTORY_LENGTH];
-    if (!NiD3DShaderProgramFactory::LocateProgramFile(pcFileName, acPath, sizeof(acPath)))
-    {
-        NiShaderFactory::ReportError(1, bRecoverable, "Failed to find shader program file %s\n", pcFileName);
+    if (!FindProgramFile(pcFileName, acPath, sizeof(acPath), false, bRecoverable))
         return false;
-    }
     ID3DXBuffer* pkCode = nullptr;
     ID3DXBuffer* pkErrors = nullptr;
     HRESULT hr = D3DXAssembleShaderFromFileA(acPath, nullptr, nullptr,
@@ -86,11 +67,8 @@ bool NiD3DShaderProgramCreatorAsm::LoadCodeFromBuffer(const void* pvBuffer, unsi
 {
     pvCode = nullptr;
     uiCodeSize = 0;
-    if (!pvBuffer || uiBufferSize == 0)
-    {
-        NiShaderFactory::ReportError(1, bRecoverable, "Invalid shader buffer\n");
+    if (!CheckCodeBuffer(pvBuffer, uiBufferSize, bRecoverable))
         return false;
-    }
     ID3DXBuffer* pkCode = nullptr;
     ID3DXBuffer* pkErrors = nullptr;
     HRESULT hr = D3DXAssembleShader(static_cast<const char*>(pvBuffer), uiBufferSize, nullptr, nullptr,

@@ -24,19 +24,6 @@ void HLSLRelease(ID3DXBuffer*& pkBuffer)
     pkBuffer = nullptr;
 }
 
-// The compiler's error text, or null when it gave none.
-const char* HLSLErrorText(ID3DXBuffer* pkErrors)
-{
-    if (!pkErrors || !pkErrors->GetBufferPointer() || pkErrors->GetBufferSize() == 0)
-        return nullptr;
-    const char* pcText = static_cast<const char*>(pkErrors->GetBufferPointer());
-    // The text is used only when it ends within its buffer.
-    for (DWORD i = 0; i < pkErrors->GetBufferSize(); i++)
-        if (pcText[i] == '\0')
-            return pcText;
-    return nullptr;
-}
-
 } // namespace
 
 const char* NiD3DShaderProgramCreatorHLSL::VertexTarget(const char* pcShaderTarget)
@@ -60,17 +47,9 @@ bool NiD3DShaderProgramCreatorHLSL::CompileFromFile(const char* pcFileName, cons
     pvCode = nullptr;
     uiCodeSize = 0;
     pkTable = nullptr;
-    if (!pcFileName || !*pcFileName)
-    {
-        NiShaderFactory::ReportError(1, bRecoverable, "Invalid shader file name\n");
-        return false;
-    }
     char acPath[NiD3DShaderProgramFactory::DIRECTORY_LENGTH];
-    if (!NiD3DShaderProgramFactory::LocateProgramFile(pcFileName, acPath, sizeof(acPath)))
-    {
-        NiShaderFactory::ReportError(1, bRecoverable, "Failed to find shader program file %s\n", pcFileName);
+    if (!FindProgramFile(pcFileName, acPath, sizeof(acPath), bRecoverable, bRecoverable))
         return false;
-    }
     ID3DXBuffer* pkCode = nullptr;
     ID3DXBuffer* pkErrors = nullptr;
     HRESULT hr = D3DXCompileShaderFromFileA(acPath, nullptr, nullptr, pcEntryPoint, pcShaderTarget,
@@ -83,7 +62,7 @@ bool NiD3DShaderProgramCreatorHLSL::CompileFromFile(const char* pcFileName, cons
         HLSLRelease(pkErrors);
         return true;
     }
-    if (const char* pcError = HLSLErrorText(pkErrors))
+    if (const char* pcError = ErrorText(pkErrors))
         NiShaderFactory::ReportError(1, bRecoverable, "Failed to compile shader %s in file %s\nError: %s\n",
                                      pcEntryPoint, pcFileName, pcError);
     else
@@ -105,11 +84,8 @@ bool NiD3DShaderProgramCreatorHLSL::CompileFromBuffer(const void* pvBuffer, unsi
     pvCode = nullptr;
     uiCodeSize = 0;
     pkTable = nullptr;
-    if (!pvBuffer || uiBufferSize == 0)
-    {
-        NiShaderFactory::ReportError(1, bRecoverable, "Invalid shader buffer\n");
+    if (!CheckCodeBuffer(pvBuffer, uiBufferSize, bRecoverable))
         return false;
-    }
     ID3DXBuffer* pkCode = nullptr;
     ID3DXBuffer* pkErrors = nullptr;
     HRESULT hr = D3DXCompileShader(static_cast<const char*>(pvBuffer), uiBufferSize, nullptr, nullptr, pcEntryPoint,
@@ -122,7 +98,7 @@ bool NiD3DShaderProgramCreatorHLSL::CompileFromBuffer(const void* pvBuffer, unsi
         HLSLRelease(pkErrors);
         return true;
     }
-    if (const char* pcError = HLSLErrorText(pkErrors))
+    if (const char* pcError = ErrorText(pkErrors))
         NiShaderFactory::ReportError(1, bRecoverable, "Failed to assemble shader %s from memory\nError: %s\n",
                                      pcEntryPoint, pcError);
     else

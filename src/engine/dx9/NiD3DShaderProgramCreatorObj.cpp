@@ -11,17 +11,9 @@ bool NiD3DShaderProgramCreatorObj::LoadCodeFromFile(const char* pcFileName, void
 {
     pvCode = nullptr;
     uiCodeSize = 0;
-    if (!pcFileName || !*pcFileName)
-    {
-        NiShaderFactory::ReportError(1, bRecoverable, "Invalid shader file name\n");
-        return false;
-    }
     char acPath[NiD3DShaderProgramFactory::DIRECTORY_LENGTH];
-    if (!NiD3DShaderProgramFactory::LocateProgramFile(pcFileName, acPath, sizeof(acPath)))
-    {
-        NiShaderFactory::ReportError(1, bRecoverable, "Failed to find shader program file %s\n", pcFileName);
+    if (!FindProgramFile(pcFileName, acPath, sizeof(acPath), bRecoverable, bRecoverable))
         return false;
-    }
     HANDLE hFile =
         CreateFileA(acPath, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (hFile == INVALID_HANDLE_VALUE)
@@ -58,11 +50,8 @@ bool NiD3DShaderProgramCreatorObj::LoadCodeFromBuffer(const void* pvBuffer, unsi
 {
     pvCode = nullptr;
     uiCodeSize = 0;
-    if (!pvBuffer || uiBufferSize == 0)
-    {
-        NiShaderFactory::ReportError(1, bRecoverable, "Invalid shader buffer\n");
+    if (!CheckCodeBuffer(pvBuffer, uiBufferSize, bRecoverable))
         return false;
-    }
     pvCode = CopyCode(pvBuffer, uiBufferSize);
     uiCodeSize = uiBufferSize;
     return true;

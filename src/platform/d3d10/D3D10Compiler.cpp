@@ -5,27 +5,19 @@
 #include <mutex>
 
 #include "platform/d3d10/D3D10Extras.h"
+#include "platform/d3d9/Counted.h"
 
 namespace
 {
-class D3D10CompilerBlob final : public ID3D10Blob
+class D3D10CompilerBlob final : public kd3d::Counted<ID3D10Blob>
 {
 public:
     explicit D3D10CompilerBlob(SIZE_T size) : m_bytes(size) {}
-    ULONG AddRef() override { return ++m_refs; }
-    ULONG Release() override
-    {
-        const ULONG refs = --m_refs;
-        if (refs == 0)
-            delete this;
-        return refs;
-    }
     void* GetBufferPointer() override { return m_bytes.empty() ? nullptr : m_bytes.data(); }
     SIZE_T GetBufferSize() override { return m_bytes.size(); }
 
 private:
     std::vector<uint8_t> m_bytes;
-    std::atomic<ULONG> m_refs{1};
 };
 
 struct D3D10CompilerEntry
@@ -124,21 +116,13 @@ private:
 };
 
 // Holds its own copy of the shader's description, so a later registration does not change it.
-class D3D10Reflection final : public ID3D10ShaderReflection
+class D3D10Reflection final : public kd3d::Counted<ID3D10ShaderReflection>
 {
 public:
     explicit D3D10Reflection(const D3D10ScriptedShader& shader) : m_shader(shader)
     {
         for (const D3D10ScriptedBuffer& buffer : m_shader.buffers)
             m_buffers.push_back(std::make_unique<D3D10ReflectionBuffer>(buffer));
-    }
-    ULONG AddRef() override { return ++m_refs; }
-    ULONG Release() override
-    {
-        const ULONG refs = --m_refs;
-        if (refs == 0)
-            delete this;
-        return refs;
     }
     HRESULT GetDesc(D3D10_SHADER_DESC* desc) override
     {
@@ -174,7 +158,6 @@ public:
 private:
     D3D10ScriptedShader m_shader;
     std::vector<std::unique_ptr<D3D10ReflectionBuffer>> m_buffers;
-    std::atomic<ULONG> m_refs{1};
 };
 } // namespace
 

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/d3d10/D3D10Extras.h"
+#include "platform/d3d9/Counted.h"
 
 namespace
 {
@@ -12,27 +13,18 @@ class D3D10NullDeviceImpl;
 
 // The reference counting and numbering every object of the null device shares.
 template <class Interface>
-class D3D10NullChild : public Interface
+class D3D10NullChild : public kd3d::Counted<Interface>
 {
 public:
     // Each object holds a reference to its device, as on a real device.
     D3D10NullChild(D3D10NullDeviceImpl* device, unsigned int number);
     ~D3D10NullChild() override;
-    ULONG AddRef() override { return ++m_refs; }
-    ULONG Release() override
-    {
-        const ULONG refs = --m_refs;
-        if (refs == 0)
-            delete this;
-        return refs;
-    }
     void GetDevice(ID3D10Device** device) override;
     unsigned int Number() const { return m_number; }
 
 private:
     D3D10NullDeviceImpl* m_device;
     unsigned int m_number;
-    std::atomic<ULONG> m_refs{1};
 };
 
 class D3D10NullBuffer final : public D3D10NullChild<ID3D10Buffer>
@@ -74,18 +66,9 @@ using D3D10NullPixelShader = D3D10NullChild<ID3D10PixelShader>;
 
 // The device keeps a number for each object it made, so that the log can name them; an
 // object's number is found again through the same table.
-class D3D10NullDeviceImpl final : public ID3D10Device
+class D3D10NullDeviceImpl final : public kd3d::Counted<ID3D10Device>
 {
 public:
-    ULONG AddRef() override { return ++m_refs; }
-    ULONG Release() override
-    {
-        const ULONG refs = --m_refs;
-        if (refs == 0)
-            delete this;
-        return refs;
-    }
-
     HRESULT CreateBuffer(const D3D10_BUFFER_DESC* desc, const D3D10_SUBRESOURCE_DATA* initialData,
                          ID3D10Buffer** buffer) override
     {
@@ -214,7 +197,6 @@ private:
 
     static unsigned int NumberOf(ID3D10DeviceChild* object) { return D3D10GetObjectNumber(object); }
 
-    std::atomic<ULONG> m_refs{1};
     unsigned int m_objects = 0;
 };
 

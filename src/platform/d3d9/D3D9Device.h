@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/d3d9/Counted.h"
 #include "platform/d3d9/D3D9.h"
 #include "platform/d3d9/D3D9Formats.h"
 
@@ -31,24 +32,6 @@ struct Image
     size_t slicePitch = 0; // bytes of one slice
     std::vector<uint8_t> bytes;
     void Allocate(D3DFORMAT f, UINT w, UINT h, UINT d = 1);
-};
-
-template <class Interface>
-class Counted : public Interface
-{
-public:
-    ULONG AddRef() override { return ++m_refs; }
-    ULONG Release() override
-    {
-        ULONG n = --m_refs;
-        if (n == 0)
-            delete this;
-        return n;
-    }
-    ULONG Refs() const { return m_refs; }
-
-protected:
-    std::atomic<ULONG> m_refs{1};
 };
 
 // Resource bookkeeping common to all device objects: the device reference and the pool count.

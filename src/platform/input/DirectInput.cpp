@@ -91,6 +91,27 @@ InputHub& Hub()
     return hub;
 }
 
+// The reference counts of the input objects, under the hub's lock; at the last release the
+// object deletes itself (`destroy`) outside the lock.
+DWORD HubAddRef(DWORD& refs)
+{
+    std::lock_guard<std::recursive_mutex> lock(Hub().mutex);
+    return ++refs;
+}
+
+template <class Destroy>
+DWORD HubRelease(DWORD& refs, Destroy destroy)
+{
+    DWORD left;
+    {
+        std::lock_guard<std::recursive_mutex> lock(Hub().mutex);
+        left = --refs;
+    }
+    if (left == 0)
+        destroy();
+    return left;
+}
+
 int SDLCALL WatchEvents(void*, SDL_Event* event)
 {
     if (event)
@@ -325,20 +346,12 @@ Device::~Device()
 
 DWORD Device::AddRef()
 {
-    std::lock_guard<std::recursive_mutex> lock(Hub().mutex);
-    return ++m_refs;
+    return HubAddRef(m_refs);
 }
 
 DWORD Device::Release()
 {
-    DWORD refs;
-    {
-        std::lock_guard<std::recursive_mutex> lock(Hub().mutex);
-        refs = --m_refs;
-    }
-    if (refs == 0)
-        delete this;
-    return refs;
+    return HubRelease(m_refs, [this] { delete this; });
 }
 
 HRESULT Device::SetDataFormat(const DIDATAFORMAT* format)
@@ -765,20 +778,12 @@ DirectInputImpl::~DirectInputImpl()
 
 DWORD DirectInputImpl::AddRef()
 {
-    std::lock_guard<std::recursive_mutex> lock(Hub().mutex);
-    return ++m_refs;
+    return HubAddRef(m_refs);
 }
 
 DWORD DirectInputImpl::Release()
 {
-    DWORD refs;
-    {
-        std::lock_guard<std::recursive_mutex> lock(Hub().mutex);
-        refs = --m_refs;
-    }
-    if (refs == 0)
-        delete this;
-    return refs;
+    return HubRelease(m_refs, [this] { delete this; });
 }
 
 bool DirectInputImpl::StartJoysticks()

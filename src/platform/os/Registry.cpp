@@ -1,5 +1,7 @@
 #include "platform/os/Registry.h"
 
+#include "platform/os/HexDigit.h"
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -100,17 +102,6 @@ std::string Escape(const std::string& bytes)
         }
     }
     return out;
-}
-
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
 }
 
 std::string Unescape(const std::string& text)
@@ -282,6 +273,21 @@ bool BasePath(HKEY key, std::string& path)
     path = key->path;
     return true;
 }
+
+// The full path of `subKey` below an open key, with the result handle cleared; an error for a
+// missing result or a key that is not open.
+LSTATUS SubKeyPath(HKEY key, const char* subKey, HKEY* result, std::string& path)
+{
+    if (!result)
+        return ERROR_INVALID_PARAMETER;
+    *result = nullptr;
+    std::string base;
+    if (!BasePath(key, base))
+        return ERROR_INVALID_HANDLE;
+    path = JoinPath(base, subKey);
+    return ERROR_SUCCESS;
+}
+
 } // namespace
 
 std::string OsRegistryFilePath()
@@ -302,13 +308,9 @@ std::string OsRegistryFilePath()
 
 LSTATUS RegOpenKeyExA(HKEY key, const char* subKey, DWORD, REGSAM, HKEY* result)
 {
-    if (!result)
-        return ERROR_INVALID_PARAMETER;
-    *result = nullptr;
-    std::string base;
-    if (!BasePath(key, base))
-        return ERROR_INVALID_HANDLE;
-    std::string path = JoinPath(base, subKey);
+    std::string path;
+    if (const LSTATUS status = SubKeyPath(key, subKey, result, path); status != ERROR_SUCCESS)
+        return status;
     std::lock_guard lock(g_registryMutex);
     std::vector<Key> keys = Load();
     if (path != kRootName && !KeyExists(keys, path))
@@ -320,13 +322,9 @@ LSTATUS RegOpenKeyExA(HKEY key, const char* subKey, DWORD, REGSAM, HKEY* result)
 LSTATUS RegCreateKeyExA(HKEY key, const char* subKey, DWORD, char*, DWORD, REGSAM, void*, HKEY* result,
                         DWORD* disposition)
 {
-    if (!result)
-        return ERROR_INVALID_PARAMETER;
-    *result = nullptr;
-    std::string base;
-    if (!BasePath(key, base))
-        return ERROR_INVALID_HANDLE;
-    std::string path = JoinPath(base, subKey);
+    std::string path;
+    if (const LSTATUS status = SubKeyPath(key, subKey, result, path); status != ERROR_SUCCESS)
+        return status;
     RegistryWriteLock lock;
     std::vector<Key> keys = Load();
     bool exists = path == kRootName || KeyExists(keys, path);

@@ -28,6 +28,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -229,6 +230,20 @@ protected:
         e.motion.yrel = dy;
         ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
     }
+    // A right click on the middle of the screen (the ground the camera looks at): the cursor
+    // there, a frame, the press, a frame, the release, then `framesAfter` frames. `whilePressed`
+    // runs between the press's frame and the release.
+    void RightClickTheMiddle(int framesAfter = 1, const std::function<void()>& whilePressed = {})
+    {
+        MoveMouse(400, 300, 0, 0);
+        Frame();
+        Button(SDL_BUTTON_RIGHT, true);
+        Frame();
+        if (whilePressed)
+            whilePressed();
+        Button(SDL_BUTTON_RIGHT, false);
+        Frame(framesAfter);
+    }
     // Frames of 20 ms: the input poll, then the world's steps before the network.
     void Frame(int count = 1)
     {
@@ -251,13 +266,7 @@ protected:
 
 TEST_F(GameWorldInputTest, RightClickOnTheGroundWalksThePlayerThere)
 {
-    MoveMouse(400, 300, 0, 0);
-    Frame();
-    Button(SDL_BUTTON_RIGHT, true);
-    Frame();
-    EXPECT_TRUE(CGameWorld::Get()->GetMouseClickMoveDest().active);
-    Button(SDL_BUTTON_RIGHT, false);
-    Frame();
+    RightClickTheMiddle(1, [] { EXPECT_TRUE(CGameWorld::Get()->GetMouseClickMoveDest().active); });
     ASSERT_TRUE(m_player->IsGoingToDestination());
     // The point under the middle of the screen, where the camera looks.
     EXPECT_NEAR(m_player->GetDestination().x, kWorldInputGroundTarget.x, 0.5f);
@@ -349,12 +358,7 @@ TEST_P(GameWorldNpcBlockTest, AnNpcInThePathStopsTheWalkingPlayer)
         ASSERT_NE(npc, nullptr);
         ASSERT_FALSE(npc->IsPassable());
 
-        MoveMouse(400, 300, 0, 0);
-        Frame();
-        Button(SDL_BUTTON_RIGHT, true);
-        Frame();
-        Button(SDL_BUTTON_RIGHT, false);
-        Frame();
+        RightClickTheMiddle();
         ASSERT_TRUE(m_player->IsGoingToDestination());
         for (int frames = 0; frames < 150 && m_player->IsGoingToDestination(); ++frames)
             Frame();
@@ -373,12 +377,7 @@ TEST_F(GameWorldInputTest, ABusyPlayerDoesNotWalkToARightClick)
 {
     m_player->OnMessage(nullptr, ENTM_LOCK_INPUT, 0, 5000);
     ASSERT_NE(m_player->GetInputLockTime(), 0.0f);
-    MoveMouse(400, 300, 0, 0);
-    Frame();
-    Button(SDL_BUTTON_RIGHT, true);
-    Frame();
-    Button(SDL_BUTTON_RIGHT, false);
-    Frame(3);
+    RightClickTheMiddle(3);
     EXPECT_FALSE(m_player->IsGoingToDestination());
 }
 
@@ -987,12 +986,7 @@ TEST_F(GameWorldInputTest, ThePositionHeadingAndBorderSideFollowTheWalkingPlayer
 {
     CGameWorld* world = CGameWorld::Get();
     EXPECT_NEAR(world->GetPlayerPosition()->y, kWorldInputPlayerAt.y, 1e-3f);
-    MoveMouse(400, 300, 0, 0);
-    Frame();
-    Button(SDL_BUTTON_RIGHT, true);
-    Frame();
-    Button(SDL_BUTTON_RIGHT, false);
-    Frame();
+    RightClickTheMiddle();
     ASSERT_TRUE(m_player->IsGoingToDestination());
     Frame(20);
     const NiPoint3 at = m_player->GetPosition();
@@ -1233,12 +1227,7 @@ TEST_P(GameWorldNpcLongFrameTest, TheWalkStopsAtTheNpcsFace)
 
     // A right click on the ground behind him walks the player at him (the walk gives up pressed
     // against him), then W presses on for two seconds more.
-    MoveMouse(400, 300, 0, 0);
-    Frame();
-    Button(SDL_BUTTON_RIGHT, true);
-    Frame();
-    Button(SDL_BUTTON_RIGHT, false);
-    Frame();
+    RightClickTheMiddle();
     ASSERT_TRUE(m_player->IsGoingToDestination());
     const float step = 45.0f * static_cast<float>(ms) / 1000.0f;
     float nearest = m_player->GetPosition().y;

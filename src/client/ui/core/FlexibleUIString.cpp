@@ -9,6 +9,7 @@
 #include "client/util/XmlUtil.h"
 #include "client/zip/ZipManager.h"
 #include "platform/os/CodePage.h"
+#include "platform/os/HexDigit.h"
 
 #include <algorithm>
 #include <climits>
@@ -27,17 +28,6 @@ TextSize FlexMeasureOnDevice(const char* text, int numBytes, const UIFont& font)
                                                font.m_weight, font.m_italic);
 }
 
-int FlexHexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 // Reads up to six hexadecimal digits (red, green, blue) from p (at least six bytes there);
 // stops at the first other byte, whose count is then in `stoppedAt` (else -1). Missing digits
 // are 0.
@@ -47,7 +37,7 @@ int32_t FlexReadColor(const char* p, int& stoppedAt)
     stoppedAt = -1;
     for (int i = 0; i < 6; ++i)
     {
-        const int digit = FlexHexDigit(p[i]);
+        const int digit = HexDigit(p[i]);
         if (digit < 0)
         {
             stoppedAt = i;

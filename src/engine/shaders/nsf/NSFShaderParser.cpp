@@ -7,6 +7,7 @@
 #include "engine/system/NiPath.h"
 #include "engine/system/NiSystem.h"
 #include "platform/os/FindFile.h"
+#include "platform/os/HexDigit.h"
 #include "platform/os/Log.h"
 
 #include <cerrno>
@@ -137,13 +138,9 @@ uint32_t NSFScanHex(const char* pcText)
         const char c = pcText[i];
         if (c == 'x' || c == 'X')
             break;
-        uint32_t uiDigit = 0;
-        if (c >= '0' && c <= '9')
-            uiDigit = static_cast<uint32_t>(c - '0');
-        else if (c >= 'a' && c <= 'f')
-            uiDigit = static_cast<uint32_t>(c - 'a' + 10);
-        else if (c >= 'A' && c <= 'F')
-            uiDigit = static_cast<uint32_t>(c - 'A' + 10);
+        // Any other byte counts as 0.
+        const int iDigit = HexDigit(c);
+        const uint32_t uiDigit = iDigit < 0 ? 0u : static_cast<uint32_t>(iDigit);
         uiValue += uiWeight * uiDigit;
         uiWeight *= 16u;
     }
