@@ -157,6 +157,31 @@ TEST(Pick, AShapeOverDataWithoutTrianglesIsNeverHit)
     }
 }
 
+// Index lists released after precaching (or missing from a file) leave the triangle count: such
+// a shape or strip set has nothing to hit, and the floor below it is still picked.
+TEST(Pick, ShapesWhoseIndexListsWereReleasedAreSkipped)
+{
+    NiNodePtr spRoot = new NiNode;
+    NiTriShape* pkReleased = MakeFloorTriangle(0.0f);
+    static_cast<NiTriShapeData*>(pkReleased->GetModelData())->ReplaceTriList(1, nullptr);
+    NiPoint3* pkVertex = CollisionNewArray<NiPoint3>({{-1, -1, -0.5f}, {1, -1, -0.5f}, {0, 1, -0.5f}});
+    unsigned short* pusLengths = CollisionNewArray<unsigned short>({3});
+    unsigned short* pusList = CollisionNewArray<unsigned short>({0, 1, 2});
+    NiTriStrips* pkStrips = new NiTriStrips(3, pkVertex, nullptr, nullptr, nullptr, 0, 0, 1, 1, pusLengths, pusList);
+    static_cast<NiTriStripsData*>(pkStrips->GetModelData())->ReplaceStripData(1, pusLengths, nullptr);
+    NiTriShape* pkFloor = MakeFloorTriangle(-1.0f);
+    spRoot->AttachChild(pkReleased);
+    spRoot->AttachChild(pkStrips);
+    spRoot->AttachChild(pkFloor);
+    spRoot->Update(0.0f);
+    NiPick kPick(0, 8);
+    kPick.SetTarget(spRoot);
+    kPick.SetFrontOnly(false);
+    ASSERT_TRUE(kPick.PickObjects({0, 0, 5}, {0, 0, -1}));
+    ASSERT_EQ(kPick.GetResults().GetValidResultsCount(), 1u);
+    EXPECT_EQ(kPick.GetResults().GetRecord(0)->GetAVObject(), pkFloor);
+}
+
 TEST(Pick, EqualDistancesFollowTheExchangeRule)
 {
     // Distances 2, 2, 1 in traversal order end as 1, the second 2, the first 2.
