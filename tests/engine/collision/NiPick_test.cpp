@@ -3,6 +3,7 @@
 
 #include "engine/collision/NiPick.h"
 #include "engine/collision/NiRayTriangle.h"
+#include "engine/main/NiStream.h"
 #include "engine/main/NiSwitchNode.h"
 #include "engine/main/NiTriStrips.h"
 
@@ -180,6 +181,37 @@ TEST(Pick, ShapesWhoseIndexListsWereReleasedAreSkipped)
     ASSERT_TRUE(kPick.PickObjects({0, 0, 5}, {0, 0, -1}));
     ASSERT_EQ(kPick.GetResults().GetValidResultsCount(), 1u);
     EXPECT_EQ(kPick.GetResults().GetRecord(0)->GetAVObject(), pkFloor);
+}
+
+// A file's flags that claim a shape is a node: the reader leaves the node bit to the class, so
+// the shape is picked as a shape (and a node keeps its bit).
+TEST(Pick, AShapeWhoseFileFlagsClaimANodeIsPickedAsAShape)
+{
+    NiNodePtr spRoot = new NiNode;
+    NiTriShape* pkFloor = MakeFloorTriangle(-1.0f);
+    pkFloor->SetFlags(static_cast<uint16_t>(pkFloor->GetFlags() | NiAVObject::IS_NODE_MASK));
+    spRoot->AttachChild(pkFloor);
+    NiStream kSave;
+    kSave.InsertObject(spRoot);
+    char* pcBuffer = nullptr;
+    int iSize = 0;
+    ASSERT_TRUE(kSave.Save(pcBuffer, iSize));
+    NiStream kLoad;
+    const bool bLoaded = kLoad.Load(pcBuffer, iSize);
+    NiMemFree(pcBuffer);
+    ASSERT_TRUE(bLoaded);
+    NiNode* pkRoot = NiDynamicCast(NiNode, kLoad.GetObjectAt(0));
+    ASSERT_NE(pkRoot, nullptr);
+    EXPECT_TRUE(pkRoot->GetFlags() & NiAVObject::IS_NODE_MASK);
+    NiAVObject* pkShape = pkRoot->GetAt(0);
+    ASSERT_NE(pkShape, nullptr);
+    EXPECT_FALSE(pkShape->GetFlags() & NiAVObject::IS_NODE_MASK);
+    pkRoot->Update(0.0f);
+    NiPick kPick(0, 8);
+    kPick.SetTarget(pkRoot);
+    ASSERT_TRUE(kPick.PickObjects({0, 0, 5}, {0, 0, -1}));
+    ASSERT_EQ(kPick.GetResults().GetValidResultsCount(), 1u);
+    EXPECT_EQ(kPick.GetResults().GetRecord(0)->GetAVObject(), pkShape);
 }
 
 TEST(Pick, EqualDistancesFollowTheExchangeRule)
