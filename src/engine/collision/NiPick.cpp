@@ -5,6 +5,7 @@
 #include "engine/main/NiSwitchNode.h"
 #include "engine/main/NiTriBasedGeom.h"
 #include "engine/main/NiTriBasedGeomData.h"
+#include "engine/main/NiTriShapeData.h"
 #include "engine/main/NiTriStripsData.h"
 #include "platform/os/Log.h"
 
@@ -227,6 +228,16 @@ bool NiPick::PickGeometry(NiTriBasedGeom* pkGeom)
     const NiPoint3* pkVertex = pkData->GetVertices();
     unsigned short usVertices = pkData->GetVertexCount();
     bool bStrips = NiIsKindOf(NiTriStripsData, pkData);
+    // A shape whose index lists were released after precaching (or never
+    // read) keeps its triangle count: it has no triangles to test.
+    if (bStrips)
+    {
+        NiTriStripsData* pkStrips = static_cast<NiTriStripsData*>(pkData);
+        if (!pkStrips->GetStripLists() || !pkStrips->GetStripLengths())
+            return false;
+    }
+    else if (NiTriShapeData* pkShape = NiDynamicCast(NiTriShapeData, pkData); pkShape && !pkShape->GetTriList())
+        return false;
     unsigned short usTriangles = pkData->GetActiveTriangleCount();
     bool bHit = false;
     for (unsigned short i = 0; i < usTriangles; i++)

@@ -350,6 +350,8 @@ void NiAVObject::LoadBinary(NiStream& kStream)
 {
     NiObjectNET::LoadBinary(kStream);
     NiStreamLoadBinary(kStream, m_uFlags);
+    // The node bit tells the class, which the file does not choose: NiNode sets it again.
+    m_uFlags = static_cast<uint16_t>(m_uFlags & ~IS_NODE_MASK);
     float afTranslate[3];
     NiStreamLoadBinary(kStream, afTranslate, 3);
     m_kLocal.m_Translate = NiPoint3(afTranslate[0], afTranslate[1], afTranslate[2]);

@@ -119,8 +119,10 @@ void NiTriShapeData::LoadBinary(NiStream& kStream)
         kStream.ReadData(m_pusTriList, 2 * uiLength, 2);
     }
     // The triangles drawn and the normals computed index the list and the
-    // vertex arrays: a file whose list is shorter than its triangles or whose
+    // vertex arrays: a file whose list is missing or shorter than its triangles or whose
     // indices reach past its vertices is refused.
+    if (!m_pusTriList && m_usTriangles)
+        kStream.SetCorrupt("triangles without a triangle list");
     if (m_pusTriList)
     {
         if (uiLength < 3u * m_usTriangles)

@@ -24,7 +24,7 @@ T* PSysDataZeroed(unsigned short usCount)
 }
 
 template <class T>
-T* PSysDataCopy(const T* pSource, unsigned short usCount)
+T* PSysDataCopy(const T* pSource, unsigned int usCount)
 {
     if (!pSource || !usCount)
         return nullptr;
@@ -123,7 +123,8 @@ void NiPSysData::CopyArraysTo(NiPSysData* pkDest) const
     const unsigned short usCount = m_usVertices;
     pkDest->m_usVertices = usCount;
     pkDest->m_pkVertex = PSysDataCopy(m_pkVertex, usCount);
-    pkDest->m_pkNormal = PSysDataCopy(m_pkNormal, usCount);
+    // With a binormal/tangent method the normal array holds the binormals and tangents too.
+    pkDest->m_pkNormal = PSysDataCopy(m_pkNormal, GetNormalCount());
     pkDest->m_pkColor = PSysDataCopy(m_pkColor, usCount);
     pkDest->SetRadii(PSysDataCopy(m_pfRadii, usCount));
     pkDest->SetSizes(PSysDataCopy(m_pfSizes, usCount));

@@ -357,6 +357,9 @@ struct ShaderCode
     uint32_t id = 0;
     std::string error;
 };
+// Tokens of shader code up to and including its end token, read no further than `available`
+// tokens; 0 when the code does not end within them. TranslateShader reads code this way.
+size_t ShaderTokenCount(const DWORD* code, size_t available);
 bool TranslateShader(const DWORD* function, bool vertex, ShaderCode* out);
 
 class VertexShader final : public Counted<IDirect3DVertexShader9>

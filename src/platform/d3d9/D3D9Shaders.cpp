@@ -15,21 +15,17 @@
 namespace kd3d
 {
 
-namespace
+size_t ShaderTokenCount(const DWORD* code, size_t available)
 {
-
-constexpr size_t kMaxTokens = 1u << 20;
-
-// Number of tokens up to and including the end token; 0 when there is none within reach.
-size_t BytecodeLength(const DWORD* code)
-{
+    if (available < 2)
+        return 0;
     DWORD version = code[0];
     DWORD kind = version & 0xFFFF0000u;
     if (kind != 0xFFFE0000u && kind != 0xFFFF0000u)
         return 0;
     DWORD major = (version >> 8) & 0xFF;
     size_t i = 1;
-    while (i < kMaxTokens)
+    while (i < available)
     {
         DWORD token = code[i];
         if (token == 0x0000FFFFu)
@@ -51,10 +47,20 @@ size_t BytecodeLength(const DWORD* code)
             i += 5;
             continue;
         }
-        while (i < kMaxTokens && (code[i] & 0x80000000u))
+        while (i < available && (code[i] & 0x80000000u))
             ++i;
     }
     return 0;
+}
+
+namespace
+{
+
+constexpr size_t kMaxTokens = 1u << 20;
+
+size_t BytecodeLength(const DWORD* code)
+{
+    return ShaderTokenCount(code, kMaxTokens);
 }
 
 // The translator writes the literals of def as fixed-point text with nine decimals and at most

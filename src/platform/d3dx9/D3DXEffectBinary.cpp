@@ -14,6 +14,7 @@
 // number) and Sampler (178). ClipPlane, which the table lacks, is 179 in our files. A state of
 // several numbers (a colour, a vector, a matrix, constants) holds them as a vector or, past
 // four, as rows of four.
+#include "platform/d3d9/D3D9Device.h"
 #include "platform/d3dx9/D3DXEffectData.h"
 
 #include <cmath>
@@ -734,6 +735,9 @@ bool FxbReader::AddCode(const uint8_t* bytes, uint32_t length, bool pixel, int& 
         comment.assign(from, to);
         code.erase(from, to);
     }
+    // The device reads the code without its size, up to the end token its walk finds.
+    if (kd3d::ShaderTokenCount(code.data(), code.size()) != code.size())
+        return Fail("shader code whose tokens do not end within it");
     shader = m_fx.AddShader(pixel, std::move(code));
     if (!preshader)
         return true;

@@ -3,6 +3,7 @@
 
 #include "engine/collision/NiPick.h"
 #include "engine/collision/NiRayTriangle.h"
+#include "engine/main/NiStream.h"
 #include "engine/main/NiSwitchNode.h"
 #include "engine/main/NiTriStrips.h"
 
@@ -155,6 +156,62 @@ TEST(Pick, AShapeOverDataWithoutTrianglesIsNeverHit)
         }
         EXPECT_GE(uiFloorHits, 1u);
     }
+}
+
+// Index lists released after precaching (or missing from a file) leave the triangle count: such
+// a shape or strip set has nothing to hit, and the floor below it is still picked.
+TEST(Pick, ShapesWhoseIndexListsWereReleasedAreSkipped)
+{
+    NiNodePtr spRoot = new NiNode;
+    NiTriShape* pkReleased = MakeFloorTriangle(0.0f);
+    static_cast<NiTriShapeData*>(pkReleased->GetModelData())->ReplaceTriList(1, nullptr);
+    NiPoint3* pkVertex = CollisionNewArray<NiPoint3>({{-1, -1, -0.5f}, {1, -1, -0.5f}, {0, 1, -0.5f}});
+    unsigned short* pusLengths = CollisionNewArray<unsigned short>({3});
+    unsigned short* pusList = CollisionNewArray<unsigned short>({0, 1, 2});
+    NiTriStrips* pkStrips = new NiTriStrips(3, pkVertex, nullptr, nullptr, nullptr, 0, 0, 1, 1, pusLengths, pusList);
+    static_cast<NiTriStripsData*>(pkStrips->GetModelData())->ReplaceStripData(1, pusLengths, nullptr);
+    NiTriShape* pkFloor = MakeFloorTriangle(-1.0f);
+    spRoot->AttachChild(pkReleased);
+    spRoot->AttachChild(pkStrips);
+    spRoot->AttachChild(pkFloor);
+    spRoot->Update(0.0f);
+    NiPick kPick(0, 8);
+    kPick.SetTarget(spRoot);
+    kPick.SetFrontOnly(false);
+    ASSERT_TRUE(kPick.PickObjects({0, 0, 5}, {0, 0, -1}));
+    ASSERT_EQ(kPick.GetResults().GetValidResultsCount(), 1u);
+    EXPECT_EQ(kPick.GetResults().GetRecord(0)->GetAVObject(), pkFloor);
+}
+
+// A file's flags that claim a shape is a node: the reader leaves the node bit to the class, so
+// the shape is picked as a shape (and a node keeps its bit).
+TEST(Pick, AShapeWhoseFileFlagsClaimANodeIsPickedAsAShape)
+{
+    NiNodePtr spRoot = new NiNode;
+    NiTriShape* pkFloor = MakeFloorTriangle(-1.0f);
+    pkFloor->SetFlags(static_cast<uint16_t>(pkFloor->GetFlags() | NiAVObject::IS_NODE_MASK));
+    spRoot->AttachChild(pkFloor);
+    NiStream kSave;
+    kSave.InsertObject(spRoot);
+    char* pcBuffer = nullptr;
+    int iSize = 0;
+    ASSERT_TRUE(kSave.Save(pcBuffer, iSize));
+    NiStream kLoad;
+    const bool bLoaded = kLoad.Load(pcBuffer, iSize);
+    NiMemFree(pcBuffer);
+    ASSERT_TRUE(bLoaded);
+    NiNode* pkRoot = NiDynamicCast(NiNode, kLoad.GetObjectAt(0));
+    ASSERT_NE(pkRoot, nullptr);
+    EXPECT_TRUE(pkRoot->GetFlags() & NiAVObject::IS_NODE_MASK);
+    NiAVObject* pkShape = pkRoot->GetAt(0);
+    ASSERT_NE(pkShape, nullptr);
+    EXPECT_FALSE(pkShape->GetFlags() & NiAVObject::IS_NODE_MASK);
+    pkRoot->Update(0.0f);
+    NiPick kPick(0, 8);
+    kPick.SetTarget(pkRoot);
+    ASSERT_TRUE(kPick.PickObjects({0, 0, 5}, {0, 0, -1}));
+    ASSERT_EQ(kPick.GetResults().GetValidResultsCount(), 1u);
+    EXPECT_EQ(kPick.GetResults().GetRecord(0)->GetAVObject(), pkShape);
 }
 
 TEST(Pick, EqualDistancesFollowTheExchangeRule)

@@ -242,6 +242,13 @@ TEST(NiGeometryData, BadIndicesFailTheLoad)
              sp->SetTriangleCount(2);
              return NiObjectPtr(sp);
          }},
+        {"triangles without a triangle list",
+         [] {
+             NiTriShapeDataPtr sp = new NiTriShapeData(3, Points(3), nullptr, nullptr, nullptr, 0, 0, 1,
+                                                       NewArray<unsigned short>({0, 1, 2}));
+             sp->ReplaceTriList(1, nullptr);
+             return NiObjectPtr(sp);
+         }},
         {"shared-normal index beyond the vertices",
          [] {
              NiTriShapeDataPtr sp = new NiTriShapeData(3, Points(3), nullptr, nullptr, nullptr, 0, 0, 1,

@@ -80,6 +80,32 @@ TEST(PSysData, RemovalMovesTheLastParticleIntoTheHole)
     EXPECT_EQ(sp->GetNumParticles(), 1);
 }
 
+// With a binormal/tangent method (as a file may give) the normal array holds three entries a
+// particle: a clone copies all of them, and saving the clone writes them from its own array.
+TEST(PSysData, CloneCopiesBinormalsAndTangentsWithTheNormals)
+{
+    NiMeshPSysDataPtr sp = new NiMeshPSysData(4, false, false, NiMeshPSysData::DEFAULT_POOL_SIZE, 1, false);
+    sp->ReplaceData(sp->GetVertexCount(), sp->GetVertices(), nullptr, sp->GetColors(), nullptr, 0, 0x1000);
+    sp->EnsureNormals(true);
+    ASSERT_EQ(sp->GetNormalBinormalTangentMode(), 0x1000);
+    for (unsigned int i = 0; i < 12; i++)
+        sp->GetNormals()[i] = NiPoint3(static_cast<float>(i), 1, 2);
+    NiObjectPtr spClone = sp->Clone();
+    NiMeshPSysData* pkClone = NiDynamicCast(NiMeshPSysData, static_cast<NiObject*>(spClone));
+    ASSERT_NE(pkClone, nullptr);
+    ASSERT_EQ(pkClone->GetNormalBinormalTangentMode(), 0x1000);
+    ASSERT_NE(pkClone->GetNormals(), sp->GetNormals());
+    for (unsigned int i = 0; i < 12; i++)
+        EXPECT_EQ(pkClone->GetNormals()[i], NiPoint3(static_cast<float>(i), 1, 2)) << i;
+    NiStream kStream;
+    kStream.InsertObject(pkClone);
+    char* pcBuffer = nullptr;
+    int iSize = 0;
+    ASSERT_TRUE(kStream.Save(pcBuffer, iSize));
+    EXPECT_GT(iSize, 0);
+    NiMemFree(pcBuffer);
+}
+
 TEST(MeshPSysData, PoolsTakeReturnedMeshesUpToTheirCapacity)
 {
     NiMeshPSysDataPtr sp = new NiMeshPSysData(3, false, false, NiMeshPSysData::DEFAULT_POOL_SIZE, 2, false);

@@ -1207,6 +1207,87 @@ TEST(D3DXEffectBinary, FixedFunctionConstantAndSamplerStatesKeepTheirValuesInThe
     MOJOSHADER_deleteEffect(fx);
 }
 
+// Shader code whose end token the device's walk does not find within the blob: a def whose last
+// literal looks like the end token, a comment or an instruction running past the blob. The
+// device reads code without its size, so the reader refuses it with a report; code that ends
+// where the walk ends is taken.
+TEST(D3DXEffectBinary, ShaderCodeTheDeviceWouldReadPastIsRefused)
+{
+    constexpr char source[] = R"(
+float4 VMain(float4 p : POSITION) : POSITION { return p; }
+technique T { pass P { VertexShader = compile vs_2_0 VMain(); } }
+)";
+    const std::vector<uint8_t> clean = Compile(source);
+    ASSERT_FALSE(clean.empty());
+    auto word = [&](size_t at) {
+        return uint32_t(clean[at]) | uint32_t(clean[at + 1]) << 8 | uint32_t(clean[at + 2]) << 16 |
+               uint32_t(clean[at + 3]) << 24;
+    };
+    size_t code = 0;
+    for (size_t at = 4; at + 4 <= clean.size() && !code; at += 4)
+        if (word(at) == 0xFFFE0200u && word(at - 4) % 4 == 0 && word(at - 4) <= clean.size() - at)
+            code = at;
+    ASSERT_NE(0u, code);
+    const uint32_t length = word(code - 4);
+    auto WithCode = [&](const std::vector<uint32_t>& words) {
+        std::vector<uint8_t> binary(clean.begin(), clean.begin() + static_cast<std::ptrdiff_t>(code - 4));
+        auto put = [&](uint32_t v) {
+            for (int i = 0; i < 4; ++i)
+                binary.push_back(static_cast<uint8_t>(v >> (8 * i)));
+        };
+        put(static_cast<uint32_t>(4 * words.size()));
+        for (uint32_t w : words)
+            put(w);
+        binary.insert(binary.end(), clean.begin() + static_cast<std::ptrdiff_t>(code + length), clean.end());
+        return binary;
+    };
+    struct Case
+    {
+        const char* name;
+        std::vector<uint32_t> words;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"def ending the blob with an end-token literal", {0xFFFE0101, 0x51, 0xA00F0000, 0, 0, 0, 0x0000FFFF}, false},
+        {"1.x comment over the end token", {0xFFFE0101, 0x1, 0xC00F0000, 0x90E40000, 0x0002FFFE, 0x0000FFFF}, false},
+        {"1.x instruction then a real end", {0xFFFE0101, 0x1, 0xC00F0000, 0x90E40000, 0x0000FFFF}, true},
+    };
+    IDirect3DDevice9* device = D3D9CreateNullDevice(BinaryTestParams());
+    ASSERT_NE(nullptr, device);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::vector<uint8_t> binary = WithCode(c.words);
+        ID3DXEffect* effect = nullptr;
+        ID3DXBuffer* errors = nullptr;
+        const HRESULT hr = D3DXCreateEffect(device, binary.data(), static_cast<UINT>(binary.size()), nullptr, nullptr,
+                                            0, nullptr, &effect, &errors);
+        const std::string why = BufferText(errors);
+        if (c.taken)
+        {
+            EXPECT_EQ(D3D_OK, hr) << why;
+        }
+        else
+        {
+            EXPECT_EQ(D3DXERR_INVALIDDATA, hr);
+            EXPECT_NE(std::string::npos, why.find("tokens do not end within it")) << why;
+        }
+        if (effect)
+        {
+            UINT passes = 0;
+            if (SUCCEEDED(effect->Begin(&passes, 0)))
+            {
+                for (UINT p = 0; p < passes; ++p)
+                    if (SUCCEEDED(effect->BeginPass(p)))
+                        effect->EndPass();
+                effect->End();
+            }
+            effect->Release();
+        }
+    }
+    device->Release();
+}
+
 TEST(D3DXEffectBinary, DamagedFilesAreRefusedWithAReport)
 {
     const std::vector<uint8_t> binary = Compile(BinarySource());
