@@ -299,8 +299,10 @@ class Hand:
     def __init__(self, display, slow):
         self.env = display.env
         # Held for frames, but never as long as the X server's key repeat delay (660 ms): a key
-        # held that long types itself again (a second Enter closes the chat line it opened).
-        self.hold = min(0.25 * slow, 0.45)
+        # held that long types itself again (a second Enter closes the chat line it opened). On a
+        # loaded machine a frame can outlast a quarter second, and a key pressed and let go
+        # between two of the program's reads of the keys is not seen: held near the limit.
+        self.hold = 0.45
         # A button has no repeat: a click is held longer, so that a loaded program's frame, which
         # reads the buttons once, does not begin after the press and end after the release.
         self.click_hold = 0.45

@@ -66,7 +66,7 @@ constexpr float WORLD_HEARING = 600.0f;
 constexpr uint32_t WORLD_REPLY_DELAY = 700;
 constexpr uint32_t WORLD_CORPSE_TIME = 4000;
 // A corpse with loot lies longer: a person comes to loot it after the fight.
-constexpr uint32_t WORLD_LOOTABLE_CORPSE_TIME = 60000;
+constexpr uint32_t WORLD_LOOTABLE_CORPSE_TIME = 180000;
 // The slots of the player's bag.
 constexpr int WORLD_BAG_SLOTS = 24;
 // Between two blows of the player's weapon.
