@@ -434,7 +434,7 @@ TEST_F(WorldTest, TheWorldAnswersTheClient)
     WriteLE32(&use[2], 4242);
     EXPECT_TRUE(Answer(world, use).empty()) << "nothing of that serial";
 
-    // The slash at a monster until it dies; its corpse, with loot nobody took, lies a minute, then
+    // The slash at a monster until it dies; its corpse, with loot nobody took, lies three minutes, then
     // it leaves sight and comes back whole.
     const uint64_t monster = CTestWorld::FIRST_MONSTER_ID;
     std::vector<uint8_t> skill = WorldTestPacket(754, 15);
@@ -457,7 +457,7 @@ TEST_F(WorldTest, TheWorldAnswersTheClient)
     ASSERT_TRUE(died);
     EXPECT_TRUE(Answer(world, skill).empty()) << "a dead monster takes no more hits";
     EXPECT_EQ(nullptr, First(Run(world, 6000), 254)) << "the corpse lies on while it has loot";
-    out = Run(world, 60000);
+    out = Run(world, 180000);
     ASSERT_NE(nullptr, First(out, 254));
     EXPECT_EQ(monster, WorldTestId(*First(out, 254), 2));
     out = Run(world, 12000);
