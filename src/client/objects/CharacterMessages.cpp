@@ -462,7 +462,7 @@ CNumber* CCharacter::ShowNumber(CEntity* target, SHitNumberRecord& record)
     // The entry's colour and size; the first byte is the critical look, big numbers (heals)
     // carry their sign, and the second byte makes the number sink from the master's feet.
     return CGameWorld::Get()->CreateFloatingNumber(this, record.value, NiColor(info->red, info->green, info->blue),
-                                           record.flag != 0, info->size, kind, big, big, record.show != 0);
+                                                   record.flag != 0, info->size, kind, big, big, record.show != 0);
 }
 
 void CCharacter::SetAttachedTo(CGameBaseObject* object)

@@ -1021,7 +1021,7 @@ public:
     CName* CreateLevelUpNotice(const std::string& text);
     // A floating number over the master, which gets message 52.
     CNumber* CreateFloatingNumber(CCharacter* master, int32_t value, const NiColor& color, bool critical, float scale,
-                          int32_t kind, bool positive, bool withSign, bool sinking);
+                                  int32_t kind, bool positive, bool withSign, bool sinking);
     // Mesh effects: on a master (which gets message 57), toward a target position, or following a
     // target object (which gets message 57). Null without a master or target. A request on a
     // master is recorded ("CreateAttachedEffect", 0, the effect id, the key, the frequency in

@@ -39,8 +39,8 @@ CName* CGameWorld::CreateLevelUpNotice(const std::string& text)
     return notice;
 }
 
-CNumber* CGameWorld::CreateFloatingNumber(CCharacter* master, int32_t value, const NiColor& color, bool critical, float scale,
-                                  int32_t kind, bool positive, bool withSign, bool sinking)
+CNumber* CGameWorld::CreateFloatingNumber(CCharacter* master, int32_t value, const NiColor& color, bool critical,
+                                          float scale, int32_t kind, bool positive, bool withSign, bool sinking)
 {
     if (!master)
         return nullptr;

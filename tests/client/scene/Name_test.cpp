@@ -298,7 +298,8 @@ TEST_F(NameTest, TheWorldMakesNamePlatesNoticesAndNumbersAndTellsTheMaster)
     EXPECT_EQ(m_master->CountOf(ENTM_NAME_ATTACHED), 1);
     EXPECT_EQ(world->CreateLevelUpNotice("Level up"), nullptr) << "no local player yet";
     CNumber::CreateTemplates();
-    CNumber* number = world->CreateFloatingNumber(m_master.get(), 12, NiColor(1, 0, 0), false, 1.0f, -1, true, false, false);
+    CNumber* number =
+        world->CreateFloatingNumber(m_master.get(), 12, NiColor(1, 0, 0), false, 1.0f, -1, true, false, false);
     ASSERT_NE(number, nullptr);
     EXPECT_EQ(number->GetGlyphs().size(), 2u);
     EXPECT_EQ(m_master->CountOf(ENTM_NUMBER_ATTACHED), 1);
