@@ -381,6 +381,14 @@ void NiAVObject::LinkObject(NiStream& kStream)
         m_spCollisionObject->PostLinkConvert(kStream.GetFileVersion(), nullptr);
 }
 
+void NiAVObject::PostLinkObject(NiStream& kStream)
+{
+    NiObjectNET::PostLinkObject(kStream);
+    if (m_spCollisionObject && m_spCollisionObject->GetSceneGraphObject() &&
+        m_spCollisionObject->GetSceneGraphObject() != this)
+        kStream.SetCorrupt("a collision object that names another object as its own");
+}
+
 bool NiAVObject::RegisterStreamables(NiStream& kStream)
 {
     if (!NiObjectNET::RegisterStreamables(kStream))

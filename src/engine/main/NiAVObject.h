@@ -29,6 +29,10 @@ class NiAVObject : public NiObjectNET
     NiDeclareViewerStrings;
 
 public:
+    // A loaded collision object must name this object as its own: its back pointer holds no
+    // reference, and one that names another object outlives it.
+    void PostLinkObject(NiStream& kStream) override;
+
     enum
     {
         APP_CULLED_MASK = 0x0001,

@@ -1581,6 +1581,39 @@ TEST(StreamSave, SharedObjectsAndNamesAreWrittenOnce)
     EXPECT_EQ(pkRoot->GetName(), pkChild->GetName());
 }
 
+// A collision object's back pointer to its object holds no reference: a file whose collision
+// object names another object than the one holding it (here one no parent holds, freed with the
+// stream) is refused; the sound one loads.
+TEST(StreamSave, ACollisionObjectNamingAnotherObjectAsItsOwnIsRefused)
+{
+    for (const bool bDamaged : {false, true})
+    {
+        NiNodePtr spRoot = MakeNode("root");
+        NiNodePtr spHolder = MakeNode("holder");
+        NiNodePtr spOther = MakeNode("other");
+        spRoot->AttachChild(spHolder);
+        NiCollisionData* pkData = new NiCollisionData(spHolder);
+        if (bDamaged)
+            pkData->NiCollisionObject::SetSceneGraphObject(spOther);
+        ASSERT_EQ(spHolder->GetCollisionObject(), pkData);
+        NiStream kSave;
+        kSave.InsertObject(spRoot);
+        char* pcBuffer = nullptr;
+        int iSize = 0;
+        ASSERT_TRUE(kSave.Save(pcBuffer, iSize));
+        NiStream kLoad;
+        const bool bLoaded = kLoad.Load(pcBuffer, iSize);
+        NiMemFree(pcBuffer);
+        EXPECT_EQ(bLoaded, !bDamaged) << kLoad.GetLastErrorMessage();
+        if (bDamaged)
+        {
+            EXPECT_NE(std::string(kLoad.GetLastErrorMessage()).find("names another object as its own"),
+                      std::string::npos)
+                << kLoad.GetLastErrorMessage();
+        }
+    }
+}
+
 TEST(StreamSave, NotStreamableObjectsAreLeftOut)
 {
     RegisterTestStreamables();
