@@ -485,11 +485,12 @@ public:
     void SendSkillMessageToObject(uint64_t objectId, int32_t phase, int32_t state, int32_t value);
     // 160 from the world: the object plays its job-change effect.
     void NotifyJobLineChanged(uint64_t objectId);
-    // The game state's look of the player (31) on the player and its preview copy.
+    // The look (31) on the player and its preview copy; the preview is updated once and refreshed
+    // again after 0.2 s.
     void ChangePlayerJobAppearance(const SPcShape& look);
-    // Moves the object to the destination at the server time (19 with the warp record); a
-    // destination that is no place (NaN, infinite) is reported and not applied.
-    // The object's answer to the warp; 0 for an object not in sight or a destination not applied.
+    // Moves the object to the destination at the server time (19 with the warp record) and
+    // answers the object's reply; a destination that is no place (NaN, infinite) is reported and
+    // not applied (0 then, as for an object not in sight).
     intptr_t WarpByPacket(uint64_t objectId, const float position[3], const float direction[3], uint64_t serverTime);
 
     // ---- casting, skill and item use, looting (missing objects are skipped)
