@@ -107,7 +107,8 @@ public:
         // An effect started from a play record leaves its handle there, as a character does.
         if (id == ENTM_PLAY_EVENT_EFFECT && a2 != 0 && m_effectHandle >= 0)
             reinterpret_cast<SEventEffectPlay*>(a2)->value = m_effectHandle++;
-        return 0;
+        // A queued warp answers 1.
+        return id == ENTM_DELAY_WARP_MOVE_BY_PACKET ? 1 : 0;
     }
     bool Update(float, float) override { return false; }
     // The handle the next effect started from a play record answers (-1: the record's own).
@@ -303,19 +304,15 @@ TEST_F(GameWorldServiceDeliveryTest, EachServiceReachesItsObjectWithWhatTheObjec
              return 0;
          },
          {Line("pc", "world", ENTM_PLAY_EVENT_EFFECT_2, "0 0")}},
-        {"a warp waits for its server time",
-         [place, facing](CGameWorld* w) {
-             w->WarpByPacket(SERVICE_PC, place, facing, 777);
-             return 0;
-         },
-         {Line("pc", "world", ENTM_DELAY_WARP_MOVE_BY_PACKET, "{777,1,2,3,0,1,0,0}")}},
+        {"a warp waits for its server time; the object's answer comes back",
+         [place, facing](CGameWorld* w) { return w->WarpByPacket(SERVICE_PC, place, facing, 777); },
+         {Line("pc", "world", ENTM_DELAY_WARP_MOVE_BY_PACKET, "{777,1,2,3,0,1,0,0}")},
+         1},
         {"a warp to no place is not applied",
          [facing](CGameWorld* w) {
              const float nowhere[3] = {std::nanf(""), 0.0f, 0.0f};
              const float far[3] = {0.0f, INFINITY, 0.0f};
-             w->WarpByPacket(SERVICE_PC, nowhere, facing, 5);
-             w->WarpByPacket(SERVICE_PC, far, facing, 5);
-             return 0;
+             return w->WarpByPacket(SERVICE_PC, nowhere, facing, 5) + w->WarpByPacket(SERVICE_PC, far, facing, 5);
          },
          {}},
         {"a server effect",
