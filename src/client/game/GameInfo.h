@@ -829,6 +829,13 @@ public:
     void RemoveAllObjectBuffs(int64_t objectId);
     int32_t GetNextObjectBuffSlot(int64_t objectId) const;
     const std::map<int32_t, SBuffState>& GetPlayerBuffs() const { return m_playerBuffs; }
+    // The handle of the effect that shows the player's buff of that type (nothing for a type the
+    // player does not have).
+    void SetBuffEffectSlot(int32_t buffTypeId, int32_t effectSlot)
+    {
+        if (auto it = m_playerBuffs.find(buffTypeId); it != m_playerBuffs.end())
+            it->second.effectSlot = effectSlot;
+    }
     const std::map<int64_t, std::deque<SBuffState>>& GetObjectBuffs() const { return m_objectBuffs; }
     // The world's buff step: ends the player's and the other objects' buffs that ran out, and
     // hands back what it ended so that the world switches their states off.

@@ -203,7 +203,7 @@ void GameProxyApplyItemMakeResult(uint64_t makerId, int32_t lp, uint8_t result, 
         if (player)
         {
             info->ChangePlayerLp(lp, true);
-            world->SendStatusMessage(makerId,
+            world->ShowLevelUpEffect(makerId,
                                      outcome == MAKE_OUTCOME_SUCCESS ? EFFECTS_STATUS_SUCCESS : EFFECTS_STATUS_FAILURE);
             MakeRemainingCount(info, remaining);
         }
@@ -235,7 +235,7 @@ void GameProxyApplyStuffMakeResult(uint64_t makerId, int32_t lp, uint8_t result)
     case MAKE_OUTCOME_FAILURE:
         if (player)
         {
-            world->SendStatusMessage(makerId,
+            world->ShowLevelUpEffect(makerId,
                                      outcome == MAKE_OUTCOME_SUCCESS ? EFFECTS_STATUS_SUCCESS : EFFECTS_STATUS_FAILURE);
             info->ChangePlayerLp(lp, true);
             EffectsSendPacket(PACKET_CS_PREPARE_PROCESSING, info->GetCurrentProcessingId());

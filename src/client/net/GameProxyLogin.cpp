@@ -338,7 +338,7 @@ void GameProxyApplyLifeJobLevelUp(uint64_t objectId, int32_t level, int32_t valu
     {
         ProxyGameInfo()->SetLifeLevel(level, value1, static_cast<uint16_t>(value2));
         if (world)
-            world->SendStatusMessage(objectId, STATUS_MESSAGE_LIFE_LEVEL_UP);
+            world->ShowLevelUpEffect(objectId, STATUS_MESSAGE_LIFE_LEVEL_UP);
     }
     if (world)
         world->PlayEventEffect(objectId, EVENT_EFFECT_LIFE_LEVEL_UP, 3, 1);
@@ -351,7 +351,7 @@ void GameProxyApplyCombatJobLevelUp(uint64_t objectId, int32_t level, int32_t va
     {
         ProxyGameInfo()->SetCombatLevel(level, value);
         if (world)
-            world->SendStatusMessage(objectId, STATUS_MESSAGE_COMBAT_LEVEL_UP);
+            world->ShowLevelUpEffect(objectId, STATUS_MESSAGE_COMBAT_LEVEL_UP);
     }
     if (world)
         world->PlayEventEffect(objectId, EVENT_EFFECT_COMBAT_LEVEL_UP, 3, 1);
@@ -367,7 +367,7 @@ void GameProxyChangeJobLine(uint64_t objectId, uint8_t jobClass)
         info->SetEquipTabMode(jobClass);
         info->RelinkQuickSlotItems(0);
         if (world)
-            world->ApplyPlayerAppearance();
+            world->ChangePlayerJobAppearance(*info->GetPlayerAppearance());
         // 0 means no stamp: a clock reading of 0 is taken as 1.
         info->SetJobChangeTick(std::max<uint32_t>(1u, timeGetTime()));
         info->SetCanChangeJob(0);
@@ -386,7 +386,7 @@ void GameProxyChangeJobLine(uint64_t objectId, uint8_t jobClass)
         Send(UIID_QUICK_SLOT, EVENT_REFRESH_SLOTS);
     }
     if (world)
-        world->ChangeObjectJobLine(objectId, jobClass);
+        world->NotifyJobLineChanged(objectId);
 }
 
 void GameProxyUpdateJobChangeDelay()
@@ -531,7 +531,7 @@ void GameProxyApplyTeleport(const uint8_t* record)
             CNetworkMgr::Get()->SendPacket(PACKET_CS_WARP_FINISHED);
     }
     if (CGameWorld* world = ProxyGameWorld())
-        world->TeleportObject(objectId, position, direction, serverTime);
+        world->WarpByPacket(objectId, position, direction, serverTime);
 }
 
 bool GameProxyIsBeyondLoadedArea(const NiPoint3& position)

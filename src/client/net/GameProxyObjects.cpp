@@ -72,7 +72,7 @@ bool GameProxyPlayChatEmotion(uint64_t speakerId, const char* text)
     const int32_t emoticon = CGameInfo::Get()->FindEmoticon(word.c_str(), effectId, motionId);
     if (emoticon == 0)
         return false;
-    CGameWorld::Get()->PlayObjectEmotion(speakerId, emoticon, effectId, motionId);
+    CGameWorld::Get()->SetTalkExpression(speakerId, emoticon, effectId, motionId);
     return true;
 }
 
@@ -81,7 +81,6 @@ bool GameProxyPlayChatEmotion(uint64_t speakerId, const char* text)
 namespace
 {
 
-constexpr int32_t OBJECTS_EFFECT_KIND_SERVER = 3;
 constexpr int32_t OBJECTS_SERVER_IMAGE_WINDOW = 0;
 constexpr int32_t OBJECTS_SERVER_IMAGE_FULL = 1;
 constexpr int32_t OBJECTS_SELECT_WINDOW = 8;
@@ -161,12 +160,8 @@ void GameProxySetModelTransparency(uint64_t objectId, float value, uint8_t flag)
 
 void GameProxyPlayServerEffect(uint64_t objectId, int32_t effectId)
 {
-    CGameWorld* world = ObjectsWorld();
-    if (world == nullptr)
-        return;
-    world->SendMessageToObject(objectId, ENTM_STOP_EFFECTS, OBJECTS_EFFECT_KIND_SERVER, 1);
-    if (effectId != 0)
-        world->PlayObjectEffect(objectId, effectId, OBJECTS_EFFECT_KIND_SERVER);
+    if (CGameWorld* world = ObjectsWorld())
+        world->PlayEffectById(objectId, effectId, false);
 }
 
 void GameProxyPlayServerSound(uint64_t objectId, int32_t soundId)

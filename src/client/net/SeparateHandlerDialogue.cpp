@@ -191,5 +191,5 @@ void CSeparateHandler::sc_quest_completed(const uint8_t* packet, uint32_t)
 void CSeparateHandler::sc_update_expression(const uint8_t* packet, uint32_t)
 {
     if (CGameWorld* world = ProxyGameWorld())
-        world->SetObjectExpression(ReadId64(packet + 2), packet[10]);
+        world->SetQuestIcon(ReadId64(packet + 2), packet[10]);
 }

@@ -165,8 +165,8 @@ void CSeparateHandler::sc_enter_zone(const uint8_t* packet, uint32_t)
         info->SetPlayerId(id);
     if (CGameWorld* world = CGameWorld::Get())
     {
-        world->ReapplyPlayerBuffEffects();
-        world->RestoreSkillCoolTimes();
+        world->RestorePlayerBuffEffects();
+        world->RestoreCoolTimes();
         world->SetVehicle(id, false);
     }
 }

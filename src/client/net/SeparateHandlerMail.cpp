@@ -209,7 +209,7 @@ void CSeparateHandler::sc_changed_velocity_ratio(const uint8_t* packet, uint32_t
         return;
     const float ratio = ReadLEF32(packet + 2);
     if (CGameWorld* world = ProxyGameWorld())
-        world->SetObjectSpeed(info->GetPlayerId(), ratio);
+        world->SetCharacterSpeed(info->GetPlayerId(), ratio);
     info->SetVelocities(ratio);
     DebugTrace("sc_changed_velocity_ratio %f", static_cast<double>(ratio));
     MailSend(UIID_EQUIP, EVENT_REFRESH_ATTRIBUTES);

@@ -112,7 +112,7 @@ void CSeparateHandler::sc_item_make_casting(const uint8_t* packet, uint32_t)
         return;
     if (MakingIsPlayer(makerId))
     {
-        world->SendStatusMessage(makerId, MAKING_STATUS_CASTING);
+        world->ShowLevelUpEffect(makerId, MAKING_STATUS_CASTING);
         if (MakingCastTimeUsable(castingTime))
         {
             if (packet[18] != 0)
@@ -126,7 +126,7 @@ void CSeparateHandler::sc_item_make_casting(const uint8_t* packet, uint32_t)
         }
         MakingSend(UIID_ITEM_MAKE, EVENT_MAKE_SELECT_UNABLE);
     }
-    world->PlayMakingMotion(makerId, MAKING_FLAG_ITEM, skillId);
+    world->ShowMakingCast(makerId, MAKING_FLAG_ITEM, skillId);
 }
 
 void CSeparateHandler::sc_item_make_finish(const uint8_t* packet, uint32_t)
@@ -171,12 +171,12 @@ void CSeparateHandler::sc_stuff_make_casting(const uint8_t* packet, uint32_t)
         return;
     if (MakingIsPlayer(makerId))
     {
-        world->SendStatusMessage(makerId, MAKING_STATUS_CASTING);
+        world->ShowLevelUpEffect(makerId, MAKING_STATUS_CASTING);
         if (MakingCastTimeUsable(castingTime))
             info->SetCastingSkill(skillId, castingTime);
         MakingSend(UIID_STUFF_MAKE, EVENT_MAKE_SELECT_UNABLE);
     }
-    world->PlayMakingMotion(makerId, MAKING_FLAG_STUFF, skillId);
+    world->ShowMakingCast(makerId, MAKING_FLAG_STUFF, skillId);
 }
 
 void CSeparateHandler::sc_stuff_make_finish(const uint8_t* packet, uint32_t)

@@ -113,7 +113,7 @@ void CSeparateHandler::sc_move(const uint8_t* packet, uint32_t)
     if (CGameWorld* world = ProxyGameWorld())
     {
         world->StartMoveByPacket(id, move);
-        world->SetObjectSpeed(id, move.mv[1]);
+        world->SetCharacterSpeed(id, move.mv[1]);
     }
 }
 
@@ -172,16 +172,16 @@ void CSeparateHandler::sc_move_to_destination(const uint8_t* packet, uint32_t)
     move.mv[1] = 1.0f;
     move.moveType = moveType;
     world->StartMoveByPacket(id, move);
-    world->SetObjectSpeed(id, velocity / 45.0f);
+    world->SetCharacterSpeed(id, velocity / 45.0f);
     if (target != -1)
-        world->SetObjectMoveTarget(id, target);
+        world->SetCharacterMoveFlag(id, target);
 
     const int32_t travel = static_cast<int32_t>(travelMs);
     stop.time = time + static_cast<uint32_t>(travel);
     for (int i = 0; i < 3; ++i)
         stop.position[i] = destination[i];
     world->StopMoveByPacket(id, stop);
-    world->SetObjectMoveTiming(id, static_cast<int32_t>(time - ServerTime()), travel);
+    world->SetCharacterDestination(id, static_cast<int32_t>(time - ServerTime()), travel);
     world->ScheduleObjectEvent(id, static_cast<float>(travelMs / 1000.0));
 }
 

@@ -68,7 +68,7 @@ void CommandsKnock(const uint8_t* packet, bool blown)
     knock.knock[1] = ReadLEF32(packet + 46);
     knock.knock[2] = ReadLEF32(packet + 34);
     knock.knock[3] = blown ? ReadLEF32(packet + 50) : 0.0f;
-    world->KnockObject(ReadId64(packet + 2), knock);
+    world->PushByPacket(ReadId64(packet + 2), knock);
 }
 
 } // namespace
@@ -216,7 +216,7 @@ void CSeparateHandler::sc_direction(const uint8_t* packet, uint32_t)
     if (CommandsIsPlayer(id))
         DebugTrace("sc_direction Player");
     if (CGameWorld* world = ProxyGameWorld())
-        world->SetObjectDirection(id, direction);
+        world->SetDirectionByPacket(id, direction);
 }
 
 void CSeparateHandler::sc_sat(const uint8_t* packet, uint32_t)
@@ -277,7 +277,7 @@ void CSeparateHandler::sc_release_knock(const uint8_t* packet, uint32_t)
     release.position[2] = ReadLEF32(packet + 18);
     DebugTrace("sc_release_knock pos %f, %f, %f", release.position[0], release.position[1], release.position[2]);
     if (CGameWorld* world = ProxyGameWorld())
-        world->ReleaseObjectKnock(ReadId64(packet + 2), release);
+        world->EndKnockByPacket(ReadId64(packet + 2), release);
 }
 
 void CSeparateHandler::sc_pushed(const uint8_t* packet, uint32_t)

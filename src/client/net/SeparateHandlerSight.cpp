@@ -29,7 +29,6 @@ constexpr uint32_t NPC_NAME_FIELD = 32;
 constexpr uint32_t MAX_SIGHT_EXTEND = 10240;
 constexpr int32_t FIRST_BUFF_ORDER = 100;
 constexpr uint32_t EXTEND_LOOK_SIZE = 136;
-constexpr int32_t VILLAGER_EFFECT_HANDLE = 12;
 
 enum SightExtendType : uint8_t
 {
@@ -140,13 +139,13 @@ void CSeparateHandler::ParsingAndApplySightExtend(const uint8_t* tail, uint32_t 
             move.moveType = r[21];
             DebugTrace("SIGHT_EXTEND::TYPE_MOVING %f %f", move.mv[0], move.mv[1]);
             world->StartMoveByPacket(objectId, move);
-            world->SetObjectSpeed(objectId, move.mv[1]);
+            world->SetCharacterSpeed(objectId, move.mv[1]);
             break;
         }
         case TYPE_STATE: world->SendMessageToObject(objectId, ENTM_SIT_DOWN); break;
         case TYPE_MOUNTED: world->SetVehicle(objectId, true, static_cast<int32_t>(ReadLE32(r + 1))); break;
         case TYPE_LOOTABLE: world->SetLootable(objectId, true); break;
-        case TYPE_EXPRESSION: world->SetObjectExpression(objectId, r[1]); break;
+        case TYPE_EXPRESSION: world->SetQuestIcon(objectId, r[1]); break;
         case TYPE_COMBAT: world->SetCombatStance(objectId, true); break;
         case TYPE_DEF: ApplyBuffRecord(world, info, objectId, r, buffOrder); break;
         case TYPE_CHANGED_TO_PC:
@@ -262,7 +261,7 @@ void CSeparateHandler::EnterSightNpc(const uint8_t* packet, uint32_t size, int32
     }
     else if (kind == OBJECT_KIND_VILLAGER || kind == OBJECT_KIND_MERCHANT)
     {
-        world->SendMessageToObject(make.id, ENTM_PLAY_EFFECT, villagerEffect, VILLAGER_EFFECT_HANDLE);
+        world->AddQuestMarkEffect(make.id, villagerEffect);
     }
     if (size > head)
         ParsingAndApplySightExtend(packet + head, size - head, make.id, make.position, make.direction);

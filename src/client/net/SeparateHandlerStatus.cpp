@@ -242,7 +242,7 @@ void CSeparateHandler::sc_changed_hp(const uint8_t* packet, uint32_t)
             Send(UIID_TARGET, EVENT_REFRESH_HP);
     }
     if (CGameWorld::Exists())
-        CGameWorld::Get()->ShowHpChange(ReadId64(packet + 18), id, change);
+        CGameWorld::Get()->ShowNumberBetween(ReadId64(packet + 18), id, change);
 }
 
 void CSeparateHandler::sc_changed_mp(const uint8_t* packet, uint32_t)

@@ -169,7 +169,7 @@ void SendChat(UILuaObject* frame, const char*)
         {
             // The player shows it at once (motion and expression); the others see it from the talk.
             if (CGameWorld::Exists())
-                CGameWorld::Get()->PlayObjectEmotion(info->GetPlayerId(), emoticon, effectId, motionId);
+                CGameWorld::Get()->SetTalkExpression(info->GetPlayerId(), emoticon, effectId, motionId);
             SendChatModeEvent(2, text.c_str(), 0);
             return;
         }

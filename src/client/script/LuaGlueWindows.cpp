@@ -59,13 +59,6 @@ void WindowsPlaceAbove(UIWindow* frame, uint64_t objectId)
     frame->Move(x, y);
 }
 
-void WindowsSendToObject(uint64_t objectId, int32_t message)
-{
-    CGameWorld* world = CGameWorld::Get();
-    if (world && world->FindGameObject(objectId))
-        world->SendMessageToObject(objectId, message);
-}
-
 void WindowsPutAway(UIManager* ui, int32_t uiid)
 {
     switch (uiid)
@@ -233,7 +226,8 @@ void ExitTalkBalloon(UILuaObject* balloon)
     int a = 0;
     int b = 0;
     talkBalloon->GetSpeaker(a, b);
-    WindowsSendToObject(WindowsObjectId(a, b), ENTM_CLEAR_CHAT_BALLOON);
+    if (CGameWorld* world = CGameWorld::Get())
+        world->SendMessage117(WindowsObjectId(a, b));
 }
 
 void AdjustClickBoardPos(UILuaObject* frame)
@@ -257,7 +251,8 @@ void ExitClickBoard(UILuaObject* frame)
     int32_t a = 0;
     int32_t b = 0;
     board->GetObjectId(a, b);
-    WindowsSendToObject(WindowsObjectId(a, b), ENTM_DELETE_TALK_BALLOON);
+    if (CGameWorld* world = CGameWorld::Get())
+        world->SendMessage120(WindowsObjectId(a, b));
 }
 
 void ClickBoardEnter(UILuaObject* frame)

@@ -109,22 +109,25 @@ void CGameWorld::RemoveAllObjects()
     m_objectCount = 0;
 }
 
-void CGameWorld::ReapplyPlayerBuffEffects()
+void CGameWorld::RestorePlayerBuffEffects()
 {
-    const CGameInfo* info = CGameInfo::Exists() ? CGameInfo::Get() : nullptr;
+    CGameInfo* info = CGameInfo::Exists() ? CGameInfo::Get() : nullptr;
     if (!m_pPlayer || !info)
         return;
-    // Each buff's effect on the player again, under the key its entry keeps (the handle the
-    // effect is removed by is that key).
+    // Each buff's effect on the player again, under the key its entry keeps; the entry keeps the
+    // handle the new effect answers (the one the effect is removed by).
     const uint64_t player = info->GetPlayerId();
+    std::vector<std::pair<int32_t, int32_t>> handles;
     for (const auto& entry : info->GetPlayerBuffs())
-        ShowBuffEffect(player, entry.second.buffTypeId, entry.second.effectSlot);
+        handles.emplace_back(entry.first, ShowBuffEffect(player, entry.second.buffTypeId, entry.second.effectSlot));
+    for (const auto& [buffTypeId, handle] : handles)
+        info->SetBuffEffectSlot(buffTypeId, handle);
 }
 
 // Running cool times live in the game state's cool-time map, which a zone change leaves as it
 // is: they keep counting from their start tick, the per-frame update keeps the gauges and the
 // use checks read them. Nothing stopped, so there is nothing to start again here.
-void CGameWorld::RestoreSkillCoolTimes()
+void CGameWorld::RestoreCoolTimes()
 {}
 
 intptr_t CGameWorld::SendMessageToPlayer(CEntity* sender, int32_t message, intptr_t arg1, intptr_t arg2)
@@ -232,6 +235,13 @@ void FillObject(SWorldObject& object, const SMakeObjectInfo& info)
     object.familyNameIndex = info.familyNameIndex;
 }
 
+// The riding state a player character starts in (0 on foot, 1 and 2 for the two vehicle kinds)
+// from the vehicle kind of its enter-sight record: kind 3 gives 1, kind 4 gives 2.
+int32_t PcRidingStateOf(uint8_t vehicleKind)
+{
+    return vehicleKind == 3 ? 1 : vehicleKind == 4 ? 2 : 0;
+}
+
 // The models of the objects need the engine; tools that only follow the protocol run without it.
 bool GameWorldCanCreateObjects()
 {
@@ -258,7 +268,7 @@ CGameObject* CGameWorld::CreateCharacterForId(const SMakeObjectInfo& info, bool 
     {
         auto* created = static_cast<CPc*>(CEntity::Create(&CPc::CreateEntity));
         if (created)
-            created->Init(position, direction, info.initialState, info.look);
+            created->Init(position, direction, PcRidingStateOf(info.initialState), info.look);
         object = created;
     }
     if (!object)
@@ -418,14 +428,14 @@ const SStopRecord* CGameWorld::GetLastStop(uint64_t objectId) const
     return it == m_lastStops.end() ? nullptr : &it->second;
 }
 
-void CGameWorld::SetObjectMoveTarget(uint64_t objectId, int32_t target)
+void CGameWorld::SetCharacterMoveFlag(uint64_t objectId, int32_t target)
 {
     RecordObjectMessage(objectId, ENTM_NEXT_RUN_ANIMATION, target);
     if (CCharacter* character = FindCharacter(objectId))
         character->OnMessage(this, ENTM_NEXT_RUN_ANIMATION, target, 0);
 }
 
-void CGameWorld::SetObjectMoveTiming(uint64_t objectId, int32_t delay, int32_t travel)
+void CGameWorld::SetCharacterDestination(uint64_t objectId, int32_t delay, int32_t travel)
 {
     RecordObjectMessage(objectId, ENTM_LOCK_INPUT, delay, travel);
     if (CCharacter* character = FindCharacter(objectId))
@@ -466,10 +476,10 @@ void CGameWorld::ShowChatBalloon(uint64_t objectId, const char* text, int32_t va
     character->OnMessage(nullptr, ENTM_SET_CHAT_BALLOON, reinterpret_cast<intptr_t>(balloon), 0);
 }
 
-void CGameWorld::ShowHpChange(uint64_t sourceId, uint64_t objectId, int32_t change)
+void CGameWorld::ShowNumberBetween(uint64_t sourceId, uint64_t objectId, int32_t change)
 {
     if (FindObject(objectId))
-        RecordCall("ShowHpChange", objectId, {static_cast<int64_t>(sourceId), change});
+        RecordCall("ShowNumberBetween", objectId, {static_cast<int64_t>(sourceId), change});
     // A number shows only between the local player and another object, both in sight: a gain in
     // style 2, a loss by its size in style 0.
     if (change == 0 || (!IsPlayer(sourceId) && !IsPlayer(objectId)) || FindGameObject(sourceId) == nullptr ||
@@ -506,11 +516,11 @@ void CGameWorld::ApplyDoubleAttackResult(uint64_t attacker, uint64_t target, con
     ApplyAttackHits(attacker, target, hands, 2, speed, playMotion, detailKind, hasDelay, delay);
 }
 
-void CGameWorld::PlayObjectEmotion(uint64_t objectId, int32_t emotion, int32_t value1, int32_t value2)
+void CGameWorld::SetTalkExpression(uint64_t objectId, int32_t emotion, int32_t value1, int32_t value2)
 {
     if (!FindObject(objectId))
         return;
-    RecordCall("PlayObjectEmotion", objectId, {emotion, value1, value2});
+    RecordCall("SetTalkExpression", objectId, {emotion, value1, value2});
     // The emotion's effect in the action slot, its animation (the idle clock starts again) and
     // its sound; an effect or animation below 0 is none.
     if (value1 >= 0)
@@ -532,14 +542,14 @@ void CGameWorld::SetLootable(uint64_t objectId, bool lootable)
     }
 }
 
-void CGameWorld::SetObjectExpression(uint64_t objectId, uint8_t expression)
+void CGameWorld::SetQuestIcon(uint64_t objectId, uint8_t expression)
 {
     DebugTrace("MakeEffectQuestIcon %d", expression);
     SWorldObject* object = FindObject(objectId);
     if (!object)
         return;
     object->expression = expression;
-    RecordCall("SetObjectExpression", objectId, {expression});
+    RecordCall("SetQuestIcon", objectId, {expression});
     // The quest icon over the object: the old one goes (and its count on the maps), a new one
     // takes slot 2; icon 1 is counted as the villager's again.
     CGameInfo* info = CGameInfo::Exists() ? CGameInfo::Get() : nullptr;
@@ -669,11 +679,11 @@ intptr_t CGameWorld::SendMessageToObject(uint64_t objectId, int32_t message, int
     return DeliverToObject(objectId, nullptr, message, arg1, arg2);
 }
 
-void CGameWorld::SendStatusMessage(uint64_t objectId, int32_t statusMessage)
+void CGameWorld::ShowLevelUpEffect(uint64_t objectId, int32_t statusMessage)
 {
     if (!FindGameObject(objectId))
         return;
-    RecordCall("SendStatusMessage", objectId, {statusMessage});
+    RecordCall("ShowLevelUpEffect", objectId, {statusMessage});
     // The object sounds the notice of its kind (level-ups, a making cast).
     DeliverToObject(objectId, nullptr, ENTM_PLAY_UI_SOUND, statusMessage, 0);
 }
@@ -724,23 +734,23 @@ void CGameWorld::SendSkillMessageToObject(uint64_t objectId, int32_t eventId, in
                     reinterpret_cast<intptr_t>(&play));
 }
 
-void CGameWorld::ChangeObjectJobLine(uint64_t objectId, uint8_t jobClass)
+void CGameWorld::NotifyJobLineChanged(uint64_t objectId)
 {
     if (!FindGameObject(objectId))
         return;
-    RecordCall("ChangeObjectJobLine", objectId, {jobClass});
+    RecordCall("NotifyJobLineChanged", objectId, {});
     DeliverToObject(objectId, this, ENTM_PLAY_EVENT_EFFECT_2, 0, 0);
 }
 
-void CGameWorld::ApplyPlayerAppearance()
+void CGameWorld::ChangePlayerJobAppearance(const SPcShape& appearance)
 {
     CGameInfo* info = CGameInfo::Exists() ? CGameInfo::Get() : nullptr;
-    RecordCall("ApplyPlayerAppearance", info ? info->GetPlayerId() : 0, {});
-    if (!m_pPlayer || !info)
+    RecordCall("ChangePlayerJobAppearance", info ? info->GetPlayerId() : 0, {});
+    if (!m_pPlayer)
         return;
-    // The game state's record outlives the messages; the preview copy follows the player and is
-    // refreshed until its model has loaded.
-    const intptr_t look = reinterpret_cast<intptr_t>(info->GetPlayerAppearance());
+    // The models copy the record while the message runs; the preview copy follows the player and
+    // is refreshed until its model has loaded.
+    const intptr_t look = reinterpret_cast<intptr_t>(&appearance);
     m_pPlayer->OnMessage(nullptr, ENTM_SET_SHAPE, look, 0);
     if (m_pRenderTargetPlayer)
     {
@@ -750,23 +760,23 @@ void CGameWorld::ApplyPlayerAppearance()
     QueueDelayedEvent(OBJECT_PREVIEW_REFRESH_DELAY, DELAYED_PREVIEW_REFRESH);
 }
 
-void CGameWorld::TeleportObject(uint64_t objectId, const float position[3], const float direction[3],
-                                uint64_t serverTime)
+intptr_t CGameWorld::WarpByPacket(uint64_t objectId, const float position[3], const float direction[3],
+                                  uint64_t serverTime)
 {
     if (FindGameObject(objectId) == nullptr)
-        return;
+        return 0;
     // Whole units, the fraction cut (rounding the thousandths of EntityFloatArg down to units),
     // so a server position beyond the range or NaN records within it.
     auto units = [](float v) { return EntityFloatArg(v) / 1000; };
-    RecordCall("TeleportObject", objectId,
+    RecordCall("WarpByPacket", objectId,
                {units(position[0]), units(position[1]), units(position[2]), static_cast<int64_t>(serverTime)});
     // A destination that is no place (NaN, infinite) is not applied: the object stays.
     for (int i = 0; i < 3; ++i)
         if (!std::isfinite(position[i]) || !std::isfinite(direction[i]))
         {
-            SERVER_INPUT_REPORT("CGameWorld::TeleportObject: object %llu warped to no place",
+            SERVER_INPUT_REPORT("CGameWorld::WarpByPacket: object %llu warped to no place",
                                 static_cast<unsigned long long>(objectId));
-            return;
+            return 0;
         }
     // The warp waits in the object's queue until the server time, then places and turns it.
     SStopRecord warp;
@@ -776,7 +786,7 @@ void CGameWorld::TeleportObject(uint64_t objectId, const float position[3], cons
         warp.position[i] = position[i];
         warp.direction[i] = direction[i];
     }
-    DeliverToObject(objectId, this, ENTM_DELAY_WARP_MOVE_BY_PACKET, reinterpret_cast<intptr_t>(&warp), 0);
+    return DeliverToObject(objectId, this, ENTM_DELAY_WARP_MOVE_BY_PACKET, reinterpret_cast<intptr_t>(&warp), 0);
 }
 
 int32_t CGameWorld::GetMapBgm(int32_t band) const

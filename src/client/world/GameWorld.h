@@ -90,7 +90,7 @@ struct SMakeObjectInfo
 {
     float position[3] = {0, 0, 0};
     float direction[3] = {0, 0, 0};
-    uint8_t initialState = 0; // the state the character starts in (1 swimming), from enter-sight
+    uint8_t initialState = 0; // the enter-sight byte a character starts by (for a player character its vehicle kind)
     uint64_t id = 0;
     std::string name;
     std::string guildName;
@@ -244,10 +244,13 @@ public:
 
     // Removes every object listed in the world's object map.
     void RemoveAllObjects();
-    // Starts again the effects of the player's buffs on the player object.
-    void ReapplyPlayerBuffEffects();
-    // Restarts the remaining cool times of learned skills.
-    void RestoreSkillCoolTimes();
+    // Starts again the effects of the player's buffs on the player object (after a zone change);
+    // each buff entry keeps the handle its new effect answers.
+    void RestorePlayerBuffEffects();
+    // After a zone change: every learned skill of the skill list whose remaining cool time (the
+    // game state's, in seconds) is positive has its cool time set again for that time, with the
+    // skill's group and global flag.
+    void RestoreCoolTimes();
     // An entity message to the player object and its answer; 0 without a player. Message 36
     // (clear the target) first clears the target state of the world and of the game state.
     intptr_t SendMessageToPlayer(CEntity* sender, int32_t message, intptr_t arg1, intptr_t arg2);
@@ -291,6 +294,8 @@ public:
     void ResetPicker();
     void ApplyCameraConfig();
     const CWorldInfo& GetWorldInfo() const { return m_worldInfo; }
+    // Reads the world description of that file ("world.area" for none or an empty name).
+    void LoadWorldInfo(const char* name = nullptr);
     const CAreaInfo& GetAreaInfo() const { return m_areaInfo; }
     const SPreLoadJob& GetPreLoadJob() const { return m_preLoadJob; }
     // The point the background loads measure their distance from.
@@ -377,14 +382,14 @@ public:
     // 108 with the making result: 1 keeps the making pose, 0 ends it.
     void ShowMakingResult(uint64_t objectId, bool keep);
     // 167 with the direction record (delivered after the object's delay).
-    void SetObjectDirection(uint64_t objectId, const SDirectionRecord& direction);
+    void SetDirectionByPacket(uint64_t objectId, const SDirectionRecord& direction);
     // 17, 18 and 20 with the move, stop and jump records (recorded with the time and the type).
     void StartMoveByPacket(uint64_t objectId, const SMoveRecord& move);
     void StopMoveByPacket(uint64_t objectId, const SStopRecord& stop);
     void JumpByPacket(uint64_t objectId, const SJumpRecord& jump);
     // 128 with the push record; 153 with the end of the knock.
-    void KnockObject(uint64_t objectId, const SServerKnockRecord& knock);
-    void ReleaseObjectKnock(uint64_t objectId, const SKnockReleaseRecord& release);
+    void PushByPacket(uint64_t objectId, const SServerKnockRecord& knock);
+    void EndKnockByPacket(uint64_t objectId, const SKnockReleaseRecord& release);
     // 102 with the action.
     void PlayActionById(uint64_t objectId, int32_t action);
     // 132, or 133 with fade, with the size (recorded in thousandths).
@@ -416,8 +421,8 @@ public:
     void RemoveObjectEffect(int64_t objectId, int32_t effectHandle);
     // 201 with the flag.
     void SetHelmetDisplay(uint64_t objectId, uint8_t mode);
-    // 1 with the speed (recorded in thousandths).
-    void SetObjectSpeed(uint64_t objectId, float speed);
+    // 1 with the speed record (recorded in thousandths); the objects by id are characters.
+    void SetCharacterSpeed(uint64_t objectId, float speed);
     // 196 with the action and 197, to a character only.
     void StartContinuousAction(uint64_t objectId, int32_t value);
     void EndContinuousAction(uint64_t objectId);
@@ -436,24 +441,24 @@ public:
     void SetObjectDead(uint64_t objectId);
     const SMoveRecord* GetLastMove(uint64_t objectId) const;
     const SStopRecord* GetLastStop(uint64_t objectId) const;
-    void SetObjectMoveTarget(uint64_t objectId, int32_t target);
-    void SetObjectMoveTiming(uint64_t objectId, int32_t delay, int32_t travel);
+    void SetCharacterMoveFlag(uint64_t objectId, int32_t target);
+    void SetCharacterDestination(uint64_t objectId, int32_t delay, int32_t travel);
     // Queues world event 8 for the object after the delay.
     void ScheduleObjectEvent(uint64_t objectId, float delaySeconds);
     void ShowChatBalloon(uint64_t objectId, const char* text, int32_t value);
-    // Shows an hp change over the object.
-    void ShowHpChange(uint64_t sourceId, uint64_t objectId, int32_t change);
+    // The number of an hp change between the local player and another object, over the second.
+    void ShowNumberBetween(uint64_t sourceId, uint64_t objectId, int32_t change);
     void ApplyAttackResult(uint64_t attacker, uint64_t target, const SWeaponHit& hit, float value, int32_t one,
                            uint8_t first, uint8_t second, uint32_t word);
     void ApplyDoubleAttackResult(uint64_t attacker, uint64_t target, const SWeaponHit& hit, const SWeaponHit& hit2,
                                  float value, int32_t one, uint8_t first, uint8_t second, uint32_t word);
     // An emotion on a character: the effect (58 in slot 3) and the animation (209, then 202) when
     // they are 0 or more, then the emotion's sound (192).
-    void PlayObjectEmotion(uint64_t objectId, int32_t emotion, int32_t value1, int32_t value2);
+    void SetTalkExpression(uint64_t objectId, int32_t emotion, int32_t value1, int32_t value2);
     void SetLootable(uint64_t objectId, bool lootable);
     // The quest icon over the object: 60 empties slot 2 (and the game state's villager icon
     // goes), a non-zero icon plays in slot 2 (58); icon 1 counts the villager icon again.
-    void SetObjectExpression(uint64_t objectId, uint8_t expression);
+    void SetQuestIcon(uint64_t objectId, uint8_t expression);
     // The weapon types of the two hand items (entity messages 155 and 156, 0 for none or an
     // unknown item), then entity message 31 with the look.
     void SetWeaponsAndAppearance(uint64_t objectId, const SPcShape& look);
@@ -474,17 +479,19 @@ public:
     intptr_t SendMessageToObject(uint64_t objectId, int32_t message, intptr_t arg1 = 0, intptr_t arg2 = 0);
     // Status message 13 (life level-up), 14 (combat level-up) or 29 (a making cast): the object
     // sounds it (191).
-    void SendStatusMessage(uint64_t objectId, int32_t statusMessage);
+    void ShowLevelUpEffect(uint64_t objectId, int32_t statusMessage);
     // Event effect of that id: entity message 142 with the effect and the two arguments.
     void PlayEventEffect(uint64_t objectId, int32_t eventEffectId, int32_t arg1, int32_t arg2);
     void SendSkillMessageToObject(uint64_t objectId, int32_t phase, int32_t state, int32_t value);
     // 160 from the world: the object plays its job-change effect.
-    void ChangeObjectJobLine(uint64_t objectId, uint8_t jobClass);
-    // The game state's look of the player (31) on the player and its preview copy.
-    void ApplyPlayerAppearance();
-    // Moves the object to the destination at the server time (19 with the warp record); a
-    // destination that is no place (NaN, infinite) is reported and not applied.
-    void TeleportObject(uint64_t objectId, const float position[3], const float direction[3], uint64_t serverTime);
+    void NotifyJobLineChanged(uint64_t objectId);
+    // The look (31) on the player and its preview copy; the preview is updated once and refreshed
+    // again after 0.2 s.
+    void ChangePlayerJobAppearance(const SPcShape& look);
+    // Moves the object to the destination at the server time (19 with the warp record) and
+    // answers the object's reply; a destination that is no place (NaN, infinite) is reported and
+    // not applied (0 then, as for an object not in sight).
+    intptr_t WarpByPacket(uint64_t objectId, const float position[3], const float direction[3], uint64_t serverTime);
 
     // ---- casting, skill and item use, looting (missing objects are skipped)
     // Whether the local player may use the item: false for an item the item table lacks.
@@ -558,9 +565,18 @@ public:
     const SServerKnockRecord* GetLastKnock(uint64_t objectId) const;
     // Entity message 58 with the effect and its kind.
     void PlayObjectEffect(uint64_t objectId, int32_t effectId, int32_t kind);
+    // The quest mark of a villager or merchant that entered sight: 58 with the effect in slot 12;
+    // nothing for effect 0.
+    void AddQuestMarkEffect(uint64_t objectId, int32_t effectId);
+    // A server effect on the object: the one in slot 3 goes (60, sent by the object itself), then
+    // the effect plays in slot 3 (58, or 88 with the flag); nothing more for effect 0.
+    void PlayEffectById(uint64_t objectId, int32_t effectId, bool flag);
+    // Messages 117 and 120 with no arguments (the ends of a talk balloon and of a click board).
+    void SendMessage117(uint64_t objectId);
+    void SendMessage120(uint64_t objectId);
     // Entity message 107 with the making skill's motion and the skill (flag 1 item making, 0
     // material processing); nothing for a skill the making tables lack.
-    void PlayMakingMotion(uint64_t objectId, int32_t flag, int32_t skillId);
+    void ShowMakingCast(uint64_t objectId, int32_t flag, int32_t skillId);
     void NotifyBuffRemoved(uint64_t objectId, int32_t buffTypeId);
     bool HasLootFlag(uint64_t objectId) const;
     // A gatherable whose yield the server has made lootable: collecting it starts looting at once.

@@ -50,7 +50,50 @@ void CGameWorld::PlayObjectEffect(uint64_t objectId, int32_t effectId, int32_t k
     DeliverToObject(objectId, nullptr, ENTM_PLAY_EFFECT, effectId, kind);
 }
 
-void CGameWorld::PlayMakingMotion(uint64_t objectId, int32_t flag, int32_t skillId)
+namespace
+{
+// The slot of a villager's or merchant's quest mark and that of the server's effects.
+constexpr int32_t OBJECT_SLOT_QUEST_MARK = 12;
+constexpr int32_t OBJECT_SLOT_SERVER_EFFECT = 3;
+} // namespace
+
+void CGameWorld::AddQuestMarkEffect(uint64_t objectId, int32_t effectId)
+{
+    if (effectId == 0)
+        return;
+    PlayObjectEffect(objectId, effectId, OBJECT_SLOT_QUEST_MARK);
+}
+
+void CGameWorld::PlayEffectById(uint64_t objectId, int32_t effectId, bool flag)
+{
+    if (FindGameObject(objectId) == nullptr)
+        return;
+    // The effect the server played before in the slot goes first, removed by the object itself.
+    RecordObjectMessage(objectId, ENTM_STOP_EFFECTS, OBJECT_SLOT_SERVER_EFFECT, 1);
+    if (CGameBaseObject* object = FindServiceTarget(objectId))
+        object->OnMessage(object, ENTM_STOP_EFFECTS, OBJECT_SLOT_SERVER_EFFECT, 1);
+    if (effectId == 0)
+        return;
+    if (!flag)
+    {
+        PlayObjectEffect(objectId, effectId, OBJECT_SLOT_SERVER_EFFECT);
+        return;
+    }
+    RecordObjectMessage(objectId, ENTM_PLAY_EVENT_EFFECT_KEY, effectId, OBJECT_SLOT_SERVER_EFFECT);
+    DeliverToObject(objectId, nullptr, ENTM_PLAY_EVENT_EFFECT_KEY, effectId, OBJECT_SLOT_SERVER_EFFECT);
+}
+
+void CGameWorld::SendMessage117(uint64_t objectId)
+{
+    SendMessageToObject(objectId, ENTM_CLEAR_CHAT_BALLOON);
+}
+
+void CGameWorld::SendMessage120(uint64_t objectId)
+{
+    SendMessageToObject(objectId, ENTM_DELETE_TALK_BALLOON);
+}
+
+void CGameWorld::ShowMakingCast(uint64_t objectId, int32_t flag, int32_t skillId)
 {
     RecordObjectMessage(objectId, ENTM_CRAFT, skillId, flag);
     if (FindGameObject(objectId) == nullptr)

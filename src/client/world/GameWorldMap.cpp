@@ -136,12 +136,17 @@ void CGameWorld::LoadMap(const char* mapName, const NiPoint3& startPos, const ch
     m_frameCount = 0;
 }
 
+void CGameWorld::LoadWorldInfo(const char* name)
+{
+    m_worldInfo.Load(name && *name ? name : "world.area");
+}
+
 void CGameWorld::LoadArea(const char* mapName, const char* worldInfoName, int32_t areaIndex)
 {
     m_areaInfo = CAreaInfo();
     if (worldInfoName)
     {
-        m_worldInfo.Load(worldInfoName);
+        LoadWorldInfo(worldInfoName);
         // The index comes from the server and the file from the data: either may be wrong, and
         // the world then loads empty.
         if (!m_worldInfo.IsInitialized())

@@ -53,14 +53,14 @@ void CGameWorld::ShowMakingResult(uint64_t objectId, bool keep)
     DeliverToObject(objectId, nullptr, ENTM_CRAFT_END, keep ? 1 : 0, 0);
 }
 
-void CGameWorld::SetObjectDirection(uint64_t objectId, const SDirectionRecord& direction)
+void CGameWorld::SetDirectionByPacket(uint64_t objectId, const SDirectionRecord& direction)
 {
     if (FindGameObject(objectId) == nullptr)
     {
         DeliverToObject(objectId, this, ENTM_DELAY_NPC_MOVE, 0, 0);
         return;
     }
-    RecordCall("SetObjectDirection", objectId,
+    RecordCall("SetDirectionByPacket", objectId,
                {direction.value, EntityFloatArg(direction.direction[0]), EntityFloatArg(direction.direction[1]),
                 EntityFloatArg(direction.direction[2])});
     RecordObjectMessage(objectId, ENTM_DELAY_NPC_MOVE, direction.value);
@@ -98,7 +98,7 @@ void CGameWorld::JumpByPacket(uint64_t objectId, const SJumpRecord& jump)
     DeliverToObject(objectId, this, ENTM_DELAY_JUMP_MOVE_BY_PACKET, EntityRecordArg(jump.move), 0);
 }
 
-void CGameWorld::KnockObject(uint64_t objectId, const SServerKnockRecord& knock)
+void CGameWorld::PushByPacket(uint64_t objectId, const SServerKnockRecord& knock)
 {
     if (FindGameObject(objectId) != nullptr)
     {
@@ -109,11 +109,11 @@ void CGameWorld::KnockObject(uint64_t objectId, const SServerKnockRecord& knock)
     DeliverToObject(objectId, this, ENTM_DELAY_KNOCK_BACK, EntityRecordArg(knock), 0);
 }
 
-void CGameWorld::ReleaseObjectKnock(uint64_t objectId, const SKnockReleaseRecord& release)
+void CGameWorld::EndKnockByPacket(uint64_t objectId, const SKnockReleaseRecord& release)
 {
     if (FindGameObject(objectId) != nullptr)
     {
-        RecordCall("ReleaseObjectKnock", objectId,
+        RecordCall("EndKnockByPacket", objectId,
                    {release.value, EntityFloatArg(release.position[0]), EntityFloatArg(release.position[1]),
                     EntityFloatArg(release.position[2])});
         RecordObjectMessage(objectId, ENTM_DELAY_FORCE_STAND, release.value);
@@ -257,7 +257,7 @@ void CGameWorld::SetHelmetDisplay(uint64_t objectId, uint8_t mode)
     DeliverToObject(objectId, nullptr, ENTM_SET_HELMET_SWITCH, mode, 0);
 }
 
-void CGameWorld::SetObjectSpeed(uint64_t objectId, float speed)
+void CGameWorld::SetCharacterSpeed(uint64_t objectId, float speed)
 {
     RecordObjectMessage(objectId, ENTM_SET_ANI_RATIO, EntityFloatArg(speed));
     DeliverToObject(objectId, this, ENTM_SET_ANI_RATIO, EntityRecordArg(speed), 0);

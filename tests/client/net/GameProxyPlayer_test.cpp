@@ -47,7 +47,7 @@ TEST_F(GameProxyPlayerTest, LevelUpsChangeTheGameStateOnlyForThePlayer)
             GameProxyApplyCombatJobLevelUp(c.id, 9, 100);
         const int32_t level = c.life ? info->GetPcStatus()->lifeLevel : info->GetPcStatus()->combatLevel;
         EXPECT_EQ(c.changesState ? 9 : 1, level);
-        EXPECT_EQ(c.changesState ? 1u : 0u, Calls("SendStatusMessage").size());
+        EXPECT_EQ(c.changesState ? 1u : 0u, Calls("ShowLevelUpEffect").size());
         const auto effects = Calls("PlayEventEffect");
         ASSERT_EQ(1u, effects.size());
         EXPECT_EQ(c.id, effects[0].objectId);
@@ -67,8 +67,8 @@ TEST_F(GameProxyPlayerTest, JobLineChangeStartsADelayThatEndsAfter2000Ms)
     CGameInfo* info = CGameInfo::Get();
     EXPECT_EQ(2, info->GetJobClass());
     EXPECT_EQ(1000u, info->GetJobChangeTick());
-    EXPECT_EQ(1u, Calls("ApplyPlayerAppearance").size());
-    EXPECT_EQ(1u, Calls("ChangeObjectJobLine").size());
+    EXPECT_EQ(1u, Calls("ChangePlayerJobAppearance").size());
+    EXPECT_EQ(1u, Calls("NotifyJobLineChanged").size());
     ui->ClearCalls();
 
     const struct
@@ -91,8 +91,8 @@ TEST_F(GameProxyPlayerTest, JobLineChangeStartsADelayThatEndsAfter2000Ms)
     CGameWorld::Get()->ClearRecords();
     GameProxyChangeJobLine(OTHER_ID, 5);
     EXPECT_EQ(2, info->GetJobClass());
-    EXPECT_TRUE(Calls("ApplyPlayerAppearance").empty());
-    EXPECT_EQ(1u, Calls("ChangeObjectJobLine").size());
+    EXPECT_TRUE(Calls("ChangePlayerJobAppearance").empty());
+    EXPECT_EQ(1u, Calls("NotifyJobLineChanged").size());
 }
 
 TEST_F(GameProxyPlayerTest, DeathOfThePlayerOnly)
@@ -149,7 +149,7 @@ TEST_F(GameProxyPlayerTest, TeleportsNearMoveFarReloadAndOthersNeverSend202)
         EXPECT_EQ(c.sends202, Sent(202));
         EXPECT_EQ(c.reload, app.IsModeChangeQueued());
         EXPECT_EQ(c.reload ? 1 : 0, CGameInfo::Get()->GetCurrentMapInfo()->loaded);
-        EXPECT_EQ(c.reload ? 0u : 1u, Calls("TeleportObject").size());
+        EXPECT_EQ(c.reload ? 0u : 1u, Calls("WarpByPacket").size());
         if (c.reload)
         {
             EXPECT_FLOAT_EQ(c.x, CGameInfo::Get()->GetCurrentMapInfo()->startPos[0]);
@@ -277,7 +277,7 @@ TEST_F(GameProxyPlayerTest, PacketsReachTheirProxies)
     s_sent.clear();
     EXPECT_TRUE(Dispatch(PacketWriter(1063).Id64(PLAYER_ID).Vec3(5, 6, 7).Vec3(0, 1, 0).Finish()));
     EXPECT_TRUE(Sent(202));
-    EXPECT_EQ(1u, Calls("TeleportObject").size());
+    EXPECT_EQ(1u, Calls("WarpByPacket").size());
 
     // The in-combat flag follows the player only; every character gets its stance message.
     constexpr uint64_t other = 0x0000000900000009ull;

@@ -115,7 +115,7 @@ TEST_F(SeparateHandlerMakingTest, CastsOfThePlayerAndOfOthers)
                 EXPECT_EQ(c.motionFlag, m.arg2);
             }
         }
-        EXPECT_EQ(c.maker == PLAYER_ID ? 1u : 0u, Calls("SendStatusMessage").size());
+        EXPECT_EQ(c.maker == PLAYER_ID ? 1u : 0u, Calls("ShowLevelUpEffect").size());
     }
     EXPECT_TRUE(m_reports.empty());
 }
@@ -159,7 +159,7 @@ TEST_F(SeparateHandlerMakingTest, MakingResultsByKind)
         s_sent.clear();
         info->SetCanChangeJob(0);
         EXPECT_TRUE(Dispatch(c.packet));
-        const auto status = Calls("SendStatusMessage");
+        const auto status = Calls("ShowLevelUpEffect");
         EXPECT_EQ(c.statusMessage, status.empty() ? -1 : status[0].args[0]);
         const auto effects = Calls("PlayEventEffect");
         EXPECT_EQ(c.eventEffect, effects.empty() ? -1 : effects[0].args[0]);

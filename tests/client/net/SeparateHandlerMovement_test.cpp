@@ -167,7 +167,7 @@ TEST_F(MovementTest, ChatByKindWithTextsBoundedByThePacket)
         EXPECT_TRUE(Dispatch(PacketWriter(171, true).Id64(PC_ID).U32(3).U32(c.kind).CString(c.text).Finish()));
         EXPECT_EQ(c.balloon, !Calls("ShowChatBalloon").empty());
         EXPECT_EQ(c.line ? 1u : 0u, ChatLines().size());
-        EXPECT_EQ(c.emotion, !Calls("PlayObjectEmotion").empty());
+        EXPECT_EQ(c.emotion, !Calls("SetTalkExpression").empty());
     }
     // A tail without its terminator ends at the packet's end; the head's name field at its own.
     UIManager::Get()->ClearCalls();

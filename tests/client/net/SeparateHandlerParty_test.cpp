@@ -190,7 +190,7 @@ TEST_F(SeparateHandlerPartyTest, PartyChatByItsKind)
         EXPECT_TRUE(Dispatch(c.packet));
         EXPECT_EQ(c.balloons, Calls("ShowChatBalloon").size());
         EXPECT_EQ(c.lines, ChatLines().size());
-        EXPECT_EQ(c.emotions, Calls("PlayObjectEmotion").size());
+        EXPECT_EQ(c.emotions, Calls("SetTalkExpression").size());
     }
     UIManager::Get()->ClearCalls();
     EXPECT_TRUE(Dispatch(say(2, 1, "%s%n")));

@@ -197,14 +197,14 @@ TEST_F(SeparateHandlerServerCommandsTest, PositionsBeyondEveryRangeAreRecordedWi
 {
     EXPECT_TRUE(
         Dispatch(PacketWriter(1063).Id64(COMMANDS_PC).Vec3(1e30f, std::nanf(""), -1e30f).Vec3(0, 1, 0).Finish()));
-    const auto warps = Calls("TeleportObject");
+    const auto warps = Calls("WarpByPacket");
     ASSERT_EQ(1u, warps.size());
     EXPECT_EQ(9000000000000000, warps[0].args[0]);
     EXPECT_EQ(0, warps[0].args[1]);
     EXPECT_EQ(-9000000000000000, warps[0].args[2]);
     EXPECT_TRUE(Dispatch(PacketWriter(155).Id64(COMMANDS_PC).Vec3(std::nanf(""), 0, 0).I32(1).Finish()));
-    ASSERT_EQ(1u, Calls("SetObjectDirection").size());
-    EXPECT_EQ(0, Calls("SetObjectDirection")[0].args[1]);
+    ASSERT_EQ(1u, Calls("SetDirectionByPacket").size());
+    EXPECT_EQ(0, Calls("SetDirectionByPacket")[0].args[1]);
 }
 
 TEST_F(SeparateHandlerServerCommandsTest, DirectionsOfTheWrongLengthAreReportedWithoutABoxAndApplied)
@@ -216,7 +216,7 @@ TEST_F(SeparateHandlerServerCommandsTest, DirectionsOfTheWrongLengthAreReportedW
     };
     for (const auto& p : packets)
         EXPECT_TRUE(Dispatch(p));
-    EXPECT_EQ(1u, Calls("SetObjectDirection").size());
+    EXPECT_EQ(1u, Calls("SetDirectionByPacket").size());
     EXPECT_NE(nullptr, CGameWorld::Get()->GetLastKnock(COMMANDS_PC));
     EXPECT_TRUE(m_reports.empty()) << "server input opens no box";
 }

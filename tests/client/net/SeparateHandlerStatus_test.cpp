@@ -36,10 +36,10 @@ TEST_F(StatusTest, HpOfThePlayerIsReplacedAndOfOthersSetOrRecovered)
     EXPECT_EQ(420, info->GetPcStatus()->hp);
     EXPECT_TRUE(UiCalled("SendEvent", UIID_STATE, EVENT_REFRESH_HP));
     EXPECT_TRUE(UiCalled("SendEvent", UIID_EQUIP, EVENT_REFRESH_HP));
-    EXPECT_EQ(1u, Calls("ShowHpChange").size()); // the hp-change display runs for the player too
+    EXPECT_EQ(1u, Calls("ShowNumberBetween").size()); // the hp-change display runs for the player too
     EXPECT_TRUE(Dispatch(PacketWriter(464).Id64(STATUS_OTHER_ID).U32(40).I32(-5).Id64(PLAYER_ID).Finish()));
     EXPECT_EQ(40, OtherHp());
-    EXPECT_EQ(2u, Calls("ShowHpChange").size());
+    EXPECT_EQ(2u, Calls("ShowNumberBetween").size());
     // Natural recovery of another object adds.
     EXPECT_TRUE(Dispatch(PacketWriter(455).Id64(STATUS_OTHER_ID).U16(999).U16(30).Finish()));
     EXPECT_EQ(70, OtherHp());

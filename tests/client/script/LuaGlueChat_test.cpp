@@ -190,7 +190,7 @@ protected:
 TEST_F(LuaGlueChatEmoticonTest, AnEmoticonWordIsPlayedByThePlayerAndSentAsTalk)
 {
     Say("/wave");
-    const std::vector<SWorldCallRecord> played = Calls("PlayObjectEmotion");
+    const std::vector<SWorldCallRecord> played = Calls("SetTalkExpression");
     ASSERT_EQ(played.size(), 1u);
     EXPECT_EQ(played[0].objectId, m_info->GetPlayerId());
     EXPECT_EQ(played[0].args, (std::vector<int64_t>{4, 1, 2}));

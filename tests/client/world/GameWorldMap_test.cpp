@@ -173,6 +173,25 @@ TEST_F(GameWorldMapTest, TheAreaComesFromTheWorldInformationOrIsTheMapAlone)
     }
 }
 
+// The world description by name, and "world.area" when no name is given.
+TEST_F(GameWorldMapTest, TheWorldInformationLoadsByNameOrFromTheDefaultFile)
+{
+    m_dir.Write("maps/world.area", "<World>\n"
+                                   "  <Area name=\"default\" width=\"1\" height=\"1\"><Map name=\"d\" "
+                                   "wedName=\"d.wed\" tokName=\"\"/></Area>\n"
+                                   "</World>\n");
+    World()->LoadWorldInfo("world.xml");
+    ASSERT_TRUE(World()->GetWorldInfo().IsInitialized());
+    EXPECT_EQ(World()->GetWorldInfo().GetNumAreas(), 2);
+    for (const char* none : {static_cast<const char*>(nullptr), ""})
+    {
+        World()->LoadWorldInfo(none);
+        ASSERT_TRUE(World()->GetWorldInfo().IsInitialized());
+        ASSERT_EQ(World()->GetWorldInfo().GetNumAreas(), 1);
+        EXPECT_EQ(World()->GetWorldInfo().GetArea(0)->GetName(), "default");
+    }
+}
+
 TEST_F(GameWorldMapTest, WithoutAConnectionThePlayerStartsAtThePositionGivenFacingTheDiagonal)
 {
     const NiPoint3 start(-40.0f, 60.0f, 5.0f);

@@ -252,7 +252,8 @@ TEST_F(GameWorldRegistryTest, AnNpcPlaysItsModelsOwnEffectWhenItIsMade)
     EXPECT_EQ(played(700), 1);
 }
 
-// A player character starts in the state its enter-sight record gives (1: floating in water).
+// A player character starts in the riding state its enter-sight record's vehicle kind gives
+// (kind 3 gives 1, kind 4 gives 2, any other 0); the character floats in water for state 1.
 TEST_F(GameWorldRegistryTest, APlayerCharacterStartsInTheStateOfItsRecord)
 {
     struct SCase
@@ -261,7 +262,11 @@ TEST_F(GameWorldRegistryTest, APlayerCharacterStartsInTheStateOfItsRecord)
         uint8_t state;
         int32_t expected;
     };
-    const SCase cases[] = {{"on the ground", 0, CST_STAND}, {"in water", 1, CST_SWIM_FLOAT}};
+    const SCase cases[] = {{"on the ground", 0, CST_STAND},
+                           {"kind 1 is no riding state", 1, CST_STAND},
+                           {"kind 3 gives state 1", 3, CST_SWIM_FLOAT},
+                           {"kind 4 gives state 2", 4, CST_STAND},
+                           {"any other kind gives 0", 2, CST_STAND}};
     uint64_t id = 800;
     for (const SCase& c : cases)
     {

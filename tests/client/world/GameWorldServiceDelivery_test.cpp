@@ -104,13 +104,20 @@ public:
     {
         m_log.lines.push_back(m_name + "<" + m_log.NameOf(sender) + " " + std::to_string(id) + " " +
                               ServiceArgs(m_log, id, a1, a2));
-        return 0;
+        // An effect started from a play record leaves its handle there, as a character does.
+        if (id == ENTM_PLAY_EVENT_EFFECT && a2 != 0 && m_effectHandle >= 0)
+            reinterpret_cast<SEventEffectPlay*>(a2)->value = m_effectHandle++;
+        // A queued warp answers 1.
+        return id == ENTM_DELAY_WARP_MOVE_BY_PACKET ? 1 : 0;
     }
     bool Update(float, float) override { return false; }
+    // The handle the next effect started from a play record answers (-1: the record's own).
+    void SetEffectHandle(int32_t handle) { m_effectHandle = handle; }
 
 private:
     SServiceLog& m_log;
     std::string m_name;
+    int32_t m_effectHandle = -1;
 };
 
 std::string Line(const char* receiver, const char* sender, int32_t message, const std::string& args)
@@ -185,7 +192,8 @@ protected:
     // The local player and its preview copy as probes.
     void AddPlayer()
     {
-        World()->SetPlayer(new CDeliveryProbe(m_log, "player"), PLAYER_ID);
+        m_pPlayer = new CDeliveryProbe(m_log, "player");
+        World()->SetPlayer(m_pPlayer, PLAYER_ID);
         m_pPreview = new CDeliveryProbe(m_log, "preview");
         World()->SetRenderTargetPlayer(m_pPreview);
     }
@@ -197,6 +205,7 @@ protected:
     }
     SServiceLog m_log;
     CDeliveryProbe* m_pPreview = nullptr;
+    CDeliveryProbe* m_pPlayer = nullptr;
     bool m_bEngineStarted = false;
 };
 
@@ -228,13 +237,13 @@ TEST_F(GameWorldServiceDeliveryTest, EachServiceReachesItsObjectWithWhatTheObjec
           Line("pc", "-", ENTM_SET_SHAPE, "{2,1,999,0} 0")}},
         {"the move's target",
          [](CGameWorld* w) {
-             w->SetObjectMoveTarget(SERVICE_PC, 7);
+             w->SetCharacterMoveFlag(SERVICE_PC, 7);
              return 0;
          },
          {Line("pc", "world", ENTM_NEXT_RUN_ANIMATION, "7 0")}},
         {"the move's timing",
          [](CGameWorld* w) {
-             w->SetObjectMoveTiming(SERVICE_PC, -20, 1500);
+             w->SetCharacterDestination(SERVICE_PC, -20, 1500);
              return 0;
          },
          {Line("pc", "world", ENTM_LOCK_INPUT, "-20 1500")}},
@@ -265,49 +274,45 @@ TEST_F(GameWorldServiceDeliveryTest, EachServiceReachesItsObjectWithWhatTheObjec
          {Line("npc", "-", ENTM_LINK_TO, "-"), Line("npc", "-", ENTM_LINK_TO, "-")}},
         {"an emotion: effect, animation, idle clock, sound",
          [](CGameWorld* w) {
-             w->PlayObjectEmotion(SERVICE_PC, 2, 902, 302);
+             w->SetTalkExpression(SERVICE_PC, 2, 902, 302);
              return 0;
          },
          {Line("pc", "-", ENTM_PLAY_EFFECT, "902 3"), Line("pc", "-", ENTM_EMOTION, "302 0"),
           Line("pc", "-", ENTM_RESET_IDLE, "0 0"), Line("pc", "-", ENTM_PLAY_OBJECT_SOUND, "2 0")}},
         {"an emotion without an effect",
          [](CGameWorld* w) {
-             w->PlayObjectEmotion(SERVICE_PC, 4, -1, 304);
+             w->SetTalkExpression(SERVICE_PC, 4, -1, 304);
              return 0;
          },
          {Line("pc", "-", ENTM_EMOTION, "304 0"), Line("pc", "-", ENTM_RESET_IDLE, "0 0"),
           Line("pc", "-", ENTM_PLAY_OBJECT_SOUND, "4 0")}},
         {"a quest icon replaces the one in slot 2",
          [](CGameWorld* w) {
-             w->SetObjectExpression(SERVICE_NPC, 1);
+             w->SetQuestIcon(SERVICE_NPC, 1);
              return 0;
          },
          {Line("npc", "-", ENTM_STOP_EFFECTS, "2 1"), Line("npc", "-", ENTM_PLAY_EFFECT, "1 2")}},
         {"icon 0 only takes the icon away",
          [](CGameWorld* w) {
-             w->SetObjectExpression(SERVICE_NPC, 0);
+             w->SetQuestIcon(SERVICE_NPC, 0);
              return 0;
          },
          {Line("npc", "-", ENTM_STOP_EFFECTS, "2 1")}},
         {"the job line",
          [](CGameWorld* w) {
-             w->ChangeObjectJobLine(SERVICE_PC, 1);
+             w->NotifyJobLineChanged(SERVICE_PC);
              return 0;
          },
          {Line("pc", "world", ENTM_PLAY_EVENT_EFFECT_2, "0 0")}},
-        {"a warp waits for its server time",
-         [place, facing](CGameWorld* w) {
-             w->TeleportObject(SERVICE_PC, place, facing, 777);
-             return 0;
-         },
-         {Line("pc", "world", ENTM_DELAY_WARP_MOVE_BY_PACKET, "{777,1,2,3,0,1,0,0}")}},
+        {"a warp waits for its server time; the object's answer comes back",
+         [place, facing](CGameWorld* w) { return w->WarpByPacket(SERVICE_PC, place, facing, 777); },
+         {Line("pc", "world", ENTM_DELAY_WARP_MOVE_BY_PACKET, "{777,1,2,3,0,1,0,0}")},
+         1},
         {"a warp to no place is not applied",
          [facing](CGameWorld* w) {
              const float nowhere[3] = {std::nanf(""), 0.0f, 0.0f};
              const float far[3] = {0.0f, INFINITY, 0.0f};
-             w->TeleportObject(SERVICE_PC, nowhere, facing, 5);
-             w->TeleportObject(SERVICE_PC, far, facing, 5);
-             return 0;
+             return w->WarpByPacket(SERVICE_PC, nowhere, facing, 5) + w->WarpByPacket(SERVICE_PC, far, facing, 5);
          },
          {}},
         {"a server effect",
@@ -316,22 +321,54 @@ TEST_F(GameWorldServiceDeliveryTest, EachServiceReachesItsObjectWithWhatTheObjec
              return 0;
          },
          {Line("npc", "-", ENTM_PLAY_EFFECT, "77 3")}},
+        {"an effect by id replaces the one in slot 3",
+         [](CGameWorld* w) {
+             w->PlayEffectById(SERVICE_NPC, 78, false);
+             return 0;
+         },
+         {Line("npc", "npc", ENTM_STOP_EFFECTS, "3 1"), Line("npc", "-", ENTM_PLAY_EFFECT, "78 3")}},
+        {"an effect by id with the flag plays as an event effect key",
+         [](CGameWorld* w) {
+             w->PlayEffectById(SERVICE_NPC, 79, true);
+             return 0;
+         },
+         {Line("npc", "npc", ENTM_STOP_EFFECTS, "3 1"), Line("npc", "-", ENTM_PLAY_EVENT_EFFECT_KEY, "79 3")}},
+        {"effect 0 only takes the one in slot 3 away",
+         [](CGameWorld* w) {
+             w->PlayEffectById(SERVICE_NPC, 0, true);
+             return 0;
+         },
+         {Line("npc", "npc", ENTM_STOP_EFFECTS, "3 1")}},
+        {"a quest mark in slot 12; none for effect 0",
+         [](CGameWorld* w) {
+             w->AddQuestMarkEffect(SERVICE_NPC, 55);
+             w->AddQuestMarkEffect(SERVICE_NPC, 0);
+             return 0;
+         },
+         {Line("npc", "-", ENTM_PLAY_EFFECT, "55 12")}},
+        {"messages 117 and 120",
+         [](CGameWorld* w) {
+             w->SendMessage117(SERVICE_PC);
+             w->SendMessage120(SERVICE_PC);
+             return 0;
+         },
+         {Line("pc", "-", ENTM_CLEAR_CHAT_BALLOON, "0 0"), Line("pc", "-", ENTM_DELETE_TALK_BALLOON, "0 0")}},
         {"the making motions of item making and material processing, and the skill",
          [](CGameWorld* w) {
-             w->PlayMakingMotion(SERVICE_PC, 1, 9001);
-             w->PlayMakingMotion(SERVICE_PC, 0, 9101);
+             w->ShowMakingCast(SERVICE_PC, 1, 9001);
+             w->ShowMakingCast(SERVICE_PC, 0, 9101);
              return 0;
          },
          {Line("pc", "-", ENTM_CRAFT, "1110003 9001"), Line("pc", "-", ENTM_CRAFT, "1110005 9101")}},
         {"a making skill the tables lack moves nothing",
          [](CGameWorld* w) {
-             w->PlayMakingMotion(SERVICE_PC, 1, 9999);
+             w->ShowMakingCast(SERVICE_PC, 1, 9999);
              return 0;
          },
          {}},
         {"a status notice is sounded",
          [](CGameWorld* w) {
-             w->SendStatusMessage(SERVICE_PC, 13);
+             w->ShowLevelUpEffect(SERVICE_PC, 13);
              return 0;
          },
          {Line("pc", "-", ENTM_PLAY_UI_SOUND, "13 0")}},
@@ -361,18 +398,22 @@ TEST_F(GameWorldServiceDeliveryTest, AnIdOutOfSightGetsNothing)
     const float place[3] = {1.0f, 2.0f, 3.0f};
     const std::function<void(CGameWorld*)> calls[] = {
         [](CGameWorld* w) { w->SetWeaponsAndAppearance(SERVICE_ABSENT, ServiceLook(112, 201)); },
-        [](CGameWorld* w) { w->SetObjectMoveTarget(SERVICE_ABSENT, 7); },
-        [](CGameWorld* w) { w->SetObjectMoveTiming(SERVICE_ABSENT, 0, 10); },
+        [](CGameWorld* w) { w->SetCharacterMoveFlag(SERVICE_ABSENT, 7); },
+        [](CGameWorld* w) { w->SetCharacterDestination(SERVICE_ABSENT, 0, 10); },
         [](CGameWorld* w) { EXPECT_EQ(w->ShowBuffEffect(SERVICE_ABSENT, 500, 3), -1); },
         [](CGameWorld* w) { EXPECT_EQ(w->AttachBuffEffect(static_cast<int64_t>(SERVICE_ABSENT), 500, 3), -1); },
         [](CGameWorld* w) { w->SetObjectActionTarget(SERVICE_ABSENT, SERVICE_PC); },
-        [](CGameWorld* w) { w->PlayObjectEmotion(SERVICE_ABSENT, 2, 902, 302); },
-        [](CGameWorld* w) { w->SetObjectExpression(SERVICE_ABSENT, 1); },
-        [](CGameWorld* w) { w->ChangeObjectJobLine(SERVICE_ABSENT, 1); },
-        [place](CGameWorld* w) { w->TeleportObject(SERVICE_ABSENT, place, place, 5); },
+        [](CGameWorld* w) { w->SetTalkExpression(SERVICE_ABSENT, 2, 902, 302); },
+        [](CGameWorld* w) { w->SetQuestIcon(SERVICE_ABSENT, 1); },
+        [](CGameWorld* w) { w->NotifyJobLineChanged(SERVICE_ABSENT); },
+        [place](CGameWorld* w) { w->WarpByPacket(SERVICE_ABSENT, place, place, 5); },
         [](CGameWorld* w) { w->PlayObjectEffect(SERVICE_ABSENT, 77, 3); },
-        [](CGameWorld* w) { w->PlayMakingMotion(SERVICE_ABSENT, 1, 9001); },
-        [](CGameWorld* w) { w->SendStatusMessage(SERVICE_ABSENT, 13); },
+        [](CGameWorld* w) { w->PlayEffectById(SERVICE_ABSENT, 77, true); },
+        [](CGameWorld* w) { w->AddQuestMarkEffect(SERVICE_ABSENT, 55); },
+        [](CGameWorld* w) { w->SendMessage117(SERVICE_ABSENT); },
+        [](CGameWorld* w) { w->SendMessage120(SERVICE_ABSENT); },
+        [](CGameWorld* w) { w->ShowMakingCast(SERVICE_ABSENT, 1, 9001); },
+        [](CGameWorld* w) { w->ShowLevelUpEffect(SERVICE_ABSENT, 13); },
         [](CGameWorld* w) { w->RegisterGatherProp(SERVICE_ABSENT, 40); },
     };
     for (const auto& call : calls)
@@ -386,15 +427,15 @@ TEST_F(GameWorldServiceDeliveryTest, AnIdOutOfSightGetsNothing)
 TEST_F(GameWorldServiceDeliveryTest, ThePlayersLookHelmetAndBuffsReachThePlayerAndItsPreview)
 {
     // Without a player nothing is sent.
-    World()->ApplyPlayerAppearance();
-    World()->ReapplyPlayerBuffEffects();
+    World()->ChangePlayerJobAppearance(*m_info->GetPlayerAppearance());
+    World()->RestorePlayerBuffEffects();
     EXPECT_TRUE(Take().empty());
 
     AddPlayer();
     SPcShape look = ServiceLook(112, 201);
     m_info->SetPlayerAppearance(look);
     Take(); // the game state's own helmet switch
-    World()->ApplyPlayerAppearance();
+    World()->ChangePlayerJobAppearance(*m_info->GetPlayerAppearance());
     EXPECT_EQ(Take(), (std::vector<std::string>{Line("player", "-", ENTM_SET_SHAPE, "{2,1,112,201} 0"),
                                                 Line("preview", "-", ENTM_SET_SHAPE, "{2,1,112,201} 0")}));
     // The preview is refreshed until its model has loaded.
@@ -407,10 +448,18 @@ TEST_F(GameWorldServiceDeliveryTest, ThePlayersLookHelmetAndBuffsReachThePlayerA
                                                 Line("preview", "-", ENTM_SET_HELMET_SWITCH, "0 0")}));
     EXPECT_EQ(s_sent, (std::vector<int>{198}));
 
-    // Each buff of the player's list plays again under the key its entry keeps.
+    // Each buff of the player's list plays again under the key its entry keeps, and the entry
+    // keeps the handle the new effect answers (the one a later removal names).
     m_info->AddBuff(500, 71, -1, 6, 0);
-    World()->ReapplyPlayerBuffEffects();
-    EXPECT_EQ(Take(), (std::vector<std::string>{Line("player", "-", ENTM_PLAY_EVENT_EFFECT, "{7001} {6,1}")}));
+    m_info->AddBuff(502, 72, -1, 7, 0);
+    m_pPlayer->SetEffectHandle(40);
+    World()->RestorePlayerBuffEffects();
+    EXPECT_EQ(Take(), (std::vector<std::string>{Line("player", "-", ENTM_PLAY_EVENT_EFFECT, "{7001} {6,1}"),
+                                                Line("player", "-", ENTM_PLAY_EVENT_EFFECT, "{7002} {7,1}"),
+                                                Line("player", "-", ENTM_HOLD, "1 0")}));
+    EXPECT_EQ(m_info->GetPlayerBuffs().at(500).effectSlot, 40);
+    EXPECT_EQ(m_info->GetPlayerBuffs().at(502).effectSlot, 41);
+    EXPECT_EQ(m_info->RemoveBuff(500), 40);
 }
 
 // Packet 1052 (a character's look changed) through the handler table: the character reads the
@@ -515,10 +564,10 @@ TEST_F(PacketDeliveryTest, EachPacketsMessageReachesItsObject)
          {Line("pc", "-", ENTM_STOP_SOUND, "0 0")}},
         {"a server effect replaces the one in slot 3",
          PacketWriter(1060).Id64(SERVICE_NPC).I32(77).Finish(),
-         {Line("npc", "-", ENTM_STOP_EFFECTS, "3 1"), Line("npc", "-", ENTM_PLAY_EFFECT, "77 3")}},
+         {Line("npc", "npc", ENTM_STOP_EFFECTS, "3 1"), Line("npc", "-", ENTM_PLAY_EFFECT, "77 3")}},
         {"server effect 0 only empties slot 3",
          PacketWriter(1060).Id64(SERVICE_NPC).I32(0).Finish(),
-         {Line("npc", "-", ENTM_STOP_EFFECTS, "3 1")}},
+         {Line("npc", "npc", ENTM_STOP_EFFECTS, "3 1")}},
         {"an emoticon word plays on the speaker",
          Say(SERVICE_PC, "/smile everyone"),
          {Line("pc", "-", ENTM_PLAY_EFFECT, "902 3"), Line("pc", "-", ENTM_EMOTION, "302 0"),

@@ -229,7 +229,7 @@ std::vector<SServiceCase> ServiceCases()
     return {
         {"combat stance", [w](uint64_t id) { w->SetCombatStance(id, true); }, 172, ESender::None, 1, 0, {}},
         {"making result", [w](uint64_t id) { w->ShowMakingResult(id, true); }, 108, ESender::None, 1, 0, {}},
-        {"direction", [w](uint64_t id) { w->SetObjectDirection(id, ServicesDirection()); }, 167, ESender::World, 0, 0,
+        {"direction", [w](uint64_t id) { w->SetDirectionByPacket(id, ServicesDirection()); }, 167, ESender::World, 0, 0,
          RecordBytes(ServicesDirection())},
         {"move", [w](uint64_t id) { w->StartMoveByPacket(id, ServicesMove()); }, 17, ESender::World, 0, 0,
          RecordBytes(ServicesMove())},
@@ -237,9 +237,9 @@ std::vector<SServiceCase> ServiceCases()
          RecordBytes(ServicesStop())},
         {"jump", [w](uint64_t id) { w->JumpByPacket(id, ServicesJump()); }, 20, ESender::World, 0, 0,
          RecordBytes(ServicesMove())},
-        {"push", [w](uint64_t id) { w->KnockObject(id, ServicesKnock()); }, 128, ESender::World, 0, 0,
+        {"push", [w](uint64_t id) { w->PushByPacket(id, ServicesKnock()); }, 128, ESender::World, 0, 0,
          RecordBytes(ServicesKnock())},
-        {"knock ended", [w](uint64_t id) { w->ReleaseObjectKnock(id, ServicesRelease()); }, 153, ESender::World, 0, 0,
+        {"knock ended", [w](uint64_t id) { w->EndKnockByPacket(id, ServicesRelease()); }, 153, ESender::World, 0, 0,
          RecordBytes(ServicesRelease())},
         {"action", [w](uint64_t id) { w->PlayActionById(id, 4); }, 102, ESender::World, 4, 0, {}},
         {"size", [w](uint64_t id) { w->SetModelSize(id, 1.5f, false); }, 132, ESender::World, 0, 0, RecordBytes(1.5f)},
@@ -283,7 +283,7 @@ std::vector<SServiceCase> ServiceCases()
          1,
          {}},
         {"helmet", [w](uint64_t id) { w->SetHelmetDisplay(id, 1); }, 201, ESender::None, 1, 0, {}},
-        {"speed", [w](uint64_t id) { w->SetObjectSpeed(id, 2.0f); }, 1, ESender::World, 0, 0, RecordBytes(2.0f)},
+        {"speed", [w](uint64_t id) { w->SetCharacterSpeed(id, 2.0f); }, 1, ESender::World, 0, 0, RecordBytes(2.0f)},
     };
 }
 } // namespace
