@@ -228,8 +228,8 @@ void CGameWorld::ProcessUIDelayUpdate(float delta)
                 ui->SendEvent(UIID_TARGET, EVENT_REFRESH_HP);
             break;
         case DELAYED_SPEED_RESET:
-            SetCharacterSpeed(static_cast<uint64_t>(static_cast<uint32_t>(entry.b)) << 32 | static_cast<uint32_t>(entry.c),
-                           1.0f);
+            SetCharacterSpeed(
+                static_cast<uint64_t>(static_cast<uint32_t>(entry.b)) << 32 | static_cast<uint32_t>(entry.c), 1.0f);
             break;
         default: break;
         }
