@@ -833,24 +833,32 @@ class Play:
         elder = self.elder_stands()
         if not self.stops():
             self.walk("a first walk", 0.3)
-        # He faces south: his front is the side of smaller y.
-        self.go_to((elder[0], elder[1] - 30), 4)
-        self.line_up(elder, math.radians(3), beside=1.5)
-        start = self.stops()[-1]
-        towards = (elder[0] - start[0], elder[1] - start[1])
-        distance = math.hypot(*towards)
-        # To his face (his box reaches 3 from his middle, the capsule 2 from the player's), and a
-        # press of four units' walk more: unhindered the player would end a unit from his middle.
-        end = self.walk("the walk into the elder", (distance - 5 + 4) / WALK_SPEED)
-        along = ((end[0] - start[0]) * towards[0] + (end[1] - start[1]) * towards[1]) / distance
-        gap = math.hypot(elder[0] - end[0], elder[1] - end[1])
-        self.screen.grab(os.path.join(self.out, "12_elder_blocks.png"))
-        where = ("the player walked %.0f towards the elder %.0f away and ended %.1f from his middle at (%.1f, %.1f)" %
-                 (along, distance, gap, end[0], end[1]))
-        if end[1] > elder[1] - 4.5 and abs(end[0] - elder[0]) < 5:
-            raise PlayFailed("step 12_elder_blocks: %s: into or through him" % where)
-        if abs(end[0] - elder[0]) >= 5:
-            raise PlayFailed("step 12_elder_blocks: %s: slid round him (walked at a slant)" % where)
+        # A walk that met his face at a slant slid along it (as the movement rules have it) and
+        # shows nothing of whether he blocks: a person steps back and walks at him again. A walk
+        # that ends in or behind his box fails at once.
+        tries = 3
+        for attempt in range(tries):
+            # He faces south: his front is the side of smaller y.
+            self.go_to((elder[0], elder[1] - 30), 4)
+            self.line_up(elder, math.radians(3), beside=1.5)
+            start = self.stops()[-1]
+            towards = (elder[0] - start[0], elder[1] - start[1])
+            distance = math.hypot(*towards)
+            # To his face (his box reaches 3 from his middle, the capsule 2 from the player's), and
+            # a press of four units' walk more: unhindered the player would end a unit from his middle.
+            end = self.walk("the walk into the elder", (distance - 5 + 4) / WALK_SPEED)
+            along = ((end[0] - start[0]) * towards[0] + (end[1] - start[1]) * towards[1]) / distance
+            gap = math.hypot(elder[0] - end[0], elder[1] - end[1])
+            self.screen.grab(os.path.join(self.out, "12_elder_blocks.png"))
+            where = ("the player walked %.0f towards the elder %.0f away and ended %.1f from his middle at (%.1f, %.1f)" %
+                     (along, distance, gap, end[0], end[1]))
+            if end[1] > elder[1] - 4.5 and abs(end[0] - elder[0]) < 5:
+                raise PlayFailed("step 12_elder_blocks: %s: into or through him" % where)
+            if abs(end[0] - elder[0]) < 5:
+                break
+            if attempt == tries - 1:
+                raise PlayFailed("step 12_elder_blocks: %s: slid round him (walked at a slant)" % where)
+            log("step 12_elder_blocks: %s: slid round him (walked at a slant), walked at him again" % where)
         if gap > 10:
             raise PlayFailed("step 12_elder_blocks: %s: not at his face" % where)
         log("step 12_elder_blocks: walking at the elder from %.0f away, the player stopped %.1f from his middle" %
