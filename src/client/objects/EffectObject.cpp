@@ -289,7 +289,7 @@ NiNodePtr GetEffectModel(const char* modelPath, NiNodePtr* prototype)
         *prototype = entry.prototype;
     while (!entry.spares.empty())
     {
-        NiNodePtr spare = std::move(entry.spares.back());
+        NiNodePtr spare = entry.spares.back();
         entry.spares.pop_back();
         if (!ResetEffectModelClone(spare, entry.prototype))
             continue;
