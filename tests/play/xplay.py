@@ -1041,12 +1041,16 @@ class Play:
         """With the world map open the player walks and turns: the map's marker moves the way the
         server saw the player walk, and the map's heading arrow turns."""
         start = self.walk("a first walk", 0.5)
+        # Facing east, where the village's ground is open: a long walk to the south-west has ended
+        # in the entry's hollow, where the walk's stop went unheard.
+        self.face((start[0] + 1000.0, start[1]))
+        start = self.stops()[-1]
         time.sleep(0.5)
         self.wait_for("the player's marker on the world map", lambda: self.map_marker("11_map_marker_before"), 10)
         before = self.map_marker("11_map_marker_before")
         heading = self.screen.crop(WORLD_MAP_HEADING, keep="11_map_heading_before")
         # A pixel of the map is 30 units of the world across and 40 down.
-        end = self.walk("the walk with the map open", 8.0)
+        end = self.walk("the walk with the map open", 5.0)
         time.sleep(0.5)
         after = self.map_marker("11_map_marker_after")
         walked = (end[0] - start[0], end[1] - start[1])
