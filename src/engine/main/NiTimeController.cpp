@@ -285,14 +285,8 @@ void NiTimeController::ResetTimingFrom(const NiTimeController& kSource)
 void NiTimeController::CopyMembers(NiTimeController* pkDest, NiCloningProcess& kCloning)
 {
     NiObject::CopyMembers(pkDest, kCloning);
-    pkDest->m_usFlags = m_usFlags;
-    pkDest->m_fFrequency = m_fFrequency;
-    pkDest->m_fPhase = m_fPhase;
-    pkDest->m_fLoKeyTime = m_fLoKeyTime;
-    pkDest->m_fHiKeyTime = m_fHiKeyTime;
-    pkDest->m_fStartTime = m_fStartTime;
-    pkDest->m_fLastTime = m_fLastTime;
-    pkDest->m_fAccumTime = m_fAccumTime;
+    // A fresh clone's last scaled time is the constructor's, as the reset leaves it.
+    pkDest->ResetTimingFrom(*this);
 
     if (m_pkTarget)
     {
