@@ -840,7 +840,13 @@ class Play:
         for attempt in range(tries):
             # He faces south: his front is the side of smaller y.
             self.go_to((elder[0], elder[1] - 30), 4)
-            self.line_up(elder, math.radians(3), beside=1.5)
+            try:
+                self.line_up(elder, math.radians(3), beside=1.5)
+            except PlayFailed as failed:
+                if attempt == tries - 1:
+                    raise
+                log("step 12_elder_blocks: %s: walked back and lined up again" % failed)
+                continue
             start = self.stops()[-1]
             towards = (elder[0] - start[0], elder[1] - start[1])
             distance = math.hypot(*towards)
