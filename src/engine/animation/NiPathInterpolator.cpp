@@ -361,6 +361,46 @@ NiMatrix3 NiPathCurve::FollowRotation(const NiPosData& kPath, unsigned int uiI, 
 // ---------------------------------------------------------------------------
 // The interpolator
 
+void NiPathCurve::LoadSettings(NiStream& kStream)
+{
+    NiStreamLoadBinary(kStream, m_usFlags);
+    NiStreamLoadBinary(kStream, m_iBankDir);
+    NiStreamLoadBinary(kStream, m_fMaxBankAngle);
+    NiStreamLoadBinary(kStream, m_fSmoothing);
+    NiStreamLoadBinary(kStream, m_usFollowAxis);
+    kStream.ReadLinkID(); // path data
+    kStream.ReadLinkID(); // percentage data
+}
+
+void NiPathCurve::SaveSettings(NiStream& kStream, NiPosData* pkPath, NiFloatData* pkPct) const
+{
+    NiStreamSaveBinary(kStream, m_usFlags);
+    NiStreamSaveBinary(kStream, m_iBankDir);
+    NiStreamSaveBinary(kStream, m_fMaxBankAngle);
+    NiStreamSaveBinary(kStream, m_fSmoothing);
+    NiStreamSaveBinary(kStream, m_usFollowAxis);
+    kStream.SaveLinkID(pkPath);
+    kStream.SaveLinkID(pkPct);
+}
+
+void NiPathCurve::LinkPath(NiStream& kStream, NiPosDataPtr& spPath, NiFloatDataPtr& spPct)
+{
+    spPath = static_cast<NiPosData*>(kStream.GetObjectFromLinkID(&NiPosData::ms_RTTI));
+    spPct = static_cast<NiFloatData*>(kStream.GetObjectFromLinkID(&NiFloatData::ms_RTTI));
+    SetFlag(ARC_LENGTHS_DIRTY, true);
+    if (GetFlag(CONSTANT_SPEED))
+        RefreshArcLengths(spPath);
+    ComputeMaxCurvature(spPath);
+}
+
+void NiPathCurve::RegisterPath(NiStream& kStream, NiPosData* pkPath, NiFloatData* pkPct)
+{
+    if (pkPath)
+        pkPath->RegisterStreamables(kStream);
+    if (pkPct)
+        pkPct->RegisterStreamables(kStream);
+}
+
 NiPathInterpolator::NiPathInterpolator() : m_uiLastPctIdx(0)
 {}
 
@@ -541,47 +581,27 @@ void NiPathInterpolator::ProcessClone(NiCloningProcess& kCloning)
 void NiPathInterpolator::LoadBinary(NiStream& kStream)
 {
     NiKeyBasedInterpolator::LoadBinary(kStream);
-    NiStreamLoadBinary(kStream, m_kCurve.m_usFlags);
-    NiStreamLoadBinary(kStream, m_kCurve.m_iBankDir);
-    NiStreamLoadBinary(kStream, m_kCurve.m_fMaxBankAngle);
-    NiStreamLoadBinary(kStream, m_kCurve.m_fSmoothing);
-    NiStreamLoadBinary(kStream, m_kCurve.m_usFollowAxis);
-    kStream.ReadLinkID(); // path data
-    kStream.ReadLinkID(); // percentage data
+    m_kCurve.LoadSettings(kStream);
 }
 
 void NiPathInterpolator::LinkObject(NiStream& kStream)
 {
     NiKeyBasedInterpolator::LinkObject(kStream);
-    m_spPathData = static_cast<NiPosData*>(kStream.GetObjectFromLinkID(&NiPosData::ms_RTTI));
-    m_spPctData = static_cast<NiFloatData*>(kStream.GetObjectFromLinkID(&NiFloatData::ms_RTTI));
-    m_kCurve.SetFlag(NiPathCurve::ARC_LENGTHS_DIRTY, true);
-    if (m_kCurve.GetFlag(NiPathCurve::CONSTANT_SPEED))
-        m_kCurve.RefreshArcLengths(m_spPathData);
-    m_kCurve.ComputeMaxCurvature(m_spPathData);
+    m_kCurve.LinkPath(kStream, m_spPathData, m_spPctData);
 }
 
 bool NiPathInterpolator::RegisterStreamables(NiStream& kStream)
 {
     if (!NiKeyBasedInterpolator::RegisterStreamables(kStream))
         return false;
-    if (m_spPathData)
-        m_spPathData->RegisterStreamables(kStream);
-    if (m_spPctData)
-        m_spPctData->RegisterStreamables(kStream);
+    NiPathCurve::RegisterPath(kStream, m_spPathData, m_spPctData);
     return true;
 }
 
 void NiPathInterpolator::SaveBinary(NiStream& kStream)
 {
     NiKeyBasedInterpolator::SaveBinary(kStream);
-    NiStreamSaveBinary(kStream, m_kCurve.m_usFlags);
-    NiStreamSaveBinary(kStream, m_kCurve.m_iBankDir);
-    NiStreamSaveBinary(kStream, m_kCurve.m_fMaxBankAngle);
-    NiStreamSaveBinary(kStream, m_kCurve.m_fSmoothing);
-    NiStreamSaveBinary(kStream, m_kCurve.m_usFollowAxis);
-    kStream.SaveLinkID(m_spPathData);
-    kStream.SaveLinkID(m_spPctData);
+    m_kCurve.SaveSettings(kStream, m_spPathData, m_spPctData);
 }
 
 namespace

@@ -44,6 +44,15 @@ public:
     void RefreshArcLengths(const NiPosData* pkPath);
     void ComputeMaxCurvature(const NiPosData* pkPath);
 
+    // The stream record of the owner: the settings, then the links of the path and
+    // percentage data (the follow axis is two bytes either way it is signed).
+    void LoadSettings(NiStream& kStream);
+    void SaveSettings(NiStream& kStream, NiPosData* pkPath, NiFloatData* pkPct) const;
+    // Takes the path and percentage data the links name and brings the curve up to date
+    // with the path.
+    void LinkPath(NiStream& kStream, NiPosDataPtr& spPath, NiFloatDataPtr& spPct);
+    static void RegisterPath(NiStream& kStream, NiPosData* pkPath, NiFloatData* pkPct);
+
     // The segment (i, j) and its parameter u for a fraction of the path. The path has keys.
     void FindSegment(float fPercent, const NiPosData& kPath, unsigned int& uiI, unsigned int& uiJ, float& fU);
     NiPoint3 Position(const NiPosData& kPath, unsigned int uiI, unsigned int uiJ, float fU) const;

@@ -239,49 +239,27 @@ void NiPathController::CopyMembers(NiPathController* pkDest, NiCloningProcess& k
 void NiPathController::LoadBinary(NiStream& kStream)
 {
     NiTimeController::LoadBinary(kStream);
-    NiStreamLoadBinary(kStream, m_kCurve.m_usFlags);
-    NiStreamLoadBinary(kStream, m_kCurve.m_iBankDir);
-    NiStreamLoadBinary(kStream, m_kCurve.m_fMaxBankAngle);
-    NiStreamLoadBinary(kStream, m_kCurve.m_fSmoothing);
-    int16_t sFollowAxis = 0;
-    NiStreamLoadBinary(kStream, sFollowAxis);
-    m_kCurve.m_usFollowAxis = static_cast<uint16_t>(sFollowAxis);
-    kStream.ReadLinkID(); // path data
-    kStream.ReadLinkID(); // percentage data
+    m_kCurve.LoadSettings(kStream);
 }
 
 void NiPathController::LinkObject(NiStream& kStream)
 {
     NiTimeController::LinkObject(kStream);
-    m_spPathData = static_cast<NiPosData*>(kStream.GetObjectFromLinkID(&NiPosData::ms_RTTI));
-    m_spPctData = static_cast<NiFloatData*>(kStream.GetObjectFromLinkID(&NiFloatData::ms_RTTI));
-    m_kCurve.SetFlag(NiPathCurve::ARC_LENGTHS_DIRTY, true);
-    if (m_kCurve.GetFlag(NiPathCurve::CONSTANT_SPEED))
-        m_kCurve.RefreshArcLengths(m_spPathData);
-    m_kCurve.ComputeMaxCurvature(m_spPathData);
+    m_kCurve.LinkPath(kStream, m_spPathData, m_spPctData);
 }
 
 bool NiPathController::RegisterStreamables(NiStream& kStream)
 {
     if (!NiTimeController::RegisterStreamables(kStream))
         return false;
-    if (m_spPathData)
-        m_spPathData->RegisterStreamables(kStream);
-    if (m_spPctData)
-        m_spPctData->RegisterStreamables(kStream);
+    NiPathCurve::RegisterPath(kStream, m_spPathData, m_spPctData);
     return true;
 }
 
 void NiPathController::SaveBinary(NiStream& kStream)
 {
     NiTimeController::SaveBinary(kStream);
-    NiStreamSaveBinary(kStream, m_kCurve.m_usFlags);
-    NiStreamSaveBinary(kStream, m_kCurve.m_iBankDir);
-    NiStreamSaveBinary(kStream, m_kCurve.m_fMaxBankAngle);
-    NiStreamSaveBinary(kStream, m_kCurve.m_fSmoothing);
-    NiStreamSaveBinary(kStream, static_cast<int16_t>(m_kCurve.m_usFollowAxis));
-    kStream.SaveLinkID(m_spPathData);
-    kStream.SaveLinkID(m_spPctData);
+    m_kCurve.SaveSettings(kStream, m_spPathData, m_spPctData);
 }
 
 bool NiPathController::IsEqual(NiObject* pkObject)
