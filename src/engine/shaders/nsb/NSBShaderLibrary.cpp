@@ -8,6 +8,7 @@
 #include "engine/shaders/nsb/NiBinaryShader.h"
 #include "engine/system/NiPath.h"
 #include "engine/system/NiStaticDataManager.h"
+#include "engine/shaders/nsb/NSBLibraryShaders.h"
 #include "platform/os/FindFile.h"
 
 #include <strings.h>
@@ -44,36 +45,12 @@ NSBShaderLibrary::~NSBShaderLibrary()
 
 NSBShader* NSBShaderLibrary::FindNSBShader(const char* pcName) const
 {
-    if (!pcName)
-        return nullptr;
-    for (const NSBShaderPtr& spShader : m_kShaders)
-        if (spShader->GetName() && std::strcmp(spShader->GetName(), pcName) == 0)
-            return spShader;
-    return nullptr;
+    return FindNSBShaderByName(m_kShaders, pcName);
 }
 
 bool NSBShaderLibrary::InsertNSBShader(NSBShader* pkShader)
 {
-    if (!pkShader)
-        return false;
-    if (FindNSBShader(pkShader->GetName()))
-    {
-        NiD3DUtility::Log("Shader %s already in list??\n", pkShader->GetName());
-        return false;
-    }
-    m_kShaders.push_back(pkShader);
-    if (!m_spLibDesc)
-        m_spLibDesc = new NiShaderLibraryDesc;
-    NiShaderDesc* pkDesc = pkShader->GetShaderDesc();
-    m_spLibDesc->AddShaderDesc(pkDesc);
-    m_spLibDesc->AddVertexShaderVersion(pkDesc->GetMinVertexShaderVersion());
-    m_spLibDesc->AddVertexShaderVersion(pkDesc->GetMaxVertexShaderVersion());
-    m_spLibDesc->AddPixelShaderVersion(pkDesc->GetMinPixelShaderVersion());
-    m_spLibDesc->AddPixelShaderVersion(pkDesc->GetMaxPixelShaderVersion());
-    m_spLibDesc->AddUserDefinedVersion(pkDesc->GetMinUserDefinedVersion());
-    m_spLibDesc->AddUserDefinedVersion(pkDesc->GetMaxUserDefinedVersion());
-    m_spLibDesc->AddPlatformFlags(pkDesc->GetPlatformFlags());
-    return true;
+    return InsertNSBShaderByName(m_kShaders, m_spLibDesc, pkShader, false);
 }
 
 NiShader* NSBShaderLibrary::GetShader(NiRenderer* pkRenderer, const char* pcName, unsigned int uiImplementation)
@@ -84,10 +61,7 @@ NiShader* NSBShaderLibrary::GetShader(NiRenderer* pkRenderer, const char* pcName
 
 bool NSBShaderLibrary::ReleaseShader(NiShader* pkShader)
 {
-    if (!pkShader)
-        return false;
-    const NiFixedString& kName = pkShader->GetName();
-    return ReleaseShader(kName ? static_cast<const char*>(kName) : nullptr, pkShader->GetImplementation());
+    return ReleaseNSBShaderByName(*this, pkShader);
 }
 
 bool NSBShaderLibrary::ReleaseShader(const char* pcName, unsigned int uiImplementation)
@@ -100,22 +74,7 @@ bool NSBShaderLibrary::ReleaseShader(const char* pcName, unsigned int uiImplemen
 NSBShaderLibrary* NSBShaderLibrary::LoadNSBShaders(unsigned int uiDirectoryCount, const char* const* apcDirectories,
                                                    bool bRecurse)
 {
-    NSBShaderLibrary* pkLibrary = new NSBShaderLibrary;
-    for (unsigned int i = 0; apcDirectories && i < uiDirectoryCount; i++)
-    {
-        NSBShaderFileCollector* pkCollector = NSBShaderFileCollector::GetCollector();
-        pkCollector->FindFiles(apcDirectories[i], ".NSB", bRecurse);
-        const bool bLoaded = pkCollector->LoadAll(pkLibrary);
-        NSBShaderFileCollector::DestroyCollector();
-        if (!bLoaded)
-            NiD3DUtility::Log("LoadNSBShaders failed on %s\n", apcDirectories[i] ? apcDirectories[i] : "");
-    }
-    if (pkLibrary->GetShaderCount() == 0)
-    {
-        NSBShaderLibraryPtr spDrop = pkLibrary;
-        return nullptr;
-    }
-    return pkLibrary;
+    return LoadNSBShaderFolders<NSBShaderLibrary>(uiDirectoryCount, apcDirectories, bRecurse, "LoadNSBShaders");
 }
 
 bool NSBShaderLibrary::LoadShaderLibrary(const char*, NiRenderer* pkRenderer, unsigned int uiDirectoryCount,
