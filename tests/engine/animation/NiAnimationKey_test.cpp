@@ -5,6 +5,8 @@
 
 #include "engine/animation/NiAnimationKey.h"
 
+#include "support/StreamBytes.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -389,14 +391,9 @@ protected:
         K::KeyFloat kKey{0.5f, 3.0f};
         NiPointer<TestKeyHolder> spHolder =
             new TestKeyHolder(K::KEY_FLOAT, K::INTERP_LINEAR, K::CopyKeys(K::KEY_FLOAT, K::INTERP_LINEAR, &kKey, 1), 1);
-        NiStream kSave;
-        kSave.InsertObject(spHolder);
-        char* pcBuffer = nullptr;
-        int iSize = 0;
-        if (!kSave.Save(pcBuffer, iSize))
+        std::string kBytes = SavedStreamBytes({spHolder});
+        if (kBytes.empty())
             return false;
-        std::string kBytes(pcBuffer, static_cast<size_t>(iSize));
-        NiMemFree(pcBuffer);
         // Record: content, type, count, time, value; then the top-level list (count, link).
         size_t stRecord = kBytes.size() - 8 - 20;
         memcpy(&kBytes[stRecord], &uiContent, 4);

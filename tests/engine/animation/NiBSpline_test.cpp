@@ -5,6 +5,8 @@
 #include "engine/main/NiStream.h"
 #include "engine/system/NiMemObject.h"
 
+#include "support/StreamBytes.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -309,13 +311,8 @@ TEST(BSplineData, CountBeyondTheFileIsCorrupt)
     const float afPoints[] = {1.25f, 2.5f, 3.75f, 5.0f};
     NiBSplineDataPtr sp = new NiBSplineData;
     sp->SetControlPoints(afPoints, 4);
-    NiStream kSave;
-    kSave.InsertObject(sp);
-    char* pcBuffer = nullptr;
-    int iSize = 0;
-    ASSERT_TRUE(kSave.Save(pcBuffer, iSize));
-    std::vector<char> kBytes(pcBuffer, pcBuffer + iSize);
-    NiMemFree(pcBuffer);
+    std::string kBytes = SavedStreamBytes({sp});
+    ASSERT_FALSE(kBytes.empty());
 
     const uint32_t uiCount = 4;
     char acPattern[8];

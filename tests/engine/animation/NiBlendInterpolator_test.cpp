@@ -5,6 +5,8 @@
 #include "engine/animation/NiValueInterpolators.h"
 #include "engine/main/NiStream.h"
 
+#include "support/StreamBytes.h"
+
 #include <gtest/gtest.h>
 
 namespace
@@ -141,15 +143,8 @@ TEST_F(BlendStreams, FreeAndManagerControlled)
 
     NiPointer<TestBlend> spManaged = new TestBlend(true, 0, 3);
     spManaged->AddInterpInfo(Input(1), 1, 0);
-    NiStream kSave;
-    kSave.InsertObject(spManaged);
-    char* pcBuffer = nullptr;
-    int iSize = 0;
-    ASSERT_TRUE(kSave.Save(pcBuffer, iSize));
     NiStream kLoad;
-    bool bLoaded = kLoad.Load(pcBuffer, iSize);
-    NiMemFree(pcBuffer);
-    ASSERT_TRUE(bLoaded) << kLoad.GetLastErrorMessage();
+    ASSERT_TRUE(SaveAndLoadInto(kLoad, {spManaged})) << kLoad.GetLastErrorMessage();
     TestBlend* pkLoaded = NiDynamicCast(TestBlend, kLoad.GetObjectAt(0));
     ASSERT_NE(pkLoaded, nullptr);
     EXPECT_EQ(pkLoaded->GetArraySize(), 3u);

@@ -7,6 +7,8 @@
 #include "engine/main/NiSkinData.h"
 #include "engine/main/NiTriShape.h"
 
+#include "support/StreamBytes.h"
+
 #include <gtest/gtest.h>
 
 namespace
@@ -123,15 +125,8 @@ TEST(BoneLOD, ProcessWideLevelIsClamped)
 TEST(BoneLOD, LevelIsAppliedAfterLoadingAndCloning)
 {
     LODScene k = MakeScene(1);
-    NiStream kSave;
-    kSave.InsertObject(k.m_spRoot);
-    char* pcBuffer = nullptr;
-    int iSize = 0;
-    ASSERT_TRUE(kSave.Save(pcBuffer, iSize));
     NiStream kLoad;
-    bool bLoaded = kLoad.Load(pcBuffer, iSize);
-    NiMemFree(pcBuffer);
-    ASSERT_TRUE(bLoaded) << kLoad.GetLastErrorMessage();
+    ASSERT_TRUE(SaveAndLoadInto(kLoad, {k.m_spRoot})) << kLoad.GetLastErrorMessage();
     NiNode* pkRoot = NiDynamicCast(NiNode, kLoad.GetObjectAt(0));
     ASSERT_NE(pkRoot, nullptr);
     EXPECT_TRUE(k.m_spRoot->IsEqual(pkRoot));

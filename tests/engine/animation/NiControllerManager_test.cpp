@@ -7,6 +7,8 @@
 #include "engine/animation/NiMultiTargetTransformController.h"
 #include "engine/main/NiStream.h"
 
+#include "support/StreamBytes.h"
+
 #include <gtest/gtest.h>
 
 namespace
@@ -142,15 +144,8 @@ TEST(ControllerManager, EmptiedSlotsAreLeftOutWhenSaved)
     k.Add("c", 3);
     k.m_spManager->RemoveSequence(spB);
 
-    NiStream kSave;
-    kSave.InsertObject(k.m_spRoot);
-    char* pcBuffer = nullptr;
-    int iSize = 0;
-    ASSERT_TRUE(kSave.Save(pcBuffer, iSize));
     NiStream kLoad;
-    bool bLoaded = kLoad.Load(pcBuffer, iSize);
-    NiMemFree(pcBuffer);
-    ASSERT_TRUE(bLoaded) << kLoad.GetLastErrorMessage();
+    ASSERT_TRUE(SaveAndLoadInto(kLoad, {k.m_spRoot})) << kLoad.GetLastErrorMessage();
     auto* pkRoot = NiDynamicCast(NiNode, kLoad.GetObjectAt(0));
     ASSERT_NE(pkRoot, nullptr);
     auto* pkManager = NiDynamicCast(NiControllerManager, pkRoot->GetControllers());

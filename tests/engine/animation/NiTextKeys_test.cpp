@@ -7,25 +7,14 @@
 #include "engine/main/NiTextKeyMatch.h"
 #include "engine/main/NiViewerStrings.h"
 
+#include "support/StreamBytes.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 namespace
 {
-NiObjectPtr RoundTrip(NiObject* pkObject)
-{
-    NiStream kSave;
-    kSave.InsertObject(pkObject);
-    char* pcBuffer = nullptr;
-    int iSize = 0;
-    if (!kSave.Save(pcBuffer, iSize))
-        return nullptr;
-    NiStream kLoad;
-    bool bLoaded = kLoad.Load(pcBuffer, iSize);
-    NiMemFree(pcBuffer);
-    return bLoaded && kLoad.GetObjectCount() == 1 ? kLoad.GetObjectAt(0) : nullptr;
-}
 
 TEST(TextKeys, MatchComparesHandles)
 {
@@ -50,7 +39,7 @@ TEST(TextKeys, BlocksCopyCompareAndStream)
     EXPECT_NE(pkKeys, akKeys);
     EXPECT_EQ(pkKeys[1].GetText(), NiFixedString("foot:left"));
 
-    NiObjectPtr spLoaded = RoundTrip(spKeys);
+    NiObjectPtr spLoaded = SaveAndLoad(spKeys);
     ASSERT_TRUE(spLoaded);
     EXPECT_TRUE(spKeys->IsEqual(spLoaded));
     NiObjectPtr spClone = spKeys->Clone();
@@ -64,7 +53,7 @@ TEST(TextKeys, BlocksCopyCompareAndStream)
     EXPECT_FALSE(spKeys->IsEqual(spOther));
 
     NiTextKeyExtraDataPtr spEmpty = new NiTextKeyExtraData;
-    NiObjectPtr spEmptyLoaded = RoundTrip(spEmpty);
+    NiObjectPtr spEmptyLoaded = SaveAndLoad(spEmpty);
     ASSERT_TRUE(spEmptyLoaded);
     EXPECT_EQ(static_cast<NiTextKeyExtraData*>(spEmptyLoaded.operator->())->GetKeys(uiCount), nullptr);
     EXPECT_TRUE(spEmpty->IsEqual(spEmptyLoaded));
@@ -110,7 +99,7 @@ TEST(StringPalette, OffsetsSizesAndStreaming)
     EXPECT_EQ(spPalette->GetString(17), nullptr);
     EXPECT_GT(spPalette->GetBufferSize(), spPalette->GetUsedSize());
 
-    NiObjectPtr spLoaded = RoundTrip(spPalette);
+    NiObjectPtr spLoaded = SaveAndLoad(spPalette);
     ASSERT_TRUE(spLoaded);
     NiStringPalette* pkLoaded = static_cast<NiStringPalette*>(spLoaded.operator->());
     EXPECT_EQ(pkLoaded->GetBufferSize(), 17u); // saved with the used length as its size

@@ -7,6 +7,8 @@
 #include "engine/main/NiSwitchNode.h"
 #include "engine/main/NiTriStrips.h"
 
+#include "support/StreamBytes.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -191,15 +193,8 @@ TEST(Pick, AShapeWhoseFileFlagsClaimANodeIsPickedAsAShape)
     NiTriShape* pkFloor = MakeFloorTriangle(-1.0f);
     pkFloor->SetFlags(static_cast<uint16_t>(pkFloor->GetFlags() | NiAVObject::IS_NODE_MASK));
     spRoot->AttachChild(pkFloor);
-    NiStream kSave;
-    kSave.InsertObject(spRoot);
-    char* pcBuffer = nullptr;
-    int iSize = 0;
-    ASSERT_TRUE(kSave.Save(pcBuffer, iSize));
     NiStream kLoad;
-    const bool bLoaded = kLoad.Load(pcBuffer, iSize);
-    NiMemFree(pcBuffer);
-    ASSERT_TRUE(bLoaded);
+    ASSERT_TRUE(SaveAndLoadInto(kLoad, {spRoot}));
     NiNode* pkRoot = NiDynamicCast(NiNode, kLoad.GetObjectAt(0));
     ASSERT_NE(pkRoot, nullptr);
     EXPECT_TRUE(pkRoot->GetFlags() & NiAVObject::IS_NODE_MASK);

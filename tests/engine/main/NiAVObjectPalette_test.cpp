@@ -6,6 +6,8 @@
 #include "engine/main/NiAVObjectPalette.h"
 #include "engine/main/NiNode.h"
 
+#include "support/StreamBytes.h"
+
 #include <gtest/gtest.h>
 
 namespace
@@ -72,15 +74,8 @@ TEST(ObjectPalette, SavedWithItsSceneAndLoaded)
     spPalette->GetAVObject("hand");
     spPalette->GetAVObject("arm");
 
-    NiStream kSave;
-    kSave.InsertObject(spRoot);
-    kSave.InsertObject(spPalette);
-    char* pcBuffer = nullptr;
-    int iSize = 0;
-    ASSERT_TRUE(kSave.Save(pcBuffer, iSize));
     NiStream kLoad;
-    ASSERT_TRUE(kLoad.Load(pcBuffer, iSize)) << kLoad.GetLastErrorMessage();
-    NiMemFree(pcBuffer);
+    ASSERT_TRUE(SaveAndLoadInto(kLoad, {spRoot, spPalette})) << kLoad.GetLastErrorMessage();
     ASSERT_EQ(kLoad.GetObjectCount(), 2u);
     NiNode* pkRoot = NiDynamicCast(NiNode, kLoad.GetObjectAt(0));
     NiDefaultAVObjectPalette* pkPalette = NiDynamicCast(NiDefaultAVObjectPalette, kLoad.GetObjectAt(1));

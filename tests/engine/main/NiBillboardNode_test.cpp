@@ -9,6 +9,8 @@
 #include "engine/main/NiViewerStrings.h"
 #include "engine/main/NiVisibleArray.h"
 
+#include "support/StreamBytes.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -245,15 +247,8 @@ TEST(BillboardNode, StreamingKeepsTheModeAndSetsTheControllerBit)
     spNode->SetMode(NiBillboardNode::RIGID_FACE_CENTER);
     spNode->SetUpdateControllers(false);
 
-    NiStream kSave;
-    kSave.InsertObject(spNode);
-    char* pcBuffer = nullptr;
-    int iSize = 0;
-    ASSERT_TRUE(kSave.Save(pcBuffer, iSize));
     NiStream kLoad;
-    bool bLoaded = kLoad.Load(pcBuffer, iSize);
-    NiMemFree(pcBuffer);
-    ASSERT_TRUE(bLoaded);
+    ASSERT_TRUE(SaveAndLoadInto(kLoad, {spNode}));
     NiBillboardNode* pkLoaded = NiDynamicCast(NiBillboardNode, kLoad.GetObjectAt(0));
     ASSERT_NE(pkLoaded, nullptr);
     EXPECT_EQ(pkLoaded->GetMode(), NiBillboardNode::RIGID_FACE_CENTER);

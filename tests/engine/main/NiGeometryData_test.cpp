@@ -7,6 +7,8 @@
 #include "engine/main/NiTriShapeDynamicData.h"
 #include "engine/main/NiTriStripsData.h"
 
+#include "support/StreamBytes.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -22,24 +24,6 @@ NiPoint3* Points(unsigned int uiCount)
     return pk;
 }
 
-// Saves the object and loads it back; null when the load is refused.
-NiObjectPtr SaveAndLoad(NiObject* pkObject, std::string* pkError = nullptr)
-{
-    NiStream kSave;
-    kSave.InsertObject(pkObject);
-    char* pcBuffer = nullptr;
-    int iSize = 0;
-    if (!kSave.Save(pcBuffer, iSize))
-        return nullptr;
-    NiStream kLoad;
-    bool bLoaded = kLoad.Load(pcBuffer, iSize);
-    NiMemFree(pcBuffer);
-    if (pkError)
-        *pkError = kLoad.GetLastErrorMessage();
-    if (!bLoaded || kLoad.GetObjectCount() != 1)
-        return nullptr;
-    return kLoad.GetObjectAt(0);
-}
 
 struct Triangle
 {

@@ -5,6 +5,8 @@
 #include "engine/main/NiSpotLight.h"
 #include "engine/main/NiStream.h"
 
+#include "support/StreamBytes.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -39,15 +41,8 @@ TEST(NiLights, SpotCosinesComeBackFromAFile)
     NiSpotLightPtr spSpot = new NiSpotLight;
     spSpot->SetSpotAngle(60.0f);
     spSpot->SetInnerSpotAngle(30.0f);
-    NiStream kSave;
-    kSave.InsertObject(spSpot);
-    char* pcBuffer = nullptr;
-    int iSize = 0;
-    ASSERT_TRUE(kSave.Save(pcBuffer, iSize));
     NiStream kLoad;
-    bool bLoaded = kLoad.Load(pcBuffer, iSize);
-    NiMemFree(pcBuffer);
-    ASSERT_TRUE(bLoaded);
+    ASSERT_TRUE(SaveAndLoadInto(kLoad, {spSpot}));
     NiSpotLight* pk = NiDynamicCast(NiSpotLight, kLoad.GetObjectAt(0));
     ASSERT_NE(pk, nullptr);
     EXPECT_NEAR(pk->GetSpotAngleCos(), 0.5f, 1e-6f);

@@ -5,6 +5,8 @@
 #include "engine/main/NiPixelData.h"
 #include "engine/main/NiStream.h"
 
+#include "support/StreamBytes.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -412,15 +414,9 @@ TEST(PixelData, StreamsWithItsPalette)
         sp->GetPixels()[i] = static_cast<uint8_t>(i);
     NiPalette::PaletteEntry a[3] = {{1, 2, 3, 4}, {5, 6, 7, 8}, {9, 10, 11, 12}};
     sp->SetPalette(new NiPalette(false, 3, a));
-    NiStream kSave;
-    kSave.InsertObject(sp);
-    char* pc = nullptr;
-    int iSize = 0;
-    ASSERT_TRUE(kSave.Save(pc, iSize));
     NiStream kLoad;
-    ASSERT_TRUE(kLoad.Load(pc, iSize)) << kLoad.GetLastErrorMessage();
+    ASSERT_TRUE(SaveAndLoadInto(kLoad, {sp})) << kLoad.GetLastErrorMessage();
     ASSERT_EQ(kLoad.GetObjectCount(), 1u);
     EXPECT_TRUE(sp->IsEqual(kLoad.GetObjectAt(0)));
-    NiMemFree(pc);
 }
 } // namespace

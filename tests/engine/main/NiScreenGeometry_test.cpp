@@ -11,6 +11,8 @@
 #include "engine/main/NiStream.h"
 #include "engine/main/NiViewerStrings.h"
 
+#include "support/StreamBytes.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -48,14 +50,9 @@ public:
 
 std::vector<char> Save(NiObject* pkObject)
 {
-    NiStream kSave;
-    kSave.InsertObject(pkObject);
-    char* pc = nullptr;
-    int i = 0;
-    EXPECT_TRUE(kSave.Save(pc, i));
-    std::vector<char> k(pc, pc + i);
-    NiMemFree(pc);
-    return k;
+    const std::string kBytes = SavedStreamBytes({pkObject});
+    EXPECT_FALSE(kBytes.empty());
+    return std::vector<char>(kBytes.begin(), kBytes.end());
 }
 
 std::string ViewerLine(NiObject* pkObject, const char* pcLabel)

@@ -7,6 +7,8 @@
 #include "engine/main/NiScreenTexture.h"
 #include "engine/main/NiSourceTexture.h"
 
+#include "support/StreamBytes.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,15 +17,7 @@ namespace
 {
 NiObjectPtr SaveAndLoad(NiObject* pkObject, NiStream& kLoad)
 {
-    NiStream kSave;
-    kSave.InsertObject(pkObject);
-    char* pcBuffer = nullptr;
-    int iSize = 0;
-    if (!kSave.Save(pcBuffer, iSize))
-        return nullptr;
-    const bool bLoaded = kLoad.Load(pcBuffer, iSize);
-    NiMemFree(pcBuffer);
-    return bLoaded && kLoad.GetObjectCount() == 1 ? kLoad.GetObjectAt(0) : nullptr;
+    return SaveAndLoadInto(kLoad, {pkObject}) && kLoad.GetObjectCount() == 1 ? kLoad.GetObjectAt(0) : nullptr;
 }
 
 NiScreenTexturePtr TwoRects()

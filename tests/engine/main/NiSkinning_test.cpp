@@ -7,6 +7,8 @@
 #include "engine/main/NiStream.h"
 #include "engine/main/NiTriShape.h"
 
+#include "support/StreamBytes.h"
+
 #include <gtest/gtest.h>
 
 #include <initializer_list>
@@ -62,21 +64,6 @@ struct TwoBoneMesh
     }
 };
 
-NiObjectPtr SaveAndLoad(NiObject* pkObject)
-{
-    NiStream kSave;
-    kSave.InsertObject(pkObject);
-    char* pcBuffer = nullptr;
-    int iSize = 0;
-    if (!kSave.Save(pcBuffer, iSize))
-        return nullptr;
-    NiStream kLoad;
-    bool bLoaded = kLoad.Load(pcBuffer, iSize);
-    NiMemFree(pcBuffer);
-    if (!bLoaded || kLoad.GetObjectCount() != 1)
-        return nullptr;
-    return kLoad.GetObjectAt(0);
-}
 
 void ExpectNear(const NiPoint3& a, const NiPoint3& b, const char* pcWhat)
 {

@@ -4,6 +4,8 @@
 #include "engine/main/NiSourceTexture.h"
 #include "engine/main/NiStream.h"
 
+#include "support/StreamBytes.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -83,14 +85,8 @@ TEST(SourceTexture, SavesExternalFlagAndRoundTrips)
     NiSourceTexturePtr spExternal = NiSourceTexture::Create(NiFixedString("textures\\stone.dds"));
     for (NiSourceTexture* pk : {static_cast<NiSourceTexture*>(spInternal), static_cast<NiSourceTexture*>(spExternal)})
     {
-        NiStream kSave;
-        kSave.InsertObject(pk);
-        char* pc = nullptr;
-        int iSize = 0;
-        ASSERT_TRUE(kSave.Save(pc, iSize));
         NiStream kLoad;
-        ASSERT_TRUE(kLoad.Load(pc, iSize)) << kLoad.GetLastErrorMessage();
-        NiMemFree(pc);
+        ASSERT_TRUE(SaveAndLoadInto(kLoad, {pk})) << kLoad.GetLastErrorMessage();
         ASSERT_EQ(kLoad.GetObjectCount(), 1u);
         EXPECT_TRUE(pk->IsEqual(kLoad.GetObjectAt(0)));
     }

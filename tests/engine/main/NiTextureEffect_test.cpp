@@ -7,6 +7,8 @@
 #include "engine/main/NiPointLight.h"
 #include "engine/main/NiTextureEffect.h"
 
+#include "support/StreamBytes.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -192,13 +194,8 @@ TEST(TextureEffect, UnknownModesFailTheLoad)
 {
     NiTextureEffectPtr spEffect = new NiTextureEffect;
     spEffect->SetModelProjectionTranslation(NiPoint3(1234.5f, 2345.5f, 3456.5f));
-    NiStream kSave;
-    kSave.InsertObject(spEffect);
-    char* pcBuffer = nullptr;
-    int iSize = 0;
-    ASSERT_TRUE(kSave.Save(pcBuffer, iSize));
-    std::vector<char> kBytes(pcBuffer, pcBuffer + iSize);
-    NiMemFree(pcBuffer);
+    std::string kBytes = SavedStreamBytes({spEffect});
+    ASSERT_FALSE(kBytes.empty());
     const float afMarker[3] = {1234.5f, 2345.5f, 3456.5f};
     auto itAt = std::search(kBytes.begin(), kBytes.end(), reinterpret_cast<const char*>(afMarker),
                             reinterpret_cast<const char*>(afMarker) + 12);
@@ -210,7 +207,7 @@ TEST(TextureEffect, UnknownModesFailTheLoad)
     const uint32_t auiBad[5] = {6, 4, 4, 5, 0};
     for (unsigned int uiField = 0; uiField < 6; uiField++)
     {
-        std::vector<char> kCopy = kBytes;
+        std::string kCopy = kBytes;
         if (uiField < 5)
             memcpy(&kCopy[stModes + 4 * uiField], &auiBad[uiField], 4);
         NiStream kLoad;

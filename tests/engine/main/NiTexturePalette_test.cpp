@@ -3,6 +3,8 @@
 #include "engine/main/NiStream.h"
 #include "engine/main/NiTexturePalette.h"
 
+#include "support/StreamBytes.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -18,15 +20,7 @@ std::string SavedTexture(const std::string& kName, bool bInternal)
                                       : NiSourceTexture::Create(NiFixedString(kName.c_str()));
     if (bInternal)
         sp->SetFilename(NiFixedString(kName.c_str()));
-    NiStream kSave;
-    kSave.InsertObject(sp);
-    char* pcBuffer = nullptr;
-    int iSize = 0;
-    if (!kSave.Save(pcBuffer, iSize))
-        return std::string();
-    std::string k(pcBuffer, static_cast<size_t>(iSize));
-    NiMemFree(pcBuffer);
-    return k;
+    return SavedStreamBytes({sp});
 }
 
 NiSourceTexturePtr LoadTexture(const std::string& kFile, NiTexturePalette* pkPalette)

@@ -4,6 +4,8 @@
 #include "engine/main/NifOneObject.h"
 #include "engine/particle/NiPSysEmitter.h"
 
+#include "support/StreamBytes.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -242,14 +244,8 @@ TEST(Emitter, AnEmitterObjectOnlyTheFileHoldsIsCleared)
     NiParticleSystemPtr spSystem = new NiParticleSystem(new NiPSysData(4, false, false), false);
     spSystem->AddModifier(spBox);
     // Saved with the object as a second top-level object, the link survives.
-    NiStream kSave;
-    kSave.InsertObject(spSystem);
-    kSave.InsertObject(spObject);
-    char* pc = nullptr;
-    int iSize = 0;
-    ASSERT_TRUE(kSave.Save(pc, iSize));
-    std::string kBytes(pc, static_cast<size_t>(iSize));
-    NiMemFree(pc);
+    std::string kBytes = SavedStreamBytes({spSystem, spObject});
+    ASSERT_FALSE(kBytes.empty());
     {
         NiStream kLoad;
         ASSERT_TRUE(kLoad.Load(kBytes.data(), static_cast<int>(kBytes.size())));
@@ -262,6 +258,8 @@ TEST(Emitter, AnEmitterObjectOnlyTheFileHoldsIsCleared)
     NiStream kAlone;
     kAlone.InsertObject(spSystem);
     kAlone.RegisterSaveObject(spObject);
+    char* pc = nullptr;
+    int iSize = 0;
     ASSERT_TRUE(kAlone.Save(pc, iSize));
     kBytes.assign(pc, static_cast<size_t>(iSize));
     NiMemFree(pc);

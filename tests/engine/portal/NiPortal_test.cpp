@@ -12,6 +12,8 @@
 #include "engine/portal/NiRoom.h"
 #include "engine/portal/NiRoomGroup.h"
 
+#include "support/StreamBytes.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
@@ -290,14 +292,8 @@ TEST_F(ThreeRooms, StreamedSceneCullsTheSame)
     m_spGroup = nullptr;
     spGroup->Update(0.0f);
 
-    NiStream kSave;
-    kSave.InsertObject(spGroup);
-    char* pcBuffer = nullptr;
-    int iSize = 0;
-    ASSERT_TRUE(kSave.Save(pcBuffer, iSize));
     NiStream kLoad;
-    ASSERT_TRUE(kLoad.Load(pcBuffer, iSize)) << kLoad.GetLastErrorMessage();
-    NiMemFree(pcBuffer);
+    ASSERT_TRUE(SaveAndLoadInto(kLoad, {spGroup})) << kLoad.GetLastErrorMessage();
     NiRoomGroup* pkLoaded = NiDynamicCast(NiRoomGroup, kLoad.GetObjectAt(0));
     ASSERT_NE(pkLoaded, nullptr);
     EXPECT_TRUE(spGroup->IsEqual(pkLoaded));
@@ -465,13 +461,8 @@ TEST(PortalStream, BadCountsAndLinksFailTheLoad)
     spRoom->AttachInPortal(spPortal);
     spRoom->AttachPortal(spPortal);
 
-    NiStream kSave;
-    kSave.InsertObject(spRoom);
-    char* pcBuffer = nullptr;
-    int iSize = 0;
-    ASSERT_TRUE(kSave.Save(pcBuffer, iSize));
-    const std::string kGood(pcBuffer, static_cast<size_t>(iSize));
-    NiMemFree(pcBuffer);
+    const std::string kGood = SavedStreamBytes({spRoom});
+    ASSERT_FALSE(kGood.empty());
 
     // Locate the fields by their values: the wall count 6 is followed by the
     // first plane (1, 0, 0, 0); the portal's vertex count 4 by (10, -2, -2).
