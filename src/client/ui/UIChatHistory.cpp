@@ -74,36 +74,6 @@ void UIChatHistory::Draw()
     m_lines.DrawLines(this, m_textOffsetX, m_textOffsetY, m_topLine, m_visibleLineCount);
 }
 
-void UIChatHistory::OnLButtonDown(int x, int y)
-{
-    if (m_parent)
-        m_parent->OnLButtonDown(x + m_x, y + m_y);
-}
-
-void UIChatHistory::OnLButtonDblClk(int x, int y)
-{
-    if (m_parent)
-        m_parent->OnLButtonDblClk(x + m_x, y + m_y);
-}
-
-void UIChatHistory::OnLButtonUp(int x, int y)
-{
-    if (m_parent)
-        m_parent->OnLButtonUp(x + m_x, y + m_y);
-}
-
-void UIChatHistory::OnMouseMove(int x, int y)
-{
-    if (m_parent)
-        m_parent->OnMouseMove(x + m_x, y + m_y);
-}
-
-void UIChatHistory::OnMouseLeave()
-{
-    if (m_parent)
-        m_parent->OnMouseLeave();
-}
-
 void UIChatHistory::OnMouseWheel(int, int, int delta)
 {
     ScrollBy(delta <= 0 ? -kChatHistoryWheelLines : kChatHistoryWheelLines);

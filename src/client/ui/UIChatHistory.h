@@ -3,12 +3,12 @@
 // (links and pictures become tag controls), at most 500 lines are kept, and the view stays at
 // the same distance from the newest line while text arrives.
 #include "client/ui/core/FlexibleUIString.h"
-#include "client/ui/core/UIControl.h"
+#include "client/ui/core/UIPassThroughControl.h"
 
 class TiXmlElement;
 class UIScrollbar;
 
-class UIChatHistory : public UIControl
+class UIChatHistory : public UIPassThroughControl
 {
 public:
     static constexpr int kMaxLines = 500;
@@ -21,11 +21,6 @@ public:
     void CreateLuaObject() override;
     int SendUIMessage(UIWindow* sender, int messageId, intptr_t a, intptr_t b) override;
     void Draw() override;
-    void OnLButtonDown(int x, int y) override;
-    void OnLButtonDblClk(int x, int y) override;
-    void OnLButtonUp(int x, int y) override;
-    void OnMouseMove(int x, int y) override;
-    void OnMouseLeave() override;
     void OnMouseWheel(int x, int y, int delta) override;
     // "lineheight", "visibleheight", "textoffset" and the scroll bar's "Object" element.
     void LoadWindowXml(TiXmlElement* element) override;

@@ -181,21 +181,8 @@ int UIRenderedTexturesView::Process(float elapsed)
 
 void UIRenderedTexturesView::OnLButtonDown(int x, int y)
 {
-    if (m_parent)
-        m_parent->OnLButtonDown(x + m_x, y + m_y);
+    UIPassThroughControl::OnLButtonDown(x, y);
     OnClick();
-}
-
-void UIRenderedTexturesView::OnLButtonDblClk(int x, int y)
-{
-    if (m_parent)
-        m_parent->OnLButtonDblClk(x + m_x, y + m_y);
-}
-
-void UIRenderedTexturesView::OnLButtonUp(int x, int y)
-{
-    if (m_parent)
-        m_parent->OnLButtonUp(x + m_x, y + m_y);
 }
 
 void UIRenderedTexturesView::OnRButtonDown(int, int)
@@ -210,8 +197,7 @@ void UIRenderedTexturesView::OnRButtonUp(int, int)
 
 void UIRenderedTexturesView::OnMouseMove(int x, int y)
 {
-    if (m_parent)
-        m_parent->OnMouseMove(x + m_x, y + m_y);
+    UIPassThroughControl::OnMouseMove(x, y);
     if (!m_bDragging)
         return;
     m_cameraRotX += m_lastPointerX < x ? 20.0f : -20.0f;
@@ -221,15 +207,8 @@ void UIRenderedTexturesView::OnMouseMove(int x, int y)
 
 void UIRenderedTexturesView::OnMouseLeave()
 {
-    if (m_parent)
-        m_parent->OnMouseLeave();
+    UIPassThroughControl::OnMouseLeave();
     m_bDragging = false;
-}
-
-void UIRenderedTexturesView::OnMouseWheel(int x, int y, int delta)
-{
-    if (m_parent)
-        m_parent->OnMouseWheel(x + m_x, y + m_y, delta);
 }
 
 void UIRenderedTexturesView::LoadClassXml(TiXmlElement* element)

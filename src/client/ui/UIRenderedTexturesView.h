@@ -3,7 +3,7 @@
 // own; the right button drags the camera round the object. The object is looked up again
 // every frame by the id the world lists it under, so an object the world has deleted is
 // simply not drawn; an object outside the world's list is kept by pointer.
-#include "client/ui/core/UIControl.h"
+#include "client/ui/core/UIPassThroughControl.h"
 #include "engine/main/NiColor.h"
 #include "engine/main/NiPoint3.h"
 #include "engine/main/NiRenderTargetGroup.h"
@@ -13,7 +13,7 @@
 class CGameCamera;
 class CGameObject;
 
-class UIRenderedTexturesView : public UIControl
+class UIRenderedTexturesView : public UIPassThroughControl
 {
 public:
     UIRenderedTexturesView() = default;
@@ -24,13 +24,10 @@ public:
     void Draw() override {}
     int Process(float elapsed) override;
     void OnLButtonDown(int x, int y) override;
-    void OnLButtonDblClk(int x, int y) override;
-    void OnLButtonUp(int x, int y) override;
     void OnRButtonDown(int x, int y) override;
     void OnRButtonUp(int x, int y) override;
     void OnMouseMove(int x, int y) override;
     void OnMouseLeave() override;
-    void OnMouseWheel(int x, int y, int delta) override;
     void LoadClassXml(TiXmlElement* element) override;
     void SaveXml(TiXmlElement* element) override;
     void PreDraw() override { m_framesToRender = 2; }

@@ -107,30 +107,6 @@ void UIStaticText::OnLButtonDown(int x, int y)
     OnClick();
 }
 
-void UIStaticText::OnLButtonDblClk(int x, int y)
-{
-    if (m_parent)
-        m_parent->OnLButtonDblClk(x + m_x, y + m_y);
-}
-
-void UIStaticText::OnLButtonUp(int x, int y)
-{
-    if (m_parent)
-        m_parent->OnLButtonUp(x + m_x, y + m_y);
-}
-
-void UIStaticText::OnMouseMove(int x, int y)
-{
-    if (m_parent)
-        m_parent->OnMouseMove(x + m_x, y + m_y);
-}
-
-void UIStaticText::OnMouseWheel(int x, int y, int delta)
-{
-    if (m_parent)
-        m_parent->OnMouseWheel(x + m_x, y + m_y, delta);
-}
-
 void UIStaticText::OnRButtonDown(int, int)
 {
     SetCapture();

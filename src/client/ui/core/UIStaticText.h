@@ -2,13 +2,13 @@
 // A one-line label: code page 949 text in one font, aligned left, centred or right, over an
 // optional background. A text wider than the label is shown cut with "..." and shown whole as a
 // tooltip. Most mouse input passes on to the parent, so a label on a row does not swallow it.
-#include "client/ui/core/UIControl.h"
+#include "client/ui/core/UIPassThroughControl.h"
 
 #include <string>
 
 constexpr int32_t UIMSG_STATIC_TEXT_PRESSED = 49;
 
-class UIStaticText : public UIControl
+class UIStaticText : public UIPassThroughControl
 {
 public:
     UIStaticText() = default;
@@ -18,14 +18,10 @@ public:
     int SendUIMessage(UIWindow* sender, int messageId, intptr_t a, intptr_t b) override;
     void Draw() override;
     void OnLButtonDown(int x, int y) override;
-    void OnLButtonDblClk(int x, int y) override;
-    void OnLButtonUp(int x, int y) override;
     void OnRButtonDown(int x, int y) override;
     void OnRButtonUp(int x, int y) override;
-    void OnMouseMove(int x, int y) override;
     void OnMouseHover(int x, int y) override;
     void OnMouseLeave() override;
-    void OnMouseWheel(int x, int y, int delta) override;
     void LoadClassXml(TiXmlElement* element) override;
     void SaveXml(TiXmlElement* element) override;
     int Create(int x, int y, int width, int height, UIWindow* parent) override;

@@ -156,34 +156,14 @@ void UIStaticTextMultiline::Draw()
 
 void UIStaticTextMultiline::OnLButtonDown(int x, int y)
 {
-    if (m_parent)
-        m_parent->OnLButtonDown(x + m_x, y + m_y);
+    UIPassThroughControl::OnLButtonDown(x, y);
     OnClick();
 }
 
 void UIStaticTextMultiline::OnLButtonDblClk(int x, int y)
 {
-    if (m_parent)
-        m_parent->OnLButtonDblClk(x + m_x, y + m_y);
+    UIPassThroughControl::OnLButtonDblClk(x, y);
     OnClick();
-}
-
-void UIStaticTextMultiline::OnLButtonUp(int x, int y)
-{
-    if (m_parent)
-        m_parent->OnLButtonUp(x + m_x, y + m_y);
-}
-
-void UIStaticTextMultiline::OnMouseMove(int x, int y)
-{
-    if (m_parent)
-        m_parent->OnMouseMove(x + m_x, y + m_y);
-}
-
-void UIStaticTextMultiline::OnMouseLeave()
-{
-    if (m_parent)
-        m_parent->OnMouseLeave();
 }
 
 void UIStaticTextMultiline::OnMouseWheel(int, int, int delta)

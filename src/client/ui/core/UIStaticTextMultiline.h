@@ -2,7 +2,7 @@
 // A read-only block of text broken into lines that fit its width, showing a window of lines
 // and scrolling through the rest with its scroll bar and the wheel. Presses and moves pass on to
 // the parent, as a label's do.
-#include "client/ui/core/UIControl.h"
+#include "client/ui/core/UIPassThroughControl.h"
 
 #include <deque>
 #include <string>
@@ -20,7 +20,7 @@ bool ReplaceMultilineText(UIWindow* control, std::string& shown, std::deque<std:
 // "lineheight" (bounded to 1 .. the layout size) and "textoffset" of a multi-line text element.
 void LoadMultilineWindowXml(TiXmlElement* own, int& lineHeight, int& offsetX, int& offsetY);
 
-class UIStaticTextMultiline : public UIControl
+class UIStaticTextMultiline : public UIPassThroughControl
 {
 public:
     UIStaticTextMultiline();
@@ -31,9 +31,6 @@ public:
     void Draw() override;
     void OnLButtonDown(int x, int y) override;
     void OnLButtonDblClk(int x, int y) override;
-    void OnLButtonUp(int x, int y) override;
-    void OnMouseMove(int x, int y) override;
-    void OnMouseLeave() override;
     void OnMouseWheel(int x, int y, int delta) override;
     void LoadWindowXml(TiXmlElement* element) override;
     void LoadClassXml(TiXmlElement* element) override;

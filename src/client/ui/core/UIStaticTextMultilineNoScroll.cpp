@@ -87,34 +87,14 @@ void UIStaticTextMultilineNoScroll::Draw()
 
 void UIStaticTextMultilineNoScroll::OnLButtonDown(int x, int y)
 {
-    if (m_parent)
-        m_parent->OnLButtonDown(x + m_x, y + m_y);
+    UIPassThroughControl::OnLButtonDown(x, y);
     OnClick();
 }
 
 void UIStaticTextMultilineNoScroll::OnLButtonDblClk(int x, int y)
 {
-    if (m_parent)
-        m_parent->OnLButtonDblClk(x + m_x, y + m_y);
+    UIPassThroughControl::OnLButtonDblClk(x, y);
     OnClick();
-}
-
-void UIStaticTextMultilineNoScroll::OnLButtonUp(int x, int y)
-{
-    if (m_parent)
-        m_parent->OnLButtonUp(x + m_x, y + m_y);
-}
-
-void UIStaticTextMultilineNoScroll::OnMouseMove(int x, int y)
-{
-    if (m_parent)
-        m_parent->OnMouseMove(x + m_x, y + m_y);
-}
-
-void UIStaticTextMultilineNoScroll::OnMouseLeave()
-{
-    if (m_parent)
-        m_parent->OnMouseLeave();
 }
 
 void UIStaticTextMultilineNoScroll::LoadWindowXml(TiXmlElement* element)

@@ -1,12 +1,12 @@
 #pragma once
 // A read-only block of text broken into lines that fit its width, showing as many as fit,
 // aligned left, centred or right.
-#include "client/ui/core/UIControl.h"
+#include "client/ui/core/UIPassThroughControl.h"
 
 #include <deque>
 #include <string>
 
-class UIStaticTextMultilineNoScroll : public UIControl
+class UIStaticTextMultilineNoScroll : public UIPassThroughControl
 {
 public:
     UIStaticTextMultilineNoScroll();
@@ -17,9 +17,6 @@ public:
     void Draw() override;
     void OnLButtonDown(int x, int y) override;
     void OnLButtonDblClk(int x, int y) override;
-    void OnLButtonUp(int x, int y) override;
-    void OnMouseMove(int x, int y) override;
-    void OnMouseLeave() override;
     void OnMouseWheel(int, int, int) override {}
     void LoadWindowXml(TiXmlElement* element) override;
     void LoadClassXml(TiXmlElement* element) override;

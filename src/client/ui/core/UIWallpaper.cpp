@@ -26,21 +26,8 @@ void UIWallpaper::Draw()
 
 void UIWallpaper::OnLButtonDown(int x, int y)
 {
-    if (m_parent)
-        m_parent->OnLButtonDown(x + m_x, y + m_y);
+    UIPassThroughControl::OnLButtonDown(x, y);
     OnClick();
-}
-
-void UIWallpaper::OnLButtonDblClk(int x, int y)
-{
-    if (m_parent)
-        m_parent->OnLButtonDblClk(x + m_x, y + m_y);
-}
-
-void UIWallpaper::OnLButtonUp(int x, int y)
-{
-    if (m_parent)
-        m_parent->OnLButtonUp(x + m_x, y + m_y);
 }
 
 void UIWallpaper::OnRButtonDown(int x, int y)
@@ -48,24 +35,6 @@ void UIWallpaper::OnRButtonDown(int x, int y)
     if (m_parent)
         m_parent->OnRButtonDown(x + m_x, y + m_y);
     OnRClick();
-}
-
-void UIWallpaper::OnMouseMove(int x, int y)
-{
-    if (m_parent)
-        m_parent->OnMouseMove(x + m_x, y + m_y);
-}
-
-void UIWallpaper::OnMouseLeave()
-{
-    if (m_parent)
-        m_parent->OnMouseLeave();
-}
-
-void UIWallpaper::OnMouseWheel(int x, int y, int delta)
-{
-    if (m_parent)
-        m_parent->OnMouseWheel(x + m_x, y + m_y, delta);
 }
 
 void UIWallpaper::LoadClassXml(TiXmlElement* element)

@@ -2,9 +2,9 @@
 // A picture control: one wallpaper image, stretched from its point to the control's corner or
 // drawn once at it. Mouse input goes on to the parent, so a picture laid over a window or a
 // list does not swallow its clicks.
-#include "client/ui/core/UIControl.h"
+#include "client/ui/core/UIPassThroughControl.h"
 
-class UIWallpaper : public UIControl
+class UIWallpaper : public UIPassThroughControl
 {
 public:
     UIWallpaper() = default;
@@ -14,12 +14,7 @@ public:
     int SendUIMessage(UIWindow* sender, int messageId, intptr_t a, intptr_t b) override;
     void Draw() override;
     void OnLButtonDown(int x, int y) override;
-    void OnLButtonDblClk(int x, int y) override;
-    void OnLButtonUp(int x, int y) override;
     void OnRButtonDown(int x, int y) override;
-    void OnMouseMove(int x, int y) override;
-    void OnMouseLeave() override;
-    void OnMouseWheel(int x, int y, int delta) override;
     // The "UIWallpaper" element: its one "UIWallpaper" child.
     void LoadClassXml(TiXmlElement* element) override;
     void SaveXml(TiXmlElement* element) override;

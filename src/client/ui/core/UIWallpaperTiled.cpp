@@ -41,42 +41,6 @@ void UIWallpaperTiled::Draw()
     stretched(4, w[0], h[0], W - w[8], H - h[8]);
 }
 
-void UIWallpaperTiled::OnLButtonDown(int x, int y)
-{
-    if (m_parent)
-        m_parent->OnLButtonDown(x + m_x, y + m_y);
-}
-
-void UIWallpaperTiled::OnLButtonDblClk(int x, int y)
-{
-    if (m_parent)
-        m_parent->OnLButtonDblClk(x + m_x, y + m_y);
-}
-
-void UIWallpaperTiled::OnLButtonUp(int x, int y)
-{
-    if (m_parent)
-        m_parent->OnLButtonUp(x + m_x, y + m_y);
-}
-
-void UIWallpaperTiled::OnMouseMove(int x, int y)
-{
-    if (m_parent)
-        m_parent->OnMouseMove(x + m_x, y + m_y);
-}
-
-void UIWallpaperTiled::OnMouseLeave()
-{
-    if (m_parent)
-        m_parent->OnMouseLeave();
-}
-
-void UIWallpaperTiled::OnMouseWheel(int x, int y, int delta)
-{
-    if (m_parent)
-        m_parent->OnMouseWheel(x + m_x, y + m_y, delta);
-}
-
 void UIWallpaperTiled::LoadClassXml(TiXmlElement* element)
 {
     LoadClassXmlBase(element);

@@ -1,9 +1,9 @@
 #pragma once
 // A resizable frame of nine pictures: four corners at their own size, the edges and the centre
 // stretched between them. Mouse input (but the right button) goes on to the parent.
-#include "client/ui/core/UIControl.h"
+#include "client/ui/core/UIPassThroughControl.h"
 
-class UIWallpaperTiled : public UIControl
+class UIWallpaperTiled : public UIPassThroughControl
 {
 public:
     static constexpr int PIECE_COUNT = 9;
@@ -14,12 +14,6 @@ public:
     void CreateLuaObject() override {}
     int SendUIMessage(UIWindow* sender, int messageId, intptr_t a, intptr_t b) override;
     void Draw() override;
-    void OnLButtonDown(int x, int y) override;
-    void OnLButtonDblClk(int x, int y) override;
-    void OnLButtonUp(int x, int y) override;
-    void OnMouseMove(int x, int y) override;
-    void OnMouseLeave() override;
-    void OnMouseWheel(int x, int y, int delta) override;
     // The "UIWallpaperTiled" element: nine "UIWallpaper" children, piece 0 first.
     void LoadClassXml(TiXmlElement* element) override;
     void SaveXml(TiXmlElement* element) override;
