@@ -379,21 +379,6 @@ bool PointInBox(const NiPoint3& kPoint, const NiOrientedBox& kBox)
     }
     return true;
 }
-
-bool CopyResult(const NiIntersector& kIntersector, float& fIntrTime, NiPoint3& kIntrPt, bool bCalcNormals,
-                NiPoint3& kNormal0, NiPoint3& kNormal1)
-{
-    fIntrTime = kIntersector.GetContactTime();
-    if (!kIntersector.IsHit())
-        return false;
-    kIntrPt = kIntersector.GetContactPoint();
-    if (bCalcNormals)
-    {
-        kNormal0 = kIntersector.GetContactNormal();
-        kNormal1 = -kNormal0;
-    }
-    return true;
-}
 } // namespace
 
 bool NiBoxBV::BoxSphereTest(float fTime, const NiBoundingVolume& kBV0, const NiPoint3& kV0,
@@ -432,7 +417,7 @@ bool NiBoxBV::BoxSphereFindIntersect(float fTime, const NiBoundingVolume& kBV0, 
                                         NiIntersector::DERIVATIVE_STEP, NiIntersector::TOLERANCE,
                                         NiIntersector::MAX_ITERATIONS);
     kIntersector.Find(kV0, kV1);
-    return CopyResult(kIntersector, fIntrTime, kIntrPt, bCalcNormals, kNormal0, kNormal1);
+    return kIntersector.GetContact(fIntrTime, kIntrPt, bCalcNormals, kNormal0, kNormal1);
 }
 
 bool NiBoxBV::BoxCapsuleFindIntersect(float fTime, const NiBoundingVolume& kBV0, const NiPoint3& kV0,
@@ -443,7 +428,7 @@ bool NiBoxBV::BoxCapsuleFindIntersect(float fTime, const NiBoundingVolume& kBV0,
                                          fTime, NiIntersector::DERIVATIVE_STEP, NiIntersector::TOLERANCE,
                                          NiIntersector::MAX_ITERATIONS);
     kIntersector.Find(kV0, kV1);
-    return CopyResult(kIntersector, fIntrTime, kIntrPt, bCalcNormals, kNormal0, kNormal1);
+    return kIntersector.GetContact(fIntrTime, kIntrPt, bCalcNormals, kNormal0, kNormal1);
 }
 
 // ---------------------------------------------------------------------------

@@ -120,24 +120,6 @@ bool NiCapsuleBV::CapsuleCapsuleTestIntersect(float fTime, const NiBoundingVolum
     return fR * fR >= fSqrDist;
 }
 
-namespace
-{
-bool CopyIntersectorResult(const NiIntersector& kIntersector, float& fIntrTime, NiPoint3& kIntrPt, bool bCalcNormals,
-                           NiPoint3& kNormal0, NiPoint3& kNormal1)
-{
-    fIntrTime = kIntersector.GetContactTime();
-    if (!kIntersector.IsHit())
-        return false;
-    kIntrPt = kIntersector.GetContactPoint();
-    if (bCalcNormals)
-    {
-        kNormal0 = kIntersector.GetContactNormal();
-        kNormal1 = -kNormal0;
-    }
-    return true;
-}
-} // namespace
-
 bool NiCapsuleBV::CapsuleSphereFindIntersect(float fTime, const NiBoundingVolume& kBV0, const NiPoint3& kV0,
                                              const NiBoundingVolume& kBV1, const NiPoint3& kV1, float& fIntrTime,
                                              NiPoint3& kIntrPt, bool bCalcNormals, NiPoint3& kNormal0,
@@ -147,7 +129,7 @@ bool NiCapsuleBV::CapsuleSphereFindIntersect(float fTime, const NiBoundingVolume
                                             fTime, NiIntersector::DERIVATIVE_STEP, NiIntersector::TOLERANCE,
                                             NiIntersector::MAX_ITERATIONS);
     kIntersector.Find(kV0, kV1);
-    return CopyIntersectorResult(kIntersector, fIntrTime, kIntrPt, bCalcNormals, kNormal0, kNormal1);
+    return kIntersector.GetContact(fIntrTime, kIntrPt, bCalcNormals, kNormal0, kNormal1);
 }
 
 bool NiCapsuleBV::CapsuleCapsuleFindIntersect(float fTime, const NiBoundingVolume& kBV0, const NiPoint3& kV0,
@@ -159,7 +141,7 @@ bool NiCapsuleBV::CapsuleCapsuleFindIntersect(float fTime, const NiBoundingVolum
         static_cast<const NiCapsuleBV&>(kBV0), static_cast<const NiCapsuleBV&>(kBV1), fTime,
         NiIntersector::DERIVATIVE_STEP, NiIntersector::TOLERANCE, NiIntersector::MAX_ITERATIONS);
     kIntersector.Find(kV0, kV1);
-    return CopyIntersectorResult(kIntersector, fIntrTime, kIntrPt, bCalcNormals, kNormal0, kNormal1);
+    return kIntersector.GetContact(fIntrTime, kIntrPt, bCalcNormals, kNormal0, kNormal1);
 }
 
 bool NiCapsuleBV::MissesTrianglePlane(float fTime, const NiPoint3& kW, const NiPoint3& kVert0, const NiPoint3& kVert1,
@@ -219,13 +201,7 @@ bool NiCapsuleBV::CapsuleTriFindIntersect(float fTime, const NiBoundingVolume& k
     float fSqrDist = SegmentTriangleSqrDistance(kCapsule.m_kSegment, kTri, fR, fS, fT);
     if (fSqrDist - kCapsule.m_fRadius * kCapsule.m_fRadius <= 0.0f)
     {
-        fIntrTime = 0.0f;
-        kIntrPt = kTri.GetPoint(fS, fT);
-        if (bCalcNormals)
-        {
-            kNormal1 = kTri.GetUnitNormal();
-            kNormal0 = -kNormal1;
-        }
+        kTri.GetTouchContact(fS, fT, fIntrTime, kIntrPt, bCalcNormals, kNormal0, kNormal1);
         return true;
     }
     NiPoint3 kW = kV - kTriV;
@@ -236,5 +212,5 @@ bool NiCapsuleBV::CapsuleTriFindIntersect(float fTime, const NiBoundingVolume& k
     NiCapsuleTriIntersector kIntersector(kCapsule, kVert0, kVert1, kVert2, fTime, NiIntersector::DERIVATIVE_STEP,
                                          NiIntersector::TOLERANCE, NiIntersector::MAX_ITERATIONS);
     kIntersector.Find(kV, kTriV);
-    return CopyIntersectorResult(kIntersector, fIntrTime, kIntrPt, bCalcNormals, kNormal0, kNormal1);
+    return kIntersector.GetContact(fIntrTime, kIntrPt, bCalcNormals, kNormal0, kNormal1);
 }

@@ -342,3 +342,18 @@ void NiBoxSphereIntersector::ComputeContact(const NiPoint3& kV0, const NiPoint3&
         m_kContactNormal.Unitize();
     }
 }
+
+bool NiIntersector::GetContact(float& fIntrTime, NiPoint3& kIntrPt, bool bCalcNormals, NiPoint3& kNormal0,
+                               NiPoint3& kNormal1) const
+{
+    fIntrTime = GetContactTime();
+    if (!IsHit())
+        return false;
+    kIntrPt = GetContactPoint();
+    if (bCalcNormals)
+    {
+        kNormal0 = GetContactNormal();
+        kNormal1 = -kNormal0;
+    }
+    return true;
+}

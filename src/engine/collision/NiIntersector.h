@@ -33,6 +33,11 @@ public:
     float GetContactTime() const { return m_fContactTime; }
     const NiPoint3& GetContactPoint() const { return m_kContactPoint; }
     const NiPoint3& GetContactNormal() const { return m_kContactNormal; }
+    // The contact as a pair function reports it: the time always; on a hit the point and, when
+    // asked, the contact normal for the first object and its opposite for the second. False
+    // without a hit.
+    bool GetContact(float& fIntrTime, NiPoint3& kIntrPt, bool bCalcNormals, NiPoint3& kNormal0,
+                    NiPoint3& kNormal1) const;
 
     // Every pair function runs with these settings.
     static constexpr float DERIVATIVE_STEP = 0.001f;

@@ -200,13 +200,7 @@ bool NiSphereBV::SphereTriFindIntersect(float fTime, const NiBoundingVolume& kBV
     float fSqrDist = PointTriangleSqrDistance(kC, kTri, fS, fT);
     if (fSqrDist - fRadius * fRadius <= 0.0f)
     {
-        fIntrTime = 0.0f;
-        kIntrPt = kTri.GetPoint(fS, fT);
-        if (bCalcNormals)
-        {
-            kNormal1 = kTri.GetUnitNormal();
-            kNormal0 = -kNormal1;
-        }
+        kTri.GetTouchContact(fS, fT, fIntrTime, kIntrPt, bCalcNormals, kNormal0, kNormal1);
         return true;
     }
     NiPoint3 kW = kV - kTriV;
@@ -240,14 +234,5 @@ bool NiSphereBV::SphereTriFindIntersect(float fTime, const NiBoundingVolume& kBV
     NiSphereTriIntersector kIntersector(kSphere, kVert0, kVert1, kVert2, fTime, NiIntersector::DERIVATIVE_STEP,
                                         NiIntersector::TOLERANCE, NiIntersector::MAX_ITERATIONS);
     kIntersector.Find(kV, kTriV);
-    fIntrTime = kIntersector.GetContactTime();
-    if (!kIntersector.IsHit())
-        return false;
-    kIntrPt = kIntersector.GetContactPoint();
-    if (bCalcNormals)
-    {
-        kNormal0 = kIntersector.GetContactNormal();
-        kNormal1 = -kNormal0;
-    }
-    return true;
+    return kIntersector.GetContact(fIntrTime, kIntrPt, bCalcNormals, kNormal0, kNormal1);
 }

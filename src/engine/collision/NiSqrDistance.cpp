@@ -17,6 +17,18 @@ NiPoint3 NiTriangle::GetUnitNormal() const
     return kNormal;
 }
 
+void NiTriangle::GetTouchContact(float fS, float fT, float& fIntrTime, NiPoint3& kIntrPt, bool bCalcNormals,
+                                 NiPoint3& kNormal0, NiPoint3& kNormal1) const
+{
+    fIntrTime = 0.0f;
+    kIntrPt = GetPoint(fS, fT);
+    if (bCalcNormals)
+    {
+        kNormal1 = GetUnitNormal();
+        kNormal0 = -kNormal1;
+    }
+}
+
 float PointSegmentSqrDistance(const NiPoint3& kPoint, const NiLineSegment& kSegment, float& fR)
 {
     NiPoint3 kDiff = kPoint - kSegment.m_kOrigin;

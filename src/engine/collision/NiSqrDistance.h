@@ -34,6 +34,11 @@ public:
     NiPoint3 GetPoint(float fS, float fT) const { return m_kOrigin + m_kEdge0 * fS + m_kEdge1 * fT; }
     // E0 x E1 made unit (zero when not longer than 1e-6).
     NiPoint3 GetUnitNormal() const;
+    // The contact of a volume touching the triangle already: time 0 at the closest point (s, t);
+    // when asked, the unit normal for the second object (the triangle) and its opposite for the
+    // first.
+    void GetTouchContact(float fS, float fT, float& fIntrTime, NiPoint3& kIntrPt, bool bCalcNormals,
+                         NiPoint3& kNormal0, NiPoint3& kNormal1) const;
 
     NiPoint3 m_kOrigin;
     NiPoint3 m_kEdge0;
