@@ -26,14 +26,9 @@
 #include "engine/main/NiStream.h"
 #include "engine/system/NiStaticDataManager.h"
 
-bool NiAnimationLibrary::ms_bInitialized = false;
-
 void NiAnimationLibraryStartup()
 {
-    static const bool s_bAdded =
-        NiStaticDataManager::AddLibrary(&NiAnimationLibrary::Init, &NiAnimationLibrary::Shutdown);
-    (void)s_bAdded;
-    NiStaticDataManager::RunPendingInits();
+    NiAnimationLibrary::AddOnce();
 }
 
 namespace

@@ -3,21 +3,18 @@
 // and KF files can create them by name. The program adds the library with
 // NiAnimationLibraryStartup, after the main library (see NiMainLibraryStartup).
 #include "engine/main/NiMainSDM.h"
+#include "engine/system/NiStaticDataManager.h"
 
-class NiAnimationLibrary
+class NiAnimationLibrary : public NiLibraryStartState<NiAnimationLibrary>
 {
 public:
     // Idempotent: a second call registers nothing twice.
     static void Init();
     static void Shutdown();
-    static bool IsStarted() { return ms_bInitialized; }
 
     // The class names the library registers (several old names create newer classes).
     static unsigned int GetNumClassNames();
     static const char* GetClassName(unsigned int uiIndex);
-
-private:
-    static bool ms_bInitialized;
 };
 
 void NiAnimationLibraryStartup();

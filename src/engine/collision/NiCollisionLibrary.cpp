@@ -11,14 +11,9 @@
 
 #include <cstring>
 
-bool NiCollisionLibrary::ms_bInitialized = false;
-
 void NiCollisionLibraryStartup()
 {
-    static const bool s_bAdded =
-        NiStaticDataManager::AddLibrary(&NiCollisionLibrary::Init, &NiCollisionLibrary::Shutdown);
-    (void)s_bAdded;
-    NiStaticDataManager::RunPendingInits();
+    NiCollisionLibrary::AddOnce();
 }
 
 namespace

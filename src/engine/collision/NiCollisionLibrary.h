@@ -4,16 +4,13 @@
 // stream loader and fills the volume tables. The program adds the library with
 // NiCollisionLibraryStartup, after the main library (see NiMainLibraryStartup).
 #include "engine/main/NiMainSDM.h"
+#include "engine/system/NiStaticDataManager.h"
 
-class NiCollisionLibrary
+class NiCollisionLibrary : public NiLibraryStartState<NiCollisionLibrary>
 {
 public:
     static void Init();
     static void Shutdown();
-    static bool IsStarted() { return ms_bInitialized; }
-
-private:
-    static bool ms_bInitialized;
 };
 
 void NiCollisionLibraryStartup();

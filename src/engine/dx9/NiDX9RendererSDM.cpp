@@ -12,7 +12,6 @@
 #include "engine/shaders/d3d10/NiD3D10RendererSDM.h"
 #include "engine/system/NiStaticDataManager.h"
 
-bool NiDX9RendererSDM::ms_bInitialized = false;
 NiD3DShaderProgramCreatorHLSL* NiDX9RendererSDM::ms_pkHLSLCreator = nullptr;
 NiD3DShaderProgramCreatorAsm* NiDX9RendererSDM::ms_pkAsmCreator = nullptr;
 NiD3DShaderProgramCreatorObj* NiDX9RendererSDM::ms_pkObjCreator = nullptr;
@@ -22,9 +21,7 @@ void NiDX9RendererLibraryStartup()
     // The Direct3D 10 library comes first: its factory is the global one until this library's
     // factory takes it over at renderer set-up, and it shuts down after this library.
     NiD3D10RendererLibraryStartup();
-    static const bool s_bAdded = NiStaticDataManager::AddLibrary(&NiDX9RendererSDM::Init, &NiDX9RendererSDM::Shutdown);
-    (void)s_bAdded;
-    NiStaticDataManager::RunPendingInits();
+    NiDX9RendererSDM::AddOnce();
 }
 
 void NiDX9RendererSDM::Init()

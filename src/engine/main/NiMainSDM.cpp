@@ -68,8 +68,6 @@
 #include "engine/main/NiVertWeightsExtraData.h"
 #include "engine/system/NiStaticDataManager.h"
 
-bool NiMainSDM::ms_bInitialized = false;
-
 namespace
 {
 struct LoaderEntry
@@ -170,9 +168,7 @@ void UnregisterGeometryLoaders()
 
 void NiMainLibraryStartup()
 {
-    static const bool s_bAdded = NiStaticDataManager::AddLibrary(&NiMainSDM::Init, &NiMainSDM::Shutdown);
-    (void)s_bAdded;
-    NiStaticDataManager::RunPendingInits();
+    NiMainSDM::AddOnce();
 }
 
 void NiMainSDM::Init()

@@ -3,15 +3,13 @@
 // The main engine library's start-up and shut-down. The program adds the library to the
 // engine's static data manager by calling NiMainLibraryStartup, explicitly, before any
 // other engine library (they register their classes into the loader map made here).
-class NiMainSDM
+#include "engine/system/NiStaticDataManager.h"
+
+class NiMainSDM : public NiLibraryStartState<NiMainSDM>
 {
 public:
     static void Init();
     static void Shutdown();
-    static bool IsStarted() { return ms_bInitialized; }
-
-private:
-    static bool ms_bInitialized;
 };
 
 // Every engine library has one such function, named after the library. It adds the

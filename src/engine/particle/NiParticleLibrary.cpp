@@ -16,14 +16,9 @@
 #include "engine/particle/NiParticleSystem.h"
 #include "engine/system/NiStaticDataManager.h"
 
-bool NiParticleLibrary::ms_bInitialized = false;
-
 void NiParticleLibraryStartup()
 {
-    static const bool s_bAdded =
-        NiStaticDataManager::AddLibrary(&NiParticleLibrary::Init, &NiParticleLibrary::Shutdown);
-    (void)s_bAdded;
-    NiStaticDataManager::RunPendingInits();
+    NiParticleLibrary::AddOnce();
 }
 
 namespace

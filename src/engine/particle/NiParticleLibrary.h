@@ -3,20 +3,17 @@
 // files can create them by name. The program adds the library with NiParticleLibraryStartup,
 // after the main and animation libraries.
 #include "engine/main/NiMainSDM.h"
+#include "engine/system/NiStaticDataManager.h"
 
-class NiParticleLibrary
+class NiParticleLibrary : public NiLibraryStartState<NiParticleLibrary>
 {
 public:
     // Idempotent: a second call registers nothing twice.
     static void Init();
     static void Shutdown();
-    static bool IsStarted() { return ms_bInitialized; }
 
     static unsigned int GetNumClassNames();
     static const char* GetClassName(unsigned int uiIndex);
-
-private:
-    static bool ms_bInitialized;
 };
 
 void NiParticleLibraryStartup();

@@ -7,13 +7,9 @@
 #include "engine/portal/NiRoomGroup.h"
 #include "engine/system/NiStaticDataManager.h"
 
-bool NiPortalSDM::ms_bInitialized = false;
-
 void NiPortalLibraryStartup()
 {
-    static const bool s_bAdded = NiStaticDataManager::AddLibrary(&NiPortalSDM::Init, &NiPortalSDM::Shutdown);
-    (void)s_bAdded;
-    NiStaticDataManager::RunPendingInits();
+    NiPortalSDM::AddOnce();
 }
 
 void NiPortalSDM::Init()

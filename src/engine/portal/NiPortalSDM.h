@@ -4,16 +4,13 @@
 // loader map. The program adds the library with NiPortalLibraryStartup, after the main
 // library (see NiMainLibraryStartup).
 #include "engine/main/NiMainSDM.h"
+#include "engine/system/NiStaticDataManager.h"
 
-class NiPortalSDM
+class NiPortalSDM : public NiLibraryStartState<NiPortalSDM>
 {
 public:
     static void Init();
     static void Shutdown();
-    static bool IsStarted() { return ms_bInitialized; }
-
-private:
-    static bool ms_bInitialized;
 };
 
 void NiPortalLibraryStartup();

@@ -42,6 +42,25 @@ protected:
     static Callback ms_pfnAfterStop;
 };
 
+// What every engine library's static data shares: the started flag its Init sets and its
+// Shutdown clears, and the start-up function's body, which adds Library::Init and
+// Library::Shutdown to the manager the first time and starts what is pending.
+template <class Library>
+class NiLibraryStartState
+{
+public:
+    static bool IsStarted() { return ms_bInitialized; }
+    static void AddOnce()
+    {
+        static const bool s_bAdded = NiStaticDataManager::AddLibrary(&Library::Init, &Library::Shutdown);
+        (void)s_bAdded;
+        NiStaticDataManager::RunPendingInits();
+    }
+
+protected:
+    static inline bool ms_bInitialized = false;
+};
+
 // The engine's start-up: with a null holder the engine makes and owns a standard allocator.
 void NiStartUpEngine(NiAllocatorHolder* pkHolder = nullptr);
 void NiShutDownEngine();

@@ -9,14 +9,9 @@
 #include "engine/shaders/d3d10/NiD3D10ShaderProgramFactory.h"
 #include "engine/system/NiStaticDataManager.h"
 
-bool NiD3D10RendererSDM::ms_bInitialized = false;
-
 void NiD3D10RendererLibraryStartup()
 {
-    static const bool s_bAdded =
-        NiStaticDataManager::AddLibrary(&NiD3D10RendererSDM::Init, &NiD3D10RendererSDM::Shutdown);
-    (void)s_bAdded;
-    NiStaticDataManager::RunPendingInits();
+    NiD3D10RendererSDM::AddOnce();
 }
 
 void NiD3D10RendererSDM::Init()

@@ -4,15 +4,13 @@
 // the factory is the global one until the Direct3D 9 renderer's factory takes it over. The
 // program adds the library with NiD3D10RendererLibraryStartup before the Direct3D 9 renderer
 // library, so that it also shuts down after it.
-class NiD3D10RendererSDM
+#include "engine/system/NiStaticDataManager.h"
+
+class NiD3D10RendererSDM : public NiLibraryStartState<NiD3D10RendererSDM>
 {
 public:
     static void Init();
     static void Shutdown();
-    static bool IsStarted() { return ms_bInitialized; }
-
-private:
-    static bool ms_bInitialized;
 };
 
 void NiD3D10RendererLibraryStartup();
