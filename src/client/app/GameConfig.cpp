@@ -292,9 +292,9 @@ void CGameConfig::ApplySystem(const TiXmlElement* root)
         ReadXmlFloat(e, "effectSoundVolume", m_effectVolume);
         ReadBool(e, "mouseMove", m_bMouseMove);
         ReadBool(e, "popupWhisperWindow", m_bPopupWhisperWindow);
-        ReadXmlInt(e, "splittingReduceCount", m_splittingReduceCount);
-        ReadXmlInt(e, "lightmapReduceCount", m_lightmapReduceCount);
-        ReadXmlInt(e, "textureReduceCount", m_textureReduceCount);
+        ReadXmlInts(e, {{"splittingReduceCount", &m_splittingReduceCount},
+                        {"lightmapReduceCount", &m_lightmapReduceCount},
+                        {"textureReduceCount", &m_textureReduceCount}});
         ReadBool(e, "monsterName", m_bMonsterName);
         ReadBool(e, "villagerName", m_bVillagerName);
         ReadBool(e, "merchantName", m_bMerchantName);
@@ -447,35 +447,35 @@ bool CGameConfig::WriteSystemFile(const SSystemValues& v, const std::string& pat
     doc.LinkEndChild(root);
     auto* e = new TiXmlElement("system");
     root->LinkEndChild(e);
-    WriteXmlInt(e, "width", v.width);
-    WriteXmlInt(e, "height", v.height);
-    WriteXmlInt(e, "fullscreen", v.fullScreen);
-    WriteXmlInt(e, "grass", v.grass);
-    WriteXmlInt(e, "shadow", v.shadow);
-    WriteXmlInt(e, "postEffect", v.postEffect);
-    WriteXmlInt(e, "silShader", v.silShader);
-    WriteXmlInt(e, "splittingReduceCount", v.splittingReduceCount);
-    WriteXmlInt(e, "lightmapReduceCount", v.lightmapReduceCount);
-    WriteXmlInt(e, "textureReduceCount", v.textureReduceCount);
-    WriteXmlInt(e, "antialiasing", v.antialiasing);
-    WriteXmlInt(e, "multiSampling", v.multiSampling);
-    WriteXmlInt(e, "bgSound", v.bgSound);
-    WriteXmlInt(e, "effectSound", v.effectSound);
+    WriteXmlInts(e, {{"width", v.width},
+                     {"height", v.height},
+                     {"fullscreen", v.fullScreen},
+                     {"grass", v.grass},
+                     {"shadow", v.shadow},
+                     {"postEffect", v.postEffect},
+                     {"silShader", v.silShader},
+                     {"splittingReduceCount", v.splittingReduceCount},
+                     {"lightmapReduceCount", v.lightmapReduceCount},
+                     {"textureReduceCount", v.textureReduceCount},
+                     {"antialiasing", v.antialiasing},
+                     {"multiSampling", v.multiSampling},
+                     {"bgSound", v.bgSound},
+                     {"effectSound", v.effectSound}});
     WriteXmlFloat(e, "bgSoundVolume", v.bgSoundVolume);
     WriteXmlFloat(e, "effectSoundVolume", v.effectSoundVolume);
-    WriteXmlInt(e, "mouseMove", v.mouseMove);
-    WriteXmlInt(e, "popupWhisperWindow", v.popupWhisperWindow);
-    WriteXmlInt(e, "monsterName", v.monsterName);
-    WriteXmlInt(e, "villagerName", v.villagerName);
-    WriteXmlInt(e, "merchantName", v.merchantName);
-    WriteXmlInt(e, "pcName", v.pcName);
-    WriteXmlInt(e, "playerName", v.playerName);
-    WriteXmlInt(e, "quickSlotAltVisibility", v.quickSlotAltVisibility);
-    WriteXmlInt(e, "quickSlotCtrlVisibility", v.quickSlotCtrlVisibility);
-    WriteXmlInt(e, "mouseClickSwap", v.mouseClickSwap);
-    WriteXmlInt(e, "LButtonClickAttack", v.lButtonClickAttack);
-    WriteXmlInt(e, "autoLooting", v.autoLooting);
-    WriteXmlInt(e, "autoLootingShift", v.autoLootingShift);
+    WriteXmlInts(e, {{"mouseMove", v.mouseMove},
+                     {"popupWhisperWindow", v.popupWhisperWindow},
+                     {"monsterName", v.monsterName},
+                     {"villagerName", v.villagerName},
+                     {"merchantName", v.merchantName},
+                     {"pcName", v.pcName},
+                     {"playerName", v.playerName},
+                     {"quickSlotAltVisibility", v.quickSlotAltVisibility},
+                     {"quickSlotCtrlVisibility", v.quickSlotCtrlVisibility},
+                     {"mouseClickSwap", v.mouseClickSwap},
+                     {"LButtonClickAttack", v.lButtonClickAttack},
+                     {"autoLooting", v.autoLooting},
+                     {"autoLootingShift", v.autoLootingShift}});
 
     // Written beside the old file and renamed over it, so a failed write loses nothing.
     return SaveDocumentReplacing(doc, path);

@@ -347,9 +347,7 @@ bool CGameInfo::WriteQuickSlotFile(const std::string& path) const
             if (slotType < 0)
                 continue;
             auto* select = new TiXmlElement("slotSelect");
-            WriteXmlInt(select, "slotNum", index);
-            WriteXmlInt(select, "slotType", slotType);
-            WriteXmlInt(select, "typeId", typeId);
+            WriteXmlInts(select, {{"slotNum", index}, {"slotType", slotType}, {"typeId", typeId}});
             list->LinkEndChild(select);
         }
     }

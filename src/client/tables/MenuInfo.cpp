@@ -206,10 +206,9 @@ void CAniImageInfo::Load()
     {
         SAniImageInfo image;
         const char* text;
-        ReadXmlInt(imageElem, "typeID", image.typeID);
-        ReadXmlInt(imageElem, "loof", image.loof);
-        ReadXmlInt(imageElem, "width", image.width);
-        ReadXmlInt(imageElem, "height", image.height);
+        ReadXmlInts(
+            imageElem,
+            {{"typeID", &image.typeID}, {"loof", &image.loof}, {"width", &image.width}, {"height", &image.height}});
         if ((text = ReadXmlText(imageElem, "name")))
             image.name = text;
         if ((text = ReadXmlText(imageElem, "imagefilename")))
@@ -242,9 +241,7 @@ void CAniImageInfo::Load()
             }
             SAniImageFrame frame;
             ReadXmlFloat(frameElem, "interval", frame.interval);
-            ReadXmlInt(frameElem, "movex", frame.movex);
-            ReadXmlInt(frameElem, "movey", frame.movey);
-            ReadXmlInt(frameElem, "index", frame.index);
+            ReadXmlInts(frameElem, {{"movex", &frame.movex}, {"movey", &frame.movey}, {"index", &frame.index}});
             image.frames.push_back(frame);
         }
         m_images.push_back(std::move(image));

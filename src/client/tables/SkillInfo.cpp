@@ -21,10 +21,10 @@ SSkillLevelInfo ReadLevel(const TiXmlElement* e)
     TABLE_REQUIRED("szsubjectLevel", ReadXmlInt(e, "subjectLevel", level.subjectLevel));
     if (const char* text = ReadXmlText(e, "detail"))
         level.detail = text;
-    ReadXmlInt(e, "range", level.range);
-    ReadXmlInt(e, "castingTime", level.castingTime);
-    ReadXmlInt(e, "coolTime", level.coolTime);
-    ReadXmlInt(e, "useHP", level.useHP);
+    ReadXmlInts(e, {{"range", &level.range},
+                    {"castingTime", &level.castingTime},
+                    {"coolTime", &level.coolTime},
+                    {"useHP", &level.useHP}});
     ReadFlagInt(e, "useHPStyle", level.useHPStyle);
     ReadXmlInt(e, "useSP", level.useSP);
     ReadFlagInt(e, "useSPStyle", level.useSPStyle);

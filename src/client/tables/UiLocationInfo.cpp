@@ -68,9 +68,7 @@ void CUiLocationInfo::LoadFile(const char* fileName)
          pElem = pElem->NextSiblingElement("UILocationState"))
     {
         int32_t uiid = -1, x = 0, y = 0;
-        ReadXmlInt(pElem, "UIID", uiid);
-        ReadXmlInt(pElem, "x", x);
-        ReadXmlInt(pElem, "y", y);
+        ReadXmlInts(pElem, {{"UIID", &uiid}, {"x", &x}, {"y", &y}});
         if (uiid == -1)
             continue;
         Set(uiid, x, y);
@@ -90,9 +88,7 @@ bool CUiLocationInfo::SaveFile(const char* fileName)
     for (const auto& entry : Store())
     {
         TiXmlElement state("UILocationState");
-        WriteXmlInt(&state, "UIID", entry.first);
-        WriteXmlInt(&state, "x", entry.second.first);
-        WriteXmlInt(&state, "y", entry.second.second);
+        WriteXmlInts(&state, {{"UIID", entry.first}, {"x", entry.second.first}, {"y", entry.second.second}});
         root.InsertEndChild(state);
     }
     TiXmlDocument document;

@@ -113,12 +113,12 @@ void UIComboBoxButton::LoadClassXml(TiXmlElement* element)
     TiXmlElement* own = FindChildElement(element, "UIComboBoxButton");
     if (!own)
         return;
-    ReadXmlInt(own, "textX", m_textX);
-    ReadXmlInt(own, "textY", m_textY);
-    ReadXmlInt(own, "textWidth", m_textWidth);
-    ReadXmlInt(own, "textHeight", m_textHeight);
-    ReadXmlInt(own, "arrangeType", m_arrangeType);
-    ReadXmlInt(own, "maxHeight", m_maxHeight);
+    ReadXmlInts(own, {{"textX", &m_textX},
+                      {"textY", &m_textY},
+                      {"textWidth", &m_textWidth},
+                      {"textHeight", &m_textHeight},
+                      {"arrangeType", &m_arrangeType},
+                      {"maxHeight", &m_maxHeight}});
     if (ReadXmlInt(own, "lineHeight", m_listHeight))
         m_listHeight = std::clamp(m_listHeight, 0, kUILayoutMaxSize);
     int r = 0;
@@ -149,13 +149,13 @@ void UIComboBoxButton::SaveXml(TiXmlElement* element)
     UIComboBox::SaveXml(element);
     // The box's own element is written too, so that a saved box reads back with its children.
     TiXmlElement own("UIComboBoxButton");
-    WriteXmlInt(&own, "textX", m_textX);
-    WriteXmlInt(&own, "textY", m_textY);
-    WriteXmlInt(&own, "textWidth", m_textWidth);
-    WriteXmlInt(&own, "textHeight", m_textHeight);
-    WriteXmlInt(&own, "arrangeType", m_arrangeType);
-    WriteXmlInt(&own, "maxHeight", m_maxHeight);
-    WriteXmlInt(&own, "lineHeight", m_listHeight);
+    WriteXmlInts(&own, {{"textX", m_textX},
+                        {"textY", m_textY},
+                        {"textWidth", m_textWidth},
+                        {"textHeight", m_textHeight},
+                        {"arrangeType", m_arrangeType},
+                        {"maxHeight", m_maxHeight},
+                        {"lineHeight", m_listHeight}});
     WriteXmlInt3(&own, "itemSelectColor", m_selectColor.r, m_selectColor.g, m_selectColor.b);
     WriteXmlInt(&own, "adjustWidth", m_adjustWidth);
     WriteXmlInt(&own, "adjustHeight", m_adjustHeight);

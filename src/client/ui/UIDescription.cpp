@@ -92,11 +92,11 @@ void UIDescription::LoadWindowXml(TiXmlElement* element)
     TiXmlElement* own = FindChildElement(element, "UIDescription");
     if (!own)
         return;
-    ReadXmlInt(own, "lineheight", m_lineHeight);
-    ReadXmlInt(own, "itemoffsetx", m_itemOffsetX);
-    ReadXmlInt(own, "titleoffset", m_titleOffset);
-    ReadXmlInt(own, "descoffset", m_descOffset);
-    ReadXmlInt(own, "countoffset", m_extraOffset);
+    ReadXmlInts(own, {{"lineheight", &m_lineHeight},
+                      {"itemoffsetx", &m_itemOffsetX},
+                      {"titleoffset", &m_titleOffset},
+                      {"descoffset", &m_descOffset},
+                      {"countoffset", &m_extraOffset}});
     ReadXmlInt2(own, "offset", m_offsetX, m_offsetY);
     for (int* value : {&m_itemOffsetX, &m_titleOffset, &m_descOffset, &m_extraOffset, &m_offsetX, &m_offsetY})
         *value = std::clamp(*value, -kUILayoutMaxSize, kUILayoutMaxSize);
@@ -131,9 +131,7 @@ void UIDescription::SaveXml(TiXmlElement* element)
     WriteXmlInt(&own, "lineheight", m_lineHeight);
     WriteXmlInt(&own, "itemoffsetx", m_itemOffsetX);
     WriteXmlInt2(&own, "offset", m_offsetX, m_offsetY);
-    WriteXmlInt(&own, "titleoffset", m_titleOffset);
-    WriteXmlInt(&own, "descoffset", m_descOffset);
-    WriteXmlInt(&own, "countoffset", m_extraOffset);
+    WriteXmlInts(&own, {{"titleoffset", m_titleOffset}, {"descoffset", m_descOffset}, {"countoffset", m_extraOffset}});
     for (const UIFont* font : {&m_titleFont, &m_textFont, &m_extraFont})
         SaveFontXml(&own, *font);
     SaveWallpaperXml(&own, m_wallpaper, nullptr);

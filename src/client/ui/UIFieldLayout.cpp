@@ -9,10 +9,10 @@
 
 void ReadFieldLayout(const TiXmlElement* own, int& lineHeight, int& itemWidth, int& itemOffsetX, int& fieldCount)
 {
-    ReadXmlInt(own, "lineheight", lineHeight);
-    ReadXmlInt(own, "itemwidth", itemWidth);
-    ReadXmlInt(own, "itemoffsetx", itemOffsetX);
-    ReadXmlInt(own, "fieldcount", fieldCount);
+    ReadXmlInts(own, {{"lineheight", &lineHeight},
+                      {"itemwidth", &itemWidth},
+                      {"itemoffsetx", &itemOffsetX},
+                      {"fieldcount", &fieldCount}});
 }
 
 void BoundFieldLayout(const char* owner, int& lineHeight, int& fieldCount)
@@ -26,9 +26,9 @@ void BoundFieldLayout(const char* owner, int& lineHeight, int& fieldCount)
 void WriteFieldLayout(TiXmlElement* own, int lineHeight, int itemWidth, int itemOffsetX, int fieldCount,
                       int minFieldWidth, int maxFieldWidth)
 {
-    WriteXmlInt(own, "lineheight", lineHeight);
-    WriteXmlInt(own, "itemwidth", itemWidth);
-    WriteXmlInt(own, "itemoffsetx", itemOffsetX);
-    WriteXmlInt(own, "fieldcount", fieldCount);
+    WriteXmlInts(own, {{"lineheight", lineHeight},
+                       {"itemwidth", itemWidth},
+                       {"itemoffsetx", itemOffsetX},
+                       {"fieldcount", fieldCount}});
     WriteXmlInt2(own, "fieldsize", minFieldWidth, maxFieldWidth);
 }

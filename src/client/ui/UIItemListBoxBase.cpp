@@ -272,9 +272,7 @@ void UIItemListBoxBase::LoadWindowXml(TiXmlElement* element)
     LoadControlXml(element);
     if (TiXmlElement* own = FindChildElement(element, m_kind.className))
     {
-        ReadXmlInt(own, "lineheight", m_lineHeight);
-        ReadXmlInt(own, "itemwidth", m_itemWidth);
-        ReadXmlInt(own, "itemoffsetx", m_itemOffsetX);
+        ReadXmlInts(own, {{"lineheight", &m_lineHeight}, {"itemwidth", &m_itemWidth}, {"itemoffsetx", &m_itemOffsetX}});
         if (m_kind.itemBox)
         {
             ReadXmlText(own, "itemclassname");
@@ -310,10 +308,10 @@ void UIItemListBoxBase::SaveXml(TiXmlElement* element)
 {
     SaveControlXml(element);
     TiXmlElement own(m_kind.className);
-    WriteXmlInt(&own, "lineheight", m_lineHeight);
-    WriteXmlInt(&own, "itemwidth", m_itemWidth);
-    WriteXmlInt(&own, "itemoffsetx", m_itemOffsetX);
-    WriteXmlInt(&own, "adddummylist", m_dummyCount);
+    WriteXmlInts(&own, {{"lineheight", m_lineHeight},
+                        {"itemwidth", m_itemWidth},
+                        {"itemoffsetx", m_itemOffsetX},
+                        {"adddummylist", m_dummyCount}});
     SaveWallpaperXml(&own, m_wallpaper, "UIWallpaper");
     AppendXmlChild(&own, m_itemTemplate);
     TiXmlElement* scrollBar = nullptr;

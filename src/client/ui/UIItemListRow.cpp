@@ -94,11 +94,11 @@ void UIItemListRow::SaveXml(TiXmlElement* element)
 {
     SaveControlXml(element);
     TiXmlElement own(m_rowClassName);
-    WriteXmlInt(&own, "itemWidth", m_itemWidth);
-    WriteXmlInt(&own, "itemHeight", m_itemHeight);
-    WriteXmlInt(&own, "textWidth", m_textWidth);
-    WriteXmlInt(&own, "textHeight", m_textHeight);
-    WriteXmlInt(&own, "itemOffset", m_itemOffset);
+    WriteXmlInts(&own, {{"itemWidth", m_itemWidth},
+                        {"itemHeight", m_itemHeight},
+                        {"textWidth", m_textWidth},
+                        {"textHeight", m_textHeight},
+                        {"itemOffset", m_itemOffset}});
     for (int i = 0; i < m_childCount; ++i)
     {
         TiXmlElement* written = nullptr;

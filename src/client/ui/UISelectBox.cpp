@@ -350,9 +350,7 @@ void UISelectBox::LoadWindowXml(TiXmlElement* element)
     LoadControlXml(element);
     if (TiXmlElement* own = FindChildElement(element, "UISelectBox"))
     {
-        ReadXmlInt(own, "lineheight", m_lineHeight);
-        ReadXmlInt(own, "itemwidth", m_itemWidth);
-        ReadXmlInt(own, "itemoffsetx", m_itemOffsetX);
+        ReadXmlInts(own, {{"lineheight", &m_lineHeight}, {"itemwidth", &m_itemWidth}, {"itemoffsetx", &m_itemOffsetX}});
         if (const char* name = ReadXmlText(own, "itemclassname"))
             m_itemClassName = name;
         CloneObjectElementByClass(own, "UISelectBoxItem", m_pSelectBoxItemElem);
@@ -380,9 +378,7 @@ void UISelectBox::SaveXml(TiXmlElement* element)
 {
     SaveControlXml(element);
     TiXmlElement own("UISelectBox");
-    WriteXmlInt(&own, "lineheight", m_lineHeight);
-    WriteXmlInt(&own, "itemwidth", m_itemWidth);
-    WriteXmlInt(&own, "itemoffsetx", m_itemOffsetX);
+    WriteXmlInts(&own, {{"lineheight", m_lineHeight}, {"itemwidth", m_itemWidth}, {"itemoffsetx", m_itemOffsetX}});
     WriteXmlText(&own, "itemclassname", m_itemClassName.c_str());
     WriteXmlInt(&own, "numDummy", m_dummyCount);
     SaveWallpaperXml(&own, m_wallpaper, "UIWallpaper");

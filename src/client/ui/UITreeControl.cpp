@@ -445,9 +445,7 @@ void UITreeControl::LoadClassXml(TiXmlElement* element)
     TiXmlElement* own = FindChildElement(element, "UITreeControl");
     if (!own)
         return;
-    ReadXmlInt(own, "OnlySelectedItem", m_onlySelectedItem);
-    ReadXmlInt(own, "OffsetX", m_offsetX);
-    ReadXmlInt(own, "OffsetY", m_offsetY);
+    ReadXmlInts(own, {{"OnlySelectedItem", &m_onlySelectedItem}, {"OffsetX", &m_offsetX}, {"OffsetY", &m_offsetY}});
     m_offsetX = std::clamp(m_offsetX, -kUILayoutMaxSize, kUILayoutMaxSize);
     m_offsetY = std::clamp(m_offsetY, -kUILayoutMaxSize, kUILayoutMaxSize);
     for (TiXmlElement* e = own->FirstChildElement("UITreeControlItem"); e;
@@ -462,9 +460,7 @@ void UITreeControl::SaveXml(TiXmlElement* element)
 {
     UIWallpaper::SaveXml(element);
     TiXmlElement own("UITreeControl");
-    WriteXmlInt(&own, "OnlySelectedItem", m_onlySelectedItem);
-    WriteXmlInt(&own, "OffsetX", m_offsetX);
-    WriteXmlInt(&own, "OffsetY", m_offsetY);
+    WriteXmlInts(&own, {{"OnlySelectedItem", m_onlySelectedItem}, {"OffsetX", m_offsetX}, {"OffsetY", m_offsetY}});
     if (m_itemTemplate)
         own.InsertEndChild(*m_itemTemplate);
     element->InsertEndChild(own);

@@ -69,9 +69,7 @@ void UITreeViewItem::LoadWindowXml(TiXmlElement* element)
     TiXmlElement* own = FindChildElement(element, "UITreeViewItem");
     if (!own)
         return;
-    ReadXmlInt(own, "iconsize", m_iconSize);
-    ReadXmlInt(own, "lineheight", m_lineHeight);
-    ReadXmlInt(own, "itemoffset", m_itemOffset);
+    ReadXmlInts(own, {{"iconsize", &m_iconSize}, {"lineheight", &m_lineHeight}, {"itemoffset", &m_itemOffset}});
     m_iconSize = std::clamp(m_iconSize, 0, kUILayoutMaxSize);
     // A line divides the view's height: at least one pixel.
     UIClampLayoutValue(m_lineHeight, 1, kUILayoutMaxSize, "lineheight");
@@ -84,9 +82,7 @@ void UITreeViewItem::SaveXml(TiXmlElement* element)
 {
     SaveControlXml(element);
     TiXmlElement own("UITreeViewItem");
-    WriteXmlInt(&own, "iconsize", m_iconSize);
-    WriteXmlInt(&own, "lineheight", m_lineHeight);
-    WriteXmlInt(&own, "itemoffset", m_itemOffset);
+    WriteXmlInts(&own, {{"iconsize", m_iconSize}, {"lineheight", m_lineHeight}, {"itemoffset", m_itemOffset}});
     TreeViewAppendCopy(&own, m_icon);
     TreeViewAppendCopy(&own, m_title);
     const TiXmlElement* m_subTextElem = m_entryTemplate;

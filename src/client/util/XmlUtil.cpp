@@ -172,6 +172,12 @@ const char* ReadXmlInt(const TiXmlElement* element, const char* name, int32_t& v
         element, name, [&](const char* text) { ScanText(text, "%d", &value); }, value);
 }
 
+void ReadXmlInts(const TiXmlElement* element, std::initializer_list<XmlIntField> fields)
+{
+    for (const XmlIntField& field : fields)
+        ReadXmlInt(element, field.name, *field.value);
+}
+
 const char* ReadXmlInt2(const TiXmlElement* element, const char* name, int32_t& a, int32_t& b)
 {
     return Read(
@@ -231,6 +237,12 @@ void WriteXmlText(TiXmlElement* element, const char* name, const char* text)
 void WriteXmlInt(TiXmlElement* element, const char* name, int32_t value)
 {
     Print(element, name, "%d", value);
+}
+
+void WriteXmlInts(TiXmlElement* element, std::initializer_list<XmlIntValue> values)
+{
+    for (const XmlIntValue& value : values)
+        WriteXmlInt(element, value.name, value.value);
 }
 
 void WriteXmlInt2(TiXmlElement* element, const char* name, int32_t a, int32_t b)

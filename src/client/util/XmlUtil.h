@@ -9,6 +9,7 @@
 // one that fails. Texts stay code page 949 bytes: documents are parsed with
 // TIXML_ENCODING_LEGACY so that no byte is converted.
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <tinyxml.h>
 
@@ -24,6 +25,14 @@ const char* ReadXmlFloat4(const TiXmlElement* element, const char* name, float& 
 const char* ReadXmlFloatInt3(const TiXmlElement* element, const char* name, float& f, int32_t& a, int32_t& b,
                              int32_t& c);
 
+// The integer attributes of a record, each read as ReadXmlInt reads it, in the order given.
+struct XmlIntField
+{
+    const char* name;
+    int32_t* value;
+};
+void ReadXmlInts(const TiXmlElement* element, std::initializer_list<XmlIntField> fields);
+
 // Writers set the attribute (replacing one of the same name) to the printed values: "%d"
 // for integers, "%f" for floats (1.5 is "1.500000").
 void WriteXmlText(TiXmlElement* element, const char* name, const char* text);
@@ -36,6 +45,14 @@ void WriteXmlFloat2(TiXmlElement* element, const char* name, float a, float b);
 void WriteXmlFloat3(TiXmlElement* element, const char* name, float a, float b, float c);
 void WriteXmlFloat4(TiXmlElement* element, const char* name, float a, float b, float c, float d);
 void WriteXmlFloatInt3(TiXmlElement* element, const char* name, float f, int32_t a, int32_t b, int32_t c);
+
+// The integer attributes of a record, each written as WriteXmlInt writes it, in the order given.
+struct XmlIntValue
+{
+    const char* name;
+    int32_t value;
+};
+void WriteXmlInts(TiXmlElement* element, std::initializer_list<XmlIntValue> values);
 
 // Writes the document next to the file first and renames it over the file only when the
 // whole document was written; the old file is kept when anything fails. False on failure.

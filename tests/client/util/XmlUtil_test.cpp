@@ -213,6 +213,28 @@ TEST(XmlUtil, WriterCases)
     }
 }
 
+// A record's integers written in the order given (a saved layout keeps its attribute order) and
+// read back, an absent or malformed one leaving its value alone.
+TEST(XmlUtil, IntRecordsKeepTheirOrderAndTheirAbsentValues)
+{
+    TiXmlElement element("e");
+    element.SetAttribute("y", "old");
+    WriteXmlInts(&element, {{"x", 7}, {"y", -3}, {"z", 0}});
+    std::string order;
+    for (const TiXmlAttribute* a = element.FirstAttribute(); a; a = a->Next())
+        order += a->Name();
+    EXPECT_EQ(order, "yxz"); // "y" replaced where it stood
+    EXPECT_STREQ(element.Attribute("y"), "-3");
+
+    element.SetAttribute("z", "none");
+    int32_t x = 1, y = 1, z = 1, w = 1;
+    ReadXmlInts(&element, {{"x", &x}, {"y", &y}, {"z", &z}, {"w", &w}});
+    EXPECT_EQ(x, 7);
+    EXPECT_EQ(y, -3);
+    EXPECT_EQ(z, 1);
+    EXPECT_EQ(w, 1);
+}
+
 TEST(XmlUtil, FloatRoundTrip)
 {
     TiXmlElement element("e");

@@ -360,11 +360,11 @@ void UIBufIconSet::LoadClassXml(TiXmlElement* element)
     TiXmlElement* own = FindChildElement(element, "UIBufIconSet");
     if (!own)
         return;
-    ReadXmlInt(own, "slotHeight", m_rows);
-    ReadXmlInt(own, "slotWidth", m_columns);
-    ReadXmlInt(own, "slotSizeWidth", m_slotWidth);
-    ReadXmlInt(own, "slotSizeHeight", m_slotHeight);
-    ReadXmlInt(own, "arrange", m_arrangement);
+    ReadXmlInts(own, {{"slotHeight", &m_rows},
+                      {"slotWidth", &m_columns},
+                      {"slotSizeWidth", &m_slotWidth},
+                      {"slotSizeHeight", &m_slotHeight},
+                      {"arrange", &m_arrangement}});
     ReadXmlFloat(own, "aniStartTime", m_blinkThreshold);
     // Layouts are data: the grid is bounded and sizes are not negative.
     UIClampLayoutValue(m_rows, 0, MAX_SLOTS, "slotHeight");
@@ -385,11 +385,11 @@ void UIBufIconSet::SaveXml(TiXmlElement* element)
 {
     SaveControlXml(element);
     TiXmlElement own("UIBufIconSet");
-    WriteXmlInt(&own, "slotHeight", m_rows);
-    WriteXmlInt(&own, "slotWidth", m_columns);
-    WriteXmlInt(&own, "slotSizeWidth", m_slotWidth);
-    WriteXmlInt(&own, "slotSizeHeight", m_slotHeight);
-    WriteXmlInt(&own, "arrange", m_arrangement);
+    WriteXmlInts(&own, {{"slotHeight", m_rows},
+                        {"slotWidth", m_columns},
+                        {"slotSizeWidth", m_slotWidth},
+                        {"slotSizeHeight", m_slotHeight},
+                        {"arrange", m_arrangement}});
     WriteXmlFloat(&own, "aniStartTime", m_blinkThreshold);
     if (m_iconElement)
         own.InsertEndChild(*m_iconElement);

@@ -51,13 +51,13 @@ void UIControlSet::LoadClassXml(TiXmlElement* element)
     TiXmlElement* own = FindChildElement(element, "UIControlSet");
     if (!own)
         return;
-    ReadXmlInt(own, "arrangeType", m_arrangeType);
-    ReadXmlInt(own, "intervalWidth", m_startX);
-    ReadXmlInt(own, "intervalHeight", m_startY);
-    ReadXmlInt(own, "vertical", m_perRow);
-    ReadXmlInt(own, "horizon", m_horizon);
-    ReadXmlInt(own, "controlWidth", m_columnStep);
-    ReadXmlInt(own, "controlHeight", m_rowStep);
+    ReadXmlInts(own, {{"arrangeType", &m_arrangeType},
+                      {"intervalWidth", &m_startX},
+                      {"intervalHeight", &m_startY},
+                      {"vertical", &m_perRow},
+                      {"horizon", &m_horizon},
+                      {"controlWidth", &m_columnStep},
+                      {"controlHeight", &m_rowStep}});
     // Layouts are data: places stay inside the layout's bounds.
     UIClampLayoutValue(m_startX, -kUILayoutMaxSize, kUILayoutMaxSize, "intervalWidth");
     UIClampLayoutValue(m_startY, -kUILayoutMaxSize, kUILayoutMaxSize, "intervalHeight");
@@ -70,13 +70,13 @@ void UIControlSet::SaveXml(TiXmlElement* element)
 {
     SaveControlXml(element);
     TiXmlElement own("UIControlSet");
-    WriteXmlInt(&own, "arrangeType", m_arrangeType);
-    WriteXmlInt(&own, "intervalWidth", m_startX);
-    WriteXmlInt(&own, "intervalHeight", m_startY);
-    WriteXmlInt(&own, "vertical", m_perRow);
-    WriteXmlInt(&own, "horizon", m_horizon);
-    WriteXmlInt(&own, "controlWidth", m_columnStep);
-    WriteXmlInt(&own, "controlHeight", m_rowStep);
+    WriteXmlInts(&own, {{"arrangeType", m_arrangeType},
+                        {"intervalWidth", m_startX},
+                        {"intervalHeight", m_startY},
+                        {"vertical", m_perRow},
+                        {"horizon", m_horizon},
+                        {"controlWidth", m_columnStep},
+                        {"controlHeight", m_rowStep}});
     element->InsertEndChild(own);
 }
 

@@ -153,12 +153,12 @@ void UIComboBox::LoadClassXml(TiXmlElement* element)
         return;
     int32_t dummies = 0;
     const bool hasDummies = ReadXmlInt(own, "adddummylist", dummies) != nullptr;
-    ReadXmlInt(own, "comboxListShowType", m_listShowType);
-    ReadXmlInt(own, "textOffX", m_textOffsetX);
-    ReadXmlInt(own, "textOffY", m_textOffsetY);
-    ReadXmlInt(own, "disable", m_disable);
-    ReadXmlInt(own, "decItemWidth", m_decItemWidth);
-    ReadXmlInt(own, "decItemHeight", m_decItemHeight);
+    ReadXmlInts(own, {{"comboxListShowType", &m_listShowType},
+                      {"textOffX", &m_textOffsetX},
+                      {"textOffY", &m_textOffsetY},
+                      {"disable", &m_disable},
+                      {"decItemWidth", &m_decItemWidth},
+                      {"decItemHeight", &m_decItemHeight}});
     int32_t r = 0, g = 0, b = 0;
     if (ReadXmlInt3(own, "itemSelectColor", r, g, b))
         m_itemSelectColor.SetBytes(m_itemSelectColor.a, static_cast<uint8_t>(r), static_cast<uint8_t>(g),
@@ -179,14 +179,14 @@ void UIComboBox::SaveXml(TiXmlElement* element)
 {
     UIControl::SaveXml(element);
     TiXmlElement own("UIComboBox");
-    WriteXmlInt(&own, "lineheight", m_listHeight);
-    WriteXmlInt(&own, "adddummylist", m_dummyCount);
-    WriteXmlInt(&own, "comboxListShowType", m_listShowType);
-    WriteXmlInt(&own, "textOffX", m_textOffsetX);
-    WriteXmlInt(&own, "textOffY", m_textOffsetY);
-    WriteXmlInt(&own, "disable", m_disable);
-    WriteXmlInt(&own, "decItemWidth", m_decItemWidth);
-    WriteXmlInt(&own, "decItemHeight", m_decItemHeight);
+    WriteXmlInts(&own, {{"lineheight", m_listHeight},
+                        {"adddummylist", m_dummyCount},
+                        {"comboxListShowType", m_listShowType},
+                        {"textOffX", m_textOffsetX},
+                        {"textOffY", m_textOffsetY},
+                        {"disable", m_disable},
+                        {"decItemWidth", m_decItemWidth},
+                        {"decItemHeight", m_decItemHeight}});
     WriteXmlInt3(&own, "itemSelectColor", m_itemSelectColor.r, m_itemSelectColor.g, m_itemSelectColor.b);
     WriteXmlText(&own, "itemSelectImageName", m_itemSelectImageName.c_str());
     WriteXmlInt(&own, "listItemTextOffsetX", m_listItemTextOffsetX);

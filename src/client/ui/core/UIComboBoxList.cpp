@@ -102,9 +102,7 @@ void UIComboBoxList::WriteFrameXml(TiXmlElement* root)
 {
     UIXmlFrame::WriteFrameXml(root);
     TiXmlElement own(LayoutElementName());
-    WriteXmlInt(&own, "lineheight", m_lineHeight);
-    WriteXmlInt(&own, "itemwidth", m_itemWidth);
-    WriteXmlInt(&own, "itemoffsetx", m_itemOffsetX);
+    WriteXmlInts(&own, {{"lineheight", m_lineHeight}, {"itemwidth", m_itemWidth}, {"itemoffsetx", m_itemOffsetX}});
     if (HasRowOffsetY())
         WriteXmlInt(&own, "itemoffsety", m_itemOffsetY);
     SaveWallpaperXml(&own, m_wallpaper, nullptr);

@@ -372,9 +372,7 @@ void UIListBox::SaveXml(TiXmlElement* element)
 {
     UIControl::SaveXml(element);
     TiXmlElement own("UIListBox");
-    WriteXmlInt(&own, "lineheight", m_lineHeight);
-    WriteXmlInt(&own, "itemwidth", m_itemWidth);
-    WriteXmlInt(&own, "itemoffsetx", m_itemOffsetX);
+    WriteXmlInts(&own, {{"lineheight", m_lineHeight}, {"itemwidth", m_itemWidth}, {"itemoffsetx", m_itemOffsetX}});
     WriteXmlText(&own, "itemclassname", m_itemClassName.c_str());
     WriteXmlInt(&own, "numDummy", m_numDummy);
     SaveWallpaperXml(&own, m_wallpaper, nullptr);

@@ -123,9 +123,7 @@ void UITextButton::SaveXml(TiXmlElement* element)
     TiXmlElement own("UITextButton");
     WriteXmlText(&own, "buttontext", m_text.c_str());
     WriteXmlText(&own, "buttontext2", m_text2.c_str());
-    WriteXmlInt(&own, "usetextposy", m_bUseTextPosY ? 1 : 0);
-    WriteXmlInt(&own, "textposy", m_textPosY);
-    WriteXmlInt(&own, "textposy2", m_textPosY2);
+    WriteXmlInts(&own, {{"usetextposy", m_bUseTextPosY ? 1 : 0}, {"textposy", m_textPosY}, {"textposy2", m_textPosY2}});
     SaveFontXml(&own, m_font);
     SaveFontXml(&own, m_font2);
     element->InsertEndChild(own);

@@ -175,10 +175,7 @@ bool UIXmlFrame::BuildFromDocument(TiXmlElement* root, const std::string& path)
     }
     KASSERT(std::string(root->Value()) == ms_className);
     int32_t x = 0, y = 0, width = 0, height = 0;
-    ReadXmlInt(root, "x", x);
-    ReadXmlInt(root, "y", y);
-    ReadXmlInt(root, "width", width);
-    ReadXmlInt(root, "height", height);
+    ReadXmlInts(root, {{"x", &x}, {"y", &y}, {"width", &width}, {"height", &height}});
     if (const char* name = ReadXmlText(root, "name"))
         m_name = name;
     if (m_className.empty())

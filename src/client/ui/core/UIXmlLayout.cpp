@@ -106,9 +106,7 @@ void SaveFontXml(TiXmlElement* element, const UIFont& font)
     WriteXmlInt(&e, "fontheight", font.m_height);
     WriteXmlText(&e, "fontname", font.m_faceName.c_str());
     WriteXmlInt3(&e, "fontcolor", font.m_color[0], font.m_color[1], font.m_color[2]);
-    WriteXmlInt(&e, "underline", font.m_underline);
-    WriteXmlInt(&e, "fontweight", font.m_weight);
-    WriteXmlInt(&e, "italic", font.m_italic);
+    WriteXmlInts(&e, {{"underline", font.m_underline}, {"fontweight", font.m_weight}, {"italic", font.m_italic}});
     WriteXmlInt3(&e, "fontcolor2", font.m_color2[0], font.m_color2[1], font.m_color2[2]);
     WriteXmlInt(&e, "effecttype", font.m_effectType);
     WriteXmlInt(&e, "antiAlias", font.m_antiAlias);
@@ -151,10 +149,10 @@ void SaveWallpaperXml(TiXmlElement* element, const UIWallpaperImage& wallpaper, 
 {
     TiXmlElement e(elementName ? elementName : "UIWallpaper");
     WriteXmlText(&e, "wallpaperfilename", wallpaper.GetFileName());
-    WriteXmlInt(&e, "x", wallpaper.m_x);
-    WriteXmlInt(&e, "y", wallpaper.m_y);
-    WriteXmlInt(&e, "tile", wallpaper.m_tile ? 1 : 0);
-    WriteXmlInt(&e, "usecolorkey", wallpaper.m_useColorKey ? 1 : 0);
+    WriteXmlInts(&e, {{"x", wallpaper.m_x},
+                      {"y", wallpaper.m_y},
+                      {"tile", wallpaper.m_tile ? 1 : 0},
+                      {"usecolorkey", wallpaper.m_useColorKey ? 1 : 0}});
     const uint32_t k = wallpaper.m_colorKey;
     WriteXmlInt4(&e, "colorkey", static_cast<int32_t>(k >> 24), static_cast<int32_t>((k >> 16) & 0xFF),
                  static_cast<int32_t>((k >> 8) & 0xFF), static_cast<int32_t>(k & 0xFF));
@@ -328,11 +326,9 @@ void UIWindow::SaveWindowXml(TiXmlElement* element)
 {
     WriteXmlText(element, "class", m_className.c_str());
     WriteXmlText(element, "name", m_name.c_str());
-    WriteXmlInt(element, "x", m_x);
-    WriteXmlInt(element, "y", m_y);
-    WriteXmlInt(element, "width", m_width);
-    WriteXmlInt(element, "height", m_height);
-    WriteXmlInt(element, "ownsurface", m_bOwnSurface ? 1 : 0);
+    WriteXmlInts(
+        element,
+        {{"x", m_x}, {"y", m_y}, {"width", m_width}, {"height", m_height}, {"ownsurface", m_bOwnSurface ? 1 : 0}});
     WriteXmlFloat(element, "zoom", m_zoomX);
     WriteXmlInt(element, "renderedTexture", m_bRenderedTexture ? 1 : 0);
     WriteXmlInt(element, "renderedTextureCircle", m_bRenderedTextureCircle ? 1 : 0);
@@ -404,15 +400,10 @@ UIWindow* CreateControlFromXml(UIWindow* parent, TiXmlElement* element, int dept
     }
     int32_t x = 0, y = 0, width = 0, height = 0, ownSurface = 0, rendered = 0, circle = 0, extra = 1;
     float zoom = 1.0f;
-    ReadXmlInt(element, "x", x);
-    ReadXmlInt(element, "y", y);
-    ReadXmlInt(element, "width", width);
-    ReadXmlInt(element, "height", height);
-    ReadXmlInt(element, "ownsurface", ownSurface);
+    ReadXmlInts(element, {{"x", &x}, {"y", &y}, {"width", &width}, {"height", &height}, {"ownsurface", &ownSurface}});
     ReadXmlFloat(element, "zoom", zoom);
-    ReadXmlInt(element, "renderedTexture", rendered);
-    ReadXmlInt(element, "renderedTextureCircle", circle);
-    ReadXmlInt(element, "extraDynamicTexture", extra);
+    ReadXmlInts(element,
+                {{"renderedTexture", &rendered}, {"renderedTextureCircle", &circle}, {"extraDynamicTexture", &extra}});
     if ((rendered || circle) && !ownSurface)
     {
         const bool bOwnSurface = false;
