@@ -8,13 +8,8 @@ void CActivePropInfo::Load()
     if (!LoadTableDocument(document, "xmls\\ActivePropInfo.xml"))
         return;
     const TiXmlElement* root = document.RootElement();
-    for (const TiXmlNode* pNode = root->FirstChild(); pNode; pNode = pNode->NextSibling())
+    for (const TiXmlElement* pElem : TABLE_RECORDS(root, "Prop", true))
     {
-        KASSERT(pNode->Value() == std::string("Prop"));
-        const TiXmlElement* pElem = pNode->ToElement();
-        KASSERT(pElem);
-        if (!pElem)
-            continue;
         SActivePropInfo info;
         {
             const char* pNote = TABLE_REQUIRED("pNote", ReadXmlText(pElem, "propName"));

@@ -26,12 +26,8 @@ void CEffectInfo::Load()
         return;
     const TiXmlElement* root = document.RootElement();
     m_effects.reserve(m_effects.size() + size_t(CountChildren(root)));
-    for (const TiXmlNode* pNode = root->FirstChild(); pNode; pNode = pNode->NextSibling())
+    for (const TiXmlElement* pElem : TABLE_RECORDS(root, "effect", false))
     {
-        KASSERT(pNode->Value() == std::string("effect"));
-        const TiXmlElement* pElem = pNode->ToElement();
-        if (!pElem)
-            continue;
         int32_t typeId = 0;
         SEffectInfo info;
         TABLE_REQUIRED("sztypeId", ReadXmlInt(pElem, "typeId", typeId));
@@ -73,12 +69,8 @@ void CBuffInfo::Load()
     TiXmlDocument document;
     if (!LoadTableDocument(document, "xmls\\BuffInfo.xml"))
         return;
-    for (const TiXmlNode* pNode = document.RootElement()->FirstChild(); pNode; pNode = pNode->NextSibling())
+    for (const TiXmlElement* pElem : TABLE_RECORDS(document.RootElement(), "buff", false))
     {
-        KASSERT(pNode->Value() == std::string("buff"));
-        const TiXmlElement* pElem = pNode->ToElement();
-        if (!pElem)
-            continue;
         SBuffInfo info;
         TABLE_REQUIRED("szId", ReadXmlInt(pElem, "id", info.id));
         const char* szbuffExp = TABLE_REQUIRED("szbuffExp", ReadXmlText(pElem, "buffExp"));

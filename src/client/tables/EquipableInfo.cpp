@@ -29,13 +29,8 @@ void LoadEquipable(std::vector<SEquipableInfo>& types)
     const int32_t count = CountChildren(root);
     types.clear();
     types.reserve(size_t(count));
-    for (const TiXmlNode* pNode = root->FirstChild(); pNode; pNode = pNode->NextSibling())
+    for (const TiXmlElement* pElem : TABLE_RECORDS(root, "Type", true))
     {
-        KASSERT(pNode->Value() == std::string("Type"));
-        const TiXmlElement* pElem = pNode->ToElement();
-        KASSERT(pElem);
-        if (!pElem)
-            continue;
         SEquipableInfo info;
         TABLE_REQUIRED("sztypeID", ReadXmlInt(pElem, "typeID", info.typeID));
         const char* sztypeName = TABLE_REQUIRED("sztypeName", ReadXmlText(pElem, "typeName"));

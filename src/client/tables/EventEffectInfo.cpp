@@ -33,12 +33,8 @@ void CNpcSkillEffectInfo::Load()
     const size_t count = size_t(CountChildren(root));
     for (auto& list : m_attackEffects)
         list.reserve(list.size() + count);
-    for (const TiXmlNode* pNode = root->FirstChild(); pNode; pNode = pNode->NextSibling())
+    for (const TiXmlElement* pElem : TABLE_RECORDS(root, "attackEffect", false))
     {
-        KASSERT(pNode->Value() == std::string("attackEffect"));
-        const TiXmlElement* pElem = pNode->ToElement();
-        if (!pElem)
-            continue;
         int32_t typeId = 0;
         TABLE_REQUIRED("sztypeId", ReadXmlInt(pElem, "typeId", typeId));
         static const char* const attacks[NPC_ATTACK_TYPE_SIZE] = {"attack0", "attack1", "attack2"};
@@ -197,12 +193,8 @@ int32_t CWeaponHitEffectInfo::GetNpcHitEffect(int32_t hitNumType) const
 
 void ReadEventEffects(const TiXmlElement* parent, std::vector<std::pair<int32_t, SEffectKeys>>& list)
 {
-    for (const TiXmlNode* pNode = parent->FirstChild(); pNode; pNode = pNode->NextSibling())
+    for (const TiXmlElement* pElem : TABLE_RECORDS(parent, "EventEffect", false))
     {
-        KASSERT(pNode->Value() == std::string("EventEffect"));
-        const TiXmlElement* pElem = pNode->ToElement();
-        if (!pElem)
-            continue;
         int32_t eventID = 0;
         TABLE_REQUIRED("szeventId", ReadXmlInt(pElem, "eventID", eventID));
         TABLE_REQUIRED("szeventName", ReadXmlText(pElem, "eventName"));

@@ -232,13 +232,8 @@ void CWorldmapTargetInfo::Load()
     if (!LoadTableDocument(document, "xmls\\WorldmapTargetInfo.xml"))
         return;
     const TiXmlElement* root = document.RootElement();
-    for (const TiXmlNode* pNode = root->FirstChild(); pNode; pNode = pNode->NextSibling())
+    for (const TiXmlElement* pElem : TABLE_RECORDS(root, "Worldmap", true))
     {
-        KASSERT(pNode->Value() == std::string("Worldmap"));
-        const TiXmlElement* pElem = pNode->ToElement();
-        KASSERT(pElem);
-        if (!pElem)
-            continue;
         SWorldmapContinent continent;
         ReadContinent(pElem, continent);
         m_worldMapTargetList.push_back(std::move(continent));

@@ -15,13 +15,8 @@ void CCommandMenuInfo::Load()
     const size_t count = size_t(CountChildren(root));
     m_menus.clear();
     m_menus.reserve(count);
-    for (const TiXmlNode* pNode = root->FirstChild(); pNode; pNode = pNode->NextSibling())
+    for (const TiXmlElement* pElem : TABLE_RECORDS(root, "Menu", true))
     {
-        KASSERT(pNode->Value() == std::string("Menu"));
-        const TiXmlElement* pElem = pNode->ToElement();
-        KASSERT(pElem);
-        if (!pElem)
-            continue;
         int32_t typeID = 0;
         SCommandMenuInfo info;
         TABLE_REQUIRED("sztypeID", ReadXmlInt(pElem, "typeID", typeID));

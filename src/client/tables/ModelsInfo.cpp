@@ -308,13 +308,8 @@ void CModelsTypeInfo::Load()
         return;
     const TiXmlElement* root = document.RootElement();
     m_types.reserve(m_types.size() + size_t(CountChildren(root)));
-    for (const TiXmlNode* pNode = root->FirstChild(); pNode; pNode = pNode->NextSibling())
+    for (const TiXmlElement* pElem : TABLE_RECORDS(root, "ModelsType", true))
     {
-        KASSERT(pNode->Value() == std::string("ModelsType"));
-        const TiXmlElement* pElem = pNode->ToElement();
-        KASSERT(pElem);
-        if (!pElem)
-            continue;
         int32_t typeId = 0;
         TABLE_REQUIRED("sztypeId", ReadXmlInt(pElem, "typeId", typeId));
         const char* sztypeName = TABLE_REQUIRED("sztypeName", ReadXmlText(pElem, "typeName"));
@@ -336,12 +331,8 @@ void CNpcModelEffectInfo::Load()
         return;
     const TiXmlElement* root = document.RootElement();
     m_effects.reserve(m_effects.size() + size_t(CountChildren(root)));
-    for (const TiXmlNode* pNode = root->FirstChild(); pNode; pNode = pNode->NextSibling())
+    for (const TiXmlElement* pElem : TABLE_RECORDS(root, "modelEffect", false))
     {
-        KASSERT(pNode->Value() == std::string("modelEffect"));
-        const TiXmlElement* pElem = pNode->ToElement();
-        if (!pElem)
-            continue;
         int32_t typeId = 0;
         TABLE_REQUIRED("sztypeId", ReadXmlInt(pElem, "typeId", typeId));
         for (const TiXmlElement* effect = pElem->FirstChildElement(); effect; effect = effect->NextSiblingElement())

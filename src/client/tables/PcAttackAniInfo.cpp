@@ -298,13 +298,8 @@ void CPcSkillAttackAniInfo::ReadTribeGender(const TiXmlElement* pGender, int32_t
     {
         if (pRoot->Value() == std::string("PcSkillAttackAniRoot"))
         {
-            for (const TiXmlNode* pNode = pRoot->FirstChild(); pNode; pNode = pNode->NextSibling())
+            for (const TiXmlElement* pElem : TABLE_RECORDS(pRoot, "PcSkillAttackAni", true))
             {
-                KASSERT(pNode->Value() == std::string("PcSkillAttackAni"));
-                const TiXmlElement* pElem = pNode->ToElement();
-                KASSERT(pElem);
-                if (!pElem)
-                    continue;
                 int32_t skillId = 0;
                 TABLE_REQUIRED("szSkillTypeId", ReadXmlInt(pElem, "skillId", skillId));
                 m_infoes[tribeGenderType].emplace_back(skillId, ReadSkillAttackAni(pElem));
@@ -312,13 +307,8 @@ void CPcSkillAttackAniInfo::ReadTribeGender(const TiXmlElement* pGender, int32_t
         }
         else if (pRoot->Value() == std::string("PcSkillAttackAniByWeaponRoot"))
         {
-            for (const TiXmlNode* pNode = pRoot->FirstChild(); pNode; pNode = pNode->NextSibling())
+            for (const TiXmlElement* pElem : TABLE_RECORDS(pRoot, "PcSkillAttackAniByWeapon", true))
             {
-                KASSERT(pNode->Value() == std::string("PcSkillAttackAniByWeapon"));
-                const TiXmlElement* pElem = pNode->ToElement();
-                KASSERT(pElem);
-                if (!pElem)
-                    continue;
                 int32_t type = 0;
                 TABLE_REQUIRED("sztype", ReadXmlInt(pElem, "type", type));
                 SSkillAttackAni ani;
@@ -377,13 +367,8 @@ void CNpcSkillAttackAniInfo::Load()
         return;
     const TiXmlElement* root = document.RootElement();
     m_infoes.reserve(m_infoes.size() + size_t(CountChildren(root)));
-    for (const TiXmlNode* pNode = root->FirstChild(); pNode; pNode = pNode->NextSibling())
+    for (const TiXmlElement* pElem : TABLE_RECORDS(root, "Model", true))
     {
-        KASSERT(pNode->Value() == std::string("Model"));
-        const TiXmlElement* pElem = pNode->ToElement();
-        KASSERT(pElem);
-        if (!pElem)
-            continue;
         int32_t typeId = 0;
         TABLE_REQUIRED("szId", ReadXmlInt(pElem, "typeId", typeId));
         std::map<int32_t, SSkillAttackAni> skills;

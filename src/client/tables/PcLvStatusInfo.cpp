@@ -11,13 +11,8 @@ void CPcLvStatusInfo::Load()
     const size_t count = size_t(CountChildren(root));
     for (auto& list : m_exps)
         list.reserve(list.size() + count);
-    for (const TiXmlNode* pNode = root->FirstChild(); pNode; pNode = pNode->NextSibling())
+    for (const TiXmlElement* pElem : TABLE_RECORDS(root, "Exp", true))
     {
-        KASSERT(pNode->Value() == std::string("Exp"));
-        const TiXmlElement* pElem = pNode->ToElement();
-        KASSERT(pElem);
-        if (!pElem)
-            continue;
         int32_t level = 0, exp = 0, lifeExp = 0, combatExp = 0;
         TABLE_REQUIRED("szlevel", ReadXmlInt(pElem, "level", level)); // places nothing
         TABLE_REQUIRED("szexp", ReadXmlInt(pElem, "exp", exp));

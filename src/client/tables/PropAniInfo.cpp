@@ -12,14 +12,8 @@ void CPropAniInfo::Load()
         return;
     const TiXmlElement* root = document.RootElement();
     m_props.reserve(m_props.size() + size_t(CountChildren(root)));
-    for (const TiXmlNode* pNode = root->FirstChild(); pNode; pNode = pNode->NextSibling())
+    for (const TiXmlElement* pElem : TABLE_RECORDS(root, "Prop", true))
     {
-        KASSERT(pNode->Value() == std::string("Prop"));
-        const TiXmlElement* pElem = pNode->ToElement();
-        KASSERT(pElem);
-        if (!pElem)
-            continue;
-
         SPropAniInfo info;
         int32_t digAni = 0, gatherAni = 0, cutAni = 0, searchAni = 0;
         // The file gives every effect; one it leaves out shows none.
@@ -90,12 +84,8 @@ void CFacialExpression::Load()
         TABLE_REQUIRED("szId", ReadXmlInt(typeElem, "id", id));
         KASSERT_AS(id >= 0 && id < SPcShape::MORPH_TYPE_SIZE, "id>=0 && id<SPcShape::MORPH_TYPE_SIZE");
         const uint8_t facialType = static_cast<uint8_t>(id);
-        for (const TiXmlNode* pNode = typeElem->FirstChild(); pNode; pNode = pNode->NextSibling())
+        for (const TiXmlElement* pElem : TABLE_RECORDS(typeElem, "AniId", false))
         {
-            KASSERT(pNode->Value() == std::string("AniId"));
-            const TiXmlElement* pElem = pNode->ToElement();
-            if (!pElem)
-                continue;
             int32_t aniId = -1;
             TABLE_REQUIRED("szId", ReadXmlInt(pElem, "id", aniId));
             m_facialTypes.emplace_back(aniId, facialType);

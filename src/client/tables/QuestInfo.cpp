@@ -85,12 +85,8 @@ void CQuestInfo::Load()
     else
     {
         const TiXmlElement* root = document.RootElement();
-        for (const TiXmlNode* pNode = root->FirstChild(); pNode; pNode = pNode->NextSibling())
+        for (const TiXmlElement* pElem : TABLE_RECORDS(root, "quest", false))
         {
-            KASSERT(pNode->Value() == std::string("quest"));
-            const TiXmlElement* pElem = pNode->ToElement();
-            if (!pElem)
-                continue;
             const char* szfileName = TABLE_REQUIRED("szfileName", ReadXmlText(pElem, "fileName"));
             if (!szfileName)
                 continue;
@@ -114,12 +110,8 @@ void CQuestInfo::LoadQuestFile(const char* fileName)
     if (!LoadTableDocument(document, path.c_str()))
         return;
     const TiXmlElement* root = document.RootElement();
-    for (const TiXmlNode* pNode = root->FirstChild(); pNode; pNode = pNode->NextSibling())
+    for (const TiXmlElement* pElem : TABLE_RECORDS(root, "Quest", false))
     {
-        KASSERT(pNode->Value() == std::string("Quest"));
-        const TiXmlElement* pElem = pNode->ToElement();
-        if (!pElem)
-            continue;
         SQuestInfo quest;
         int32_t group = 0, cancelable = 0, repeatable = 0, lv = 0;
         TABLE_REQUIRED("szTypeId", ReadXmlInt(pElem, "typeID", quest.typeID));

@@ -12,12 +12,8 @@ void CSkillEffectInfo::Load()
     TiXmlDocument document;
     if (!LoadTableDocument(document, "xmls\\skillEffect.xml"))
         return;
-    for (const TiXmlNode* pNode = document.RootElement()->FirstChild(); pNode; pNode = pNode->NextSibling())
+    for (const TiXmlElement* pElem : TABLE_RECORDS(document.RootElement(), "skillEffect", false))
     {
-        KASSERT(pNode->Value() == std::string("skillEffect"));
-        const TiXmlElement* pElem = pNode->ToElement();
-        if (!pElem)
-            continue;
         int32_t typeID = 0;
         TABLE_REQUIRED("sztypeId", ReadXmlInt(pElem, "typeID", typeID));
         TABLE_REQUIRED("szname", ReadXmlText(pElem, "name"));

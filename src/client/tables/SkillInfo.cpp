@@ -53,12 +53,8 @@ void CSkillInfo::Load()
     const TiXmlElement* root = document.RootElement();
     m_skills.reserve(m_skills.size() + size_t(CountChildren(root)));
 
-    for (const TiXmlNode* pNode = root->FirstChild(); pNode; pNode = pNode->NextSibling())
+    for (const TiXmlElement* e : TABLE_RECORDS(root, "Skill", false))
     {
-        KASSERT(pNode->Value() == std::string("Skill"));
-        const TiXmlElement* e = pNode->ToElement();
-        if (!e)
-            continue;
         SSkillInfo info;
         const char* text = nullptr;
         if ((text = ReadXmlText(e, "id")))

@@ -48,6 +48,36 @@ int32_t RandomBelow(int32_t count)
     return value < 0 ? -value : value;
 }
 
+TableRecords::TableRecords(const TiXmlNode* root, const char* name, bool checkElements, int32_t line, const char* file,
+                           STableRecordSites& sites)
+    : m_first(root ? root->FirstChild() : nullptr),
+      m_name(name),
+      m_nameCheck(std::string("pNode->Value() == std::string(\"") + name + "\")"),
+      m_checkElements(checkElements),
+      m_line(line),
+      m_file(file),
+      m_sites(sites)
+{}
+
+bool TableRecords::Check(const TiXmlNode* node) const
+{
+    if (node->Value() != std::string(m_name) && !m_sites.name.load(std::memory_order_relaxed) &&
+        ReportAssertion(m_nameCheck.c_str(), m_line, m_file, &m_sites.name))
+        AssertionBreak();
+    if (node->ToElement())
+        return true;
+    if (m_checkElements && !m_sites.element.load(std::memory_order_relaxed) &&
+        ReportAssertion("pElem", m_line, m_file, &m_sites.element))
+        AssertionBreak();
+    return false;
+}
+
+void TableRecords::iterator::Settle()
+{
+    while (m_node && !m_records->Check(m_node))
+        m_node = m_node->NextSibling();
+}
+
 void ReadEffectKinds(const TiXmlElement* list, SEffectKeys& effectKeys, SEffectKindSites& sites)
 {
     for (const TiXmlElement* pKind = list->FirstChildElement(); pKind; pKind = pKind->NextSiblingElement())

@@ -91,6 +91,68 @@ struct SEffectKeys;
 // absent id as "szeffectID" and an absent order as "szeffectOrder".
 void ReadEffectKinds(const TiXmlElement* list, SEffectKeys& effectKeys, SEffectKindSites& sites);
 
+// The ignore-always switches of a record loop's two reports; TABLE_RECORDS keeps one per loop.
+struct STableRecordSites
+{
+    std::atomic<bool> name{false};
+    std::atomic<bool> element{false};
+};
+
+// The records of a table for a range-for: the element children of the root, in order. A child of
+// another name is reported as "pNode->Value() == std::string(\"<name>\")" and given all the same;
+// a child that is no element (a comment, a text) is passed over after that report, and reported as
+// "pElem" too when checkElements is set. Each child is reported when the loop reaches it.
+class TableRecords
+{
+public:
+    TableRecords(const TiXmlNode* root, const char* name, bool checkElements, int32_t line, const char* file,
+                 STableRecordSites& sites);
+
+    class iterator
+    {
+    public:
+        iterator(const TableRecords* records, const TiXmlNode* node) : m_records(records), m_node(node) { Settle(); }
+        const TiXmlElement* operator*() const { return m_node->ToElement(); }
+        iterator& operator++()
+        {
+            m_node = m_node->NextSibling();
+            Settle();
+            return *this;
+        }
+        bool operator!=(const iterator& other) const { return m_node != other.m_node; }
+
+    private:
+        // Reports the node reached and moves on to the first element from it.
+        void Settle();
+
+        const TableRecords* m_records;
+        const TiXmlNode* m_node;
+    };
+
+    iterator begin() const { return iterator(this, m_first); }
+    iterator end() const { return iterator(nullptr, nullptr); }
+
+private:
+    // Reports what is wrong with the node; true when it is an element.
+    bool Check(const TiXmlNode* node) const;
+
+    const TiXmlNode* m_first;
+    const char* m_name;
+    std::string m_nameCheck;
+    bool m_checkElements;
+    int32_t m_line;
+    const char* m_file;
+    STableRecordSites& m_sites;
+};
+
+// for (const TiXmlElement* pElem : TABLE_RECORDS(root, "Skill", true)): the records of a table,
+// the loop's reports at the loop's own place with their own ignore-always switches.
+#define TABLE_RECORDS(root, name, checkElements)                                                                       \
+    TableRecords((root), (name), (checkElements), __LINE__, __FILE__, []() -> STableRecordSites& {                     \
+        static STableRecordSites tableRecordSites_;                                                                    \
+        return tableRecordSites_;                                                                                      \
+    }())
+
 // Lower bound over a vector of {key, value} pairs sorted by key; null unless the key is held.
 template <typename Value>
 const Value* FindSorted(const std::vector<std::pair<int32_t, Value>>& table, int32_t key)

@@ -39,12 +39,8 @@ void CWaveControllerInfo::Load()
     ReadXmlInt(root, "active", active);
     ms_active = active != 0;
 
-    for (const TiXmlNode* pNode = root->FirstChild(); pNode; pNode = pNode->NextSibling())
+    for (const TiXmlElement* pElem : TABLE_RECORDS(root, "MotionData", false))
     {
-        KASSERT(pNode->Value() == std::string("MotionData"));
-        const TiXmlElement* pElem = pNode->ToElement();
-        if (!pElem)
-            continue;
         if (!ReadXmlText(pElem, "bind"))
             continue;
         const char* szType = ReadXmlText(pElem, "type");
