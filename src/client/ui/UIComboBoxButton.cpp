@@ -25,9 +25,7 @@ void UIComboBoxButton::CreateLuaObject()
 
 int UIComboBoxButton::Create(int x, int y, int width, int height, UIWindow* parent)
 {
-    const int result = UIComboBox::Create(x, y, width, height, parent);
-    m_className = "UIComboBoxButton";
-    return result;
+    return CreateNamed<UIComboBox>("UIComboBoxButton", x, y, width, height, parent);
 }
 
 void UIComboBoxButton::AddItem(const char* text)

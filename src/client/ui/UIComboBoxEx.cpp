@@ -4,9 +4,7 @@
 
 int UIComboBoxEx::Create(int x, int y, int width, int height, UIWindow* parent)
 {
-    const int result = UIComboBox::Create(x, y, width, height, parent);
-    m_className = "UIComboBoxEx";
-    return result;
+    return CreateNamed<UIComboBox>("UIComboBoxEx", x, y, width, height, parent);
 }
 
 void UIComboBoxEx::Draw()

@@ -2,9 +2,7 @@
 
 int UIComboBoxListItemEx::Create(int x, int y, int width, int height, UIWindow* parent)
 {
-    const int result = UIComboBoxListItem::Create(x, y, width, height, parent);
-    m_className = "UIComboBoxListItemEx";
-    return result;
+    return CreateNamed<UIComboBoxListItem>("UIComboBoxListItemEx", x, y, width, height, parent);
 }
 
 int UIComboBoxListItemEx::SendUIMessage(UIWindow* sender, int messageId, intptr_t a, intptr_t b)

@@ -25,9 +25,7 @@ void UIImageRadioButton::CreateLuaObject()
 
 int UIImageRadioButton::Create(int x, int y, int width, int height, UIWindow* parent)
 {
-    const int result = UIImageToggleButton::Create(x, y, width, height, parent);
-    m_className = "UIImageRadioButton";
-    return result;
+    return CreateNamed<UIImageToggleButton>("UIImageRadioButton", x, y, width, height, parent);
 }
 
 int UIImageRadioButton::SendUIMessage(UIWindow* sender, int messageId, intptr_t a, intptr_t b)

@@ -9,9 +9,7 @@
 
 int UIImageToggleButton::Create(int x, int y, int width, int height, UIWindow* parent)
 {
-    const int result = UIImageButton::Create(x, y, width, height, parent);
-    m_className = "UIImageToggleButton";
-    return result;
+    return CreateNamed<UIImageButton>("UIImageToggleButton", x, y, width, height, parent);
 }
 
 void UIImageToggleButton::Draw()

@@ -27,9 +27,7 @@ void ImeCandidateDrawBack(UIWindow* window, UIWallpaperImage& wallpaper, const U
 
 int UIImeCandidateListBox::Create(int x, int y, int width, int height, UIWindow* parent)
 {
-    const int result = UIListBox::Create(x, y, width, height, parent);
-    m_className = "UIImeCandidateListBox";
-    return result;
+    return CreateNamed<UIListBox>("UIImeCandidateListBox", x, y, width, height, parent);
 }
 
 void UIImeCandidateListBox::PreDraw()

@@ -7,7 +7,5 @@ void UIIndexImageButton::CreateLuaObject()
 
 int UIIndexImageButton::Create(int x, int y, int width, int height, UIWindow* parent)
 {
-    const int result = UIImageButton::Create(x, y, width, height, parent);
-    m_className = "UIIndexImageButton";
-    return result;
+    return CreateNamed<UIImageButton>("UIIndexImageButton", x, y, width, height, parent);
 }

@@ -9,9 +9,7 @@ UIListBoxItemImageItem::UIListBoxItemImageItem()
 
 int UIListBoxItemImageItem::Create(int x, int y, int width, int height, UIWindow* parent)
 {
-    const int result = UIListBoxItem::Create(x, y, width, height, parent);
-    m_className = "UIListBoxItemImageItem";
-    return result;
+    return CreateNamed<UIListBoxItem>("UIListBoxItemImageItem", x, y, width, height, parent);
 }
 
 void UIListBoxItemImageItem::Draw()

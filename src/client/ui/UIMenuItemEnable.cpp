@@ -12,9 +12,7 @@ UIMenuItemEnable::UIMenuItemEnable()
 
 int UIMenuItemEnable::Create(int x, int y, int width, int height, UIWindow* parent)
 {
-    const int result = UIMenuItem::Create(x, y, width, height, parent);
-    m_className = "UIMenuItemEnable";
-    return result;
+    return CreateNamed<UIMenuItem>("UIMenuItemEnable", x, y, width, height, parent);
 }
 
 int UIMenuItemEnable::SendUIMessage(UIWindow* sender, int messageId, intptr_t a, intptr_t b)

@@ -29,9 +29,7 @@ void UIPixelScrollPage::CreateLuaObject()
 
 int UIPixelScrollPage::Create(int x, int y, int width, int height, UIWindow* parent)
 {
-    const int result = UIWallpaper::Create(x, y, width, height, parent);
-    m_className = "UIPixelScrollPage";
-    return result;
+    return CreateNamed<UIWallpaper>("UIPixelScrollPage", x, y, width, height, parent);
 }
 
 UIScrollbar* UIPixelScrollPage::FindScrollBar(const char* what)

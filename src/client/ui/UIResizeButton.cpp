@@ -12,9 +12,7 @@
 
 int UIResizeButton::Create(int x, int y, int width, int height, UIWindow* parent)
 {
-    const int result = UIControl::Create(x, y, width, height, parent);
-    m_className = "UIResizeButton";
-    return result;
+    return CreateNamed<UIControl>("UIResizeButton", x, y, width, height, parent);
 }
 
 void UIResizeButton::Draw()

@@ -31,9 +31,7 @@ UISelectBoxItem::UISelectBoxItem()
 
 int UISelectBoxItem::Create(int x, int y, int width, int height, UIWindow* parent)
 {
-    const int result = UIControl::Create(x, y, width, height, parent);
-    m_className = "UISelectBoxItem";
-    return result;
+    return CreateNamed<UIControl>("UISelectBoxItem", x, y, width, height, parent);
 }
 
 int UISelectBoxItem::SendUIMessage(UIWindow* sender, int messageId, intptr_t a, intptr_t b)

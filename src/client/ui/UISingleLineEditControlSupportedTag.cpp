@@ -22,9 +22,7 @@ bool TaggedEditIsLink(int kind)
 
 int UISingleLineEditControlSupportedTag::Create(int x, int y, int width, int height, UIWindow* parent)
 {
-    const int result = UISingleLineEditControl::Create(x, y, width, height, parent);
-    m_className = "UISingleLineEditControlSupportedTag";
-    return result;
+    return CreateNamed<UISingleLineEditControl>("UISingleLineEditControlSupportedTag", x, y, width, height, parent);
 }
 
 int UISingleLineEditControlSupportedTag::CharLimit() const

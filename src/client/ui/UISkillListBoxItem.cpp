@@ -2,9 +2,7 @@
 
 int UISkillListBoxItem::Create(int x, int y, int width, int height, UIWindow* parent)
 {
-    const int result = UIListBoxItem::Create(x, y, width, height, parent);
-    m_className = "UISkillListBoxItem";
-    return result;
+    return CreateNamed<UIListBoxItem>("UISkillListBoxItem", x, y, width, height, parent);
 }
 
 void UISkillListBoxItem::SetText(const char* text)

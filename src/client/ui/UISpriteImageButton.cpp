@@ -9,9 +9,7 @@
 
 int UISpriteImageButton::Create(int x, int y, int width, int height, UIWindow* parent)
 {
-    const int result = UITextButton::Create(x, y, width, height, parent);
-    m_className = "UISpriteImageButton";
-    return result;
+    return CreateNamed<UITextButton>("UISpriteImageButton", x, y, width, height, parent);
 }
 
 void UISpriteImageButton::Draw()

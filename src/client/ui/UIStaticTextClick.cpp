@@ -2,7 +2,5 @@
 
 int UIStaticTextClick::Create(int x, int y, int width, int height, UIWindow* parent)
 {
-    const int result = UIStaticText::Create(x, y, width, height, parent);
-    m_className = "UIStaticTextClick";
-    return result;
+    return CreateNamed<UIStaticText>("UIStaticTextClick", x, y, width, height, parent);
 }

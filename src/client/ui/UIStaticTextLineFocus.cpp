@@ -8,9 +8,7 @@
 
 int UIStaticTextLineFocus::Create(int x, int y, int width, int height, UIWindow* parent)
 {
-    const int result = UIStaticText::Create(x, y, width, height, parent);
-    m_className = "UIStaticTextLineFocus";
-    return result;
+    return CreateNamed<UIStaticText>("UIStaticTextLineFocus", x, y, width, height, parent);
 }
 
 void UIStaticTextLineFocus::LoadWindowXml(TiXmlElement* element)

@@ -26,9 +26,8 @@ void UIStaticTextMultilineNoScrollOptional::OnLButtonDown(int x, int y)
 
 int UIStaticTextMultilineNoScrollOptional::Create(int x, int y, int width, int height, UIWindow* parent)
 {
-    const int result = UIStaticTextMultilineNoScroll::Create(x, y, width, height, parent);
-    m_className = "UIStaticTextMultilineNoScrollOptional";
-    return result;
+    return CreateNamed<UIStaticTextMultilineNoScroll>("UIStaticTextMultilineNoScrollOptional", x, y, width, height,
+                                                      parent);
 }
 
 void UIStaticTextMultilineNoScrollOptional::SetText(const char* text)
@@ -87,9 +86,8 @@ void UIStaticTextMultilineOptionalDynamicSize::SaveXml(TiXmlElement* element)
 
 int UIStaticTextMultilineOptionalDynamicSize::Create(int x, int y, int width, int height, UIWindow* parent)
 {
-    const int result = UIStaticTextMultilineNoScrollOptional::Create(x, y, width, height, parent);
-    m_className = "UIStaticTextMultilineOptionalDynamicSize";
-    return result;
+    return CreateNamed<UIStaticTextMultilineNoScrollOptional>("UIStaticTextMultilineOptionalDynamicSize", x, y, width,
+                                                              height, parent);
 }
 
 void UIStaticTextMultilineOptionalDynamicSize::SetText(const char* text)

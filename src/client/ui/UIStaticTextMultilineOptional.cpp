@@ -42,9 +42,7 @@ int UIStaticTextMultilineOptional::OnResized()
 
 int UIStaticTextMultilineOptional::Create(int x, int y, int width, int height, UIWindow* parent)
 {
-    const int result = UIStaticTextMultiline::Create(x, y, width, height, parent);
-    m_className = "UIStaticTextMultilineOptional";
-    return result;
+    return CreateNamed<UIStaticTextMultiline>("UIStaticTextMultilineOptional", x, y, width, height, parent);
 }
 
 int UIStaticTextMultilineOptional::GetContentLines() const

@@ -19,9 +19,7 @@ void UIStaticTextOptional::LoadClassXml(TiXmlElement* element)
 
 int UIStaticTextOptional::Create(int x, int y, int width, int height, UIWindow* parent)
 {
-    const int result = UIStaticText::Create(x, y, width, height, parent);
-    m_className = "UIStaticTextOptional";
-    return result;
+    return CreateNamed<UIStaticText>("UIStaticTextOptional", x, y, width, height, parent);
 }
 
 void UIStaticTextOptional::SetText(const char* text)

@@ -12,7 +12,5 @@ int UIStaticTextResize::OnResized()
 
 int UIStaticTextResize::Create(int x, int y, int width, int height, UIWindow* parent)
 {
-    const int result = UIStaticText::Create(x, y, width, height, parent);
-    m_className = "UIStaticTextResize";
-    return result;
+    return CreateNamed<UIStaticText>("UIStaticTextResize", x, y, width, height, parent);
 }

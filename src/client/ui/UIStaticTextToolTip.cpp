@@ -23,9 +23,7 @@ void UIStaticTextToolTip::OnMouseLeave()
 
 int UIStaticTextToolTip::Create(int x, int y, int width, int height, UIWindow* parent)
 {
-    const int result = UIStaticTextOptional::Create(x, y, width, height, parent);
-    m_className = "UIStaticTextToolTip";
-    return result;
+    return CreateNamed<UIStaticTextOptional>("UIStaticTextToolTip", x, y, width, height, parent);
 }
 
 void UIStaticTextToolTip::SetToolTipText(const char* text)

@@ -112,9 +112,7 @@ void UIStaticToggleText::SaveXml(TiXmlElement* element)
 
 int UIStaticToggleText::Create(int x, int y, int width, int height, UIWindow* parent)
 {
-    const int result = UIStaticText::Create(x, y, width, height, parent);
-    m_className = "UIStaticToggleText";
-    return result;
+    return CreateNamed<UIStaticText>("UIStaticToggleText", x, y, width, height, parent);
 }
 
 void UIStaticToggleText::SetBgColors(int alpha, int red, int green, int blue)

@@ -75,9 +75,7 @@ void UITalkBalloon::SaveXml(TiXmlElement* element)
 
 int UITalkBalloon::Create(int x, int y, int width, int height, UIWindow* parent)
 {
-    const int result = UIWallpaperTiled::Create(x, y, width, height, parent);
-    m_className = "UITalkBalloon";
-    return result;
+    return CreateNamed<UIWallpaperTiled>("UITalkBalloon", x, y, width, height, parent);
 }
 
 void UITalkBalloon::SetTailPicture(const char* fileName)

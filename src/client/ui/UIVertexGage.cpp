@@ -19,9 +19,7 @@ void UIVertexGage::CreateLuaObject()
 
 int UIVertexGage::Create(int x, int y, int width, int height, UIWindow* parent)
 {
-    const int result = UIControl::Create(x, y, width, height, parent);
-    m_className = "UIVertexGage";
-    return result;
+    return CreateNamed<UIControl>("UIVertexGage", x, y, width, height, parent);
 }
 
 void UIVertexGage::SetPercent(float percent)

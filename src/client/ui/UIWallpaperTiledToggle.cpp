@@ -11,9 +11,7 @@ void UIWallpaperTiledToggle::CreateLuaObject()
 
 int UIWallpaperTiledToggle::Create(int x, int y, int width, int height, UIWindow* parent)
 {
-    const int result = UIWallpaperTiled::Create(x, y, width, height, parent);
-    m_className = "UIWallpaperTiledToggle";
-    return result;
+    return CreateNamed<UIWallpaperTiled>("UIWallpaperTiledToggle", x, y, width, height, parent);
 }
 
 int UIWallpaperTiledToggle::SendUIMessage(UIWindow* sender, int messageId, intptr_t a, intptr_t b)

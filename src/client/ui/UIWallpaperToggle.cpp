@@ -11,9 +11,7 @@ void UIWallpaperToggle::CreateLuaObject()
 
 int UIWallpaperToggle::Create(int x, int y, int width, int height, UIWindow* parent)
 {
-    const int result = UIWallpaper::Create(x, y, width, height, parent);
-    m_className = "UIWallpaperToggle";
-    return result;
+    return CreateNamed<UIWallpaper>("UIWallpaperToggle", x, y, width, height, parent);
 }
 
 int UIWallpaperToggle::SendUIMessage(UIWindow* sender, int messageId, intptr_t a, intptr_t b)

@@ -14,9 +14,7 @@ UIAniButton::~UIAniButton()
 
 int UIAniButton::Create(int x, int y, int width, int height, UIWindow* parent)
 {
-    const int result = UIImageButton::Create(x, y, width, height, parent);
-    m_className = "UIAniButton";
-    return result;
+    return CreateNamed<UIImageButton>("UIAniButton", x, y, width, height, parent);
 }
 
 void UIAniButton::SetAni(bool on)

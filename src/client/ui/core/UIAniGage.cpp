@@ -14,9 +14,7 @@ UIAniGage::~UIAniGage()
 
 int UIAniGage::Create(int x, int y, int width, int height, UIWindow* parent)
 {
-    const int result = UIGage::Create(x, y, width, height, parent);
-    m_className = "UIAniGage";
-    return result;
+    return CreateNamed<UIGage>("UIAniGage", x, y, width, height, parent);
 }
 
 void UIAniGage::SetAniImages(const char* first, const char* second)

@@ -43,9 +43,7 @@ void UICheckBox::CreateLuaObject()
 
 int UICheckBox::Create(int x, int y, int width, int height, UIWindow* parent)
 {
-    const int result = UIControl::Create(x, y, width, height, parent);
-    m_className = "UICheckBox";
-    return result;
+    return CreateNamed<UIControl>("UICheckBox", x, y, width, height, parent);
 }
 
 void UICheckBox::SetCheck(bool check)

@@ -21,9 +21,7 @@ void UIComboBox::CreateLuaObject()
 
 int UIComboBox::Create(int x, int y, int width, int height, UIWindow* parent)
 {
-    const int result = UIControl::Create(x, y, width, height, parent);
-    m_className = "UIComboBox";
-    return result;
+    return CreateNamed<UIControl>("UIComboBox", x, y, width, height, parent);
 }
 
 void UIComboBox::AddItem(const char* text)

@@ -22,9 +22,7 @@ UIComboBoxListItem::UIComboBoxListItem()
 
 int UIComboBoxListItem::Create(int x, int y, int width, int height, UIWindow* parent)
 {
-    const int result = UIControl::Create(x, y, width, height, parent);
-    m_className = "UIComboBoxListItem";
-    return result;
+    return CreateNamed<UIControl>("UIComboBoxListItem", x, y, width, height, parent);
 }
 
 void UIComboBoxListItem::SetText(const char* text)

@@ -31,9 +31,7 @@ void UIContainer::OnLButtonDown(int x, int y)
 
 int UIContainer::Create(int x, int y, int width, int height, UIWindow* parent)
 {
-    const int result = UIControl::Create(x, y, width, height, parent);
-    m_className = "UIContainer";
-    return result;
+    return CreateNamed<UIControl>("UIContainer", x, y, width, height, parent);
 }
 
 void UIContainer::SetWallpaper(const char* fileName, int x, int y, bool tile)

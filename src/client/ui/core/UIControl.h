@@ -52,6 +52,16 @@ public:
     void LoadClassXmlBase(TiXmlElement* element) { UIWindow::LoadClassXml(element); }
     void SaveControlXml(TiXmlElement* element);
 
+    // The body of a control's Create: created as Base creates it, then named className, the
+    // class name its layout and scripts see.
+    template <class Base>
+    int CreateNamed(const char* className, int x, int y, int width, int height, UIWindow* parent)
+    {
+        const int result = static_cast<Base*>(this)->Base::Create(x, y, width, height, parent);
+        m_className = className;
+        return result;
+    }
+
     void BringToTopInParent();
     // Runs the handler of the event through the root frame; 0 when there is none.
     int RunHandler(const char* eventName);

@@ -26,9 +26,7 @@ void UIGage::CreateLuaObject()
 
 int UIGage::Create(int x, int y, int width, int height, UIWindow* parent)
 {
-    const int result = UIControl::Create(x, y, width, height, parent);
-    m_className = "UIGage";
-    return result;
+    return CreateNamed<UIControl>("UIGage", x, y, width, height, parent);
 }
 
 void UIGage::SetPercent(float percent)

@@ -24,9 +24,7 @@ void UIImageButton::CreateLuaObject()
 
 int UIImageButton::Create(int x, int y, int width, int height, UIWindow* parent)
 {
-    const int result = UIButton::Create(x, y, width, height, parent);
-    m_className = "UIImageButton";
-    return result;
+    return CreateNamed<UIButton>("UIImageButton", x, y, width, height, parent);
 }
 
 void UIImageButton::SetImages(const char* normal, const char* over, const char* pushed, const char* pushedOut,

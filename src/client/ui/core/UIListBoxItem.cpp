@@ -37,9 +37,7 @@ UIListBoxItem::UIListBoxItem()
 
 int UIListBoxItem::Create(int x, int y, int width, int height, UIWindow* parent)
 {
-    const int result = UIControl::Create(x, y, width, height, parent);
-    m_className = "UIListBoxItem";
-    return result;
+    return CreateNamed<UIControl>("UIListBoxItem", x, y, width, height, parent);
 }
 
 void UIListBoxItem::SetText(const char* text)

@@ -12,9 +12,7 @@ UIMenuItem::UIMenuItem()
 
 int UIMenuItem::Create(int x, int y, int width, int height, UIWindow* parent)
 {
-    const int result = UIControl::Create(x, y, width, height, parent);
-    m_className = "UIMenuItem";
-    return result;
+    return CreateNamed<UIControl>("UIMenuItem", x, y, width, height, parent);
 }
 
 void UIMenuItem::SetText(const char* text)

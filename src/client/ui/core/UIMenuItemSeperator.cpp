@@ -24,9 +24,7 @@ UIMenuItemSeperator::UIMenuItemSeperator()
 
 int UIMenuItemSeperator::Create(int x, int y, int width, int height, UIWindow* parent)
 {
-    const int result = UIControl::Create(x, y, width, height, parent);
-    m_className = "UIMenuItemSeperator";
-    return result;
+    return CreateNamed<UIControl>("UIMenuItemSeperator", x, y, width, height, parent);
 }
 
 int UIMenuItemSeperator::SendUIMessage(UIWindow* sender, int messageId, intptr_t a, intptr_t b)

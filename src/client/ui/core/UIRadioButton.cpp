@@ -16,9 +16,7 @@ void UIRadioButton::CreateLuaObject()
 
 int UIRadioButton::Create(int x, int y, int width, int height, UIWindow* parent)
 {
-    const int result = UIControl::Create(x, y, width, height, parent);
-    m_className = "UIRadioButton";
-    return result;
+    return CreateNamed<UIControl>("UIRadioButton", x, y, width, height, parent);
 }
 
 void UIRadioButton::SetCheck(bool check)

@@ -26,9 +26,7 @@ UIScrollbarButton::UIScrollbarButton()
 
 int UIScrollbarButton::Create(int x, int y, int width, int height, UIWindow* parent)
 {
-    const int result = UIImageButton::Create(x, y, width, height, parent);
-    m_className = "UIScrollbarButton";
-    return result;
+    return CreateNamed<UIImageButton>("UIScrollbarButton", x, y, width, height, parent);
 }
 
 void UIScrollbarButton::SetDirection(bool up)

@@ -26,9 +26,7 @@ UISingleLineEditControl::UISingleLineEditControl()
 
 int UISingleLineEditControl::Create(int x, int y, int width, int height, UIWindow* parent)
 {
-    const int result = UIEditControl::Create(x, y, width, height, parent);
-    m_className = "UISingleLineEditControl";
-    return result;
+    return CreateNamed<UIEditControl>("UISingleLineEditControl", x, y, width, height, parent);
 }
 
 int UISingleLineEditControl::SendUIMessage(UIWindow* sender, int messageId, intptr_t a, intptr_t b)

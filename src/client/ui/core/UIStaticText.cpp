@@ -13,9 +13,7 @@ void UIStaticText::CreateLuaObject()
 
 int UIStaticText::Create(int x, int y, int width, int height, UIWindow* parent)
 {
-    const int result = UIControl::Create(x, y, width, height, parent);
-    m_className = "UIStaticText";
-    return result;
+    return CreateNamed<UIControl>("UIStaticText", x, y, width, height, parent);
 }
 
 int UIStaticText::SendUIMessage(UIWindow* sender, int messageId, intptr_t a, intptr_t b)

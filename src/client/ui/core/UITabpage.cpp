@@ -12,9 +12,7 @@ void UITabpage::CreateLuaObject()
 
 int UITabpage::Create(int x, int y, int width, int height, UIWindow* parent)
 {
-    const int result = UIControl::Create(x, y, width, height, parent);
-    m_className = "UITabpage";
-    return result;
+    return CreateNamed<UIControl>("UITabpage", x, y, width, height, parent);
 }
 
 void UITabpage::Draw()

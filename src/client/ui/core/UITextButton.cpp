@@ -40,9 +40,7 @@ void UITextButton::CreateLuaObject()
 
 int UITextButton::Create(int x, int y, int width, int height, UIWindow* parent)
 {
-    const int result = UIImageButton::Create(x, y, width, height, parent);
-    m_className = "UITextButton";
-    return result;
+    return CreateNamed<UIImageButton>("UITextButton", x, y, width, height, parent);
 }
 
 void UITextButton::SetButtonText(const char* text)

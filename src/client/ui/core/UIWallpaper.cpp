@@ -54,9 +54,7 @@ void UIWallpaper::SaveXml(TiXmlElement* element)
 
 int UIWallpaper::Create(int x, int y, int width, int height, UIWindow* parent)
 {
-    const int result = UIControl::Create(x, y, width, height, parent);
-    m_className = "UIWallpaper";
-    return result;
+    return CreateNamed<UIControl>("UIWallpaper", x, y, width, height, parent);
 }
 
 void UIWallpaper::SetWallpaper(const char* fileName, int x, int y, bool tile)

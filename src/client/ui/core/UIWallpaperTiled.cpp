@@ -62,9 +62,7 @@ void UIWallpaperTiled::SaveXml(TiXmlElement* element)
 
 int UIWallpaperTiled::Create(int x, int y, int width, int height, UIWindow* parent)
 {
-    const int result = UIControl::Create(x, y, width, height, parent);
-    m_className = "UIWallpaperTiled";
-    return result;
+    return CreateNamed<UIControl>("UIWallpaperTiled", x, y, width, height, parent);
 }
 
 void UIWallpaperTiled::SetWallpaper(int piece, const char* fileName, int x, int y, bool tile)
