@@ -7,9 +7,7 @@ int UIComboBoxListItemEx::Create(int x, int y, int width, int height, UIWindow* 
 
 int UIComboBoxListItemEx::SendUIMessage(UIWindow* sender, int messageId, intptr_t a, intptr_t b)
 {
-    if (messageId == UIMSG_CLICKED)
-        return 0;
-    return UIWindow::SendUIMessage(sender, messageId, a, b);
+    return SendUIMessageDroppingClicks<UIWindow>(sender, messageId, a, b);
 }
 
 void UIComboBoxListItemEx::SetText(const char* text)

@@ -71,9 +71,7 @@ void UIHtmlView::CreateLuaObject()
 
 int UIHtmlView::SendUIMessage(UIWindow* sender, int messageId, intptr_t a, intptr_t b)
 {
-    if (messageId == UIMSG_CLICKED)
-        return 0;
-    return UIWindow::SendUIMessage(sender, messageId, a, b);
+    return SendUIMessageDroppingClicks<UIWindow>(sender, messageId, a, b);
 }
 
 void UIHtmlView::SetOwnerWindow(HWND window)

@@ -47,9 +47,7 @@ void UIItemListRow::CreateLuaObject()
 
 int UIItemListRow::SendUIMessage(UIWindow* sender, int messageId, intptr_t a, intptr_t b)
 {
-    if (messageId == UIMSG_CLICKED)
-        return 0;
-    return UIControl::SendUIMessage(sender, messageId, a, b);
+    return SendUIMessageDroppingClicks<UIControl>(sender, messageId, a, b);
 }
 
 void UIItemListRow::OnLButtonDown(int, int)

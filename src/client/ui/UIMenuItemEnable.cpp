@@ -17,9 +17,7 @@ int UIMenuItemEnable::Create(int x, int y, int width, int height, UIWindow* pare
 
 int UIMenuItemEnable::SendUIMessage(UIWindow* sender, int messageId, intptr_t a, intptr_t b)
 {
-    if (messageId == UIMSG_CLICKED)
-        return 0;
-    return UIMenuItem::SendUIMessage(sender, messageId, a, b);
+    return SendUIMessageDroppingClicks<UIMenuItem>(sender, messageId, a, b);
 }
 
 void UIMenuItemEnable::Draw()

@@ -56,9 +56,7 @@ void UIMiniMapView::CreateLuaObject()
 
 int UIMiniMapView::SendUIMessage(UIWindow* sender, int messageId, intptr_t a, intptr_t b)
 {
-    if (messageId == UIMSG_CLICKED)
-        return 0;
-    return UIWindow::SendUIMessage(sender, messageId, a, b);
+    return SendUIMessageDroppingClicks<UIWindow>(sender, messageId, a, b);
 }
 
 int UIMiniMapView::Create(int x, int y, int width, int height, UIWindow* parent)
@@ -130,9 +128,7 @@ void UIMiniMapArrow::CreateLuaObject()
 
 int UIMiniMapArrow::SendUIMessage(UIWindow* sender, int messageId, intptr_t a, intptr_t b)
 {
-    if (messageId == UIMSG_CLICKED)
-        return 0;
-    return UIWindow::SendUIMessage(sender, messageId, a, b);
+    return SendUIMessageDroppingClicks<UIWindow>(sender, messageId, a, b);
 }
 
 int UIMiniMapArrow::Create(int x, int y, int width, int height, UIWindow* parent)

@@ -36,9 +36,7 @@ int UISelectBoxItem::Create(int x, int y, int width, int height, UIWindow* paren
 
 int UISelectBoxItem::SendUIMessage(UIWindow* sender, int messageId, intptr_t a, intptr_t b)
 {
-    if (messageId == UIMSG_CLICKED)
-        return 0;
-    return UIWindow::SendUIMessage(sender, messageId, a, b);
+    return SendUIMessageDroppingClicks<UIWindow>(sender, messageId, a, b);
 }
 
 void UISelectBoxItem::SetText(const char* text)

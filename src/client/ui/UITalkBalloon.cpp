@@ -15,9 +15,7 @@ void UITalkBalloon::CreateLuaObject()
 
 int UITalkBalloon::SendUIMessage(UIWindow* sender, int messageId, intptr_t a, intptr_t b)
 {
-    if (messageId == UIMSG_CLICKED)
-        return 0;
-    return UIWallpaperTiled::SendUIMessage(sender, messageId, a, b);
+    return SendUIMessageDroppingClicks<UIWallpaperTiled>(sender, messageId, a, b);
 }
 
 void UITalkBalloon::Draw()

@@ -16,9 +16,7 @@ int UIWallpaperTiledToggle::Create(int x, int y, int width, int height, UIWindow
 
 int UIWallpaperTiledToggle::SendUIMessage(UIWindow* sender, int messageId, intptr_t a, intptr_t b)
 {
-    if (messageId == UIMSG_CLICKED)
-        return 0;
-    return UIWallpaperTiled::SendUIMessage(sender, messageId, a, b);
+    return SendUIMessageDroppingClicks<UIWallpaperTiled>(sender, messageId, a, b);
 }
 
 void UIWallpaperTiledToggle::Draw()

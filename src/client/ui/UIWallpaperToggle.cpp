@@ -16,9 +16,7 @@ int UIWallpaperToggle::Create(int x, int y, int width, int height, UIWindow* par
 
 int UIWallpaperToggle::SendUIMessage(UIWindow* sender, int messageId, intptr_t a, intptr_t b)
 {
-    if (messageId == UIMSG_CLICKED)
-        return 0;
-    return UIWallpaper::SendUIMessage(sender, messageId, a, b);
+    return SendUIMessageDroppingClicks<UIWallpaper>(sender, messageId, a, b);
 }
 
 void UIWallpaperToggle::Draw()

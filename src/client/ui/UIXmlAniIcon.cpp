@@ -27,9 +27,7 @@ void UIXmlAniIcon::CreateLuaObject()
 
 int UIXmlAniIcon::SendUIMessage(UIWindow* sender, int messageId, intptr_t a, intptr_t b)
 {
-    if (messageId == UIMSG_CLICKED)
-        return 0;
-    return UIWindow::SendUIMessage(sender, messageId, a, b);
+    return SendUIMessageDroppingClicks<UIWindow>(sender, messageId, a, b);
 }
 
 int UIXmlAniIcon::Create(int x, int y, int width, int height, UIWindow* parent)

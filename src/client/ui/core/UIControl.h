@@ -62,6 +62,16 @@ public:
         return result;
     }
 
+    // The message handling of a control that keeps its own click message (UIMSG_CLICKED, answered
+    // 0) and hands every other message to Base.
+    template <class Base>
+    int SendUIMessageDroppingClicks(UIWindow* sender, int messageId, intptr_t a, intptr_t b)
+    {
+        if (messageId == UIMSG_CLICKED)
+            return 0;
+        return static_cast<Base*>(this)->Base::SendUIMessage(sender, messageId, a, b);
+    }
+
     void BringToTopInParent();
     // Runs the handler of the event through the root frame; 0 when there is none.
     int RunHandler(const char* eventName);

@@ -71,9 +71,7 @@ void UIListBoxItem::Draw()
 
 int UIListBoxItem::SendUIMessage(UIWindow* sender, int messageId, intptr_t a, intptr_t b)
 {
-    if (messageId == UIMSG_CLICKED)
-        return 0;
-    return UIControl::SendUIMessage(sender, messageId, a, b);
+    return SendUIMessageDroppingClicks<UIControl>(sender, messageId, a, b);
 }
 
 void UIListBoxItem::OnLButtonDown(int, int)

@@ -28,9 +28,7 @@ void UIMenuItem::SetWallpaper(const char* fileName, int x, int y, bool tile)
 
 int UIMenuItem::SendUIMessage(UIWindow* sender, int messageId, intptr_t a, intptr_t b)
 {
-    if (messageId == UIMSG_CLICKED)
-        return 0;
-    return UIControl::SendUIMessage(sender, messageId, a, b);
+    return SendUIMessageDroppingClicks<UIControl>(sender, messageId, a, b);
 }
 
 void UIMenuItem::Draw()

@@ -29,9 +29,7 @@ int UIMenuItemSeperator::Create(int x, int y, int width, int height, UIWindow* p
 
 int UIMenuItemSeperator::SendUIMessage(UIWindow* sender, int messageId, intptr_t a, intptr_t b)
 {
-    if (messageId == UIMSG_CLICKED)
-        return 0;
-    return UIControl::SendUIMessage(sender, messageId, a, b);
+    return SendUIMessageDroppingClicks<UIControl>(sender, messageId, a, b);
 }
 
 void UIMenuItemSeperator::SetWallpaper(const char* fileName, int x, int y, bool tile)

@@ -23,9 +23,7 @@ int UISlider::Create(int x, int y, int width, int height, UIWindow* parent)
 
 int UISlider::SendUIMessage(UIWindow* sender, int messageId, intptr_t a, intptr_t b)
 {
-    if (messageId == UIMSG_CLICKED)
-        return 0;
-    return UIWindow::SendUIMessage(sender, messageId, a, b);
+    return SendUIMessageDroppingClicks<UIWindow>(sender, messageId, a, b);
 }
 
 void UISlider::SetRange(int32_t position, int32_t count)

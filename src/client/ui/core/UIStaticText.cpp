@@ -18,9 +18,7 @@ int UIStaticText::Create(int x, int y, int width, int height, UIWindow* parent)
 
 int UIStaticText::SendUIMessage(UIWindow* sender, int messageId, intptr_t a, intptr_t b)
 {
-    if (messageId == UIMSG_CLICKED)
-        return 0;
-    return UIControl::SendUIMessage(sender, messageId, a, b);
+    return SendUIMessageDroppingClicks<UIControl>(sender, messageId, a, b);
 }
 
 void UIStaticText::SetText(const char* text)

@@ -48,9 +48,7 @@ void UIStaticTextMultilineNoScroll::SetFont(const UIFont& font)
 
 int UIStaticTextMultilineNoScroll::SendUIMessage(UIWindow* sender, int messageId, intptr_t a, intptr_t b)
 {
-    if (messageId == UIMSG_CLICKED)
-        return 0;
-    return UIControl::SendUIMessage(sender, messageId, a, b);
+    return SendUIMessageDroppingClicks<UIControl>(sender, messageId, a, b);
 }
 
 void UIStaticTextMultilineNoScroll::Draw()

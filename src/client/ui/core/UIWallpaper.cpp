@@ -11,9 +11,7 @@ void UIWallpaper::CreateLuaObject()
 
 int UIWallpaper::SendUIMessage(UIWindow* sender, int messageId, intptr_t a, intptr_t b)
 {
-    if (messageId == UIMSG_CLICKED)
-        return 0;
-    return UIWindow::SendUIMessage(sender, messageId, a, b);
+    return SendUIMessageDroppingClicks<UIWindow>(sender, messageId, a, b);
 }
 
 void UIWallpaper::Draw()
