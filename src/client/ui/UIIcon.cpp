@@ -69,11 +69,7 @@ void UIIcon::OnRButtonDown(int, int)
 
 void UIIcon::OnRButtonUp(int x, int y)
 {
-    if (!HasCapture())
-        return;
-    ReleaseCapture();
-    if (x >= 0 && y >= 0 && x < m_width && y < m_height)
-        OnRClick();
+    EndRightClick(x, y);
 }
 
 void UIIcon::OnMouseHover(int x, int y)

@@ -95,11 +95,7 @@ void UICheckBox::OnRButtonDown(int, int)
 
 void UICheckBox::OnRButtonUp(int x, int y)
 {
-    if (!HasCapture())
-        return;
-    ReleaseCapture();
-    if (x >= 0 && y >= 0 && x < m_width && y < m_height)
-        OnRClick();
+    EndRightClick(x, y);
 }
 
 void UICheckBox::OnMouseHover(int, int)

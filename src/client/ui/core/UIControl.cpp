@@ -48,6 +48,15 @@ int UIControl::OnMoveEnd()
     return 0;
 }
 
+void UIControl::EndRightClick(int x, int y)
+{
+    if (!HasCapture())
+        return;
+    ReleaseCapture();
+    if (x >= 0 && y >= 0 && x < m_width && y < m_height)
+        OnRClick();
+}
+
 void UIControl::BringToTopInParent()
 {
     if (m_parent)

@@ -72,6 +72,10 @@ public:
         return static_cast<Base*>(this)->Base::SendUIMessage(sender, messageId, a, b);
     }
 
+    // The release of a right press the control captured: the capture ends, and a release inside
+    // the control is its right click (OnRClick).
+    void EndRightClick(int x, int y);
+
     void BringToTopInParent();
     // Runs the handler of the event through the root frame; 0 when there is none.
     int RunHandler(const char* eventName);

@@ -131,11 +131,7 @@ void UIGage::OnRButtonDown(int, int)
 
 void UIGage::OnRButtonUp(int x, int y)
 {
-    if (!HasCapture())
-        return;
-    ReleaseCapture();
-    if (x >= 0 && y >= 0 && x < m_width && y < m_height)
-        OnRClick();
+    EndRightClick(x, y);
 }
 
 void UIGage::OnMouseHover(int, int)

@@ -110,11 +110,7 @@ void UIStaticText::OnRButtonDown(int, int)
 
 void UIStaticText::OnRButtonUp(int x, int y)
 {
-    if (!HasCapture())
-        return;
-    ReleaseCapture();
-    if (x >= 0 && y >= 0 && x < m_width && y < m_height)
-        OnRClick();
+    EndRightClick(x, y);
 }
 
 void UIStaticText::OnMouseHover(int, int)
