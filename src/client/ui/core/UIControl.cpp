@@ -1,5 +1,6 @@
 #include "client/ui/core/UIControl.h"
 
+#include "client/ui/core/UIEventHandlers.h"
 #include "client/ui/core/UIEventNames.h"
 #include "client/util/Assert.h"
 
@@ -63,15 +64,21 @@ void UIControl::BringToTopInParent()
         m_parent->BringChildToTop(this);
 }
 
+int RunEventHandler(UIWindow* window, const std::map<std::string, std::string>& handlers,
+                    const std::map<std::string, UIRegisteredControls>& registeredControls, const char* eventName)
+{
+    if (handlers.empty() || !eventName)
+        return 0;
+    auto handler = handlers.find(eventName);
+    if (handler == handlers.end())
+        return 0;
+    auto registered = registeredControls.find(eventName);
+    if (registered == registeredControls.end())
+        return 0;
+    return window->GetRootWindow()->RunEventScript(window, &registered->second, handler->second.c_str());
+}
+
 int UIControl::RunHandler(const char* eventName)
 {
-    if (m_handlers.empty() || !eventName)
-        return 0;
-    auto handler = m_handlers.find(eventName);
-    if (handler == m_handlers.end())
-        return 0;
-    auto registered = m_registeredControls.find(eventName);
-    if (registered == m_registeredControls.end())
-        return 0;
-    return GetRootWindow()->RunEventScript(this, &registered->second, handler->second.c_str());
+    return RunEventHandler(this, m_handlers, m_registeredControls, eventName);
 }

@@ -6,6 +6,7 @@
 #include "client/ui/core/LuaFunctionBinding.h"
 #include "client/ui/core/LuaScriptHost.h"
 #include "client/ui/core/UIControlFactory.h"
+#include "client/ui/core/UIEventHandlers.h"
 #include "client/ui/core/UIEventNames.h"
 #include "client/ui/core/UIManager.h"
 #include "client/ui/core/UIScriptBinding.h"
@@ -242,15 +243,7 @@ bool UIXmlFrame::SaveXml(const char* fileName, bool overwrite)
 
 int UIXmlFrame::RunHandler(const char* eventName)
 {
-    if (m_handlers.empty() || !eventName)
-        return 0;
-    auto handler = m_handlers.find(eventName);
-    if (handler == m_handlers.end())
-        return 0;
-    auto registered = m_registeredControls.find(eventName);
-    if (registered == m_registeredControls.end())
-        return 0;
-    return GetRootWindow()->RunEventScript(this, &registered->second, handler->second.c_str());
+    return RunEventHandler(this, m_handlers, m_registeredControls, eventName);
 }
 
 namespace
