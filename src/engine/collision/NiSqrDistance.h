@@ -37,8 +37,8 @@ public:
     // The contact of a volume touching the triangle already: time 0 at the closest point (s, t);
     // when asked, the unit normal for the second object (the triangle) and its opposite for the
     // first.
-    void GetTouchContact(float fS, float fT, float& fIntrTime, NiPoint3& kIntrPt, bool bCalcNormals,
-                         NiPoint3& kNormal0, NiPoint3& kNormal1) const;
+    void GetTouchContact(float fS, float fT, float& fIntrTime, NiPoint3& kIntrPt, bool bCalcNormals, NiPoint3& kNormal0,
+                         NiPoint3& kNormal1) const;
 
     NiPoint3 m_kOrigin;
     NiPoint3 m_kEdge0;

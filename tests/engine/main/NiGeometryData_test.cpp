@@ -24,7 +24,6 @@ NiPoint3* Points(unsigned int uiCount)
     return pk;
 }
 
-
 struct Triangle
 {
     unsigned short a, b, c;

@@ -64,7 +64,6 @@ struct TwoBoneMesh
     }
 };
 
-
 void ExpectNear(const NiPoint3& a, const NiPoint3& b, const char* pcWhat)
 {
     EXPECT_NEAR(a.x, b.x, 1e-5f) << pcWhat;

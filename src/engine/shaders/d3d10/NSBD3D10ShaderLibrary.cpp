@@ -49,5 +49,6 @@ bool NSBD3D10ShaderLibrary::ReleaseShader(const char* pcName, unsigned int uiImp
 NSBD3D10ShaderLibrary* NSBD3D10ShaderLibrary::LoadNSBD3D10Shaders(unsigned int uiDirectoryCount,
                                                                   const char* const* apcDirectories, bool bRecurse)
 {
-    return LoadNSBShaderFolders<NSBD3D10ShaderLibrary>(uiDirectoryCount, apcDirectories, bRecurse, "LoadNSBD3D10Shaders");
+    return LoadNSBShaderFolders<NSBD3D10ShaderLibrary>(uiDirectoryCount, apcDirectories, bRecurse,
+                                                       "LoadNSBD3D10Shaders");
 }
