@@ -142,6 +142,11 @@ TEST(TimeController, PropertyControllersRunAfterEveryChangeOfTheirObject)
     spNode->AttachProperty(spMaterial);
     NiPointer<TestTimeController> spOnMaterial = new TestTimeController;
     NiPointer<TestTimeController> spOnAlpha = new TestTimeController;
+    for (TestTimeController* pk : {spOnMaterial.operator->(), spOnAlpha.operator->()})
+    {
+        pk->SetBeginKeyTime(0.0f);
+        pk->SetEndKeyTime(100.0f);
+    }
     spOnAlpha->SetTarget(spAlpha);
     struct Step
     {
@@ -156,7 +161,7 @@ TEST(TimeController, PropertyControllersRunAfterEveryChangeOfTheirObject)
         {"the controller taken away again", [&] { spOnMaterial->SetTarget(nullptr); }, {2}, {}},
         {"a property with a controller attached", [&] { spNode->AttachProperty(spAlpha); }, {2}, {4}},
         {"the property removed", [&] { spNode->RemoveProperty(NiProperty::ALPHA); }, {2}, {4}},
-        {"the property put in through the list", [&] { spNode->GetPropertyList().AddHead(spAlpha); }, {2}, {4, 6}},
+        {"the property put in through the list", [&] { spNode->GetPropertyList().AddHead(NiPropertyPtr(static_cast<NiAlphaProperty*>(spAlpha))); }, {2}, {4, 6}},
         {"every property detached", [&] { spNode->DetachAllProperties(); }, {2}, {4, 6}},
     };
     float fTime = 0.0f;
