@@ -161,12 +161,16 @@ void NiControllerManager::Update(float fTime)
 {
     if (!GetActive())
         return;
-    // A sequence's update may end a transition; the array holds each one meanwhile.
+    // A sequence's update may end a transition; the array holds each one meanwhile. An inactive
+    // sequence's update does nothing, and most of a character's sequences are inactive: they are
+    // passed over without a reference taken.
     for (size_t ui = 0; ui < m_kSequences.size(); ui++)
     {
+        const NiControllerSequence* pkSequence = m_kSequences[ui];
+        if (!pkSequence || pkSequence->GetState() == NiControllerSequence::INACTIVE)
+            continue;
         NiControllerSequencePtr spSequence = m_kSequences[ui];
-        if (spSequence)
-            spSequence->Update(fTime, true);
+        spSequence->Update(fTime, true);
     }
 }
 

@@ -271,14 +271,24 @@ bool NiD3DShaderProgram::WriteTableConstantArray(ID3DXConstantTable* pkTable, co
         return false;
     if (!pvData)
         pvData = pkEntry->GetDataSource();
-    D3DXCONSTANT_DESC kDesc;
-    if (!ShaderProgramBindVariable(pkTable, pcClassName, "SetShaderConstantArray", m_pcName, pkEntry, kDesc) || !pvData)
+    // The variable's class decides the transposition; an entry bound to this table before keeps
+    // it (a bone palette is written on every skinned draw).
+    unsigned int uiClass = 0;
+    if (!pkEntry->IsVariableHookupValid() || !pkEntry->GetVariableClass(pkTable, uiClass))
+    {
+        D3DXCONSTANT_DESC kDesc;
+        if (!ShaderProgramBindVariable(pkTable, pcClassName, "SetShaderConstantArray", m_pcName, pkEntry, kDesc))
+            return false;
+        uiClass = static_cast<unsigned int>(kDesc.Class);
+        pkEntry->SetVariableClass(pkTable, uiClass);
+    }
+    if (!pvData)
         return false;
 
     bool bPixel = m_eProgramType == PROGRAM_PIXEL;
     unsigned int uiMapping = pkEntry->GetMappingID();
     bool bBonePalette = uiMapping >= SHADER_PROGRAM_FIRST_BONE_MAPPING && uiMapping <= SHADER_PROGRAM_LAST_BONE_MAPPING;
-    bool bTranspose = kDesc.Class == D3DXPC_MATRIX_COLUMNS && (bPixel || !bBonePalette);
+    bool bTranspose = uiClass == D3DXPC_MATRIX_COLUMNS && (bPixel || !bBonePalette);
     const float* pfData = static_cast<const float*>(pvData);
     if (!bPixel && !pusReorderArray && !bTranspose)
         return WriteFloatRegisters(pkEntry->GetShaderRegister(), pfData, pkEntry->GetRegisterCount());

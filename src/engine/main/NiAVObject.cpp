@@ -41,6 +41,7 @@ void NiAVObject::AttachParent(NiNode* pkParent)
 void NiAVObject::AttachProperty(NiProperty* pkProperty)
 {
     m_kPropertyList.AddHead(pkProperty);
+    m_uiPropertyControllersSeen = 0;
 }
 
 NiProperty* NiAVObject::GetProperty(int iType) const
@@ -60,12 +61,14 @@ NiPropertyPtr NiAVObject::RemoveProperty(int iType)
     NiPropertyPtr spProperty = GetProperty(iType);
     if (spProperty)
         m_kPropertyList.Remove(spProperty);
+    m_uiPropertyControllersSeen = 0;
     return spProperty;
 }
 
 void NiAVObject::DetachAllProperties()
 {
     m_kPropertyList.RemoveAll();
+    m_uiPropertyControllersSeen = 0;
 }
 
 bool NiAVObject::HasPropertyControllers() const
@@ -78,6 +81,17 @@ bool NiAVObject::HasPropertyControllers() const
             return true;
     }
     return false;
+}
+
+bool NiAVObject::HasPropertyControllersKept()
+{
+    const unsigned int uiRevision = NiObjectNET::GetPropertyControllerRevision();
+    if (m_uiPropertyControllersSeen != uiRevision)
+    {
+        m_bPropertyControllers = HasPropertyControllers();
+        m_uiPropertyControllersSeen = uiRevision;
+    }
+    return m_bPropertyControllers;
 }
 
 void NiAVObject::SetCollisionObject(NiCollisionObject* pkCollisionObject)
@@ -133,7 +147,7 @@ void NiAVObject::UpdateSelected(float fTime)
 
 void NiAVObject::UpdateObjectControllers(float fTime, bool bProperties)
 {
-    if (bProperties)
+    if (bProperties && HasPropertyControllersKept())
     {
         NiTListIterator kPos = m_kPropertyList.GetHeadPos();
         while (kPos)
@@ -320,6 +334,7 @@ void NiAVObject::CopyMembers(NiAVObject* pkDest, NiCloningProcess& kCloning)
         NiProperty* pkClone = pkProperty ? static_cast<NiProperty*>(kCloning.FindOrCreateClone(pkProperty)) : nullptr;
         pkDest->m_kPropertyList.AddHead(pkClone);
     }
+    pkDest->m_uiPropertyControllersSeen = 0;
 
     if (m_spCollisionObject)
     {
@@ -376,6 +391,7 @@ void NiAVObject::LinkObject(NiStream& kStream)
         NiProperty* pkProperty = static_cast<NiProperty*>(kStream.GetObjectFromLinkID(&NiProperty::ms_RTTI));
         m_kPropertyList.AddHead(pkProperty);
     }
+    m_uiPropertyControllersSeen = 0;
     m_spCollisionObject = static_cast<NiCollisionObject*>(kStream.GetObjectFromLinkID(&NiCollisionObject::ms_RTTI));
     if (m_spCollisionObject)
         m_spCollisionObject->PostLinkConvert(kStream.GetFileVersion(), nullptr);

@@ -84,7 +84,12 @@ public:
     NiProperty* GetProperty(int iType) const;
     NiPropertyPtr RemoveProperty(int iType);
     void DetachAllProperties();
-    NiPropertyList& GetPropertyList() { return m_kPropertyList; }
+    // Whoever may change the list through this forgets what was kept of it.
+    NiPropertyList& GetPropertyList()
+    {
+        m_uiPropertyControllersSeen = 0;
+        return m_kPropertyList;
+    }
     const NiPropertyList& GetPropertyList() const { return m_kPropertyList; }
     NiPropertyStatePtr PushLocalProperties(NiPropertyState* pkParentState, bool bCopyOnChange);
 
@@ -139,6 +144,9 @@ protected:
     void CopyMembers(NiAVObject* pkDest, NiCloningProcess& kCloning);
     NiPropertyStatePtr GatherPropertyState(NiAVObject* pkObject);
     bool HasPropertyControllers() const;
+    // HasPropertyControllers, kept until the property list or any property's controllers change
+    // (the update passes ask it of every object every frame).
+    bool HasPropertyControllersKept();
     void SetBit(bool bOn, uint16_t uMask)
     {
         m_uFlags = static_cast<uint16_t>(bOn ? (m_uFlags | uMask) : (m_uFlags & ~uMask));
@@ -152,4 +160,7 @@ protected:
     NiPropertyList m_kPropertyList;
     NiCollisionObjectPtr m_spCollisionObject;
     uint16_t m_uFlags;
+    // The property-controller revision at which m_bPropertyControllers was found (0: not known).
+    unsigned int m_uiPropertyControllersSeen = 0;
+    bool m_bPropertyControllers = false;
 };

@@ -1,5 +1,6 @@
 #include "engine/main/NiObjectNET.h"
 
+#include "engine/main/NiProperty.h"
 #include "engine/main/NiStream.h"
 #include "engine/main/NiVertWeightsExtraData.h"
 #include "engine/main/NiViewerStrings.h"
@@ -198,12 +199,24 @@ void NiObjectNET::SetExtraDataSize(unsigned int uiSize)
 // ---------------------------------------------------------------------------
 // Controllers
 
+std::atomic<unsigned int> NiObjectNET::ms_uiPropertyControllerRevision{1};
+
+void NiObjectNET::SetControllerHead(NiTimeController* pkController)
+{
+    const bool bHad = m_spControllers != nullptr;
+    m_spControllers = pkController;
+    if (bHad == (pkController != nullptr) || !NiIsKindOf(NiProperty, this))
+        return;
+    if (ms_uiPropertyControllerRevision.fetch_add(1, std::memory_order_acq_rel) + 1 == 0)
+        ms_uiPropertyControllerRevision.fetch_add(1, std::memory_order_acq_rel);
+}
+
 void NiObjectNET::PrependController(NiTimeController* pkController)
 {
     if (!pkController)
         return;
     pkController->SetNext(m_spControllers);
-    m_spControllers = pkController;
+    SetControllerHead(pkController);
 }
 
 void NiObjectNET::RemoveController(NiTimeController* pkController)
@@ -213,7 +226,7 @@ void NiObjectNET::RemoveController(NiTimeController* pkController)
     NiTimeControllerPtr spKeep = pkController;
     if (m_spControllers == pkController)
     {
-        m_spControllers = pkController->GetNext();
+        SetControllerHead(pkController->GetNext());
         pkController->SetNext(nullptr);
         return;
     }
@@ -274,7 +287,7 @@ void NiObjectNET::CopyMembers(NiObjectNET* pkDest, NiCloningProcess& kCloning)
     }
 
     if (m_spControllers)
-        pkDest->m_spControllers = static_cast<NiTimeController*>(m_spControllers->CreateClone(kCloning));
+        pkDest->SetControllerHead(static_cast<NiTimeController*>(m_spControllers->CreateClone(kCloning)));
 }
 
 void NiObjectNET::ProcessClone(NiCloningProcess& kCloning)
@@ -308,7 +321,7 @@ void NiObjectNET::LinkObject(NiStream& kStream)
         if (pkExtra)
             AddExtraData(pkExtra);
     }
-    m_spControllers = static_cast<NiTimeController*>(kStream.GetObjectFromLinkID(&NiTimeController::ms_RTTI));
+    SetControllerHead(static_cast<NiTimeController*>(kStream.GetObjectFromLinkID(&NiTimeController::ms_RTTI)));
 }
 
 void NiObjectNET::PostLinkObject(NiStream& kStream)

@@ -5,6 +5,8 @@
 #include "engine/main/NiObject.h"
 #include "engine/main/NiTimeController.h"
 
+#include <atomic>
+
 NiSmartPointer(NiObjectNET);
 
 // Base of every engine object with a name, a controller chain and extra data.
@@ -40,10 +42,18 @@ public:
 
     // Controller chain.
     NiTimeController* GetControllers() const { return m_spControllers; }
-    void SetControllers(NiTimeController* pkController) { m_spControllers = pkController; }
+    void SetControllers(NiTimeController* pkController) { SetControllerHead(pkController); }
     void PrependController(NiTimeController* pkController);
     void RemoveController(NiTimeController* pkController);
     NiTimeController* GetController(const NiRTTI* pkRTTI) const;
+
+    // Moves whenever the chain of controllers of a property, any property, becomes empty or
+    // stops being empty (never 0): an object that keeps whether any of its properties has
+    // controllers looks again only when this moved.
+    static unsigned int GetPropertyControllerRevision()
+    {
+        return ms_uiPropertyControllerRevision.load(std::memory_order_acquire);
+    }
 
     static void SetDefaultCopyType(int eCopyType);
     static int GetDefaultCopyType();
@@ -54,10 +64,14 @@ protected:
     void CopyMembers(NiObjectNET* pkDest, NiCloningProcess& kCloning);
     bool InsertExtraData(NiExtraData* pkExtra);
     int FindExtraData(const NiFixedString& kName) const;
+    // Every change of the head of the controller chain comes through here.
+    void SetControllerHead(NiTimeController* pkController);
 
     NiFixedString m_kName;
     NiTimeControllerPtr m_spControllers;
     NiExtraData** m_ppkExtra;
     uint16_t m_usExtraDataSize;
     uint16_t m_usMaxSize;
+
+    static std::atomic<unsigned int> ms_uiPropertyControllerRevision;
 };

@@ -13,10 +13,12 @@ public:
     NiRefObject();
     virtual ~NiRefObject();
 
-    void IncRefCount() { InterlockedIncrement(&m_uiRefCount); }
+    // Full barriers as the interlocked calls have, done in place: every smart pointer's copy
+    // and release comes through here.
+    void IncRefCount() { __atomic_add_fetch(&m_uiRefCount, 1, __ATOMIC_SEQ_CST); }
     void DecRefCount()
     {
-        if (InterlockedDecrement(&m_uiRefCount) == 0)
+        if (__atomic_sub_fetch(&m_uiRefCount, 1, __ATOMIC_SEQ_CST) == 0)
             DeleteThis();
     }
     // Takes a reference unless the count is already zero: an object whose last reference went is

@@ -79,9 +79,34 @@ public:
     unsigned int GetRegisterCount() const { return m_uiRegisterCount; }
     void SetRegisterCount(unsigned int uiCount) { m_uiRegisterCount = uiCount; }
     const NiFixedString& GetVariableName() const { return m_kVariableName; }
-    void SetVariableName(const char* pcName) { m_kVariableName = pcName; }
+    void SetVariableName(const char* pcName)
+    {
+        m_kVariableName = pcName;
+        m_pvClassTable = nullptr;
+    }
     bool IsVariableHookupValid() const { return m_bVariableHookupValid; }
-    void SetVariableHookupValid(bool bValid) { m_bVariableHookupValid = bValid; }
+    void SetVariableHookupValid(bool bValid)
+    {
+        m_bVariableHookupValid = bValid;
+        if (!bValid)
+            m_pvClassTable = nullptr;
+    }
+    // The class (scalar, vector, row or column matrix) of the variable as the constant table
+    // `pvTable` described it when the entry was last bound to it, kept so that a write of an
+    // array need not look the variable up by its name again; false when the entry has not been
+    // bound to that table under its present variable name.
+    bool GetVariableClass(const void* pvTable, unsigned int& uiClass) const
+    {
+        if (!pvTable || pvTable != m_pvClassTable)
+            return false;
+        uiClass = m_uiVariableClass;
+        return true;
+    }
+    void SetVariableClass(const void* pvTable, unsigned int uiClass)
+    {
+        m_pvClassTable = pvTable;
+        m_uiVariableClass = uiClass;
+    }
 
     unsigned int GetDataSize() const { return m_uiDataSize; }
     unsigned int GetDataStride() const { return m_uiDataStride; }
@@ -106,4 +131,6 @@ protected:
     void* m_pvDataSource = nullptr;
     bool m_bOwnData = false;
     bool m_bVariableHookupValid = false;
+    const void* m_pvClassTable = nullptr;
+    unsigned int m_uiVariableClass = 0;
 };

@@ -564,4 +564,52 @@ TEST_F(HLSLShaderPrograms, ArraysUseElementCountsPerStageAndTransposeColumnMatri
                                               kData.data(), 3, 0, nullptr));
 }
 
+// An array entry keeps the class of its variable from the table it was bound to, so that later
+// writes skip the look-up by name; the class is read again for another variable name or another
+// table, where the same name may be laid out otherwise.
+TEST_F(HLSLShaderPrograms, ArrayEntriesReadTheClassAgainForAnotherVariableOrTable)
+{
+    const std::vector<float> kData = Sequence(16);
+    const std::vector<float> kTransposed{1, 5, 9, 13, 2, 6, 10, 14};
+    const std::vector<float> kAsLaidOut{1, 2, 3, 4, 5, 6, 7, 8};
+    NiD3DHLSLVertexShaderPtr spVS = new NiD3DHLSLVertexShader(renderer);
+    spVS->SetConstantTable(m_pkTable);
+    NiShaderConstantMapEntryPtr spEntry = Entry("a", NiShaderAttributeDesc::ATTRIB_TYPE_ARRAY, 0, 0, "WorldCols");
+    // Two draws with different values: the second one, with the class kept, is transposed too.
+    for (float fStart : {1.0f, 101.0f})
+    {
+        const std::vector<float> kValues = Sequence(16, fStart);
+        ASSERT_TRUE(spVS->SetShaderConstantArray(spEntry, kValues.data(), 1, 4, nullptr)) << fStart;
+        const float* pf = Register(false, 10);
+        std::vector<float> kExpected;
+        for (float f : kTransposed)
+            kExpected.push_back(f - 1.0f + fStart);
+        EXPECT_EQ(std::vector<float>(pf, pf + 8), kExpected) << "values from " << fStart;
+    }
+    // The same entry renamed to a variable of rows keeps its register but is no longer transposed.
+    spEntry->SetVariableName("Lights");
+    ASSERT_TRUE(spVS->SetShaderConstantArray(spEntry, kData.data(), 1, 4, nullptr));
+    const float* pfRows = Register(false, 10);
+    EXPECT_EQ(std::vector<float>(pfRows, pfRows + 8), kAsLaidOut);
+
+    // Another program whose table lays "Lights" out as column matrices: the entry is transposed
+    // there, and again as rows in the first program.
+    TestConstantTable* pkOther = new TestConstantTable;
+    pkOther->Add("Lights", D3DXRS_FLOAT4, 10, 4, D3DXPC_MATRIX_COLUMNS);
+    NiD3DHLSLVertexShaderPtr spOther = new NiD3DHLSLVertexShader(renderer);
+    spOther->SetConstantTable(pkOther);
+    pkOther->Release();
+    const struct
+    {
+        NiD3DHLSLVertexShader* program;
+        std::vector<float> registers;
+    } writes[] = {{spOther, kTransposed}, {spVS, kAsLaidOut}, {spOther, kTransposed}};
+    for (const auto& w : writes)
+    {
+        ASSERT_TRUE(w.program->SetShaderConstantArray(spEntry, kData.data(), 1, 4, nullptr));
+        const float* pf = Register(false, 10);
+        EXPECT_EQ(std::vector<float>(pf, pf + 8), w.registers) << (w.program == spOther ? "other" : "first");
+    }
+}
+
 } // namespace

@@ -2,11 +2,14 @@
 // their equality.
 #include "NifTestSupport.h"
 
+#include "engine/main/NiAlphaProperty.h"
+#include "engine/main/NiMaterialProperty.h"
 #include "engine/main/NiNode.h"
 
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <functional>
 
 namespace
 {
@@ -126,4 +129,66 @@ TEST(TimeController, StartTreeReachesEveryController)
     EXPECT_TRUE(spA->GetActive());
     EXPECT_TRUE(spB->GetActive());
 }
+// The update pass runs the controllers of an object's properties. Whether any property has
+// controllers is kept between updates; every way the answer can change must be seen: a
+// controller given to or taken from a property already attached, a property with controllers
+// attached, removed or put in through the list itself, and a clone whose properties' controllers
+// are cloned with it.
+TEST(TimeController, PropertyControllersRunAfterEveryChangeOfTheirObject)
+{
+    NiNodePtr spNode = new NiNode;
+    NiMaterialPropertyPtr spMaterial = new NiMaterialProperty;
+    NiAlphaPropertyPtr spAlpha = new NiAlphaProperty;
+    spNode->AttachProperty(spMaterial);
+    NiPointer<TestTimeController> spOnMaterial = new TestTimeController;
+    NiPointer<TestTimeController> spOnAlpha = new TestTimeController;
+    for (TestTimeController* pk : {spOnMaterial.operator->(), spOnAlpha.operator->()})
+    {
+        pk->SetBeginKeyTime(0.0f);
+        pk->SetEndKeyTime(100.0f);
+    }
+    spOnAlpha->SetTarget(spAlpha);
+    struct Step
+    {
+        const char* what;
+        std::function<void()> change;
+        std::vector<float> materialTimes; // the material controller's updates so far
+        std::vector<float> alphaTimes;    // the alpha controller's updates so far
+    };
+    const Step steps[] = {
+        {"no property controller", [] {}, {}, {}},
+        {"a controller given to the attached material", [&] { spOnMaterial->SetTarget(spMaterial); }, {2}, {}},
+        {"the controller taken away again", [&] { spOnMaterial->SetTarget(nullptr); }, {2}, {}},
+        {"a property with a controller attached", [&] { spNode->AttachProperty(spAlpha); }, {2}, {4}},
+        {"the property removed", [&] { spNode->RemoveProperty(NiProperty::ALPHA); }, {2}, {4}},
+        {"the property put in through the list", [&] { spNode->GetPropertyList().AddHead(NiPropertyPtr(static_cast<NiAlphaProperty*>(spAlpha))); }, {2}, {4, 6}},
+        {"every property detached", [&] { spNode->DetachAllProperties(); }, {2}, {4, 6}},
+    };
+    float fTime = 0.0f;
+    for (const Step& step : steps)
+    {
+        step.change();
+        fTime += 1.0f;
+        spNode->Update(fTime, true);
+        EXPECT_EQ(spOnMaterial->m_kTimes, step.materialTimes) << step.what;
+        EXPECT_EQ(spOnAlpha->m_kTimes, step.alphaTimes) << step.what;
+    }
+
+    // A clone of an object whose property has a controller: the clone's own property gets a
+    // clone of the controller, which its update runs.
+    spNode->AttachProperty(spAlpha);
+    spNode->Update(10.0f, true);
+    NiCloningProcess kCloning;
+    kCloning.m_eCopyType = NiCloningProcess::COPY_EXACT;
+    NiNodePtr spClone = static_cast<NiNode*>(spNode->Clone(kCloning));
+    ASSERT_TRUE(spClone);
+    auto* pkCloneAlpha = static_cast<NiAlphaProperty*>(spClone->GetProperty(NiProperty::ALPHA));
+    ASSERT_NE(pkCloneAlpha, nullptr);
+    auto* pkCloneController = static_cast<TestTimeController*>(pkCloneAlpha->GetControllers());
+    ASSERT_NE(pkCloneController, nullptr);
+    pkCloneController->m_kTimes.clear();
+    spClone->Update(11.0f, true);
+    EXPECT_EQ(pkCloneController->m_kTimes, std::vector<float>{11.0f});
+}
+
 } // namespace
