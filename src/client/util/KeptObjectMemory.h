@@ -5,7 +5,8 @@
 // by the threads under a lock: game objects are made on the main thread and deleted on the unload
 // thread. The object itself is made and destroyed as ever (its constructor and destructor run); only
 // its memory is kept. Blocks of the class's own size alone are kept, at most KEPT_OBJECT_LIMIT of
-// them: a larger derived class's objects, and blocks beyond the limit, go to the heap as usual.
+// them (the unload thread may delete a second's foot marks of a crowd at once): a larger derived
+// class's objects, and blocks beyond the limit, go to the heap as usual.
 //
 // A class takes it by declaring
 //     static void* operator new(size_t size) { return KeptObjectMemory<CClass>::Allocate(size); }
@@ -27,7 +28,7 @@
 #include <sanitizer/asan_interface.h>
 #endif
 
-constexpr size_t KEPT_OBJECT_LIMIT = 1024;
+constexpr size_t KEPT_OBJECT_LIMIT = 4096;
 
 template <class T>
 class KeptObjectMemory

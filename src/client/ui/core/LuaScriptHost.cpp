@@ -27,7 +27,9 @@ struct LuaScriptHost::SBlockPool
     static constexpr size_t LARGE_CLASSES = 7; // 1, 2, 4, ... 64 KB
     static constexpr size_t CLASSES = SMALL_CLASSES + LARGE_CLASSES;
     static constexpr size_t SMALL_LIST_LIMIT = 8192;
-    static constexpr size_t LARGE_LIST_LIMIT = 16;
+    // A larger class keeps up to this many bytes: the node arrays of the class tables every frame's
+    // bindings make stay garbage until the collector's cycle ends, hundreds of them of one size.
+    static constexpr size_t LARGE_LIST_BYTES = 1024 * 1024;
 
     std::vector<void*> lists[CLASSES];
 
@@ -53,7 +55,10 @@ struct LuaScriptHost::SBlockPool
             return (index + 1) * SIZE_STEP;
         return (2 * MAX_SMALL) << (index - SMALL_CLASSES);
     }
-    static size_t LimitOf(size_t index) { return index < SMALL_CLASSES ? SMALL_LIST_LIMIT : LARGE_LIST_LIMIT; }
+    static size_t LimitOf(size_t index)
+    {
+        return index < SMALL_CLASSES ? SMALL_LIST_LIMIT : LARGE_LIST_BYTES / ClassBytes(index);
+    }
     void* Take(size_t size)
     {
         if (size > MAX_POOLED)
