@@ -4,12 +4,12 @@
 // holds back server messages stamped with a server time until the local estimate of the
 // server clock reaches the stamp (at most 20 s).
 #include "client/objects/Entity.h"
+#include "client/util/KeptQueue.h"
 #include "engine/main/NiPoint3.h"
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <vector>
 
 class CDynamicModelRootNode;
@@ -110,5 +110,6 @@ protected:
     void ProcessDelayedMessages();
 
     CSceneObject* m_pSceneObject = nullptr;
-    std::deque<SDelayedMessage> m_delayedMessages;
+    // Kept room: every character is sent a move four times a second.
+    KeptQueue<SDelayedMessage> m_delayedMessages;
 };

@@ -84,7 +84,9 @@ void CStencilShadowWrapper::Draw()
     KASSERT(pkRenderer);
     if (!pkRenderer || !m_spQuad)
         return;
-    NiCameraPtr saved = new NiCamera;
+    if (!m_spSavedCamera)
+        m_spSavedCamera = new NiCamera;
+    NiCamera* saved = m_spSavedCamera;
     pkRenderer->GetCameraData(saved);
     pkRenderer->SetScreenSpaceCameraData();
     NiDX9Renderer* pkDX9 = NiDynamicCast(NiDX9Renderer, pkRenderer);

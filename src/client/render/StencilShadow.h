@@ -2,6 +2,7 @@
 // The picture darkened where the shadow volumes wrote the stencil value 1: one full-screen quad
 // that multiplies the target by the decal settings' shadow dimmer there, leaving stencil and
 // depth as they are.
+#include "engine/main/NiCamera.h"
 #include "engine/main/NiScreenElements.h"
 
 class CRenderer;
@@ -19,4 +20,6 @@ public:
 
 private:
     NiScreenElementsPtr m_spQuad;
+    // The camera Draw puts back, taken from the renderer at every draw (kept, not made each frame).
+    NiCameraPtr m_spSavedCamera;
 };

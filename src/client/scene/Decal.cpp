@@ -499,14 +499,34 @@ bool CDecal::BuildTerrainMesh(const NiPoint3& p, CCollisionManager* manager)
     return true;
 }
 
+namespace
+{
+// The terrain cells a decal of those half sizes at p covers, by their corner indices.
+void DecalTerrainRange(const NiPoint3& p, float halfWidth, float halfLength, int32_t& x0, int32_t& x1, int32_t& y0,
+                       int32_t& y1)
+{
+    x0 = static_cast<int32_t>(std::floor((p.x - halfWidth) / CDecal::TERRAIN_CELL_SIZE));
+    x1 = static_cast<int32_t>(std::ceil((p.x + halfWidth) / CDecal::TERRAIN_CELL_SIZE));
+    y0 = static_cast<int32_t>(std::floor((p.y - halfLength) / CDecal::TERRAIN_CELL_SIZE));
+    y1 = static_cast<int32_t>(std::ceil((p.y + halfLength) / CDecal::TERRAIN_CELL_SIZE));
+}
+} // namespace
+
+int64_t CDecal::TerrainVertexCountAt(const NiPoint3& p, float width, float length)
+{
+    if (!(std::fabs(p.x) <= DECAL_MAX_COORDINATE && std::fabs(p.y) <= DECAL_MAX_COORDINATE))
+        return 0;
+    int32_t x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+    DecalTerrainRange(p, DecalHalfSize(width), DecalHalfSize(length), x0, x1, y0, y1);
+    return (static_cast<int64_t>(x1) - x0 + 1) * (static_cast<int64_t>(y1) - y0 + 1);
+}
+
 void CDecal::UpdateTerrainPart(const NiPoint3& p)
 {
     if (p == m_lastTerrainPos)
         return;
-    const int32_t x0 = static_cast<int32_t>(std::floor((p.x - m_halfWidth) / TERRAIN_CELL_SIZE));
-    const int32_t x1 = static_cast<int32_t>(std::ceil((p.x + m_halfWidth) / TERRAIN_CELL_SIZE));
-    const int32_t y0 = static_cast<int32_t>(std::floor((p.y - m_halfLength) / TERRAIN_CELL_SIZE));
-    const int32_t y1 = static_cast<int32_t>(std::ceil((p.y + m_halfLength) / TERRAIN_CELL_SIZE));
+    int32_t x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+    DecalTerrainRange(p, m_halfWidth, m_halfLength, x0, x1, y0, y1);
 
     CCollisionManager* manager = DecalCollisionManager();
     float h = manager ? manager->GetTerrainGridHeight(p.x, p.y, 0.0f) : 0.0f;

@@ -72,6 +72,9 @@ public:
 
     // The terrain part update, then the model part update.
     void SetPosition(const NiPoint3& p);
+    // The vertices of the terrain part a decal of that size laid at p has (one at each corner of
+    // the terrain cells it covers), before any clamping to its buffers.
+    static int64_t TerrainVertexCountAt(const NiPoint3& p, float width, float length);
     void SetColor(const NiColorA& color);
     void SetAlpha(float alpha);
     // The texture's u axis becomes -dir; takes effect on the next move in x or y.

@@ -3,6 +3,7 @@
 #include "client/game/GameInfo.h"
 #include "client/util/Assert.h"
 
+#include <algorithm>
 #include <vector>
 
 ENTITY_IMPLEMENT_RTTI(CFootMark, CGameBaseObject);
@@ -14,14 +15,43 @@ CEntity* CFootMark::CreateEntity()
 
 namespace
 {
-// The decals finished marks gave back, one list per foot (left at 1); main thread only.
-std::vector<std::unique_ptr<CDecal>>& FootMarkDecalPool(int32_t leftFoot)
+// A decal a finished mark gave back, with the most terrain vertices it has been laid with: the
+// renderer's buffers of its terrain shape have grown to that many and stay with it.
+struct SSpareDecal
 {
-    static std::vector<std::unique_ptr<CDecal>> pools[2];
-    std::vector<std::unique_ptr<CDecal>>& pool = pools[leftFoot ? 1 : 0];
+    std::unique_ptr<CDecal> decal;
+    int64_t laidVertices = 0;
+};
+
+// The decals finished marks gave back, one list per foot (left at 1); main thread only.
+std::vector<SSpareDecal>& FootMarkDecalPool(int32_t leftFoot)
+{
+    static std::vector<SSpareDecal> pools[2];
+    std::vector<SSpareDecal>& pool = pools[leftFoot ? 1 : 0];
     if (pool.capacity() < CFootMark::DECAL_POOL_SIZE)
         pool.reserve(CFootMark::DECAL_POOL_SIZE);
     return pool;
+}
+
+// The spare to lay where a mark needs that many terrain vertices: the latest given back that has
+// been laid with as many or more and with the fewest such (a mark over one cell takes a decal that
+// has covered one cell, one over four cells a decal that has covered four), else the one laid with
+// the most. A decal laid with more vertices than ever before makes the renderer grow its buffers.
+size_t ChooseSpareDecal(const std::vector<SSpareDecal>& pool, int64_t needed)
+{
+    size_t fitting = pool.size();
+    size_t largest = pool.size() - 1;
+    for (size_t i = pool.size(); i-- > 0;)
+    {
+        const int64_t laid = pool[i].laidVertices;
+        if (laid == needed)
+            return i;
+        if (laid > needed && (fitting == pool.size() || laid < pool[fitting].laidVertices))
+            fitting = i;
+        if (laid > pool[largest].laidVertices)
+            largest = i;
+    }
+    return fitting != pool.size() ? fitting : largest;
 }
 } // namespace
 
@@ -52,11 +82,14 @@ void CFootMark::Init(const NiPoint3& position, const NiPoint3& direction, float 
     const NiColorA white(1.0f, 1.0f, 1.0f, 1.0f);
     m_leftFoot = leftFoot ? 1 : 0;
     m_elapsed = 0.0f;
-    std::vector<std::unique_ptr<CDecal>>& pool = FootMarkDecalPool(leftFoot);
+    std::vector<SSpareDecal>& pool = FootMarkDecalPool(leftFoot);
     if (!m_pDecal && !pool.empty())
     {
-        m_pDecal = std::move(pool.back());
-        pool.pop_back();
+        const size_t chosen = ChooseSpareDecal(pool, CDecal::TerrainVertexCountAt(position, size, size));
+        m_pDecal = std::move(pool[chosen].decal);
+        m_laidVertices = pool[chosen].laidVertices;
+        // Erased in place: the others keep the order they were given back in.
+        pool.erase(pool.begin() + static_cast<std::ptrdiff_t>(chosen));
     }
     // A decal of this foot laid before keeps its shapes and shared properties.
     if (!m_pDecal || !m_pDecal->Recycle(size, size, vertices, DECAL_DEPTH, TextureName(leftFoot), white))
@@ -64,9 +97,11 @@ void CFootMark::Init(const NiPoint3& position, const NiPoint3& direction, float 
         m_pDecal = std::make_unique<CDecal>();
         m_pDecal->Init(size, size, vertices, DECAL_DEPTH, TextureName(leftFoot), white);
         m_pDecal->ShareProperties(CDecal::SharedProperties(TextureName(leftFoot)));
+        m_laidVertices = 0;
     }
     m_pDecal->SetDirection(direction);
     m_pDecal->SetPosition(position);
+    m_laidVertices = std::max<int64_t>(m_laidVertices, m_pDecal->GetTerrainVertexCount());
 }
 
 bool CFootMark::Update(float dt, float)
@@ -104,9 +139,9 @@ void CFootMark::OnRemove()
     if (m_pDecal)
     {
         m_pDecal->OnRemove();
-        std::vector<std::unique_ptr<CDecal>>& pool = FootMarkDecalPool(m_leftFoot);
+        std::vector<SSpareDecal>& pool = FootMarkDecalPool(m_leftFoot);
         if (pool.size() < DECAL_POOL_SIZE)
-            pool.push_back(std::move(m_pDecal));
+            pool.push_back(SSpareDecal{std::move(m_pDecal), m_laidVertices});
     }
     CGameBaseObject::OnRemove();
 }

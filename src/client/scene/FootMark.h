@@ -3,6 +3,7 @@
 // fades out over three seconds and then ends. The world keeps it in its object list.
 #include "client/objects/GameObject.h"
 #include "client/scene/Decal.h"
+#include "client/util/KeptObjectMemory.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -19,6 +20,14 @@ public:
 
     CFootMark() = default;
     ~CFootMark() override;
+
+    // Every walker leaves two marks a step: a mark is made in the memory of one deleted before
+    // (deleted on the unload thread, made on the main thread).
+    static void* operator new(size_t size) { return KeptObjectMemory<CFootMark>::Allocate(size); }
+    static void operator delete(void* block, size_t size) noexcept
+    {
+        KeptObjectMemory<CFootMark>::Deallocate(block, size);
+    }
 
     intptr_t OnMessage(CEntity*, int32_t, intptr_t, intptr_t) override { return 0; }
     bool UpdateBasic(float dt, float t) override { return Update(dt, t); }
@@ -39,7 +48,8 @@ public:
     static const char* TextureName(int32_t leftFoot);
 
     // A mark that leaves the world gives its decal back (OnRemove, main thread) and the next mark
-    // of that foot lays it again instead of making one: every walker leaves two marks a step.
+    // of that foot lays it again instead of making one: every walker leaves two marks a step. Of
+    // the decals waiting, the mark takes one laid before over as many terrain cells as it needs.
     // At most DECAL_POOL_SIZE wait per foot; ReleaseDecalPool frees them (the world does when it
     // deletes its objects).
     static constexpr size_t DECAL_POOL_SIZE = 256;
@@ -54,4 +64,6 @@ private:
     float m_fadeRate = FADE_RATE;
     float m_elapsed = 0.0f;
     int32_t m_leftFoot = 0;
+    // The most terrain vertices the decal has been laid with, here and by the marks before.
+    int64_t m_laidVertices = 0;
 };

@@ -6,6 +6,7 @@
 #include "client/objects/EffectObject.h"
 #include "client/scene/Decal.h"
 #include "client/scene/EffectKind.h"
+#include "client/util/KeptObjectMemory.h"
 #include "engine/main/NiDirectionalLight.h"
 #include "engine/main/NiDynamicEffect.h"
 #include "engine/main/NiNode.h"
@@ -31,6 +32,14 @@ public:
 
     CMeshEffect() = default;
     ~CMeshEffect() override;
+
+    // A footstep's dust, a hit's spark: an effect is made in the memory of one deleted before
+    // (deleted on the unload thread, made on the main thread).
+    static void* operator new(size_t size) { return KeptObjectMemory<CMeshEffect>::Allocate(size); }
+    static void operator delete(void* block, size_t size) noexcept
+    {
+        KeptObjectMemory<CMeshEffect>::Deallocate(block, size);
+    }
 
     intptr_t OnMessage(CEntity* sender, int32_t id, intptr_t a1, intptr_t a2) override;
     bool UpdateBasic(float dt, float t) override { return Update(dt, t); }

@@ -23,25 +23,27 @@ FMOD_VECTOR HelperVector(const NiPoint3& point)
     return FMOD_VECTOR{point.x, point.y, point.z};
 }
 
+// The first object of that name of the wanted class at or below `object`, in pre-order.
+template <class T>
+T* HelperFindNodeBelow(ISoundOBject* object, const char* name)
+{
+    if (std::strcmp(object->GetName(), name) == 0)
+        if (T* found = SoundCast<T>(object))
+            return found;
+    if (ISoundNode* node = SoundCast<ISoundNode>(object))
+        for (ISoundOBject* child : node->GetChildren())
+            if (T* found = HelperFindNodeBelow<T>(child, name))
+                return found;
+    return nullptr;
+}
+
 template <class T>
 T* HelperFindNode(const char* name)
 {
     FmodSystem* root = soundhelper::GetSystem();
     if (!name || !root)
         return nullptr;
-    // The first object of that name of the wanted class, in pre-order.
-    T* found = nullptr;
-    std::function<void(ISoundOBject*)> walk = [&](ISoundOBject* object) {
-        if (found)
-            return;
-        if (std::strcmp(object->GetName(), name) == 0)
-            found = SoundCast<T>(object);
-        if (ISoundNode* node = SoundCast<ISoundNode>(object))
-            for (ISoundOBject* child : node->GetChildren())
-                walk(child);
-    };
-    walk(root);
-    return found;
+    return HelperFindNodeBelow<T>(root, name);
 }
 
 // A file name from a table stays below its group's folder: no absolute path, no drive, no "..".

@@ -4,6 +4,7 @@
 // files from the archives first, effects for game objects (also ones that follow a moving
 // scene object), the group volumes and the music.
 #include "client/sound/SoundHelper.h"
+#include "client/util/KeptObjectMemory.h"
 #include "engine/main/NiAVObject.h"
 
 class NiAVObject;
@@ -21,6 +22,12 @@ class PositionUpdateProcessor : public IProcessor
 public:
     explicit PositionUpdateProcessor(NiAVObject* node);
     ~PositionUpdateProcessor() override;
+    // One follows every step's sound: made in the memory of one that ended before.
+    static void* operator new(size_t size) { return KeptObjectMemory<PositionUpdateProcessor>::Allocate(size); }
+    static void operator delete(void* block, size_t size) noexcept
+    {
+        KeptObjectMemory<PositionUpdateProcessor>::Deallocate(block, size);
+    }
     SOUND_DECLARE_TYPE();
     bool OnStart() override;
     int32_t OnProcess(float dt) override;

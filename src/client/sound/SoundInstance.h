@@ -2,6 +2,7 @@
 // One playing channel of a cached sound, and the creators through which cached sounds load
 // their files.
 #include "client/sound/SoundObject.h"
+#include "client/util/KeptObjectMemory.h"
 #include "platform/sound/Fmod.h"
 
 #include <cstdint>
@@ -45,10 +46,17 @@ private:
     FMOD::Channel* m_channel = nullptr;
 };
 
+// The instances of effects come and go with every step and click: each is made in the memory of
+// one that ended before.
 class SoundInstance2D : public ISoundInstance
 {
 public:
     SOUND_DECLARE_TYPE();
+    static void* operator new(size_t size) { return KeptObjectMemory<SoundInstance2D>::Allocate(size); }
+    static void operator delete(void* block, size_t size) noexcept
+    {
+        KeptObjectMemory<SoundInstance2D>::Deallocate(block, size);
+    }
 };
 
 class SoundInstance3D : public ISoundInstance
@@ -56,6 +64,11 @@ class SoundInstance3D : public ISoundInstance
 public:
     SoundInstance3D(float minDistance, float maxDistance, const FMOD_VECTOR& position);
     SOUND_DECLARE_TYPE();
+    static void* operator new(size_t size) { return KeptObjectMemory<SoundInstance3D>::Allocate(size); }
+    static void operator delete(void* block, size_t size) noexcept
+    {
+        KeptObjectMemory<SoundInstance3D>::Deallocate(block, size);
+    }
     bool OnAttach(void* data) override;
     void SetSpread(float angle) override;
     void Set3DAttributes(const FMOD_VECTOR& position, const FMOD_VECTOR& velocity) override;

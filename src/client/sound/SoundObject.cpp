@@ -157,8 +157,29 @@ const SoundTypeInfo* IExternalSoundData::GetType() const
 
 // ---- base object
 
-ISoundBaseObject::ISoundBaseObject(uint32_t flags, const char* name) : m_name(name ? name : ""), m_flags(flags)
-{}
+ISoundBaseObject::ISoundBaseObject(uint32_t flags, const char* name) : m_flags(flags)
+{
+    SetName(name);
+}
+
+void ISoundBaseObject::SetName(const char* name)
+{
+    if (!name)
+        name = "";
+    const size_t length = std::strlen(name);
+    if (length < SHORT_NAME_SIZE)
+    {
+        // The name may be this object's own: moved before the long one is let go of.
+        std::memmove(m_shortName, name, length + 1);
+        m_bLongName = false;
+        m_longName.clear();
+    }
+    else
+    {
+        m_longName.assign(name, length);
+        m_bLongName = true;
+    }
+}
 
 ISoundBaseObject::~ISoundBaseObject()
 {

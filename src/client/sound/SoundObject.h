@@ -3,8 +3,10 @@
 // with a parent, named data, processors and an owner, interior nodes with children, the
 // visitors, the owner interface and the library's assertion report.
 #include "client/util/Assert.h"
+#include "client/util/KeptNodeAllocator.h"
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <list>
@@ -16,6 +18,11 @@ class ISoundNode;
 class ISoundOBject;
 class IProcessor;
 class IVisitor;
+
+// A node's children and an object's processors: a sound played and ended every step takes its
+// entries' nodes from those of the sounds before it.
+using SoundObjectList = std::list<ISoundOBject*, KeptNodeAllocator<ISoundOBject*>>;
+using SoundProcessorList = std::list<IProcessor*, KeptNodeAllocator<IProcessor*>>;
 
 // Class-type record: parent record and class name.
 struct SoundTypeInfo
@@ -118,8 +125,8 @@ public:
     void SetCallback(ISoundCallback* callback);
     ISoundCallback* GetCallback() const { return m_callback; }
 
-    const char* GetName() const { return m_name.c_str(); }
-    void SetName(const char* name) { m_name = name ? name : ""; }
+    const char* GetName() const { return m_bLongName ? m_longName.c_str() : m_shortName; }
+    void SetName(const char* name);
 
     void SetFlag(bool on, uint32_t bits) { m_flags = on ? (m_flags | bits) : (m_flags & ~bits); }
     bool HasFlag(uint32_t bits) const { return (m_flags & bits) != 0; }
@@ -128,8 +135,14 @@ public:
     bool IsHeld() const { return m_hold; }
 
 private:
+    // Names shorter than SHORT_NAME_SIZE (the effects' file names, the processors' class names)
+    // are kept in the object, longer ones on the heap: a sound made every step allocates no name.
+    static constexpr size_t SHORT_NAME_SIZE = 48;
+
     ISoundCallback* m_callback = nullptr;
-    std::string m_name;
+    char m_shortName[SHORT_NAME_SIZE] = {};
+    std::string m_longName;
+    bool m_bLongName = false;
     uint32_t m_flags;
     bool m_hold = false;
 };
@@ -239,7 +252,7 @@ public:
     bool RemoveData(const char* name);
 
     IProcessor* FindProcessorOfType(IProcessor* processor) const;
-    const std::list<IProcessor*>& GetProcessors() const { return m_processors; }
+    const SoundProcessorList& GetProcessors() const { return m_processors; }
     bool HasProcessor(const IProcessor* processor) const;
 
     // A number no other sound object of the process has had; handles compare it.
@@ -250,7 +263,7 @@ protected:
     // their turn comes; stops when `step` returns false.
     void ForEachProcessor(const std::function<bool(IProcessor*)>& step);
 
-    std::list<IProcessor*> m_processors;
+    SoundProcessorList m_processors;
 
 private:
     ISoundNode* m_parent = nullptr;
@@ -278,7 +291,7 @@ public:
 
     void RemoveAllChildren();
     bool RemoveObject(ISoundOBject* handle);
-    const std::list<ISoundOBject*>& GetChildren() const { return m_children; }
+    const SoundObjectList& GetChildren() const { return m_children; }
     bool HasChild(const ISoundOBject* child) const;
 
 protected:
@@ -289,7 +302,7 @@ protected:
 private:
     bool Adopt(ISoundOBject* child, void* data, bool attach);
 
-    std::list<ISoundOBject*> m_children;
+    SoundObjectList m_children;
 };
 
 class IVisitor : public SoundRefObject

@@ -127,25 +127,84 @@ private:
     LONG m_max;
 };
 
+// The memory of ended threads' objects, for the next thread: a thread started for every pass of
+// a worker (the unload thread's) then takes nothing from the heap.
+class OsThreadMemory
+{
+public:
+    static void* Take(size_t size)
+    {
+        if (size == BlockSize())
+        {
+            std::lock_guard lock(Mutex());
+            std::vector<void*>& blocks = Blocks();
+            if (!blocks.empty())
+            {
+                void* block = blocks.back();
+                blocks.pop_back();
+                return block;
+            }
+        }
+        return ::operator new(size);
+    }
+    static void Give(void* block, size_t size) noexcept
+    {
+        if (size == BlockSize())
+        {
+            std::lock_guard lock(Mutex());
+            std::vector<void*>& blocks = Blocks();
+            if (blocks.size() < KEPT)
+            {
+                blocks.push_back(block);
+                return;
+            }
+        }
+        ::operator delete(block);
+    }
+
+private:
+    static constexpr size_t KEPT = 16;
+    static size_t BlockSize();
+    static std::mutex& Mutex()
+    {
+        static std::mutex mutex;
+        return mutex;
+    }
+    // Made with its room at the first use and kept to the process's end (the blocks are few).
+    static std::vector<void*>& Blocks()
+    {
+        static std::vector<void*>* blocks = [] {
+            auto* made = new std::vector<void*>;
+            made->reserve(KEPT);
+            return made;
+        }();
+        return *blocks;
+    }
+};
+
 class OsThread final : public OsKernelObject
 {
 public:
+    // Started() tells whether the system made the thread.
     OsThread(LPTHREAD_START_ROUTINE start, void* parameter, bool suspended)
         : m_start(start), m_parameter(parameter), m_suspended(suspended)
     {
-        m_thread = std::thread([this] { Main(); });
+        m_started = pthread_create(&m_thread, nullptr, &OsThread::Entry, this) == 0;
     }
     ~OsThread() override
     {
         Resume();
-        if (m_thread.joinable())
+        if (m_started)
         {
-            if (m_thread.get_id() == std::this_thread::get_id())
-                m_thread.detach();
+            if (pthread_equal(m_thread, pthread_self()))
+                pthread_detach(m_thread);
             else
-                m_thread.join();
+                pthread_join(m_thread, nullptr);
         }
     }
+    static void* operator new(size_t size) { return OsThreadMemory::Take(size); }
+    static void operator delete(void* block, size_t size) noexcept { OsThreadMemory::Give(block, size); }
+    bool Started() const { return m_started; }
     DWORD Wait(DWORD ms) override
     {
         std::unique_lock lock(m_mutex);
@@ -187,6 +246,11 @@ private:
         if (m_priority < 0)
             setpriority(PRIO_PROCESS, static_cast<id_t>(m_tid), -m_priority * 5);
     }
+    static void* Entry(void* self)
+    {
+        static_cast<OsThread*>(self)->Main();
+        return nullptr;
+    }
     void Main()
     {
         {
@@ -212,8 +276,14 @@ private:
     DWORD m_exitCode = 0;
     std::atomic<DWORD> m_tid{0};
     std::atomic<int> m_priority{THREAD_PRIORITY_NORMAL};
-    std::thread m_thread;
+    pthread_t m_thread{};
+    bool m_started = false;
 };
+
+size_t OsThreadMemory::BlockSize()
+{
+    return sizeof(OsThread);
+}
 } // namespace
 
 HANDLE CreateEvent(void*, BOOL manualReset, BOOL initialState, const char*)
@@ -270,6 +340,11 @@ HANDLE CreateThread(void*, size_t, LPTHREAD_START_ROUTINE start, void* parameter
     if (!start)
         return nullptr;
     auto* thread = new OsThread(start, parameter, (creationFlags & CREATE_SUSPENDED) != 0);
+    if (!thread->Started())
+    {
+        delete thread;
+        return nullptr;
+    }
     thread->WaitStarted();
     if (threadId)
         *threadId = thread->Id();

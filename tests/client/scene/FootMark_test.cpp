@@ -203,3 +203,75 @@ TEST_F(FootMarkTest, TheWorldMakesMarksAndRemovesThemWhenFaded)
     EXPECT_EQ(world->GetGameObjectCount(), before);
 }
 } // namespace
+
+// A mark over one terrain cell needs 4 vertices, over two cells side by side 6, over four 9; the
+// renderer's buffers of a decal's shape grow to the most it has been laid with. A mark takes the
+// spare laid with as many (the latest of them), else the fewest above, else the one laid with the
+// most, so that the decals' buffers stop growing once each count has decals of its own.
+TEST_F(FootMarkTest, AMarkTakesTheSpareDecalLaidOverAsManyTerrainCells)
+{
+    CFootMark::ReleaseDecalPool();
+    struct Place
+    {
+        NiPoint3 at;
+        int64_t vertices;
+    };
+    const Place one{NiPoint3(10, 10, 0), 4};
+    const Place twoAcross{NiPoint3(20, 10, 0), 6};
+    const Place twoAlong{NiPoint3(10, 40, 0), 6};
+    const Place four{NiPoint3(20, 20, 0), 9};
+    std::vector<const CDecal*> laid;
+    {
+        // All laid before any is given back: each makes a decal of its own.
+        CFootMark first[4];
+        int index = 0;
+        for (const Place& place : {one, twoAcross, twoAlong, four})
+        {
+            EXPECT_EQ(CDecal::TerrainVertexCountAt(place.at, 4.0f, 4.0f), place.vertices);
+            CFootMark& mark = first[index++];
+            mark.Init(place.at, NiPoint3(1, 0, 0), 4.0f, 0);
+            ASSERT_NE(mark.GetDecal(), nullptr);
+            EXPECT_EQ(mark.GetDecal()->GetTerrainVertexCount(), place.vertices) << "as foretold";
+            laid.push_back(mark.GetDecal());
+        }
+        for (CFootMark& mark : first)
+            mark.OnRemove();
+    }
+    ASSERT_EQ(CFootMark::GetDecalPoolCount(0), 4u);
+    EXPECT_EQ(CDecal::TerrainVertexCountAt(NiPoint3(1.0e9f, 0, 0), 4.0f, 4.0f), 0) << "outside the world";
+
+    struct Case
+    {
+        Place place;
+        const CDecal* taken;
+        const char* why;
+    };
+    const Case cases[] = {
+        {four, laid[3], "the one laid over four cells"},
+        {one, laid[0], "the one laid over one cell"},
+        {twoAcross, laid[2], "the latest of the two laid over two cells"},
+        {four, laid[1], "none laid over four is left: the one laid with the most"},
+    };
+    std::vector<std::unique_ptr<CFootMark>> marks;
+    for (const Case& c : cases)
+    {
+        marks.push_back(std::make_unique<CFootMark>());
+        marks.back()->Init(c.place.at, NiPoint3(0, 1, 0), 4.0f, 0);
+        EXPECT_EQ(marks.back()->GetDecal(), c.taken) << c.why;
+        EXPECT_EQ(marks.back()->GetDecal()->GetTerrainVertexCount(), c.place.vertices);
+    }
+    EXPECT_EQ(CFootMark::GetDecalPoolCount(0), 0u);
+
+    // The last decal is now laid over four cells: given back, it serves a mark over two as the
+    // only spare, and keeps its count of four for the next.
+    marks.back()->OnRemove();
+    CFootMark two;
+    two.Init(twoAlong.at, NiPoint3(1, 0, 0), 4.0f, 0);
+    EXPECT_EQ(two.GetDecal(), laid[1]);
+    two.OnRemove();
+    marks[1]->OnRemove(); // laid over one cell
+    CFootMark again;
+    again.Init(four.at, NiPoint3(1, 0, 0), 4.0f, 0);
+    EXPECT_EQ(again.GetDecal(), laid[1]) << "still counted as laid over four cells";
+    CFootMark::ReleaseDecalPool();
+}

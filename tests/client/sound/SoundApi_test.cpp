@@ -95,6 +95,43 @@ TEST_F(SoundApiTest, StaleHandlesNeverReachANewSound)
     EXPECT_TRUE(soundhelper::FindObject(second)) << "the new sound plays on";
 }
 
+// Every step plays a sound that soon ends: the next one is made in the ended one's memory, and the
+// ended one's handle still reaches nothing; the new sound plays under its own name.
+TEST_F(SoundApiTest, ASoundMadeWhereOneEndedIsNotReachedByTheOldHandle)
+{
+    SoundParam param;
+    param.b3DSound = 1;
+    const std::string longName = "step\\" + std::string(60, 'g') + ".wav";
+    struct Case
+    {
+        std::string file;
+    };
+    const Case cases[] = {{"step\\grass.wav"}, {longName}, {"step\\dirt.wav"}};
+    SoundHandle before;
+    ISoundOBject* where = nullptr;
+    for (const Case& c : cases)
+    {
+        SoundHandle handle = PlayUnownedEffect(c.file.c_str(), param);
+        ASSERT_TRUE(handle) << c.file;
+        ISoundOBject* object = soundhelper::FindObject(handle);
+        ASSERT_NE(object, nullptr);
+        if (where)
+        {
+            EXPECT_EQ(object, where) << "made in the memory of the sound before";
+            EXPECT_EQ(soundhelper::FindObject(before), nullptr) << "the old handle is stale";
+            EXPECT_FALSE(soundhelper::Stop(before));
+        }
+        EXPECT_EQ(std::string(object->GetName()), c.file);
+        EXPECT_NE(soundhelper::FindInstance(handle), nullptr);
+        ASSERT_TRUE(soundhelper::Stop(handle));
+        sound.Frame(kApiStepMs);
+        EXPECT_GE(KeptObjectMemory<SoundInstance3D>::WaitingCount(), 1u) << "its memory waits for the next";
+        before = handle;
+        where = object;
+    }
+    sound.m_reports.clear();
+}
+
 TEST_F(SoundApiTest, DelaysAndFadesDecideHowASoundStarts)
 {
     struct Case

@@ -287,6 +287,37 @@ TEST_F(SoundTreeTest, TypeRecordsAndCasts)
     EXPECT_EQ(SoundCast<ISoundInstance>(static_cast<ISoundOBject*>(nullptr)), nullptr);
 }
 
+// Names short enough are kept in the object, longer ones apart; a name set from the object's own,
+// or changed between the two kinds, reads back whole.
+TEST_F(SoundTreeTest, NamesOfEveryLengthReadBackAsSet)
+{
+    SoundRef<ISoundOBject> probe(new TreeProbe("", &log));
+    const std::string longest(300, 'x');
+    const std::string cases[] = {
+        "",
+        "a.wav",
+        std::string(46, 's') + ".", // 47 bytes: the last kept in the object
+        std::string(47, 'b') + ".", // 48 bytes: the first kept apart
+        longest,
+        "sound\\step\\grass_01.wav",
+        std::string(120, 'm') + "3d",
+        "x",
+    };
+    for (const std::string& name : cases)
+    {
+        probe->SetName(name.c_str());
+        EXPECT_EQ(std::string(probe->GetName()), name) << name.size();
+        probe->SetName(probe->GetName());
+        EXPECT_EQ(std::string(probe->GetName()), name) << "its own name again, " << name.size();
+    }
+    probe->SetName(nullptr);
+    EXPECT_STREQ(probe->GetName(), "");
+    TreeProcessor processor(&log);
+    EXPECT_STREQ(processor.GetName(), "TreeProcessor") << "a processor is named by its class";
+    processor.SetName(longest.c_str());
+    EXPECT_EQ(std::string(processor.GetName()), longest);
+}
+
 TEST_F(SoundTreeTest, ProcessorsOnePerClassAndRemovedBeforeTheOwnerHears)
 {
     TreeOwner owner;

@@ -11,16 +11,25 @@
 LuaScriptHost* LuaScriptHost::ms_luaScriptHost = nullptr;
 
 // The state's memory: the frames' event scripts are loaded and run every frame, and each run
-// makes and drops thousands of small blocks (strings, tables, closures, prototypes). Blocks up to
-// MAX_POOLED bytes are kept, given back, in lists by size class (SIZE_STEP bytes each) and taken
-// again by the next block of that class, so that the runs in a steady state take nothing from the
-// heap; larger blocks, and blocks beyond a list's limit, come from and go to the heap.
+// makes and drops thousands of small blocks (strings, tables, closures, prototypes) and some larger
+// ones (the node arrays of the class tables a binding makes anew, the string table as it grows
+// again after a collection). Blocks up to MAX_SMALL bytes are kept, given back, in lists by size
+// class (SIZE_STEP bytes each), blocks up to MAX_POOLED bytes in lists by powers of two (from
+// twice MAX_SMALL), and taken again by the next block of that class, so that the runs in a steady
+// state take nothing from the heap; larger blocks, and blocks beyond a list's limit, come from and
+// go to the heap.
 struct LuaScriptHost::SBlockPool
 {
     static constexpr size_t SIZE_STEP = 16;
-    static constexpr size_t MAX_POOLED = 512;
-    static constexpr size_t CLASSES = MAX_POOLED / SIZE_STEP;
-    static constexpr size_t LIST_LIMIT = 8192;
+    static constexpr size_t MAX_SMALL = 512;
+    static constexpr size_t SMALL_CLASSES = MAX_SMALL / SIZE_STEP;
+    static constexpr size_t MAX_POOLED = 64 * 1024;
+    static constexpr size_t LARGE_CLASSES = 7; // 1, 2, 4, ... 64 KB
+    static constexpr size_t CLASSES = SMALL_CLASSES + LARGE_CLASSES;
+    static constexpr size_t SMALL_LIST_LIMIT = 8192;
+    // A larger class keeps up to this many bytes: the node arrays of the class tables every frame's
+    // bindings make stay garbage until the collector's cycle ends, hundreds of them of one size.
+    static constexpr size_t LARGE_LIST_BYTES = 1024 * 1024;
 
     std::vector<void*> lists[CLASSES];
 
@@ -30,14 +39,34 @@ struct LuaScriptHost::SBlockPool
             for (void* block : list)
                 std::free(block);
     }
-    static size_t ClassOf(size_t size) { return (size + SIZE_STEP - 1) / SIZE_STEP - 1; }
+    // For sizes up to MAX_POOLED.
+    static size_t ClassOf(size_t size)
+    {
+        if (size <= MAX_SMALL)
+            return (size + SIZE_STEP - 1) / SIZE_STEP - 1;
+        size_t index = SMALL_CLASSES;
+        for (size_t bytes = 2 * MAX_SMALL; bytes < size; bytes *= 2)
+            ++index;
+        return index;
+    }
+    static size_t ClassBytes(size_t index)
+    {
+        if (index < SMALL_CLASSES)
+            return (index + 1) * SIZE_STEP;
+        return (2 * MAX_SMALL) << (index - SMALL_CLASSES);
+    }
+    static size_t LimitOf(size_t index)
+    {
+        return index < SMALL_CLASSES ? SMALL_LIST_LIMIT : LARGE_LIST_BYTES / ClassBytes(index);
+    }
     void* Take(size_t size)
     {
         if (size > MAX_POOLED)
             return std::malloc(size);
-        std::vector<void*>& list = lists[ClassOf(size)];
+        const size_t index = ClassOf(size);
+        std::vector<void*>& list = lists[index];
         if (list.empty())
-            return std::malloc((ClassOf(size) + 1) * SIZE_STEP);
+            return std::malloc(ClassBytes(index));
         void* block = list.back();
         list.pop_back();
         return block;
@@ -50,17 +79,18 @@ struct LuaScriptHost::SBlockPool
             std::free(block);
             return;
         }
-        std::vector<void*>& list = lists[ClassOf(size)];
-        if (list.size() >= LIST_LIMIT)
+        const size_t index = ClassOf(size);
+        std::vector<void*>& list = lists[index];
+        if (list.size() >= LimitOf(index))
         {
             std::free(block);
             return;
         }
-        if (list.capacity() < LIST_LIMIT)
+        if (list.capacity() < LimitOf(index))
         {
             try
             {
-                list.reserve(LIST_LIMIT);
+                list.reserve(LimitOf(index));
             }
             catch (const std::bad_alloc&)
             {

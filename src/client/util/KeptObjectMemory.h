@@ -1,0 +1,145 @@
+#pragma once
+// The memory of the objects of one class that come and go all the time (a foot mark every step,
+// the step's sound): a block given back waits in a list of that class and the next object of the
+// class is made in it, so that the class in a steady state allocates nothing. The list is shared
+// by the threads under a lock: game objects are made on the main thread and deleted on the unload
+// thread. The object itself is made and destroyed as ever (its constructor and destructor run); only
+// its memory is kept. Blocks of the class's own size alone are kept, at most KEPT_OBJECT_LIMIT of
+// them (the unload thread may delete a second's foot marks of a crowd at once): a larger derived
+// class's objects, and blocks beyond the limit, go to the heap as usual.
+//
+// A class takes it by declaring
+//     static void* operator new(size_t size) { return KeptObjectMemory<CClass>::Allocate(size); }
+//     static void operator delete(void* block, size_t size) noexcept
+//     { KeptObjectMemory<CClass>::Deallocate(block, size); }
+#include <cstddef>
+#include <mutex>
+#include <new>
+#include <vector>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define KEPT_OBJECT_MEMORY_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KEPT_OBJECT_MEMORY_ASAN 1
+#endif
+#endif
+#if defined(KEPT_OBJECT_MEMORY_ASAN)
+#include <sanitizer/asan_interface.h>
+#endif
+
+constexpr size_t KEPT_OBJECT_LIMIT = 4096;
+
+template <class T>
+class KeptObjectMemory
+{
+public:
+    static_assert(alignof(T) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__, "kept blocks come from the plain heap");
+
+    static void* Allocate(size_t size)
+    {
+        if (size == sizeof(T) && !Gone())
+        {
+            SStore& store = Store();
+            std::lock_guard<std::mutex> lock(store.mutex);
+            if (!store.blocks.empty())
+            {
+                void* block = store.blocks.back();
+                store.blocks.pop_back();
+#if defined(KEPT_OBJECT_MEMORY_ASAN)
+                ASAN_UNPOISON_MEMORY_REGION(block, sizeof(T));
+#endif
+                return block;
+            }
+        }
+        return ::operator new(size);
+    }
+
+    static void Deallocate(void* block, size_t size) noexcept
+    {
+        if (!block)
+            return;
+        if (size == sizeof(T) && !Gone())
+        {
+            SStore& store = Store();
+            std::lock_guard<std::mutex> lock(store.mutex);
+            if (store.blocks.size() < KEPT_OBJECT_LIMIT)
+            {
+                // The list's room is made once, so that keeping a block never allocates.
+                if (store.blocks.capacity() < KEPT_OBJECT_LIMIT)
+                {
+                    try
+                    {
+                        store.blocks.reserve(KEPT_OBJECT_LIMIT);
+                    }
+                    catch (const std::bad_alloc&)
+                    {
+                        ::operator delete(block);
+                        return;
+                    }
+                }
+#if defined(KEPT_OBJECT_MEMORY_ASAN)
+                // A use of the object after its deletion is still reported while the block waits.
+                ASAN_POISON_MEMORY_REGION(block, sizeof(T));
+#endif
+                store.blocks.push_back(block);
+                return;
+            }
+        }
+        ::operator delete(block);
+    }
+
+    // The blocks waiting for the next object (for tests and tools).
+    static size_t WaitingCount()
+    {
+        if (Gone())
+            return 0;
+        SStore& store = Store();
+        std::lock_guard<std::mutex> lock(store.mutex);
+        return store.blocks.size();
+    }
+
+    // The waiting blocks go back to the heap (the list's room stays).
+    static void ReleaseWaiting()
+    {
+        if (Gone())
+            return;
+        SStore& store = Store();
+        std::lock_guard<std::mutex> lock(store.mutex);
+        store.FreeAll();
+    }
+
+private:
+    struct SStore
+    {
+        std::mutex mutex;
+        std::vector<void*> blocks;
+        void FreeAll()
+        {
+            for (void* block : blocks)
+            {
+#if defined(KEPT_OBJECT_MEMORY_ASAN)
+                ASAN_UNPOISON_MEMORY_REGION(block, sizeof(T));
+#endif
+                ::operator delete(block);
+            }
+            blocks.clear();
+        }
+        ~SStore()
+        {
+            FreeAll();
+            Gone() = true;
+        }
+    };
+    // Set once the list is gone at the process's end (objects deleted later use the heap alone).
+    static bool& Gone()
+    {
+        static bool gone = false;
+        return gone;
+    }
+    static SStore& Store()
+    {
+        static SStore store;
+        return store;
+    }
+};
