@@ -157,8 +157,8 @@ NiNodePtr FadeQuadModel(const NiColor& emissive, uint8_t textureAlpha = 0xFF, Ni
                                     EngineArray<unsigned short>({0, 1, 2, 2, 1, 3}));
     NiTriShape* shape = new NiTriShape(data);
     auto* texturing = new NiTexturingProperty;
-    texturing->SetBaseMap(new NiTexturingProperty::Map(FadeWhiteTexture(textureAlpha), 0, NiTexturingProperty::WRAP_S_WRAP_T,
-                                                       NiTexturingProperty::FILTER_NEAREST));
+    texturing->SetBaseMap(new NiTexturingProperty::Map(
+        FadeWhiteTexture(textureAlpha), 0, NiTexturingProperty::WRAP_S_WRAP_T, NiTexturingProperty::FILTER_NEAREST));
     shape->AttachProperty(texturing);
     auto* material = new NiMaterialProperty;
     material->SetEmittance(emissive);
