@@ -10,7 +10,7 @@ matches or the step's time runs out. At the end the client must have exited by i
 the server's record must hold the packets the steps make.
 
   xplay.py --build BUILD_DIR [--source SOURCE_DIR] [--out DIR] [--slow FACTOR] [--soak SECONDS]
-            [--elder-only] [--no-elder] [--statue] [--no-light-steps]
+            [--elder-only] [--no-elder] [--no-statue] [--no-light-steps]
 
 Exits 0 when the play passed, 1 when it failed, 77 when the build has no program to play or the
 machine has no X server (the test is then skipped).
@@ -1403,7 +1403,10 @@ class Play:
         beyond that, the statue appears partly transparent in the frames of the band's few steps
         (its column stands out from the ground by a part of what it does when whole, with few of
         its pixels the opaque stone's white) before it is whole, rather than appearing at once.
-        The way there keeps west of the entry's hollow, where a walk is not heard to stop."""
+        The way there keeps west of the entry's hollow, where a walk is not heard to stop. The
+        chosen elder is put away first: his target window would cover the top of the view."""
+        if self.elder_chosen:
+            self.choose_nothing()
         if not self.stops():
             self.walk("a first walk", 0.3)
         self.hand.xdotool("mousemove", "512", "690")
@@ -1656,10 +1659,8 @@ class Play:
         if not self.args.no_light_steps:
             # The elder lit by the map's light: his face towards it is lit, the one away from it in shade.
             self.elder_lit_by_the_map()
-        # The statue south-west of the entry fades in as the player walks into its layer's reach
-        # (with --statue: the sanitized play, lined up with the statue, once took no frame in the
-        # band that stood out by the twentieth of the whole statue the check asks for).
-        if self.args.statue:
+        # The statue south-west of the entry fades in as the player walks into its layer's reach.
+        if not self.args.no_statue:
             self.statue_fades()
 
         self.quit()
@@ -1705,8 +1706,9 @@ def main():
     parser.add_argument("--no-elder", action="store_true",
                         help="without the elder's steps before the quit (talked to, he must turn to the player; walked "
                              "at, he must block the way)")
-    parser.add_argument("--statue", action="store_true",
-                        help="the walk at the statue, whose frames of its fade band must show it partly transparent")
+    parser.add_argument("--no-statue", action="store_true",
+                        help="without the walk at the statue before the quit (the frames of its fade band must show "
+                             "it partly transparent)")
     parser.add_argument("--no-light-steps", action="store_true",
                         help="without the step that reads the map's light on the elder off the screen (the sanitized "
                              "play: it judges pictures, which the release play shows)")

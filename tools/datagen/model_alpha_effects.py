@@ -122,10 +122,13 @@ struct {n}Out
 def technique(shader, name, pixel, depth_only):
     # The effects do not apply the engine's render state, so each pass sets what it relies on:
     # the stencil test off (the game frame's shadow quad, drawn just before the forced-alpha
-    # list, leaves it on with "equal 1", which kept every faded pixel out where no shadow lies).
+    # list, leaves it on with "equal 1", which kept every faded pixel out where no shadow lies),
+    # and the alpha test off (an alpha-tested model drawn before leaves its test on, which
+    # dropped the fainter pixels of a fade; the depth-only pass writes the whole surface).
     if depth_only:
         states = """\
         AlphaBlendEnable = false;
+        AlphaTestEnable = false;
         ColorWriteEnable = 0;
         FogEnable = false;
         StencilEnable = false;
@@ -136,6 +139,7 @@ def technique(shader, name, pixel, depth_only):
         # channels again, which the depth-only pass before it (and any model after) relies on.
         states = """\
         AlphaBlendEnable = true;
+        AlphaTestEnable = false;
         ColorWriteEnable = 15;
         SrcBlend = SrcAlpha;
         DestBlend = InvSrcAlpha;

@@ -12,6 +12,7 @@
 #include "client/terrain/FogShaderConstants.h"
 #include "engine/dx9/NiDX9RenderState.h"
 #include "engine/dx9/NiDX9RendererSDM.h"
+#include "engine/main/NiAlphaProperty.h"
 #include "engine/main/NiDevImageConverter.h"
 #include "engine/main/NiMainSDM.h"
 #include "engine/main/NiMaterialProperty.h"
@@ -122,11 +123,13 @@ TEST_F(ModelFadeEffectsRender, TheProgramsEffectsHoldEveryFadeShaderOfARigidMode
 
 namespace
 {
-// A white 2 x 2 texture.
-NiSourceTexture* FadeWhiteTexture()
+// A white 2 x 2 texture of the given alpha.
+NiSourceTexture* FadeWhiteTexture(uint8_t alpha = 0xFF)
 {
     NiPixelData* pixels = new NiPixelData(2, 2, NiPixelFormat::RGBA32);
     std::memset(pixels->GetPixels(), 0xFF, 2 * 2 * 4);
+    for (int texel = 0; texel < 4; texel++)
+        pixels->GetPixels()[4 * texel + 3] = alpha;
     return NiSourceTexture::Create(pixels);
 }
 
@@ -146,7 +149,7 @@ void LookAtTheQuadFrom4(CCamera& camera)
 
 // A model root holding one textured quad with normals and texture coordinates (no colours:
 // "Alpha_Rigid_Pos_Nor_UV"), across x and z at y 0 facing -y, lit by its emissive colour alone.
-NiNodePtr FadeQuadModel(const NiColor& emissive)
+NiNodePtr FadeQuadModel(const NiColor& emissive, uint8_t textureAlpha = 0xFF, NiAlphaProperty* alpha = nullptr)
 {
     auto* data = new NiTriShapeData(4, EngineArray<NiPoint3>({{-1, 0, -1}, {1, 0, -1}, {-1, 0, 1}, {1, 0, 1}}),
                                     EngineArray<NiPoint3>({{0, -1, 0}, {0, -1, 0}, {0, -1, 0}, {0, -1, 0}}), nullptr,
@@ -154,8 +157,8 @@ NiNodePtr FadeQuadModel(const NiColor& emissive)
                                     EngineArray<unsigned short>({0, 1, 2, 2, 1, 3}));
     NiTriShape* shape = new NiTriShape(data);
     auto* texturing = new NiTexturingProperty;
-    texturing->SetBaseMap(new NiTexturingProperty::Map(FadeWhiteTexture(), 0, NiTexturingProperty::WRAP_S_WRAP_T,
-                                                       NiTexturingProperty::FILTER_NEAREST));
+    texturing->SetBaseMap(new NiTexturingProperty::Map(
+        FadeWhiteTexture(textureAlpha), 0, NiTexturingProperty::WRAP_S_WRAP_T, NiTexturingProperty::FILTER_NEAREST));
     shape->AttachProperty(texturing);
     auto* material = new NiMaterialProperty;
     material->SetEmittance(emissive);
@@ -163,6 +166,8 @@ NiNodePtr FadeQuadModel(const NiColor& emissive)
     material->SetDiffuseColor(NiColor(0, 0, 0));
     material->SetAlpha(1.0f);
     shape->AttachProperty(material);
+    if (alpha)
+        shape->AttachProperty(alpha);
     NiNodePtr root = new NiNode;
     root->AttachChild(shape);
     root->Update(0.0f);
@@ -214,23 +219,39 @@ TEST_F(ModelFadeEffectsRender, AModelOnTheForcedAlphaListIsDrawnAtItsAlpha)
             {0.5f, 153, 128, 77},
             {0.0f, 51, 51, 51},
         };
-        // The game frame draws its shadow quad just before the forced-alpha list: a stencil
-        // test "equal 1" as the quad sets it, left on the device by an earlier draw, must not
-        // hide the fade effects (the cleared stencil holds 0: no pixel is in shadow).
+        // What an earlier draw of the frame can leave on the device must not cut the fade
+        // effects: the game frame draws its shadow quad just before the forced-alpha list, with
+        // a stencil test "equal 1" (the cleared stencil holds 0: no pixel is in shadow); with
+        // shadows off nothing comes between an alpha-tested model (the test "greater than 192"
+        // of a cut-out texture) and the list, which would drop every pixel fainter than that.
         NiDX9RenderState* state = renderer.GetEngineRenderer()->GetRenderState();
-        for (const bool afterShadow : {false, true})
+        enum class LeftOn
+        {
+            Nothing,
+            StencilTest,
+            AlphaTest
+        };
+        for (const LeftOn left : {LeftOn::Nothing, LeftOn::StencilTest, LeftOn::AlphaTest})
             for (const auto& c : cases)
             {
-                SCOPED_TRACE(testing::Message()
-                             << "alpha " << c.alpha << (afterShadow ? ", after a stencil test" : ""));
+                SCOPED_TRACE(testing::Message() << "alpha " << c.alpha
+                                                << (left == LeftOn::StencilTest ? ", after a stencil test"
+                                                    : left == LeftOn::AlphaTest ? ", after an alpha test"
+                                                                                : ""));
                 renderer.SetBackgroundColor(0.2f, 0.2f, 0.2f);
                 ASSERT_TRUE(renderer.BeginFrame());
                 ASSERT_TRUE(renderer.BeginCamera(&camera, 7));
-                if (afterShadow)
+                if (left == LeftOn::StencilTest)
                 {
                     state->SetRenderState(D3DRS_STENCILENABLE, 1);
                     state->SetRenderState(D3DRS_STENCILFUNC, D3DCMP_EQUAL);
                     state->SetRenderState(D3DRS_STENCILREF, 1);
+                }
+                if (left == LeftOn::AlphaTest)
+                {
+                    state->SetRenderState(D3DRS_ALPHATESTENABLE, 1);
+                    state->SetRenderState(D3DRS_ALPHAFUNC, D3DCMP_GREATER);
+                    state->SetRenderState(D3DRS_ALPHAREF, 192);
                 }
                 renderer.AddForceAlphaObject(model, false, c.alpha, true);
                 renderer.RenderForceAlphaList();
@@ -246,6 +267,87 @@ TEST_F(ModelFadeEffectsRender, AModelOnTheForcedAlphaListIsDrawnAtItsAlpha)
                         << "channel " << channel;
                 EXPECT_EQ(frame.Argb(1, 1), 0xFF333333u) << "the corner keeps the background";
             }
+    }
+    if (converter)
+        NiImageConverter::SetImageConverter(converter);
+    renderer.Destroy();
+}
+
+// The fade passes switch the alpha test off on the device through the renderer's state cache, so
+// the cache still knows what the device has and a later draw that needs the test turns it on
+// again: after the forced-alpha list, drawn over the test "greater than 192" that a cut-out model
+// left on, the test is off on the device and in the cache alike; a cut-out quad drawn next with
+// its own material (its alpha property's test "greater than 128") keeps its opaque texels and
+// loses its faint ones, which show the faded model behind it.
+TEST_F(ModelFadeEffectsRender, TheFadePassesLeaveTheAlphaTestOffAndLaterDrawsSetTheirOwn)
+{
+    CRenderer renderer;
+    SRendererDesc desc;
+    desc.width = kFadeSize;
+    desc.height = kFadeSize;
+    if (!renderer.Create(desc))
+        GTEST_SKIP() << "no drawing device: " << NiDX9Renderer::GetLastErrorString();
+    IDirect3DDevice9* device = renderer.GetEngineRenderer()->GetD3DDevice();
+    NiDX9RenderState* state = renderer.GetEngineRenderer()->GetRenderState();
+    NiImageConverterPtr converter = NiImageConverter::GetImageConverter();
+    NiImageConverter::SetImageConverter(new NiDevImageConverter);
+    {
+        FadeEffectScope effects;
+        ASSERT_NE(effects.GetLibrary(), nullptr);
+        CCamera camera;
+        LookAtTheQuadFrom4(camera);
+        // The faded model 10 behind the cut-out quad: it still covers the middle of the frame.
+        NiNodePtr faded = FadeQuadModel(NiColor(0.2f, 0.4f, 1.0f));
+        faded->SetTranslate(NiPoint3(0.0f, 10.0f, 0.0f));
+        faded->Update(0.0f);
+        auto deviceState = [device](D3DRENDERSTATETYPE which) {
+            DWORD value = 0;
+            device->GetRenderState(which, &value);
+            return value;
+        };
+        const struct
+        {
+            uint8_t textureAlpha;
+            int red, green, blue; // the centre pixel
+        } cases[] = {
+            {0xFF, 255, 204, 102}, // the cut-out quad
+            {0x40, 51, 102, 255},  // cut away: the faded model behind
+        };
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE(testing::Message() << "texture alpha " << int(c.textureAlpha));
+            auto* test = new NiAlphaProperty;
+            test->SetAlphaBlending(false);
+            test->SetAlphaTesting(true);
+            test->SetTestMode(NiAlphaProperty::TEST_GREATER);
+            test->SetTestRef(128);
+            NiNodePtr cutOut = FadeQuadModel(NiColor(1.0f, 0.8f, 0.4f), c.textureAlpha, test);
+            renderer.SetBackgroundColor(0.2f, 0.2f, 0.2f);
+            ASSERT_TRUE(renderer.BeginFrame());
+            ASSERT_TRUE(renderer.BeginCamera(&camera, 7));
+            state->SetRenderState(D3DRS_ALPHATESTENABLE, 1);
+            state->SetRenderState(D3DRS_ALPHAFUNC, D3DCMP_GREATER);
+            state->SetRenderState(D3DRS_ALPHAREF, 192);
+            renderer.AddForceAlphaObject(faded, false, 1.0f, true);
+            renderer.RenderForceAlphaList();
+            EXPECT_EQ(state->GetRenderState(D3DRS_ALPHATESTENABLE), 0u) << "the cache after the fade";
+            EXPECT_EQ(deviceState(D3DRS_ALPHATESTENABLE), 0u) << "the device after the fade";
+            if (auto* shape = NiDynamicCast(NiGeometry, cutOut->GetAt(0)))
+                shape->RenderImmediate(renderer.GetEngineRenderer());
+            EXPECT_EQ(deviceState(D3DRS_ALPHATESTENABLE), 1u) << "the device after the cut-out quad";
+            EXPECT_EQ(deviceState(D3DRS_ALPHAFUNC), DWORD(D3DCMP_GREATER));
+            EXPECT_EQ(deviceState(D3DRS_ALPHAREF), 128u);
+            EXPECT_EQ(state->GetRenderState(D3DRS_ALPHATESTENABLE), 1u) << "the cache after the cut-out quad";
+            const RenderReferenceImage frame = ReadRenderBackBuffer(device);
+            renderer.EndCamera();
+            renderer.EndFrame();
+            renderer.DisplayFrame();
+            ASSERT_EQ(frame.width, kFadeSize);
+            const uint32_t centre = frame.Argb(kFadeSize / 2, kFadeSize / 2);
+            const int expected[3] = {c.red, c.green, c.blue};
+            for (int channel = 0; channel < 3; channel++)
+                EXPECT_NEAR(int((centre >> (16 - 8 * channel)) & 0xFF), expected[channel], 3) << "channel " << channel;
+        }
     }
     if (converter)
         NiImageConverter::SetImageConverter(converter);
