@@ -1,5 +1,6 @@
 #include "engine/main/NiGeometryData.h"
 
+#include "engine/main/NiAdditionalGeometryData.h"
 #include "engine/main/NiObjectGroup.h"
 #include "engine/main/NiRenderer.h"
 #include "engine/main/NiStream.h"
@@ -349,8 +350,10 @@ void NiGeometryData::LoadBinary(NiStream& kStream)
 void NiGeometryData::LinkObject(NiStream& kStream)
 {
     NiObject::LinkObject(kStream);
+    // Only additional geometry data: a damaged file naming another object here (the root of its
+    // own scene, say) would make a loop of references that nothing frees.
     if (kStream.GetFileVersion() >= NI_STREAM_VERSION(10, 3, 0, 7))
-        m_spAdditionalGeomData = kStream.GetObjectFromLinkID();
+        m_spAdditionalGeomData = kStream.GetObjectFromLinkID(&NiAdditionalGeometryData::ms_RTTI);
 }
 
 bool NiGeometryData::RegisterStreamables(NiStream& kStream)

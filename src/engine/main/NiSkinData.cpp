@@ -1,5 +1,6 @@
 #include "engine/main/NiSkinData.h"
 
+#include "engine/main/NiSkinPartition.h"
 #include "engine/main/NiStream.h"
 
 NiImplementRTTI(NiSkinData, NiObject);
@@ -94,7 +95,7 @@ void NiSkinData::LinkObject(NiStream& kStream)
 {
     NiObject::LinkObject(kStream);
     if (kStream.GetFileVersion() <= NI_STREAM_VERSION(10, 1, 0, 100))
-        m_spSkinPartition = kStream.GetObjectFromLinkID();
+        m_spSkinPartition = kStream.GetObjectFromLinkID(&NiSkinPartition::ms_RTTI);
 }
 
 bool NiSkinData::RegisterStreamables(NiStream& kStream)

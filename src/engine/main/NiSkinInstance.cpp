@@ -168,7 +168,7 @@ void NiSkinInstance::LinkObject(NiStream& kStream)
     NiObject::LinkObject(kStream);
     m_spSkinData = static_cast<NiSkinData*>(kStream.GetObjectFromLinkID(&NiSkinData::ms_RTTI));
     if (kStream.GetFileVersion() >= NI_STREAM_VERSION(10, 1, 0, 101))
-        m_spSkinPartition = kStream.GetObjectFromLinkID();
+        m_spSkinPartition = kStream.GetObjectFromLinkID(&NiSkinPartition::ms_RTTI);
     m_pkRootParent = static_cast<NiAVObject*>(kStream.GetObjectFromLinkID(&NiAVObject::ms_RTTI));
     m_uiBoneLinks = kStream.GetNumberOfLinkIDs();
     if (m_uiBoneLinks)

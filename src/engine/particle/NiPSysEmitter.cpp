@@ -225,7 +225,7 @@ NiPoint3 NiPSysVolumeEmitter::PlaceInSystem(const NiTransform& kEmitterToPSys, c
 void NiPSysVolumeEmitter::PostLinkObject(NiStream& kStream)
 {
     NiPSysEmitter::PostLinkObject(kStream);
-    ForgetObjectOnlyTheStreamHolds(m_pkEmitterObj, "emitter object");
+    ForgetObjectOnlyTheStreamHolds(m_pkEmitterObj, "emitter object", kStream);
 }
 
 void NiPSysVolumeEmitter::CopyMembers(NiPSysVolumeEmitter* pkDest, NiCloningProcess& kCloning)

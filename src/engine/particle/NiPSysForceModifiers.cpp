@@ -72,7 +72,7 @@ void NiPSysObjectForce::ProcessClone(NiCloningProcess& kCloning)
 void NiPSysObjectForce::PostLinkObject(NiStream& kStream)
 {
     NiPSysModifier::PostLinkObject(kStream);
-    ForgetObjectOnlyTheStreamHolds(m_pkForceObj, "force object");
+    ForgetObjectOnlyTheStreamHolds(m_pkForceObj, "force object", kStream);
 }
 
 bool NiPSysObjectForce::ObjectsEqual(NiPSysObjectForce* pkOther) const

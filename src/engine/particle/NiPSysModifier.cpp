@@ -5,6 +5,8 @@
 #include "engine/particle/NiParticleSystem.h"
 #include "platform/os/Log.h"
 
+#include <unordered_set>
+
 NiImplementRTTI(NiPSysModifier, NiObject);
 
 NiPSysModifier::NiPSysModifier() : m_uiOrder(0), m_pkTarget(nullptr), m_bActive(true)
@@ -93,10 +95,27 @@ void NiPSysModifier::GetViewerStrings(NiViewerStringsArray* pkStrings)
     pkStrings->Add(NiViewerStringBool("Active", m_bActive));
 }
 
-void NiPSysModifier::ForgetObjectOnlyTheStreamHolds(NiAVObject*& pkObject, const char* pcWhat) const
+bool NiPSysSceneHolds(const NiStream& kStream, const NiAVObject* pkObject)
 {
-    // The stream's own object list holds one reference until it is destroyed.
-    if (!pkObject || pkObject->GetRefCount() > 1)
+    // The parents of a damaged file may come round in a loop.
+    std::unordered_set<const NiAVObject*> kSeen;
+    const NiAVObject* pkTop = pkObject;
+    while (pkTop->GetParent())
+    {
+        if (!kSeen.insert(pkTop).second)
+            return false;
+        pkTop = pkTop->GetParent();
+    }
+    for (unsigned int i = 0; i < kStream.GetObjectCount(); i++)
+        if (kStream.GetObjectAt(i) == pkTop)
+            return true;
+    return false;
+}
+
+void NiPSysModifier::ForgetObjectOnlyTheStreamHolds(NiAVObject*& pkObject, const char* pcWhat,
+                                                    const NiStream& kStream) const
+{
+    if (!pkObject || NiPSysSceneHolds(kStream, pkObject))
         return;
     OsLog(OsLogLevel::Debug, "Particle modifier \"%s\": its %s belongs to nothing in the file; link cleared",
           m_kName.Exists() ? m_kName.GetString() : "", pcWhat);

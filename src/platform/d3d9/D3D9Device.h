@@ -360,6 +360,10 @@ struct ShaderCode
 // Tokens of shader code up to and including its end token, read no further than `available`
 // tokens; 0 when the code does not end within them. TranslateShader reads code this way.
 size_t ShaderTokenCount(const DWORD* code, size_t available);
+// Why the translator would read outside shader code of `tokens` tokens (as ShaderTokenCount
+// counts them) in a constant table the code holds; empty when it would not. TranslateShader
+// refuses such code.
+std::string ShaderConstantTableFault(const DWORD* code, size_t tokens);
 bool TranslateShader(const DWORD* function, bool vertex, ShaderCode* out);
 
 class VertexShader final : public Counted<IDirect3DVertexShader9>

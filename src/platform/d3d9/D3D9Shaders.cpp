@@ -1,7 +1,9 @@
 // Shader bytecode (vs_1_1 to 3_0, ps_1_1 to 3_0) translated to GLSL by MojoShader.
 #include <mojoshader/mojoshader.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -55,6 +57,70 @@ size_t ShaderTokenCount(const DWORD* code, size_t available)
 
 namespace
 {
+
+constexpr DWORD kConstantTableTag = 0x42415443; // "CTAB"
+// Struct types nested deeper than the translator follows, and the type records one shader's
+// constant tables may hold in all, members of members counted each time they are reached.
+constexpr int kMaxTypeDepth = 300;
+constexpr size_t kMaxTypeVisits = 1u << 16;
+
+uint32_t TableWord(const uint8_t* table, size_t at)
+{
+    uint32_t v;
+    std::memcpy(&v, table + at, 4);
+    return v;
+}
+
+uint16_t TableHalf(const uint8_t* table, size_t at)
+{
+    uint16_t v;
+    std::memcpy(&v, table + at, 2);
+    return v;
+}
+
+// Why a constant table (the `size` bytes after its tag) would be read outside itself; empty when
+// it would not. The translator takes the constant records and type records where the table
+// says, and a struct's member records without checking where they lie (and only the low half of
+// their offset): every one of them must lie within the table. `visits` counts the type records
+// reached, across the shader's tables.
+std::string ConstantTableFault(const uint8_t* table, size_t size, size_t& visits)
+{
+    if (size < 28)
+        return "a constant table shorter than its header";
+    const uint32_t constants = TableWord(table, 12);
+    const uint32_t info = TableWord(table, 16);
+    if (info > size || constants > (size - info) / 20)
+        return "a constant table whose constants lie outside it";
+    const std::string tooMany = "constant tables of more than " + std::to_string(kMaxTypeVisits) + " types";
+    std::vector<std::pair<uint32_t, int>> types; // type records to check, with their depth
+    for (uint32_t c = 0; c < constants; ++c)
+    {
+        if (++visits > kMaxTypeVisits)
+            return tooMany;
+        types.push_back({TableWord(table, info + 20 * size_t(c) + 12), 0});
+    }
+    while (!types.empty())
+    {
+        const auto [at, depth] = types.back();
+        types.pop_back();
+        if (at > size || size - at < 16)
+            return "a constant table whose types lie outside it";
+        const uint32_t members = TableHalf(table, at + 10);
+        if (members == 0)
+            continue;
+        if (depth > kMaxTypeDepth)
+            return "a constant table whose struct types nest deeper than " + std::to_string(kMaxTypeDepth);
+        const uint32_t list = TableWord(table, at + 12);
+        if (list > 0xFFFF || list > size || members > (size - list) / 8)
+            return "a constant table whose struct members lie outside it";
+        if (members > kMaxTypeVisits - visits)
+            return tooMany;
+        visits += members;
+        for (uint32_t m = 0; m < members; ++m)
+            types.push_back({TableWord(table, list + 8 * size_t(m) + 4), depth + 1});
+    }
+    return {};
+}
 
 constexpr size_t kMaxTokens = 1u << 20;
 
@@ -175,10 +241,34 @@ void Replace(std::string& text, const std::string& from, const std::string& to)
 
 } // namespace
 
+std::string ShaderConstantTableFault(const DWORD* code, size_t tokens)
+{
+    // The translator reads a constant table at every comment token its walk meets, and its walk
+    // of code that breaks the rules meets tokens ours does not (it takes model 1 parameters by
+    // its own count, and a comment whose high bit is set as 32768 words longer): every pair of
+    // tokens shaped as such a comment and its tag is checked, wherever it stands.
+    size_t visits = 0;
+    for (size_t i = 1; i + 1 < tokens; ++i)
+    {
+        if ((code[i] & 0xFFFF) != 0xFFFE || code[i + 1] != kConstantTableTag)
+            continue;
+        const size_t words = std::min<size_t>((code[i] >> 16) & 0xFFFF, tokens - i - 1);
+        if (words == 0)
+            continue;
+        std::string fault = ConstantTableFault(reinterpret_cast<const uint8_t*>(code + i + 2), 4 * (words - 1), visits);
+        if (!fault.empty())
+            return fault;
+    }
+    return {};
+}
+
 bool TranslateShader(const DWORD* function, bool vertex, ShaderCode* out)
 {
     size_t tokens = BytecodeLength(function);
     if (tokens == 0)
+        return false;
+    out->error = ShaderConstantTableFault(function, tokens);
+    if (!out->error.empty())
         return false;
     DWORD kind = function[0] & 0xFFFF0000u;
     if ((kind == 0xFFFE0000u) != vertex)

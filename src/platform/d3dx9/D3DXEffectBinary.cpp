@@ -738,6 +738,9 @@ bool FxbReader::AddCode(const uint8_t* bytes, uint32_t length, bool pixel, int& 
     // The device reads the code without its size, up to the end token its walk finds.
     if (kd3d::ShaderTokenCount(code.data(), code.size()) != code.size())
         return Fail("shader code whose tokens do not end within it");
+    const std::string fault = kd3d::ShaderConstantTableFault(code.data(), code.size());
+    if (!fault.empty())
+        return Fail("shader code with " + fault);
     shader = m_fx.AddShader(pixel, std::move(code));
     if (!preshader)
         return true;

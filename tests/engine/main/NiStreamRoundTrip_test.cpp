@@ -1614,6 +1614,68 @@ TEST(StreamSave, ACollisionObjectNamingAnotherObjectAsItsOwnIsRefused)
     }
 }
 
+// A geometry data's additional data and a skin instance's partition are counted references to
+// objects of one class: a file naming another object there (here the root of its own scene, a
+// loop of references that nothing would free) is refused; the sound file loads with its link.
+TEST(StreamSave, AdditionalDataOrAPartitionOfAnotherClassIsRefused)
+{
+    struct Case
+    {
+        const char* m_pcName;
+        std::function<NiObjectPtr()> m_kMakeSound;
+        std::function<void(NiTriShape*, NiObject*)> m_kLink;
+        std::function<NiObject*(NiTriShape*)> m_kLinked;
+    };
+    const Case akCases[] = {
+        {"additional geometry data", [] { return NiObjectPtr(new NiAdditionalGeometryData); },
+         [](NiTriShape* pk, NiObject* pkTo) { pk->GetModelData()->SetAdditionalGeometryData(pkTo); },
+         [](NiTriShape* pk) { return pk->GetModelData()->GetAdditionalGeometryData(); }},
+        {"skin partition", [] { return NiObjectPtr(new NiSkinPartition); },
+         [](NiTriShape* pk, NiObject* pkTo) { pk->GetSkinInstance()->SetSkinPartition(pkTo); },
+         [](NiTriShape* pk) { return pk->GetSkinInstance()->GetSkinPartition(); }},
+    };
+    for (const Case& kCase : akCases)
+        for (const bool bDamaged : {false, true})
+        {
+            SCOPED_TRACE(std::string(kCase.m_pcName) + (bDamaged ? ", damaged" : ""));
+            NiNodePtr spRoot = MakeNode("root");
+            NiNodePtr spBone = MakeNode("bone");
+            spRoot->AttachChild(spBone);
+            NiSkinData::BoneData* pk = new NiSkinData::BoneData[1];
+            pk[0].m_usVerts = 1;
+            pk[0].m_pkBoneVertData = NewArray<NiSkinData::VertexWeight>({{2, 1.0f}});
+            NiTriShapePtr spShape =
+                new NiTriShape(4, Quad(), nullptr, nullptr, nullptr, 0, 0, 1, NewArray<unsigned short>({0, 1, 2}));
+            spShape->SetSkinInstance(new NiSkinInstance(
+                new NiSkinData(1, pk, NiTransform()), spRoot, new NiAVObject* [1] { spBone }));
+            spRoot->AttachChild(spShape);
+            const NiObjectPtr spSound = kCase.m_kMakeSound();
+            kCase.m_kLink(spShape, bDamaged ? static_cast<NiObject*>(spRoot) : static_cast<NiObject*>(spSound));
+            NiStream kSave;
+            kSave.InsertObject(spRoot);
+            char* pcBuffer = nullptr;
+            int iSize = 0;
+            ASSERT_TRUE(kSave.Save(pcBuffer, iSize));
+            kCase.m_kLink(spShape, nullptr); // the loop made to save it
+            NiStream kLoad;
+            const bool bLoaded = kLoad.Load(pcBuffer, iSize);
+            NiMemFree(pcBuffer);
+            EXPECT_EQ(bLoaded, !bDamaged) << kLoad.GetLastErrorMessage();
+            if (bDamaged)
+            {
+                EXPECT_NE(std::string(kLoad.GetLastErrorMessage()).find("wrong class"), std::string::npos)
+                    << kLoad.GetLastErrorMessage();
+                continue;
+            }
+            NiNode* pkRoot = NiDynamicCast(NiNode, kLoad.GetObjectAt(0));
+            ASSERT_NE(pkRoot, nullptr);
+            NiTriShape* pkShape = NiDynamicCast(NiTriShape, pkRoot->GetAt(1));
+            ASSERT_NE(pkShape, nullptr);
+            ASSERT_NE(kCase.m_kLinked(pkShape), nullptr);
+            EXPECT_TRUE(kCase.m_kLinked(pkShape)->IsKindOf(spSound->GetRTTI()));
+        }
+}
+
 TEST(StreamSave, NotStreamableObjectsAreLeftOut)
 {
     RegisterTestStreamables();

@@ -2,7 +2,9 @@
 // full data, and the stream form including files before radius variation existed.
 #include "ParticleTestSupport.h"
 #include "engine/main/NifOneObject.h"
+#include "engine/particle/NiPSysColliders.h"
 #include "engine/particle/NiPSysEmitter.h"
+#include "engine/particle/NiPSysFieldModifiers.h"
 
 #include "support/StreamBytes.h"
 
@@ -269,5 +271,87 @@ TEST(Emitter, AnEmitterObjectOnlyTheFileHoldsIsCleared)
     ASSERT_NE(pkSystem, nullptr);
     EXPECT_EQ(static_cast<NiPSysBoxEmitter*>(pkSystem->GetModifierByName(NiFixedString("box")))->GetEmitterObj(),
               nullptr);
+}
+// The plain links of a system's modifiers to scene objects (an emitter's, a field's and a
+// collider's object) survive the load only when a top-level object of the file holds the object:
+// one that only a node outside the scene holds dies with the stream (that node dies first), so
+// the links are cleared; an object in the scene, or a top-level object itself, keeps them.
+TEST(Emitter, LinksToObjectsThatDieWithTheStreamAreCleared)
+{
+    struct Case
+    {
+        const char* m_pcName;
+        std::function<void(NiStream&, NiNode* pkRoot, NiNode* pkObject)> m_kPlace;
+        bool m_bLastTopLevelObjectDropped; // from the saved file: the stream alone holds it
+        bool m_bKept;
+    };
+    const Case akCases[] = {
+        {"in the scene", [](NiStream&, NiNode* pkRoot, NiNode* pkObject) { pkRoot->AttachChild(pkObject); }, false,
+         true},
+        {"a top-level object", [](NiStream& kSave, NiNode*, NiNode* pkObject) { kSave.InsertObject(pkObject); }, false,
+         true},
+        {"below a node the file holds alone",
+         [](NiStream& kSave, NiNode*, NiNode* pkObject) {
+             NiNodePtr spStray = new NiNode;
+             spStray->AttachChild(pkObject);
+             kSave.InsertObject(spStray);
+         },
+         true, false},
+    };
+    for (const Case& kCase : akCases)
+    {
+        SCOPED_TRACE(kCase.m_pcName);
+        NiNodePtr spRoot = new NiNode;
+        NiNodePtr spObject = new NiNode;
+        NiParticleSystemPtr spSystem = new NiParticleSystem(new NiPSysData(4, false, false), false);
+        spRoot->AttachChild(spSystem);
+        NiPSysBoxEmitter* pkBox = MakeBox(1, 1, 1);
+        pkBox->SetEmitterObj(spObject);
+        spSystem->AddModifier(pkBox);
+        NiPSysRadialFieldModifier* pkField = new NiPSysRadialFieldModifier;
+        pkField->SetName("field");
+        pkField->SetFieldObj(spObject);
+        spSystem->AddModifier(pkField);
+        NiPSysColliderManager* pkManager = new NiPSysColliderManager(NiFixedString("colliders"));
+        NiPSysPlanarCollider* pkCollider = new NiPSysPlanarCollider;
+        pkCollider->SetColliderObj(spObject);
+        pkManager->AddCollider(pkCollider);
+        spSystem->AddModifier(pkManager);
+        NiStream kSave;
+        kSave.InsertObject(spRoot);
+        kCase.m_kPlace(kSave, spRoot, spObject);
+        char* pc = nullptr;
+        int iSize = 0;
+        ASSERT_TRUE(kSave.Save(pc, iSize));
+        std::string kBytes(pc, static_cast<size_t>(iSize));
+        NiMemFree(pc);
+        if (kCase.m_bLastTopLevelObjectDropped)
+        {
+            // The file ends with the count of top-level objects and their links.
+            ASSERT_EQ(kBytes[kBytes.size() - 12], 2);
+            kBytes[kBytes.size() - 12] = 1;
+            kBytes.resize(kBytes.size() - 4);
+        }
+
+        NiNodePtr spLoaded;
+        {
+            NiStream kLoad;
+            ASSERT_TRUE(kLoad.Load(kBytes.data(), static_cast<int>(kBytes.size()))) << kLoad.GetLastErrorMessage();
+            spLoaded = NiDynamicCast(NiNode, kLoad.GetObjectAt(0));
+        }
+        ASSERT_NE(spLoaded, nullptr);
+        auto* pkSystem = NiDynamicCast(NiParticleSystem, spLoaded->GetAt(0));
+        ASSERT_NE(pkSystem, nullptr);
+        auto* pkLoadedBox = static_cast<NiPSysBoxEmitter*>(pkSystem->GetModifierByName(NiFixedString("box")));
+        auto* pkLoadedField = static_cast<NiPSysFieldModifier*>(pkSystem->GetModifierByName(NiFixedString("field")));
+        auto* pkLoadedManager =
+            static_cast<NiPSysColliderManager*>(pkSystem->GetModifierByName(NiFixedString("colliders")));
+        ASSERT_TRUE(pkLoadedBox && pkLoadedField && pkLoadedManager && pkLoadedManager->GetColliders());
+        EXPECT_EQ(pkLoadedBox->GetEmitterObj() != nullptr, kCase.m_bKept);
+        EXPECT_EQ(pkLoadedField->GetFieldObj() != nullptr, kCase.m_bKept);
+        EXPECT_EQ(pkLoadedManager->GetColliders()->GetColliderObj() != nullptr, kCase.m_bKept);
+        spLoaded->Update(0.0f); // the links kept are to objects alive
+        spLoaded->Update(0.5f);
+    }
 }
 } // namespace

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/d3d9/D3D9.h"
+#include "platform/d3d9/D3D9Device.h"
 #include "platform/d3d9/D3D9Extras.h"
 
 namespace
@@ -375,5 +376,99 @@ TEST_F(NullDeviceTest, StretchRectCopiesTheNearestTexelOfEveryRow)
         target->UnlockRect();
         source->Release();
         target->Release();
+    }
+}
+
+namespace
+{
+
+// A constant table (the words after its tag) of one constant, whose type is the first of
+// `types`: each type lists the types of its struct members (none: a float). A preshader's table
+// names the preshader's version.
+std::vector<DWORD> ConstantTable(const std::vector<std::vector<size_t>>& types, DWORD version = 0xFFFE0200)
+{
+    constexpr DWORD name = 48, typesAt = 52; // after the header (28 bytes) and the record (20)
+    const DWORD listsAt = typesAt + 16 * static_cast<DWORD>(types.size());
+    std::vector<DWORD> words = {28, 0, version, 1, 28, 0, 0, name, 2, 1, typesAt, 0, 0x73};
+    std::vector<DWORD> lists;
+    for (const std::vector<size_t>& members : types)
+    {
+        const DWORD count = static_cast<DWORD>(members.size());
+        words.insert(words.end(), {count ? 5u : 3u << 16, 1 | 1 << 16, 1 | count << 16,
+                                   count ? listsAt + 4 * static_cast<DWORD>(lists.size()) : 0});
+        for (size_t m : members)
+            lists.insert(lists.end(), {name, typesAt + 16 * static_cast<DWORD>(m)});
+    }
+    words.insert(words.end(), lists.begin(), lists.end());
+    return words;
+}
+
+// The comment token of a body with its tag in front; the high bit of the token when asked.
+std::vector<DWORD> Comment(DWORD tag, const std::vector<DWORD>& body, bool highBit = false)
+{
+    std::vector<DWORD> words = {0xFFFE | static_cast<DWORD>(body.size() + 1) << 16 | (highBit ? 0x80000000u : 0), tag};
+    words.insert(words.end(), body.begin(), body.end());
+    return words;
+}
+
+std::vector<DWORD> Join(const std::vector<std::vector<DWORD>>& parts)
+{
+    std::vector<DWORD> all;
+    for (const std::vector<DWORD>& part : parts)
+        all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
+
+} // namespace
+
+// The translator takes a struct's member records where the constant table says, unchecked: code
+// whose table leads outside itself is found wherever the translator would meet the table (a
+// comment; a model 1 parameter it takes for a comment, its high bit set; a preshader's own
+// table), as is a struct holding itself and a tree of types too large to walk.
+TEST(ShaderConstantTables, TablesLeadingOutsideThemselvesAreFoundWhereverTheTranslatorMeetsThem)
+{
+    constexpr DWORD ctab = 0x42415443, pres = 0x53455250, clit = 0x54494C43, fxlc = 0x434C5846;
+    constexpr DWORD preshader = 0x46580201;
+    std::vector<DWORD> outside = ConstantTable({{1}, {}});
+    outside[13 + 3] = 0xFFFF; // the struct's member records
+    std::vector<DWORD> presOutside = ConstantTable({{1}, {}}, preshader);
+    presOutside[13 + 3] = 0xFFFF;
+    std::vector<std::vector<size_t>> tree; // each type two members of the next one: 2^20 paths
+    for (size_t t = 0; t < 20; ++t)
+        tree.push_back({t + 1, t + 1});
+    tree.push_back({});
+    struct Case
+    {
+        const char* name;
+        std::vector<DWORD> code;
+        const char* fault; // empty: none
+    };
+    const Case cases[] = {
+        {"a sound struct table", Join({{0xFFFE0200}, Comment(ctab, ConstantTable({{1, 1}, {}})), {0xFFFF}}), ""},
+        {"member records outside the table", Join({{0xFFFE0200}, Comment(ctab, outside), {0xFFFF}}),
+         "struct members lie outside it"},
+        {"the table behind a model 1 parameter with its high bit set",
+         Join({{0xFFFE0101, 0x1, 0x800F0000, 0x90E40000}, Comment(ctab, outside, true), {0xFFFF}}),
+         "struct members lie outside it"},
+        {"the table of a preshader",
+         Join({{0xFFFE0200},
+               Comment(pres, Join({{preshader}, Comment(ctab, presOutside), Comment(clit, {0}), Comment(fxlc, {0})})),
+               {0xFFFF}}),
+         "struct members lie outside it"},
+        {"a struct holding itself", Join({{0xFFFE0200}, Comment(ctab, ConstantTable({{0}})), {0xFFFF}}),
+         "struct types nest deeper than 300"},
+        {"a tree of a million types", Join({{0xFFFE0200}, Comment(ctab, ConstantTable(tree)), {0xFFFF}}),
+         "more than 65536 types"},
+        {"a table shorter than its header", Join({{0xFFFE0200}, Comment(ctab, {28, 0, 0}), {0xFFFF}}),
+         "shorter than its header"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::string fault = kd3d::ShaderConstantTableFault(c.code.data(), c.code.size());
+        if (!*c.fault)
+            EXPECT_EQ("", fault);
+        else
+            EXPECT_NE(std::string::npos, fault.find(c.fault)) << fault;
     }
 }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -1284,6 +1285,86 @@ technique T { pass P { VertexShader = compile vs_2_0 VMain(); } }
             }
             effect->Release();
         }
+    }
+    device->Release();
+}
+
+// A shader's constant table whose records lead outside it. The translator takes a struct's member
+// records where its type says without checking (and only the low half of that offset): a
+// damaged file made it read far past the code. The reader refuses such code with a report, as
+// it does a table whose constants or types lie outside it or whose struct holds itself (the
+// walk of which would not end); the sound table is taken.
+TEST(D3DXEffectBinary, ShaderConstantTablesLeadingOutsideThemselvesAreRefused)
+{
+    const std::vector<uint8_t> clean = Compile(kStructParameterSource);
+    ASSERT_FALSE(clean.empty());
+    auto word = [](const std::vector<uint8_t>& b, size_t at) {
+        return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 | uint32_t(b[at + 3]) << 24;
+    };
+    auto put = [](std::vector<uint8_t>& b, size_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            b[at + static_cast<size_t>(i)] = static_cast<uint8_t>(v >> (8 * i));
+    };
+    // The vertex shader's table: its first constant is the struct.
+    size_t table = 0, size = 0;
+    for (size_t at = 8; at + 4 <= clean.size() && !table; at += 4)
+        if (word(clean, at) == 0x42415443u && (word(clean, at - 4) & 0xFFFF) == 0xFFFE)
+        {
+            const size_t t = at + 4;
+            const uint32_t type = word(clean, t + word(clean, t + 16) + 12);
+            if ((word(clean, t + type + 8) >> 16) != 0)
+                table = t, size = 4 * (((word(clean, at - 4) >> 16) & 0x7FFF) - 1);
+        }
+    ASSERT_NE(0u, table);
+    const size_t info = table + word(clean, table + 16);
+    const size_t type = table + word(clean, info + 12);
+    const uint32_t members = word(clean, type + 8) >> 16;
+    const size_t list = table + word(clean, type + 12);
+    ASSERT_EQ(4u, members);
+    struct Case
+    {
+        const char* name;
+        std::function<void(std::vector<uint8_t>&)> damage;
+        const char* report; // null: taken
+    };
+    const Case cases[] = {
+        {"sound", [](std::vector<uint8_t>&) {}, nullptr},
+        {"member records past the table", [&](std::vector<uint8_t>& b) { put(b, type + 12, uint32_t(size - 8)); },
+         "struct members lie outside it"},
+        {"member records at an offset of all ones", [&](std::vector<uint8_t>& b) { put(b, type + 12, 0xFFFFFFFFu); },
+         "struct members lie outside it"},
+        {"a member of the struct's own type",
+         [&](std::vector<uint8_t>& b) { put(b, list + 4, uint32_t(type - table)); },
+         "struct types nest deeper than 300"},
+        {"a constant's type past the table", [&](std::vector<uint8_t>& b) { put(b, info + 12, uint32_t(size)); },
+         "types lie outside it"},
+        {"more constants than the table holds", [&](std::vector<uint8_t>& b) { put(b, table + 12, 0x10000); },
+         "constants lie outside it"},
+    };
+    IDirect3DDevice9* device = D3D9CreateNullDevice(BinaryTestParams());
+    ASSERT_NE(nullptr, device);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::vector<uint8_t> binary = clean;
+        c.damage(binary);
+        ID3DXEffect* effect = nullptr;
+        ID3DXBuffer* errors = nullptr;
+        const HRESULT hr = D3DXCreateEffect(device, binary.data(), static_cast<UINT>(binary.size()), nullptr, nullptr,
+                                            0, nullptr, &effect, &errors);
+        const std::string why = BufferText(errors);
+        if (!c.report)
+        {
+            EXPECT_EQ(D3D_OK, hr) << why;
+        }
+        else
+        {
+            EXPECT_EQ(D3DXERR_INVALIDDATA, hr);
+            EXPECT_NE(std::string::npos, why.find(std::string("shader code with a constant table whose ") + c.report))
+                << why;
+        }
+        if (effect)
+            effect->Release();
     }
     device->Release();
 }
