@@ -169,8 +169,18 @@ class Screen:
         self.stable = 0
 
     def grab(self, path):
-        subprocess.run(["import", "-display", self.display.name, "-window", "root", path], check=True,
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        """The X screen into a picture. A grab can fail now and then on a busy machine (the X
+        server slow to answer, the picture not written): it is taken again, and only a screen that
+        cannot be grabbed for a while fails the play, with what the grabber said."""
+        said = ""
+        for attempt in range(6):
+            result = subprocess.run(["import", "-display", self.display.name, "-window", "root", path],
+                                    stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True, errors="replace")
+            if result.returncode == 0 and os.path.exists(path) and os.path.getsize(path) > 0:
+                return
+            said = result.stderr.strip()
+            time.sleep(0.5 * (attempt + 1))
+        raise PlayFailed("the screen could not be grabbed into %s: %s" % (path, said or "no picture written"))
 
     @staticmethod
     def pixels(path, crop=None):
@@ -981,6 +991,67 @@ class Play:
         self.wait_for("the elder turned back", lambda: self.elder_figure("12_elder_back")[2] >= 0.9 * wide, 5)
         log("step 12_elder_back: the talk over, the elder faces south again")
 
+    def chat_line(self):
+        """What the chat's input line shows: how many pixels of its red caret (there while the line
+        is open; it blinks) and of dark letters on its blue bar."""
+        data = self.screen.crop(CHAT_LINE)
+        caret = letters = 0
+        for i in range(0, len(data), 3):
+            r, g, b = data[i], data[i + 1], data[i + 2]
+            if r > 150 and g < 90 and b < 90:
+                caret += 1
+            elif r < 40 and g < 40 and b < 60:
+                letters += 1
+        return caret, letters
+
+    def caret_shown(self, seconds):
+        """Whether the chat line's caret shows within a while (it blinks: looked for again and
+        again)."""
+        deadline = time.time() + seconds * self.slow
+        while time.time() < deadline:
+            self.alive()
+            if self.chat_line()[0] >= 6:
+                return True
+            time.sleep(0.1)
+        return False
+
+    def open_chat(self, what):
+        """Enter opens the chat's input line: a person looks for its caret before typing, and
+        presses Enter again when none shows (a loaded frame can miss a press; letters typed into
+        the world would be keys that open windows and walk)."""
+        for attempt in range(4):
+            self.hand.key("Return")
+            if self.caret_shown(3):
+                return
+            log("%s: the chat line shows no caret, Enter pressed again" % what)
+        raise PlayFailed("%s: the chat line did not open after four presses of Enter" % what)
+
+    def send_chat(self, what, sent, seconds=10):
+        """Enter sends the typed line: once the server has heard it (sent() true) it is done; while
+        it has not and the line is still open with its letters, the Enter was missed and is
+        pressed again. A line that closed without the server hearing it fails."""
+        for attempt in range(4):
+            self.hand.key("Return")
+            last = attempt == 3
+            try:
+                self.wait_for(what, sent, seconds if last else 4)
+                return
+            except PlayFailed:
+                if last:
+                    raise
+            caret, letters = self.chat_line()
+            if not (letters > 0 and (caret > 0 or self.caret_shown(2))):
+                self.wait_for(what, sent, seconds)
+                return
+            log("%s: the line is still open with its letters, Enter pressed again" % what)
+
+    def say(self, text, what, sent):
+        """Opens the chat line, types a line and sends it, looking at the line as a person does."""
+        self.open_chat(what)
+        self.hand.type(text)
+        self.wait_for("%s: the letters in the chat line" % what, lambda: self.chat_line()[1] > 0, 10)
+        self.send_chat(what, sent)
+
     def walk(self, what, held, key="w", seconds=10):
         """Walks forward (or with another key: "q" to the left, "e" to the right) for a while and
         waits until the server has heard the stop; the place stopped at (x, y, facing x, facing
@@ -1158,6 +1229,28 @@ class Play:
             time.sleep(0.5 * self.slow)
         self.step("04_create")
 
+    def name_the_character(self):
+        """Chooses the first life job and types the name; when the page does not show both after a
+        while (a loaded frame can miss a click, and then the letters go nowhere), a person clicks
+        the job and the field again, clears what the field holds and types the name anew."""
+        tries = 3
+        for attempt in range(tries):
+            self.hand.click(LIFE_JOB_1)
+            self.hand.click(FIRST_NAME_FIELD)
+            if attempt:
+                self.hand.key("End", held=0.08)
+                for _ in range(12):
+                    self.hand.key("BackSpace", held=0.08)
+            self.hand.type("Xplayer")
+            last = attempt == tries - 1
+            try:
+                self.step("05_name", seconds=60 if last else 20)
+                return
+            except PlayFailed:
+                if last:
+                    raise
+                log("step 05_name: the job or the name not shown yet, chosen and typed again")
+
     def loot(self):
         """A click on the fallen monster's body (the sample monster's lilac) asks for its loot
         (701); the looting window opens by the corpse with its ore, whose "take all" puts it into
@@ -1194,6 +1287,13 @@ class Play:
             find_body()
             self.hand.xdotool("mousemove", str(body[0][0]), str(body[0][1]))
             time.sleep(1.0 * self.slow)
+            # What the hand rests on as it clicks, kept for the log and the pictures.
+            resting = body[0]
+            n, now = self.screen.find(WORLD_VIEW, lambda r, g, b: r > 200 and b > 200 and r - g > 18 and b - g > 18,
+                                      "07_loot_click_%d" % (attempt + 1))
+            log("the corpse's click %d at %s: %d pixels of its body, their middle now at %s" %
+                (attempt + 1, resting, n, now))
+            body[0] = resting
             before = self.screen.crop(WORLD_VIEW)
             self.hand.click(body[0], hold=self.hand.click_hold * (1 + attempt))
             last = attempt == tries - 1
@@ -1240,7 +1340,12 @@ class Play:
         the tolerance's angle (or within `beside` units of it). Walking on that way, it keeps
         facing the place. The angle left, in radians."""
         self.face(place)
-        for _ in range(8):
+        # A person goes on while the way faced gets nearer the place, and gives up only after
+        # several steps in a row that brought it no nearer.
+        best = math.inf
+        since_better = 0
+        off = math.inf
+        for _ in range(40):
             self.alive()
             error, distance = self.error_to(place)
             off = distance * math.sin(error)
@@ -1252,6 +1357,12 @@ class Play:
                 allowed = max(allowed, 0.55 * min(self.recent_steps))
             if abs(off) < allowed:
                 return error
+            if abs(off) < best - 0.1:
+                best, since_better = abs(off), 0
+            else:
+                since_better += 1
+                if since_better >= 6:
+                    break
             if abs(error) > math.radians(20):
                 # Near the place a step aside turns the way to it a lot: the player turns again.
                 self.face(place)
@@ -1276,8 +1387,8 @@ class Play:
                 self.recent_steps = (self.recent_steps + [moved])[-6:]
             if moved > 0.5 and held > 0.1:
                 self.strafe_rate = 0.5 * (self.strafe_rate + moved / held)
-        raise PlayFailed("the player could not be lined up with (%.0f, %.0f): the way it faces passes %.1f from it" %
-                         (place[0], place[1], off))
+        raise PlayFailed("the player could not be lined up with (%.0f, %.0f): the way it faces passes %.1f from it "
+                         "(%.1f at best)" % (place[0], place[1], off, best))
 
     def walk_until_near(self, place, distance, leg=2.0):
         """Walks at a place leg by leg, aiming again before each leg, until the player stops about
@@ -1456,10 +1567,7 @@ class Play:
         self.step("04_create")
         self.change_looks()
 
-        self.hand.click(LIFE_JOB_1)
-        self.hand.click(FIRST_NAME_FIELD)
-        self.hand.type("Xplayer")
-        self.step("05_name")
+        self.name_the_character()
 
         self.click_until_received(CREATE_MAKE, 56, "the creation")
         self.step("06_created")
@@ -1575,18 +1683,14 @@ class Play:
         if self.args.soak:
             log("played %d s in the world" % self.args.soak)
 
-        self.hand.key("Return")
-        self.hand.type("hello there")
-        self.hand.key("Return")
-        self.wait_received("the talk", 157)
+        self.hand.xdotool("mousemove", "512", "300")
+        talks = self.received_ids().count(157)
+        self.say("hello there", "the talk (157 at the server)", lambda: self.received_ids().count(157) > talks)
         self.step("09_chat", share=0.06, regions=[CHAT_HISTORY, QUICK_SLOTS])
 
         # A whisper to Ayla, who stands by the entry: the line goes out (162) and her answer shows
         # in the history.
-        self.hand.key("Return")
-        self.hand.type("/w Ayla hello")
-        self.hand.key("Return")
-        self.wait_received("the whisper", 162)
+        self.say("/w Ayla hello", "the whisper (162 at the server)", lambda: 162 in self.received_ids())
         self.step("09_whisper", share=0.06, regions=[CHAT_HISTORY])
         # Her answer opened the whisper window over the chat: its close button puts it away.
         self.hand.click(WHISPER_CLOSE)
@@ -1598,8 +1702,7 @@ class Play:
         # An item link: with the chat's input open, a Shift-click on the potion in the bag puts its
         # link into the line; Enter sends it (157 again) and the history shows the line with it.
         talks = self.received_ids().count(157)
-        self.hand.key("Return")
-        time.sleep(0.3 * self.slow)
+        self.open_chat("the line with the link")
         self.hand.xdotool("mousemove", str(BAG_POTION[0]), str(BAG_POTION[1]))
         time.sleep(self.hand.gap)
         self.hand.xdotool("keydown", "shift")
@@ -1607,9 +1710,7 @@ class Play:
         self.hand.click(BAG_POTION)
         self.hand.xdotool("keyup", "shift")
         self.step("10_link_typed", share=0.06, regions=[CHAT_LINE])
-        self.hand.key("Return")
-        self.wait_for("the line with the link sent (157 at the server)",
-                      lambda: self.received_ids().count(157) > talks, 10)
+        self.send_chat("the line with the link sent (157 at the server)", lambda: self.received_ids().count(157) > talks)
         self.hand.xdotool("mousemove", "512", "300")
         self.step("10_link_sent", share=0.06, regions=[CHAT_HISTORY])
 
