@@ -272,6 +272,51 @@ class Screen:
             return 0, None
         return n, (region[0] + xs // n, region[1] + ys // n)
 
+    def find_blob(self, region, wanted, keep=None, cell=8):
+        """The largest patch of the pixels a test picks in a region: its pixel count and middle
+        (screen pixels), or (0, None). The region is cut into cells of `cell` pixels; cells that
+        hold a few picked pixels and touch one another, across a gap of a cell at most, make a
+        patch, so that a second thing of the same colour elsewhere does not pull the middle off."""
+        data = self.crop(region, keep)
+        width = region[2]
+        counts = {}
+        for i in range(0, len(data), 3):
+            if wanted(data[i], data[i + 1], data[i + 2]):
+                k = i // 3
+                at = ((k % width) // cell, (k // width) // cell)
+                counts[at] = counts.get(at, 0) + 1
+        cells = {at for at, n in counts.items() if n >= 3}
+        best = []
+        seen = set()
+        for start in cells:
+            if start in seen:
+                continue
+            patch, todo = [], [start]
+            seen.add(start)
+            while todo:
+                cx, cy = todo.pop()
+                patch.append((cx, cy))
+                for dx in range(-2, 3):
+                    for dy in range(-2, 3):
+                        near = (cx + dx, cy + dy)
+                        if near in cells and near not in seen:
+                            seen.add(near)
+                            todo.append(near)
+            if sum(counts[c] for c in patch) > sum(counts[c] for c in best):
+                best = patch
+        if not best:
+            return 0, None
+        inside = set(best)
+        xs = ys = n = 0
+        for i in range(0, len(data), 3):
+            k = i // 3
+            x, y = k % width, k // width
+            if (x // cell, y // cell) in inside and wanted(data[i], data[i + 1], data[i + 2]):
+                xs += x
+                ys += y
+                n += 1
+        return n, (region[0] + xs // n, region[1] + ys // n)
+
     def new_window(self, before, wanted, region, least=40):
         """The top left corner of a window that opened since the picture `before` (the crop of a
         region): the first row and column holding at least `least` pixels of its panel (picked by
@@ -819,7 +864,7 @@ class Play:
         """Walks to the elder's corner nearest to the player and turns to face him."""
         elder = self.elder_stands()
         if not self.stops():
-            self.walk("a first walk", 0.3)
+            self.walk("a first walk", 0.3, again=2)
         here = self.stops()[-1]
         # The elder faces south; the player comes at him from the diagonal nearest to where it is,
         # so that turning to it he turns by 45 degrees.
@@ -842,7 +887,7 @@ class Play:
         slides the player off his face)."""
         elder = self.elder_stands()
         if not self.stops():
-            self.walk("a first walk", 0.3)
+            self.walk("a first walk", 0.3, again=2)
         # A walk that met his face at a slant slid along it (as the movement rules have it) and
         # shows nothing of whether he blocks: a person steps back and walks at him again. A walk
         # that ends in or behind his box fails at once.
@@ -1052,12 +1097,25 @@ class Play:
         self.wait_for("%s: the letters in the chat line" % what, lambda: self.chat_line()[1] > 0, 10)
         self.send_chat(what, sent)
 
-    def walk(self, what, held, key="w", seconds=10):
+    def walk(self, what, held, key="w", seconds=10, again=0):
         """Walks forward (or with another key: "q" to the left, "e" to the right) for a while and
         waits until the server has heard the stop; the place stopped at (x, y, facing x, facing
-        y)."""
+        y). With `again`, a press after which the server heard nothing move at all (no frame
+        read the key) is pressed that many times more, longer, as a person does when the
+        character stood still."""
         count = len(self.stops())
-        self.hand.key(key, held=held)
+        for attempt in range(again + 1):
+            heard = len([p for p in self.received_ids() if p in (151, 153)])
+            self.hand.key(key, held=held)
+            if attempt == again:
+                break
+            try:
+                self.wait_for(what + " (a move at the server)", lambda: len(
+                    [p for p in self.received_ids() if p in (151, 153)]) > heard, 3)
+                break
+            except PlayFailed:
+                log("%s: the player did not move, pressed again" % what)
+                held = max(0.3, 1.5 * held)
         # A loaded program can stop and walk on within one press (a frame that missed the key):
         # the server then hears a stop in the middle of the walk, and a move after it. The walk's
         # place is its last stop, the one no move (151) follows.
@@ -1117,7 +1175,7 @@ class Play:
     def map_follows_the_player(self):
         """With the world map open the player walks and turns: the map's marker moves the way the
         server saw the player walk, and the map's heading arrow turns."""
-        start = self.walk("a first walk", 0.5)
+        start = self.walk("a first walk", 0.5, again=2)
         # Facing east, where the village's ground is open: a long walk to the south-west has ended
         # in the entry's hollow, where the walk's stop went unheard.
         self.face((start[0] + 1000.0, start[1]))
@@ -1127,7 +1185,7 @@ class Play:
         before = self.map_marker("11_map_marker_before")
         heading = self.screen.crop(WORLD_MAP_HEADING, keep="11_map_heading_before")
         # A pixel of the map is 30 units of the world across and 40 down.
-        end = self.walk("the walk with the map open", 5.0)
+        end = self.walk("the walk with the map open", 5.0, again=2)
         time.sleep(0.5)
         after = self.map_marker("11_map_marker_after")
         walked = (end[0] - start[0], end[1] - start[1])
@@ -1251,6 +1309,12 @@ class Play:
                     raise
                 log("step 05_name: the job or the name not shown yet, chosen and typed again")
 
+    @staticmethod
+    def corpse_pixel(r, g, b):
+        """The fallen monster's lilac body (its faces at 228-252 red and blue, a little less
+        green), not the sky's lilac (at most 210 red, seen through the far ground's gaps)."""
+        return r >= 220 and b >= 220 and r - g > 18 and b - g > 18
+
     def loot(self):
         """A click on the fallen monster's body (the sample monster's lilac) asks for its loot
         (701); the looting window opens by the corpse with its ore, whose "take all" puts it into
@@ -1260,7 +1324,7 @@ class Play:
         body = [None]
 
         def body_seen():
-            n, body[0] = self.screen.find(WORLD_VIEW, lambda r, g, b: r > 200 and b > 200 and r - g > 18 and b - g > 18)
+            n, body[0] = self.screen.find_blob(WORLD_VIEW, self.corpse_pixel)
             return n >= 30
 
         def find_body():
@@ -1289,8 +1353,7 @@ class Play:
             time.sleep(1.0 * self.slow)
             # What the hand rests on as it clicks, kept for the log and the pictures.
             resting = body[0]
-            n, now = self.screen.find(WORLD_VIEW, lambda r, g, b: r > 200 and b > 200 and r - g > 18 and b - g > 18,
-                                      "07_loot_click_%d" % (attempt + 1))
+            n, now = self.screen.find_blob(WORLD_VIEW, self.corpse_pixel, "07_loot_click_%d" % (attempt + 1))
             log("the corpse's click %d at %s: %d pixels of its body, their middle now at %s" %
                 (attempt + 1, resting, n, now))
             body[0] = resting
@@ -1470,7 +1533,7 @@ class Play:
         above its head and names."""
         elder = self.elder_stands()
         if not self.stops():
-            self.walk("a first walk", 0.3)
+            self.walk("a first walk", 0.3, again=2)
         if self.elder_chosen:
             self.choose_nothing()
         self.hand.xdotool("mousemove", "512", "690")
@@ -1516,7 +1579,7 @@ class Play:
         its pixels the opaque stone's white) before it is whole, rather than appearing at once.
         The way there keeps west of the entry's hollow, where a walk is not heard to stop."""
         if not self.stops():
-            self.walk("a first walk", 0.3)
+            self.walk("a first walk", 0.3, again=2)
         self.hand.xdotool("mousemove", "512", "690")
         self.walk_until_near((-400.0, 100.0), 10)
         self.walk_until_near(STATUE, 600)
