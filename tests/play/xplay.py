@@ -640,7 +640,9 @@ class Play:
         """Clicks a button that sends a packet, and clicks it again while the server has not heard
         it for a good while (a loaded program's frame can miss a click)."""
         for attempt in range(tries):
-            self.hand.click(at)
+            # The program reads the buttons once a frame: a click that no frame saw held is held
+            # longer the next time.
+            self.hand.click(at, hold=self.hand.click_hold * (1 + attempt))
             last = attempt == tries - 1
             try:
                 self.wait_received(what, packet_id, 60 if last else 10)
@@ -674,12 +676,14 @@ class Play:
                 raise PlayFailed("the monster died before the slash from its quick slot was used")
         self.press_until_sent("2", (753, 754, 755), "the slash used from its quick slot", before_each=alive)
 
-    def press_until(self, name, press, share, regions, tries=3, seconds=20):
+    def press_until(self, name, press, share, regions, tries=3, seconds=20, first=True):
         """Presses, and as a person does when nothing happened, presses again, until the screen
         shows the step. On a loaded machine a frame can last longer than a press, so a key that
-        opens a window can go unseen."""
+        opens a window can go unseen. With first False the press has been made already: the
+        screen is looked at before pressing again."""
         for attempt in range(tries):
-            press()
+            if first or attempt:
+                press()
             last = attempt == tries - 1
             try:
                 self.step(name, share=share, regions=regions, seconds=60 if last else seconds)
@@ -1031,8 +1035,7 @@ class Play:
             (wide, after[0][2]))
         # The talk window's close button ends the talk (354): the server's end of it turns him back
         # the way he faced.
-        self.hand.click(TALK_CLOSE)
-        self.wait_received("the talk closed", 354, 10)
+        self.click_until_received(TALK_CLOSE, 354, "the talk closed")
         self.wait_for("the elder turned back", lambda: self.elder_figure("12_elder_back")[2] >= 0.9 * wide, 5)
         log("step 12_elder_back: the talk over, the elder faces south again")
 
@@ -1265,8 +1268,7 @@ class Play:
         """The page of the parts shows the creation model, its head alone as nothing is worn yet;
         the first underwear chosen from its list with real clicks dresses it: the model in its view
         grows by the garment. "Next" leads through the page's three parts back to the name."""
-        self.hand.click(CREATE_LOOKS)
-        self.step("04_parts", share=0.03, regions=[PART_CHOICES])
+        self.press_until("04_parts", lambda: self.hand.click(CREATE_LOOKS), share=0.03, regions=[PART_CHOICES])
         shown = [0]
 
         def model():
@@ -1285,7 +1287,10 @@ class Play:
         for _ in range(3):
             self.hand.click(PARTS_NEXT)
             time.sleep(0.5 * self.slow)
-        self.step("04_create")
+        # A "next" that a loaded frame missed leaves a page of the parts showing: a person clicks
+        # it again until the name's page is back.
+        self.press_until("04_create", lambda: self.hand.click(PARTS_NEXT), share=0.02, regions=None, tries=4,
+                         first=False)
 
     def name_the_character(self):
         """Chooses the first life job and types the name; when the page does not show both after a
@@ -1377,8 +1382,8 @@ class Play:
         time.sleep(0.3 * self.slow)
         self.screen.grab(os.path.join(self.out, "07_loot_list.png"))
         log("step 07_loot_list: the looting window at %s" % (corner[0],))
-        self.hand.click((corner[0][0] + LOOT_TAKE_ALL[0], corner[0][1] + LOOT_TAKE_ALL[1]))
-        self.wait_received("the loot taken", 704, 10)
+        self.click_until_received((corner[0][0] + LOOT_TAKE_ALL[0], corner[0][1] + LOOT_TAKE_ALL[1]), 704,
+                                  "the loot taken")
         self.wait_for("the ore in the bag", lambda: self.server_says("the player takes 2 of item 902"), 10)
         self.hand.xdotool("mousemove", "512", "300")
         self.press_until("07_looted", lambda: self.hand.key("i"), share=0.06, regions=[INVENTORY])
@@ -1626,8 +1631,7 @@ class Play:
         self.click_until_received(LOGIN_OK, 53, "the login")
         self.step("03_character_select")
 
-        self.hand.click(MAKE_CHARACTER)
-        self.step("04_create")
+        self.press_until("04_create", lambda: self.hand.click(MAKE_CHARACTER), share=0.02, regions=None)
         self.change_looks()
 
         self.name_the_character()
@@ -1841,8 +1845,7 @@ class Play:
     def quit(self):
         """Quits from the system menu: the program closes by itself, with 0."""
         self.press_until("12_system_menu", lambda: self.hand.chord("alt", "s"), share=0.06, regions=[SYSTEM_MENU])
-        self.hand.click(SYSTEM_MENU_QUIT)
-        self.step("13_quit_asked", share=0.06, regions=[QUIT_BOX])
+        self.press_until("13_quit_asked", lambda: self.hand.click(SYSTEM_MENU_QUIT), share=0.06, regions=[QUIT_BOX])
         self.hand.key("Return")
         deadline = time.time() + 60 * self.slow
         while self.client.poll() is None and time.time() < deadline:
