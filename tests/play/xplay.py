@@ -836,11 +836,20 @@ class Play:
         press carries it further than its time at the walking speed (the frames that read the key
         come late), and legs timed by the speed alone overshoot the place back and forth."""
         rate = WALK_SPEED
-        for _ in range(12):
+        # On while the legs bring the player nearer; given up after four in a row that did not.
+        best = math.inf
+        since_better = 0
+        for _ in range(30):
             here = self.stops()[-1]
             distance = math.hypot(place[0] - here[0], place[1] - here[1])
             if distance < within:
                 return
+            if distance < best - 0.5:
+                best, since_better = distance, 0
+            else:
+                since_better += 1
+                if since_better >= 4:
+                    break
             self.aim_at(place)
             here = self.stops()[-1]
             distance = math.hypot(place[0] - here[0], place[1] - here[1])
@@ -862,7 +871,7 @@ class Play:
             moved = math.hypot(end[0] - here[0], end[1] - here[1])
             if moved > 1:
                 rate = moved / held
-        raise PlayFailed("the player did not reach (%.0f, %.0f)" % place)
+        raise PlayFailed("the player did not reach (%.0f, %.0f): %.1f from it at best" % (place + (best,)))
 
     def go_to_elder_corner(self):
         """Walks to the elder's corner nearest to the player and turns to face him."""
