@@ -279,14 +279,22 @@ class Screen:
         patch, so that a second thing of the same colour elsewhere does not pull the middle off."""
         data = self.crop(region, keep)
         width = region[2]
+        # Per cell: the picked pixels' count and the sums of their x and y.
         counts = {}
         for i in range(0, len(data), 3):
             if wanted(data[i], data[i + 1], data[i + 2]):
                 k = i // 3
-                at = ((k % width) // cell, (k // width) // cell)
-                counts[at] = counts.get(at, 0) + 1
-        cells = {at for at, n in counts.items() if n >= 3}
-        best = []
+                x, y = k % width, k // width
+                at = (x // cell, y // cell)
+                found = counts.get(at)
+                if found:
+                    found[0] += 1
+                    found[1] += x
+                    found[2] += y
+                else:
+                    counts[at] = [1, x, y]
+        cells = {at for at, c in counts.items() if c[0] >= 3}
+        best, most = [], 0
         seen = set()
         for start in cells:
             if start in seen:
@@ -302,20 +310,14 @@ class Screen:
                         if near in cells and near not in seen:
                             seen.add(near)
                             todo.append(near)
-            if sum(counts[c] for c in patch) > sum(counts[c] for c in best):
-                best = patch
+            n = sum(counts[c][0] for c in patch)
+            if n > most:
+                best, most = patch, n
         if not best:
             return 0, None
-        inside = set(best)
-        xs = ys = n = 0
-        for i in range(0, len(data), 3):
-            k = i // 3
-            x, y = k % width, k // width
-            if (x // cell, y // cell) in inside and wanted(data[i], data[i + 1], data[i + 2]):
-                xs += x
-                ys += y
-                n += 1
-        return n, (region[0] + xs // n, region[1] + ys // n)
+        xs = sum(counts[c][1] for c in best)
+        ys = sum(counts[c][2] for c in best)
+        return most, (region[0] + xs // most, region[1] + ys // most)
 
     def new_window(self, before, wanted, region, least=40):
         """The top left corner of a window that opened since the picture `before` (the crop of a
@@ -1343,9 +1345,11 @@ class Play:
 
         def find_body():
             # Out of view, the player turns a little and looks again, as a person looks about for it.
-            for _ in range(16):
+            for turn in range(16):
                 self.alive()
                 if body_seen():
+                    if turn:
+                        log("the fallen monster's body in view after %d turns" % turn)
                     break
                 self.hand.key("d", held=0.4)
                 time.sleep(0.3 * self.slow)
