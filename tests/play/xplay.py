@@ -69,6 +69,8 @@ QUICK_SLOT_1_GAUGE = (246, 722, 28, 20)
 # message box that asks before quitting, and the target window.
 CHAT_HISTORY = (0, 0, 390, 130)
 CHAT_LINE = (0, 160, 400, 24)
+# The chat line's blue bar inside it, where its caret and letters show.
+CHAT_BAR = (2, 169, 388, 20)
 QUICK_SLOTS = (194, 700, 636, 68)
 INVENTORY = (600, 100, 334, 160)
 WORLD_MAP = (186, 170, 650, 424)
@@ -554,6 +556,8 @@ class Play:
         # The same for the steps aside: how long a press of one frame is, how far the last went.
         self.step_tap = 0.1
         self.recent_steps = []
+        # How many pixels of the open chat line's bar are not its blue while it is empty.
+        self.chat_empty = 40
         # Whether the elder is the chosen target (since the talk to him).
         self.elder_chosen = False
         # How far a step aside carries the player in a second (learned as go_to learns the walk's).
@@ -1052,26 +1056,30 @@ class Play:
 
     def chat_line(self):
         """What the chat's input line shows: how many pixels of its red caret (there while the line
-        is open; it blinks) and of dark letters on its blue bar."""
-        data = self.screen.crop(CHAT_LINE)
+        is open; it blinks, half a second of each second) and of anything else on its blue bar
+        (letters, a link)."""
+        data = self.screen.crop(CHAT_BAR)
         caret = letters = 0
         for i in range(0, len(data), 3):
             r, g, b = data[i], data[i + 1], data[i + 2]
             if r > 150 and g < 90 and b < 90:
                 caret += 1
-            elif r < 40 and g < 40 and b < 60:
+            elif not (r < 70 and g < 70 and 80 < b < 130):
                 letters += 1
         return caret, letters
 
     def caret_shown(self, seconds):
-        """Whether the chat line's caret shows within a while (it blinks: looked for again and
-        again)."""
+        """Whether the chat line's caret shows within a while: looked for again and again, at
+        uneven times, since it blinks once a second and a loaded machine's grabs take about as
+        long."""
         deadline = time.time() + seconds * self.slow
+        k = 0
         while time.time() < deadline:
             self.alive()
             if self.chat_line()[0] >= 6:
                 return True
-            time.sleep(0.1)
+            k += 1
+            time.sleep(0.1 + 0.15 * (k % 3))
         return False
 
     def open_chat(self, what):
@@ -1080,7 +1088,9 @@ class Play:
         the world would be keys that open windows and walk)."""
         for attempt in range(4):
             self.hand.key("Return")
-            if self.caret_shown(3):
+            if self.caret_shown(6):
+                # What the open, empty line shows besides its blue (its edges): letters are more.
+                self.chat_empty = self.chat_line()[1]
                 return
             log("%s: the chat line shows no caret, Enter pressed again" % what)
         raise PlayFailed("%s: the chat line did not open after four presses of Enter" % what)
@@ -1099,7 +1109,7 @@ class Play:
                 if last:
                     raise
             caret, letters = self.chat_line()
-            if not (letters > 0 and (caret > 0 or self.caret_shown(2))):
+            if not (letters > self.chat_empty + 20 and (caret > 0 or self.caret_shown(2))):
                 self.wait_for(what, sent, seconds)
                 return
             log("%s: the line is still open with its letters, Enter pressed again" % what)
@@ -1108,7 +1118,7 @@ class Play:
         """Opens the chat line, types a line and sends it, looking at the line as a person does."""
         self.open_chat(what)
         self.hand.type(text)
-        self.wait_for("%s: the letters in the chat line" % what, lambda: self.chat_line()[1] > 0, 10)
+        self.wait_for("%s: the letters in the chat line" % what, lambda: self.chat_line()[1] > self.chat_empty + 20, 10)
         self.send_chat(what, sent)
 
     def walk(self, what, held, key="w", seconds=10, again=0):
@@ -1783,14 +1793,24 @@ class Play:
         # link into the line; Enter sends it (157 again) and the history shows the line with it.
         talks = self.received_ids().count(157)
         self.open_chat("the line with the link")
-        self.hand.xdotool("mousemove", str(BAG_POTION[0]), str(BAG_POTION[1]))
-        time.sleep(self.hand.gap)
-        self.hand.xdotool("keydown", "shift")
-        time.sleep(self.hand.gap)
-        self.hand.click(BAG_POTION)
-        self.hand.xdotool("keyup", "shift")
+        # A Shift-click that a loaded frame missed leaves the line empty: a person clicks again.
+        for attempt in range(3):
+            self.hand.xdotool("mousemove", str(BAG_POTION[0]), str(BAG_POTION[1]))
+            time.sleep(self.hand.gap)
+            self.hand.xdotool("keydown", "shift")
+            time.sleep(self.hand.gap)
+            self.hand.click(BAG_POTION, hold=self.hand.click_hold * (1 + attempt))
+            self.hand.xdotool("keyup", "shift")
+            try:
+                self.wait_for("the link in the chat line", lambda: self.chat_line()[1] > self.chat_empty + 20, 5)
+                break
+            except PlayFailed:
+                if attempt == 2:
+                    raise
+                log("the link: the chat line shows none, Shift-clicked again")
         self.step("10_link_typed", share=0.06, regions=[CHAT_LINE])
-        self.send_chat("the line with the link sent (157 at the server)", lambda: self.received_ids().count(157) > talks)
+        self.send_chat("the line with the link sent (157 at the server)",
+                       lambda: self.received_ids().count(157) > talks)
         self.hand.xdotool("mousemove", "512", "300")
         self.step("10_link_sent", share=0.06, regions=[CHAT_HISTORY])
 
