@@ -1750,9 +1750,13 @@ class Play:
             return covered[0]
         self.wait_for("the cool-time gauge on the potion's slot", lambda: gauge_share() > 0.3, 5)
         log("step 07_cool_time: the cool-time gauge covers %.0f %% of the potion's slot" % (100 * covered[0]))
-        self.wait_for("the cool-time gauge gone after 6 s (%.0f %% of the slot still covered)" % (100 * covered[0]),
-                      lambda: gauge_share() < 0.05, 10)
-        log("step 07_cool_time_over: the potion's slot is clear again")
+        # The 6 s are the program's: its clock advances at most 0.1 s a frame, so that on a loaded
+        # machine (a frame of 0.3 s) they last several times as long on the wall.
+        seen = time.time()
+        self.wait_for("the cool-time gauge gone after 6 s of the program's clock (%.0f %% of the slot still covered)" %
+                      (100 * covered[0]), lambda: gauge_share() < 0.05, 40)
+        log("step 07_cool_time_over: the potion's slot is clear again (%.0f s after the gauge was seen)" %
+            (time.time() - seen))
 
         self.hand.key("w", held=1.5 * self.slow)
         self.hand.key("d", held=0.4 * self.slow)
