@@ -1355,15 +1355,28 @@ class Play:
 
         def find_body():
             # Out of view, the player turns a little and looks again, as a person looks about for it.
-            for turn in range(16):
+            # It turns until it has looked all the way round (the turn reports tell how far it
+            # went: on a loaded machine a press turns the player by less).
+            have = self.facing()[0]
+            turned = 0.0
+            for turn in range(60):
                 self.alive()
                 if body_seen():
                     if turn:
-                        log("the fallen monster's body in view after %d turns" % turn)
+                        log("the fallen monster's body in view after %d turns (%.0f degrees)" %
+                            (turn, math.degrees(turned)))
+                    break
+                if abs(turned) > 2.2 * math.pi:
                     break
                 self.hand.key("d", held=0.4)
                 time.sleep(0.3 * self.slow)
-            self.wait_for("the fallen monster's body in view", body_seen, 5)
+                now = self.facing()[0]
+                if have and now:
+                    step = math.atan2(now[1], now[0]) - math.atan2(have[1], have[0])
+                    turned += math.atan2(math.sin(step), math.cos(step))
+                have = now
+            self.wait_for("the fallen monster's body in view (the player turned %.0f degrees looking for it)" %
+                          math.degrees(turned), body_seen, 5)
 
         # A button pressed outside the windows while the mouse moves turns the camera, and so does
         # the movement that reaches the program in the same frame as the press: on a loaded
