@@ -926,14 +926,22 @@ class Play:
             distance = math.hypot(*towards)
             # To his face (his box reaches 3 from his middle, the capsule 2 from the player's), and
             # a press of four units' walk more: unhindered the player would end a unit from his middle.
-            end = self.walk("the walk into the elder", (distance - 5 + 4) / WALK_SPEED)
-            along = ((end[0] - start[0]) * towards[0] + (end[1] - start[1]) * towards[1]) / distance
-            gap = math.hypot(elder[0] - end[0], elder[1] - end[1])
-            self.screen.grab(os.path.join(self.out, "12_elder_blocks.png"))
-            where = ("the player walked %.0f towards the elder %.0f away and ended %.1f from his middle at (%.1f, %.1f)" %
-                     (along, distance, gap, end[0], end[1]))
-            if end[1] > elder[1] - 4.5 and abs(end[0] - elder[0]) < 5:
-                raise PlayFailed("step 12_elder_blocks: %s: into or through him" % where)
+            # A press that a loaded program read for only part of its time stops the player short,
+            # still in front of him: a person walks on, the same way.
+            left = distance
+            for leg in range(4):
+                end = self.walk("the walk into the elder" + (", on" if leg else ""), (left - 5 + 4) / WALK_SPEED)
+                along = ((end[0] - start[0]) * towards[0] + (end[1] - start[1]) * towards[1]) / distance
+                gap = math.hypot(elder[0] - end[0], elder[1] - end[1])
+                self.screen.grab(os.path.join(self.out, "12_elder_blocks.png"))
+                where = ("the player walked %.0f towards the elder %.0f away and ended %.1f from his middle at "
+                         "(%.1f, %.1f)" % (along, distance, gap, end[0], end[1]))
+                if end[1] > elder[1] - 4.5 and abs(end[0] - elder[0]) < 5:
+                    raise PlayFailed("step 12_elder_blocks: %s: into or through him" % where)
+                if abs(end[0] - elder[0]) >= 5 or gap <= 10:
+                    break
+                left = gap
+                log("step 12_elder_blocks: %s: stopped short of him, walked on" % where)
             if abs(end[0] - elder[0]) < 5:
                 break
             if attempt == tries - 1:
