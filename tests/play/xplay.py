@@ -1050,7 +1050,9 @@ class Play:
             after[0] = self.elder_figure("12_elder_turned")
             return after[0][0] > 0 and after[0][2] <= 0.9 * wide
         try:
-            self.wait_for("the elder turned to the player", turned, 5)
+            # His turn takes the program's time, which a loaded machine's long frames slow (its
+            # clock advances at most 0.1 s a frame).
+            self.wait_for("the elder turned to the player", turned, 20)
         except PlayFailed:
             raise PlayFailed("step 12_elder_turned: the elder's figure was %d pixels wide before the talk and is %d "
                              "after it (%s)" % (wide, after[0][2], os.path.join(self.out, "12_elder_turned.png")))
@@ -1059,7 +1061,7 @@ class Play:
         # The talk window's close button ends the talk (354): the server's end of it turns him back
         # the way he faced.
         self.click_until_received(TALK_CLOSE, 354, "the talk closed")
-        self.wait_for("the elder turned back", lambda: self.elder_figure("12_elder_back")[2] >= 0.9 * wide, 5)
+        self.wait_for("the elder turned back", lambda: self.elder_figure("12_elder_back")[2] >= 0.9 * wide, 20)
         log("step 12_elder_back: the talk over, the elder faces south again")
 
     def chat_line(self):
