@@ -69,6 +69,8 @@ QUICK_SLOT_1_GAUGE = (246, 722, 28, 20)
 # message box that asks before quitting, and the target window.
 CHAT_HISTORY = (0, 0, 390, 130)
 CHAT_LINE = (0, 160, 400, 24)
+# The chat line's blue bar inside it, where its caret and letters show.
+CHAT_BAR = (2, 169, 388, 20)
 QUICK_SLOTS = (194, 700, 636, 68)
 INVENTORY = (600, 100, 334, 160)
 WORLD_MAP = (186, 170, 650, 424)
@@ -169,8 +171,18 @@ class Screen:
         self.stable = 0
 
     def grab(self, path):
-        subprocess.run(["import", "-display", self.display.name, "-window", "root", path], check=True,
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        """The X screen into a picture. A grab can fail now and then on a busy machine (the X
+        server slow to answer, the picture not written): it is taken again, and only a screen that
+        cannot be grabbed for a while fails the play, with what the grabber said."""
+        said = ""
+        for attempt in range(6):
+            result = subprocess.run(["import", "-display", self.display.name, "-window", "root", path],
+                                    stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True, errors="replace")
+            if result.returncode == 0 and os.path.exists(path) and os.path.getsize(path) > 0:
+                return
+            said = result.stderr.strip()
+            time.sleep(0.5 * (attempt + 1))
+        raise PlayFailed("the screen could not be grabbed into %s: %s" % (path, said or "no picture written"))
 
     @staticmethod
     def pixels(path, crop=None):
@@ -261,6 +273,53 @@ class Screen:
         if n == 0:
             return 0, None
         return n, (region[0] + xs // n, region[1] + ys // n)
+
+    def find_blob(self, region, wanted, keep=None, cell=8):
+        """The largest patch of the pixels a test picks in a region: its pixel count and middle
+        (screen pixels), or (0, None). The region is cut into cells of `cell` pixels; cells that
+        hold a few picked pixels and touch one another, across a gap of a cell at most, make a
+        patch, so that a second thing of the same colour elsewhere does not pull the middle off."""
+        data = self.crop(region, keep)
+        width = region[2]
+        # Per cell: the picked pixels' count and the sums of their x and y.
+        counts = {}
+        for i in range(0, len(data), 3):
+            if wanted(data[i], data[i + 1], data[i + 2]):
+                k = i // 3
+                x, y = k % width, k // width
+                at = (x // cell, y // cell)
+                found = counts.get(at)
+                if found:
+                    found[0] += 1
+                    found[1] += x
+                    found[2] += y
+                else:
+                    counts[at] = [1, x, y]
+        cells = {at for at, c in counts.items() if c[0] >= 3}
+        best, most = [], 0
+        seen = set()
+        for start in cells:
+            if start in seen:
+                continue
+            patch, todo = [], [start]
+            seen.add(start)
+            while todo:
+                cx, cy = todo.pop()
+                patch.append((cx, cy))
+                for dx in range(-2, 3):
+                    for dy in range(-2, 3):
+                        near = (cx + dx, cy + dy)
+                        if near in cells and near not in seen:
+                            seen.add(near)
+                            todo.append(near)
+            n = sum(counts[c][0] for c in patch)
+            if n > most:
+                best, most = patch, n
+        if not best:
+            return 0, None
+        xs = sum(counts[c][1] for c in best)
+        ys = sum(counts[c][2] for c in best)
+        return most, (region[0] + xs // most, region[1] + ys // most)
 
     def new_window(self, before, wanted, region, least=40):
         """The top left corner of a window that opened since the picture `before` (the crop of a
@@ -497,6 +556,8 @@ class Play:
         # The same for the steps aside: how long a press of one frame is, how far the last went.
         self.step_tap = 0.1
         self.recent_steps = []
+        # How many pixels of the open chat line's bar are not its blue while it is empty.
+        self.chat_empty = 40
         # Whether the elder is the chosen target (since the talk to him).
         self.elder_chosen = False
         # How far a step aside carries the player in a second (learned as go_to learns the walk's).
@@ -585,7 +646,9 @@ class Play:
         """Clicks a button that sends a packet, and clicks it again while the server has not heard
         it for a good while (a loaded program's frame can miss a click)."""
         for attempt in range(tries):
-            self.hand.click(at)
+            # The program reads the buttons once a frame: a click that no frame saw held is held
+            # longer the next time.
+            self.hand.click(at, hold=self.hand.click_hold * (1 + attempt))
             last = attempt == tries - 1
             try:
                 self.wait_received(what, packet_id, 60 if last else 10)
@@ -619,12 +682,14 @@ class Play:
                 raise PlayFailed("the monster died before the slash from its quick slot was used")
         self.press_until_sent("2", (753, 754, 755), "the slash used from its quick slot", before_each=alive)
 
-    def press_until(self, name, press, share, regions, tries=3, seconds=20):
+    def press_until(self, name, press, share, regions, tries=3, seconds=20, first=True):
         """Presses, and as a person does when nothing happened, presses again, until the screen
         shows the step. On a loaded machine a frame can last longer than a press, so a key that
-        opens a window can go unseen."""
+        opens a window can go unseen. With first False the press has been made already: the
+        screen is looked at before pressing again."""
         for attempt in range(tries):
-            press()
+            if first or attempt:
+                press()
             last = attempt == tries - 1
             try:
                 self.step(name, share=share, regions=regions, seconds=60 if last else seconds)
@@ -777,11 +842,20 @@ class Play:
         press carries it further than its time at the walking speed (the frames that read the key
         come late), and legs timed by the speed alone overshoot the place back and forth."""
         rate = WALK_SPEED
-        for _ in range(12):
+        # On while the legs bring the player nearer; given up after four in a row that did not.
+        best = math.inf
+        since_better = 0
+        for _ in range(30):
             here = self.stops()[-1]
             distance = math.hypot(place[0] - here[0], place[1] - here[1])
             if distance < within:
                 return
+            if distance < best - 0.5:
+                best, since_better = distance, 0
+            else:
+                since_better += 1
+                if since_better >= 4:
+                    break
             self.aim_at(place)
             here = self.stops()[-1]
             distance = math.hypot(place[0] - here[0], place[1] - here[1])
@@ -803,13 +877,13 @@ class Play:
             moved = math.hypot(end[0] - here[0], end[1] - here[1])
             if moved > 1:
                 rate = moved / held
-        raise PlayFailed("the player did not reach (%.0f, %.0f)" % place)
+        raise PlayFailed("the player did not reach (%.0f, %.0f): %.1f from it at best" % (place + (best,)))
 
     def go_to_elder_corner(self):
         """Walks to the elder's corner nearest to the player and turns to face him."""
         elder = self.elder_stands()
         if not self.stops():
-            self.walk("a first walk", 0.3)
+            self.walk("a first walk", 0.3, again=2)
         here = self.stops()[-1]
         # The elder faces south; the player comes at him from the diagonal nearest to where it is,
         # so that turning to it he turns by 45 degrees.
@@ -832,7 +906,7 @@ class Play:
         slides the player off his face)."""
         elder = self.elder_stands()
         if not self.stops():
-            self.walk("a first walk", 0.3)
+            self.walk("a first walk", 0.3, again=2)
         # A walk that met his face at a slant slid along it (as the movement rules have it) and
         # shows nothing of whether he blocks: a person steps back and walks at him again. A walk
         # that ends in or behind his box fails at once.
@@ -852,14 +926,22 @@ class Play:
             distance = math.hypot(*towards)
             # To his face (his box reaches 3 from his middle, the capsule 2 from the player's), and
             # a press of four units' walk more: unhindered the player would end a unit from his middle.
-            end = self.walk("the walk into the elder", (distance - 5 + 4) / WALK_SPEED)
-            along = ((end[0] - start[0]) * towards[0] + (end[1] - start[1]) * towards[1]) / distance
-            gap = math.hypot(elder[0] - end[0], elder[1] - end[1])
-            self.screen.grab(os.path.join(self.out, "12_elder_blocks.png"))
-            where = ("the player walked %.0f towards the elder %.0f away and ended %.1f from his middle at (%.1f, %.1f)" %
-                     (along, distance, gap, end[0], end[1]))
-            if end[1] > elder[1] - 4.5 and abs(end[0] - elder[0]) < 5:
-                raise PlayFailed("step 12_elder_blocks: %s: into or through him" % where)
+            # A press that a loaded program read for only part of its time stops the player short,
+            # still in front of him: a person walks on, the same way.
+            left = distance
+            for leg in range(4):
+                end = self.walk("the walk into the elder" + (", on" if leg else ""), (left - 5 + 4) / WALK_SPEED)
+                along = ((end[0] - start[0]) * towards[0] + (end[1] - start[1]) * towards[1]) / distance
+                gap = math.hypot(elder[0] - end[0], elder[1] - end[1])
+                self.screen.grab(os.path.join(self.out, "12_elder_blocks.png"))
+                where = ("the player walked %.0f towards the elder %.0f away and ended %.1f from his middle at "
+                         "(%.1f, %.1f)" % (along, distance, gap, end[0], end[1]))
+                if end[1] > elder[1] - 4.5 and abs(end[0] - elder[0]) < 5:
+                    raise PlayFailed("step 12_elder_blocks: %s: into or through him" % where)
+                if abs(end[0] - elder[0]) >= 5 or gap <= 10:
+                    break
+                left = gap
+                log("step 12_elder_blocks: %s: stopped short of him, walked on" % where)
             if abs(end[0] - elder[0]) < 5:
                 break
             if attempt == tries - 1:
@@ -968,7 +1050,9 @@ class Play:
             after[0] = self.elder_figure("12_elder_turned")
             return after[0][0] > 0 and after[0][2] <= 0.9 * wide
         try:
-            self.wait_for("the elder turned to the player", turned, 5)
+            # His turn takes the program's time, which a loaded machine's long frames slow (its
+            # clock advances at most 0.1 s a frame).
+            self.wait_for("the elder turned to the player", turned, 20)
         except PlayFailed:
             raise PlayFailed("step 12_elder_turned: the elder's figure was %d pixels wide before the talk and is %d "
                              "after it (%s)" % (wide, after[0][2], os.path.join(self.out, "12_elder_turned.png")))
@@ -976,17 +1060,96 @@ class Play:
             (wide, after[0][2]))
         # The talk window's close button ends the talk (354): the server's end of it turns him back
         # the way he faced.
-        self.hand.click(TALK_CLOSE)
-        self.wait_received("the talk closed", 354, 10)
-        self.wait_for("the elder turned back", lambda: self.elder_figure("12_elder_back")[2] >= 0.9 * wide, 5)
+        self.click_until_received(TALK_CLOSE, 354, "the talk closed")
+        self.wait_for("the elder turned back", lambda: self.elder_figure("12_elder_back")[2] >= 0.9 * wide, 20)
         log("step 12_elder_back: the talk over, the elder faces south again")
 
-    def walk(self, what, held, key="w", seconds=10):
+    def chat_line(self):
+        """What the chat's input line shows: how many pixels of its red caret (there while the line
+        is open; it blinks, half a second of each second) and of anything else on its blue bar
+        (letters, a link)."""
+        data = self.screen.crop(CHAT_BAR)
+        caret = letters = 0
+        for i in range(0, len(data), 3):
+            r, g, b = data[i], data[i + 1], data[i + 2]
+            if r > 150 and g < 90 and b < 90:
+                caret += 1
+            elif not (r < 70 and g < 70 and 80 < b < 130):
+                letters += 1
+        return caret, letters
+
+    def caret_shown(self, seconds):
+        """Whether the chat line's caret shows within a while: looked for again and again, at
+        uneven times, since it blinks once a second and a loaded machine's grabs take about as
+        long."""
+        deadline = time.time() + seconds * self.slow
+        k = 0
+        while time.time() < deadline:
+            self.alive()
+            if self.chat_line()[0] >= 6:
+                return True
+            k += 1
+            time.sleep(0.1 + 0.15 * (k % 3))
+        return False
+
+    def open_chat(self, what):
+        """Enter opens the chat's input line: a person looks for its caret before typing, and
+        presses Enter again when none shows (a loaded frame can miss a press; letters typed into
+        the world would be keys that open windows and walk)."""
+        for attempt in range(4):
+            self.hand.key("Return")
+            if self.caret_shown(6):
+                # What the open, empty line shows besides its blue (its edges): letters are more.
+                self.chat_empty = self.chat_line()[1]
+                return
+            log("%s: the chat line shows no caret, Enter pressed again" % what)
+        raise PlayFailed("%s: the chat line did not open after four presses of Enter" % what)
+
+    def send_chat(self, what, sent, seconds=10):
+        """Enter sends the typed line: once the server has heard it (sent() true) it is done; while
+        it has not and the line is still open with its letters, the Enter was missed and is
+        pressed again. A line that closed without the server hearing it fails."""
+        for attempt in range(4):
+            self.hand.key("Return")
+            last = attempt == 3
+            try:
+                self.wait_for(what, sent, seconds if last else 4)
+                return
+            except PlayFailed:
+                if last:
+                    raise
+            caret, letters = self.chat_line()
+            if not (letters > self.chat_empty + 20 and (caret > 0 or self.caret_shown(2))):
+                self.wait_for(what, sent, seconds)
+                return
+            log("%s: the line is still open with its letters, Enter pressed again" % what)
+
+    def say(self, text, what, sent):
+        """Opens the chat line, types a line and sends it, looking at the line as a person does."""
+        self.open_chat(what)
+        self.hand.type(text)
+        self.wait_for("%s: the letters in the chat line" % what, lambda: self.chat_line()[1] > self.chat_empty + 20, 10)
+        self.send_chat(what, sent)
+
+    def walk(self, what, held, key="w", seconds=10, again=0):
         """Walks forward (or with another key: "q" to the left, "e" to the right) for a while and
         waits until the server has heard the stop; the place stopped at (x, y, facing x, facing
-        y)."""
+        y). With `again`, a press after which the server heard nothing move at all (no frame
+        read the key) is pressed that many times more, longer, as a person does when the
+        character stood still."""
         count = len(self.stops())
-        self.hand.key(key, held=held)
+        for attempt in range(again + 1):
+            heard = len([p for p in self.received_ids() if p in (151, 153)])
+            self.hand.key(key, held=held)
+            if attempt == again:
+                break
+            try:
+                self.wait_for(what + " (a move at the server)", lambda: len(
+                    [p for p in self.received_ids() if p in (151, 153)]) > heard, 3)
+                break
+            except PlayFailed:
+                log("%s: the player did not move, pressed again" % what)
+                held = max(0.3, 1.5 * held)
         # A loaded program can stop and walk on within one press (a frame that missed the key):
         # the server then hears a stop in the middle of the walk, and a move after it. The walk's
         # place is its last stop, the one no move (151) follows.
@@ -1046,7 +1209,7 @@ class Play:
     def map_follows_the_player(self):
         """With the world map open the player walks and turns: the map's marker moves the way the
         server saw the player walk, and the map's heading arrow turns."""
-        start = self.walk("a first walk", 0.5)
+        start = self.walk("a first walk", 0.5, again=2)
         # Facing east, where the village's ground is open: a long walk to the south-west has ended
         # in the entry's hollow, where the walk's stop went unheard.
         self.face((start[0] + 1000.0, start[1]))
@@ -1056,7 +1219,7 @@ class Play:
         before = self.map_marker("11_map_marker_before")
         heading = self.screen.crop(WORLD_MAP_HEADING, keep="11_map_heading_before")
         # A pixel of the map is 30 units of the world across and 40 down.
-        end = self.walk("the walk with the map open", 5.0)
+        end = self.walk("the walk with the map open", 5.0, again=2)
         time.sleep(0.5)
         after = self.map_marker("11_map_marker_after")
         walked = (end[0] - start[0], end[1] - start[1])
@@ -1136,8 +1299,7 @@ class Play:
         """The page of the parts shows the creation model, its head alone as nothing is worn yet;
         the first underwear chosen from its list with real clicks dresses it: the model in its view
         grows by the garment. "Next" leads through the page's three parts back to the name."""
-        self.hand.click(CREATE_LOOKS)
-        self.step("04_parts", share=0.03, regions=[PART_CHOICES])
+        self.press_until("04_parts", lambda: self.hand.click(CREATE_LOOKS), share=0.03, regions=[PART_CHOICES])
         shown = [0]
 
         def model():
@@ -1156,7 +1318,38 @@ class Play:
         for _ in range(3):
             self.hand.click(PARTS_NEXT)
             time.sleep(0.5 * self.slow)
-        self.step("04_create")
+        # A "next" that a loaded frame missed leaves a page of the parts showing: a person clicks
+        # it again until the name's page is back.
+        self.press_until("04_create", lambda: self.hand.click(PARTS_NEXT), share=0.02, regions=None, tries=4,
+                         first=False)
+
+    def name_the_character(self):
+        """Chooses the first life job and types the name; when the page does not show both after a
+        while (a loaded frame can miss a click, and then the letters go nowhere), a person clicks
+        the job and the field again, clears what the field holds and types the name anew."""
+        tries = 3
+        for attempt in range(tries):
+            self.hand.click(LIFE_JOB_1)
+            self.hand.click(FIRST_NAME_FIELD)
+            if attempt:
+                self.hand.key("End", held=0.08)
+                for _ in range(12):
+                    self.hand.key("BackSpace", held=0.08)
+            self.hand.type("Xplayer")
+            last = attempt == tries - 1
+            try:
+                self.step("05_name", seconds=60 if last else 20)
+                return
+            except PlayFailed:
+                if last:
+                    raise
+                log("step 05_name: the job or the name not shown yet, chosen and typed again")
+
+    @staticmethod
+    def corpse_pixel(r, g, b):
+        """The fallen monster's lilac body (its faces at 228-252 red and blue, a little less
+        green), not the sky's lilac (at most 210 red, seen through the far ground's gaps)."""
+        return r >= 220 and b >= 220 and r - g > 18 and b - g > 18
 
     def loot(self):
         """A click on the fallen monster's body (the sample monster's lilac) asks for its loot
@@ -1167,18 +1360,33 @@ class Play:
         body = [None]
 
         def body_seen():
-            n, body[0] = self.screen.find(WORLD_VIEW, lambda r, g, b: r > 200 and b > 200 and r - g > 18 and b - g > 18)
+            n, body[0] = self.screen.find_blob(WORLD_VIEW, self.corpse_pixel)
             return n >= 30
 
         def find_body():
             # Out of view, the player turns a little and looks again, as a person looks about for it.
-            for _ in range(16):
+            # It turns until it has looked all the way round (the turn reports tell how far it
+            # went: on a loaded machine a press turns the player by less).
+            have = self.facing()[0]
+            turned = 0.0
+            for turn in range(60):
                 self.alive()
                 if body_seen():
+                    if turn:
+                        log("the fallen monster's body in view after %d turns (%.0f degrees)" %
+                            (turn, math.degrees(turned)))
+                    break
+                if abs(turned) > 2.2 * math.pi:
                     break
                 self.hand.key("d", held=0.4)
                 time.sleep(0.3 * self.slow)
-            self.wait_for("the fallen monster's body in view", body_seen, 5)
+                now = self.facing()[0]
+                if have and now:
+                    step = math.atan2(now[1], now[0]) - math.atan2(have[1], have[0])
+                    turned += math.atan2(math.sin(step), math.cos(step))
+                have = now
+            self.wait_for("the fallen monster's body in view (the player turned %.0f degrees looking for it)" %
+                          math.degrees(turned), body_seen, 5)
 
         # A button pressed outside the windows while the mouse moves turns the camera, and so does
         # the movement that reaches the program in the same frame as the press: on a loaded
@@ -1194,6 +1402,12 @@ class Play:
             find_body()
             self.hand.xdotool("mousemove", str(body[0][0]), str(body[0][1]))
             time.sleep(1.0 * self.slow)
+            # What the hand rests on as it clicks, kept for the log and the pictures.
+            resting = body[0]
+            n, now = self.screen.find_blob(WORLD_VIEW, self.corpse_pixel, "07_loot_click_%d" % (attempt + 1))
+            log("the corpse's click %d at %s: %d pixels of its body, their middle now at %s" %
+                (attempt + 1, resting, n, now))
+            body[0] = resting
             before = self.screen.crop(WORLD_VIEW)
             self.hand.click(body[0], hold=self.hand.click_hold * (1 + attempt))
             last = attempt == tries - 1
@@ -1214,8 +1428,8 @@ class Play:
         time.sleep(0.3 * self.slow)
         self.screen.grab(os.path.join(self.out, "07_loot_list.png"))
         log("step 07_loot_list: the looting window at %s" % (corner[0],))
-        self.hand.click((corner[0][0] + LOOT_TAKE_ALL[0], corner[0][1] + LOOT_TAKE_ALL[1]))
-        self.wait_received("the loot taken", 704, 10)
+        self.click_until_received((corner[0][0] + LOOT_TAKE_ALL[0], corner[0][1] + LOOT_TAKE_ALL[1]), 704,
+                                  "the loot taken")
         self.wait_for("the ore in the bag", lambda: self.server_says("the player takes 2 of item 902"), 10)
         self.hand.xdotool("mousemove", "512", "300")
         self.press_until("07_looted", lambda: self.hand.key("i"), share=0.06, regions=[INVENTORY])
@@ -1240,7 +1454,12 @@ class Play:
         the tolerance's angle (or within `beside` units of it). Walking on that way, it keeps
         facing the place. The angle left, in radians."""
         self.face(place)
-        for _ in range(8):
+        # A person goes on while the way faced gets nearer the place, and gives up only after
+        # several steps in a row that brought it no nearer.
+        best = math.inf
+        since_better = 0
+        off = math.inf
+        for _ in range(40):
             self.alive()
             error, distance = self.error_to(place)
             off = distance * math.sin(error)
@@ -1252,6 +1471,12 @@ class Play:
                 allowed = max(allowed, 0.55 * min(self.recent_steps))
             if abs(off) < allowed:
                 return error
+            if abs(off) < best - 0.1:
+                best, since_better = abs(off), 0
+            else:
+                since_better += 1
+                if since_better >= 6:
+                    break
             if abs(error) > math.radians(20):
                 # Near the place a step aside turns the way to it a lot: the player turns again.
                 self.face(place)
@@ -1276,8 +1501,8 @@ class Play:
                 self.recent_steps = (self.recent_steps + [moved])[-6:]
             if moved > 0.5 and held > 0.1:
                 self.strafe_rate = 0.5 * (self.strafe_rate + moved / held)
-        raise PlayFailed("the player could not be lined up with (%.0f, %.0f): the way it faces passes %.1f from it" %
-                         (place[0], place[1], off))
+        raise PlayFailed("the player could not be lined up with (%.0f, %.0f): the way it faces passes %.1f from it "
+                         "(%.1f at best)" % (place[0], place[1], off, best))
 
     def walk_until_near(self, place, distance, leg=2.0):
         """Walks at a place leg by leg, aiming again before each leg, until the player stops about
@@ -1359,7 +1584,7 @@ class Play:
         above its head and names."""
         elder = self.elder_stands()
         if not self.stops():
-            self.walk("a first walk", 0.3)
+            self.walk("a first walk", 0.3, again=2)
         if self.elder_chosen:
             self.choose_nothing()
         self.hand.xdotool("mousemove", "512", "690")
@@ -1408,7 +1633,7 @@ class Play:
         if self.elder_chosen:
             self.choose_nothing()
         if not self.stops():
-            self.walk("a first walk", 0.3)
+            self.walk("a first walk", 0.3, again=2)
         self.hand.xdotool("mousemove", "512", "690")
         self.walk_until_near((-400.0, 100.0), 10)
         self.walk_until_near(STATUE, 600)
@@ -1455,14 +1680,10 @@ class Play:
         self.click_until_received(LOGIN_OK, 53, "the login")
         self.step("03_character_select")
 
-        self.hand.click(MAKE_CHARACTER)
-        self.step("04_create")
+        self.press_until("04_create", lambda: self.hand.click(MAKE_CHARACTER), share=0.02, regions=None)
         self.change_looks()
 
-        self.hand.click(LIFE_JOB_1)
-        self.hand.click(FIRST_NAME_FIELD)
-        self.hand.type("Xplayer")
-        self.step("05_name")
+        self.name_the_character()
 
         self.click_until_received(CREATE_MAKE, 56, "the creation")
         self.step("06_created")
@@ -1555,9 +1776,13 @@ class Play:
             return covered[0]
         self.wait_for("the cool-time gauge on the potion's slot", lambda: gauge_share() > 0.3, 5)
         log("step 07_cool_time: the cool-time gauge covers %.0f %% of the potion's slot" % (100 * covered[0]))
-        self.wait_for("the cool-time gauge gone after 6 s (%.0f %% of the slot still covered)" % (100 * covered[0]),
-                      lambda: gauge_share() < 0.05, 10)
-        log("step 07_cool_time_over: the potion's slot is clear again")
+        # The 6 s are the program's: its clock advances at most 0.1 s a frame, so that on a loaded
+        # machine (a frame of 0.3 s) they last several times as long on the wall.
+        seen = time.time()
+        self.wait_for("the cool-time gauge gone after 6 s of the program's clock (%.0f %% of the slot still covered)" %
+                      (100 * covered[0]), lambda: gauge_share() < 0.05, 40)
+        log("step 07_cool_time_over: the potion's slot is clear again (%.0f s after the gauge was seen)" %
+            (time.time() - seen))
 
         self.hand.key("w", held=1.5 * self.slow)
         self.hand.key("d", held=0.4 * self.slow)
@@ -1578,18 +1803,14 @@ class Play:
         if self.args.soak:
             log("played %d s in the world" % self.args.soak)
 
-        self.hand.key("Return")
-        self.hand.type("hello there")
-        self.hand.key("Return")
-        self.wait_received("the talk", 157)
+        self.hand.xdotool("mousemove", "512", "300")
+        talks = self.received_ids().count(157)
+        self.say("hello there", "the talk (157 at the server)", lambda: self.received_ids().count(157) > talks)
         self.step("09_chat", share=0.06, regions=[CHAT_HISTORY, QUICK_SLOTS])
 
         # A whisper to Ayla, who stands by the entry: the line goes out (162) and her answer shows
         # in the history.
-        self.hand.key("Return")
-        self.hand.type("/w Ayla hello")
-        self.hand.key("Return")
-        self.wait_received("the whisper", 162)
+        self.say("/w Ayla hello", "the whisper (162 at the server)", lambda: 162 in self.received_ids())
         self.step("09_whisper", share=0.06, regions=[CHAT_HISTORY])
         # Her answer opened the whisper window over the chat: its close button puts it away.
         self.hand.click(WHISPER_CLOSE)
@@ -1601,18 +1822,25 @@ class Play:
         # An item link: with the chat's input open, a Shift-click on the potion in the bag puts its
         # link into the line; Enter sends it (157 again) and the history shows the line with it.
         talks = self.received_ids().count(157)
-        self.hand.key("Return")
-        time.sleep(0.3 * self.slow)
-        self.hand.xdotool("mousemove", str(BAG_POTION[0]), str(BAG_POTION[1]))
-        time.sleep(self.hand.gap)
-        self.hand.xdotool("keydown", "shift")
-        time.sleep(self.hand.gap)
-        self.hand.click(BAG_POTION)
-        self.hand.xdotool("keyup", "shift")
+        self.open_chat("the line with the link")
+        # A Shift-click that a loaded frame missed leaves the line empty: a person clicks again.
+        for attempt in range(3):
+            self.hand.xdotool("mousemove", str(BAG_POTION[0]), str(BAG_POTION[1]))
+            time.sleep(self.hand.gap)
+            self.hand.xdotool("keydown", "shift")
+            time.sleep(self.hand.gap)
+            self.hand.click(BAG_POTION, hold=self.hand.click_hold * (1 + attempt))
+            self.hand.xdotool("keyup", "shift")
+            try:
+                self.wait_for("the link in the chat line", lambda: self.chat_line()[1] > self.chat_empty + 20, 5)
+                break
+            except PlayFailed:
+                if attempt == 2:
+                    raise
+                log("the link: the chat line shows none, Shift-clicked again")
         self.step("10_link_typed", share=0.06, regions=[CHAT_LINE])
-        self.hand.key("Return")
-        self.wait_for("the line with the link sent (157 at the server)",
-                      lambda: self.received_ids().count(157) > talks, 10)
+        self.send_chat("the line with the link sent (157 at the server)",
+                       lambda: self.received_ids().count(157) > talks)
         self.hand.xdotool("mousemove", "512", "300")
         self.step("10_link_sent", share=0.06, regions=[CHAT_HISTORY])
 
@@ -1678,8 +1906,7 @@ class Play:
     def quit(self):
         """Quits from the system menu: the program closes by itself, with 0."""
         self.press_until("12_system_menu", lambda: self.hand.chord("alt", "s"), share=0.06, regions=[SYSTEM_MENU])
-        self.hand.click(SYSTEM_MENU_QUIT)
-        self.step("13_quit_asked", share=0.06, regions=[QUIT_BOX])
+        self.press_until("13_quit_asked", lambda: self.hand.click(SYSTEM_MENU_QUIT), share=0.06, regions=[QUIT_BOX])
         self.hand.key("Return")
         deadline = time.time() + 60 * self.slow
         while self.client.poll() is None and time.time() < deadline:
