@@ -50,9 +50,9 @@ public:
     // A mark that leaves the world gives its decal back (OnRemove, main thread) and the next mark
     // of that foot lays it again instead of making one: every walker leaves two marks a step. Of
     // the decals waiting, the mark takes one laid before over as many terrain cells as it needs.
-    // At most DECAL_POOL_SIZE wait per foot; ReleaseDecalPool frees them (the world does when it
-    // deletes its objects).
-    static constexpr size_t DECAL_POOL_SIZE = 256;
+    // At most DECAL_POOL_SIZE wait per foot (a crowd's marks may end by the hundred at once);
+    // ReleaseDecalPool frees them (the world does when it deletes its objects).
+    static constexpr size_t DECAL_POOL_SIZE = 1024;
     static size_t GetDecalPoolCount(int32_t leftFoot);
     static void ReleaseDecalPool();
 
