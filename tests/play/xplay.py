@@ -910,10 +910,18 @@ class Play:
         # A walk that met his face at a slant slid along it (as the movement rules have it) and
         # shows nothing of whether he blocks: a person steps back and walks at him again. A walk
         # that ends in or behind his box fails at once.
-        tries = 3
+        tries = 4
         for attempt in range(tries):
-            # He faces south: his front is the side of smaller y.
-            self.go_to((elder[0], elder[1] - 30), 4)
+            # He faces south: his front is the side of smaller y. A step aside carries the player
+            # a fixed length or more (4.5 units in the sanitized program, where the limit is 1.5),
+            # so a line-up that went back and forth past his middle starts again from a place
+            # half a step to the side: from where it was, the steps would only go back and forth
+            # again.
+            shift = 0.0
+            if attempt:
+                half = 0.5 * min(self.recent_steps) if self.recent_steps else 2.0
+                shift = half if attempt % 2 else -half
+            self.go_to((elder[0] + shift, elder[1] - 30), 4 if not attempt else 1.0)
             try:
                 self.line_up(elder, math.radians(3), beside=1.5)
             except PlayFailed as failed:
