@@ -1415,11 +1415,17 @@ class Play:
         tries = 4
         for attempt in range(tries):
             find_body()
-            self.hand.xdotool("mousemove", str(body[0][0]), str(body[0][1]))
-            time.sleep(1.0 * self.slow)
-            # What the hand rests on as it clicks, kept for the log and the pictures.
-            resting = body[0]
-            n, now = self.screen.find_blob(WORLD_VIEW, self.corpse_pixel, "07_loot_click_%d" % (attempt + 1))
+            # The hand rests on the body until the body holds still under it (the view can still be
+            # turning after a turn of the search on a loaded machine, and a far body is a few
+            # pixels wide): what it rests on as it clicks is kept for the log and the pictures.
+            for _ in range(4):
+                resting = body[0]
+                self.hand.xdotool("mousemove", str(resting[0]), str(resting[1]))
+                time.sleep(1.0 * self.slow)
+                n, now = self.screen.find_blob(WORLD_VIEW, self.corpse_pixel, "07_loot_click_%d" % (attempt + 1))
+                if now is None or math.hypot(now[0] - resting[0], now[1] - resting[1]) <= 2:
+                    break
+                body[0] = now
             log("the corpse's click %d at %s: %d pixels of its body, their middle now at %s" %
                 (attempt + 1, resting, n, now))
             body[0] = resting
