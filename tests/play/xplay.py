@@ -921,7 +921,13 @@ class Play:
             if attempt:
                 half = 0.5 * min(self.recent_steps) if self.recent_steps else 2.0
                 shift = half if attempt % 2 else -half
-            self.go_to((elder[0] + shift, elder[1] - 30), 4 if not attempt else 1.0)
+            try:
+                self.go_to((elder[0] + shift, elder[1] - 30), 4 if not attempt else 2.0)
+            except PlayFailed as failed:
+                # Near enough to the place: the line-up starts from where the player stands.
+                if not attempt:
+                    raise
+                log("step 12_elder_blocks: %s: lined up from where the player stands" % failed)
             try:
                 self.line_up(elder, math.radians(3), beside=1.5)
             except PlayFailed as failed:
