@@ -910,10 +910,24 @@ class Play:
         # A walk that met his face at a slant slid along it (as the movement rules have it) and
         # shows nothing of whether he blocks: a person steps back and walks at him again. A walk
         # that ends in or behind his box fails at once.
-        tries = 3
+        tries = 4
         for attempt in range(tries):
-            # He faces south: his front is the side of smaller y.
-            self.go_to((elder[0], elder[1] - 30), 4)
+            # He faces south: his front is the side of smaller y. A step aside carries the player
+            # a fixed length or more (4.5 units in the sanitized program, where the limit is 1.5),
+            # so a line-up that went back and forth past his middle starts again from a place
+            # half a step to the side: from where it was, the steps would only go back and forth
+            # again.
+            shift = 0.0
+            if attempt:
+                half = 0.5 * min(self.recent_steps) if self.recent_steps else 2.0
+                shift = half if attempt % 2 else -half
+            try:
+                self.go_to((elder[0] + shift, elder[1] - 30), 4 if not attempt else 2.0)
+            except PlayFailed as failed:
+                # Near enough to the place: the line-up starts from where the player stands.
+                if not attempt:
+                    raise
+                log("step 12_elder_blocks: %s: lined up from where the player stands" % failed)
             try:
                 self.line_up(elder, math.radians(3), beside=1.5)
             except PlayFailed as failed:
@@ -1220,6 +1234,13 @@ class Play:
         heading = self.screen.crop(WORLD_MAP_HEADING, keep="11_map_heading_before")
         # A pixel of the map is 30 units of the world across and 40 down.
         end = self.walk("the walk with the map open", 5.0, again=2)
+        # A press that a loaded program read for part of its time carries the player less far
+        # than the marker needs to move clearly: a person walks on.
+        for _ in range(2):
+            if math.hypot(end[0] - start[0], end[1] - start[1]) >= 50:
+                break
+            log("the walk with the map open went %.0f: walked on" % math.hypot(end[0] - start[0], end[1] - start[1]))
+            end = self.walk("the walk with the map open, on", 5.0, again=2)
         time.sleep(0.5)
         after = self.map_marker("11_map_marker_after")
         walked = (end[0] - start[0], end[1] - start[1])
@@ -1400,11 +1421,17 @@ class Play:
         tries = 4
         for attempt in range(tries):
             find_body()
-            self.hand.xdotool("mousemove", str(body[0][0]), str(body[0][1]))
-            time.sleep(1.0 * self.slow)
-            # What the hand rests on as it clicks, kept for the log and the pictures.
-            resting = body[0]
-            n, now = self.screen.find_blob(WORLD_VIEW, self.corpse_pixel, "07_loot_click_%d" % (attempt + 1))
+            # The hand rests on the body until the body holds still under it (the view can still be
+            # turning after a turn of the search on a loaded machine, and a far body is a few
+            # pixels wide): what it rests on as it clicks is kept for the log and the pictures.
+            for _ in range(4):
+                resting = body[0]
+                self.hand.xdotool("mousemove", str(resting[0]), str(resting[1]))
+                time.sleep(1.0 * self.slow)
+                n, now = self.screen.find_blob(WORLD_VIEW, self.corpse_pixel, "07_loot_click_%d" % (attempt + 1))
+                if now is None or math.hypot(now[0] - resting[0], now[1] - resting[1]) <= 2:
+                    break
+                body[0] = now
             log("the corpse's click %d at %s: %d pixels of its body, their middle now at %s" %
                 (attempt + 1, resting, n, now))
             body[0] = resting
