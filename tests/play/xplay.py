@@ -922,7 +922,10 @@ class Play:
                 half = 0.5 * min(self.recent_steps) if self.recent_steps else 2.0
                 shift = half if attempt % 2 else -half
             try:
-                self.go_to((elder[0] + shift, elder[1] - 30), 4 if not attempt else 2.0)
+                # From 14 in front, facing him as near as a frame's turn lets (half of 0.2 rad off
+                # at the most) puts the way faced about 1.4 from his middle: from 30 it was 3, and
+                # the steps aside that had to mend it went back and forth past him.
+                self.go_to((elder[0] + shift, elder[1] - 14), 3 if not attempt else 2.0)
             except PlayFailed as failed:
                 # Near enough to the place: the line-up starts from where the player stands.
                 if not attempt:
@@ -1075,7 +1078,11 @@ class Play:
         # The talk window's close button ends the talk (354): the server's end of it turns him back
         # the way he faced.
         self.click_until_received(TALK_CLOSE, 354, "the talk closed")
-        self.wait_for("the elder turned back", lambda: self.elder_figure("12_elder_back")[2] >= 0.9 * wide, 20)
+        # The monster wanders near him and, passing behind him, widens his figure: he is back when
+        # his figure is as wide as before the talk, or wider again than turned by the tenth it
+        # narrowed at least.
+        back = min(0.9 * wide, 1.1 * after[0][2])
+        self.wait_for("the elder turned back", lambda: self.elder_figure("12_elder_back")[2] >= back, 20)
         log("step 12_elder_back: the talk over, the elder faces south again")
 
     def chat_line(self):
