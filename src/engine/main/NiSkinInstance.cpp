@@ -188,12 +188,22 @@ void NiSkinInstance::PostLinkObject(NiStream& kStream)
         m_spSkinData->SetSkinPartition(nullptr);
     }
     // Deforming walks one bone object per bone of the data from the root
-    // parent: a file that leaves any of them out is refused.
+    // parent: a file that leaves any of them out is refused, and so is one
+    // whose root parent or bones stand outside its scene (plain pointers to
+    // objects that die with the stream).
     bool bBad = !m_spSkinData || !m_pkRootParent || m_uiBoneLinks != m_spSkinData->GetBoneCount();
     for (unsigned int i = 0; !bBad && i < m_uiBoneLinks; i++)
         bBad = m_ppkBones[i] == nullptr;
     if (bBad)
+    {
         kStream.SetCorrupt("skin bones do not match the skin data");
+        return;
+    }
+    bool bOutside = !kStream.SceneHolds(m_pkRootParent);
+    for (unsigned int i = 0; !bOutside && i < m_uiBoneLinks; i++)
+        bOutside = !kStream.SceneHolds(m_ppkBones[i]);
+    if (bOutside)
+        kStream.SetCorrupt("skin bones stand outside the file's scene");
 }
 
 bool NiSkinInstance::RegisterStreamables(NiStream& kStream)

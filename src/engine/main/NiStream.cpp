@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 const uint32_t NiStream::CURRENT_VERSION = NI_STREAM_VERSION(20, 3, 0, 9);
@@ -415,6 +416,25 @@ uint32_t NiStream::GetVersionFromString(const char* pcVersion)
 NiObject* NiStream::GetObjectAt(unsigned int uiIndex) const
 {
     return uiIndex < m_kTopObjects.GetSize() ? static_cast<NiObject*>(m_kTopObjects.GetAt(uiIndex)) : nullptr;
+}
+
+bool NiStream::SceneHolds(const NiAVObject* pkObject) const
+{
+    if (!pkObject)
+        return false;
+    // The parents of a damaged file may come round in a loop.
+    std::unordered_set<const NiAVObject*> kSeen;
+    const NiAVObject* pkTop = pkObject;
+    while (pkTop->GetParent())
+    {
+        if (!kSeen.insert(pkTop).second)
+            return false;
+        pkTop = pkTop->GetParent();
+    }
+    for (unsigned int i = 0; i < GetObjectCount(); i++)
+        if (GetObjectAt(i) == pkTop)
+            return true;
+    return false;
 }
 
 void NiStream::InsertObject(NiObject* pkObject)

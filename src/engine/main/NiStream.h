@@ -80,6 +80,10 @@ public:
     // Top-level objects.
     unsigned int GetObjectCount() const { return m_kTopObjects.GetSize(); }
     NiObject* GetObjectAt(unsigned int uiIndex) const;
+    // Whether a scene object is one of the top-level objects or stands below one: those hold it
+    // once the stream lets go of the objects it made. An object that some other object holds may
+    // still die with the stream, when nothing outside the stream holds that one.
+    bool SceneHolds(const class NiAVObject* pkObject) const;
     void InsertObject(NiObject* pkObject);
     void RemoveAllObjects();
 

@@ -142,7 +142,7 @@ void NiPSysCollider::PostLinkObject(NiStream& kStream)
               "Particle collider: its spawn modifier belongs to no system in the file; link cleared");
         m_pkSpawnModifier = nullptr;
     }
-    if (m_pkColliderObj && !NiPSysSceneHolds(kStream, m_pkColliderObj))
+    if (m_pkColliderObj && !kStream.SceneHolds(m_pkColliderObj))
     {
         OsLog(OsLogLevel::Debug, "Particle collider: its collider object belongs to nothing in the file; link cleared");
         m_pkColliderObj = nullptr;

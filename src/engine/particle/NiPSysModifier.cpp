@@ -95,27 +95,10 @@ void NiPSysModifier::GetViewerStrings(NiViewerStringsArray* pkStrings)
     pkStrings->Add(NiViewerStringBool("Active", m_bActive));
 }
 
-bool NiPSysSceneHolds(const NiStream& kStream, const NiAVObject* pkObject)
-{
-    // The parents of a damaged file may come round in a loop.
-    std::unordered_set<const NiAVObject*> kSeen;
-    const NiAVObject* pkTop = pkObject;
-    while (pkTop->GetParent())
-    {
-        if (!kSeen.insert(pkTop).second)
-            return false;
-        pkTop = pkTop->GetParent();
-    }
-    for (unsigned int i = 0; i < kStream.GetObjectCount(); i++)
-        if (kStream.GetObjectAt(i) == pkTop)
-            return true;
-    return false;
-}
-
 void NiPSysModifier::ForgetObjectOnlyTheStreamHolds(NiAVObject*& pkObject, const char* pcWhat,
                                                     const NiStream& kStream) const
 {
-    if (!pkObject || NiPSysSceneHolds(kStream, pkObject))
+    if (!pkObject || kStream.SceneHolds(pkObject))
         return;
     OsLog(OsLogLevel::Debug, "Particle modifier \"%s\": its %s belongs to nothing in the file; link cleared",
           m_kName.Exists() ? m_kName.GetString() : "", pcWhat);

@@ -14,11 +14,6 @@ class NiPSysData;
 class NiStream;
 NiSmartPointer(NiPSysModifier);
 
-// Whether a scene object is one of the stream's top-level objects or stands below one: those
-// hold it once the stream lets go of the objects it made. An object that some other object holds
-// may still die with the stream, when nothing outside the stream holds that one.
-bool NiPSysSceneHolds(const NiStream& kStream, const NiAVObject* pkObject);
-
 class NiPSysModifier : public NiObject
 {
     NiDeclareRTTI;
@@ -69,7 +64,7 @@ protected:
     }
 
     // A scene object named only by a plain pointer from a file dies with the stream unless a
-    // top-level object of the stream holds it (NiPSysSceneHolds): the pointer is cleared
+    // top-level object of the stream holds it (NiStream::SceneHolds): the pointer is cleared
     // otherwise, with a report.
     void ForgetObjectOnlyTheStreamHolds(class NiAVObject*& pkObject, const char* pcWhat, const NiStream& kStream) const;
     // The transform from a scene object's space into this modifier's system's space.
