@@ -161,7 +161,10 @@ TEST(TimeController, PropertyControllersRunAfterEveryChangeOfTheirObject)
         {"the controller taken away again", [&] { spOnMaterial->SetTarget(nullptr); }, {2}, {}},
         {"a property with a controller attached", [&] { spNode->AttachProperty(spAlpha); }, {2}, {4}},
         {"the property removed", [&] { spNode->RemoveProperty(NiProperty::ALPHA); }, {2}, {4}},
-        {"the property put in through the list", [&] { spNode->GetPropertyList().AddHead(NiPropertyPtr(static_cast<NiAlphaProperty*>(spAlpha))); }, {2}, {4, 6}},
+        {"the property put in through the list",
+         [&] { spNode->GetPropertyList().AddHead(NiPropertyPtr(static_cast<NiAlphaProperty*>(spAlpha))); },
+         {2},
+         {4, 6}},
         {"every property detached", [&] { spNode->DetachAllProperties(); }, {2}, {4, 6}},
     };
     float fTime = 0.0f;
