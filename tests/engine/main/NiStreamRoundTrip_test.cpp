@@ -132,6 +132,21 @@ NiNodePtr MakeNode(const char* pcName)
     return spNode;
 }
 
+// A quad skinned to one bone, which is attached to the root; the shape is not attached yet.
+NiTriShapePtr SkinnedQuadUnder(NiNode* pkRoot)
+{
+    NiNodePtr spBone = MakeNode("bone");
+    pkRoot->AttachChild(spBone);
+    NiSkinData::BoneData* pk = new NiSkinData::BoneData[1];
+    pk[0].m_usVerts = 1;
+    pk[0].m_pkBoneVertData = NewArray<NiSkinData::VertexWeight>({{2, 1.0f}});
+    NiTriShapePtr spShape =
+        new NiTriShape(4, Quad(), nullptr, nullptr, nullptr, 0, 0, 1, NewArray<unsigned short>({0, 1, 2}));
+    spShape->SetSkinInstance(new NiSkinInstance(
+        new NiSkinData(1, pk, NiTransform()), pkRoot, new NiAVObject* [1] { spBone }));
+    return spShape;
+}
+
 NiObjectPtr CollisionNode(NiBoundingVolume* pkBV)
 {
     NiNodePtr spNode = MakeNode("collider");
@@ -218,15 +233,7 @@ const Sample g_akSamples[] = {
     {"Node with a skinned shape",
      [] {
          NiNodePtr spRoot = MakeNode("root");
-         NiNodePtr spBone = MakeNode("bone");
-         spRoot->AttachChild(spBone);
-         NiSkinData::BoneData* pk = new NiSkinData::BoneData[1];
-         pk[0].m_usVerts = 1;
-         pk[0].m_pkBoneVertData = NewArray<NiSkinData::VertexWeight>({{2, 1.0f}});
-         NiTriShapePtr spShape =
-             new NiTriShape(4, Quad(), nullptr, nullptr, nullptr, 0, 0, 1, NewArray<unsigned short>({0, 1, 2}));
-         spShape->SetSkinInstance(new NiSkinInstance(
-             new NiSkinData(1, pk, NiTransform()), spRoot, new NiAVObject* [1] { spBone }));
+         NiTriShapePtr spShape = SkinnedQuadUnder(spRoot);
          NiSkinPartitionPtr spPartition = new NiSkinPartition;
          spPartition->MakePartitions(NiDynamicCast(NiTriBasedGeomData, spShape->GetModelData()),
                                      spShape->GetSkinInstance()->GetSkinData(), 4, 4, true);
@@ -1639,15 +1646,7 @@ TEST(StreamSave, AdditionalDataOrAPartitionOfAnotherClassIsRefused)
         {
             SCOPED_TRACE(std::string(kCase.m_pcName) + (bDamaged ? ", damaged" : ""));
             NiNodePtr spRoot = MakeNode("root");
-            NiNodePtr spBone = MakeNode("bone");
-            spRoot->AttachChild(spBone);
-            NiSkinData::BoneData* pk = new NiSkinData::BoneData[1];
-            pk[0].m_usVerts = 1;
-            pk[0].m_pkBoneVertData = NewArray<NiSkinData::VertexWeight>({{2, 1.0f}});
-            NiTriShapePtr spShape =
-                new NiTriShape(4, Quad(), nullptr, nullptr, nullptr, 0, 0, 1, NewArray<unsigned short>({0, 1, 2}));
-            spShape->SetSkinInstance(new NiSkinInstance(
-                new NiSkinData(1, pk, NiTransform()), spRoot, new NiAVObject* [1] { spBone }));
+            NiTriShapePtr spShape = SkinnedQuadUnder(spRoot);
             spRoot->AttachChild(spShape);
             const NiObjectPtr spSound = kCase.m_kMakeSound();
             kCase.m_kLink(spShape, bDamaged ? static_cast<NiObject*>(spRoot) : static_cast<NiObject*>(spSound));
