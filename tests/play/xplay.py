@@ -924,8 +924,11 @@ class Play:
             try:
                 # From 14 in front, facing him as near as a frame's turn lets (half of 0.2 rad off
                 # at the most) puts the way faced about 1.4 from his middle: from 30 it was 3, and
-                # the steps aside that had to mend it went back and forth past him.
-                self.go_to((elder[0] + shift, elder[1] - 14), 3 if not attempt else 2.0)
+                # the steps aside that had to mend it went back and forth past him. A walk from 14
+                # that went round him is tried again from 30, where the player has walked up to its
+                # full pace before it meets him, and so on in turn.
+                back = 14 if attempt % 2 == 0 else 30
+                self.go_to((elder[0] + shift, elder[1] - back), 3 if not attempt else 2.0)
             except PlayFailed as failed:
                 # Near enough to the place: the line-up starts from where the player stands.
                 if not attempt:
