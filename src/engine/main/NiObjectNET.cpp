@@ -2,6 +2,7 @@
 
 #include "engine/main/NiProperty.h"
 #include "engine/main/NiStream.h"
+#include "engine/main/NiTimeController.h"
 #include "engine/main/NiVertWeightsExtraData.h"
 #include "engine/main/NiViewerStrings.h"
 
@@ -327,6 +328,16 @@ void NiObjectNET::LinkObject(NiStream& kStream)
 void NiObjectNET::PostLinkObject(NiStream& kStream)
 {
     NiObject::PostLinkObject(kStream);
+    // A controller works on the object whose chain holds it; its target is a plain pointer, so
+    // one naming another object would reach it after that one died with the stream.
+    for (const NiTimeController* pk = m_spControllers; pk; pk = pk->GetNext())
+    {
+        if (pk->GetTarget() && pk->GetTarget() != this)
+        {
+            kStream.SetCorrupt("a controller names another object than its holder as its target.");
+            return;
+        }
+    }
     unsigned int i = 0;
     while (i < m_usExtraDataSize)
     {

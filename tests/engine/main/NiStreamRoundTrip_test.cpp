@@ -1621,6 +1621,59 @@ TEST(StreamSave, ACollisionObjectNamingAnotherObjectAsItsOwnIsRefused)
     }
 }
 
+// A controller's target is a plain pointer to the object whose chain holds it: a file whose
+// controller names another object (here one outside the scene, which dies with the stream) is
+// refused; the sound file loads with the controller on its holder.
+TEST(StreamSave, AControllerNamingAnotherObjectAsItsTargetIsRefused)
+{
+    struct TargetNamer : NiTransformController
+    {
+        void NameTarget(NiObjectNET* pkTarget) { m_pkTarget = pkTarget; }
+    };
+    for (const bool bDamaged : {false, true})
+    {
+        SCOPED_TRACE(bDamaged ? "damaged" : "sound");
+        NiNodePtr spRoot = MakeNode("root");
+        NiNodePtr spHolder = MakeNode("holder");
+        NiNodePtr spOther = MakeNode("other");
+        spRoot->AttachChild(spHolder);
+        NiPointer<TargetNamer> spController = new TargetNamer;
+        spController->SetTarget(spHolder);
+        if (bDamaged)
+        {
+            // The other object is saved (an extra object of the file) but stands in no scene.
+            spController->NameTarget(spOther);
+        }
+        NiStream kSave;
+        kSave.InsertObject(spRoot);
+        if (bDamaged)
+            kSave.InsertObject(spOther);
+        char* pcBuffer = nullptr;
+        int iSize = 0;
+        ASSERT_TRUE(kSave.Save(pcBuffer, iSize));
+        spController->NameTarget(spHolder);
+        NiStream kLoad;
+        const bool bLoaded = kLoad.Load(pcBuffer, iSize);
+        NiMemFree(pcBuffer);
+        EXPECT_EQ(bLoaded, !bDamaged) << kLoad.GetLastErrorMessage();
+        if (bDamaged)
+        {
+            EXPECT_NE(std::string(kLoad.GetLastErrorMessage()).find("names another object than its holder"),
+                      std::string::npos)
+                << kLoad.GetLastErrorMessage();
+        }
+        else
+        {
+            NiNode* pkRoot = NiDynamicCast(NiNode, kLoad.GetObjectAt(0));
+            ASSERT_NE(pkRoot, nullptr);
+            NiAVObject* pkHolder = pkRoot->GetObjectByName("holder");
+            ASSERT_NE(pkHolder, nullptr);
+            ASSERT_NE(pkHolder->GetControllers(), nullptr);
+            EXPECT_EQ(pkHolder->GetControllers()->GetTarget(), pkHolder);
+        }
+    }
+}
+
 // A geometry data's additional data and a skin instance's partition are counted references to
 // objects of one class: a file naming another object there (here the root of its own scene, a
 // loop of references that nothing would free) is refused; the sound file loads with its link.
