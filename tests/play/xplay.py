@@ -1195,7 +1195,10 @@ class Play:
             time.sleep(1.0)
             clicked_at = self.heard.frames()
             if clicked_at <= quiet_from:
-                raise PlayFailed("step 10_click_heard: the sound output does not grow (%s)" % self.heard.path)
+                # A full disk stops the output's file too: say so, it is no fault of the program.
+                free = shutil.disk_usage(os.path.dirname(self.heard.path)).free
+                raise PlayFailed("step 10_click_heard: the sound output does not grow (%s; %d MB free on its disk)" %
+                                 (self.heard.path, free // (1 << 20)))
             self.hand.drag(BAG_POTION, QUICK_SLOT_1)
             until = clicked_at + 3 * HEARD_RATE
             self.wait_for("the sound output written past the click", lambda: self.heard.frames() >= until, 10)
