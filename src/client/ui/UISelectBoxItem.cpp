@@ -106,10 +106,7 @@ void UISelectBoxItem::OnLButtonDblClk(int, int)
 
 void UISelectBoxItem::OnLButtonUp(int x, int y)
 {
-    if (!HasCapture())
-        return;
-    ReleaseCapture();
-    if (x >= 0 && y >= 0 && x < m_width && y < m_height && m_parent)
+    if (ReleasedInside(x, y) && m_parent)
         m_parent->SendUIMessage(this, kSelectEntryReleasedMessage, 0, 0);
 }
 

@@ -78,10 +78,7 @@ void UIVertexGage::OnLButtonDblClk(int, int)
 
 void UIVertexGage::OnLButtonUp(int x, int y)
 {
-    if (!HasCapture())
-        return;
-    ReleaseCapture();
-    if (x >= 0 && y >= 0 && x < m_width && y < m_height)
+    if (ReleasedInside(x, y))
         OnClick();
 }
 

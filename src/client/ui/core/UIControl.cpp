@@ -51,11 +51,16 @@ int UIControl::OnMoveEnd()
 
 void UIControl::EndRightClick(int x, int y)
 {
-    if (!HasCapture())
-        return;
-    ReleaseCapture();
-    if (x >= 0 && y >= 0 && x < m_width && y < m_height)
+    if (ReleasedInside(x, y))
         OnRClick();
+}
+
+bool UIControl::ReleasedInside(int x, int y)
+{
+    if (!HasCapture())
+        return false;
+    ReleaseCapture();
+    return x >= 0 && y >= 0 && x < m_width && y < m_height;
 }
 
 void UIControl::BringToTopInParent()

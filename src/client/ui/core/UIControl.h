@@ -75,6 +75,8 @@ public:
     // The release of a right press the control captured: the capture ends, and a release inside
     // the control is its right click (OnRClick).
     void EndRightClick(int x, int y);
+    // Lets go of a held capture: whether the press held it and ended inside this control.
+    bool ReleasedInside(int x, int y);
 
     void BringToTopInParent();
     // Runs the handler of the event through the root frame; 0 when there is none.

@@ -75,10 +75,7 @@ void UIRadioButton::OnLButtonDown(int, int)
 
 void UIRadioButton::OnLButtonUp(int x, int y)
 {
-    if (!HasCapture())
-        return;
-    ReleaseCapture();
-    if (x >= 0 && y >= 0 && x < m_width && y < m_height)
+    if (ReleasedInside(x, y))
         SetCheck(true);
 }
 
