@@ -1,7 +1,7 @@
 // The fade of models on the drawing device: the program's effects (data/shaders, compiled from
-// source) hold every shader the renderer's forced-alpha list gives a rigid model, depth-only
-// and blended; without them the faded model keeps its own material and is drawn whole. A model
-// on the forced-alpha list is drawn over what is behind it at its alpha.
+// source) hold every shader the renderer's forced-alpha list gives a rigid or a skinned model,
+// depth-only and blended; without them the faded model keeps its own material and is drawn
+// whole. A model on the forced-alpha list is drawn over what is behind it at its alpha.
 #include "client/render/Camera.h"
 #include "client/render/DX9Renderer.h"
 #include "client/render/RenderReference.h"
@@ -19,6 +19,9 @@
 #include "engine/main/NiNode.h"
 #include "engine/main/NiPixelData.h"
 #include "engine/main/NiShaderFactory.h"
+#include "engine/main/NiSkinData.h"
+#include "engine/main/NiSkinInstance.h"
+#include "engine/main/NiSkinPartition.h"
 #include "engine/main/NiSourceTexture.h"
 #include "engine/main/NiTexturingProperty.h"
 #include "engine/main/NiTriShape.h"
@@ -29,6 +32,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -39,17 +43,20 @@ namespace
 {
 constexpr int kFadeSize = 64;
 
-// Every name the fade gives a rigid model, depth-only and blended.
+// Every name the fade gives a rigid or a skinned model, depth-only and blended.
 std::vector<std::string> FadeShaderNames()
 {
     std::vector<std::string> names;
-    for (const char* suffix :
-         {"_Pos_Nor", "_Pos_Color", "_Pos_UV", "_Pos_Nor_Color", "_Pos_Nor_UV", "_Pos_Color_UV", ""})
+    for (const std::string family : {"Alpha_Rigid", "Alpha_Skinned"})
     {
-        names.push_back(std::string("Alpha_Rigid") + suffix);
-        names.push_back(std::string("Alpha_Rigid") + suffix + "_ZOnly");
+        for (const char* suffix :
+             {"_Pos_Nor", "_Pos_Color", "_Pos_UV", "_Pos_Nor_Color", "_Pos_Nor_UV", "_Pos_Color_UV", ""})
+        {
+            names.push_back(family + suffix);
+            names.push_back(family + suffix + "_ZOnly");
+        }
+        names.push_back(family + "_SilShader");
     }
-    names.push_back("Alpha_Rigid_SilShader");
     return names;
 }
 
@@ -104,7 +111,7 @@ protected:
 };
 } // namespace
 
-TEST_F(ModelFadeEffectsRender, TheProgramsEffectsHoldEveryFadeShaderOfARigidModel)
+TEST_F(ModelFadeEffectsRender, TheProgramsEffectsHoldEveryFadeShaderOfARigidOrASkinnedModel)
 {
     CRenderer renderer;
     SRendererDesc desc;
@@ -147,11 +154,13 @@ void LookAtTheQuadFrom4(CCamera& camera)
     camera.UpdateTransform();
 }
 
-// A model root holding one textured quad with normals and texture coordinates (no colours:
-// "Alpha_Rigid_Pos_Nor_UV"), across x and z at y 0 facing -y, lit by its emissive colour alone.
-NiNodePtr FadeQuadModel(const NiColor& emissive, uint8_t textureAlpha = 0xFF, NiAlphaProperty* alpha = nullptr)
+// A quad across x and z at y 0 facing -y, x from x0 to x1 and z from -1 to 1, with normals and
+// texture coordinates (no colours: "_Pos_Nor_UV"), lit by its emissive colour alone: vertices 0
+// and 2 on its left edge, 1 and 3 on its right one.
+NiTriShape* FadeQuadShape(const NiColor& emissive, uint8_t textureAlpha, NiAlphaProperty* alpha, float x0 = -1.0f,
+                          float x1 = 1.0f)
 {
-    auto* data = new NiTriShapeData(4, EngineArray<NiPoint3>({{-1, 0, -1}, {1, 0, -1}, {-1, 0, 1}, {1, 0, 1}}),
+    auto* data = new NiTriShapeData(4, EngineArray<NiPoint3>({{x0, 0, -1}, {x1, 0, -1}, {x0, 0, 1}, {x1, 0, 1}}),
                                     EngineArray<NiPoint3>({{0, -1, 0}, {0, -1, 0}, {0, -1, 0}, {0, -1, 0}}), nullptr,
                                     EngineArray<NiPoint2>({{0, 1}, {1, 1}, {0, 0}, {1, 0}}), 1, 0, 2,
                                     EngineArray<unsigned short>({0, 1, 2, 2, 1, 3}));
@@ -168,12 +177,59 @@ NiNodePtr FadeQuadModel(const NiColor& emissive, uint8_t textureAlpha = 0xFF, Ni
     shape->AttachProperty(material);
     if (alpha)
         shape->AttachProperty(alpha);
-    NiNodePtr root = new NiNode;
-    root->AttachChild(shape);
+    return shape;
+}
+
+NiNodePtr FadeModelRoot(NiNode* root)
+{
     root->Update(0.0f);
     root->UpdateProperties();
     root->UpdateEffects();
     return root;
+}
+
+// A model root holding the quad from x -1 to 1 (rigid: "Alpha_Rigid_Pos_Nor_UV").
+NiNodePtr FadeQuadModel(const NiColor& emissive, uint8_t textureAlpha = 0xFF, NiAlphaProperty* alpha = nullptr)
+{
+    NiNodePtr root = new NiNode;
+    root->AttachChild(FadeQuadShape(emissive, textureAlpha, alpha));
+    return FadeModelRoot(root);
+}
+
+// A model root holding the quad skinned to two bones, its left edge to the first and its right
+// edge to the second ("Alpha_Skinned_Pos_Nor_UV"). In skin space it lies from x 4 to 6, out of
+// the frame; the bones move its left edge by -5 and its right edge by -5.5, so posed it spans x
+// from -1 to 0.5: over the middle of the frame, its right edge short of its left one's mirror.
+// Only a draw through each vertex's own bone puts it there.
+NiNodePtr FadeSkinnedQuadModel(const NiColor& emissive)
+{
+    NiNodePtr root = new NiNode;
+    NiTriShape* shape = FadeQuadShape(emissive, 0xFF, nullptr, 4.0f, 6.0f);
+    const float moves[2] = {-5.0f, -5.5f};
+    const unsigned short edges[2][2] = {{0, 2}, {1, 3}};
+    NiAVObject** bones = new NiAVObject*[2];
+    auto* boneData = new NiSkinData::BoneData[2];
+    for (int b = 0; b < 2; b++)
+    {
+        NiNode* bone = new NiNode;
+        bone->SetTranslate(NiPoint3(moves[b], 0.0f, 0.0f));
+        root->AttachChild(bone);
+        bones[b] = bone;
+        boneData[b].m_usVerts = 2;
+        boneData[b].m_pkBoneVertData =
+            static_cast<NiSkinData::VertexWeight*>(NiMemAlloc(sizeof(NiSkinData::VertexWeight) * 2));
+        for (int v = 0; v < 2; v++)
+            boneData[b].m_pkBoneVertData[v] = {edges[b][v], 1.0f};
+    }
+    auto* skinData = new NiSkinData(2, boneData, NiTransform());
+    auto* skin = new NiSkinInstance(skinData, root, bones);
+    auto* partition = new NiSkinPartition;
+    EXPECT_TRUE(
+        partition->MakePartitions(NiDynamicCast(NiTriBasedGeomData, shape->GetModelData()), skinData, 30, 4, true));
+    skin->SetSkinPartition(partition);
+    shape->SetSkinInstance(skin);
+    root->AttachChild(shape);
+    return FadeModelRoot(root);
 }
 } // namespace
 
@@ -267,6 +323,92 @@ TEST_F(ModelFadeEffectsRender, AModelOnTheForcedAlphaListIsDrawnAtItsAlpha)
                         << "channel " << channel;
                 EXPECT_EQ(frame.Argb(1, 1), 0xFF333333u) << "the corner keeps the background";
             }
+    }
+    if (converter)
+        NiImageConverter::SetImageConverter(converter);
+    renderer.Destroy();
+}
+
+namespace
+{
+// The pixels of the middle row that differ from the background ('#'), left to right.
+std::string FadeRowCoverage(const RenderReferenceImage& frame, uint32_t background)
+{
+    std::string covered;
+    for (int x = 0; x < frame.width; x++)
+        covered += frame.Argb(x, frame.height / 2) != background ? '#' : '.';
+    return covered;
+}
+} // namespace
+
+// A skinned quad on the forced-alpha list is drawn once, blended at the entry's alpha, with its
+// material, through the bones of its partition: it lands on the pixels the engine's own skinning
+// puts it on (drawn with its own material), left of the middle wider than right of it.
+TEST_F(ModelFadeEffectsRender, ASkinnedModelOnTheForcedAlphaListIsDrawnOnceAtItsAlphaWhereItsBonesPutIt)
+{
+    CRenderer renderer;
+    SRendererDesc desc;
+    desc.width = kFadeSize;
+    desc.height = kFadeSize;
+    if (!renderer.Create(desc))
+        GTEST_SKIP() << "no drawing device: " << NiDX9Renderer::GetLastErrorString();
+    IDirect3DDevice9* device = renderer.GetEngineRenderer()->GetD3DDevice();
+    NiImageConverterPtr converter = NiImageConverter::GetImageConverter();
+    NiImageConverter::SetImageConverter(new NiDevImageConverter);
+    {
+        FadeEffectScope effects;
+        ASSERT_NE(effects.GetLibrary(), nullptr);
+        CCamera camera;
+        LookAtTheQuadFrom4(camera);
+        NiNodePtr model = FadeSkinnedQuadModel(NiColor(1.0f, 0.8f, 0.4f));
+        auto* shape = NiDynamicCast(NiGeometry, model->GetAt(2));
+        ASSERT_NE(shape, nullptr);
+        renderer.SetBackgroundColor(0.2f, 0.2f, 0.2f);
+        ASSERT_TRUE(renderer.BeginFrame());
+        ASSERT_TRUE(renderer.BeginCamera(&camera, 7));
+        shape->RenderImmediate(renderer.GetEngineRenderer());
+        const std::string posed = FadeRowCoverage(ReadRenderBackBuffer(device), 0xFF333333u);
+        renderer.EndCamera();
+        renderer.EndFrame();
+        renderer.DisplayFrame();
+        ASSERT_EQ(int(posed.size()), kFadeSize);
+        ASSERT_EQ(posed[kFadeSize / 2], '#') << "posed over the middle by its own material's skinning: " << posed;
+        const auto covered = [&](int from, int to) {
+            return std::count(posed.begin() + from, posed.begin() + to, '#');
+        };
+        ASSERT_GT(covered(0, kFadeSize / 2), covered(kFadeSize / 2, kFadeSize) + 2)
+            << "each edge moved by its own bone: " << posed;
+        const struct
+        {
+            float alpha;
+            int red, green, blue; // the centre pixel: the quad's colour over (0.2, 0.2, 0.2)
+        } cases[] = {
+            {1.0f, 255, 204, 102},
+            {0.5f, 153, 128, 77},
+            {0.0f, 51, 51, 51},
+        };
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE(testing::Message() << "alpha " << c.alpha);
+            renderer.SetBackgroundColor(0.2f, 0.2f, 0.2f);
+            ASSERT_TRUE(renderer.BeginFrame());
+            ASSERT_TRUE(renderer.BeginCamera(&camera, 7));
+            renderer.AddForceAlphaObject(model, false, c.alpha, true);
+            renderer.RenderForceAlphaList();
+            const RenderReferenceImage frame = ReadRenderBackBuffer(device);
+            renderer.EndCamera();
+            renderer.EndFrame();
+            renderer.DisplayFrame();
+            ASSERT_EQ(frame.width, kFadeSize);
+            const uint32_t centre = frame.Argb(kFadeSize / 2, kFadeSize / 2);
+            const int expected[3] = {c.red, c.green, c.blue};
+            for (int channel = 0; channel < 3; channel++)
+                EXPECT_NEAR(int((centre >> (16 - 8 * channel)) & 0xFF), expected[channel], 3) << "channel " << channel;
+            if (c.alpha > 0.0f)
+            {
+                EXPECT_EQ(FadeRowCoverage(frame, 0xFF333333u), posed) << "where its bones put it";
+            }
+        }
     }
     if (converter)
         NiImageConverter::SetImageConverter(converter);
