@@ -1,5 +1,6 @@
 // A glow over the base map: the texture tinted and brightened by an artist's colour, pulsing
-// with the geometry's time. Loaded from the shader folder by the effect library.
+// with the geometry's time. Loaded from the shader folder by the effect library. The glow is
+// drawn whole: its pass switches off the alpha test a cut-out model drawn before may leave on.
 float4x4 g_WorldViewProj : WorldViewProj;
 float g_Time : time;
 float4 g_GlowColor : ATTRIBUTE < string UIWidget = "Color"; > = {1.0, 0.8, 0.4, 1.0};
@@ -47,5 +48,6 @@ technique Glow < string ShaderName = "SampleGlow"; int Implementation = 0; >
         VertexShader = compile vs_2_0 GlowVertex();
         PixelShader = compile ps_2_0 GlowPixel();
         AlphaBlendEnable = false;
+        AlphaTestEnable = false;
     }
 }

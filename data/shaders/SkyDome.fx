@@ -8,8 +8,9 @@
 //   sky_clouds     puffs of kCloudColor1 moving with Clound1SpeedOffset, darker at night
 //   sky_far_clouds a band of kFarCloudColor moving with fFarCloundSpeedOffsetX
 //   water_sky      the sky seen from under water: mostly the water's own blue-green
-// The sky takes no fixed-function fog: each pass switches it off, whatever the draw before it
-// left on (the terrain turns it on for its own draws).
+// The sky takes no fixed-function fog and no alpha test: each pass switches both off, whatever
+// the draw before it left on (the terrain turns the fog on for its own draws, a cut-out model
+// its alpha test, which would drop the faint edges of the clouds).
 row_major float4x4 g_SkyWorldViewProj : WorldViewProj;
 float fTimeOfDay : GLOBAL = 0.0;
 float fVolumeFogAmount : GLOBAL = 0.0;
@@ -90,6 +91,7 @@ technique SkyStars < string ShaderName = "sky_stars"; int Implementation = 0; >
         ZWriteEnable = false;
         CullMode = None;
         FogEnable = false;
+        AlphaTestEnable = false;
     }
 }
 
@@ -106,6 +108,7 @@ technique SkyClouds < string ShaderName = "sky_clouds"; int Implementation = 0; 
         ZWriteEnable = false;
         CullMode = None;
         FogEnable = false;
+        AlphaTestEnable = false;
     }
 }
 
@@ -122,6 +125,7 @@ technique SkyFarClouds < string ShaderName = "sky_far_clouds"; int Implementatio
         ZWriteEnable = false;
         CullMode = None;
         FogEnable = false;
+        AlphaTestEnable = false;
     }
 }
 
@@ -136,5 +140,6 @@ technique WaterSky < string ShaderName = "water_sky"; int Implementation = 0; >
         ZWriteEnable = false;
         CullMode = None;
         FogEnable = false;
+        AlphaTestEnable = false;
     }
 }

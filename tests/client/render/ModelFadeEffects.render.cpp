@@ -1,11 +1,13 @@
 // The fade of models on the drawing device: the program's effects (data/shaders, compiled from
 // source) hold every shader the renderer's forced-alpha list gives a rigid or a skinned model,
 // depth-only and blended; without them the faded model keeps its own material and is drawn
-// whole. A model on the forced-alpha list is drawn over what is behind it at its alpha.
+// whole. A model on the forced-alpha list is drawn over what is behind it at its alpha. The sky's
+// and the glow's effects draw alike whatever alpha test a cut-out model left on.
 #include "client/render/Camera.h"
 #include "client/render/DX9Renderer.h"
 #include "client/render/RenderReference.h"
 #include "client/render/Renderer.h"
+#include "client/render/ShaderSelection.h"
 #include "client/streaming/ModelRootNode.h"
 #include "client/streaming/StreamingServices.h"
 #include "client/terrain/ClientTerrainDivision2.h"
@@ -155,13 +157,14 @@ void LookAtTheQuadFrom4(CCamera& camera)
 }
 
 // A quad across x and z at y 0 facing -y, x from x0 to x1 and z from -1 to 1, with normals and
-// texture coordinates (no colours: "_Pos_Nor_UV"), lit by its emissive colour alone: vertices 0
-// and 2 on its left edge, 1 and 3 on its right one.
+// texture coordinates (and no colours unless given one for every vertex: "_Pos_Nor_UV"), lit by
+// its emissive colour alone: vertices 0 and 2 on its left edge, 1 and 3 on its right one.
 NiTriShape* FadeQuadShape(const NiColor& emissive, uint8_t textureAlpha, NiAlphaProperty* alpha, float x0 = -1.0f,
-                          float x1 = 1.0f)
+                          float x1 = 1.0f, const NiColorA* colour = nullptr)
 {
     auto* data = new NiTriShapeData(4, EngineArray<NiPoint3>({{x0, 0, -1}, {x1, 0, -1}, {x0, 0, 1}, {x1, 0, 1}}),
-                                    EngineArray<NiPoint3>({{0, -1, 0}, {0, -1, 0}, {0, -1, 0}, {0, -1, 0}}), nullptr,
+                                    EngineArray<NiPoint3>({{0, -1, 0}, {0, -1, 0}, {0, -1, 0}, {0, -1, 0}}),
+                                    colour ? EngineArray<NiColorA>({*colour, *colour, *colour, *colour}) : nullptr,
                                     EngineArray<NiPoint2>({{0, 1}, {1, 1}, {0, 0}, {1, 0}}), 1, 0, 2,
                                     EngineArray<unsigned short>({0, 1, 2, 2, 1, 3}));
     NiTriShape* shape = new NiTriShape(data);
@@ -650,6 +653,73 @@ TEST_F(ModelFadeEffectsRender, AFadingModelTakesTheWorldsFog)
     }
     g_worldFogEnabled = worldFog;
     CClientTerrainDivision2::SetFog(false, nullptr, 0.0f, 0.0f, 0.0f, 0.0f);
+    if (converter)
+        NiImageConverter::SetImageConverter(converter);
+    renderer.Destroy();
+}
+
+// The effects that draw faint pixels set the alpha test they need instead of taking the one the
+// draw before left: a cut-out model (its alpha property's test "greater than 128", every texel
+// cut away, so it shows nothing) drawn just before a faint quad of the sky's clouds, far clouds
+// or the glow changes no pixel of it; with the test left on, each loses its whole quad.
+TEST_F(ModelFadeEffectsRender, TheSkyAndGlowEffectsDrawWholeAfterACutOutModel)
+{
+    CRenderer renderer;
+    SRendererDesc desc;
+    desc.width = kFadeSize;
+    desc.height = kFadeSize;
+    if (!renderer.Create(desc))
+        GTEST_SKIP() << "no drawing device: " << NiDX9Renderer::GetLastErrorString();
+    IDirect3DDevice9* device = renderer.GetEngineRenderer()->GetD3DDevice();
+    NiImageConverterPtr converter = NiImageConverter::GetImageConverter();
+    NiImageConverter::SetImageConverter(new NiDevImageConverter);
+    {
+        FadeEffectScope effects;
+        ASSERT_NE(effects.GetLibrary(), nullptr);
+        CCamera camera;
+        LookAtTheQuadFrom4(camera);
+        auto* test = new NiAlphaProperty;
+        test->SetAlphaBlending(false);
+        test->SetAlphaTesting(true);
+        test->SetTestMode(NiAlphaProperty::TEST_GREATER);
+        test->SetTestRef(128);
+        NiNodePtr cutOut = FadeQuadModel(NiColor(1.0f, 1.0f, 1.0f), 0x00, test);
+        // Faint: the clouds' alpha is at most twice the vertex alpha, the glow's at most 2.5 times
+        // the texture's, each below the cut-out's reference.
+        const NiColorA faint(0.9f, 0.7f, 0.5f, 0.25f);
+        const struct
+        {
+            const char* shader;
+            uint8_t textureAlpha;
+        } cases[] = {{"sky_clouds", 0xFF}, {"sky_far_clouds", 0xFF}, {"SampleGlow", 0x20}};
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE(c.shader);
+            NiNodePtr quad = new NiNode;
+            NiTriShape* shape = FadeQuadShape(NiColor(1.0f, 1.0f, 1.0f), c.textureAlpha, nullptr, -1.0f, 1.0f, &faint);
+            quad->AttachChild(shape);
+            FadeModelRoot(quad);
+            SetShaderByName(shape, c.shader);
+            std::string rows[2];
+            for (const bool afterCutOut : {false, true})
+            {
+                renderer.SetBackgroundColor(0.2f, 0.2f, 0.2f);
+                ASSERT_TRUE(renderer.BeginFrame());
+                ASSERT_TRUE(renderer.BeginCamera(&camera, 7));
+                // The device's state outlasts a frame: alone means after no alpha test at all.
+                renderer.GetEngineRenderer()->GetRenderState()->SetRenderState(D3DRS_ALPHATESTENABLE, 0);
+                if (afterCutOut)
+                    NiDynamicCast(NiGeometry, cutOut->GetAt(0))->RenderImmediate(renderer.GetEngineRenderer());
+                shape->RenderImmediate(renderer.GetEngineRenderer());
+                rows[afterCutOut] = FadeRowCoverage(ReadRenderBackBuffer(device), 0xFF333333u);
+                renderer.EndCamera();
+                renderer.EndFrame();
+                renderer.DisplayFrame();
+            }
+            EXPECT_NE(rows[0].find('#'), std::string::npos) << "drawn alone: " << rows[0];
+            EXPECT_EQ(rows[1], rows[0]) << "after the cut-out model";
+        }
+    }
     if (converter)
         NiImageConverter::SetImageConverter(converter);
     renderer.Destroy();
