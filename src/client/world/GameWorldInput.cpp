@@ -488,10 +488,11 @@ void CGameWorld::ProcessDeveloperKeys(bool ctrl, bool shift)
         else if (shift && m_pSeamlessWorld)
             m_pSeamlessWorld->SetTerrainWireframe(!m_pSeamlessWorld->IsTerrainWireframe());
     }
-    // Ctrl+F9: the renderer's horizon buffer outline shown or not.
+    // Ctrl+F9: of the horizon-culled geometry only the first drawn, or all of it (the horizon
+    // buffer's outline has its console command).
     const bool f9 = (GetAsyncKeyState(WORLD_INPUT_VK_F9) & 0x8000) != 0;
     if (f9 && !m_bDeveloperF9Held && ctrl)
-        CRenderer::ms_renderHorizonBuffer = !CRenderer::ms_renderHorizonBuffer;
+        CRenderer::ms_firstGeometryOnly = !CRenderer::ms_firstGeometryOnly;
     m_bDeveloperF9Held = f9;
     const bool f11 = (GetAsyncKeyState(WORLD_INPUT_VK_F11) & 0x8000) != 0;
     if (f11 && !m_bDeveloperF11Held && ctrl)

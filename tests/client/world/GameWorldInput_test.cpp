@@ -8,6 +8,7 @@
 #include "client/objects/Npc.h"
 #include "client/objects/Player.h"
 #include "client/render/Camera.h"
+#include "client/render/Renderer.h"
 #include "client/ui/core/ConsoleCommand.h"
 #include "client/util/Assert.h"
 #include "client/util/StringUtil.h"
@@ -68,6 +69,7 @@ const SWorldInputKey kWorldInputKeys[] = {
     {DIK_RSHIFT, SDL_SCANCODE_RSHIFT},
     {DIK_NUMPAD1, SDL_SCANCODE_KP_1},
     {DIK_NUMPAD7, SDL_SCANCODE_KP_7},
+    {DIK_F9, SDL_SCANCODE_F9},
 };
 // The bindings the world and the player read, as the application installs them (the debug
 // display's 55 on G: R, its default, is the loot key's 70 here).
@@ -201,6 +203,8 @@ protected:
         NetTest::TearDown();
     }
 
+    // A key goes down or up as the keyboard reports it: an event for the window's messages, and
+    // the keyboard state the world's keys read apart from them (a pushed event does not reach it).
     static void Key(int32_t dik, bool down)
     {
         SDL_Event e{};
@@ -211,6 +215,11 @@ protected:
                 e.key.keysym.scancode = k.scancode;
         ASSERT_NE(e.key.keysym.scancode, SDL_SCANCODE_UNKNOWN) << dik;
         ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+        int count = 0;
+        Uint8* held = const_cast<Uint8*>(SDL_GetKeyboardState(&count));
+        ASSERT_NE(held, nullptr);
+        ASSERT_LT(int(e.key.keysym.scancode), count);
+        held[e.key.keysym.scancode] = down ? 1 : 0;
     }
     static void Button(Uint8 button, bool down)
     {
@@ -782,10 +791,15 @@ TEST_F(GameWorldInputTest, NumberKeysUseTheirQuickSlotOfTheRowTheModifiersChoose
     info->SetQuickSlotTab(0);
 }
 
-// The developer keys need developer mode and Ctrl; each press flips its switch once.
+// The developer keys need developer mode and Ctrl; each press flips its switch once. F9 is read
+// from the keyboard as it is, apart from the bindings.
 TEST_F(GameWorldInputTest, DeveloperKeysFlipTheirSwitchesInDeveloperModeOnly)
 {
     const bool savedCheat = g_enableCheat;
+    const bool savedFirstGeometryOnly = CRenderer::ms_firstGeometryOnly;
+    const bool savedHorizonBuffer = CRenderer::ms_renderHorizonBuffer;
+    CRenderer::ms_firstGeometryOnly = false;
+    CRenderer::ms_renderHorizonBuffer = false;
     struct Case
     {
         const char* name;
@@ -794,16 +808,21 @@ TEST_F(GameWorldInputTest, DeveloperKeysFlipTheirSwitchesInDeveloperModeOnly)
         int32_t key;
         int32_t toggle1, toggle2; // the switches afterwards
         bool debugDisplay;
+        bool firstGeometryOnly; // the renderer's horizon-culled geometry: the first one only
     };
     const Case cases[] = {
-        {"Ctrl+U outside developer mode", false, true, DIK_U, 0, 0, false},
-        {"U without Ctrl", true, false, DIK_U, 0, 0, false},
-        {"Ctrl+U", true, true, DIK_U, 1, 0, false},
-        {"Ctrl+Y", true, true, DIK_Y, 1, 1, false},
-        {"Ctrl+U again", true, true, DIK_U, 0, 1, false},
-        {"Ctrl+debug display outside developer mode", false, true, DIK_G, 0, 1, false},
-        {"Ctrl+debug display", true, true, DIK_G, 0, 1, true},
-        {"Ctrl+debug display again", true, true, DIK_G, 0, 1, false},
+        {"Ctrl+U outside developer mode", false, true, DIK_U, 0, 0, false, false},
+        {"U without Ctrl", true, false, DIK_U, 0, 0, false, false},
+        {"Ctrl+U", true, true, DIK_U, 1, 0, false, false},
+        {"Ctrl+Y", true, true, DIK_Y, 1, 1, false, false},
+        {"Ctrl+U again", true, true, DIK_U, 0, 1, false, false},
+        {"Ctrl+debug display outside developer mode", false, true, DIK_G, 0, 1, false, false},
+        {"Ctrl+debug display", true, true, DIK_G, 0, 1, true, false},
+        {"Ctrl+debug display again", true, true, DIK_G, 0, 1, false, false},
+        {"Ctrl+F9 outside developer mode", false, true, DIK_F9, 0, 1, false, false},
+        {"F9 without Ctrl", true, false, DIK_F9, 0, 1, false, false},
+        {"Ctrl+F9", true, true, DIK_F9, 0, 1, false, true},
+        {"Ctrl+F9 again", true, true, DIK_F9, 0, 1, false, false},
     };
     const CGameWorld* world = CGameWorld::Get();
     for (const Case& c : cases)
@@ -823,8 +842,12 @@ TEST_F(GameWorldInputTest, DeveloperKeysFlipTheirSwitchesInDeveloperModeOnly)
         EXPECT_EQ(c.toggle1, world->GetDeveloperToggles()[0]);
         EXPECT_EQ(c.toggle2, world->GetDeveloperToggles()[1]);
         EXPECT_EQ(c.debugDisplay, world->IsDebugDisplayOn());
+        EXPECT_EQ(c.firstGeometryOnly, CRenderer::ms_firstGeometryOnly);
+        EXPECT_FALSE(CRenderer::ms_renderHorizonBuffer) << "the outline keeps its console command";
     }
     g_enableCheat = savedCheat;
+    CRenderer::ms_firstGeometryOnly = savedFirstGeometryOnly;
+    CRenderer::ms_renderHorizonBuffer = savedHorizonBuffer;
 }
 
 // Numpad minus with Ctrl steps the developer monster's model up, with Shift down, wrapping over
