@@ -158,10 +158,22 @@ void LookAtTheQuadFrom4(CCamera& camera)
 
 // A quad across x and z at y 0 facing -y, x from x0 to x1 and z from -1 to 1, with normals and
 // texture coordinates (and no colours unless given one for every vertex: "_Pos_Nor_UV"), lit by
-// its emissive colour alone: vertices 0 and 2 on its left edge, 1 and 3 on its right one.
-NiTriShape* FadeQuadShape(const NiColor& emissive, uint8_t textureAlpha, NiAlphaProperty* alpha, float x0 = -1.0f,
-                          float x1 = 1.0f, const NiColorA* colour = nullptr)
+// its emissive colour and its diffuse one: vertices 0 and 2 on its left edge, 1 and 3 on its
+// right one.
+struct FadeQuad
 {
+    NiColor emissive;
+    NiColor diffuse = NiColor(0.0f, 0.0f, 0.0f);
+    uint8_t textureAlpha = 0xFF;
+    NiAlphaProperty* alpha = nullptr;
+    float x0 = -1.0f, x1 = 1.0f;
+    const NiColorA* colour = nullptr;
+};
+
+NiTriShape* FadeQuadShape(const FadeQuad& quad)
+{
+    const float x0 = quad.x0, x1 = quad.x1;
+    const NiColorA* colour = quad.colour;
     auto* data = new NiTriShapeData(4, EngineArray<NiPoint3>({{x0, 0, -1}, {x1, 0, -1}, {x0, 0, 1}, {x1, 0, 1}}),
                                     EngineArray<NiPoint3>({{0, -1, 0}, {0, -1, 0}, {0, -1, 0}, {0, -1, 0}}),
                                     colour ? EngineArray<NiColorA>({*colour, *colour, *colour, *colour}) : nullptr,
@@ -169,17 +181,18 @@ NiTriShape* FadeQuadShape(const NiColor& emissive, uint8_t textureAlpha, NiAlpha
                                     EngineArray<unsigned short>({0, 1, 2, 2, 1, 3}));
     NiTriShape* shape = new NiTriShape(data);
     auto* texturing = new NiTexturingProperty;
-    texturing->SetBaseMap(new NiTexturingProperty::Map(
-        FadeWhiteTexture(textureAlpha), 0, NiTexturingProperty::WRAP_S_WRAP_T, NiTexturingProperty::FILTER_NEAREST));
+    texturing->SetBaseMap(new NiTexturingProperty::Map(FadeWhiteTexture(quad.textureAlpha), 0,
+                                                       NiTexturingProperty::WRAP_S_WRAP_T,
+                                                       NiTexturingProperty::FILTER_NEAREST));
     shape->AttachProperty(texturing);
     auto* material = new NiMaterialProperty;
-    material->SetEmittance(emissive);
+    material->SetEmittance(quad.emissive);
     material->SetAmbientColor(NiColor(0, 0, 0));
-    material->SetDiffuseColor(NiColor(0, 0, 0));
+    material->SetDiffuseColor(quad.diffuse);
     material->SetAlpha(1.0f);
     shape->AttachProperty(material);
-    if (alpha)
-        shape->AttachProperty(alpha);
+    if (quad.alpha)
+        shape->AttachProperty(quad.alpha);
     return shape;
 }
 
@@ -195,27 +208,25 @@ NiNodePtr FadeModelRoot(NiNode* root)
 NiNodePtr FadeQuadModel(const NiColor& emissive, uint8_t textureAlpha = 0xFF, NiAlphaProperty* alpha = nullptr)
 {
     NiNodePtr root = new NiNode;
-    root->AttachChild(FadeQuadShape(emissive, textureAlpha, alpha));
+    root->AttachChild(FadeQuadShape({.emissive = emissive, .textureAlpha = textureAlpha, .alpha = alpha}));
     return FadeModelRoot(root);
 }
 
-// A model root holding the quad skinned to two bones, its left edge to the first and its right
-// edge to the second ("Alpha_Skinned_Pos_Nor_UV"). In skin space it lies from x 4 to 6, out of
-// the frame; the bones move its left edge by -5 and its right edge by -5.5, so posed it spans x
-// from -1 to 0.5: over the middle of the frame, its right edge short of its left one's mirror.
-// Only a draw through each vertex's own bone puts it there.
-NiNodePtr FadeSkinnedQuadModel(const NiColor& emissive)
+// A model root holding the quad skinned to two bones ("Alpha_Skinned_Pos_Nor_UV"), its left edge
+// to the first, placed by the first transform, and its right edge to the second; the shape is
+// the root's third child.
+NiNodePtr FadeSkinnedQuadModel(const FadeQuad& quad, const NiTransform (&edgeBones)[2])
 {
     NiNodePtr root = new NiNode;
-    NiTriShape* shape = FadeQuadShape(emissive, 0xFF, nullptr, 4.0f, 6.0f);
-    const float moves[2] = {-5.0f, -5.5f};
+    NiTriShape* shape = FadeQuadShape(quad);
     const unsigned short edges[2][2] = {{0, 2}, {1, 3}};
     NiAVObject** bones = new NiAVObject*[2];
     auto* boneData = new NiSkinData::BoneData[2];
     for (int b = 0; b < 2; b++)
     {
         NiNode* bone = new NiNode;
-        bone->SetTranslate(NiPoint3(moves[b], 0.0f, 0.0f));
+        bone->SetTranslate(edgeBones[b].m_Translate);
+        bone->SetRotate(edgeBones[b].m_Rotate);
         root->AttachChild(bone);
         bones[b] = bone;
         boneData[b].m_usVerts = 2;
@@ -233,6 +244,15 @@ NiNodePtr FadeSkinnedQuadModel(const NiColor& emissive)
     shape->SetSkinInstance(skin);
     root->AttachChild(shape);
     return FadeModelRoot(root);
+}
+
+NiTransform FadeMove(const NiPoint3& translate, const NiMatrix3& rotate = NiMatrix3::IDENTITY)
+{
+    NiTransform transform;
+    transform.m_Translate = translate;
+    transform.m_Rotate = rotate;
+    transform.m_fScale = 1.0f;
+    return transform;
 }
 } // namespace
 
@@ -363,7 +383,13 @@ TEST_F(ModelFadeEffectsRender, ASkinnedModelOnTheForcedAlphaListIsDrawnOnceAtIts
         ASSERT_NE(effects.GetLibrary(), nullptr);
         CCamera camera;
         LookAtTheQuadFrom4(camera);
-        NiNodePtr model = FadeSkinnedQuadModel(NiColor(1.0f, 0.8f, 0.4f));
+        // In skin space the quad lies from x 4 to 6, out of the frame; the bones move its left
+        // edge by -5 and its right edge by -5.5, so posed it spans x from -1 to 0.5: over the
+        // middle of the frame, its right edge short of its left one's mirror. Only a draw through
+        // each vertex's own bone puts it there.
+        NiNodePtr model =
+            FadeSkinnedQuadModel({.emissive = NiColor(1.0f, 0.8f, 0.4f), .x0 = 4.0f, .x1 = 6.0f},
+                                 {FadeMove(NiPoint3(-5.0f, 0.0f, 0.0f)), FadeMove(NiPoint3(-5.5f, 0.0f, 0.0f))});
         auto* shape = NiDynamicCast(NiGeometry, model->GetAt(2));
         ASSERT_NE(shape, nullptr);
         renderer.SetBackgroundColor(0.2f, 0.2f, 0.2f);
@@ -411,6 +437,77 @@ TEST_F(ModelFadeEffectsRender, ASkinnedModelOnTheForcedAlphaListIsDrawnOnceAtIts
             {
                 EXPECT_EQ(FadeRowCoverage(frame, 0xFF333333u), posed) << "where its bones put it";
             }
+        }
+    }
+    if (converter)
+        NiImageConverter::SetImageConverter(converter);
+    renderer.Destroy();
+}
+
+// The skinned fade lights a surface by its normal as its bones turn it: a quad whose two bones
+// both tilt it by 0.6 about x, drawn faded, covers the pixels and takes the light of the rigid
+// quad tilted alike by its node (lit from above by its diffuse colour alone), which differs from
+// the light of the quad upright.
+TEST_F(ModelFadeEffectsRender, ASkinnedModelFadesLitByTheNormalsItsBonesTurn)
+{
+    CRenderer renderer;
+    SRendererDesc desc;
+    desc.width = kFadeSize;
+    desc.height = kFadeSize;
+    if (!renderer.Create(desc))
+        GTEST_SKIP() << "no drawing device: " << NiDX9Renderer::GetLastErrorString();
+    IDirect3DDevice9* device = renderer.GetEngineRenderer()->GetD3DDevice();
+    NiImageConverterPtr converter = NiImageConverter::GetImageConverter();
+    NiImageConverter::SetImageConverter(new NiDevImageConverter);
+    {
+        FadeEffectScope effects;
+        ASSERT_NE(effects.GetLibrary(), nullptr);
+        CCamera camera;
+        LookAtTheQuadFrom4(camera);
+        NiMatrix3 tilt;
+        tilt.MakeXRotation(0.6f);
+        const FadeQuad lit{.emissive = NiColor(0.0f, 0.0f, 0.0f), .diffuse = NiColor(1.0f, 1.0f, 1.0f)};
+        NiNodePtr upright = new NiNode;
+        upright->AttachChild(FadeQuadShape(lit));
+        FadeModelRoot(upright);
+        NiNodePtr rigid = new NiNode;
+        rigid->AttachChild(FadeQuadShape(lit));
+        rigid->SetRotate(tilt);
+        FadeModelRoot(rigid);
+        NiNodePtr skinned =
+            FadeSkinnedQuadModel(lit, {FadeMove(NiPoint3(0, 0, 0), tilt), FadeMove(NiPoint3(0, 0, 0), tilt)});
+        struct Drawn
+        {
+            std::string row;
+            uint32_t centre = 0;
+        };
+        auto fade = [&](NiNode* model) {
+            Drawn drawn;
+            renderer.SetBackgroundColor(0.2f, 0.2f, 0.2f);
+            EXPECT_TRUE(renderer.BeginFrame());
+            EXPECT_TRUE(renderer.BeginCamera(&camera, 7));
+            renderer.AddForceAlphaObject(model, false, 1.0f, true);
+            renderer.RenderForceAlphaList();
+            const RenderReferenceImage frame = ReadRenderBackBuffer(device);
+            renderer.EndCamera();
+            renderer.EndFrame();
+            renderer.DisplayFrame();
+            drawn.row = FadeRowCoverage(frame, 0xFF333333u);
+            drawn.centre = frame.Argb(kFadeSize / 2, kFadeSize / 2);
+            return drawn;
+        };
+        const Drawn uprightDrawn = fade(upright);
+        const Drawn rigidDrawn = fade(rigid);
+        const Drawn skinnedDrawn = fade(skinned);
+        const int uprightGreen = int((uprightDrawn.centre >> 8) & 0xFF);
+        const int rigidGreen = int((rigidDrawn.centre >> 8) & 0xFF);
+        ASSERT_GT(std::abs(rigidGreen - uprightGreen), 40) << "the tilt changes the light";
+        EXPECT_EQ(skinnedDrawn.row, rigidDrawn.row);
+        for (int channel = 0; channel < 3; channel++)
+        {
+            const int shift = 16 - 8 * channel;
+            EXPECT_NEAR(int((skinnedDrawn.centre >> shift) & 0xFF), int((rigidDrawn.centre >> shift) & 0xFF), 3)
+                << "channel " << channel;
         }
     }
     if (converter)
@@ -696,7 +793,8 @@ TEST_F(ModelFadeEffectsRender, TheSkyAndGlowEffectsDrawWholeAfterACutOutModel)
         {
             SCOPED_TRACE(c.shader);
             NiNodePtr quad = new NiNode;
-            NiTriShape* shape = FadeQuadShape(NiColor(1.0f, 1.0f, 1.0f), c.textureAlpha, nullptr, -1.0f, 1.0f, &faint);
+            NiTriShape* shape = FadeQuadShape(
+                {.emissive = NiColor(1.0f, 1.0f, 1.0f), .textureAlpha = c.textureAlpha, .colour = &faint});
             quad->AttachChild(shape);
             FadeModelRoot(quad);
             SetShaderByName(shape, c.shader);
