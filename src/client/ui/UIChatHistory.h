@@ -25,10 +25,7 @@ public:
     // "lineheight", "visibleheight", "textoffset" and the scroll bar's "Object" element.
     void LoadWindowXml(TiXmlElement* element) override;
     // The font, the picture and "bgcolor".
-    void LoadClassXml(TiXmlElement* element) override;
-    void SaveXml(TiXmlElement* element) override;
-    int Create(int x, int y, int width, int height, UIWindow* parent) override;
-    using UIControl::Create;
+    UI_DECLARE_LAYOUT(UIControl);
 
     // Appends a tagged text; a null text only redraws.
     void SetText(const char* text);

@@ -35,11 +35,8 @@ public:
     // "UIGrid": "lineheight", "itemwidth", "itemoffsetx", "fieldcount" and the five templates
     // before Create; "fieldsize" and the wallpaper after.
     void LoadWindowXml(TiXmlElement* element) override;
-    void LoadClassXml(TiXmlElement* element) override;
-    void SaveXml(TiXmlElement* element) override;
+    UI_DECLARE_LAYOUT(UIControl);
     void PreDraw() override;
-    int Create(int x, int y, int width, int height, UIWindow* parent) override;
-    using UIControl::Create;
 
     void SetText(int row, int column, const char* text);
     void SetCombo(int row, int column, const char* text);

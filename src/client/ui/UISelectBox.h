@@ -28,11 +28,8 @@ public:
     // "UISelectBox": "lineheight", "itemwidth", "itemoffsetx", "itemclassname" and the entry and
     // scroll-bar templates before Create; "numDummy" and the wallpaper after.
     void LoadWindowXml(TiXmlElement* element) override;
-    void LoadClassXml(TiXmlElement* element) override;
-    void SaveXml(TiXmlElement* element) override;
+    UI_DECLARE_LAYOUT(UIControl);
     void PreDraw() override;
-    int Create(int x, int y, int width, int height, UIWindow* parent) override;
-    using UIControl::Create;
 
     UIControl* AddItem(const char* text);
     void RemoveItem(int index);

@@ -19,10 +19,7 @@ public:
     void OnMouseMove(int, int) override {}
     void OnMouseLeave() override {}
     void OnMouseWheel(int, int, int) override {}
-    void LoadClassXml(TiXmlElement* element) override;
-    void SaveXml(TiXmlElement* element) override;
-    int Create(int x, int y, int width, int height, UIWindow* parent) override;
-    using UIControl::Create;
+    UI_DECLARE_LAYOUT(UIControl);
 
     void SetWallpaper(const char* fileName, int x, int y, bool tile);
     UIWallpaperImage& GetWallpaper() { return m_wallpaper; }

@@ -33,11 +33,8 @@ public:
     void OnLButtonDblClk(int x, int y) override;
     void OnMouseWheel(int x, int y, int delta) override;
     void LoadWindowXml(TiXmlElement* element) override;
-    void LoadClassXml(TiXmlElement* element) override;
-    void SaveXml(TiXmlElement* element) override;
+    UI_DECLARE_LAYOUT(UIControl);
     int OnResized() override;
-    int Create(int x, int y, int width, int height, UIWindow* parent) override;
-    using UIControl::Create;
 
     virtual void UpdateScrollbar();
     virtual void SetText(const char* text);

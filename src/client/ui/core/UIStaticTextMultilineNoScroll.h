@@ -19,11 +19,8 @@ public:
     void OnLButtonDblClk(int x, int y) override;
     void OnMouseWheel(int, int, int) override {}
     void LoadWindowXml(TiXmlElement* element) override;
-    void LoadClassXml(TiXmlElement* element) override;
-    void SaveXml(TiXmlElement* element) override;
+    UI_DECLARE_LAYOUT(UIControl);
     int OnResized() override;
-    int Create(int x, int y, int width, int height, UIWindow* parent) override;
-    using UIControl::Create;
 
     virtual void SetText(const char* text);
     const char* GetText() const { return m_text.c_str(); }
