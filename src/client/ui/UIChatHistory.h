@@ -18,9 +18,7 @@ public:
     UIChatHistory();
     ~UIChatHistory() override;
 
-    void CreateLuaObject() override;
-    int SendUIMessage(UIWindow* sender, int messageId, intptr_t a, intptr_t b) override;
-    void Draw() override;
+    UI_DECLARE_WINDOW;
     void OnMouseWheel(int x, int y, int delta) override;
     // "lineheight", "visibleheight", "textoffset" and the scroll bar's "Object" element.
     void LoadWindowXml(TiXmlElement* element) override;

@@ -36,9 +36,7 @@ public:
     UIDescription();
     ~UIDescription() override;
 
-    void CreateLuaObject() override;
-    int SendUIMessage(UIWindow* sender, int messageId, intptr_t a, intptr_t b) override;
-    void Draw() override;
+    UI_DECLARE_WINDOW;
     void OnLButtonDown(int, int) override {}
     void OnLButtonDblClk(int, int) override {}
     void OnLButtonUp(int, int) override {}

@@ -28,9 +28,7 @@ public:
     UIFieldView();
     ~UIFieldView() override;
 
-    void CreateLuaObject() override;
-    int SendUIMessage(UIWindow* sender, int messageId, intptr_t a, intptr_t b) override;
-    void Draw() override;
+    UI_DECLARE_WINDOW;
     void OnLButtonDown(int x, int y) override;
     void OnLButtonDblClk(int, int) override {}
     void OnLButtonUp(int, int) override {}

@@ -18,9 +18,7 @@ public:
     UIHtmlView() = default;
     ~UIHtmlView() override;
 
-    void CreateLuaObject() override;
-    int SendUIMessage(UIWindow* sender, int messageId, intptr_t a, intptr_t b) override;
-    void Draw() override;
+    UI_DECLARE_WINDOW;
     int Process(float elapsed) override;
     void OnLButtonDown(int x, int y) override;
     void OnLButtonDblClk(int x, int y) override;

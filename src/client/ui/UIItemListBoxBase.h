@@ -32,9 +32,7 @@ public:
     explicit UIItemListBoxBase(const SItemListBoxKind& kind);
     ~UIItemListBoxBase() override;
 
-    void CreateLuaObject() override;
-    int SendUIMessage(UIWindow* sender, int messageId, intptr_t a, intptr_t b) override;
-    void Draw() override;
+    UI_DECLARE_WINDOW;
     void OnMouseWheel(int x, int y, int delta) override;
     void LoadWindowXml(TiXmlElement* element) override;
     UI_DECLARE_LAYOUT(UIControl);

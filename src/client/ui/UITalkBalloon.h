@@ -9,9 +9,7 @@ public:
     UITalkBalloon() = default;
     ~UITalkBalloon() override = default;
 
-    void CreateLuaObject() override;
-    int SendUIMessage(UIWindow* sender, int messageId, intptr_t a, intptr_t b) override;
-    void Draw() override;
+    UI_DECLARE_WINDOW;
     // After the nine pieces, the "UITalkBalloon" element's "UIWallpaper" child is the tail.
     UI_DECLARE_LAYOUT(UIControl);
 

@@ -29,9 +29,7 @@ public:
     UITreeControlItem() = default;
     ~UITreeControlItem() override;
 
-    void CreateLuaObject() override;
-    int SendUIMessage(UIWindow* sender, int messageId, intptr_t a, intptr_t b) override;
-    void Draw() override;
+    UI_DECLARE_WINDOW;
     void OnMouseWheel(int x, int y, int delta) override;
     // Keeps a copy of its own element: the children are built from it.
     void LoadWindowXml(TiXmlElement* element) override;

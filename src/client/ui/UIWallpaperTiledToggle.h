@@ -8,9 +8,7 @@ public:
     UIWallpaperTiledToggle() = default;
     ~UIWallpaperTiledToggle() override = default;
 
-    void CreateLuaObject() override;
-    int SendUIMessage(UIWindow* sender, int messageId, intptr_t a, intptr_t b) override;
-    void Draw() override;
+    UI_DECLARE_WINDOW;
     // The base's nine pieces, then "UIWallpaperTiledToggle" with the nine of the second set.
     UI_DECLARE_LAYOUT(UIControl);
 

@@ -9,9 +9,7 @@ public:
     UIWallpaperToggle() = default;
     ~UIWallpaperToggle() override = default;
 
-    void CreateLuaObject() override;
-    int SendUIMessage(UIWindow* sender, int messageId, intptr_t a, intptr_t b) override;
-    void Draw() override;
+    UI_DECLARE_WINDOW;
     // The base's "UIWallpaper" element, then "UIWallpaperToggle" with the second picture.
     UI_DECLARE_LAYOUT(UIControl);
 

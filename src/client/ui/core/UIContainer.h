@@ -9,9 +9,7 @@ public:
     UIContainer() = default;
     ~UIContainer() override = default;
 
-    void CreateLuaObject() override;
-    int SendUIMessage(UIWindow* sender, int messageId, intptr_t a, intptr_t b) override;
-    void Draw() override;
+    UI_DECLARE_WINDOW;
     // A press on a container acts as a press on its parent at the same spot.
     void OnLButtonDown(int x, int y) override;
     void OnLButtonDblClk(int, int) override {}

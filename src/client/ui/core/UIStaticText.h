@@ -14,9 +14,7 @@ public:
     UIStaticText() = default;
     ~UIStaticText() override = default;
 
-    void CreateLuaObject() override;
-    int SendUIMessage(UIWindow* sender, int messageId, intptr_t a, intptr_t b) override;
-    void Draw() override;
+    UI_DECLARE_WINDOW;
     void OnLButtonDown(int x, int y) override;
     void OnRButtonDown(int x, int y) override;
     void OnRButtonUp(int x, int y) override;

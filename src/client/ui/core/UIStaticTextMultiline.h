@@ -26,9 +26,7 @@ public:
     UIStaticTextMultiline();
     ~UIStaticTextMultiline() override;
 
-    void CreateLuaObject() override;
-    int SendUIMessage(UIWindow* sender, int messageId, intptr_t a, intptr_t b) override;
-    void Draw() override;
+    UI_DECLARE_WINDOW;
     void OnLButtonDown(int x, int y) override;
     void OnLButtonDblClk(int x, int y) override;
     void OnMouseWheel(int x, int y, int delta) override;

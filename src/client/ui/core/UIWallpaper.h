@@ -10,9 +10,7 @@ public:
     UIWallpaper() = default;
     ~UIWallpaper() override = default;
 
-    void CreateLuaObject() override;
-    int SendUIMessage(UIWindow* sender, int messageId, intptr_t a, intptr_t b) override;
-    void Draw() override;
+    UI_DECLARE_WINDOW;
     void OnLButtonDown(int x, int y) override;
     void OnRButtonDown(int x, int y) override;
     // The "UIWallpaper" element: its one "UIWallpaper" child.
