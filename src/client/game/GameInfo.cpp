@@ -6,6 +6,7 @@
 #include "client/ui/core/UIManager.h"
 #include "client/world/GameWorld.h"
 #include "platform/os/Time.h"
+#include "client/util/Singleton.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -264,18 +265,7 @@ void CGameInfo::Create(const SGameInfoStartSettings& settings)
     ms_gameInfo = new CGameInfo(settings);
 }
 
-void CGameInfo::Destroy()
-{
-    KASSERT(ms_gameInfo);
-    delete ms_gameInfo;
-    ms_gameInfo = nullptr;
-}
-
-CGameInfo* CGameInfo::Get()
-{
-    KASSERT(ms_gameInfo);
-    return ms_gameInfo;
-}
+SINGLETON_DEFINE_DESTROY_AND_GET(CGameInfo, ms_gameInfo)
 
 CGameInfo::CGameInfo(const SGameInfoStartSettings& settings)
 {

@@ -2,6 +2,7 @@
 
 #include "client/game/GameInfo.h"
 #include "client/util/Assert.h"
+#include "client/util/Singleton.h"
 #include "client/util/StringUtil.h"
 #include "common/ClientServerPacketTable.h"
 #include "framework/network/Network.h"
@@ -26,18 +27,7 @@ void CNetworkMgr::Create()
         ms_pNetworkMgr = new CNetworkMgr;
 }
 
-void CNetworkMgr::Destroy()
-{
-    KASSERT(ms_pNetworkMgr);
-    delete ms_pNetworkMgr;
-    ms_pNetworkMgr = nullptr;
-}
-
-CNetworkMgr* CNetworkMgr::Get()
-{
-    KASSERT(ms_pNetworkMgr);
-    return ms_pNetworkMgr;
-}
+SINGLETON_DEFINE_DESTROY_AND_GET(CNetworkMgr, ms_pNetworkMgr)
 
 CNetworkMgr::CNetworkMgr()
     : m_pProactor(nullptr), m_pStreamPool(nullptr), m_pStream(nullptr), m_bInZone(false), m_bConnected(false)

@@ -82,6 +82,37 @@ bool MakingIsPlayer(uint64_t objectId)
     return info != nullptr && info->GetPlayerId() == objectId;
 }
 
+// The cast of a making: maker id at 2, skill at 10, cast time at 14. The player's own cast
+// starts the cast bar and closes the window's choices; every maker shows the cast. An item
+// making's byte 18 tells the next make of a repeated making, which restarts the bar with the
+// making motion.
+void MakingCast(const uint8_t* packet, int32_t uiid, int32_t flag, bool repeats)
+{
+    const uint64_t makerId = ReadId64(packet + 2);
+    const int32_t skillId = MakingI32(packet + 10);
+    const int32_t castingTime = MakingI32(packet + 14);
+    CGameWorld* world = ProxyGameWorld();
+    CGameInfo* info = ProxyGameInfo();
+    if (world == nullptr || info == nullptr)
+        return;
+    if (MakingIsPlayer(makerId))
+    {
+        world->ShowLevelUpEffect(makerId, MAKING_STATUS_CASTING);
+        if (MakingCastTimeUsable(castingTime))
+        {
+            if (repeats && packet[18] != 0)
+            {
+                info->SetCastingAttr(MAKING_REPEAT_MOTION);
+                info->SetCastingTime(castingTime);
+            }
+            else
+                info->SetCastingSkill(skillId, castingTime);
+        }
+        MakingSend(uiid, EVENT_MAKE_SELECT_UNABLE);
+    }
+    world->ShowMakingCast(makerId, flag, skillId);
+}
+
 } // namespace
 
 // ---- item making
@@ -103,30 +134,7 @@ void CSeparateHandler::sc_item_make_update_report(const uint8_t* packet, uint32_
 
 void CSeparateHandler::sc_item_make_casting(const uint8_t* packet, uint32_t)
 {
-    const uint64_t makerId = ReadId64(packet + 2);
-    const int32_t skillId = MakingI32(packet + 10);
-    const int32_t castingTime = MakingI32(packet + 14);
-    CGameWorld* world = ProxyGameWorld();
-    CGameInfo* info = ProxyGameInfo();
-    if (world == nullptr || info == nullptr)
-        return;
-    if (MakingIsPlayer(makerId))
-    {
-        world->ShowLevelUpEffect(makerId, MAKING_STATUS_CASTING);
-        if (MakingCastTimeUsable(castingTime))
-        {
-            if (packet[18] != 0)
-            {
-                // The next make of a repeated making restarts the bar with the making motion.
-                info->SetCastingAttr(MAKING_REPEAT_MOTION);
-                info->SetCastingTime(castingTime);
-            }
-            else
-                info->SetCastingSkill(skillId, castingTime);
-        }
-        MakingSend(UIID_ITEM_MAKE, EVENT_MAKE_SELECT_UNABLE);
-    }
-    world->ShowMakingCast(makerId, MAKING_FLAG_ITEM, skillId);
+    MakingCast(packet, UIID_ITEM_MAKE, MAKING_FLAG_ITEM, true);
 }
 
 void CSeparateHandler::sc_item_make_finish(const uint8_t* packet, uint32_t)
@@ -162,21 +170,7 @@ void CSeparateHandler::sc_stuff_make_delete_list_success(const uint8_t* packet, 
 
 void CSeparateHandler::sc_stuff_make_casting(const uint8_t* packet, uint32_t)
 {
-    const uint64_t makerId = ReadId64(packet + 2);
-    const int32_t skillId = MakingI32(packet + 10);
-    const int32_t castingTime = MakingI32(packet + 14);
-    CGameWorld* world = ProxyGameWorld();
-    CGameInfo* info = ProxyGameInfo();
-    if (world == nullptr || info == nullptr)
-        return;
-    if (MakingIsPlayer(makerId))
-    {
-        world->ShowLevelUpEffect(makerId, MAKING_STATUS_CASTING);
-        if (MakingCastTimeUsable(castingTime))
-            info->SetCastingSkill(skillId, castingTime);
-        MakingSend(UIID_STUFF_MAKE, EVENT_MAKE_SELECT_UNABLE);
-    }
-    world->ShowMakingCast(makerId, MAKING_FLAG_STUFF, skillId);
+    MakingCast(packet, UIID_STUFF_MAKE, MAKING_FLAG_STUFF, false);
 }
 
 void CSeparateHandler::sc_stuff_make_finish(const uint8_t* packet, uint32_t)

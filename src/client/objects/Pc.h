@@ -11,8 +11,9 @@
 #include <cstdint>
 #include <limits>
 
-// The states in the order of their handlers: id and the word of the handler names.
-#define PC_STATE_HANDLERS(X)                                                                                           \
+// The states in the order of their handlers: id and the word of the handler names. The local
+// player replaces the handlers of the movement and action runs and of CST_ACTION.
+#define PC_MOVE_STATE_HANDLERS(X)                                                                                      \
     X(CST_STAND, Stand)                                                                                                \
     X(CST_RUN, Run)                                                                                                    \
     X(CST_JUMP, Jump)                                                                                                  \
@@ -20,9 +21,9 @@
     X(CST_FALL, Fall)                                                                                                  \
     X(CST_LANDING_RUN, LandingRun)                                                                                     \
     X(CST_LANDING_BACK, LandingBack)                                                                                   \
-    X(CST_WALK_BACK, WalkBack)                                                                                         \
-    X(CST_DEATH, Death)                                                                                                \
-    X(CST_DEAD, Dead)                                                                                                  \
+    X(CST_WALK_BACK, WalkBack)
+
+#define PC_ACTION_STATE_HANDLERS(X)                                                                                    \
     X(CST_GATHER, Gather)                                                                                              \
     X(CST_CRAFT, Craft)                                                                                                \
     X(CST_SWIM_FLOAT, SwimFloat)                                                                                       \
@@ -49,7 +50,13 @@
     X(CST_STAND_UP_FROM_KNOCK, StandUpFromKnock)                                                                       \
     X(CST_DEATH_MOTION, DeathMotion)                                                                                   \
     X(CST_SIT_DOWN, SitDown)                                                                                           \
-    X(CST_STAND_UP, StandUp)                                                                                           \
+    X(CST_STAND_UP, StandUp)
+
+#define PC_STATE_HANDLERS(X)                                                                                           \
+    PC_MOVE_STATE_HANDLERS(X)                                                                                          \
+    X(CST_DEATH, Death)                                                                                                \
+    X(CST_DEAD, Dead)                                                                                                  \
+    PC_ACTION_STATE_HANDLERS(X)                                                                                        \
     X(CST_HOLD, Hold)                                                                                                  \
     X(CST_ACTION, Action)
 

@@ -15,41 +15,8 @@ class CGameObject;
 // The states whose handlers the local player replaces (the dying, dead and held states keep the
 // player character's).
 #define PLAYER_STATE_HANDLERS(X)                                                                                       \
-    X(CST_STAND, Stand)                                                                                                \
-    X(CST_RUN, Run)                                                                                                    \
-    X(CST_JUMP, Jump)                                                                                                  \
-    X(CST_LANDING, Landing)                                                                                            \
-    X(CST_FALL, Fall)                                                                                                  \
-    X(CST_LANDING_RUN, LandingRun)                                                                                     \
-    X(CST_LANDING_BACK, LandingBack)                                                                                   \
-    X(CST_WALK_BACK, WalkBack)                                                                                         \
-    X(CST_GATHER, Gather)                                                                                              \
-    X(CST_CRAFT, Craft)                                                                                                \
-    X(CST_SWIM_FLOAT, SwimFloat)                                                                                       \
-    X(CST_SWIM_JUMP, SwimJump)                                                                                         \
-    X(CST_SWIM_LEFT, SwimLeft)                                                                                         \
-    X(CST_SWIM_RIGHT, SwimRight)                                                                                       \
-    X(CST_SWIM_FORWARD, SwimForward)                                                                                   \
-    X(CST_SWIM_BACK, SwimBack)                                                                                         \
-    X(CST_SKILL_CAST, SkillCast)                                                                                       \
-    X(CST_SKILL_LAUNCH, SkillLaunch)                                                                                   \
-    X(CST_VEHICLE_STAND, VehicleStand)                                                                                 \
-    X(CST_VEHICLE_RUN, VehicleRun)                                                                                     \
-    X(CST_VEHICLE_JUMP, VehicleJump)                                                                                   \
-    X(CST_VEHICLE_LANDING, VehicleLanding)                                                                             \
-    X(CST_VEHICLE_LANDING_RUN, VehicleLandingRun)                                                                      \
-    X(CST_VEHICLE_LANDING_BACK, VehicleLandingBack)                                                                    \
-    X(CST_VEHICLE_WALK_BACK, VehicleWalkBack)                                                                          \
-    X(CST_RIDE_SWIM, RideSwim)                                                                                         \
-    X(CST_KNOCK_AND_FLOWN_BEGIN, KnockAndFlownBegin)                                                                   \
-    X(CST_KNOCK_AND_FLOWN, KnockAndFlown)                                                                              \
-    X(CST_KNOCK_AND_FLOWN_END, KnockAndFlownEnd)                                                                       \
-    X(CST_KNOCK_AND_FALLDOWN, KnockAndFalldown)                                                                        \
-    X(CST_KNOCK_AND_PUSHED, KnockAndPushed)                                                                            \
-    X(CST_STAND_UP_FROM_KNOCK, StandUpFromKnock)                                                                       \
-    X(CST_DEATH_MOTION, DeathMotion)                                                                                   \
-    X(CST_SIT_DOWN, SitDown)                                                                                           \
-    X(CST_STAND_UP, StandUp)                                                                                           \
+    PC_MOVE_STATE_HANDLERS(X)                                                                                          \
+    PC_ACTION_STATE_HANDLERS(X)                                                                                        \
     X(CST_ACTION, Action)
 
 // What the keyboard and mouse ask of the player in one frame.

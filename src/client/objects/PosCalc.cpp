@@ -32,21 +32,7 @@ void CPosCalc::Init(int32_t startTime, const NiPoint3& startPos, const NiPoint3&
     if (flat.Unitize() == 0)
         flat = NiPoint3(0, -1, 0);
 
-    m_heading = DirectionToHeading(flat.x, flat.y);
-    m_bActive = true;
-    m_startTime = startTime;
-    m_speed = speed;
-    m_accel = accel;
-    m_turnRate = turnRate;
-    if (0 != turnRate)
-    {
-        StartCircle(startPos, flat);
-        return;
-    }
-    m_bCircular = false;
-    m_startPos = startPos;
-    m_velocity = unit * speed;
-    m_accelVector = unit * accel;
+    Start(startTime, startPos, speed, accel, DirectionToHeading(flat.x, flat.y), turnRate, unit, flat);
 }
 
 void CPosCalc::InitWithHeading(int32_t startTime, const NiPoint3& startPos, float speed, float accel, float heading,
@@ -54,6 +40,12 @@ void CPosCalc::InitWithHeading(int32_t startTime, const NiPoint3& startPos, floa
 {
     NiPoint3 flat(0, 0, 0);
     HeadingToDirection(heading, flat.x, flat.y);
+    Start(startTime, startPos, speed, accel, heading, turnRate, flat, flat);
+}
+
+void CPosCalc::Start(int32_t startTime, const NiPoint3& startPos, float speed, float accel, float heading,
+                     float turnRate, const NiPoint3& direction, const NiPoint3& flat)
+{
     m_heading = heading;
     m_bActive = true;
     m_startTime = startTime;
@@ -67,8 +59,8 @@ void CPosCalc::InitWithHeading(int32_t startTime, const NiPoint3& startPos, floa
     }
     m_bCircular = false;
     m_startPos = startPos;
-    m_velocity = flat * speed;
-    m_accelVector = flat * accel;
+    m_velocity = direction * speed;
+    m_accelVector = direction * accel;
 }
 
 void CPosCalc::StartCircle(const NiPoint3& startPos, const NiPoint3& flat)

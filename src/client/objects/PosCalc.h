@@ -29,6 +29,10 @@ public:
     static bool IsNearlyEqual(float a, float b);
 
 private:
+    // The motion from its start: along direction, or (with a turn rate) round a circle whose
+    // first heading is flat's.
+    void Start(int32_t startTime, const NiPoint3& startPos, float speed, float accel, float heading, float turnRate,
+               const NiPoint3& direction, const NiPoint3& flat);
     void StartCircle(const NiPoint3& startPos, const NiPoint3& flat);
     float SecondsSinceStart(int32_t time) const;
 

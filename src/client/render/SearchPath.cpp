@@ -1,6 +1,7 @@
 #include "client/render/SearchPath.h"
 
 #include "client/util/Assert.h"
+#include "client/util/Singleton.h"
 
 CSearchPath* CSearchPath::ms_pSearchPath = nullptr;
 
@@ -13,15 +14,4 @@ void CSearchPath::Create()
         ms_pSearchPath = new CSearchPath;
 }
 
-void CSearchPath::Destroy()
-{
-    KASSERT(ms_pSearchPath);
-    delete ms_pSearchPath;
-    ms_pSearchPath = nullptr;
-}
-
-CSearchPath* CSearchPath::Get()
-{
-    KASSERT(ms_pSearchPath);
-    return ms_pSearchPath;
-}
+SINGLETON_DEFINE_DESTROY_AND_GET(CSearchPath, ms_pSearchPath)

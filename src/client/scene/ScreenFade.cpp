@@ -15,6 +15,7 @@
 #include "engine/main/NiVideoDecoder_Bink.h"
 #include "engine/system/NiStaticDataManager.h"
 #include "platform/video/Bink.h"
+#include "client/util/Singleton.h"
 
 #include <cmath>
 #include <string>
@@ -121,18 +122,7 @@ void CScreenFade::Create()
         ms_screenFade = new CScreenFade;
 }
 
-void CScreenFade::Destroy()
-{
-    KASSERT(ms_screenFade);
-    delete ms_screenFade;
-    ms_screenFade = nullptr;
-}
-
-CScreenFade* CScreenFade::Get()
-{
-    KASSERT(ms_screenFade);
-    return ms_screenFade;
-}
+SINGLETON_DEFINE_DESTROY_AND_GET(CScreenFade, ms_screenFade)
 
 const char* CScreenFade::GetVideoFileName(int32_t index)
 {

@@ -1,6 +1,7 @@
 #include "client/streaming/AttachMgr.h"
 
 #include "client/util/Assert.h"
+#include "client/util/Singleton.h"
 
 #include <cmath>
 #include <limits>
@@ -15,18 +16,7 @@ void CAttachMgr::Create()
     ms_attachMgr = new CAttachMgr;
 }
 
-void CAttachMgr::Destroy()
-{
-    KASSERT(ms_attachMgr);
-    delete ms_attachMgr;
-    ms_attachMgr = nullptr;
-}
-
-CAttachMgr* CAttachMgr::Get()
-{
-    KASSERT(ms_attachMgr);
-    return ms_attachMgr;
-}
+SINGLETON_DEFINE_DESTROY_AND_GET(CAttachMgr, ms_attachMgr)
 
 void CAttachMgr::Reset()
 {

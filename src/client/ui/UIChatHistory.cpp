@@ -109,9 +109,7 @@ void UIChatHistory::LoadClassXml(TiXmlElement* element)
     m_topLine = 0;
     m_visibleLineCount = m_visibleHeight / m_lineHeight;
     LoadWallpaperXml(own, m_wallpaper, nullptr, 0);
-    int32_t r = 0, g = 0, b = 0;
-    if (ReadXmlInt3(own, "bgcolor", r, g, b))
-        m_bgColor.SetBytes(255, static_cast<uint8_t>(r), static_cast<uint8_t>(g), static_cast<uint8_t>(b));
+    LoadColorXml(own, "bgcolor", m_bgColor);
 }
 
 void UIChatHistory::SaveXml(TiXmlElement* element)

@@ -18,17 +18,12 @@ public:
     UIChatHistory();
     ~UIChatHistory() override;
 
-    void CreateLuaObject() override;
-    int SendUIMessage(UIWindow* sender, int messageId, intptr_t a, intptr_t b) override;
-    void Draw() override;
+    UI_DECLARE_WINDOW;
     void OnMouseWheel(int x, int y, int delta) override;
     // "lineheight", "visibleheight", "textoffset" and the scroll bar's "Object" element.
     void LoadWindowXml(TiXmlElement* element) override;
     // The font, the picture and "bgcolor".
-    void LoadClassXml(TiXmlElement* element) override;
-    void SaveXml(TiXmlElement* element) override;
-    int Create(int x, int y, int width, int height, UIWindow* parent) override;
-    using UIControl::Create;
+    UI_DECLARE_LAYOUT(UIControl);
 
     // Appends a tagged text; a null text only redraws.
     void SetText(const char* text);

@@ -27,11 +27,8 @@ public:
 
     // The wallpaper's, then the numbered pictures: each child of "UIClickBoardControl" with an
     // "imageName" takes the next number from 0.
-    void LoadClassXml(TiXmlElement* element) override;
     // The wallpaper's and the numbered pictures in their order, so they read back the same.
-    void SaveXml(TiXmlElement* element) override;
-    int Create(int x, int y, int width, int height, UIWindow* parent) override;
-    using UIControl::Create;
+    UI_DECLARE_LAYOUT(UIControl);
 
     // True when the number has no picture (the picture then stays).
     bool ShowImage(int32_t n);

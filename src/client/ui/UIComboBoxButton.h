@@ -21,11 +21,8 @@ public:
     void OnLButtonDown(int, int) override {}
     // "UIComboBoxButton": the text rectangle, "arrangeType", "maxHeight", "lineHeight",
     // "itemSelectColor", "adjustWidth", "adjustHeight" and the two children's parts.
-    void LoadClassXml(TiXmlElement* element) override;
     // The combo box's element and "UIComboBoxButton" with what its reading takes.
-    void SaveXml(TiXmlElement* element) override;
-    int Create(int x, int y, int width, int height, UIWindow* parent) override;
-    using UIComboBox::Create;
+    UI_DECLARE_LAYOUT(UIComboBox);
 
     void AddItem(const char* text);
     // An index past the end (or negative, as an unsigned number) selects the last item.

@@ -36,20 +36,15 @@ public:
     UIDescription();
     ~UIDescription() override;
 
-    void CreateLuaObject() override;
-    int SendUIMessage(UIWindow* sender, int messageId, intptr_t a, intptr_t b) override;
-    void Draw() override;
+    UI_DECLARE_WINDOW;
     void OnLButtonDown(int, int) override {}
     void OnLButtonDblClk(int, int) override {}
     void OnLButtonUp(int, int) override {}
     void OnMouseMove(int, int) override {}
     void OnMouseWheel(int x, int y, int delta) override;
     void LoadWindowXml(TiXmlElement* element) override;
-    void LoadClassXml(TiXmlElement* element) override;
-    void SaveXml(TiXmlElement* element) override;
+    UI_DECLARE_LAYOUT(UIControl);
     void PreDraw() override { Relayout(); }
-    int Create(int x, int y, int width, int height, UIWindow* parent) override;
-    using UIControl::Create;
 
     void SetDescription(const SDescription& description);
     void AddItem(const SItemData& item);

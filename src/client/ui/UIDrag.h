@@ -16,11 +16,8 @@ public:
     void OnMouseMove(int x, int y) override;
     void OnMouseHover(int x, int y) override;
     void OnMouseLeave() override;
-    void LoadClassXml(TiXmlElement* element) override;
-    void SaveXml(TiXmlElement* element) override;
+    UI_DECLARE_LAYOUT(UIControl);
     void PreDraw() override {}
-    int Create(int x, int y, int width, int height, UIWindow* parent) override;
-    using UIControl::Create;
 
     void SetPicture(const char* fileName) { m_picture.SetImage(fileName ? fileName : "", false); }
     // Only a pair with a step that is not 0; a step is at least one pixel.

@@ -22,10 +22,7 @@ public:
     void LoadWindowXml(TiXmlElement* element) override { LoadControlXml(element); }
     // "UIFlashIcon": "imagename", "aniTime" (the blink period, 0 when absent), "Font" and one
     // wallpaper.
-    void LoadClassXml(TiXmlElement* element) override;
-    void SaveXml(TiXmlElement* element) override;
-    int Create(int x, int y, int width, int height, UIWindow* parent) override;
-    using UIControl::Create;
+    UI_DECLARE_LAYOUT(UIControl);
 
     void SetLabelText(const char* text);
     void SetTooltipText(const char* text) { m_tooltipText = text ? text : ""; }

@@ -24,9 +24,7 @@ public:
     UIGrid();
     ~UIGrid() override;
 
-    void CreateLuaObject() override;
-    int SendUIMessage(UIWindow* sender, int messageId, intptr_t a, intptr_t b) override;
-    void Draw() override;
+    UI_DECLARE_WINDOW;
     void OnLButtonDown(int x, int y) override;
     void OnLButtonDblClk(int, int) override {}
     void OnLButtonUp(int, int) override {}
@@ -35,11 +33,8 @@ public:
     // "UIGrid": "lineheight", "itemwidth", "itemoffsetx", "fieldcount" and the five templates
     // before Create; "fieldsize" and the wallpaper after.
     void LoadWindowXml(TiXmlElement* element) override;
-    void LoadClassXml(TiXmlElement* element) override;
-    void SaveXml(TiXmlElement* element) override;
+    UI_DECLARE_LAYOUT(UIControl);
     void PreDraw() override;
-    int Create(int x, int y, int width, int height, UIWindow* parent) override;
-    using UIControl::Create;
 
     void SetText(int row, int column, const char* text);
     void SetCombo(int row, int column, const char* text);

@@ -18,9 +18,7 @@ public:
     UIHtmlView() = default;
     ~UIHtmlView() override;
 
-    void CreateLuaObject() override;
-    int SendUIMessage(UIWindow* sender, int messageId, intptr_t a, intptr_t b) override;
-    void Draw() override;
+    UI_DECLARE_WINDOW;
     int Process(float elapsed) override;
     void OnLButtonDown(int x, int y) override;
     void OnLButtonDblClk(int x, int y) override;
@@ -30,10 +28,7 @@ public:
     void OnMouseWheel(int x, int y, int delta) override;
     void LoadWindowXml(TiXmlElement* element) override;
     // The "UIHtmlView" element: "httpName" is the address, navigated to at once.
-    void LoadClassXml(TiXmlElement* element) override;
-    void SaveXml(TiXmlElement* element) override;
-    int Create(int x, int y, int width, int height, UIWindow* parent) override;
-    using UIControl::Create;
+    UI_DECLARE_LAYOUT(UIControl);
 
     // Asks the browser control to go to the address (code page 949 text).
     void Navigate(const char* address);

@@ -21,10 +21,7 @@ public:
     void OnMouseLeave() override;
     void LoadWindowXml(TiXmlElement* element) override { LoadControlXml(element); }
     // "UIIcon": "text", "imagename" (turns the toggle on) and one wallpaper.
-    void LoadClassXml(TiXmlElement* element) override;
-    void SaveXml(TiXmlElement* element) override;
-    int Create(int x, int y, int width, int height, UIWindow* parent) override;
-    using UIControl::Create;
+    UI_DECLARE_LAYOUT(UIControl);
 
     void SetText(const char* text);
     const std::string& GetText() const { return m_text; }

@@ -12,10 +12,7 @@ public:
     void Draw() override;
     void OnLButtonUp(int x, int y) override;
     // The image button's elements, then "UIImageToggleButton" with "onimagename1".."5".
-    void LoadClassXml(TiXmlElement* element) override;
-    void SaveXml(TiXmlElement* element) override;
-    int Create(int x, int y, int width, int height, UIWindow* parent) override;
-    using UIImageButton::Create;
+    UI_DECLARE_LAYOUT(UIImageButton);
     virtual void SetToggle(bool toggle);
 
     bool IsToggled() const { return m_bToggled; }

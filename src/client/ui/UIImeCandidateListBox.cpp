@@ -9,13 +9,6 @@ namespace
 {
 constexpr const char* kImeCandidateItemElement = "UIImeCandidateListBoxItem";
 
-void ImeCandidateReadColor(TiXmlElement* element, const char* name, UIColor& color)
-{
-    int32_t r = 0, g = 0, b = 0;
-    if (ReadXmlInt3(element, name, r, g, b))
-        color.SetBytes(255, static_cast<uint8_t>(r), static_cast<uint8_t>(g), static_cast<uint8_t>(b));
-}
-
 void ImeCandidateDrawBack(UIWindow* window, UIWallpaperImage& wallpaper, const UIColor& color)
 {
     if (wallpaper.IsLoaded())
@@ -121,9 +114,9 @@ void UIImeCandidateListBoxItem::LoadWindowXml(TiXmlElement* element)
         return;
     if (const char* text = ReadXmlText(own, "text"))
         m_text = text;
-    ImeCandidateReadColor(own, "bgcolor", m_bgColor);
-    ImeCandidateReadColor(own, "selectcolor", m_selectColor);
-    ImeCandidateReadColor(own, "mousehovercolor", m_hoverColor);
+    LoadColorXml(own, "bgcolor", m_bgColor);
+    LoadColorXml(own, "selectcolor", m_selectColor);
+    LoadColorXml(own, "mousehovercolor", m_hoverColor);
     ReadXmlInt2(own, "textoffset", m_textOffsetX, m_textOffsetY);
 }
 

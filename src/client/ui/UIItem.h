@@ -35,10 +35,7 @@ public:
     void LoadWindowXml(TiXmlElement* element) override;
     // "UIItem": "imagename1", "imagename2", "imagename3" (the disabled gauge's picture) and
     // the count's "Font".
-    void LoadClassXml(TiXmlElement* element) override;
-    void SaveXml(TiXmlElement* element) override;
-    int Create(int x, int y, int width, int height, UIWindow* parent) override;
-    using UIControl::Create;
+    UI_DECLARE_LAYOUT(UIControl);
 
     // A copy of the record; the icon is its image name, the count its stack count (none for a
     // skill or a single item), the cool-time gauge the low-durability warning of equipment.

@@ -19,10 +19,7 @@ public:
     // The menu row's element, then "enablecolor" (four ints) before Create; the enable "Font"
     // and "UIWallpaper" of "UIMenuItemEnable" after.
     void LoadWindowXml(TiXmlElement* element) override;
-    void LoadClassXml(TiXmlElement* element) override;
-    void SaveXml(TiXmlElement* element) override;
-    int Create(int x, int y, int width, int height, UIWindow* parent) override;
-    using UIMenuItem::Create;
+    UI_DECLARE_LAYOUT(UIMenuItem);
 
     void SetEnable(bool enable) { m_enable = enable ? 1 : 0; }
     bool IsEnable() const { return m_enable != 0; }

@@ -52,12 +52,9 @@ public:
     int Process(float elapsed) override;
     void OnMouseHover(int x, int y) override;
     void OnMouseLeave() override;
-    void LoadClassXml(TiXmlElement* element) override;
-    void SaveXml(TiXmlElement* element) override;
+    UI_DECLARE_LAYOUT(UIControl);
     void OnDeviceLost() override;
     void OnDeviceReset() override;
-    int Create(int x, int y, int width, int height, UIWindow* parent) override;
-    using UIControl::Create;
 
     void SetArrow(const char* imageName, float angle);
     // Applied at the next Process.

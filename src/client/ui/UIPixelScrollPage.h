@@ -17,13 +17,10 @@ public:
     // The wallpaper's reading, then "UIPixelScrollPage": "ButtonScrollIncreaseValue" and
     // "WheelScrollIncreaseValue"; its "Object" elements become children after Create.
     void LoadWindowXml(TiXmlElement* element) override;
-    void LoadClassXml(TiXmlElement* element) override;
     // The wallpaper's element and "UIPixelScrollPage" with the two steps (the children are
     // written as the page's own).
-    void SaveXml(TiXmlElement* element) override;
+    UI_DECLARE_LAYOUT(UIControl);
     void PreDraw() override {}
-    int Create(int x, int y, int width, int height, UIWindow* parent) override;
-    using UIControl::Create;
 
     void ScrollTo(int position);
     void UpdateScrollRange();

@@ -28,13 +28,10 @@ public:
     void OnRButtonUp(int x, int y) override;
     void OnMouseMove(int x, int y) override;
     void OnMouseLeave() override;
-    void LoadClassXml(TiXmlElement* element) override;
-    void SaveXml(TiXmlElement* element) override;
+    UI_DECLARE_LAYOUT(UIControl);
     void PreDraw() override { m_framesToRender = 2; }
     void OnDeviceLost() override;
     void OnDeviceReset() override;
-    int Create(int x, int y, int width, int height, UIWindow* parent) override;
-    using UIControl::Create;
 
     void SetRenderObject(CGameObject* object);
     // The object drawn this frame: by its id in the world, else the one kept by pointer.

@@ -21,10 +21,7 @@ public:
     void OnMouseLeave() override;
     void LoadWindowXml(TiXmlElement* element) override { LoadControlXml(element); }
     // "UIResizeButton": "widthsize" (unused) and "imagename1".."3".
-    void LoadClassXml(TiXmlElement* element) override;
-    void SaveXml(TiXmlElement* element) override;
-    int Create(int x, int y, int width, int height, UIWindow* parent) override;
-    using UIControl::Create;
+    UI_DECLARE_LAYOUT(UIControl);
 
     int GetState() const { return m_state; }
     bool IsPressed() const { return m_bPressed; }

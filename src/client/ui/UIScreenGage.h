@@ -20,13 +20,10 @@ public:
     void OnMouseHover(int x, int y) override;
     void OnMouseLeave() override;
     // The "UIScreenGage" element: "imagename", "dummypercent" and one wallpaper.
-    void LoadClassXml(TiXmlElement* element) override;
-    void SaveXml(TiXmlElement* element) override;
+    UI_DECLARE_LAYOUT(UIControl);
     void OnShowed() override;
     void OnHided() override;
     void OnFrameMoved() override;
-    int Create(int x, int y, int width, int height, UIWindow* parent) override;
-    using UIControl::Create;
 
     // 0..100 (others, NaN included, are ignored); the fan shows that many of its points.
     void SetPercent(float percent);

@@ -16,9 +16,7 @@ public:
     UISelectBox();
     ~UISelectBox() override;
 
-    void CreateLuaObject() override;
-    int SendUIMessage(UIWindow* sender, int messageId, intptr_t a, intptr_t b) override;
-    void Draw() override;
+    UI_DECLARE_WINDOW;
     void OnLButtonDown(int, int) override {}
     void OnLButtonDblClk(int, int) override {}
     void OnLButtonUp(int, int) override {}
@@ -28,11 +26,8 @@ public:
     // "UISelectBox": "lineheight", "itemwidth", "itemoffsetx", "itemclassname" and the entry and
     // scroll-bar templates before Create; "numDummy" and the wallpaper after.
     void LoadWindowXml(TiXmlElement* element) override;
-    void LoadClassXml(TiXmlElement* element) override;
-    void SaveXml(TiXmlElement* element) override;
+    UI_DECLARE_LAYOUT(UIControl);
     void PreDraw() override;
-    int Create(int x, int y, int width, int height, UIWindow* parent) override;
-    using UIControl::Create;
 
     UIControl* AddItem(const char* text);
     void RemoveItem(int index);

@@ -12,15 +12,6 @@ namespace
 {
 constexpr int kSelectEntryReleasedMessage = 32;
 constexpr int kSelectEntryRightPressedMessage = 46;
-
-void SelectEntryReadColor(TiXmlElement* element, const char* name, UIColor& color)
-{
-    int r = 0;
-    int g = 0;
-    int b = 0;
-    if (ReadXmlInt3(element, name, r, g, b))
-        color.SetBytes(255, static_cast<uint8_t>(r), static_cast<uint8_t>(g), static_cast<uint8_t>(b));
-}
 } // namespace
 
 UISelectBoxItem::UISelectBoxItem()
@@ -145,8 +136,8 @@ void UISelectBoxItem::LoadWindowXml(TiXmlElement* element)
         return;
     if (const char* text = ReadXmlText(own, "text"))
         SetText(text);
-    SelectEntryReadColor(own, "bgcolor", m_bgColor);
-    SelectEntryReadColor(own, "mousehovercolor", m_hoverColor);
+    LoadColorXml(own, "bgcolor", m_bgColor);
+    LoadColorXml(own, "mousehovercolor", m_hoverColor);
     ReadXmlInt2(own, "textoffset", m_textOffsetX, m_textOffsetY);
 }
 

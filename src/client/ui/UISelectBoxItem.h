@@ -28,10 +28,7 @@ public:
     // "UISelectBoxItem": "text", "bgcolor", "mousehovercolor", "textoffset" before Create; the
     // "Font", "UIWallpaper" and "MouseHoverWallpaper" children after.
     void LoadWindowXml(TiXmlElement* element) override;
-    void LoadClassXml(TiXmlElement* element) override;
-    void SaveXml(TiXmlElement* element) override;
-    int Create(int x, int y, int width, int height, UIWindow* parent) override;
-    using UIControl::Create;
+    UI_DECLARE_LAYOUT(UIControl);
 
     // "/n" starts a line, every piece wraps at the width; the entry becomes as many lines high.
     void SetText(const char* text);

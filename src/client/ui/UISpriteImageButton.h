@@ -15,10 +15,7 @@ public:
     int Process(float elapsed) override;
     void OnLButtonUp(int x, int y) override;
     // The text button's elements, then "UISpriteImageButton": "onimagename1".."3", "spritTime".
-    void LoadClassXml(TiXmlElement* element) override;
-    void SaveXml(TiXmlElement* element) override;
-    int Create(int x, int y, int width, int height, UIWindow* parent) override;
-    using UITextButton::Create;
+    UI_DECLARE_LAYOUT(UITextButton);
 
     void SetToggle(bool toggle);
     bool IsToggled() const { return m_bToggled; }

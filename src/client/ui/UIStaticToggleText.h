@@ -15,10 +15,7 @@ public:
     void OnMouseLeave() override;
     // After the "UIStaticText" element, "UIStaticToggleText": "bgcolor", "bgcolorselect"
     // (alpha, red, green, blue) and the selected font.
-    void LoadClassXml(TiXmlElement* element) override;
-    void SaveXml(TiXmlElement* element) override;
-    int Create(int x, int y, int width, int height, UIWindow* parent) override;
-    using UIControl::Create;
+    UI_DECLARE_LAYOUT(UIControl);
 
     void SetSelect(bool selected) { m_selected = selected; }
     bool IsSelected() const { return m_selected; }

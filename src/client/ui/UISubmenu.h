@@ -15,9 +15,7 @@ public:
     UISubmenu();
     ~UISubmenu() override;
 
-    void CreateLuaObject() override;
-    int SendUIMessage(UIWindow* sender, int messageId, intptr_t a, intptr_t b) override;
-    void Draw() override;
+    UI_DECLARE_WINDOW;
     void OnMouseMove(int, int) override {}
     void OnMouseLeave() override {}
     void ReadFrameXml(TiXmlElement* root) override;

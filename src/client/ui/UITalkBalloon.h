@@ -9,14 +9,9 @@ public:
     UITalkBalloon() = default;
     ~UITalkBalloon() override = default;
 
-    void CreateLuaObject() override;
-    int SendUIMessage(UIWindow* sender, int messageId, intptr_t a, intptr_t b) override;
-    void Draw() override;
+    UI_DECLARE_WINDOW;
     // After the nine pieces, the "UITalkBalloon" element's "UIWallpaper" child is the tail.
-    void LoadClassXml(TiXmlElement* element) override;
-    void SaveXml(TiXmlElement* element) override;
-    int Create(int x, int y, int width, int height, UIWindow* parent) override;
-    using UIControl::Create;
+    UI_DECLARE_LAYOUT(UIControl);
 
     void SetSpeaker(int a, int b)
     {

@@ -29,9 +29,7 @@ public:
     UITreeControlItem() = default;
     ~UITreeControlItem() override;
 
-    void CreateLuaObject() override;
-    int SendUIMessage(UIWindow* sender, int messageId, intptr_t a, intptr_t b) override;
-    void Draw() override;
+    UI_DECLARE_WINDOW;
     void OnMouseWheel(int x, int y, int delta) override;
     // Keeps a copy of its own element: the children are built from it.
     void LoadWindowXml(TiXmlElement* element) override;
@@ -100,12 +98,9 @@ public:
     void CreateLuaObject() override;
     int SendUIMessage(UIWindow* sender, int messageId, intptr_t a, intptr_t b) override;
     void OnMouseWheel(int x, int y, int delta) override;
-    void LoadClassXml(TiXmlElement* element) override;
     // The wallpaper, the three settings and the item template: the items themselves are made
     // by the program and never written.
-    void SaveXml(TiXmlElement* element) override;
-    int Create(int x, int y, int width, int height, UIWindow* parent) override;
-    using UIControl::Create;
+    UI_DECLARE_LAYOUT(UIControl);
 
     UITreeControlItem* AddRootItem(const char* text, void* data, int value);
     UITreeControlItem* AddItem(UITreeControlItem* parent, const char* text, void* data, int value);

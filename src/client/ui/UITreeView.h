@@ -68,20 +68,15 @@ public:
     UITreeView();
     ~UITreeView() override;
 
-    void CreateLuaObject() override;
-    int SendUIMessage(UIWindow* sender, int messageId, intptr_t a, intptr_t b) override;
-    void Draw() override;
+    UI_DECLARE_WINDOW;
     void OnLButtonDown(int, int) override {}
     void OnLButtonDblClk(int, int) override {}
     void OnLButtonUp(int, int) override {}
     void OnMouseWheel(int x, int y, int delta) override;
     void LoadWindowXml(TiXmlElement* element) override;
-    void LoadClassXml(TiXmlElement* element) override;
     // Its settings, the group layout and a copy of the scroll bar; the groups are not written.
-    void SaveXml(TiXmlElement* element) override;
+    UI_DECLARE_LAYOUT(UIControl);
     void PreDraw() override;
-    int Create(int x, int y, int width, int height, UIWindow* parent) override;
-    using UIControl::Create;
 
     void AddTree(int index, const char* title);
     void AddItem(int index, const char* text);

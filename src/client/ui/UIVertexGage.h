@@ -23,12 +23,9 @@ public:
     void OnMouseLeave() override {}
     void OnMouseWheel(int, int, int) override {}
     // The "UIVertexGage" element: "gageType" and "imageName".
-    void LoadClassXml(TiXmlElement* element) override;
-    void SaveXml(TiXmlElement* element) override;
+    UI_DECLARE_LAYOUT(UIControl);
     void OnDeviceLost() override;
     void OnDeviceReset() override;
-    int Create(int x, int y, int width, int height, UIWindow* parent) override;
-    using UIControl::Create;
 
     // Kept truncated; the quad's moving edge by the gauge type (0 bottom, 1 top, 2 right, 3 left).
     void SetPercent(float percent);

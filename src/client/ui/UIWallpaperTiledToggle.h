@@ -8,14 +8,9 @@ public:
     UIWallpaperTiledToggle() = default;
     ~UIWallpaperTiledToggle() override = default;
 
-    void CreateLuaObject() override;
-    int SendUIMessage(UIWindow* sender, int messageId, intptr_t a, intptr_t b) override;
-    void Draw() override;
+    UI_DECLARE_WINDOW;
     // The base's nine pieces, then "UIWallpaperTiledToggle" with the nine of the second set.
-    void LoadClassXml(TiXmlElement* element) override;
-    void SaveXml(TiXmlElement* element) override;
-    int Create(int x, int y, int width, int height, UIWindow* parent) override;
-    using UIControl::Create;
+    UI_DECLARE_LAYOUT(UIControl);
 
     // One piece (0..8 row by row) of the second set when second is set, else of the first; a
     // piece outside 0..8 only invalidates.

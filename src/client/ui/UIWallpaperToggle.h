@@ -9,14 +9,9 @@ public:
     UIWallpaperToggle() = default;
     ~UIWallpaperToggle() override = default;
 
-    void CreateLuaObject() override;
-    int SendUIMessage(UIWindow* sender, int messageId, intptr_t a, intptr_t b) override;
-    void Draw() override;
+    UI_DECLARE_WINDOW;
     // The base's "UIWallpaper" element, then "UIWallpaperToggle" with the second picture.
-    void LoadClassXml(TiXmlElement* element) override;
-    void SaveXml(TiXmlElement* element) override;
-    int Create(int x, int y, int width, int height, UIWindow* parent) override;
-    using UIControl::Create;
+    UI_DECLARE_LAYOUT(UIControl);
 
     // The second picture when second is set, else the first; colour-keyed 0xFFFF00FF.
     void SetWallpaper(bool second, const char* fileName, int x, int y, bool tile);

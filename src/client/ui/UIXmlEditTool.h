@@ -20,9 +20,7 @@ public:
     UIXmlEditTool() = default;
     ~UIXmlEditTool() override = default;
 
-    void CreateLuaObject() override;
-    int SendUIMessage(UIWindow* sender, int messageId, intptr_t a, intptr_t b) override;
-    void Draw() override;
+    UI_DECLARE_WINDOW;
     int Process(float elapsed) override;
     void OnXmlLoaded(TiXmlElement* root) override;
     void WriteFrameXml(TiXmlElement* root) override;

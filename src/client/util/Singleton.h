@@ -3,6 +3,22 @@
 // pointer. Create asserts when the instance exists, Get and Destroy when it does not.
 #include "client/util/Assert.h"
 
+// The Destroy and Get of a class that keeps its one instance in its own static pointer (and
+// makes it in a Create of its own): Destroy and Get assert when there is none.
+#define SINGLETON_DEFINE_DESTROY_AND_GET(Class, instance)                                                              \
+    void Class::Destroy()                                                                                              \
+    {                                                                                                                  \
+        KASSERT(instance);                                                                                             \
+        delete instance;                                                                                               \
+        instance = nullptr;                                                                                            \
+    }                                                                                                                  \
+                                                                                                                       \
+    Class* Class::Get()                                                                                                \
+    {                                                                                                                  \
+        KASSERT(instance);                                                                                             \
+        return instance;                                                                                               \
+    }
+
 template <class T>
 class TSingleton
 {

@@ -28,6 +28,7 @@
 #include "client/scene/ScreenFade.h"
 #include "client/ui/core/UIManager.h"
 #include "client/util/Assert.h"
+#include "client/util/Singleton.h"
 #include "client/world/GameCamera.h"
 #include "client/world/WorldFrame.h"
 #include "platform/os/Sync.h"
@@ -65,18 +66,7 @@ void CGameWorld::Create()
         ms_gameWorld = new CGameWorld;
 }
 
-void CGameWorld::Destroy()
-{
-    KASSERT(ms_gameWorld);
-    delete ms_gameWorld;
-    ms_gameWorld = nullptr;
-}
-
-CGameWorld* CGameWorld::Get()
-{
-    KASSERT(ms_gameWorld);
-    return ms_gameWorld;
-}
+SINGLETON_DEFINE_DESTROY_AND_GET(CGameWorld, ms_gameWorld)
 
 CGameWorld::CGameWorld() : m_pFrameServices(CWorldFrameServices::GetDefault())
 {

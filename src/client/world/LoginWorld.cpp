@@ -17,6 +17,7 @@
 #include "client/terrain/SkyManager.h"
 #include "client/ui/core/UIManager.h"
 #include "client/util/Assert.h"
+#include "client/util/Singleton.h"
 #include "client/world/GameCamera.h"
 #include "client/world/GameWorld.h"
 #include "client/world/WorldFrame.h"
@@ -47,18 +48,7 @@ void CLoginWorld::Create()
         ms_loginWorld = static_cast<CLoginWorld*>(CEntity::Create(&CLoginWorld::CreateEntity));
 }
 
-void CLoginWorld::Destroy()
-{
-    KASSERT(ms_loginWorld);
-    delete ms_loginWorld;
-    ms_loginWorld = nullptr;
-}
-
-CLoginWorld* CLoginWorld::Get()
-{
-    KASSERT(ms_loginWorld);
-    return ms_loginWorld;
-}
+SINGLETON_DEFINE_DESTROY_AND_GET(CLoginWorld, ms_loginWorld)
 
 CLoginWorld::CLoginWorld()
     : m_skyManager(std::make_unique<CSkyManager>()), m_pFrameServices(CWorldFrameServices::GetDefault())

@@ -25,11 +25,8 @@ public:
     // The window part, then always a surface of its own (alpha and colour act on it).
     void LoadWindowXml(TiXmlElement* element) override;
     // The "UIAlphaAniIcon" element: picture, animation and the count label.
-    void LoadClassXml(TiXmlElement* element) override;
-    void SaveXml(TiXmlElement* element) override;
     // Placed, the icon is processed every frame.
-    int Create(int x, int y, int width, int height, UIWindow* parent) override;
-    using UIControl::Create;
+    UI_DECLARE_LAYOUT(UIControl);
 
     void Start();
     void Stop();

@@ -14,10 +14,7 @@ public:
     int Process(float elapsed) override;
     void Draw() override;
     // The "UIAniButton" element after the button's: "aniImageName1", "aniImageName2", "aniSecond".
-    void LoadClassXml(TiXmlElement* element) override;
-    void SaveXml(TiXmlElement* element) override;
-    int Create(int x, int y, int width, int height, UIWindow* parent) override;
-    using UIButton::Create;
+    UI_DECLARE_LAYOUT(UIButton);
 
     // On: the button is processed every frame; off: no longer. Neither the clock nor the picture
     // is reset, and nothing is redrawn until the next invalidation.

@@ -11,10 +11,7 @@ public:
     int Process(float elapsed) override;
     void Draw() override;
     // The "UIAniGage" element after the gauge's: "aniImage1", "aniImage2", "aniSecond".
-    void LoadClassXml(TiXmlElement* element) override;
-    void SaveXml(TiXmlElement* element) override;
-    int Create(int x, int y, int width, int height, UIWindow* parent) override;
-    using UIControl::Create;
+    UI_DECLARE_LAYOUT(UIControl);
 
     void SetAniImages(const char* first, const char* second);
     // On: the gauge is processed every frame; off: no longer.

@@ -29,10 +29,7 @@ public:
     void OnRButtonUp(int x, int y) override;
     void OnMouseHover(int x, int y) override;
     void OnMouseLeave() override;
-    void LoadClassXml(TiXmlElement* element) override;
-    void SaveXml(TiXmlElement* element) override;
-    int Create(int x, int y, int width, int height, UIWindow* parent) override;
-    using UIControl::Create;
+    UI_DECLARE_LAYOUT(UIControl);
 
     void SetCheck(bool check);
     bool GetCheck() const { return m_bChecked; }

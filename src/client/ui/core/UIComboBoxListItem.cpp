@@ -5,16 +5,6 @@
 
 #include <tinyxml.h>
 
-namespace
-{
-void UIComboBoxListItemReadColor(TiXmlElement* element, const char* name, UIColor& color)
-{
-    int32_t r = 0, g = 0, b = 0;
-    if (ReadXmlInt3(element, name, r, g, b))
-        color.SetBytes(255, static_cast<uint8_t>(r), static_cast<uint8_t>(g), static_cast<uint8_t>(b));
-}
-} // namespace
-
 UIComboBoxListItem::UIComboBoxListItem()
 {
     m_bgColor.SetBytes(255, 136, 136, 136);
@@ -100,8 +90,8 @@ void UIComboBoxListItem::LoadWindowXml(TiXmlElement* element)
         return;
     if (const char* text = ReadXmlText(own, "text"))
         m_text = text;
-    UIComboBoxListItemReadColor(own, "bgcolor", m_bgColor);
-    UIComboBoxListItemReadColor(own, "selectcolor", m_selectColor);
+    LoadColorXml(own, "bgcolor", m_bgColor);
+    LoadColorXml(own, "selectcolor", m_selectColor);
 }
 
 void UIComboBoxListItem::LoadClassXml(TiXmlElement* element)

@@ -9,9 +9,7 @@ public:
     UIContainer() = default;
     ~UIContainer() override = default;
 
-    void CreateLuaObject() override;
-    int SendUIMessage(UIWindow* sender, int messageId, intptr_t a, intptr_t b) override;
-    void Draw() override;
+    UI_DECLARE_WINDOW;
     // A press on a container acts as a press on its parent at the same spot.
     void OnLButtonDown(int x, int y) override;
     void OnLButtonDblClk(int, int) override {}
@@ -19,10 +17,7 @@ public:
     void OnMouseMove(int, int) override {}
     void OnMouseLeave() override {}
     void OnMouseWheel(int, int, int) override {}
-    void LoadClassXml(TiXmlElement* element) override;
-    void SaveXml(TiXmlElement* element) override;
-    int Create(int x, int y, int width, int height, UIWindow* parent) override;
-    using UIControl::Create;
+    UI_DECLARE_LAYOUT(UIControl);
 
     void SetWallpaper(const char* fileName, int x, int y, bool tile);
     UIWallpaperImage& GetWallpaper() { return m_wallpaper; }

@@ -6,6 +6,15 @@
 #include <map>
 #include <string>
 
+// The layout interface of a control with a reading and writing of its own: its class element
+// ("LoadClassXml"), what it writes back ("SaveXml") and its Create, with Base's other Create
+// kept in view.
+#define UI_DECLARE_LAYOUT(Base)                                                                                        \
+    void LoadClassXml(TiXmlElement* element) override;                                                                 \
+    void SaveXml(TiXmlElement* element) override;                                                                      \
+    int Create(int x, int y, int width, int height, UIWindow* parent) override;                                        \
+    using Base::Create
+
 class UIControl : public UIWindow
 {
 public:

@@ -94,26 +94,19 @@ int UIEditControl::SendUIMessage(UIWindow* sender, int messageId, intptr_t a, in
     }
 }
 
-UIEditControl* UIEditControl::GetNextEdit()
+bool UIEditControl::ReadTypedText(std::string& text) const
 {
-    std::list<UIWindow*> editControlList;
-    GetRootWindow()->CollectEditControls(editControlList);
-    if (editControlList.empty())
-    {
-        KASSERT(!editControlList.empty());
-        return this;
-    }
-    auto it = std::find(editControlList.begin(), editControlList.end(), static_cast<UIWindow*>(this));
-    if (it == editControlList.end())
-    {
-        KASSERT(false);
-        return this;
-    }
-    ++it;
-    return static_cast<UIEditControl*>(it == editControlList.end() ? editControlList.front() : *it);
+    UIHiddenEdit* hidden = UIHiddenEdit::Get();
+    if (!hidden)
+        return false;
+    const std::u16string& typed = hidden->GetText();
+    if (typed.size() > static_cast<size_t>(std::max(m_maxText, 0)))
+        return false;
+    text = OsUtf16ToCp949(typed);
+    return true;
 }
 
-UIEditControl* UIEditControl::GetPrevEdit()
+UIEditControl* UIEditControl::StepEdit(bool forward)
 {
     std::list<UIWindow*> editControlList;
     GetRootWindow()->CollectEditControls(editControlList);
@@ -127,6 +120,11 @@ UIEditControl* UIEditControl::GetPrevEdit()
     {
         KASSERT(false);
         return this;
+    }
+    if (forward)
+    {
+        ++it;
+        return static_cast<UIEditControl*>(it == editControlList.end() ? editControlList.front() : *it);
     }
     return static_cast<UIEditControl*>(it == editControlList.begin() ? editControlList.back() : *std::prev(it));
 }

@@ -68,8 +68,8 @@ public:
     int GetCaretX() const { return m_caretX; }
     const std::string& GetShownText() const { return m_text; }
     // Tab and Shift+Tab: the next and previous visible edit control of the same root window.
-    UIEditControl* GetNextEdit();
-    UIEditControl* GetPrevEdit();
+    UIEditControl* GetNextEdit() { return StepEdit(true); }
+    UIEditControl* GetPrevEdit() { return StepEdit(false); }
 
     // Characters (a lead byte and the byte after it count as one) in the first bytes of text.
     static int CharsOfBytes(const std::string& text, int bytes);
@@ -85,6 +85,12 @@ protected:
     // text (drawText) and the caret on top, or the caret under them while a composition shows.
     void DrawField(UIWallpaperImage& backImage, const UIColor& backColor, const std::function<void()>& drawText);
     void StepFocus(bool forward);
+    // The hidden window's text as code page 949 into text; false without the window or when the
+    // typed text is over the limit (the control then keeps its last text).
+    bool ReadTypedText(std::string& text) const;
+    // The edit control after (forward) or before this one, wrapping round; this one when it is
+    // the only one or not found.
+    UIEditControl* StepEdit(bool forward);
 
     std::string m_text;
     int m_anchor = 0; // byte offsets; the end is the caret side

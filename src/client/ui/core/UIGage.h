@@ -21,10 +21,7 @@ public:
     void OnMouseHover(int x, int y) override;
     void OnMouseLeave() override;
     // The "UIGage" element: images, "dummypercent", "gagepatten", "tooltip", the wallpaper.
-    void LoadClassXml(TiXmlElement* element) override;
-    void SaveXml(TiXmlElement* element) override;
-    int Create(int x, int y, int width, int height, UIWindow* parent) override;
-    using UIControl::Create;
+    UI_DECLARE_LAYOUT(UIControl);
 
     // Stored as given; drawing holds it to 0..100.
     void SetPercent(float percent);

@@ -21,10 +21,7 @@ public:
 
     void CreateLuaObject() override;
     void Draw() override;
-    void LoadClassXml(TiXmlElement* element) override;
-    void SaveXml(TiXmlElement* element) override;
-    int Create(int x, int y, int width, int height, UIWindow* parent) override;
-    using UIButton::Create;
+    UI_DECLARE_LAYOUT(UIButton);
 
     // Five file names; each loads on its first draw, an unchanged name keeps its image.
     void SetImages(const char* normal, const char* over, const char* pushed, const char* pushedOut,

@@ -176,24 +176,18 @@ void UIListBox::Deselect()
 
 void UIListBox::SelectPrev()
 {
-    if (m_items.empty())
-        return;
-    const int target = std::max(m_curItem - 1, 0);
-    if (target == m_curItem)
-        return;
-    SelectOnly(target);
-    if (target >= m_firstVisible && target <= m_firstVisible + m_visibleRows - 1)
-        return;
-    m_firstVisible = target < m_firstVisible ? target : std::max(0, target + 1 - m_visibleRows);
-    UpdateScrollbar();
-    Invalidate();
+    if (!m_items.empty())
+        SelectInView(std::max(m_curItem - 1, 0));
 }
 
 void UIListBox::SelectNext()
 {
-    if (m_items.empty())
-        return;
-    const int target = std::min(m_curItem + 1, GetItemCount() - 1);
+    if (!m_items.empty())
+        SelectInView(std::min(m_curItem + 1, GetItemCount() - 1));
+}
+
+void UIListBox::SelectInView(int target)
+{
     if (target == m_curItem)
         return;
     SelectOnly(target);

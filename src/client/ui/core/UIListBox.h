@@ -58,6 +58,8 @@ public:
 protected:
     bool IsValidIndex(int index) const { return index >= 0 && index < GetItemCount(); }
     void SelectOnly(int index);
+    // Selects the other entry alone and scrolls it into view (nothing when it is the selected one).
+    void SelectInView(int target);
     void UpdateScrollbar();
     UIListBoxItem* MakeItem();
 

@@ -7,13 +7,6 @@
 
 namespace
 {
-void UIListBoxItemReadColor(TiXmlElement* element, const char* name, UIColor& color)
-{
-    int32_t r = 0, g = 0, b = 0;
-    if (ReadXmlInt3(element, name, r, g, b))
-        color.SetBytes(255, static_cast<uint8_t>(r), static_cast<uint8_t>(g), static_cast<uint8_t>(b));
-}
-
 void UIListBoxItemWriteColor(TiXmlElement* element, const char* name, const UIColor& color)
 {
     WriteXmlInt3(element, name, color.r, color.g, color.b);
@@ -129,9 +122,9 @@ void UIListBoxItem::LoadWindowXml(TiXmlElement* element)
         return;
     if (const char* text = ReadXmlText(own, "text"))
         m_text = text;
-    UIListBoxItemReadColor(own, "bgcolor", m_bgColor);
-    UIListBoxItemReadColor(own, "selectcolor", m_selectColor);
-    UIListBoxItemReadColor(own, "mousehovercolor", m_hoverColor);
+    LoadColorXml(own, "bgcolor", m_bgColor);
+    LoadColorXml(own, "selectcolor", m_selectColor);
+    LoadColorXml(own, "mousehovercolor", m_hoverColor);
     ReadXmlInt2(own, "textoffset", m_textOffsetX, m_textOffsetY);
 }
 

@@ -8,6 +8,7 @@
 #include "client/game/GameInfo.h"
 #include "client/sound/SoundHelperEx.h"
 #include "client/util/Assert.h"
+#include "client/util/Singleton.h"
 #include "client/util/StringUtil.h"
 
 #include <algorithm>
@@ -30,18 +31,7 @@ void UIManager::Create()
         ms_uiManager = new UIManager;
 }
 
-void UIManager::Destroy()
-{
-    KASSERT(ms_uiManager);
-    delete ms_uiManager;
-    ms_uiManager = nullptr;
-}
-
-UIManager* UIManager::Get()
-{
-    KASSERT(ms_uiManager);
-    return ms_uiManager;
-}
+SINGLETON_DEFINE_DESTROY_AND_GET(UIManager, ms_uiManager)
 
 void UIManager::ShowCursor(bool show)
 {

@@ -110,14 +110,8 @@ void UIMultiLineEditControl::SetText(const char* text)
 
 void UIMultiLineEditControl::SyncText()
 {
-    UIHiddenEdit* hidden = UIHiddenEdit::Get();
-    if (!hidden)
-        return;
-    const std::u16string& typed = hidden->GetText();
-    if (typed.size() > static_cast<size_t>(std::max(m_maxText, 0)))
-        return;
-    const std::string s = OsUtf16ToCp949(typed);
-    if (s == m_text)
+    std::string s;
+    if (!ReadTypedText(s) || s == m_text)
         return;
     Invalidate();
     m_text = s;

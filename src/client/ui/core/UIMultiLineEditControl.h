@@ -18,10 +18,7 @@ public:
     int Process(float elapsed) override;
     void OnMouseWheel(int x, int y, int delta) override;
     void LoadWindowXml(TiXmlElement* element) override;
-    void LoadClassXml(TiXmlElement* element) override;
-    void SaveXml(TiXmlElement* element) override;
-    int Create(int x, int y, int width, int height, UIWindow* parent) override;
-    using UIControl::Create;
+    UI_DECLARE_LAYOUT(UIControl);
     void DrawCaret() override;
     void DrawSelection() override;
     int GetCharIndexAt(int x, int y) override;

@@ -24,10 +24,7 @@ public:
     void OnMouseLeave() override {}
     void OnMouseWheel(int, int, int) override {}
     bool IsRadioButton() override { return true; }
-    void LoadClassXml(TiXmlElement* element) override;
-    void SaveXml(TiXmlElement* element) override;
-    int Create(int x, int y, int width, int height, UIWindow* parent) override;
-    using UIControl::Create;
+    UI_DECLARE_LAYOUT(UIControl);
 
     void SetCheck(bool check);
     bool GetCheck() const { return m_bChecked; }

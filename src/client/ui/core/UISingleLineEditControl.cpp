@@ -51,13 +51,9 @@ std::string UISingleLineEditControl::MaskOf(const std::string& text) const
 
 void UISingleLineEditControl::SyncText()
 {
-    UIHiddenEdit* hidden = UIHiddenEdit::Get();
-    if (!hidden)
+    std::string s;
+    if (!ReadTypedText(s))
         return;
-    const std::u16string& typed = hidden->GetText();
-    if (typed.size() > static_cast<size_t>(std::max(m_maxText, 0)))
-        return; // the control keeps its last text within the limit
-    const std::string s = OsUtf16ToCp949(typed);
     if (!m_bMasked)
     {
         if (s != m_text)

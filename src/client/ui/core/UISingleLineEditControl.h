@@ -17,10 +17,7 @@ public:
     void Draw() override;
     void OnLButtonDblClk(int x, int y) override;
     void OnMouseWheel(int, int, int) override {}
-    void LoadClassXml(TiXmlElement* element) override;
-    void SaveXml(TiXmlElement* element) override;
-    int Create(int x, int y, int width, int height, UIWindow* parent) override;
-    using UIControl::Create;
+    UI_DECLARE_LAYOUT(UIControl);
     void DrawCaret() override;
     void DrawSelection() override;
     int GetCharIndexAt(int x, int) override { return CharIndexAtX(x); }

@@ -12,19 +12,14 @@ public:
     UISlider() = default;
     ~UISlider() override = default;
 
-    void CreateLuaObject() override;
-    int SendUIMessage(UIWindow* sender, int messageId, intptr_t a, intptr_t b) override;
-    void Draw() override;
+    UI_DECLARE_WINDOW;
     void OnLButtonDown(int x, int y) override;
     void OnLButtonDblClk(int x, int y) override { OnLButtonDown(x, y); }
     void OnLButtonUp(int x, int y) override;
     void OnMouseMove(int x, int y) override;
     // The "UISlider" element (read after the slider is placed).
-    void LoadClassXml(TiXmlElement* element) override;
-    void SaveXml(TiXmlElement* element) override;
     // The track is as long as the slider less 10 pixels.
-    int Create(int x, int y, int width, int height, UIWindow* parent) override;
-    using UIControl::Create;
+    UI_DECLARE_LAYOUT(UIControl);
 
     // Position as given (not clamped); maximum count - 1, or 0 for a count of 0 or less.
     void SetRange(int32_t position, int32_t count);

@@ -14,18 +14,13 @@ public:
     UIStaticText() = default;
     ~UIStaticText() override = default;
 
-    void CreateLuaObject() override;
-    int SendUIMessage(UIWindow* sender, int messageId, intptr_t a, intptr_t b) override;
-    void Draw() override;
+    UI_DECLARE_WINDOW;
     void OnLButtonDown(int x, int y) override;
     void OnRButtonDown(int x, int y) override;
     void OnRButtonUp(int x, int y) override;
     void OnMouseHover(int x, int y) override;
     void OnMouseLeave() override;
-    void LoadClassXml(TiXmlElement* element) override;
-    void SaveXml(TiXmlElement* element) override;
-    int Create(int x, int y, int width, int height, UIWindow* parent) override;
-    using UIControl::Create;
+    UI_DECLARE_LAYOUT(UIControl);
 
     // Keeps the text and works out what is shown; the same text again changes nothing.
     void SetText(const char* text);

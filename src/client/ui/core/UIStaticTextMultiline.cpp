@@ -196,9 +196,7 @@ void UIStaticTextMultiline::LoadClassXml(TiXmlElement* element)
         return;
     if (const char* text = LoadTextControlXml(own, m_font, m_background))
         SetText(text);
-    int32_t r = 0, g = 0, b = 0;
-    if (ReadXmlInt3(own, "bgcolor", r, g, b))
-        m_bgColor.SetBytes(255, static_cast<uint8_t>(r), static_cast<uint8_t>(g), static_cast<uint8_t>(b));
+    LoadColorXml(own, "bgcolor", m_bgColor);
 }
 
 void UIStaticTextMultiline::SaveXml(TiXmlElement* element)

@@ -26,18 +26,13 @@ public:
     UIStaticTextMultiline();
     ~UIStaticTextMultiline() override;
 
-    void CreateLuaObject() override;
-    int SendUIMessage(UIWindow* sender, int messageId, intptr_t a, intptr_t b) override;
-    void Draw() override;
+    UI_DECLARE_WINDOW;
     void OnLButtonDown(int x, int y) override;
     void OnLButtonDblClk(int x, int y) override;
     void OnMouseWheel(int x, int y, int delta) override;
     void LoadWindowXml(TiXmlElement* element) override;
-    void LoadClassXml(TiXmlElement* element) override;
-    void SaveXml(TiXmlElement* element) override;
+    UI_DECLARE_LAYOUT(UIControl);
     int OnResized() override;
-    int Create(int x, int y, int width, int height, UIWindow* parent) override;
-    using UIControl::Create;
 
     virtual void UpdateScrollbar();
     virtual void SetText(const char* text);

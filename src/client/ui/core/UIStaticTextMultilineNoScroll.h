@@ -12,18 +12,13 @@ public:
     UIStaticTextMultilineNoScroll();
     ~UIStaticTextMultilineNoScroll() override = default;
 
-    void CreateLuaObject() override;
-    int SendUIMessage(UIWindow* sender, int messageId, intptr_t a, intptr_t b) override;
-    void Draw() override;
+    UI_DECLARE_WINDOW;
     void OnLButtonDown(int x, int y) override;
     void OnLButtonDblClk(int x, int y) override;
     void OnMouseWheel(int, int, int) override {}
     void LoadWindowXml(TiXmlElement* element) override;
-    void LoadClassXml(TiXmlElement* element) override;
-    void SaveXml(TiXmlElement* element) override;
+    UI_DECLARE_LAYOUT(UIControl);
     int OnResized() override;
-    int Create(int x, int y, int width, int height, UIWindow* parent) override;
-    using UIControl::Create;
 
     virtual void SetText(const char* text);
     const char* GetText() const { return m_text.c_str(); }

@@ -13,10 +13,7 @@ public:
 
     void CreateLuaObject() override;
     void Draw() override;
-    void LoadClassXml(TiXmlElement* element) override;
-    void SaveXml(TiXmlElement* element) override;
-    int Create(int x, int y, int width, int height, UIWindow* parent) override;
-    using UIImageButton::Create;
+    UI_DECLARE_LAYOUT(UIImageButton);
 
     // The captions change without a redraw: callers set them before the first draw.
     void SetButtonText(const char* text);

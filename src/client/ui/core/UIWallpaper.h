@@ -10,16 +10,11 @@ public:
     UIWallpaper() = default;
     ~UIWallpaper() override = default;
 
-    void CreateLuaObject() override;
-    int SendUIMessage(UIWindow* sender, int messageId, intptr_t a, intptr_t b) override;
-    void Draw() override;
+    UI_DECLARE_WINDOW;
     void OnLButtonDown(int x, int y) override;
     void OnRButtonDown(int x, int y) override;
     // The "UIWallpaper" element: its one "UIWallpaper" child.
-    void LoadClassXml(TiXmlElement* element) override;
-    void SaveXml(TiXmlElement* element) override;
-    int Create(int x, int y, int width, int height, UIWindow* parent) override;
-    using UIControl::Create;
+    UI_DECLARE_LAYOUT(UIControl);
 
     // The picture with the colour key 0xFFFF00FF; loads on its first draw.
     void SetWallpaper(const char* fileName, int x, int y, bool tile);

@@ -15,10 +15,7 @@ public:
     int SendUIMessage(UIWindow* sender, int messageId, intptr_t a, intptr_t b) override;
     void Draw() override;
     // The "UIWallpaperTiled" element: nine "UIWallpaper" children, piece 0 first.
-    void LoadClassXml(TiXmlElement* element) override;
-    void SaveXml(TiXmlElement* element) override;
-    int Create(int x, int y, int width, int height, UIWindow* parent) override;
-    using UIControl::Create;
+    UI_DECLARE_LAYOUT(UIControl);
 
     // Pieces 0-8 (corners 0, 2, 6, 8; edges 1, 3, 5, 7; centre 4); another number is ignored.
     void SetWallpaper(int piece, const char* fileName, int x, int y, bool tile);

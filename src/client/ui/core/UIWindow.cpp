@@ -30,6 +30,17 @@ RECT UIWindowRect(int left, int top, int right, int bottom)
     return r;
 }
 
+// The part of the image a draw takes: the given rectangle, or the whole image without one.
+RECT UIWindowImageRect(UIDeviceManager* device, UIDeviceManager::ImageResId imageId, const RECT* srcRect)
+{
+    if (srcRect)
+        return *srcRect;
+    int w = 0;
+    int h = 0;
+    device->GetImageSize(imageId, w, h);
+    return UIWindowRect(0, 0, w, h);
+}
+
 // A message box this close to the right or bottom edge opens its nested box without offset.
 constexpr int kUIWindowNestedBoxRoomX = 425;
 constexpr int kUIWindowNestedBoxRoomY = 167;
@@ -631,16 +642,7 @@ void UIWindow::DrawImage(UIDeviceManager::ImageResId imageId, int x, int y, cons
         return;
     CheckImage(imageId);
     GetSurfaceOffset(x, y);
-    RECT src;
-    if (srcRect)
-        src = *srcRect;
-    else
-    {
-        int w = 0;
-        int h = 0;
-        device->GetImageSize(imageId, w, h);
-        src = UIWindowRect(0, 0, w, h);
-    }
+    const RECT src = UIWindowImageRect(device, imageId, srcRect);
     const int w = src.right - src.left;
     const int h = src.bottom - src.top;
     if (w <= 0 || h <= 0)
@@ -659,16 +661,7 @@ void UIWindow::DrawImageTiled(UIDeviceManager::ImageResId imageId, const RECT* d
     UIDeviceManager* device = Device();
     if (!imageId || !device || !m_surfaceId)
         return;
-    RECT tile;
-    if (srcRect)
-        tile = *srcRect;
-    else
-    {
-        int w = 0;
-        int h = 0;
-        device->GetImageSize(imageId, w, h);
-        tile = UIWindowRect(0, 0, w, h);
-    }
+    const RECT tile = UIWindowImageRect(device, imageId, srcRect);
     const int tw = tile.right - tile.left;
     const int th = tile.bottom - tile.top;
     if (tw < 1 || th < 1)

@@ -51,6 +51,12 @@ UIPaintRecorder* GetUIPaintRecorder();
 // The other controls a handler may use under their global names: (class name, control name).
 typedef std::vector<std::pair<std::string, std::string>> UIRegisteredControls;
 
+// What a window with a script object, message handling and drawing of its own declares.
+#define UI_DECLARE_WINDOW                                                                                              \
+    void CreateLuaObject() override;                                                                                   \
+    int SendUIMessage(UIWindow* sender, int messageId, intptr_t a, intptr_t b) override;                               \
+    void Draw() override
+
 class UIWindow
 {
 public:

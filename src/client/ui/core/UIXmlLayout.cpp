@@ -120,6 +120,13 @@ const char* LoadTextControlXml(TiXmlElement* own, UIFont& font, UIWallpaperImage
     return ReadXmlText(own, "text");
 }
 
+void LoadColorXml(TiXmlElement* element, const char* name, UIColor& color)
+{
+    int32_t r = 0, g = 0, b = 0;
+    if (ReadXmlInt3(element, name, r, g, b))
+        color.SetBytes(255, static_cast<uint8_t>(r), static_cast<uint8_t>(g), static_cast<uint8_t>(b));
+}
+
 void LoadWallpaperXml(TiXmlElement* element, UIWallpaperImage& wallpaper, const char* elementName, int n)
 {
     TiXmlElement* e = UIXmlNthChild(element, elementName ? elementName : "UIWallpaper", n);

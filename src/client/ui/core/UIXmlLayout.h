@@ -23,6 +23,8 @@ void SaveWallpaperXml(TiXmlElement* element, const UIWallpaperImage& wallpaper, 
 // The font and the background picture of a text control's own element, and its "text" (null
 // without one) for the control to take.
 const char* LoadTextControlXml(TiXmlElement* own, UIFont& font, UIWallpaperImage& background);
+// An opaque colour written as "r g b"; the colour stays as it was without the attribute.
+void LoadColorXml(TiXmlElement* element, const char* name, UIColor& color);
 void LoadScriptsXml(TiXmlElement* element, std::map<std::string, std::string>& handlers,
                     std::map<std::string, UIRegisteredControls>& registeredControls);
 void SaveScriptsXml(TiXmlElement* element, const std::map<std::string, std::string>& handlers,
