@@ -110,21 +110,26 @@ namespace
 thread_local bool t_countAllocations = false;
 thread_local bool t_inAllocationTrace = false;
 uint64_t g_allocations = 0;
+// Of them, those the trace's own stack walks made (counted all the same, never traced).
+uint64_t g_traceAllocations = 0;
 int g_allocationTracesLeft = 0;
 
-void CountAllocation()
+void CountAllocation(size_t size)
 {
     if (!t_countAllocations)
         return;
     ++g_allocations;
-    if (g_allocationTracesLeft > 0 && !t_inAllocationTrace)
+    if (t_inAllocationTrace)
+        ++g_traceAllocations;
+    else if (g_allocationTracesLeft > 0)
     {
         t_inAllocationTrace = true;
         --g_allocationTracesLeft;
         void* frames[24];
         const int count = backtrace(frames, 24);
-        static const char line[] = "---- allocation in a timed frame\n";
-        (void)!write(STDERR_FILENO, line, sizeof line - 1);
+        char line[80];
+        const int length = std::snprintf(line, sizeof line, "---- allocation in a timed frame: %zu bytes\n", size);
+        (void)!write(STDERR_FILENO, line, static_cast<size_t>(length));
         backtrace_symbols_fd(frames + 2, count > 2 ? count - 2 : 0, STDERR_FILENO);
         t_inAllocationTrace = false;
     }
@@ -142,32 +147,32 @@ extern "C"
 
     void* malloc(size_t size)
     {
-        CountAllocation();
+        CountAllocation(size);
         return __libc_malloc(size);
     }
     void* calloc(size_t count, size_t size)
     {
-        CountAllocation();
+        CountAllocation(count * size);
         return __libc_calloc(count, size);
     }
     void* realloc(void* p, size_t size)
     {
-        CountAllocation();
+        CountAllocation(size);
         return __libc_realloc(p, size);
     }
     void* memalign(size_t alignment, size_t size)
     {
-        CountAllocation();
+        CountAllocation(size);
         return __libc_memalign(alignment, size);
     }
     void* aligned_alloc(size_t alignment, size_t size)
     {
-        CountAllocation();
+        CountAllocation(size);
         return __libc_memalign(alignment, size);
     }
     int posix_memalign(void** out, size_t alignment, size_t size)
     {
-        CountAllocation();
+        CountAllocation(size);
         void* p = __libc_memalign(alignment, size);
         if (!p)
             return ENOMEM;
@@ -568,23 +573,37 @@ void BM_WorldFrame(benchmark::State& state)
     const double floorUs = NullDevicePerDrawMicroseconds();
     IDirect3DDevice9* device = ProgramDevice();
     const uint64_t drawsBefore = device ? D3D9GetCounters(device).draws : 0;
-    if (const char* trace = std::getenv("KESTRAVA_BENCH_ALLOC_TRACE"))
+    const char* trace = std::getenv("KESTRAVA_BENCH_ALLOC_TRACE");
+    if (trace)
+    {
         g_allocationTracesLeft = std::atoi(trace);
+        // Each case's stacks follow a line of its own, so that a burst is found in its case.
+        std::fprintf(stderr, "==== allocations of the case of %d characters\n", characters);
+    }
     g_allocations = 0;
+    g_traceAllocations = 0;
     double frameTotal = 0;
     int64_t frames = 0;
     WORLD_BENCH_COUNT_START();
     for (auto _ : state)
     {
+        const uint64_t allocationsBefore = g_allocations;
         const double start = ThreadMilliseconds();
         t_countAllocations = true;
         bench.Frame();
         t_countAllocations = false;
         frameTotal += ThreadMilliseconds() - start;
+        if (trace && g_allocations - allocationsBefore >= 100)
+            std::fprintf(stderr, "==== frame %lld made %llu allocations\n", static_cast<long long>(frames),
+                         static_cast<unsigned long long>(g_allocations - allocationsBefore));
         ++frames;
     }
     WORLD_BENCH_COUNT_STOP();
     g_allocationTracesLeft = 0;
+    if (trace)
+        std::fprintf(stderr, "==== %llu allocations in the case, %llu of them by the trace's stack walks\n",
+                     static_cast<unsigned long long>(g_allocations),
+                     static_cast<unsigned long long>(g_traceAllocations));
     const uint64_t draws = device ? D3D9GetCounters(device).draws - drawsBefore : 0;
     const CTimedFrameServices::SParts& p = services.parts;
     const double n = frames ? static_cast<double>(frames) : 1.0;
