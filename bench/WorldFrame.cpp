@@ -33,8 +33,10 @@
 //   char_us    the update per character in sight beyond the empty world's update (the whole
 //              update over the characters when no empty world ran before);
 // "allocs", the heap allocations (malloc, calloc, realloc, aligned and operator new) the main
-// thread made per timed frame; "KESTRAVA_BENCH_ALLOC_TRACE=N" prints the call stacks of the
-// first N of them of every case on standard error, to find where they come from.
+// thread made per timed frame, "allocs_all" all of them in the case's timed frames;
+// "KESTRAVA_BENCH_ALLOC_TRACE=N" prints the call stacks (and sizes) of the first N of them of
+// every case on standard error, each case's after a line naming it, with a line for every frame
+// that made 100 or more and the case's count at its end, to find where they come from.
 // "retiring", the game objects out of sight and not yet handed to the unload thread;
 // "RSS_MB", the resident memory (VmRSS) with the zone and the characters loaded; "heap_MB",
 // what of it the C allocator has handed out and not had back (RSS far above it is memory freed
@@ -636,6 +638,8 @@ void BM_WorldFrame(benchmark::State& state)
         state.counters["char_us"] = benchmark::Counter((updateMs - base) * 1000.0 / characters);
     }
     state.counters["allocs"] = benchmark::Counter(static_cast<double>(g_allocations) / n);
+    // The whole count too: a rate below one shows as thousandths ("8.33333m" is 1 in 120 frames).
+    state.counters["allocs_all"] = benchmark::Counter(static_cast<double>(g_allocations));
     state.counters["RSS_MB"] = benchmark::Counter(ResidentMegabytes());
     state.counters["heap_MB"] = benchmark::Counter(HeapMegabytesInUse());
     state.counters["objects"] = benchmark::Counter(NiRefObject::GetTotalObjectCount());

@@ -138,8 +138,7 @@ void CFootMark::Init(const NiPoint3& position, const NiPoint3& direction, float 
         // decals again as are out are made now, laid here once so that their shapes and renderer
         // data are made too, and wait for the marks of a crowd that swings above its last peak.
         const size_t out = FootMarkDecalsOut(m_leftFoot);
-        const size_t wanted =
-            taken || out < DECAL_GROWTH_FROM ? 0 : std::min(out / 2, DECAL_POOL_SIZE - pool.size());
+        const size_t wanted = taken || out < DECAL_GROWTH_FROM ? 0 : std::min(out / 2, DECAL_POOL_SIZE - pool.size());
         for (size_t i = 0; i < wanted; ++i)
         {
             std::unique_ptr<CDecal> spare = MakeDecal(position, direction, size, leftFoot);
