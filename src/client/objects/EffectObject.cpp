@@ -34,8 +34,10 @@ struct SEffectModelEntry
     // given back, waiting to be handed out again.
     bool reusable = false;
     std::vector<NiNodePtr> spares;
-    // Clones handed out and not given back (in use, or let go elsewhere).
+    // Clones handed out and not given back (in use, or let go elsewhere), and whether any came
+    // back (the spares made ahead are for models whose clones do).
     size_t out = 0;
+    bool givenBack = false;
 };
 
 std::map<CResourceKey, SEffectModelEntry>& EffectModelCache()
@@ -304,7 +306,7 @@ NiNodePtr GetEffectModel(const char* modelPath, NiNodePtr* prototype)
     if (!clone)
         return nullptr;
     clone->UpdateProperties();
-    if (entry.reusable)
+    if (entry.reusable && entry.givenBack)
     {
         // More in use than ever before: half as many spares again as are out are made now, so
         // that a crowd's effects swinging above their last peak find one waiting.
@@ -361,6 +363,7 @@ void ReturnEffectModel(NiNode* prototype, NiNodePtr& clone)
             entry.spares.reserve(EFFECT_MODEL_SPARE_LIMIT);
         entry.spares.push_back(clone);
         clone = nullptr;
+        entry.givenBack = true;
         if (entry.out > 0)
             --entry.out;
         return;

@@ -593,7 +593,8 @@ TEST_F(EffectObjectTest, ACloneThatCannotBeSetBackIsLetGo)
 }
 
 // A crowd's effects swing above their last peak: the clones in use beyond it were made, half as
-// many again as were out, when the spares first ran dry, not one clone for each effect beyond it.
+// many again as were out, when the spares first ran dry, not one clone for each effect beyond it;
+// a model none of whose clones came back yet makes none ahead.
 TEST_F(EffectObjectTest, AModelInUseByMoreThanEverBeforeMakesSparesForASwingAboveItsPeak)
 {
     const std::string path = SaveFile("eff/play.nif", {PlayingEffectModel("eff/play.nif")});
@@ -618,14 +619,13 @@ TEST_F(EffectObjectTest, AModelInUseByMoreThanEverBeforeMakesSparesForASwingAbov
         }
         inUse.clear();
     };
-    handOutUpTo(40);
+    EXPECT_EQ(handOutUpTo(40), 0u) << "none made ahead before a clone came back";
     std::vector<NiNode*> distinct(inUse.begin(), inUse.end());
     std::sort(distinct.begin(), distinct.end());
     EXPECT_EQ(std::unique(distinct.begin(), distinct.end()), distinct.end()) << "each in use once";
     giveAllBack();
     const size_t kept = GetSpareEffectModelCount();
-    EXPECT_GE(kept, 40u);
-    EXPECT_LE(kept, 60u) << "the spares made ahead stay within half the peak";
+    EXPECT_EQ(kept, 40u);
 
     EXPECT_EQ(handOutUpTo(kept + kept / 3), 1u) << "one growth serves the swing";
     giveAllBack();
