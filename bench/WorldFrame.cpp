@@ -33,8 +33,10 @@
 //   char_us    the update per character in sight beyond the empty world's update (the whole
 //              update over the characters when no empty world ran before);
 // "allocs", the heap allocations (malloc, calloc, realloc, aligned and operator new) the main
-// thread made per timed frame; "KESTRAVA_BENCH_ALLOC_TRACE=N" prints the call stacks of the
-// first N of them of every case on standard error, to find where they come from.
+// thread made per timed frame, "allocs_all" all of them in the case's timed frames;
+// "KESTRAVA_BENCH_ALLOC_TRACE=N" prints the call stacks (and sizes) of the first N of them of
+// every case on standard error, each case's after a line naming it, with a line for every frame
+// that made 100 or more and the case's count at its end, to find where they come from.
 // "retiring", the game objects out of sight and not yet handed to the unload thread;
 // "RSS_MB", the resident memory (VmRSS) with the zone and the characters loaded; "heap_MB",
 // what of it the C allocator has handed out and not had back (RSS far above it is memory freed
@@ -110,21 +112,26 @@ namespace
 thread_local bool t_countAllocations = false;
 thread_local bool t_inAllocationTrace = false;
 uint64_t g_allocations = 0;
+// Of them, those the trace's own stack walks made (counted all the same, never traced).
+uint64_t g_traceAllocations = 0;
 int g_allocationTracesLeft = 0;
 
-void CountAllocation()
+void CountAllocation(size_t size)
 {
     if (!t_countAllocations)
         return;
     ++g_allocations;
-    if (g_allocationTracesLeft > 0 && !t_inAllocationTrace)
+    if (t_inAllocationTrace)
+        ++g_traceAllocations;
+    else if (g_allocationTracesLeft > 0)
     {
         t_inAllocationTrace = true;
         --g_allocationTracesLeft;
         void* frames[24];
         const int count = backtrace(frames, 24);
-        static const char line[] = "---- allocation in a timed frame\n";
-        (void)!write(STDERR_FILENO, line, sizeof line - 1);
+        char line[80];
+        const int length = std::snprintf(line, sizeof line, "---- allocation in a timed frame: %zu bytes\n", size);
+        (void)!write(STDERR_FILENO, line, static_cast<size_t>(length));
         backtrace_symbols_fd(frames + 2, count > 2 ? count - 2 : 0, STDERR_FILENO);
         t_inAllocationTrace = false;
     }
@@ -142,32 +149,32 @@ extern "C"
 
     void* malloc(size_t size)
     {
-        CountAllocation();
+        CountAllocation(size);
         return __libc_malloc(size);
     }
     void* calloc(size_t count, size_t size)
     {
-        CountAllocation();
+        CountAllocation(count * size);
         return __libc_calloc(count, size);
     }
     void* realloc(void* p, size_t size)
     {
-        CountAllocation();
+        CountAllocation(size);
         return __libc_realloc(p, size);
     }
     void* memalign(size_t alignment, size_t size)
     {
-        CountAllocation();
+        CountAllocation(size);
         return __libc_memalign(alignment, size);
     }
     void* aligned_alloc(size_t alignment, size_t size)
     {
-        CountAllocation();
+        CountAllocation(size);
         return __libc_memalign(alignment, size);
     }
     int posix_memalign(void** out, size_t alignment, size_t size)
     {
-        CountAllocation();
+        CountAllocation(size);
         void* p = __libc_memalign(alignment, size);
         if (!p)
             return ENOMEM;
@@ -568,23 +575,37 @@ void BM_WorldFrame(benchmark::State& state)
     const double floorUs = NullDevicePerDrawMicroseconds();
     IDirect3DDevice9* device = ProgramDevice();
     const uint64_t drawsBefore = device ? D3D9GetCounters(device).draws : 0;
-    if (const char* trace = std::getenv("KESTRAVA_BENCH_ALLOC_TRACE"))
+    const char* trace = std::getenv("KESTRAVA_BENCH_ALLOC_TRACE");
+    if (trace)
+    {
         g_allocationTracesLeft = std::atoi(trace);
+        // Each case's stacks follow a line of its own, so that a burst is found in its case.
+        std::fprintf(stderr, "==== allocations of the case of %d characters\n", characters);
+    }
     g_allocations = 0;
+    g_traceAllocations = 0;
     double frameTotal = 0;
     int64_t frames = 0;
     WORLD_BENCH_COUNT_START();
     for (auto _ : state)
     {
+        const uint64_t allocationsBefore = g_allocations;
         const double start = ThreadMilliseconds();
         t_countAllocations = true;
         bench.Frame();
         t_countAllocations = false;
         frameTotal += ThreadMilliseconds() - start;
+        if (trace && g_allocations - allocationsBefore >= 100)
+            std::fprintf(stderr, "==== frame %lld made %llu allocations\n", static_cast<long long>(frames),
+                         static_cast<unsigned long long>(g_allocations - allocationsBefore));
         ++frames;
     }
     WORLD_BENCH_COUNT_STOP();
     g_allocationTracesLeft = 0;
+    if (trace)
+        std::fprintf(stderr, "==== %llu allocations in the case, %llu of them by the trace's stack walks\n",
+                     static_cast<unsigned long long>(g_allocations),
+                     static_cast<unsigned long long>(g_traceAllocations));
     const uint64_t draws = device ? D3D9GetCounters(device).draws - drawsBefore : 0;
     const CTimedFrameServices::SParts& p = services.parts;
     const double n = frames ? static_cast<double>(frames) : 1.0;
@@ -617,6 +638,8 @@ void BM_WorldFrame(benchmark::State& state)
         state.counters["char_us"] = benchmark::Counter((updateMs - base) * 1000.0 / characters);
     }
     state.counters["allocs"] = benchmark::Counter(static_cast<double>(g_allocations) / n);
+    // The whole count too: a rate below one shows as thousandths ("8.33333m" is 1 in 120 frames).
+    state.counters["allocs_all"] = benchmark::Counter(static_cast<double>(g_allocations));
     state.counters["RSS_MB"] = benchmark::Counter(ResidentMegabytes());
     state.counters["heap_MB"] = benchmark::Counter(HeapMegabytesInUse());
     state.counters["objects"] = benchmark::Counter(NiRefObject::GetTotalObjectCount());

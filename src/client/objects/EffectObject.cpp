@@ -18,6 +18,7 @@
 #include "engine/main/NiTriStrips.h"
 #include "platform/os/Time.h"
 
+#include <algorithm>
 #include <map>
 #include <string>
 
@@ -33,6 +34,10 @@ struct SEffectModelEntry
     // given back, waiting to be handed out again.
     bool reusable = false;
     std::vector<NiNodePtr> spares;
+    // Clones handed out and not given back (in use, or let go elsewhere), and whether any came
+    // back (the spares made ahead are for models whose clones do).
+    size_t out = 0;
+    bool givenBack = false;
 };
 
 std::map<CResourceKey, SEffectModelEntry>& EffectModelCache()
@@ -294,11 +299,25 @@ NiNodePtr GetEffectModel(const char* modelPath, NiNodePtr* prototype)
         if (!ResetEffectModelClone(spare, entry.prototype))
             continue;
         spare->UpdateProperties();
+        ++entry.out;
         return spare;
     }
     NiNodePtr clone = EffectModelClone(entry.prototype);
-    if (clone)
-        clone->UpdateProperties();
+    if (!clone)
+        return nullptr;
+    clone->UpdateProperties();
+    if (entry.reusable && entry.givenBack)
+    {
+        // More in use than ever before: half as many spares again as are out are made now, so
+        // that a crowd's effects swinging above their last peak find one waiting.
+        const size_t wanted = std::min(entry.out / 2, EFFECT_MODEL_SPARE_LIMIT);
+        if (entry.spares.capacity() < EFFECT_MODEL_SPARE_LIMIT)
+            entry.spares.reserve(EFFECT_MODEL_SPARE_LIMIT);
+        for (size_t i = 0; i < wanted; ++i)
+            if (NiNodePtr spare = EffectModelClone(entry.prototype))
+                entry.spares.push_back(spare);
+    }
+    ++entry.out;
     return clone;
 }
 
@@ -325,6 +344,7 @@ NiNodePtr LoadEffectModel(const char* lowerCasePath, NiNodePtr* prototypeOut)
         entry.reusable = IsEffectModelReusable(prototype);
     if (prototypeOut)
         *prototypeOut = entry.prototype;
+    ++entry.out;
     return EffectModelClone(entry.prototype);
 }
 
@@ -343,6 +363,9 @@ void ReturnEffectModel(NiNode* prototype, NiNodePtr& clone)
             entry.spares.reserve(EFFECT_MODEL_SPARE_LIMIT);
         entry.spares.push_back(clone);
         clone = nullptr;
+        entry.givenBack = true;
+        if (entry.out > 0)
+            --entry.out;
         return;
     }
 }

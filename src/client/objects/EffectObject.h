@@ -48,7 +48,9 @@ protected:
 // A clone of the effect model of that path (any letter case), read from its file on the first
 // request; null when neither the file nor the error model can be read. The prototype it was made
 // from goes to prototype when asked for. A clone given back with ReturnEffectModel is handed out
-// again, set back as a fresh clone would be (ResetEffectModelClone).
+// again, set back as a fresh clone would be (ResetEffectModelClone). A reusable model whose clones
+// have come back and that finds no spare makes half as many more as it has out, as spares for a
+// crowd's effects that swing above their last peak.
 NiNodePtr GetEffectModel(const char* modelPath, NiNodePtr* prototype = nullptr);
 // The miss path of GetEffectModel: reads the file of the lower-case path (the error model
 // "error.nif" of the models folder in its place when it cannot be read or holds no node first),

@@ -16,6 +16,7 @@
 #include "framework/base/CriticalSectionProxy.h"
 #include "engine/main/NiAlphaProperty.h"
 #include "engine/main/NiPropertyState.h"
+#include "engine/main/NiRenderer.h"
 #include "engine/main/NiTexturingProperty.h"
 #include "engine/main/NiTriBasedGeomData.h"
 #include "engine/main/NiVertexColorProperty.h"
@@ -219,6 +220,7 @@ void CDecal::Release()
         m_spLight->DetachAffectedNode(m_spRootNode);
     m_spTerrainShape = nullptr;
     m_spModelShape = nullptr;
+    m_spSpareModelShape = nullptr;
     m_spRootNode = nullptr;
     m_spLight = nullptr;
     m_foundShapes.clear();
@@ -412,6 +414,15 @@ void RefillDecalShape(NiTriShape* shape, int32_t vertices, NiPoint3* positions, 
     data->ReplaceTriList(static_cast<unsigned short>(triangles), indices);
     data->MarkAsChanged(NiGeometryData::DIRTY_MASK);
 }
+
+// A new shape's renderer data (declaration, buffers) is made now and its buffers filled at the
+// next frame's start, whether or not the decal is in sight then: a decal laid out of sight and
+// taken again later draws its first frame in sight from what it has.
+void PrepareDecalShape(NiTriShape* shape)
+{
+    if (NiRenderer* renderer = NiRenderer::GetRenderer())
+        renderer->PrecacheGeometry(shape, 0, 0);
+}
 } // namespace
 
 // ---- terrain part
@@ -561,6 +572,8 @@ void CDecal::UpdateTerrainPart(const NiPoint3& p)
                                   static_cast<unsigned short>(m_numTerrainTriangle), m_terrainIndices.get()));
             AttachDecalProperties(m_spTerrainShape);
             m_spRootNode->AttachChild(m_spTerrainShape, true);
+            UpdateRoot(true);
+            PrepareDecalShape(m_spTerrainShape);
         }
         else
         {
@@ -747,6 +760,7 @@ void CDecal::BuildModelPart(const NiPoint3& p)
         if (m_spModelShape)
         {
             m_spRootNode->DetachChild(m_spModelShape);
+            m_spSpareModelShape = m_spModelShape;
             m_spModelShape = nullptr;
         }
         return;
@@ -762,12 +776,23 @@ void CDecal::BuildModelPart(const NiPoint3& p)
         UpdateRoot(true);
         return;
     }
+    if (m_spSpareModelShape)
+    {
+        m_spModelShape = m_spSpareModelShape;
+        m_spSpareModelShape = nullptr;
+        RefillDecalShape(m_spModelShape, m_numModelDecalVertex, m_modelVertices.get(), m_modelColors.get(),
+                         m_modelUVs.get(), m_numModelDecalTriangle, m_modelIndices.get());
+        m_spRootNode->AttachChild(m_spModelShape, true);
+        UpdateRoot(true);
+        return;
+    }
     m_spModelShape = new NiTriShape(new CTriShapeData(
         static_cast<unsigned short>(m_numModelDecalVertex), m_modelVertices.get(), nullptr, m_modelColors.get(),
         m_modelUVs.get(), 1, 0, static_cast<unsigned short>(m_numModelDecalTriangle), m_modelIndices.get()));
     AttachDecalProperties(m_spModelShape);
     m_spRootNode->AttachChild(m_spModelShape, true);
     UpdateRoot(true);
+    PrepareDecalShape(m_spModelShape);
 }
 
 void CDecal::UpdateModelPart(const NiPoint3& p)

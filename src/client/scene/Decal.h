@@ -67,6 +67,9 @@ public:
     // own again) until the next Init; the set must be one made for this decal's texture.
     void ShareProperties(std::shared_ptr<const SProperties> properties)
     {
+        // A kept model shape holds the properties it was made with.
+        if (properties != m_spSharedProperties)
+            m_spSpareModelShape = nullptr;
         m_spSharedProperties = std::move(properties);
     }
 
@@ -152,6 +155,9 @@ protected:
     NiAmbientLightPtr m_spLight;
     NiTriShapePtr m_spModelShape;
     NiTriShapePtr m_spTerrainShape;
+    // The model shape of an earlier placement while the decal covers no model: the next placement
+    // on a model refills it (its data and renderer buffers kept) instead of making a new one.
+    NiTriShapePtr m_spSpareModelShape;
 
     // The next SetPosition builds both parts again: no last position, no cell range.
     void ForgetPlacement();

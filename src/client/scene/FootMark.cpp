@@ -33,6 +33,13 @@ std::vector<SSpareDecal>& FootMarkDecalPool(int32_t leftFoot)
     return pool;
 }
 
+// The decals of each foot's marks in the world (taken or made by a mark, not yet given back).
+size_t& FootMarkDecalsOut(int32_t leftFoot)
+{
+    static size_t out[2] = {0, 0};
+    return out[leftFoot ? 1 : 0];
+}
+
 // The spare to lay where a mark needs that many terrain vertices: the latest given back that has
 // been laid with as many or more and with the fewest such (a mark over one cell takes a decal that
 // has covered one cell, one over four cells a decal that has covered four), else the one laid with
@@ -68,7 +75,25 @@ void CFootMark::ReleaseDecalPool()
     {
         // Cleared, not swapped: the room for the next map's marks stays.
         FootMarkDecalPool(foot).clear();
+        FootMarkDecalsOut(foot) = 0;
     }
+}
+
+size_t CFootMark::GetDecalsOutCount(int32_t leftFoot)
+{
+    return FootMarkDecalsOut(leftFoot);
+}
+
+std::unique_ptr<CDecal> CFootMark::MakeDecal(const NiPoint3& position, const NiPoint3& direction, float size,
+                                             int32_t leftFoot)
+{
+    const int32_t vertices = CGameInfo::Exists() ? CGameInfo::Get()->GetDefaultShadowVertexCount() : 0;
+    auto decal = std::make_unique<CDecal>();
+    decal->Init(size, size, vertices, DECAL_DEPTH, TextureName(leftFoot), NiColorA(1.0f, 1.0f, 1.0f, 1.0f));
+    decal->ShareProperties(CDecal::SharedProperties(TextureName(leftFoot)));
+    decal->SetDirection(direction);
+    decal->SetPosition(position);
+    return decal;
 }
 
 const char* CFootMark::TextureName(int32_t leftFoot)
@@ -80,6 +105,13 @@ void CFootMark::Init(const NiPoint3& position, const NiPoint3& direction, float 
 {
     const int32_t vertices = CGameInfo::Exists() ? CGameInfo::Get()->GetDefaultShadowVertexCount() : 0;
     const NiColorA white(1.0f, 1.0f, 1.0f, 1.0f);
+    // A mark laid again keeps its decal (and its place among the foot's marks out).
+    const bool counted = m_pDecal != nullptr;
+    if (counted)
+    {
+        size_t& before = FootMarkDecalsOut(m_leftFoot);
+        before -= before > 0 ? 1 : 0;
+    }
     m_leftFoot = leftFoot ? 1 : 0;
     m_elapsed = 0.0f;
     std::vector<SSpareDecal>& pool = FootMarkDecalPool(leftFoot);
@@ -92,15 +124,29 @@ void CFootMark::Init(const NiPoint3& position, const NiPoint3& direction, float 
         pool.erase(pool.begin() + static_cast<std::ptrdiff_t>(chosen));
     }
     // A decal of this foot laid before keeps its shapes and shared properties.
-    if (!m_pDecal || !m_pDecal->Recycle(size, size, vertices, DECAL_DEPTH, TextureName(leftFoot), white))
+    if (m_pDecal && m_pDecal->Recycle(size, size, vertices, DECAL_DEPTH, TextureName(leftFoot), white))
     {
-        m_pDecal = std::make_unique<CDecal>();
-        m_pDecal->Init(size, size, vertices, DECAL_DEPTH, TextureName(leftFoot), white);
-        m_pDecal->ShareProperties(CDecal::SharedProperties(TextureName(leftFoot)));
-        m_laidVertices = 0;
+        m_pDecal->SetDirection(direction);
+        m_pDecal->SetPosition(position);
     }
-    m_pDecal->SetDirection(direction);
-    m_pDecal->SetPosition(position);
+    else
+    {
+        const bool taken = m_pDecal != nullptr;
+        m_pDecal = MakeDecal(position, direction, size, leftFoot);
+        m_laidVertices = 0;
+        // None waiting: more marks of this foot are in the world than ever before. Half as many
+        // decals again as are out are made now, laid here once so that their shapes and renderer
+        // data are made too, and wait for the marks of a crowd that swings above its last peak.
+        const size_t out = FootMarkDecalsOut(m_leftFoot);
+        const size_t wanted = taken || out < DECAL_GROWTH_FROM ? 0 : std::min(out / 2, DECAL_POOL_SIZE - pool.size());
+        for (size_t i = 0; i < wanted; ++i)
+        {
+            std::unique_ptr<CDecal> spare = MakeDecal(position, direction, size, leftFoot);
+            const int64_t laid = spare->GetTerrainVertexCount();
+            pool.push_back(SSpareDecal{std::move(spare), laid});
+        }
+    }
+    ++FootMarkDecalsOut(m_leftFoot);
     m_laidVertices = std::max<int64_t>(m_laidVertices, m_pDecal->GetTerrainVertexCount());
 }
 
@@ -139,6 +185,8 @@ void CFootMark::OnRemove()
     if (m_pDecal)
     {
         m_pDecal->OnRemove();
+        size_t& out = FootMarkDecalsOut(m_leftFoot);
+        out -= out > 0 ? 1 : 0;
         std::vector<SSpareDecal>& pool = FootMarkDecalPool(m_leftFoot);
         if (pool.size() < DECAL_POOL_SIZE)
             pool.push_back(SSpareDecal{std::move(m_pDecal), m_laidVertices});

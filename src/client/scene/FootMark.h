@@ -52,14 +52,23 @@ public:
     // the decals waiting, the mark takes one laid before over as many terrain cells as it needs.
     // At most DECAL_POOL_SIZE wait per foot (a crowd's marks may end by the hundred at once);
     // ReleaseDecalPool frees them (the world does when it deletes its objects).
+    // A mark that finds none waiting while DECAL_GROWTH_FROM or more of its foot are out (a
+    // crowd's) makes half as many more as are out, laid where it lies (their shapes and renderer
+    // data made with them).
     static constexpr size_t DECAL_POOL_SIZE = 1024;
+    static constexpr size_t DECAL_GROWTH_FROM = 16;
     static size_t GetDecalPoolCount(int32_t leftFoot);
+    // The decals of that foot's marks in the world.
+    static size_t GetDecalsOutCount(int32_t leftFoot);
     static void ReleaseDecalPool();
 
     CDecal* GetDecal() const { return m_pDecal.get(); }
     float GetElapsed() const { return m_elapsed; }
 
 private:
+    static std::unique_ptr<CDecal> MakeDecal(const NiPoint3& position, const NiPoint3& direction, float size,
+                                             int32_t leftFoot);
+
     std::unique_ptr<CDecal> m_pDecal;
     float m_fadeRate = FADE_RATE;
     float m_elapsed = 0.0f;

@@ -8,10 +8,16 @@
 // them (the unload thread may delete a second's foot marks of a crowd at once): a larger derived
 // class's objects, and blocks beyond the limit, go to the heap as usual.
 //
+// When an object finds no block waiting (more of the class are alive or waiting for deletion than
+// ever before), the list grows by half as many blocks as are out, so that the next objects of a
+// crowd whose count swings a little above its last peak still find room: the kept blocks stay
+// within half the most objects of the class alive at once (and the limit).
+//
 // A class takes it by declaring
 //     static void* operator new(size_t size) { return KeptObjectMemory<CClass>::Allocate(size); }
 //     static void operator delete(void* block, size_t size) noexcept
 //     { KeptObjectMemory<CClass>::Deallocate(block, size); }
+#include <algorithm>
 #include <cstddef>
 #include <mutex>
 #include <new>
@@ -42,6 +48,9 @@ public:
         {
             SStore& store = Store();
             std::lock_guard<std::mutex> lock(store.mutex);
+            if (store.blocks.empty())
+                store.Grow();
+            ++store.out;
             if (!store.blocks.empty())
             {
                 void* block = store.blocks.back();
@@ -63,30 +72,25 @@ public:
         {
             SStore& store = Store();
             std::lock_guard<std::mutex> lock(store.mutex);
-            if (store.blocks.size() < KEPT_OBJECT_LIMIT)
+            if (store.out > 0)
+                --store.out;
+            if (store.blocks.size() < KEPT_OBJECT_LIMIT && store.Reserve())
             {
-                // The list's room is made once, so that keeping a block never allocates.
-                if (store.blocks.capacity() < KEPT_OBJECT_LIMIT)
-                {
-                    try
-                    {
-                        store.blocks.reserve(KEPT_OBJECT_LIMIT);
-                    }
-                    catch (const std::bad_alloc&)
-                    {
-                        ::operator delete(block);
-                        return;
-                    }
-                }
-#if defined(KEPT_OBJECT_MEMORY_ASAN)
-                // A use of the object after its deletion is still reported while the block waits.
-                ASAN_POISON_MEMORY_REGION(block, sizeof(T));
-#endif
-                store.blocks.push_back(block);
+                store.Keep(block);
                 return;
             }
         }
         ::operator delete(block);
+    }
+
+    // The blocks of objects alive now (made from this list or the heap, not yet deleted).
+    static size_t OutCount()
+    {
+        if (Gone())
+            return 0;
+        SStore& store = Store();
+        std::lock_guard<std::mutex> lock(store.mutex);
+        return store.out;
     }
 
     // The blocks waiting for the next object (for tests and tools).
@@ -114,6 +118,44 @@ private:
     {
         std::mutex mutex;
         std::vector<void*> blocks;
+        size_t out = 0;
+        // The list's room is made once, so that keeping a block never allocates.
+        bool Reserve()
+        {
+            if (blocks.capacity() >= KEPT_OBJECT_LIMIT)
+                return true;
+            try
+            {
+                blocks.reserve(KEPT_OBJECT_LIMIT);
+                return true;
+            }
+            catch (const std::bad_alloc&)
+            {
+                return false;
+            }
+        }
+        void Keep(void* block)
+        {
+#if defined(KEPT_OBJECT_MEMORY_ASAN)
+            // A use of the object after its deletion is still reported while the block waits.
+            ASAN_POISON_MEMORY_REGION(block, sizeof(T));
+#endif
+            blocks.push_back(block);
+        }
+        // Half as many blocks as are out join the empty list (a heap without room adds fewer).
+        void Grow()
+        {
+            const size_t wanted = std::min(out / 2, KEPT_OBJECT_LIMIT);
+            if (wanted == 0 || !Reserve())
+                return;
+            for (size_t i = 0; i < wanted; ++i)
+            {
+                void* block = ::operator new(sizeof(T), std::nothrow);
+                if (!block)
+                    return;
+                Keep(block);
+            }
+        }
         void FreeAll()
         {
             for (void* block : blocks)

@@ -592,6 +592,50 @@ TEST_F(EffectObjectTest, ACloneThatCannotBeSetBackIsLetGo)
     EXPECT_TRUE(TakeReports().empty());
 }
 
+// A crowd's effects swing above their last peak: the clones in use beyond it were made, half as
+// many again as were out, when the spares first ran dry, not one clone for each effect beyond it;
+// a model none of whose clones came back yet makes none ahead.
+TEST_F(EffectObjectTest, AModelInUseByMoreThanEverBeforeMakesSparesForASwingAboveItsPeak)
+{
+    const std::string path = SaveFile("eff/play.nif", {PlayingEffectModel("eff/play.nif")});
+    NiNodePtr prototype;
+    std::vector<NiNodePtr> inUse;
+    const auto handOutUpTo = [&](size_t count) {
+        size_t growths = 0;
+        while (inUse.size() < count)
+        {
+            const size_t before = GetSpareEffectModelCount();
+            inUse.push_back(GetEffectModel(path.c_str(), &prototype));
+            EXPECT_TRUE(inUse.back());
+            growths += GetSpareEffectModelCount() > before ? 1 : 0;
+        }
+        return growths;
+    };
+    const auto giveAllBack = [&]() {
+        for (NiNodePtr& clone : inUse)
+        {
+            ReturnEffectModel(prototype, clone);
+            EXPECT_EQ(clone, nullptr);
+        }
+        inUse.clear();
+    };
+    EXPECT_EQ(handOutUpTo(40), 0u) << "none made ahead before a clone came back";
+    std::vector<NiNode*> distinct(inUse.begin(), inUse.end());
+    std::sort(distinct.begin(), distinct.end());
+    EXPECT_EQ(std::unique(distinct.begin(), distinct.end()), distinct.end()) << "each in use once";
+    giveAllBack();
+    const size_t kept = GetSpareEffectModelCount();
+    EXPECT_EQ(kept, 40u);
+
+    EXPECT_EQ(handOutUpTo(kept + kept / 3), 1u) << "one growth serves the swing";
+    giveAllBack();
+    // The clone of the call that found none, and half the clones out then.
+    EXPECT_EQ(GetSpareEffectModelCount(), kept + 1 + kept / 2);
+    EXPECT_EQ(handOutUpTo(kept + 1 + kept / 2), 0u);
+    giveAllBack();
+    EXPECT_TRUE(TakeReports().empty());
+}
+
 TEST_F(EffectObjectTest, SparesGoWithTheirPrototypeAfterThirtySeconds)
 {
     const std::string path = SaveFile("eff/play.nif", {PlayingEffectModel("eff/play.nif")});

@@ -553,6 +553,23 @@ TEST_F(DecalTest, ModelRebuildAfterASquaredMoveOf35)
     decal.SetPosition(NiPoint3(200.0f, 0.0f, 0.0f));
     EXPECT_EQ(decal.GetModelShape(), nullptr);
     EXPECT_EQ(first->GetParent(), nullptr);
+
+    // Back on the floor: the shape of before takes the new triangles (its renderer data with it)
+    // and hangs below the root again, with the decal's properties.
+    first->GetModelData()->ClearRevisionID();
+    decal.SetPosition(NiPoint3(0.0f, 0.0f, 0.0f));
+    ASSERT_EQ(decal.GetModelShape(), first);
+    EXPECT_EQ(first->GetParent(), decal.GetRootNode());
+    EXPECT_EQ(data->GetVertexCount(), decal.GetModelVertexCount());
+    EXPECT_EQ(data->GetDirtyFlags() & NiGeometryData::DIRTY_MASK, NiGeometryData::DIRTY_MASK);
+    EXPECT_NE(first->GetProperty(NiProperty::TEXTURING), nullptr);
+
+    // A decal given a shared set of properties makes its next model shape with that set.
+    decal.SetPosition(NiPoint3(200.0f, 0.0f, 0.0f));
+    decal.ShareProperties(CDecal::SharedProperties("decal.dds"));
+    decal.SetPosition(NiPoint3(0.0f, 0.0f, 0.0f));
+    ASSERT_NE(decal.GetModelShape(), nullptr);
+    EXPECT_NE(decal.GetModelShape(), first);
 }
 
 TEST_F(DecalTest, LargeModelMeshWritesTheConsoleLine)

@@ -208,6 +208,52 @@ TEST_F(FootMarkTest, TheWorldMakesMarksAndRemovesThemWhenFaded)
 // renderer's buffers of a decal's shape grow to the most it has been laid with. A mark takes the
 // spare laid with as many (the latest of them), else the fewest above, else the one laid with the
 // most, so that the decals' buffers stop growing once each count has decals of its own.
+// A crowd's marks swing above their last peak: the decals beyond it were made, half as many again
+// as were out, when the spares first ran dry, each laid once with its shapes, not one new decal for
+// each mark beyond the peak. A few marks make no spares ahead.
+TEST_F(FootMarkTest, MarksBeyondTheLastPeakTakeDecalsMadeAheadInOneGrowth)
+{
+    CFootMark::ReleaseDecalPool();
+    std::vector<std::unique_ptr<CFootMark>> marks;
+    const auto layUpTo = [&marks](size_t count) {
+        size_t growths = 0;
+        while (marks.size() < count)
+        {
+            const size_t before = CFootMark::GetDecalPoolCount(0);
+            marks.push_back(std::make_unique<CFootMark>());
+            const float x = 5.0f + 3.0f * static_cast<float>(marks.size() % 7);
+            marks.back()->Init(NiPoint3(x, 5, 0), NiPoint3(1, 0, 0), 4.0f, 0);
+            EXPECT_NE(marks.back()->GetDecal(), nullptr);
+            EXPECT_NE(marks.back()->GetDecal()->GetTerrainShape(), nullptr);
+            growths += CFootMark::GetDecalPoolCount(0) > before ? 1 : 0;
+        }
+        return growths;
+    };
+    const auto removeAll = [&marks]() {
+        for (auto& mark : marks)
+            mark->OnRemove();
+        marks.clear();
+    };
+    layUpTo(CFootMark::DECAL_GROWTH_FROM);
+    EXPECT_EQ(CFootMark::GetDecalPoolCount(0), 0u) << "a few marks make no spares ahead";
+    EXPECT_EQ(CFootMark::GetDecalsOutCount(0), CFootMark::DECAL_GROWTH_FROM);
+    layUpTo(60);
+    removeAll();
+    EXPECT_EQ(CFootMark::GetDecalsOutCount(0), 0u);
+    const size_t kept = CFootMark::GetDecalPoolCount(0);
+    EXPECT_GE(kept, 60u);
+    EXPECT_LE(kept, 90u) << "the spares made ahead stay within half the peak";
+
+    EXPECT_EQ(layUpTo(kept + kept / 3), 1u) << "one growth serves the swing";
+    removeAll();
+    const size_t grown = CFootMark::GetDecalPoolCount(0);
+    EXPECT_EQ(grown, kept + 1 + kept / 2) << "the decal of the mark that found none, and half those out";
+    EXPECT_EQ(layUpTo(grown), 0u);
+    removeAll();
+    EXPECT_EQ(CFootMark::GetDecalPoolCount(0), grown);
+    CFootMark::ReleaseDecalPool();
+}
+
 TEST_F(FootMarkTest, AMarkTakesTheSpareDecalLaidOverAsManyTerrainCells)
 {
     CFootMark::ReleaseDecalPool();

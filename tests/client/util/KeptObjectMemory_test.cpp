@@ -72,6 +72,8 @@ TEST(KeptObjectMemory, BlocksDeletedOnAnotherThreadServeThisOneUpToTheLimit)
     std::vector<CKeptThing*> things;
     for (size_t i = 0; i < KEPT_OBJECT_LIMIT + 20; ++i)
         things.push_back(new CKeptThing(static_cast<int32_t>(i)));
+    // Blocks the list grew by and no object took yet wait below the ones given back.
+    const size_t unused = Memory::WaitingCount();
     // The objects end on another thread, as game objects do on the unload thread.
     std::thread other([&things]() {
         for (CKeptThing* thing : things)
@@ -82,7 +84,7 @@ TEST(KeptObjectMemory, BlocksDeletedOnAnotherThreadServeThisOneUpToTheLimit)
 
     // Every object made here now takes one of the waiting blocks, the last given back first.
     CKeptThing* again = new CKeptThing;
-    EXPECT_EQ(again, things[KEPT_OBJECT_LIMIT - 1]);
+    EXPECT_EQ(again, things[KEPT_OBJECT_LIMIT - 1 - unused]);
     EXPECT_EQ(again->m_value, 7);
     EXPECT_EQ(Memory::WaitingCount(), KEPT_OBJECT_LIMIT - 1);
     delete again;
@@ -112,6 +114,46 @@ TEST(KeptObjectMemory, BlocksDeletedOnAnotherThreadServeThisOneUpToTheLimit)
         delete thing;
     for (CKeptThing* thing : mine)
         delete thing;
+    Memory::ReleaseWaiting();
+}
+// A crowd's objects swing above their last peak: the list grows once by half the objects out,
+// not by one heap block for each object beyond the peak, and stays within that.
+TEST(KeptObjectMemory, ObjectsBeyondTheLastPeakComeFromOneGrowthOfHalfThoseOut)
+{
+    Memory::ReleaseWaiting();
+    std::vector<CKeptThing*> alive;
+    const auto makeUpTo = [&alive](size_t count) {
+        size_t growths = 0;
+        while (alive.size() < count)
+        {
+            const size_t before = Memory::WaitingCount();
+            alive.push_back(new CKeptThing);
+            growths += Memory::WaitingCount() > before ? 1 : 0;
+        }
+        return growths;
+    };
+    const auto deleteAll = [&alive]() {
+        for (CKeptThing* thing : alive)
+            delete thing;
+        alive.clear();
+    };
+    makeUpTo(100);
+    EXPECT_EQ(Memory::OutCount(), 100u);
+    deleteAll();
+    const size_t kept = Memory::WaitingCount();
+    EXPECT_GE(kept, 100u) << "every block of the peak waits";
+    EXPECT_LE(kept, 150u) << "the room grown stays within half the peak beyond it";
+
+    // A third more than the peak: one growth serves all of them.
+    EXPECT_EQ(makeUpTo(kept + kept / 3), 1u);
+    deleteAll();
+    EXPECT_EQ(Memory::OutCount(), 0u);
+    const size_t grown = Memory::WaitingCount();
+    EXPECT_EQ(grown, kept + kept / 2);
+    // Up to that again: no growth at all.
+    EXPECT_EQ(makeUpTo(grown), 0u);
+    deleteAll();
+    EXPECT_EQ(Memory::WaitingCount(), grown);
     Memory::ReleaseWaiting();
 }
 } // namespace
