@@ -502,6 +502,13 @@ struct StdKeyChange
     const char* m_pcName;
     // Changes the scene in place after its first key was taken.
     std::function<void(StdDescScene&, NiTriShape*)> m_pfnChange;
+    // What must move: the descriptor (and so the key), neither, or the key alone.
+    enum Expect
+    {
+        DESCRIPTOR,
+        NEITHER,
+        KEY
+    } m_eExpect = DESCRIPTOR;
 };
 
 std::array<uint32_t, 4> StdKeyWords(NiStandardMaterial* pkMaterial, StdDescScene& k)
@@ -590,13 +597,16 @@ TEST(StandardMaterialDescriptor, EveryInPlaceChangeTheDescriptorReadsChangesTheK
         {"fixed-function drawing switched on",
          [](StdDescScene&, NiTriShape*) {
              NiStandardMaterial::SetFixedFunctionOnly(!NiStandardMaterial::GetFixedFunctionOnly());
-         }},
+         },
+         StdKeyChange::KEY},
         // Changes the descriptor does not read: the key may stay.
         {"base map's texture replaced by another",
-         [](StdDescScene& k, NiTriShape*) { k.Texturing()->GetBaseMap()->SetTexture(StdDescTexture()); }},
+         [](StdDescScene& k, NiTriShape*) { k.Texturing()->GetBaseMap()->SetTexture(StdDescTexture()); },
+         StdKeyChange::NEITHER},
         {"base map's filter changed",
-         [](StdDescScene& k, NiTriShape*) { k.Texturing()->GetBaseMap()->SetFilterMode(TP::FILTER_NEAREST); }},
-        {"nothing changed", nullptr},
+         [](StdDescScene& k, NiTriShape*) { k.Texturing()->GetBaseMap()->SetFilterMode(TP::FILTER_NEAREST); },
+         StdKeyChange::NEITHER},
+        {"nothing changed", nullptr, StdKeyChange::NEITHER},
     };
     const bool bFixedFunction = NiStandardMaterial::GetFixedFunctionOnly();
     for (const StdKeyChange& c : akChanges)
@@ -627,15 +637,17 @@ TEST(StandardMaterialDescriptor, EveryInPlaceChangeTheDescriptorReadsChangesTheK
         const bool bDescriptorMoved = StdKeyWords(spMaterial, kScene) != auiBefore;
         const bool bKeyMoved = !(StdKeyOf(spMaterial, kScene) == kBefore);
         if (bDescriptorMoved)
-            EXPECT_TRUE(bKeyMoved) << "the descriptor changed under an equal key";
-        if (std::string(c.m_pcName) == "nothing changed" || std::string(c.m_pcName).rfind("base map's", 0) == 0)
         {
+            EXPECT_TRUE(bKeyMoved) << "the descriptor changed under an equal key";
+        }
+        switch (c.m_eExpect)
+        {
+        case StdKeyChange::DESCRIPTOR: EXPECT_TRUE(bDescriptorMoved) << "the case does not test what it names"; break;
+        case StdKeyChange::NEITHER:
             EXPECT_FALSE(bDescriptorMoved);
             EXPECT_FALSE(bKeyMoved) << "a change the descriptor does not read moved the key";
-        }
-        else if (std::string(c.m_pcName) != "fixed-function drawing switched on")
-        {
-            EXPECT_TRUE(bDescriptorMoved) << "the case does not test what it names";
+            break;
+        case StdKeyChange::KEY: EXPECT_TRUE(bKeyMoved); break;
         }
         NiStandardMaterial::SetFixedFunctionOnly(bFixedFunction);
     }
