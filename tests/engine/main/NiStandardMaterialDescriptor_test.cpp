@@ -563,7 +563,7 @@ TEST(StandardMaterialDescriptor, EveryInPlaceChangeTheDescriptorReadsChangesTheK
          }},
         {"glow map added", [](StdDescScene& k, NiTriShape*) { k.Texturing()->SetGlowMap(StdDescMap()); }},
         {"dark map removed", [](StdDescScene& k, NiTriShape*) { k.Texturing()->SetDarkMap(nullptr); }},
-        {"decal map added", [](StdDescScene& k, NiTriShape*) { k.Texturing()->SetDecalMap(1, StdDescMap()); }},
+        {"decal map added", [](StdDescScene& k, NiTriShape*) { k.Texturing()->SetDecalMap(0, StdDescMap()); }},
         {"shader map added",
          [](StdDescScene& k, NiTriShape*) {
              TP::ShaderMap* pk = new TP::ShaderMap;
