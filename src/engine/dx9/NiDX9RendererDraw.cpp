@@ -3,6 +3,7 @@
 #include "engine/dx9/NiD3DGeometryGroupManager.h"
 #include "engine/dx9/NiD3DShader.h"
 #include "engine/dx9/NiD3DShaderDeclaration.h"
+#include "engine/dx9/NiDX9FragmentShader.h"
 #include "engine/dx9/NiDX9Renderer.h"
 #include "engine/dx9/NiGeometryBufferData.h"
 #include "engine/dx9/NiGeometryGroup.h"
@@ -19,11 +20,16 @@
 #include "engine/main/NiTriStripsData.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 namespace
 {
+// Nearly every draw's shader is a generated one: its exact class is told from its type at once,
+// where a dynamic_cast walks the class tree on every draw.
 NiD3DShader* DrawAsD3DShader(NiShader* pkShader)
 {
+    if (pkShader && typeid(*pkShader) == typeid(NiDX9FragmentShader))
+        return static_cast<NiDX9FragmentShader*>(pkShader);
     return dynamic_cast<NiD3DShader*>(pkShader);
 }
 

@@ -3,6 +3,8 @@
 #include "engine/dx9/NiGeometryGroup.h"
 #include "engine/dx9/NiVBChip.h"
 
+#include <algorithm>
+
 #include <cstring>
 
 unsigned int NiGeometryBufferData::ms_uiMaxTextureSets = 8;
@@ -33,6 +35,18 @@ bool NiGeometryBufferData::ContainsVertexData(unsigned int uiSemantic) const
     case 14: return (m_uiLayout & HAS_NBT) != 0;
     default: return uiSemantic >= 5 && uiSemantic <= 12 && uiSemantic - 5 < GetTextureSets();
     }
+}
+
+uint32_t NiGeometryBufferData::GetSuppliedInputs() const
+{
+    uint32_t uiMask = 0;
+    if (m_uiLayout & HAS_NORMALS)
+        uiMask |= 1u << 3;
+    if (m_uiLayout & HAS_COLORS)
+        uiMask |= 1u << 4;
+    if (m_uiLayout & HAS_NBT)
+        uiMask |= (1u << 13) | (1u << 14);
+    return uiMask | (((1u << std::min(GetTextureSets(), 8u)) - 1) << 5);
 }
 
 bool NiGeometryBufferData::HasAllChips() const

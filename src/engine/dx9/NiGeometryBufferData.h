@@ -30,6 +30,7 @@ public:
     // Semantics numbered as the geometry data's: 3 normal, 4 colour, 5..12 texture sets,
     // 13 binormal, 14 tangent.
     bool ContainsVertexData(unsigned int uiSemantic) const override;
+    uint32_t GetSuppliedInputs() const override;
 
     // Every stream has a chip with a vertex buffer (false without streams).
     bool HasAllChips() const;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/main/NiAVObject.h"
+#include "engine/main/NiShaderInputRevision.h"
 #include "engine/main/NiTPointerList.h"
 
 class NiNode;
@@ -48,7 +49,12 @@ public:
     int GetIndex() const { return m_iIndex; }
     uint8_t GetEffectType() const { return m_ucEffectType; }
     bool GetSwitch() const { return m_bOn; }
-    void SetSwitch(bool bOn) { m_bOn = bOn; }
+    // Materials read whether a texture effect is on: a change moves the shader input revision.
+    void SetSwitch(bool bOn)
+    {
+        NiShaderInputRevision::MoveIfChanged(m_bOn, bOn);
+        m_bOn = bOn;
+    }
     unsigned int GetRevisionID() const { return m_uiRevID; }
     void IncRevisionID() { m_uiRevID++; }
 

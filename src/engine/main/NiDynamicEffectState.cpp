@@ -2,7 +2,8 @@
 
 #include "engine/main/NiTextureEffect.h"
 
-NiDynamicEffectState::NiDynamicEffectState() : m_bMultiTexture(false), m_pkEnvMap(nullptr), m_pkFogMap(nullptr)
+NiDynamicEffectState::NiDynamicEffectState()
+    : m_bMultiTexture(false), m_pkEnvMap(nullptr), m_pkFogMap(nullptr), m_uiStamp(NiShaderInputRevision::NewStamp())
 {}
 
 NiDynamicEffectState::~NiDynamicEffectState()
@@ -62,6 +63,7 @@ void NiDynamicEffectState::AddEffect(NiDynamicEffect* pkEffect)
 {
     if (!pkEffect)
         return;
+    m_uiStamp = NiShaderInputRevision::NewStamp();
     NiTextureEffect* pkTexture = pkEffect->GetEffectType() == NiDynamicEffect::TEXTURE_EFFECT
                                      ? NiDynamicCast(NiTextureEffect, pkEffect)
                                      : nullptr;
@@ -86,6 +88,7 @@ void NiDynamicEffectState::RemoveEffect(NiDynamicEffect* pkEffect)
 {
     if (!pkEffect)
         return;
+    m_uiStamp = NiShaderInputRevision::NewStamp();
     NiTextureEffect* pkTexture = pkEffect->GetEffectType() == NiDynamicEffect::TEXTURE_EFFECT
                                      ? NiDynamicCast(NiTextureEffect, pkEffect)
                                      : nullptr;

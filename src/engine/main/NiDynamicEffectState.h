@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/main/NiRefObject.h"
+#include "engine/main/NiShaderInputRevision.h"
 #include "engine/main/NiSmartPointer.h"
 #include "engine/main/NiTPointerList.h"
 
@@ -31,6 +32,8 @@ public:
     NiTextureEffect* GetEnvironmentMap() const { return m_pkEnvMap; }
     NiTextureEffect* GetFogMap() const { return m_pkFogMap; }
     bool HasTextureEffects() const { return m_bMultiTexture; }
+    // Renewed whenever an effect is added or removed (see NiShaderInputRevision).
+    uint64_t GetStamp() const { return m_uiStamp; }
 
     // The index-th switched-on effect of a shader object type (1 any light, 2-4 point,
     // directional and spot lights, 5-7 their shadow-casting forms, 8 environment map,
@@ -54,4 +57,5 @@ protected:
     EffectList m_kProjShadows;
     NiTextureEffect* m_pkEnvMap;
     NiTextureEffect* m_pkFogMap;
+    uint64_t m_uiStamp;
 };

@@ -223,6 +223,7 @@ void NiFragmentMaterial::SetProgramCache(NiGPUProgramCache* pkCache, unsigned in
     // Shaders made over the former cache's programs are not kept.
     ReleaseShaders();
     m_aspProgramCache[uiProgramType] = pkCache;
+    NiShaderInputRevision::MoveShared();
 }
 
 NiGPUProgramCache* NiFragmentMaterial::GetProgramCache(unsigned int uiProgramType) const

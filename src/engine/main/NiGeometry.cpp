@@ -226,6 +226,18 @@ NiShader* NiGeometry::GetShaderFromActiveMaterial()
         pkSlot->m_uiState = NiMaterialSlot::CURRENT;
         return pkSlot->m_spCachedShader;
     }
+    // A flagged slot asks the material again only when something its answer reads has moved
+    // since the answer was given.
+    NiShaderInputKey kKey;
+    const bool bKeyed =
+        pkSlot->m_spCachedShader && pkMaterial->GetShaderInputKey(pkSlot->m_spCachedShader, this, m_spSkinInstance,
+                                                                  m_spPropertyState, m_spEffectState, kKey);
+    if (bKeyed && kKey == pkSlot->m_kInputKey)
+    {
+        pkSlot->m_uiState = NiMaterialSlot::CURRENT;
+        return pkSlot->m_spCachedShader;
+    }
+    pkSlot->m_kInputKey = NiShaderInputKey();
     if (!pkSlot->m_spCachedShader ||
         !pkMaterial->IsShaderCurrent(pkSlot->m_spCachedShader, this, m_spSkinInstance, m_spPropertyState,
                                      m_spEffectState, pkSlot->m_uiExtraData))
@@ -238,6 +250,12 @@ NiShader* NiGeometry::GetShaderFromActiveMaterial()
         // controller, declaration); a kept shader is not set up again each frame.
         pkSlot->m_spCachedShader = pkShader;
         pkShader->SetupGeometry(this);
+        pkMaterial->GetShaderInputKey(pkShader, this, m_spSkinInstance, m_spPropertyState, m_spEffectState,
+                                      pkSlot->m_kInputKey);
+    }
+    else if (bKeyed)
+    {
+        pkSlot->m_kInputKey = kKey;
     }
     pkSlot->m_uiState = NiMaterialSlot::CURRENT;
     return pkSlot->m_spCachedShader;

@@ -38,6 +38,8 @@ public:
     uint32_t m_uiState;
     // The shader the material last answered for this geometry.
     NiShaderPtr m_spCachedShader;
+    // What that answer was given under, for a material that gives keys (else empty).
+    NiShaderInputKey m_kInputKey;
 };
 
 // Base of drawable leaves: shared vertex data, the property and effect states

@@ -6,6 +6,7 @@
 #include "engine/main/NiStream.h"
 #include "engine/main/NiViewerStrings.h"
 
+#include <algorithm>
 #include <cstring>
 
 NiImplementRTTI(NiGeometryData, NiObject);
@@ -125,6 +126,20 @@ bool NiGeometryData::ContainsVertexData(unsigned int uiSemantic) const
             return m_pkTexture != nullptr && GetTextureSets() > uiSemantic - 5;
         return false;
     }
+}
+
+uint32_t NiGeometryData::GetSuppliedInputs() const
+{
+    uint32_t uiMask = m_pkRendererData ? m_pkRendererData->GetSuppliedInputs() : 0;
+    if (m_pkVertex)
+        uiMask |= 1u << 0;
+    if (m_pkNormal)
+        uiMask |= (1u << 3) | (GetNormalBinormalTangentMode() != 0 ? (1u << 13) | (1u << 14) : 0);
+    if (m_pkColor)
+        uiMask |= 1u << 4;
+    if (m_pkTexture)
+        uiMask |= ((1u << std::min(GetTextureSets(), static_cast<unsigned short>(8))) - 1) << 5;
+    return uiMask;
 }
 
 void NiGeometryData::ReplaceData(unsigned short usVertices, NiPoint3* pkVertex, NiPoint3* pkNormal, NiColorA* pkColor,

@@ -27,6 +27,16 @@ public:
     public:
         virtual ~RendererData() = default;
         virtual bool ContainsVertexData(unsigned int) const { return false; }
+        // Bit k set for each semantic k (0-14) ContainsVertexData answers yes for.
+        virtual uint32_t GetSuppliedInputs() const
+        {
+            uint32_t uiMask = 0;
+            for (unsigned int k = 0; k < SUPPLIED_INPUTS; k++)
+                if (ContainsVertexData(k))
+                    uiMask |= 1u << k;
+            return uiMask;
+        }
+        static constexpr unsigned int SUPPLIED_INPUTS = 15;
     };
 
     enum Consistency
@@ -80,6 +90,8 @@ public:
 
     virtual void SetActiveVertexCount(unsigned short usActive);
     virtual bool ContainsVertexData(unsigned int uiSemantic) const;
+    // Bit k set for each semantic k (0-14) ContainsVertexData answers yes for, in one call.
+    uint32_t GetSuppliedInputs() const;
     virtual void CalculateNormals() = 0;
     virtual void SetVertexCount(unsigned short usVertices);
 

@@ -6,6 +6,7 @@
 #include "engine/main/NiRTTI.h"
 #include "engine/main/NiRefObject.h"
 #include "engine/main/NiShader.h"
+#include "engine/main/NiShaderInputRevision.h"
 #include "engine/main/NiSmartPointer.h"
 #include "engine/main/NiTArray.h"
 
@@ -37,6 +38,15 @@ public:
     virtual bool IsShaderCurrent(NiShader* pkShader, NiGeometry* pkGeometry, const NiSkinInstance* pkSkin,
                                  const NiPropertyState* pkState, const NiDynamicEffectState* pkEffects,
                                  uint32_t uiMaterialExtraData) = 0;
+    // The key of what this material's answer for the geometry reads, for a material whose
+    // answer depends on nothing else (see NiShaderInputRevision): a geometry whose kept
+    // shader was chosen under an equal key need not ask IsShaderCurrent again. False (no key,
+    // always ask) by default.
+    virtual bool GetShaderInputKey(const NiShader*, NiGeometry*, const NiSkinInstance*, const NiPropertyState*,
+                                   const NiDynamicEffectState*, NiShaderInputKey&)
+    {
+        return false;
+    }
     // The shader that draws the geometry with this material; null when there is none.
     virtual NiShader* GetCurrentShader(NiGeometry* pkGeometry, const NiSkinInstance* pkSkin,
                                        const NiPropertyState* pkState, const NiDynamicEffectState* pkEffects,

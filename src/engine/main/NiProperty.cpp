@@ -65,7 +65,7 @@ void NiProperty::GetViewerStrings(NiViewerStringsArray* pkStrings)
 
 NiPropertyPtr NiPropertyState::ms_aspDefaultProps[NiProperty::MAX_TYPES];
 
-NiPropertyState::NiPropertyState()
+NiPropertyState::NiPropertyState() : m_uiStamp(NiShaderInputRevision::NewStamp())
 {
     for (int i = 0; i < NiProperty::MAX_TYPES; i++)
         m_aspProps[i] = ms_aspDefaultProps[i];
@@ -107,7 +107,7 @@ void NiPropertyState::SetDefaultProperty(NiProperty* pkProperty)
         ms_aspDefaultProps[iType] = pkProperty;
 }
 
-NiPropertyState::NiPropertyState(const NiPropertyState& kState) : NiRefObject()
+NiPropertyState::NiPropertyState(const NiPropertyState& kState) : NiRefObject(), m_uiStamp(kState.m_uiStamp)
 {
     for (int i = 0; i < NiProperty::MAX_TYPES; i++)
         m_aspProps[i] = kState.m_aspProps[i];
@@ -120,6 +120,7 @@ NiPropertyState& NiPropertyState::operator=(const NiPropertyState& kState)
 {
     for (int i = 0; i < NiProperty::MAX_TYPES; i++)
         m_aspProps[i] = kState.m_aspProps[i];
+    m_uiStamp = kState.m_uiStamp;
     return *this;
 }
 
@@ -128,8 +129,11 @@ void NiPropertyState::SetProperty(NiProperty* pkProperty)
     if (!pkProperty)
         return;
     int iType = pkProperty->Type();
-    if (iType >= 0 && iType < NiProperty::MAX_TYPES)
+    if (iType >= 0 && iType < NiProperty::MAX_TYPES && m_aspProps[iType] != pkProperty)
+    {
         m_aspProps[iType] = pkProperty;
+        m_uiStamp = NiShaderInputRevision::NewStamp();
+    }
 }
 
 NiProperty* NiPropertyState::GetProperty(int iType) const
@@ -141,4 +145,5 @@ void NiPropertyState::Reset()
 {
     for (int i = 0; i < NiProperty::MAX_TYPES; i++)
         m_aspProps[i] = nullptr;
+    m_uiStamp = NiShaderInputRevision::NewStamp();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/main/NiProperty.h"
+#include "engine/main/NiShaderInputRevision.h"
 
 NiSmartPointer(NiPropertyState);
 
@@ -18,6 +19,8 @@ public:
     void SetProperty(NiProperty* pkProperty);
     NiProperty* GetProperty(int iType) const;
     void Reset();
+    // Renewed whenever a slot is set (see NiShaderInputRevision).
+    uint64_t GetStamp() const { return m_uiStamp; }
 
     // The default property of each kind, made at library start-up.
     static void _SDMInit();
@@ -28,6 +31,7 @@ public:
 
 protected:
     NiPropertyPtr m_aspProps[NiProperty::MAX_TYPES];
+    uint64_t m_uiStamp;
 
     static NiPropertyPtr ms_aspDefaultProps[NiProperty::MAX_TYPES];
 };

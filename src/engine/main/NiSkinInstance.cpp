@@ -55,6 +55,23 @@ bool NiSkinInstance::ContainsVertexData(unsigned int uiSemantic) const
     }
 }
 
+uint32_t NiSkinInstance::GetSuppliedInputs() const
+{
+    const NiSkinPartition* pkPartition = NiDynamicCast(NiSkinPartition, static_cast<NiObject*>(m_spSkinPartition));
+    if (!pkPartition)
+        return 0;
+    uint32_t uiMask = 1u << 1;
+    if (pkPartition->GetPartitionCount() > 0 && pkPartition->GetPartitions())
+    {
+        const NiSkinPartition::Partition& kFirst = pkPartition->GetPartitions()[0];
+        if (kFirst.m_usBones > 4)
+            uiMask |= 1u << 2;
+        if (kFirst.m_pkRendererData)
+            uiMask |= kFirst.m_pkRendererData->GetSuppliedInputs() & ~((1u << 1) | (1u << 2));
+    }
+    return uiMask;
+}
+
 void NiSkinInstance::UpdateModelBound(NiBound& kBound) const
 {
     if (!m_spSkinData || !m_pkRootParent || !m_ppkBones || m_spSkinData->GetBoneCount() == 0)

@@ -40,6 +40,8 @@ public:
     // data's): blend weights with a partition, blend indices with a partition whose first
     // part blends more than four bones, anything else as the first part's renderer data says.
     bool ContainsVertexData(unsigned int uiSemantic) const;
+    // Bit k set for each semantic k (0-14) ContainsVertexData answers yes for, in one call.
+    uint32_t GetSuppliedInputs() const;
     void UpdateModelBound(NiBound& kBound) const;
     void Deform(const NiPoint3* pkSrcVerts, const NiPoint3* pkSrcNorms, unsigned int uiVerts, NiPoint3* pkDstVerts,
                 NiPoint3* pkDstNorms, NiPoint3* pkDstBinorms, NiPoint3* pkDstTangents, unsigned int uiDstStride) const;

@@ -28,7 +28,8 @@ std::atomic<bool>& StandardFixedFunctionOnly()
 
 void NiStandardMaterial::SetFixedFunctionOnly(bool bOn)
 {
-    StandardFixedFunctionOnly() = bOn;
+    if (StandardFixedFunctionOnly().exchange(bOn) != bOn)
+        NiShaderInputRevision::MoveShared();
 }
 
 bool NiStandardMaterial::GetFixedFunctionOnly()

@@ -28,6 +28,12 @@ public:
     // material draws it instead, so nothing goes undrawn.
     NiShader* GetCurrentShader(NiGeometry* pkGeometry, const NiSkinInstance* pkSkin, const NiPropertyState* pkState,
                                const NiDynamicEffectState* pkEffects, uint32_t uiMaterialExtraData) override;
+    // The answer reads the property flags, texturing maps, effects, skin and vertex inputs the
+    // descriptor is made of; no key while a shadow manager is active (the descriptor then
+    // reads the lights' shadow generators too) or while the fixed-function material draws.
+    bool GetShaderInputKey(const NiShader* pkShader, NiGeometry* pkGeometry, const NiSkinInstance* pkSkin,
+                           const NiPropertyState* pkState, const NiDynamicEffectState* pkEffects,
+                           NiShaderInputKey& kKey) override;
     bool IsShaderCurrent(NiShader* pkShader, NiGeometry* pkGeometry, const NiSkinInstance* pkSkin,
                          const NiPropertyState* pkState, const NiDynamicEffectState* pkEffects,
                          uint32_t uiMaterialExtraData) override;

@@ -6,6 +6,7 @@
 #include "engine/main/NiGeometry.h"
 #include "engine/main/NiGeometryData.h"
 #include "engine/main/NiPropertyState.h"
+#include "engine/main/NiShadowManager.h"
 #include "engine/main/NiSkinInstance.h"
 #include "engine/main/NiSkinPartition.h"
 #include "engine/main/NiSpecularProperty.h"
@@ -264,6 +265,31 @@ bool NiStandardMaterial::GenerateDescriptor(NiGeometry* pkGeometry, const NiSkin
             kDesc.Set(SMDesc::ENVMAPTYPE, 0);
     }
     kOut = kDesc;
+    return true;
+}
+
+bool NiStandardMaterial::GetShaderInputKey(const NiShader* pkShader, NiGeometry* pkGeometry,
+                                           const NiSkinInstance* pkSkin, const NiPropertyState* pkState,
+                                           const NiDynamicEffectState* pkEffects, NiShaderInputKey& kKey)
+{
+    const NiShadowManager* pkShadows = NiShadowManager::GetShadowManager();
+    if (!pkState || (pkShadows && pkShadows->GetActive()) || (!DrawsItself() && FixedFunctionMaterial()))
+        return false;
+    // The inputs the geometry supplies (of which the descriptor asks for normals, colours,
+    // texture sets and the tangent frame), whether its data names a tangent-frame method and
+    // the skinning kind above them.
+    const NiGeometryData* pkData = pkGeometry ? pkGeometry->GetModelData() : nullptr;
+    const NiSkinInstance* pkOwnSkin = pkGeometry ? pkGeometry->GetSkinInstance() : nullptr;
+    uint32_t uiInputs = (pkData ? pkData->GetSuppliedInputs() : 0) | (pkOwnSkin ? pkOwnSkin->GetSuppliedInputs() : 0);
+    if (pkData && pkData->GetNormalBinormalTangentMode() != 0)
+        uiInputs |= 1u << 15;
+    uiInputs |= StdMatSkinning(pkSkin) << 16;
+    kKey.m_uiShared = NiShaderInputRevision::GetShared();
+    kKey.m_uiPropertyStamp = pkState->GetStamp();
+    kKey.m_uiEffectStamp = pkEffects ? pkEffects->GetStamp() : 0;
+    kKey.m_pkShader = pkShader;
+    kKey.m_pkSkin = pkSkin;
+    kKey.m_uiVertexInputs = uiInputs;
     return true;
 }
 

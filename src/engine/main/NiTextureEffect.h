@@ -63,12 +63,26 @@ public:
     unsigned int GetTextureClamp() const { return m_eClamp; }
     void SetTextureClamp(unsigned int uiClamp) { m_eClamp = uiClamp; }
     TextureType GetTextureType() const { return static_cast<TextureType>(m_eTextureMode); }
-    void SetTextureType(TextureType eType) { m_eTextureMode = eType; }
+    // The kind, coordinate generation and clipping are read by materials: a change moves the
+    // shader input revision.
+    void SetTextureType(TextureType eType)
+    {
+        NiShaderInputRevision::MoveIfChanged(m_eTextureMode, static_cast<unsigned int>(eType));
+        m_eTextureMode = eType;
+    }
     CoordGenType GetTextureCoordGen() const { return static_cast<CoordGenType>(m_eCoordMode); }
-    void SetTextureCoordGen(CoordGenType eMode) { m_eCoordMode = eMode; }
+    void SetTextureCoordGen(CoordGenType eMode)
+    {
+        NiShaderInputRevision::MoveIfChanged(m_eCoordMode, static_cast<unsigned int>(eMode));
+        m_eCoordMode = eMode;
+    }
 
     bool GetClippingPlaneEnable() const { return m_bPlaneEnable; }
-    void SetClippingPlaneEnable(bool bEnable) { m_bPlaneEnable = bEnable; }
+    void SetClippingPlaneEnable(bool bEnable)
+    {
+        NiShaderInputRevision::MoveIfChanged(m_bPlaneEnable, bEnable);
+        m_bPlaneEnable = bEnable;
+    }
     const NiPlane& GetModelClippingPlane() const { return m_kModelPlane; }
     void SetModelClippingPlane(const NiPlane& kPlane) { m_kModelPlane = kPlane; }
     const NiPlane& GetWorldClippingPlane() const { return m_kWorldPlane; }

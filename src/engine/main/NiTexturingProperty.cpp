@@ -61,6 +61,7 @@ void NiTexturingProperty::Map::SetTextureTransform(NiTextureTransform* pkTransfo
 {
     if (pkTransform == m_pkTextureTransform)
         return;
+    NiShaderInputRevision::MoveIfChanged(m_pkTextureTransform == nullptr, pkTransform == nullptr);
     delete m_pkTextureTransform;
     m_pkTextureTransform = pkTransform;
 }
@@ -297,6 +298,7 @@ void NiTexturingProperty::SetMap(unsigned int uiIndex, Map* pkMap)
         return;
     }
     delete pkOld;
+    NiShaderInputRevision::MoveShared();
     if (uiIndex >= 1)
         UpdateMultiTextureFlag(pkMap);
     if (uiIndex >= DECAL_BASE)
@@ -394,6 +396,7 @@ bool NiTexturingProperty::SetShaderMap(unsigned int uiIndex, ShaderMap* pkMap)
             return true;
         m_pkShaderMaps->SetAt(usIndex, pkMap);
         delete pkOld;
+        NiShaderInputRevision::MoveShared();
         return true;
     }
     if (!pkMap)
@@ -404,6 +407,7 @@ bool NiTexturingProperty::SetShaderMap(unsigned int uiIndex, ShaderMap* pkMap)
         delete pkMap;
         return false;
     }
+    NiShaderInputRevision::MoveShared();
     return true;
 }
 

@@ -4,6 +4,7 @@
 // shader maps that custom shaders find by number.
 #include "engine/main/NiFixedString.h"
 #include "engine/main/NiProperty.h"
+#include "engine/main/NiShaderInputRevision.h"
 #include "engine/main/NiTArray.h"
 #include "engine/main/NiTexture.h"
 #include "engine/main/NiTextureTransform.h"
@@ -101,9 +102,19 @@ public:
         virtual unsigned int GetMapClass() const { return MAP_CLASS_BASE; }
 
         NiTexture* GetTexture() const { return m_spTexture; }
-        void SetTexture(NiTexture* pkTexture) { m_spTexture = pkTexture; }
+        // Whether a map holds a texture, and the coordinate set it reads, are what materials
+        // read of it: a change of either moves the shader input revision.
+        void SetTexture(NiTexture* pkTexture)
+        {
+            NiShaderInputRevision::MoveIfChanged(m_spTexture == nullptr, pkTexture == nullptr);
+            m_spTexture = pkTexture;
+        }
         uint16_t GetFlags() const { return m_usFlags; }
-        void SetFlags(uint16_t us) { m_usFlags = us; }
+        void SetFlags(uint16_t us)
+        {
+            NiShaderInputRevision::MoveIfChanged(m_usFlags & TEXCOORD_MASK, us & TEXCOORD_MASK);
+            m_usFlags = us;
+        }
         unsigned int GetTextureIndex() const { return (m_usFlags & TEXCOORD_MASK) >> TEXCOORD_POS; }
         void SetTextureIndex(unsigned int ui) { SetField(ui, TEXCOORD_MASK, TEXCOORD_POS); }
         FilterMode GetFilterMode() const { return static_cast<FilterMode>((m_usFlags & FILTER_MASK) >> FILTER_POS); }
@@ -122,7 +133,7 @@ public:
     protected:
         void SetField(unsigned int uiValue, uint16_t usMask, unsigned int uiPos)
         {
-            m_usFlags = static_cast<uint16_t>((m_usFlags & ~usMask) | ((uiValue << uiPos) & usMask));
+            SetFlags(static_cast<uint16_t>((m_usFlags & ~usMask) | ((uiValue << uiPos) & usMask)));
         }
         virtual bool IsEqualDerived(const Map*) const { return true; }
         virtual Map* CreateEmpty() const { return new Map; }
@@ -237,11 +248,17 @@ public:
     static int GetType() { return NiProperty::TEXTURING; }
 
     uint16_t GetFlags() const { return m_usFlags; }
-    void SetFlags(uint16_t us) { m_usFlags = us; }
+    // A change of the flags, or of any slot, moves the shader input revision: materials read
+    // the apply mode, the maps and their count.
+    void SetFlags(uint16_t us)
+    {
+        NiShaderInputRevision::MoveIfChanged(m_usFlags, us);
+        m_usFlags = us;
+    }
     ApplyMode GetApplyMode() const { return static_cast<ApplyMode>((m_usFlags & APPLY_MODE_MASK) >> APPLY_MODE_POS); }
     void SetApplyMode(ApplyMode e)
     {
-        m_usFlags = static_cast<uint16_t>((m_usFlags & ~APPLY_MODE_MASK) | ((e << APPLY_MODE_POS) & APPLY_MODE_MASK));
+        SetFlags(static_cast<uint16_t>((m_usFlags & ~APPLY_MODE_MASK) | ((e << APPLY_MODE_POS) & APPLY_MODE_MASK)));
     }
     bool IsMultiTexture() const { return (m_usFlags & MULTITEXTURE_MASK) != 0; }
     unsigned int GetDecalMapCount() const { return (m_usFlags & DECAL_COUNT_MASK) >> DECAL_COUNT_POS; }
@@ -302,7 +319,7 @@ public:
 protected:
     void SetFlagBits(uint16_t usValue, uint16_t usMask, unsigned int uiPos)
     {
-        m_usFlags = static_cast<uint16_t>((m_usFlags & ~usMask) | ((usValue << uiPos) & usMask));
+        SetFlags(static_cast<uint16_t>((m_usFlags & ~usMask) | ((usValue << uiPos) & usMask)));
     }
     void SetDecalMapCount(unsigned int uiCount);
     void RecountDecals();

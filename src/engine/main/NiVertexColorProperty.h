@@ -2,6 +2,7 @@
 
 #include "engine/main/NiColor.h"
 #include "engine/main/NiProperty.h"
+#include "engine/main/NiShaderInputRevision.h"
 
 #include <cstdint>
 
@@ -28,10 +29,15 @@ public:
     static int GetType() { return NiProperty::VERTEX_COLOR; }
 
     uint16_t GetFlags() const { return m_usFlags; }
-    void SetFlags(uint16_t usFlags) { m_usFlags = usFlags; }
+    // A change of the flags moves the shader input revision: materials read them.
+    void SetFlags(uint16_t usFlags)
+    {
+        NiShaderInputRevision::MoveIfChanged(m_usFlags, usFlags);
+        m_usFlags = usFlags;
+    }
     void SetBit(bool bOn, uint16_t usMask)
     {
-        m_usFlags = static_cast<uint16_t>(bOn ? (m_usFlags | usMask) : (m_usFlags & ~usMask));
+        SetFlags(static_cast<uint16_t>(bOn ? (m_usFlags | usMask) : (m_usFlags & ~usMask)));
     }
     bool GetBit(uint16_t usMask) const { return (m_usFlags & usMask) != 0; }
 
@@ -60,7 +66,7 @@ protected:
     }
     void SetField(unsigned int uiValue, uint16_t usMask, unsigned int uiShift)
     {
-        m_usFlags = static_cast<uint16_t>((m_usFlags & ~usMask) | ((uiValue << uiShift) & usMask));
+        SetFlags(static_cast<uint16_t>((m_usFlags & ~usMask) | ((uiValue << uiShift) & usMask)));
     }
 
     uint16_t m_usFlags;

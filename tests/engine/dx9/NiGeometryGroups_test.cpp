@@ -345,3 +345,22 @@ TEST_F(DX9GeometryGroups, PrecachedGeometryIsPackedAtTheNextFrame)
 }
 
 } // namespace
+
+// The buffer data's mask of the inputs it supplies answers as its queries one by one, for
+// every layout bit and texture-set count (up to more sets than a geometry can read).
+TEST(NiGeometryBufferData, SuppliedInputsAnswerAsTheQueries)
+{
+    const uint32_t auiFlags[] = {0, NiGeometryBufferData::HAS_NORMALS, NiGeometryBufferData::HAS_COLORS,
+                                 NiGeometryBufferData::HAS_NBT,
+                                 NiGeometryBufferData::HAS_NORMALS | NiGeometryBufferData::HAS_COLORS};
+    for (uint32_t uiFlags : auiFlags)
+        for (uint32_t uiSets : {0u, 1u, 3u, 8u, 9u})
+        {
+            NiGeometryBufferData kData;
+            kData.SetLayout(uiFlags | (uiSets << NiGeometryBufferData::TEXTURE_SET_SHIFT));
+            uint32_t uiOneByOne = 0;
+            for (unsigned int s = 0; s < NiGeometryData::RendererData::SUPPLIED_INPUTS; s++)
+                uiOneByOne |= kData.ContainsVertexData(s) ? 1u << s : 0;
+            EXPECT_EQ(kData.GetSuppliedInputs(), uiOneByOne) << std::hex << uiFlags << " with " << uiSets << " sets";
+        }
+}

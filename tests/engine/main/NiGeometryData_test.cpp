@@ -174,6 +174,26 @@ TEST(NiGeometryData, BoundsFlagsAndVertexQueries)
         NiPoint3* pkN = k.bNormals ? Points(k.usMode ? 6 : 2) : nullptr;
         NiTriShapeDataPtr sp = new NiTriShapeData(2, Points(2), pkN, nullptr, pkUV, k.usSets, k.usMode, 0, nullptr);
         EXPECT_EQ(sp->ContainsVertexData(k.uiSemantic), k.bExpected) << k.usSets << " sets, semantic " << k.uiSemantic;
+        // The mask of all inputs in one call answers as the queries one by one, with renderer
+        // data that supplies colours and a fifth texture set and without.
+        struct ColoursAndFifthSet : NiGeometryData::RendererData
+        {
+            bool ContainsVertexData(unsigned int uiSemantic) const override
+            {
+                return uiSemantic == 4 || uiSemantic == 9;
+            }
+        } kRendererData;
+        for (NiGeometryData::RendererData* pkRendererData :
+             {static_cast<NiGeometryData::RendererData*>(nullptr),
+              static_cast<NiGeometryData::RendererData*>(&kRendererData)})
+        {
+            sp->SetRendererData(pkRendererData);
+            uint32_t uiOneByOne = 0;
+            for (unsigned int s = 0; s < NiGeometryData::RendererData::SUPPLIED_INPUTS; s++)
+                uiOneByOne |= sp->ContainsVertexData(s) ? 1u << s : 0;
+            EXPECT_EQ(sp->GetSuppliedInputs(), uiOneByOne) << k.usSets << " sets, mode " << k.usMode;
+        }
+        sp->SetRendererData(nullptr);
     }
 }
 

@@ -93,3 +93,87 @@ TEST(NiGeometryObjects, MaterialSlots)
     EXPECT_TRUE(spShape->AddAndActivateMaterial(nullptr));
     EXPECT_EQ(spShape->GetActiveMaterialIndex(), 0xFFFFFFFFu);
 }
+
+namespace
+{
+// A material whose answer reads one number of the test's: it gives that number as its key
+// (when it gives keys at all) and counts the checks and shaders asked of it.
+class KeyedTestMaterial : public PlainTestMaterial
+{
+public:
+    KeyedTestMaterial() : PlainTestMaterial(NiFixedString("Keyed")), m_spShader(new NiShader) {}
+
+    bool IsShaderCurrent(NiShader* pkShader, NiGeometry*, const NiSkinInstance*, const NiPropertyState*,
+                         const NiDynamicEffectState*, uint32_t) override
+    {
+        m_uiChecks++;
+        return pkShader == m_spShader;
+    }
+    NiShader* GetCurrentShader(NiGeometry*, const NiSkinInstance*, const NiPropertyState*, const NiDynamicEffectState*,
+                               uint32_t) override
+    {
+        m_uiMade++;
+        return m_spShader;
+    }
+    bool GetShaderInputKey(const NiShader* pkShader, NiGeometry*, const NiSkinInstance*, const NiPropertyState*,
+                           const NiDynamicEffectState*, NiShaderInputKey& kKey) override
+    {
+        if (!m_bKeys)
+            return false;
+        kKey.m_uiShared = m_uiInput;
+        kKey.m_pkShader = pkShader;
+        return true;
+    }
+
+    NiShaderPtr m_spShader;
+    bool m_bKeys = true;
+    uint64_t m_uiInput = 1;
+    unsigned int m_uiChecks = 0;
+    unsigned int m_uiMade = 0;
+};
+} // namespace
+
+// A geometry flagged to check its material every draw asks the material again only when the
+// key of what the answer reads has moved; a material without keys is asked every time.
+TEST(NiGeometryObjects, AKeptShaderIsCheckedOnlyWhenItsInputsMoved)
+{
+    NiPointer<NiTriShape> spShape =
+        new NiTriShape(new NiTriShapeData(4, Quad(), nullptr, nullptr, nullptr, 0, 0, 0, nullptr));
+    NiPointer<KeyedTestMaterial> spMaterial = new KeyedTestMaterial;
+    spShape->SetPropertyState(new NiPropertyState);
+    spShape->AddAndActivateMaterial(spMaterial);
+    ASSERT_TRUE(spShape->GetDefaultMaterialNeedsUpdateFlag());
+
+    EXPECT_EQ(spShape->GetShaderFromActiveMaterial(), spMaterial->m_spShader);
+    EXPECT_EQ(spMaterial->m_uiMade, 1u);
+    for (int i = 0; i < 3; i++)
+        EXPECT_EQ(spShape->GetShaderFromActiveMaterial(), spMaterial->m_spShader);
+    EXPECT_EQ(spMaterial->m_uiChecks, 0u) << "the key did not move";
+
+    spMaterial->m_uiInput = 2;
+    for (int i = 0; i < 3; i++)
+        EXPECT_EQ(spShape->GetShaderFromActiveMaterial(), spMaterial->m_spShader);
+    EXPECT_EQ(spMaterial->m_uiChecks, 1u) << "one check after the key moved";
+    EXPECT_EQ(spMaterial->m_uiMade, 1u);
+
+    // A shader the material no longer accepts is replaced at the first check.
+    spMaterial->m_uiInput = 3;
+    NiShaderPtr spOld = spMaterial->m_spShader;
+    spMaterial->m_spShader = new NiShader;
+    EXPECT_EQ(spShape->GetShaderFromActiveMaterial(), spMaterial->m_spShader);
+    EXPECT_EQ(spMaterial->m_uiMade, 2u);
+    EXPECT_EQ(spShape->GetShaderFromActiveMaterial(), spMaterial->m_spShader);
+    EXPECT_EQ(spMaterial->m_uiChecks, 2u);
+
+    spMaterial->m_bKeys = false;
+    for (int i = 0; i < 3; i++)
+        spShape->GetShaderFromActiveMaterial();
+    EXPECT_EQ(spMaterial->m_uiChecks, 5u) << "without keys every draw checks";
+
+    // A geometry not flagged keeps its shader unasked, key or none.
+    spShape->SetDefaultMaterialNeedsUpdateFlag(false);
+    spMaterial->m_bKeys = true;
+    spMaterial->m_uiInput = 4;
+    spShape->GetShaderFromActiveMaterial();
+    EXPECT_EQ(spMaterial->m_uiChecks, 5u);
+}

@@ -494,3 +494,170 @@ TEST(StandardMaterialDescriptor, SkinningInputsAndTheShadersDeclaration)
         }
     }
 }
+
+namespace
+{
+struct StdKeyChange
+{
+    const char* m_pcName;
+    // Changes the scene in place after its first key was taken.
+    std::function<void(StdDescScene&, NiTriShape*)> m_pfnChange;
+    // What must move: the descriptor (and so the key), neither, or the key alone.
+    enum Expect
+    {
+        DESCRIPTOR,
+        NEITHER,
+        KEY
+    } m_eExpect = DESCRIPTOR;
+};
+
+std::array<uint32_t, 4> StdKeyWords(NiStandardMaterial* pkMaterial, StdDescScene& k)
+{
+    NiMaterialDescriptor kDesc;
+    EXPECT_TRUE(pkMaterial->GenerateDescriptor(k.m_spShape, nullptr, k.m_spState, k.m_spEffects, kDesc));
+    return {kDesc.GetWord(0), kDesc.GetWord(1), kDesc.GetWord(2), kDesc.GetWord(3)};
+}
+
+NiShaderInputKey StdKeyOf(NiStandardMaterial* pkMaterial, StdDescScene& k)
+{
+    NiShaderInputKey kKey;
+    EXPECT_TRUE(pkMaterial->GetShaderInputKey(nullptr, k.m_spShape, nullptr, k.m_spState, k.m_spEffects, kKey));
+    return kKey;
+}
+} // namespace
+
+// A geometry keeps its shader while the key of what the descriptor reads stays equal: every
+// change made in place that changes the descriptor must change the key, and a scene left alone
+// (or changed only where the descriptor does not look) keeps it.
+TEST(StandardMaterialDescriptor, EveryInPlaceChangeTheDescriptorReadsChangesTheKey)
+{
+    NiSourceTexturePtr spTexture = NiSourceTexture::Create(new NiPixelData(4, 4, NiPixelFormat::RGBA32));
+    StdDescTextureSlot() = spTexture;
+    NiPointer<NiStandardMaterial> spMaterial = new NiStandardMaterial(nullptr, false);
+    const StdKeyChange akChanges[] = {
+        {"alpha test switched on",
+         [](StdDescScene& k, NiTriShape*) {
+             static_cast<NiAlphaProperty*>(k.m_spState->GetProperty(NiProperty::ALPHA))->SetBit(true, 1 << 9);
+         }},
+        {"fog function changed",
+         [](StdDescScene& k, NiTriShape*) {
+             static_cast<NiFogProperty*>(k.m_spState->GetProperty(NiProperty::FOG))->SetFlags(1 | (1 << 1));
+         }},
+        {"specular switched off",
+         [](StdDescScene& k, NiTriShape*) {
+             static_cast<NiSpecularProperty*>(k.m_spState->GetProperty(NiProperty::SPECULAR))->SetFlags(0);
+         }},
+        {"vertex colour source changed",
+         [](StdDescScene& k, NiTriShape*) {
+             static_cast<NiVertexColorProperty*>(k.m_spState->GetProperty(NiProperty::VERTEX_COLOR))
+                 ->SetFlags((1 << 4) | (1 << 3));
+         }},
+        {"apply mode changed", [](StdDescScene& k, NiTriShape*) { k.Texturing()->SetApplyMode(TP::APPLY_REPLACE); }},
+        {"base map's texture taken away",
+         [](StdDescScene& k, NiTriShape*) { k.Texturing()->GetBaseMap()->SetTexture(nullptr); }},
+        {"base map reads another set",
+         [](StdDescScene& k, NiTriShape*) { k.Texturing()->GetBaseMap()->SetTextureIndex(1); }},
+        {"base map given a transform",
+         [](StdDescScene& k, NiTriShape*) {
+             k.Texturing()->GetBaseMap()->SetTextureTransform(new NiTextureTransform);
+         }},
+        {"glow map added", [](StdDescScene& k, NiTriShape*) { k.Texturing()->SetGlowMap(StdDescMap()); }},
+        {"dark map removed", [](StdDescScene& k, NiTriShape*) { k.Texturing()->SetDarkMap(nullptr); }},
+        {"decal map added", [](StdDescScene& k, NiTriShape*) { k.Texturing()->SetDecalMap(0, StdDescMap()); }},
+        {"shader map added",
+         [](StdDescScene& k, NiTriShape*) {
+             TP::ShaderMap* pk = new TP::ShaderMap;
+             pk->SetTexture(StdDescTexture());
+             k.Texturing()->SetShaderMap(0, pk);
+         }},
+        {"property replaced in the state",
+         [](StdDescScene& k, NiTriShape*) { k.m_spState->SetProperty(new NiSpecularProperty); }},
+        {"light added", [](StdDescScene& k, NiTriShape*) { k.Light(new NiSpotLight); }},
+        {"texture effect switched off",
+         [](StdDescScene& k, NiTriShape*) {
+             const NiDynamicEffectState::EffectList& kList = k.m_spEffects->GetProjLightList();
+             kList.GetHead()->SetSwitch(false);
+         }},
+        {"texture effect clipped",
+         [](StdDescScene& k, NiTriShape*) {
+             static_cast<NiTextureEffect*>(k.m_spEffects->GetProjLightList().GetHead())->SetClippingPlaneEnable(true);
+         }},
+        {"texture effect's coordinates changed",
+         [](StdDescScene& k, NiTriShape*) {
+             static_cast<NiTextureEffect*>(k.m_spEffects->GetProjLightList().GetHead())
+                 ->SetTextureCoordGen(NiTextureEffect::WORLD_PERSPECTIVE);
+         }},
+        {"vertex colours taken out of the data",
+         [](StdDescScene&, NiTriShape* pkShape) {
+             NiGeometryData* pkData = pkShape->GetModelData();
+             pkData->ReplaceData(pkData->GetVertexCount(), pkData->GetVertices(), pkData->GetNormals(), nullptr,
+                                 pkData->GetTextures(), pkData->GetTextureSets(),
+                                 pkData->GetNormalBinormalTangentMode());
+         }},
+        {"fixed-function drawing switched on",
+         [](StdDescScene&, NiTriShape*) {
+             NiStandardMaterial::SetFixedFunctionOnly(!NiStandardMaterial::GetFixedFunctionOnly());
+         },
+         StdKeyChange::KEY},
+        // Changes the descriptor does not read: the key may stay.
+        {"base map's texture replaced by another",
+         [](StdDescScene& k, NiTriShape*) { k.Texturing()->GetBaseMap()->SetTexture(StdDescTexture()); },
+         StdKeyChange::NEITHER},
+        {"base map's filter changed",
+         [](StdDescScene& k, NiTriShape*) { k.Texturing()->GetBaseMap()->SetFilterMode(TP::FILTER_NEAREST); },
+         StdKeyChange::NEITHER},
+        {"nothing changed", nullptr, StdKeyChange::NEITHER},
+    };
+    const bool bFixedFunction = NiStandardMaterial::GetFixedFunctionOnly();
+    for (const StdKeyChange& c : akChanges)
+    {
+        SCOPED_TRACE(c.m_pcName);
+        StdDescScene kScene;
+        kScene.m_spShape = StdDescShape(true, true, 2, false);
+        NiVertexColorProperty* pkColors = new NiVertexColorProperty;
+        pkColors->SetFlags((2 << 4) | (1 << 3));
+        kScene.m_spState->SetProperty(pkColors);
+        NiSpecularProperty* pkSpecular = new NiSpecularProperty;
+        pkSpecular->SetFlags(1);
+        kScene.m_spState->SetProperty(pkSpecular);
+        kScene.m_spState->SetProperty(new NiFogProperty);
+        NiAlphaProperty* pkAlpha = new NiAlphaProperty;
+        pkAlpha->SetFlags(4 << 10);
+        kScene.m_spState->SetProperty(pkAlpha);
+        kScene.Texturing()->SetBaseMap(StdDescMap());
+        kScene.Texturing()->SetDarkMap(StdDescMap(1));
+        kScene.Light(new NiDirectionalLight);
+        kScene.TextureEffect(0, 0);
+
+        const std::array<uint32_t, 4> auiBefore = StdKeyWords(spMaterial, kScene);
+        const NiShaderInputKey kBefore = StdKeyOf(spMaterial, kScene);
+        EXPECT_TRUE(StdKeyOf(spMaterial, kScene) == kBefore) << "a key taken twice";
+        if (c.m_pfnChange)
+            c.m_pfnChange(kScene, kScene.m_spShape);
+        const bool bDescriptorMoved = StdKeyWords(spMaterial, kScene) != auiBefore;
+        const bool bKeyMoved = !(StdKeyOf(spMaterial, kScene) == kBefore);
+        if (bDescriptorMoved)
+        {
+            EXPECT_TRUE(bKeyMoved) << "the descriptor changed under an equal key";
+        }
+        switch (c.m_eExpect)
+        {
+        case StdKeyChange::DESCRIPTOR: EXPECT_TRUE(bDescriptorMoved) << "the case does not test what it names"; break;
+        case StdKeyChange::NEITHER:
+            EXPECT_FALSE(bDescriptorMoved);
+            EXPECT_FALSE(bKeyMoved) << "a change the descriptor does not read moved the key";
+            break;
+        case StdKeyChange::KEY: EXPECT_TRUE(bKeyMoved); break;
+        }
+        NiStandardMaterial::SetFixedFunctionOnly(bFixedFunction);
+    }
+    // A copy of a state, or one refilled with the same properties, names the same contents.
+    StdDescScene kScene;
+    kScene.m_spShape = StdDescShape(true, false, 1, false);
+    kScene.Texturing();
+    const NiShaderInputKey kKey = StdKeyOf(spMaterial, kScene);
+    kScene.m_spState = new NiPropertyState(*kScene.m_spState);
+    kScene.m_spState->SetProperty(kScene.m_spTexturing);
+    EXPECT_TRUE(StdKeyOf(spMaterial, kScene) == kKey);
+    StdDescTextureSlot() = nullptr;
+}
