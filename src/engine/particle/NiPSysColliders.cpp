@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
-#include <set>
 
 NiImplementRTTI(NiPSysCollider, NiObject);
 NiImplementRTTI(NiPSysPlanarCollider, NiPSysCollider);
@@ -58,7 +57,8 @@ NiPSysCollider::NiPSysCollider()
       m_kCollisionPoint(0.0f, 0.0f, 0.0f),
       m_fCollisionTime(0.0f),
       m_pkManager(nullptr),
-      m_pkColliderObj(nullptr)
+      m_pkColliderObj(nullptr),
+      m_pkLoadedChainEnd(nullptr)
 {}
 
 NiPSysCollider::NiPSysCollider(float fBounce, bool bSpawnOnCollide, bool bDieOnCollide,
@@ -125,17 +125,7 @@ void NiPSysCollider::ProcessClone(NiCloningProcess& kCloning)
 void NiPSysCollider::PostLinkObject(NiStream& kStream)
 {
     NiObject::PostLinkObject(kStream);
-    // A chain that comes back to this collider would never end (and never be freed).
-    std::set<const NiPSysCollider*> kSeen;
-    for (const NiPSysCollider* pk = m_spNext; pk; pk = pk->m_spNext)
-    {
-        if (pk == this || !kSeen.insert(pk).second)
-        {
-            kStream.SetCorrupt("a particle collider chain loops.");
-            m_spNext = nullptr;
-            return;
-        }
-    }
+    m_pkLoadedChainEnd = nullptr;
     if (m_pkSpawnModifier && m_pkSpawnModifier->GetRefCount() <= 1)
     {
         OsLog(OsLogLevel::Debug,
@@ -166,9 +156,39 @@ void NiPSysCollider::LinkObject(NiStream& kStream)
     m_pkSpawnModifier = static_cast<NiPSysSpawnModifier*>(kStream.GetObjectFromLinkID(&NiPSysSpawnModifier::ms_RTTI));
     m_pkManager = static_cast<NiPSysColliderManager*>(kStream.GetObjectFromLinkID(&NiPSysColliderManager::ms_RTTI));
     NiObject* pkNext = kStream.GetObjectFromLinkID();
-    m_spNext = NiDynamicCast(NiPSysCollider, pkNext);
-    if (pkNext && !m_spNext)
+    NiPSysCollider* pkNextCollider = NiDynamicCast(NiPSysCollider, pkNext);
+    if (pkNext && !pkNextCollider)
         OsLog(OsLogLevel::Debug, "Particle collider: its next collider is not a collider; skipped");
+    if (!pkNextCollider)
+        return;
+    // A chain that came back to this collider would never end, and its colliders would hold each
+    // other after the stream let go of them. The colliders of a file are linked one record after
+    // another, so the link that would close a loop is the last of it to be made: this collider is
+    // still the end of its chain, and the loop is there when the next collider's chain ends here.
+    // The stream's later checks do not run once it has failed, so the loop is refused now.
+    NiPSysCollider* pkEnd = pkNextCollider->LoadedChainEnd();
+    if (pkEnd == this)
+    {
+        kStream.SetCorrupt("a particle collider chain loops.");
+        return;
+    }
+    m_spNext = pkNextCollider;
+    m_pkLoadedChainEnd = pkEnd;
+}
+
+NiPSysCollider* NiPSysCollider::LoadedChainEnd()
+{
+    // Each collider keeps a step towards the end of its chain, which the walk shortens as it
+    // goes: a file of many colliders chained backwards is checked in linear time.
+    NiPSysCollider* pk = this;
+    while (pk->m_pkLoadedChainEnd)
+    {
+        NiPSysCollider* pkStep = pk->m_pkLoadedChainEnd;
+        if (pkStep->m_pkLoadedChainEnd)
+            pk->m_pkLoadedChainEnd = pkStep->m_pkLoadedChainEnd;
+        pk = pkStep;
+    }
+    return pk;
 }
 
 bool NiPSysCollider::RegisterStreamables(NiStream& kStream)

@@ -57,6 +57,13 @@ protected:
     NiPSysColliderPtr m_spNext;
     // The collider object of the planar and spherical colliders (not owned).
     NiAVObject* m_pkColliderObj;
+
+private:
+    // The end of the chain this collider leads into, while a stream links it.
+    NiPSysCollider* LoadedChainEnd();
+    // A collider nearer the end of this one's chain while a stream links them (not owned; cleared
+    // once the links are checked).
+    NiPSysCollider* m_pkLoadedChainEnd;
 };
 
 NiSmartPointer(NiPSysPlanarCollider);

@@ -194,19 +194,29 @@ TEST(Colliders, ChainsThatLoopOrMissTheirManagerFailTheLoad)
         std::string m_kLinks;
         const char* m_pcReason;
     };
+    // A loop that the file closes is refused whatever else fails first: the manager's check of
+    // its chain comes before its colliders' own, and a loop left then would keep its colliders
+    // alive after the stream let go of them.
     const Case akCases[] = {
         {"a loop", NifU32s({0xFFFFFFFF, uiManager, uiFirst}), "loops"},
+        {"a loop to itself", NifU32s({0xFFFFFFFF, uiManager, uiSecond}), "loops"},
         {"no manager", NifU32s({0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF}), "manager"},
+        {"a loop and no manager", NifU32s({0xFFFFFFFF, 0xFFFFFFFF, uiFirst}), "loops"},
+        {"a loop to itself and no manager", NifU32s({0xFFFFFFFF, 0xFFFFFFFF, uiSecond}), "loops"},
     };
     for (const Case& c : akCases)
     {
         SCOPED_TRACE(c.m_pcName);
         std::string kBad = kGood;
         kBad.replace(uiAt, kLinks.size(), c.m_kLinks);
-        NiStream kLoad;
-        EXPECT_FALSE(kLoad.Load(kBad.data(), static_cast<int>(kBad.size())));
-        EXPECT_NE(std::string(kLoad.GetLastErrorMessage()).find(c.m_pcReason), std::string::npos)
-            << kLoad.GetLastErrorMessage();
+        const int32_t iObjectsBefore = NiRefObject::GetTotalObjectCount();
+        {
+            NiStream kLoad;
+            EXPECT_FALSE(kLoad.Load(kBad.data(), static_cast<int>(kBad.size())));
+            EXPECT_NE(std::string(kLoad.GetLastErrorMessage()).find(c.m_pcReason), std::string::npos)
+                << kLoad.GetLastErrorMessage();
+        }
+        EXPECT_EQ(NiRefObject::GetTotalObjectCount(), iObjectsBefore) << "objects of the file left alive";
     }
 }
 } // namespace
