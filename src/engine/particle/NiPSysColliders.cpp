@@ -126,10 +126,12 @@ void NiPSysCollider::PostLinkObject(NiStream& kStream)
 {
     NiObject::PostLinkObject(kStream);
     m_pkLoadedChainEnd = nullptr;
-    if (m_pkSpawnModifier && m_pkSpawnModifier->GetRefCount() <= 1)
+    // The spawn modifier is a plain pointer too: it lives as long as the system that holds it, so
+    // the link is kept only when that system stands in the file's scene.
+    if (m_pkSpawnModifier && !kStream.SceneHolds(m_pkSpawnModifier->GetSystemPointer()))
     {
         OsLog(OsLogLevel::Debug,
-              "Particle collider: its spawn modifier belongs to no system in the file; link cleared");
+              "Particle collider: its spawn modifier belongs to no system in the file's scene; link cleared");
         m_pkSpawnModifier = nullptr;
     }
     if (m_pkColliderObj && !kStream.SceneHolds(m_pkColliderObj))
