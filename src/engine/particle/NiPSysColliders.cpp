@@ -654,9 +654,17 @@ void NiPSysColliderManager::Update(float fTime, NiPSysData* pkData)
 void NiPSysColliderManager::PostLinkObject(NiStream& kStream)
 {
     NiPSysModifier::PostLinkObject(kStream);
-    unsigned int uiGuard = 0;
-    for (NiPSysCollider* pk = m_spColliders; pk && uiGuard < 65536; pk = pk->GetNext(), uiGuard++)
+    // A file's chains do not loop (the colliders' links refuse that), but the update tests and
+    // places each collider inside the call for the one before it: a chain longer than any effect
+    // needs would run the stack out.
+    unsigned int uiCount = 0;
+    for (NiPSysCollider* pk = m_spColliders; pk; pk = pk->GetNext())
     {
+        if (++uiCount > MAX_CHAIN_LENGTH)
+        {
+            kStream.SetCorrupt("a particle collider chain is too long.");
+            return;
+        }
         if (pk->GetManager() != this)
         {
             kStream.SetCorrupt("a particle collider does not name its manager.");

@@ -148,6 +148,9 @@ public:
     void ProcessClone(NiCloningProcess& kCloning) override;
     void PostLinkObject(NiStream& kStream) override;
 
+    // The most colliders a file's chain may hold.
+    static constexpr unsigned int MAX_CHAIN_LENGTH = 1024;
+
     NiPSysCollider* GetColliders() const { return m_spColliders; }
     // Puts the collider at the end of the chain and makes this its manager.
     void AddCollider(NiPSysCollider* pkCollider);

@@ -219,4 +219,34 @@ TEST(Colliders, ChainsThatLoopOrMissTheirManagerFailTheLoad)
         EXPECT_EQ(NiRefObject::GetTotalObjectCount(), iObjectsBefore) << "objects of the file left alive";
     }
 }
+
+// Each collider of a chain is tested and placed inside the call for the one before it, so a
+// damaged file's chain of thousands would run the stack out on the first update.
+TEST(Colliders, ChainsLongerThanTheLimitFailTheLoad)
+{
+    for (unsigned int uiLength : {NiPSysColliderManager::MAX_CHAIN_LENGTH, NiPSysColliderManager::MAX_CHAIN_LENGTH + 1})
+    {
+        SCOPED_TRACE(uiLength);
+        ColliderRig kRig;
+        for (unsigned int i = 0; i < uiLength; i++)
+            kRig.m_pkManager->AddCollider(new NiPSysSphericalCollider);
+        const std::string kBytes = NifSaved(kRig.m_spSystem);
+        NiStream kLoad;
+        const bool bLoaded = kLoad.Load(kBytes.data(), static_cast<int>(kBytes.size()));
+        if (uiLength > NiPSysColliderManager::MAX_CHAIN_LENGTH)
+        {
+            EXPECT_FALSE(bLoaded);
+            EXPECT_NE(std::string(kLoad.GetLastErrorMessage()).find("too long"), std::string::npos)
+                << kLoad.GetLastErrorMessage();
+            continue;
+        }
+        ASSERT_TRUE(bLoaded) << kLoad.GetLastErrorMessage();
+        auto* pkSystem = NiDynamicCast(NiParticleSystem, kLoad.GetObjectAt(0));
+        ASSERT_NE(pkSystem, nullptr);
+        auto* pkManager = static_cast<NiPSysColliderManager*>(pkSystem->GetModifierByName(NiFixedString("colliders")));
+        ASSERT_NE(pkManager, nullptr);
+        AddLiveParticle(pkSystem->GetPSysData(), NiPoint3(0, 0, 0), NiPoint3(1, 0, 0), 0, 100, 0);
+        pkManager->Update(0.5f, pkSystem->GetPSysData());
+    }
+}
 } // namespace
