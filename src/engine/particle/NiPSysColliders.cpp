@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
-#include <set>
 
 NiImplementRTTI(NiPSysCollider, NiObject);
 NiImplementRTTI(NiPSysPlanarCollider, NiPSysCollider);
@@ -58,7 +57,8 @@ NiPSysCollider::NiPSysCollider()
       m_kCollisionPoint(0.0f, 0.0f, 0.0f),
       m_fCollisionTime(0.0f),
       m_pkManager(nullptr),
-      m_pkColliderObj(nullptr)
+      m_pkColliderObj(nullptr),
+      m_pkLoadedChainEnd(nullptr)
 {}
 
 NiPSysCollider::NiPSysCollider(float fBounce, bool bSpawnOnCollide, bool bDieOnCollide,
@@ -125,21 +125,13 @@ void NiPSysCollider::ProcessClone(NiCloningProcess& kCloning)
 void NiPSysCollider::PostLinkObject(NiStream& kStream)
 {
     NiObject::PostLinkObject(kStream);
-    // A chain that comes back to this collider would never end (and never be freed).
-    std::set<const NiPSysCollider*> kSeen;
-    for (const NiPSysCollider* pk = m_spNext; pk; pk = pk->m_spNext)
-    {
-        if (pk == this || !kSeen.insert(pk).second)
-        {
-            kStream.SetCorrupt("a particle collider chain loops.");
-            m_spNext = nullptr;
-            return;
-        }
-    }
-    if (m_pkSpawnModifier && m_pkSpawnModifier->GetRefCount() <= 1)
+    m_pkLoadedChainEnd = nullptr;
+    // The spawn modifier is a plain pointer too: it lives as long as the system that holds it, so
+    // the link is kept only when that system stands in the file's scene.
+    if (m_pkSpawnModifier && !kStream.SceneHolds(m_pkSpawnModifier->GetSystemPointer()))
     {
         OsLog(OsLogLevel::Debug,
-              "Particle collider: its spawn modifier belongs to no system in the file; link cleared");
+              "Particle collider: its spawn modifier belongs to no system in the file's scene; link cleared");
         m_pkSpawnModifier = nullptr;
     }
     if (m_pkColliderObj && !kStream.SceneHolds(m_pkColliderObj))
@@ -166,9 +158,39 @@ void NiPSysCollider::LinkObject(NiStream& kStream)
     m_pkSpawnModifier = static_cast<NiPSysSpawnModifier*>(kStream.GetObjectFromLinkID(&NiPSysSpawnModifier::ms_RTTI));
     m_pkManager = static_cast<NiPSysColliderManager*>(kStream.GetObjectFromLinkID(&NiPSysColliderManager::ms_RTTI));
     NiObject* pkNext = kStream.GetObjectFromLinkID();
-    m_spNext = NiDynamicCast(NiPSysCollider, pkNext);
-    if (pkNext && !m_spNext)
+    NiPSysCollider* pkNextCollider = NiDynamicCast(NiPSysCollider, pkNext);
+    if (pkNext && !pkNextCollider)
         OsLog(OsLogLevel::Debug, "Particle collider: its next collider is not a collider; skipped");
+    if (!pkNextCollider)
+        return;
+    // A chain that came back to this collider would never end, and its colliders would hold each
+    // other after the stream let go of them. The colliders of a file are linked one record after
+    // another, so the link that would close a loop is the last of it to be made: this collider is
+    // still the end of its chain, and the loop is there when the next collider's chain ends here.
+    // The stream's later checks do not run once it has failed, so the loop is refused now.
+    NiPSysCollider* pkEnd = pkNextCollider->LoadedChainEnd();
+    if (pkEnd == this)
+    {
+        kStream.SetCorrupt("a particle collider chain loops.");
+        return;
+    }
+    m_spNext = pkNextCollider;
+    m_pkLoadedChainEnd = pkEnd;
+}
+
+NiPSysCollider* NiPSysCollider::LoadedChainEnd()
+{
+    // Each collider keeps a step towards the end of its chain, which the walk shortens as it
+    // goes: a file of many colliders chained backwards is checked in linear time.
+    NiPSysCollider* pk = this;
+    while (pk->m_pkLoadedChainEnd)
+    {
+        NiPSysCollider* pkStep = pk->m_pkLoadedChainEnd;
+        if (pkStep->m_pkLoadedChainEnd)
+            pk->m_pkLoadedChainEnd = pkStep->m_pkLoadedChainEnd;
+        pk = pkStep;
+    }
+    return pk;
 }
 
 bool NiPSysCollider::RegisterStreamables(NiStream& kStream)
@@ -632,9 +654,17 @@ void NiPSysColliderManager::Update(float fTime, NiPSysData* pkData)
 void NiPSysColliderManager::PostLinkObject(NiStream& kStream)
 {
     NiPSysModifier::PostLinkObject(kStream);
-    unsigned int uiGuard = 0;
-    for (NiPSysCollider* pk = m_spColliders; pk && uiGuard < 65536; pk = pk->GetNext(), uiGuard++)
+    // A file's chains do not loop (the colliders' links refuse that), but the update tests and
+    // places each collider inside the call for the one before it: a chain longer than any effect
+    // needs would run the stack out.
+    unsigned int uiCount = 0;
+    for (NiPSysCollider* pk = m_spColliders; pk; pk = pk->GetNext())
     {
+        if (++uiCount > MAX_CHAIN_LENGTH)
+        {
+            kStream.SetCorrupt("a particle collider chain is too long.");
+            return;
+        }
         if (pk->GetManager() != this)
         {
             kStream.SetCorrupt("a particle collider does not name its manager.");

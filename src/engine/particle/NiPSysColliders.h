@@ -57,6 +57,13 @@ protected:
     NiPSysColliderPtr m_spNext;
     // The collider object of the planar and spherical colliders (not owned).
     NiAVObject* m_pkColliderObj;
+
+private:
+    // The end of the chain this collider leads into, while a stream links it.
+    NiPSysCollider* LoadedChainEnd();
+    // A collider nearer the end of this one's chain while a stream links them (not owned; cleared
+    // once the links are checked).
+    NiPSysCollider* m_pkLoadedChainEnd;
 };
 
 NiSmartPointer(NiPSysPlanarCollider);
@@ -140,6 +147,9 @@ public:
     void Update(float fTime, NiPSysData* pkData) override;
     void ProcessClone(NiCloningProcess& kCloning) override;
     void PostLinkObject(NiStream& kStream) override;
+
+    // The most colliders a file's chain may hold.
+    static constexpr unsigned int MAX_CHAIN_LENGTH = 1024;
 
     NiPSysCollider* GetColliders() const { return m_spColliders; }
     // Puts the collider at the end of the chain and makes this its manager.

@@ -194,19 +194,59 @@ TEST(Colliders, ChainsThatLoopOrMissTheirManagerFailTheLoad)
         std::string m_kLinks;
         const char* m_pcReason;
     };
+    // A loop that the file closes is refused whatever else fails first: the manager's check of
+    // its chain comes before its colliders' own, and a loop left then would keep its colliders
+    // alive after the stream let go of them.
     const Case akCases[] = {
         {"a loop", NifU32s({0xFFFFFFFF, uiManager, uiFirst}), "loops"},
+        {"a loop to itself", NifU32s({0xFFFFFFFF, uiManager, uiSecond}), "loops"},
         {"no manager", NifU32s({0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF}), "manager"},
+        {"a loop and no manager", NifU32s({0xFFFFFFFF, 0xFFFFFFFF, uiFirst}), "loops"},
+        {"a loop to itself and no manager", NifU32s({0xFFFFFFFF, 0xFFFFFFFF, uiSecond}), "loops"},
     };
     for (const Case& c : akCases)
     {
         SCOPED_TRACE(c.m_pcName);
         std::string kBad = kGood;
         kBad.replace(uiAt, kLinks.size(), c.m_kLinks);
+        const int32_t iObjectsBefore = NiRefObject::GetTotalObjectCount();
+        {
+            NiStream kLoad;
+            EXPECT_FALSE(kLoad.Load(kBad.data(), static_cast<int>(kBad.size())));
+            EXPECT_NE(std::string(kLoad.GetLastErrorMessage()).find(c.m_pcReason), std::string::npos)
+                << kLoad.GetLastErrorMessage();
+        }
+        EXPECT_EQ(NiRefObject::GetTotalObjectCount(), iObjectsBefore) << "objects of the file left alive";
+    }
+}
+
+// Each collider of a chain is tested and placed inside the call for the one before it, so a
+// damaged file's chain of thousands would run the stack out on the first update.
+TEST(Colliders, ChainsLongerThanTheLimitFailTheLoad)
+{
+    for (unsigned int uiLength : {NiPSysColliderManager::MAX_CHAIN_LENGTH, NiPSysColliderManager::MAX_CHAIN_LENGTH + 1})
+    {
+        SCOPED_TRACE(uiLength);
+        ColliderRig kRig;
+        for (unsigned int i = 0; i < uiLength; i++)
+            kRig.m_pkManager->AddCollider(new NiPSysSphericalCollider);
+        const std::string kBytes = NifSaved(kRig.m_spSystem);
         NiStream kLoad;
-        EXPECT_FALSE(kLoad.Load(kBad.data(), static_cast<int>(kBad.size())));
-        EXPECT_NE(std::string(kLoad.GetLastErrorMessage()).find(c.m_pcReason), std::string::npos)
-            << kLoad.GetLastErrorMessage();
+        const bool bLoaded = kLoad.Load(kBytes.data(), static_cast<int>(kBytes.size()));
+        if (uiLength > NiPSysColliderManager::MAX_CHAIN_LENGTH)
+        {
+            EXPECT_FALSE(bLoaded);
+            EXPECT_NE(std::string(kLoad.GetLastErrorMessage()).find("too long"), std::string::npos)
+                << kLoad.GetLastErrorMessage();
+            continue;
+        }
+        ASSERT_TRUE(bLoaded) << kLoad.GetLastErrorMessage();
+        auto* pkSystem = NiDynamicCast(NiParticleSystem, kLoad.GetObjectAt(0));
+        ASSERT_NE(pkSystem, nullptr);
+        auto* pkManager = static_cast<NiPSysColliderManager*>(pkSystem->GetModifierByName(NiFixedString("colliders")));
+        ASSERT_NE(pkManager, nullptr);
+        AddLiveParticle(pkSystem->GetPSysData(), NiPoint3(0, 0, 0), NiPoint3(1, 0, 0), 0, 100, 0);
+        pkManager->Update(0.5f, pkSystem->GetPSysData());
     }
 }
 } // namespace

@@ -5,6 +5,7 @@
 #include "engine/particle/NiPSysColliders.h"
 #include "engine/particle/NiPSysEmitter.h"
 #include "engine/particle/NiPSysFieldModifiers.h"
+#include "engine/particle/NiPSysLifeCycleModifiers.h"
 
 #include "support/StreamBytes.h"
 
@@ -273,7 +274,8 @@ TEST(Emitter, AnEmitterObjectOnlyTheFileHoldsIsCleared)
               nullptr);
 }
 // The plain links of a system's modifiers to scene objects (an emitter's, a field's and a
-// collider's object) survive the load only when a top-level object of the file holds the object:
+// collider's object, and a collider's spawn modifier through the system that holds it) survive
+// the load only when a top-level object of the file holds the object:
 // one that only a node outside the scene holds dies with the stream (that node dies first), so
 // the links are cleared; an object in the scene, or a top-level object itself, keeps them.
 TEST(Emitter, LinksToObjectsThatDieWithTheStreamAreCleared)
@@ -312,9 +314,15 @@ TEST(Emitter, LinksToObjectsThatDieWithTheStreamAreCleared)
         pkField->SetName("field");
         pkField->SetFieldObj(spObject);
         spSystem->AddModifier(pkField);
+        // The collider spawns through a modifier of another system, one that hangs below the object.
+        NiParticleSystem* pkSpawner = new NiParticleSystem(new NiPSysData(4, false, false), false);
+        NiPSysSpawnModifier* pkSpawn = new NiPSysSpawnModifier;
+        pkSpawn->SetName("spawn");
+        pkSpawner->AddModifier(pkSpawn);
+        spObject->AttachChild(pkSpawner);
         NiPSysColliderManager* pkManager = new NiPSysColliderManager(NiFixedString("colliders"));
-        NiPSysPlanarCollider* pkCollider = new NiPSysPlanarCollider;
-        pkCollider->SetColliderObj(spObject);
+        NiPSysPlanarCollider* pkCollider = new NiPSysPlanarCollider(1.0f, true, false, pkSpawn, spObject, 1.0f, 1.0f,
+                                                                    NiPoint3(1, 0, 0), NiPoint3(0, 1, 0));
         pkManager->AddCollider(pkCollider);
         spSystem->AddModifier(pkManager);
         NiStream kSave;
@@ -350,6 +358,7 @@ TEST(Emitter, LinksToObjectsThatDieWithTheStreamAreCleared)
         EXPECT_EQ(pkLoadedBox->GetEmitterObj() != nullptr, kCase.m_bKept);
         EXPECT_EQ(pkLoadedField->GetFieldObj() != nullptr, kCase.m_bKept);
         EXPECT_EQ(pkLoadedManager->GetColliders()->GetColliderObj() != nullptr, kCase.m_bKept);
+        EXPECT_EQ(pkLoadedManager->GetColliders()->GetSpawnModifier() != nullptr, kCase.m_bKept);
         spLoaded->Update(0.0f); // the links kept are to objects alive
         spLoaded->Update(0.5f);
     }
