@@ -52,15 +52,7 @@ void NiInterpController::LoadBinary(NiStream& kStream)
     }
 }
 
-void NiInterpController::LinkObject(NiStream& kStream)
-{
-    NiTimeController::LinkObject(kStream);
-}
-
-bool NiInterpController::RegisterStreamables(NiStream& kStream)
-{
-    return NiTimeController::RegisterStreamables(kStream);
-}
+NiImplementBaseStreamLinks(NiInterpController, NiTimeController);
 
 void NiInterpController::SaveBinary(NiStream& kStream)
 {

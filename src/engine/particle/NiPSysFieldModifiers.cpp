@@ -35,21 +35,6 @@ bool FieldIsZero(const NiPoint3& k)
     return k.x == 0.0f && k.y == 0.0f && k.z == 0.0f;
 }
 
-char* FieldPointString(const char* pcLabel, const NiPoint3& k)
-{
-    return NiViewerStringFormat(128, "%s = (%g,%g,%g)", pcLabel, static_cast<double>(k.x), static_cast<double>(k.y),
-                                static_cast<double>(k.z));
-}
-
-void FieldLoadPoint(NiStream& kStream, NiPoint3& k)
-{
-    NiStreamLoadBinary(kStream, &k.x, 3);
-}
-
-void FieldSavePoint(NiStream& kStream, const NiPoint3& k)
-{
-    NiStreamSaveBinary(kStream, &k.x, 3);
-}
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -90,15 +75,7 @@ void NiPSysFieldModifier::LoadBinary(NiStream& kStream)
     SetMaxDistance(fMax);
 }
 
-void NiPSysFieldModifier::LinkObject(NiStream& kStream)
-{
-    NiPSysObjectForce::LinkObject(kStream);
-}
-
-bool NiPSysFieldModifier::RegisterStreamables(NiStream& kStream)
-{
-    return NiPSysObjectForce::RegisterStreamables(kStream);
-}
+NiImplementBaseStreamLinks(NiPSysFieldModifier, NiPSysObjectForce);
 
 void NiPSysFieldModifier::SaveBinary(NiStream& kStream)
 {
@@ -203,13 +180,13 @@ void NiPSysGravityFieldModifier::LoadBinary(NiStream& kStream)
 {
     NiPSysFieldModifier::LoadBinary(kStream);
     NiPoint3 k;
-    FieldLoadPoint(kStream, k);
+    NiPSysLoadPoint(kStream, k);
     SetDirection(k);
 }
 void NiPSysGravityFieldModifier::SaveBinary(NiStream& kStream)
 {
     NiPSysFieldModifier::SaveBinary(kStream);
-    FieldSavePoint(kStream, m_kDirection);
+    NiPSysSavePoint(kStream, m_kDirection);
 }
 bool NiPSysGravityFieldModifier::IsEqual(NiObject* pkObject)
 {
@@ -220,7 +197,7 @@ void NiPSysGravityFieldModifier::GetViewerStrings(NiViewerStringsArray* pkString
 {
     NiPSysFieldModifier::GetViewerStrings(pkStrings);
     pkStrings->Add(NiViewerStringHeader(NiPSysGravityFieldModifier::ms_RTTI.GetName()));
-    pkStrings->Add(FieldPointString("Direction", m_kDirection));
+    pkStrings->Add(NiPSysPointString("Direction", m_kDirection));
 }
 
 // ---------------------------------------------------------------------------
@@ -265,12 +242,12 @@ NI_PSYS_FIELD_COMMON(NiPSysVortexFieldModifier)
 void NiPSysVortexFieldModifier::LoadBinary(NiStream& kStream)
 {
     NiPSysFieldModifier::LoadBinary(kStream);
-    FieldLoadPoint(kStream, m_kDirection);
+    NiPSysLoadPoint(kStream, m_kDirection);
 }
 void NiPSysVortexFieldModifier::SaveBinary(NiStream& kStream)
 {
     NiPSysFieldModifier::SaveBinary(kStream);
-    FieldSavePoint(kStream, m_kDirection);
+    NiPSysSavePoint(kStream, m_kDirection);
 }
 bool NiPSysVortexFieldModifier::IsEqual(NiObject* pkObject)
 {
@@ -281,7 +258,7 @@ void NiPSysVortexFieldModifier::GetViewerStrings(NiViewerStringsArray* pkStrings
 {
     NiPSysFieldModifier::GetViewerStrings(pkStrings);
     pkStrings->Add(NiViewerStringHeader(NiPSysVortexFieldModifier::ms_RTTI.GetName()));
-    pkStrings->Add(FieldPointString("Direction", m_kDirection));
+    pkStrings->Add(NiPSysPointString("Direction", m_kDirection));
 }
 
 // ---------------------------------------------------------------------------
@@ -463,13 +440,13 @@ void NiPSysDragFieldModifier::LoadBinary(NiStream& kStream)
 {
     NiPSysFieldModifier::LoadBinary(kStream);
     NiStreamLoadBinary(kStream, m_bUseDirection);
-    FieldLoadPoint(kStream, m_kDirection);
+    NiPSysLoadPoint(kStream, m_kDirection);
 }
 void NiPSysDragFieldModifier::SaveBinary(NiStream& kStream)
 {
     NiPSysFieldModifier::SaveBinary(kStream);
     NiStreamSaveBinary(kStream, m_bUseDirection);
-    FieldSavePoint(kStream, m_kDirection);
+    NiPSysSavePoint(kStream, m_kDirection);
 }
 bool NiPSysDragFieldModifier::IsEqual(NiObject* pkObject)
 {
@@ -483,7 +460,7 @@ void NiPSysDragFieldModifier::GetViewerStrings(NiViewerStringsArray* pkStrings)
     NiPSysFieldModifier::GetViewerStrings(pkStrings);
     pkStrings->Add(NiViewerStringHeader(NiPSysDragFieldModifier::ms_RTTI.GetName()));
     pkStrings->Add(NiViewerStringBool("Use Direction", m_bUseDirection));
-    pkStrings->Add(FieldPointString("Direction", m_kDirection));
+    pkStrings->Add(NiPSysPointString("Direction", m_kDirection));
 }
 
 // ---------------------------------------------------------------------------
@@ -591,7 +568,7 @@ void NiPSysAirFieldModifier::LoadBinary(NiStream& kStream)
 {
     NiPSysFieldModifier::LoadBinary(kStream);
     NiPoint3 k;
-    FieldLoadPoint(kStream, k);
+    NiPSysLoadPoint(kStream, k);
     SetDirection(k);
     NiStreamLoadBinary(kStream, m_fAirFriction);
     NiStreamLoadBinary(kStream, m_fInheritVelocity);
@@ -603,7 +580,7 @@ void NiPSysAirFieldModifier::LoadBinary(NiStream& kStream)
 void NiPSysAirFieldModifier::SaveBinary(NiStream& kStream)
 {
     NiPSysFieldModifier::SaveBinary(kStream);
-    FieldSavePoint(kStream, m_kDirection);
+    NiPSysSavePoint(kStream, m_kDirection);
     NiStreamSaveBinary(kStream, m_fAirFriction);
     NiStreamSaveBinary(kStream, m_fInheritVelocity);
     NiStreamSaveBinary(kStream, m_bInheritRotation);
@@ -620,8 +597,8 @@ void NiPSysAirFieldModifier::GetViewerStrings(NiViewerStringsArray* pkStrings)
 {
     NiPSysFieldModifier::GetViewerStrings(pkStrings);
     pkStrings->Add(NiViewerStringHeader(NiPSysAirFieldModifier::ms_RTTI.GetName()));
-    pkStrings->Add(FieldPointString("Direction", m_kDirection));
-    pkStrings->Add(FieldPointString("Unit Direction", m_kUnitDirection));
+    pkStrings->Add(NiPSysPointString("Direction", m_kDirection));
+    pkStrings->Add(NiPSysPointString("Unit Direction", m_kUnitDirection));
     pkStrings->Add(NiViewerStringFloat("AirFriction", m_fAirFriction));
     pkStrings->Add(NiViewerStringFloat("Inherit Velocity", m_fInheritVelocity));
     pkStrings->Add(NiViewerStringBool("Inherit Rotation", m_bInheritRotation));
