@@ -14,6 +14,7 @@ class NiAlphaProperty : public NiProperty
     NiDeclareStream;
     NiDeclareViewerStrings;
     NiDeclareClone(NiAlphaProperty);
+    NiDeclarePropertyFlags;
 
 public:
     enum
@@ -21,19 +22,7 @@ public:
         DEFAULT_FLAGS = 0x00EC
     };
 
-    NiAlphaProperty();
-    ~NiAlphaProperty() override;
-
-    int Type() const override { return NiProperty::ALPHA; }
-    static int GetType() { return NiProperty::ALPHA; }
-
-    uint16_t GetFlags() const { return m_usFlags; }
-    void SetFlags(uint16_t usFlags) { m_usFlags = usFlags; }
-    void SetBit(bool bOn, uint16_t usMask)
-    {
-        m_usFlags = static_cast<uint16_t>(bOn ? (m_usFlags | usMask) : (m_usFlags & ~usMask));
-    }
-    bool GetBit(uint16_t usMask) const { return (m_usFlags & usMask) != 0; }
+    NiDeclarePropertyType(NiAlphaProperty, ALPHA);
 
     enum AlphaFunction
     {
@@ -78,15 +67,5 @@ public:
     void SetTestRef(uint8_t uc) { m_ucTestRef = uc; }
 
 protected:
-    unsigned int GetField(uint16_t usMask, unsigned int uiShift) const
-    {
-        return static_cast<unsigned int>((m_usFlags & usMask) >> uiShift);
-    }
-    void SetField(unsigned int uiValue, uint16_t usMask, unsigned int uiShift)
-    {
-        m_usFlags = static_cast<uint16_t>((m_usFlags & ~usMask) | ((uiValue << uiShift) & usMask));
-    }
-
-    uint16_t m_usFlags;
     uint8_t m_ucTestRef;
 };

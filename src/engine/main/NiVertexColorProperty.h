@@ -14,6 +14,7 @@ class NiVertexColorProperty : public NiProperty
     NiDeclareStream;
     NiDeclareViewerStrings;
     NiDeclareClone(NiVertexColorProperty);
+    NiDeclarePropertyFlags;
 
 public:
     enum
@@ -21,19 +22,7 @@ public:
         DEFAULT_FLAGS = 0x0008
     };
 
-    NiVertexColorProperty();
-    ~NiVertexColorProperty() override;
-
-    int Type() const override { return NiProperty::VERTEX_COLOR; }
-    static int GetType() { return NiProperty::VERTEX_COLOR; }
-
-    uint16_t GetFlags() const { return m_usFlags; }
-    void SetFlags(uint16_t usFlags) { m_usFlags = usFlags; }
-    void SetBit(bool bOn, uint16_t usMask)
-    {
-        m_usFlags = static_cast<uint16_t>(bOn ? (m_usFlags | usMask) : (m_usFlags & ~usMask));
-    }
-    bool GetBit(uint16_t usMask) const { return (m_usFlags & usMask) != 0; }
+    NiDeclarePropertyType(NiVertexColorProperty, VERTEX_COLOR);
 
     enum SourceVertexMode
     {
@@ -52,16 +41,4 @@ public:
     void SetSourceMode(SourceVertexMode e) { SetField(e, 0x0030, 4); }
     LightingMode GetLightingMode() const { return static_cast<LightingMode>(GetField(0x0008, 3)); }
     void SetLightingMode(LightingMode e) { SetField(e, 0x0008, 3); }
-
-protected:
-    unsigned int GetField(uint16_t usMask, unsigned int uiShift) const
-    {
-        return static_cast<unsigned int>((m_usFlags & usMask) >> uiShift);
-    }
-    void SetField(unsigned int uiValue, uint16_t usMask, unsigned int uiShift)
-    {
-        m_usFlags = static_cast<uint16_t>((m_usFlags & ~usMask) | ((uiValue << uiShift) & usMask));
-    }
-
-    uint16_t m_usFlags;
 };
