@@ -590,13 +590,7 @@ void NiBSplineTransformInterpolator::GetViewerStrings(NiViewerStringsArray* pkSt
 // Compact forms: the full class's fields, then offsets and half ranges.
 
 #define NI_BSPLINE_COMPACT(CLASS, BASE, COUNT)                                                                         \
-    NiObject* CLASS::CreateClone(NiCloningProcess& kCloning)                                                           \
-    {                                                                                                                  \
-        CLASS* pkClone = new CLASS;                                                                                    \
-        CopyMembers(pkClone, kCloning);                                                                                \
-        return pkClone;                                                                                                \
-    }                                                                                                                  \
-    void CLASS::CopyMembers(CLASS* pkDest, NiCloningProcess& kCloning)                                                 \
+    NiImplementCreateClone(CLASS) void CLASS::CopyMembers(CLASS* pkDest, NiCloningProcess& kCloning)                   \
     {                                                                                                                  \
         BASE::CopyMembers(pkDest, kCloning);                                                                           \
         for (unsigned int i = 0; i < COUNT; i++)                                                                       \
@@ -607,15 +601,7 @@ void NiBSplineTransformInterpolator::GetViewerStrings(NiViewerStringsArray* pkSt
         BASE::LoadBinary(kStream);                                                                                     \
         LoadRanges(kStream, m_afRange, COUNT);                                                                         \
     }                                                                                                                  \
-    void CLASS::LinkObject(NiStream& kStream)                                                                          \
-    {                                                                                                                  \
-        BASE::LinkObject(kStream);                                                                                     \
-    }                                                                                                                  \
-    bool CLASS::RegisterStreamables(NiStream& kStream)                                                                 \
-    {                                                                                                                  \
-        return BASE::RegisterStreamables(kStream);                                                                     \
-    }                                                                                                                  \
-    void CLASS::SaveBinary(NiStream& kStream)                                                                          \
+    NiImplementBaseStreamLinks(CLASS, BASE) void CLASS::SaveBinary(NiStream& kStream)                                  \
     {                                                                                                                  \
         BASE::SaveBinary(kStream);                                                                                     \
         SaveRanges(kStream, m_afRange, COUNT);                                                                         \

@@ -197,15 +197,7 @@ void NiSingleInterpController::GetViewerStrings(NiViewerStringsArray* pkStrings)
     {                                                                                                                  \
         NiSingleInterpController::LoadBinary(kStream);                                                                 \
     }                                                                                                                  \
-    void classname::LinkObject(NiStream& kStream)                                                                      \
-    {                                                                                                                  \
-        NiSingleInterpController::LinkObject(kStream);                                                                 \
-    }                                                                                                                  \
-    bool classname::RegisterStreamables(NiStream& kStream)                                                             \
-    {                                                                                                                  \
-        return NiSingleInterpController::RegisterStreamables(kStream);                                                 \
-    }                                                                                                                  \
-    void classname::SaveBinary(NiStream& kStream)                                                                      \
+    NiImplementBaseStreamLinks(classname, NiSingleInterpController) void classname::SaveBinary(NiStream& kStream)      \
     {                                                                                                                  \
         NiSingleInterpController::SaveBinary(kStream);                                                                 \
     }                                                                                                                  \

@@ -106,23 +106,6 @@ void NiPSysFieldModifier::GetViewerStrings(NiViewerStringsArray* pkStrings)
     pkStrings->Add(NiViewerStringFloat("Max Distance", m_fMaxDistance));
 }
 
-// The create function, cloning and the stream steps that only forward to the base.
-#define NI_PSYS_FIELD_COMMON(classname)                                                                                \
-    NiObject* classname::CreateClone(NiCloningProcess& kCloning)                                                       \
-    {                                                                                                                  \
-        classname* pkClone = new classname;                                                                            \
-        CopyMembers(pkClone, kCloning);                                                                                \
-        return pkClone;                                                                                                \
-    }                                                                                                                  \
-    void classname::LinkObject(NiStream& kStream)                                                                      \
-    {                                                                                                                  \
-        NiPSysFieldModifier::LinkObject(kStream);                                                                      \
-    }                                                                                                                  \
-    bool classname::RegisterStreamables(NiStream& kStream)                                                             \
-    {                                                                                                                  \
-        return NiPSysFieldModifier::RegisterStreamables(kStream);                                                      \
-    }
-
 // ---------------------------------------------------------------------------
 // Gravity field
 
@@ -175,7 +158,8 @@ void NiPSysGravityFieldModifier::CopyMembers(NiPSysGravityFieldModifier* pkDest,
     NiPSysFieldModifier::CopyMembers(pkDest, kCloning);
     pkDest->SetDirection(m_kDirection);
 }
-NI_PSYS_FIELD_COMMON(NiPSysGravityFieldModifier)
+NiImplementCreateClone(NiPSysGravityFieldModifier);
+NiImplementBaseStreamLinks(NiPSysGravityFieldModifier, NiPSysFieldModifier);
 void NiPSysGravityFieldModifier::LoadBinary(NiStream& kStream)
 {
     NiPSysFieldModifier::LoadBinary(kStream);
@@ -238,7 +222,8 @@ void NiPSysVortexFieldModifier::CopyMembers(NiPSysVortexFieldModifier* pkDest, N
     NiPSysFieldModifier::CopyMembers(pkDest, kCloning);
     pkDest->m_kDirection = m_kDirection;
 }
-NI_PSYS_FIELD_COMMON(NiPSysVortexFieldModifier)
+NiImplementCreateClone(NiPSysVortexFieldModifier);
+NiImplementBaseStreamLinks(NiPSysVortexFieldModifier, NiPSysFieldModifier);
 void NiPSysVortexFieldModifier::LoadBinary(NiStream& kStream)
 {
     NiPSysFieldModifier::LoadBinary(kStream);
@@ -304,7 +289,8 @@ void NiPSysTurbulenceFieldModifier::CopyMembers(NiPSysTurbulenceFieldModifier* p
     NiPSysFieldModifier::CopyMembers(pkDest, kCloning);
     pkDest->SetFrequency(m_fFrequency);
 }
-NI_PSYS_FIELD_COMMON(NiPSysTurbulenceFieldModifier)
+NiImplementCreateClone(NiPSysTurbulenceFieldModifier);
+NiImplementBaseStreamLinks(NiPSysTurbulenceFieldModifier, NiPSysFieldModifier);
 void NiPSysTurbulenceFieldModifier::LoadBinary(NiStream& kStream)
 {
     NiPSysFieldModifier::LoadBinary(kStream);
@@ -363,7 +349,8 @@ void NiPSysRadialFieldModifier::CopyMembers(NiPSysRadialFieldModifier* pkDest, N
     NiPSysFieldModifier::CopyMembers(pkDest, kCloning);
     pkDest->m_fRadialType = m_fRadialType;
 }
-NI_PSYS_FIELD_COMMON(NiPSysRadialFieldModifier)
+NiImplementCreateClone(NiPSysRadialFieldModifier);
+NiImplementBaseStreamLinks(NiPSysRadialFieldModifier, NiPSysFieldModifier);
 void NiPSysRadialFieldModifier::LoadBinary(NiStream& kStream)
 {
     NiPSysFieldModifier::LoadBinary(kStream);
@@ -435,7 +422,8 @@ void NiPSysDragFieldModifier::CopyMembers(NiPSysDragFieldModifier* pkDest, NiClo
     pkDest->m_bUseDirection = m_bUseDirection;
     pkDest->m_kDirection = m_kDirection;
 }
-NI_PSYS_FIELD_COMMON(NiPSysDragFieldModifier)
+NiImplementCreateClone(NiPSysDragFieldModifier);
+NiImplementBaseStreamLinks(NiPSysDragFieldModifier, NiPSysFieldModifier);
 void NiPSysDragFieldModifier::LoadBinary(NiStream& kStream)
 {
     NiPSysFieldModifier::LoadBinary(kStream);
@@ -563,7 +551,8 @@ void NiPSysAirFieldModifier::CopyMembers(NiPSysAirFieldModifier* pkDest, NiCloni
     pkDest->m_bEnableSpread = m_bEnableSpread;
     pkDest->m_fSpread = m_fSpread;
 }
-NI_PSYS_FIELD_COMMON(NiPSysAirFieldModifier)
+NiImplementCreateClone(NiPSysAirFieldModifier);
+NiImplementBaseStreamLinks(NiPSysAirFieldModifier, NiPSysFieldModifier);
 void NiPSysAirFieldModifier::LoadBinary(NiStream& kStream)
 {
     NiPSysFieldModifier::LoadBinary(kStream);
@@ -606,5 +595,3 @@ void NiPSysAirFieldModifier::GetViewerStrings(NiViewerStringsArray* pkStrings)
     pkStrings->Add(NiViewerStringBool("Enable Spread", m_bEnableSpread));
     pkStrings->Add(NiViewerStringFloat("Spread", m_fSpread));
 }
-
-#undef NI_PSYS_FIELD_COMMON
