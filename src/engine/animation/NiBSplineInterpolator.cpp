@@ -590,7 +590,8 @@ void NiBSplineTransformInterpolator::GetViewerStrings(NiViewerStringsArray* pkSt
 // Compact forms: the full class's fields, then offsets and half ranges.
 
 #define NI_BSPLINE_COMPACT(CLASS, BASE, COUNT)                                                                         \
-    NiImplementCreateClone(CLASS) void CLASS::CopyMembers(CLASS* pkDest, NiCloningProcess& kCloning)                   \
+    NiImplementCreateClone(CLASS);                                                                                     \
+    void CLASS::CopyMembers(CLASS* pkDest, NiCloningProcess& kCloning)                                                 \
     {                                                                                                                  \
         BASE::CopyMembers(pkDest, kCloning);                                                                           \
         for (unsigned int i = 0; i < COUNT; i++)                                                                       \
@@ -601,7 +602,8 @@ void NiBSplineTransformInterpolator::GetViewerStrings(NiViewerStringsArray* pkSt
         BASE::LoadBinary(kStream);                                                                                     \
         LoadRanges(kStream, m_afRange, COUNT);                                                                         \
     }                                                                                                                  \
-    NiImplementBaseStreamLinks(CLASS, BASE) void CLASS::SaveBinary(NiStream& kStream)                                  \
+    NiImplementBaseStreamLinks(CLASS, BASE);                                                                           \
+    void CLASS::SaveBinary(NiStream& kStream)                                                                          \
     {                                                                                                                  \
         BASE::SaveBinary(kStream);                                                                                     \
         SaveRanges(kStream, m_afRange, COUNT);                                                                         \

@@ -197,7 +197,8 @@ void NiSingleInterpController::GetViewerStrings(NiViewerStringsArray* pkStrings)
     {                                                                                                                  \
         NiSingleInterpController::LoadBinary(kStream);                                                                 \
     }                                                                                                                  \
-    NiImplementBaseStreamLinks(classname, NiSingleInterpController) void classname::SaveBinary(NiStream& kStream)      \
+    NiImplementBaseStreamLinks(classname, NiSingleInterpController);                                                   \
+    void classname::SaveBinary(NiStream& kStream)                                                                      \
     {                                                                                                                  \
         NiSingleInterpController::SaveBinary(kStream);                                                                 \
     }                                                                                                                  \

@@ -95,9 +95,9 @@ void NiExtraDataCopyValue(T (&aDest)[N], const T (&aSource)[N])
         pkStrings->Add(__VA_ARGS__);                                                                                   \
     }                                                                                                                  \
                                                                                                                        \
-    NiImplementCreateClone(classname)                                                                                  \
+    NiImplementCreateClone(classname);                                                                                 \
                                                                                                                        \
-        NiImplementBaseStreamLinks(classname, NiExtraData)
+    NiImplementBaseStreamLinks(classname, NiExtraData)
 
 // The members of an extra data that holds a counted array of one number
 // type (m_uiSize and the array member), with the viewer entry that shows each
@@ -186,6 +186,6 @@ void NiExtraDataCopyValue(T (&aDest)[N], const T (&aSource)[N])
             pkStrings->Add(viewerentry(viewername, member[i]));                                                        \
     }                                                                                                                  \
                                                                                                                        \
-    NiImplementCreateClone(classname)                                                                                  \
+    NiImplementCreateClone(classname);                                                                                 \
                                                                                                                        \
-        NiImplementBaseStreamLinks(classname, NiExtraData)
+    NiImplementBaseStreamLinks(classname, NiExtraData)

@@ -154,10 +154,9 @@ public:                                                                         
         baseclassname::LoadBinary(kStream);                                                                            \
     }                                                                                                                  \
                                                                                                                        \
-    NiImplementBaseStreamLinks(classname, baseclassname)                                                               \
+    NiImplementBaseStreamLinks(classname, baseclassname);                                                              \
                                                                                                                        \
-        void                                                                                                           \
-        classname::SaveBinary(NiStream& kStream)                                                                       \
+    void classname::SaveBinary(NiStream& kStream)                                                                      \
     {                                                                                                                  \
         baseclassname::SaveBinary(kStream);                                                                            \
     }                                                                                                                  \
@@ -175,10 +174,9 @@ public:                                                                         
 
 // The same with the clone members: a class that keeps no member of its own.
 #define NiImplementBaseMembers(classname, baseclassname)                                                               \
-    NiImplementBaseStream(classname, baseclassname)                                                                    \
+    NiImplementBaseStream(classname, baseclassname);                                                                   \
                                                                                                                        \
-        void                                                                                                           \
-        classname::CopyMembers(classname* pkDest, NiCloningProcess& kCloning)                                          \
+    void classname::CopyMembers(classname* pkDest, NiCloningProcess& kCloning)                                         \
     {                                                                                                                  \
         baseclassname::CopyMembers(pkDest, kCloning);                                                                  \
     }                                                                                                                  \

@@ -66,10 +66,9 @@ public:                                                                         
         NiStreamLoadBinary(kStream, m_usFlags);                                                                        \
     }                                                                                                                  \
                                                                                                                        \
-    NiImplementBaseStreamLinks(classname, NiProperty)                                                                  \
+    NiImplementBaseStreamLinks(classname, NiProperty);                                                                 \
                                                                                                                        \
-        void                                                                                                           \
-        classname::SaveBinary(NiStream& kStream)                                                                       \
+    void classname::SaveBinary(NiStream& kStream)                                                                      \
     {                                                                                                                  \
         NiProperty::SaveBinary(kStream);                                                                               \
         NiStreamSaveBinary(kStream, m_usFlags);                                                                        \

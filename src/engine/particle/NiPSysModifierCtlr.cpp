@@ -303,8 +303,8 @@ float PSysCtlrUnitClamp(float f)
 #define NI_PSYS_FLOAT_CTLR_IMPL(classname, modclass, getexpr, setstmt)                                                 \
     NiImplementRTTI(classname, NiPSysModifierFloatCtlr);                                                               \
     NiImplementCreateObject(classname);                                                                                \
-    NiImplementBaseMembers(classname, NiPSysModifierFloatCtlr) bool classname::ModifierIsCorrectType(                  \
-        NiPSysModifier* pkModifier) const                                                                              \
+    NiImplementBaseMembers(classname, NiPSysModifierFloatCtlr);                                                        \
+    bool classname::ModifierIsCorrectType(NiPSysModifier* pkModifier) const                                            \
     {                                                                                                                  \
         return NiIsKindOf(modclass, pkModifier);                                                                       \
     }                                                                                                                  \
