@@ -83,12 +83,7 @@ void NiBSplineBasisData::Compute(float fTime, int& iMin, int& iMax)
         m_afValue[i] = afN[i];
 }
 
-NiObject* NiBSplineBasisData::CreateClone(NiCloningProcess& kCloning)
-{
-    NiBSplineBasisData* pkClone = new NiBSplineBasisData;
-    CopyMembers(pkClone, kCloning);
-    return pkClone;
-}
+NiImplementCreateClone(NiBSplineBasisData);
 
 void NiBSplineBasisData::CopyMembers(NiBSplineBasisData* pkDest, NiCloningProcess& kCloning)
 {
@@ -105,15 +100,7 @@ void NiBSplineBasisData::LoadBinary(NiStream& kStream)
     SetQuantity(uiQuantity > 0x7FFFFFFFu ? 0x7FFFFFFF : static_cast<int>(uiQuantity));
 }
 
-void NiBSplineBasisData::LinkObject(NiStream& kStream)
-{
-    NiObject::LinkObject(kStream);
-}
-
-bool NiBSplineBasisData::RegisterStreamables(NiStream& kStream)
-{
-    return NiObject::RegisterStreamables(kStream);
-}
+NiImplementBaseStreamLinks(NiBSplineBasisData, NiObject);
 
 void NiBSplineBasisData::SaveBinary(NiStream& kStream)
 {
@@ -250,15 +237,7 @@ void NiBSplineData::LoadBinary(NiStream& kStream)
     }
 }
 
-void NiBSplineData::LinkObject(NiStream& kStream)
-{
-    NiObject::LinkObject(kStream);
-}
-
-bool NiBSplineData::RegisterStreamables(NiStream& kStream)
-{
-    return NiObject::RegisterStreamables(kStream);
-}
+NiImplementBaseStreamLinks(NiBSplineData, NiObject);
 
 void NiBSplineData::SaveBinary(NiStream& kStream)
 {

@@ -249,12 +249,7 @@ void NiBSplineFloatInterpolator::SetControlHandle(unsigned int uiHandle, unsigne
         m_kFloatCPHandle = uiHandle;
 }
 
-NiObject* NiBSplineFloatInterpolator::CreateClone(NiCloningProcess& kCloning)
-{
-    NiBSplineFloatInterpolator* pkClone = new NiBSplineFloatInterpolator;
-    CopyMembers(pkClone, kCloning);
-    return pkClone;
-}
+NiImplementCreateClone(NiBSplineFloatInterpolator);
 
 void NiBSplineFloatInterpolator::CopyMembers(NiBSplineFloatInterpolator* pkDest, NiCloningProcess& kCloning)
 {
@@ -270,15 +265,7 @@ void NiBSplineFloatInterpolator::LoadBinary(NiStream& kStream)
     LoadHandle(kStream, m_kFloatCPHandle);
 }
 
-void NiBSplineFloatInterpolator::LinkObject(NiStream& kStream)
-{
-    NiBSplineInterpolator::LinkObject(kStream);
-}
-
-bool NiBSplineFloatInterpolator::RegisterStreamables(NiStream& kStream)
-{
-    return NiBSplineInterpolator::RegisterStreamables(kStream);
-}
+NiImplementBaseStreamLinks(NiBSplineFloatInterpolator, NiBSplineInterpolator);
 
 void NiBSplineFloatInterpolator::SaveBinary(NiStream& kStream)
 {
@@ -337,12 +324,7 @@ void NiBSplinePoint3Interpolator::SetControlHandle(unsigned int uiHandle, unsign
         m_kPoint3CPHandle = uiHandle;
 }
 
-NiObject* NiBSplinePoint3Interpolator::CreateClone(NiCloningProcess& kCloning)
-{
-    NiBSplinePoint3Interpolator* pkClone = new NiBSplinePoint3Interpolator;
-    CopyMembers(pkClone, kCloning);
-    return pkClone;
-}
+NiImplementCreateClone(NiBSplinePoint3Interpolator);
 
 void NiBSplinePoint3Interpolator::CopyMembers(NiBSplinePoint3Interpolator* pkDest, NiCloningProcess& kCloning)
 {
@@ -360,15 +342,7 @@ void NiBSplinePoint3Interpolator::LoadBinary(NiStream& kStream)
     LoadHandle(kStream, m_kPoint3CPHandle);
 }
 
-void NiBSplinePoint3Interpolator::LinkObject(NiStream& kStream)
-{
-    NiBSplineInterpolator::LinkObject(kStream);
-}
-
-bool NiBSplinePoint3Interpolator::RegisterStreamables(NiStream& kStream)
-{
-    return NiBSplineInterpolator::RegisterStreamables(kStream);
-}
+NiImplementBaseStreamLinks(NiBSplinePoint3Interpolator, NiBSplineInterpolator);
 
 void NiBSplinePoint3Interpolator::SaveBinary(NiStream& kStream)
 {
@@ -427,12 +401,7 @@ void NiBSplineColorInterpolator::SetControlHandle(unsigned int uiHandle, unsigne
         m_kColorACPHandle = uiHandle;
 }
 
-NiObject* NiBSplineColorInterpolator::CreateClone(NiCloningProcess& kCloning)
-{
-    NiBSplineColorInterpolator* pkClone = new NiBSplineColorInterpolator;
-    CopyMembers(pkClone, kCloning);
-    return pkClone;
-}
+NiImplementCreateClone(NiBSplineColorInterpolator);
 
 void NiBSplineColorInterpolator::CopyMembers(NiBSplineColorInterpolator* pkDest, NiCloningProcess& kCloning)
 {
@@ -451,15 +420,7 @@ void NiBSplineColorInterpolator::LoadBinary(NiStream& kStream)
     LoadHandle(kStream, m_kColorACPHandle);
 }
 
-void NiBSplineColorInterpolator::LinkObject(NiStream& kStream)
-{
-    NiBSplineInterpolator::LinkObject(kStream);
-}
-
-bool NiBSplineColorInterpolator::RegisterStreamables(NiStream& kStream)
-{
-    return NiBSplineInterpolator::RegisterStreamables(kStream);
-}
+NiImplementBaseStreamLinks(NiBSplineColorInterpolator, NiBSplineInterpolator);
 
 void NiBSplineColorInterpolator::SaveBinary(NiStream& kStream)
 {
@@ -575,12 +536,7 @@ void NiBSplineTransformInterpolator::SetControlHandle(unsigned int uiHandle, uns
     }
 }
 
-NiObject* NiBSplineTransformInterpolator::CreateClone(NiCloningProcess& kCloning)
-{
-    NiBSplineTransformInterpolator* pkClone = new NiBSplineTransformInterpolator;
-    CopyMembers(pkClone, kCloning);
-    return pkClone;
-}
+NiImplementCreateClone(NiBSplineTransformInterpolator);
 
 void NiBSplineTransformInterpolator::CopyMembers(NiBSplineTransformInterpolator* pkDest, NiCloningProcess& kCloning)
 {
@@ -600,15 +556,7 @@ void NiBSplineTransformInterpolator::LoadBinary(NiStream& kStream)
     LoadHandle(kStream, m_kScaleCPHandle);
 }
 
-void NiBSplineTransformInterpolator::LinkObject(NiStream& kStream)
-{
-    NiBSplineInterpolator::LinkObject(kStream);
-}
-
-bool NiBSplineTransformInterpolator::RegisterStreamables(NiStream& kStream)
-{
-    return NiBSplineInterpolator::RegisterStreamables(kStream);
-}
+NiImplementBaseStreamLinks(NiBSplineTransformInterpolator, NiBSplineInterpolator);
 
 void NiBSplineTransformInterpolator::SaveBinary(NiStream& kStream)
 {
@@ -642,12 +590,7 @@ void NiBSplineTransformInterpolator::GetViewerStrings(NiViewerStringsArray* pkSt
 // Compact forms: the full class's fields, then offsets and half ranges.
 
 #define NI_BSPLINE_COMPACT(CLASS, BASE, COUNT)                                                                         \
-    NiObject* CLASS::CreateClone(NiCloningProcess& kCloning)                                                           \
-    {                                                                                                                  \
-        CLASS* pkClone = new CLASS;                                                                                    \
-        CopyMembers(pkClone, kCloning);                                                                                \
-        return pkClone;                                                                                                \
-    }                                                                                                                  \
+    NiImplementCreateClone(CLASS);                                                                                     \
     void CLASS::CopyMembers(CLASS* pkDest, NiCloningProcess& kCloning)                                                 \
     {                                                                                                                  \
         BASE::CopyMembers(pkDest, kCloning);                                                                           \
@@ -659,14 +602,7 @@ void NiBSplineTransformInterpolator::GetViewerStrings(NiViewerStringsArray* pkSt
         BASE::LoadBinary(kStream);                                                                                     \
         LoadRanges(kStream, m_afRange, COUNT);                                                                         \
     }                                                                                                                  \
-    void CLASS::LinkObject(NiStream& kStream)                                                                          \
-    {                                                                                                                  \
-        BASE::LinkObject(kStream);                                                                                     \
-    }                                                                                                                  \
-    bool CLASS::RegisterStreamables(NiStream& kStream)                                                                 \
-    {                                                                                                                  \
-        return BASE::RegisterStreamables(kStream);                                                                     \
-    }                                                                                                                  \
+    NiImplementBaseStreamLinks(CLASS, BASE);                                                                           \
     void CLASS::SaveBinary(NiStream& kStream)                                                                          \
     {                                                                                                                  \
         BASE::SaveBinary(kStream);                                                                                     \

@@ -337,12 +337,7 @@ bool NiBlendAccumTransformInterpolator::GetAccumulatedValue(NiQuatTransform& kVa
 // ---------------------------------------------------------------------------
 // Cloning and streaming
 
-NiObject* NiBlendAccumTransformInterpolator::CreateClone(NiCloningProcess& kCloning)
-{
-    NiBlendAccumTransformInterpolator* pkClone = new NiBlendAccumTransformInterpolator;
-    CopyMembers(pkClone, kCloning);
-    return pkClone;
-}
+NiImplementCreateClone(NiBlendAccumTransformInterpolator);
 
 void NiBlendAccumTransformInterpolator::CopyMembers(NiBlendAccumTransformInterpolator* pkDest,
                                                     NiCloningProcess& kCloning)
@@ -368,15 +363,7 @@ void NiBlendAccumTransformInterpolator::LoadBinary(NiStream& kStream)
     m_kAccumulatedTransformValue.LoadBinary(kStream);
 }
 
-void NiBlendAccumTransformInterpolator::LinkObject(NiStream& kStream)
-{
-    NiBlendInterpolator::LinkObject(kStream);
-}
-
-bool NiBlendAccumTransformInterpolator::RegisterStreamables(NiStream& kStream)
-{
-    return NiBlendInterpolator::RegisterStreamables(kStream);
-}
+NiImplementBaseStreamLinks(NiBlendAccumTransformInterpolator, NiBlendInterpolator);
 
 void NiBlendAccumTransformInterpolator::SaveBinary(NiStream& kStream)
 {

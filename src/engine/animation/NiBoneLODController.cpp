@@ -171,12 +171,7 @@ bool NiBoneLODController::IsTargetTypeValid(NiObjectNET* pkTarget) const
 // ---------------------------------------------------------------------------
 // Cloning
 
-NiObject* NiBoneLODController::CreateClone(NiCloningProcess& kCloning)
-{
-    NiBoneLODController* pkClone = new NiBoneLODController;
-    CopyMembers(pkClone, kCloning);
-    return pkClone;
-}
+NiImplementCreateClone(NiBoneLODController);
 
 void NiBoneLODController::CopyMembers(NiBoneLODController* pkDest, NiCloningProcess& kCloning)
 {

@@ -182,12 +182,7 @@ bool NiControllerManager::IsTargetTypeValid(NiObjectNET* pkTarget) const
 // ---------------------------------------------------------------------------
 // Cloning
 
-NiObject* NiControllerManager::CreateClone(NiCloningProcess& kCloning)
-{
-    NiControllerManager* pkClone = new NiControllerManager;
-    CopyMembers(pkClone, kCloning);
-    return pkClone;
-}
+NiImplementCreateClone(NiControllerManager);
 
 void NiControllerManager::CopyMembers(NiControllerManager* pkDest, NiCloningProcess& kCloning)
 {

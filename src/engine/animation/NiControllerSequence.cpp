@@ -766,12 +766,7 @@ void NiControllerSequence::Unbind()
 // ---------------------------------------------------------------------------
 // Cloning
 
-NiObject* NiControllerSequence::CreateClone(NiCloningProcess& kCloning)
-{
-    NiControllerSequence* pkClone = new NiControllerSequence;
-    CopyMembers(pkClone, kCloning);
-    return pkClone;
-}
+NiImplementCreateClone(NiControllerSequence);
 
 void NiControllerSequence::CopyMembers(NiControllerSequence* pkDest, NiCloningProcess& kCloning)
 {

@@ -147,20 +147,9 @@ bool NiExtraDataController::IsEqual(NiObject* pkObject)
 }
 
 // ---------------------------------------------------------------------------
-// The concrete classes' shared steps
-
-#define NI_EXTRACTLR_CLONE(classname)                                                                                  \
-    NiObject* classname::CreateClone(NiCloningProcess& kCloning)                                                       \
-    {                                                                                                                  \
-        classname* pkClone = new classname;                                                                            \
-        CopyMembers(pkClone, kCloning);                                                                                \
-        return pkClone;                                                                                                \
-    }
-
-// ---------------------------------------------------------------------------
 // One float
 
-NI_EXTRACTLR_CLONE(NiFloatExtraDataController)
+NiImplementCreateClone(NiFloatExtraDataController);
 
 void NiFloatExtraDataController::CopyMembers(NiFloatExtraDataController* pkDest, NiCloningProcess& kCloning)
 {
@@ -240,7 +229,7 @@ bool NiFloatExtraDataController::IsEqual(NiObject* pkObject)
 // ---------------------------------------------------------------------------
 // One element of a float array
 
-NI_EXTRACTLR_CLONE(NiFloatsExtraDataController)
+NiImplementCreateClone(NiFloatsExtraDataController);
 
 void NiFloatsExtraDataController::CopyMembers(NiFloatsExtraDataController* pkDest, NiCloningProcess& kCloning)
 {
@@ -337,7 +326,7 @@ bool NiFloatsExtraDataController::IsEqual(NiObject* pkObject)
 // ---------------------------------------------------------------------------
 // Three elements of a float array
 
-NI_EXTRACTLR_CLONE(NiFloatsExtraDataPoint3Controller)
+NiImplementCreateClone(NiFloatsExtraDataPoint3Controller);
 
 void NiFloatsExtraDataPoint3Controller::CopyMembers(NiFloatsExtraDataPoint3Controller* pkDest,
                                                     NiCloningProcess& kCloning)
@@ -414,15 +403,7 @@ void NiFloatsExtraDataPoint3Controller::LoadBinary(NiStream& kStream)
     NiStreamLoadBinary(kStream, m_iFloatsExtraDataIndex);
 }
 
-void NiFloatsExtraDataPoint3Controller::LinkObject(NiStream& kStream)
-{
-    NiExtraDataController::LinkObject(kStream);
-}
-
-bool NiFloatsExtraDataPoint3Controller::RegisterStreamables(NiStream& kStream)
-{
-    return NiExtraDataController::RegisterStreamables(kStream);
-}
+NiImplementBaseStreamLinks(NiFloatsExtraDataPoint3Controller, NiExtraDataController);
 
 void NiFloatsExtraDataPoint3Controller::SaveBinary(NiStream& kStream)
 {
@@ -440,7 +421,7 @@ bool NiFloatsExtraDataPoint3Controller::IsEqual(NiObject* pkObject)
 // ---------------------------------------------------------------------------
 // Colour
 
-NI_EXTRACTLR_CLONE(NiColorExtraDataController)
+NiImplementCreateClone(NiColorExtraDataController);
 
 void NiColorExtraDataController::CopyMembers(NiColorExtraDataController* pkDest, NiCloningProcess& kCloning)
 {

@@ -299,12 +299,7 @@ void NiGeomMorpherController::UpdateBound()
 // ---------------------------------------------------------------------------
 // Cloning and streaming
 
-NiObject* NiGeomMorpherController::CreateClone(NiCloningProcess& kCloning)
-{
-    NiGeomMorpherController* pkClone = new NiGeomMorpherController;
-    CopyMembers(pkClone, kCloning);
-    return pkClone;
-}
+NiImplementCreateClone(NiGeomMorpherController);
 
 void NiGeomMorpherController::CopyMembers(NiGeomMorpherController* pkDest, NiCloningProcess& kCloning)
 {

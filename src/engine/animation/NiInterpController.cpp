@@ -52,15 +52,7 @@ void NiInterpController::LoadBinary(NiStream& kStream)
     }
 }
 
-void NiInterpController::LinkObject(NiStream& kStream)
-{
-    NiTimeController::LinkObject(kStream);
-}
-
-bool NiInterpController::RegisterStreamables(NiStream& kStream)
-{
-    return NiTimeController::RegisterStreamables(kStream);
-}
+NiImplementBaseStreamLinks(NiInterpController, NiTimeController);
 
 void NiInterpController::SaveBinary(NiStream& kStream)
 {
@@ -205,14 +197,7 @@ void NiSingleInterpController::GetViewerStrings(NiViewerStringsArray* pkStrings)
     {                                                                                                                  \
         NiSingleInterpController::LoadBinary(kStream);                                                                 \
     }                                                                                                                  \
-    void classname::LinkObject(NiStream& kStream)                                                                      \
-    {                                                                                                                  \
-        NiSingleInterpController::LinkObject(kStream);                                                                 \
-    }                                                                                                                  \
-    bool classname::RegisterStreamables(NiStream& kStream)                                                             \
-    {                                                                                                                  \
-        return NiSingleInterpController::RegisterStreamables(kStream);                                                 \
-    }                                                                                                                  \
+    NiImplementBaseStreamLinks(classname, NiSingleInterpController);                                                   \
     void classname::SaveBinary(NiStream& kStream)                                                                      \
     {                                                                                                                  \
         NiSingleInterpController::SaveBinary(kStream);                                                                 \

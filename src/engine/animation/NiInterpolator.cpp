@@ -188,15 +188,7 @@ void NiKeyBasedInterpolator::LoadBinary(NiStream& kStream)
     NiInterpolator::LoadBinary(kStream);
 }
 
-void NiKeyBasedInterpolator::LinkObject(NiStream& kStream)
-{
-    NiInterpolator::LinkObject(kStream);
-}
-
-bool NiKeyBasedInterpolator::RegisterStreamables(NiStream& kStream)
-{
-    return NiInterpolator::RegisterStreamables(kStream);
-}
+NiImplementBaseStreamLinks(NiKeyBasedInterpolator, NiInterpolator);
 
 void NiKeyBasedInterpolator::SaveBinary(NiStream& kStream)
 {

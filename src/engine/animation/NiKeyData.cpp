@@ -211,12 +211,7 @@ NiTransformDataPtr NiTransformData::GetSequenceData(float fStart, float fEnd)
     return NiTransformDataPtr(pkCopy);
 }
 
-NiObject* NiTransformData::CreateClone(NiCloningProcess& kCloning)
-{
-    NiTransformData* pkClone = new NiTransformData;
-    CopyMembers(pkClone, kCloning);
-    return pkClone;
-}
+NiImplementCreateClone(NiTransformData);
 
 void NiTransformData::CopyMembers(NiTransformData* pkDest, NiCloningProcess& kCloning)
 {

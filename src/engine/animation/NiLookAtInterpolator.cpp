@@ -230,12 +230,7 @@ bool NiLookAtInterpolator::SetUpDependencies()
 // ---------------------------------------------------------------------------
 // Cloning and streaming
 
-NiObject* NiLookAtInterpolator::CreateClone(NiCloningProcess& kCloning)
-{
-    NiLookAtInterpolator* pkClone = new NiLookAtInterpolator;
-    CopyMembers(pkClone, kCloning);
-    return pkClone;
-}
+NiImplementCreateClone(NiLookAtInterpolator);
 
 void NiLookAtInterpolator::CopyMembers(NiLookAtInterpolator* pkDest, NiCloningProcess& kCloning)
 {

@@ -43,12 +43,7 @@ const NiFixedString& NiMorphData::GetTargetName(unsigned int uiIndex) const
     return uiIndex < m_uiNumTargets ? m_pkTargets[uiIndex].m_kName : s_kNone;
 }
 
-NiObject* NiMorphData::CreateClone(NiCloningProcess& kCloning)
-{
-    NiMorphData* pkClone = new NiMorphData;
-    CopyMembers(pkClone, kCloning);
-    return pkClone;
-}
+NiImplementCreateClone(NiMorphData);
 
 void NiMorphData::CopyMembers(NiMorphData* pkDest, NiCloningProcess& kCloning)
 {

@@ -180,12 +180,7 @@ bool NiMultiTargetTransformController::IsTargetTypeValid(NiObjectNET* pkTarget) 
 // ---------------------------------------------------------------------------
 // Cloning
 
-NiObject* NiMultiTargetTransformController::CreateClone(NiCloningProcess& kCloning)
-{
-    NiMultiTargetTransformController* pkClone = new NiMultiTargetTransformController;
-    CopyMembers(pkClone, kCloning);
-    return pkClone;
-}
+NiImplementCreateClone(NiMultiTargetTransformController);
 
 void NiMultiTargetTransformController::CopyMembers(NiMultiTargetTransformController* pkDest, NiCloningProcess& kCloning)
 {
@@ -237,15 +232,7 @@ void NiMultiTargetTransformController::LoadBinary(NiStream& kStream)
     }
 }
 
-void NiMultiTargetTransformController::LinkObject(NiStream& kStream)
-{
-    NiInterpController::LinkObject(kStream);
-}
-
-bool NiMultiTargetTransformController::RegisterStreamables(NiStream& kStream)
-{
-    return NiInterpController::RegisterStreamables(kStream);
-}
+NiImplementBaseStreamLinks(NiMultiTargetTransformController, NiInterpController);
 
 void NiMultiTargetTransformController::SaveBinary(NiStream& kStream)
 {

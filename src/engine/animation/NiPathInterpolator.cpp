@@ -548,12 +548,7 @@ void* NiPathInterpolator::GetPathKeys(unsigned int& uiNumKeys, K::KeyType& eType
 // ---------------------------------------------------------------------------
 // Cloning and streaming
 
-NiObject* NiPathInterpolator::CreateClone(NiCloningProcess& kCloning)
-{
-    NiPathInterpolator* pkClone = new NiPathInterpolator;
-    CopyMembers(pkClone, kCloning);
-    return pkClone;
-}
+NiImplementCreateClone(NiPathInterpolator);
 
 void NiPathInterpolator::CopyMembers(NiPathInterpolator* pkDest, NiCloningProcess& kCloning)
 {

@@ -58,19 +58,10 @@ char* PropCtlrFormatID(unsigned int uiSize, const char* pcFormat, unsigned int u
 }
 } // namespace
 
-// One stream form per class: the typed base, then the class's own fields.
-#define NI_PROPCTLR_CLONE(classname, base)                                                                             \
-    NiObject* classname::CreateClone(NiCloningProcess& kCloning)                                                       \
-    {                                                                                                                  \
-        classname* pkClone = new classname;                                                                            \
-        CopyMembers(pkClone, kCloning);                                                                                \
-        return pkClone;                                                                                                \
-    }
-
 // ---------------------------------------------------------------------------
 // Alpha
 
-NI_PROPCTLR_CLONE(NiAlphaController, NiFloatInterpController)
+NiImplementCreateClone(NiAlphaController);
 
 void NiAlphaController::CopyMembers(NiAlphaController* pkDest, NiCloningProcess& kCloning)
 {
@@ -130,7 +121,7 @@ bool NiAlphaController::IsEqual(NiObject* pkObject)
 // ---------------------------------------------------------------------------
 // Material colour
 
-NI_PROPCTLR_CLONE(NiMaterialColorController, NiPoint3InterpController)
+NiImplementCreateClone(NiMaterialColorController);
 
 void NiMaterialColorController::CopyMembers(NiMaterialColorController* pkDest, NiCloningProcess& kCloning)
 {
@@ -218,7 +209,7 @@ bool NiMaterialColorController::IsEqual(NiObject* pkObject)
 // ---------------------------------------------------------------------------
 // Light dimmer
 
-NI_PROPCTLR_CLONE(NiLightDimmerController, NiFloatInterpController)
+NiImplementCreateClone(NiLightDimmerController);
 
 void NiLightDimmerController::CopyMembers(NiLightDimmerController* pkDest, NiCloningProcess& kCloning)
 {
@@ -253,15 +244,7 @@ void NiLightDimmerController::LoadBinary(NiStream& kStream)
     NiFloatInterpController::LoadBinary(kStream);
 }
 
-void NiLightDimmerController::LinkObject(NiStream& kStream)
-{
-    NiFloatInterpController::LinkObject(kStream);
-}
-
-bool NiLightDimmerController::RegisterStreamables(NiStream& kStream)
-{
-    return NiFloatInterpController::RegisterStreamables(kStream);
-}
+NiImplementBaseStreamLinks(NiLightDimmerController, NiFloatInterpController);
 
 void NiLightDimmerController::SaveBinary(NiStream& kStream)
 {
@@ -276,7 +259,7 @@ bool NiLightDimmerController::IsEqual(NiObject* pkObject)
 // ---------------------------------------------------------------------------
 // Light colour
 
-NI_PROPCTLR_CLONE(NiLightColorController, NiPoint3InterpController)
+NiImplementCreateClone(NiLightColorController);
 
 void NiLightColorController::CopyMembers(NiLightColorController* pkDest, NiCloningProcess& kCloning)
 {
@@ -359,7 +342,7 @@ bool NiLightColorController::IsEqual(NiObject* pkObject)
 // ---------------------------------------------------------------------------
 // Texture transform
 
-NI_PROPCTLR_CLONE(NiTextureTransformController, NiFloatInterpController)
+NiImplementCreateClone(NiTextureTransformController);
 
 NiTextureTransformController::NiTextureTransformController(NiTexturingProperty* pkTarget,
                                                            NiTexturingProperty::Map* pkMap, TransformMember eMember)
@@ -562,7 +545,7 @@ bool NiTextureTransformController::IsEqual(NiObject* pkObject)
 // ---------------------------------------------------------------------------
 // Texture flipping
 
-NI_PROPCTLR_CLONE(NiFlipController, NiFloatInterpController)
+NiImplementCreateClone(NiFlipController);
 
 NiFlipController::~NiFlipController()
 {
@@ -716,7 +699,7 @@ bool NiFlipController::IsEqual(NiObject* pkObject)
 // ---------------------------------------------------------------------------
 // Visibility
 
-NI_PROPCTLR_CLONE(NiVisController, NiBoolInterpController)
+NiImplementCreateClone(NiVisController);
 
 void NiVisController::CopyMembers(NiVisController* pkDest, NiCloningProcess& kCloning)
 {

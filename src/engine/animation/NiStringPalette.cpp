@@ -50,12 +50,7 @@ const char* NiStringPalette::GetString(uint32_t uiOffset) const
     return m_pcBuffer + uiOffset;
 }
 
-NiObject* NiStringPalette::CreateClone(NiCloningProcess& kCloning)
-{
-    NiStringPalette* pkClone = new NiStringPalette;
-    CopyMembers(pkClone, kCloning);
-    return pkClone;
-}
+NiImplementCreateClone(NiStringPalette);
 
 void NiStringPalette::CopyMembers(NiStringPalette* pkDest, NiCloningProcess& kCloning)
 {
@@ -98,15 +93,7 @@ void NiStringPalette::LoadBinary(NiStream& kStream)
     m_uiEndOfBuffer = uiEnd;
 }
 
-void NiStringPalette::LinkObject(NiStream& kStream)
-{
-    NiObject::LinkObject(kStream);
-}
-
-bool NiStringPalette::RegisterStreamables(NiStream& kStream)
-{
-    return NiObject::RegisterStreamables(kStream);
-}
+NiImplementBaseStreamLinks(NiStringPalette, NiObject);
 
 void NiStringPalette::SaveBinary(NiStream& kStream)
 {

@@ -59,12 +59,7 @@ void NiTextKeyExtraData::SetKeys(const NiTextKey* pkKeys, unsigned int uiNumKeys
     m_uiNumKeys = uiNumKeys;
 }
 
-NiObject* NiTextKeyExtraData::CreateClone(NiCloningProcess& kCloning)
-{
-    NiTextKeyExtraData* pkClone = new NiTextKeyExtraData;
-    CopyMembers(pkClone, kCloning);
-    return pkClone;
-}
+NiImplementCreateClone(NiTextKeyExtraData);
 
 void NiTextKeyExtraData::CopyMembers(NiTextKeyExtraData* pkDest, NiCloningProcess& kCloning)
 {

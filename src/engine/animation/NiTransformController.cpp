@@ -135,12 +135,7 @@ bool NiTransformController::InterpTargetIsCorrectType(NiObjectNET* pkTarget) con
     return NiIsKindOf(NiAVObject, pkTarget);
 }
 
-NiObject* NiTransformController::CreateClone(NiCloningProcess& kCloning)
-{
-    NiTransformController* pkClone = new NiTransformController;
-    CopyMembers(pkClone, kCloning);
-    return pkClone;
-}
+NiImplementCreateClone(NiTransformController);
 
 void NiTransformController::CopyMembers(NiTransformController* pkDest, NiCloningProcess& kCloning)
 {
@@ -218,12 +213,7 @@ void NiPathController::Update(float fTime)
     pkTarget->SetTranslate(m_kCurve.Position(*m_spPathData, uiI, uiJ, fU));
 }
 
-NiObject* NiPathController::CreateClone(NiCloningProcess& kCloning)
-{
-    NiPathController* pkClone = new NiPathController;
-    CopyMembers(pkClone, kCloning);
-    return pkClone;
-}
+NiImplementCreateClone(NiPathController);
 
 void NiPathController::CopyMembers(NiPathController* pkDest, NiCloningProcess& kCloning)
 {
@@ -308,12 +298,7 @@ void NiLookAtController::Update(float)
     pkTarget->SetRotate(bIdentity ? kRot : kParentRot.TransposeTimes(kRot));
 }
 
-NiObject* NiLookAtController::CreateClone(NiCloningProcess& kCloning)
-{
-    NiLookAtController* pkClone = new NiLookAtController;
-    CopyMembers(pkClone, kCloning);
-    return pkClone;
-}
+NiImplementCreateClone(NiLookAtController);
 
 void NiLookAtController::CopyMembers(NiLookAtController* pkDest, NiCloningProcess& kCloning)
 {
@@ -463,12 +448,7 @@ void NiRollController::Update(float fTime)
     pkTarget->SetRotate(pkTarget->GetRotate() * NiLookAtInterpolator::RollRotation(fRoll));
 }
 
-NiObject* NiRollController::CreateClone(NiCloningProcess& kCloning)
-{
-    NiRollController* pkClone = new NiRollController;
-    CopyMembers(pkClone, kCloning);
-    return pkClone;
-}
+NiImplementCreateClone(NiRollController);
 
 void NiRollController::CopyMembers(NiRollController* pkDest, NiCloningProcess& kCloning)
 {
@@ -480,15 +460,7 @@ void NiRollController::LoadBinary(NiStream& kStream)
     NiFloatController::LoadBinary(kStream);
 }
 
-void NiRollController::LinkObject(NiStream& kStream)
-{
-    NiFloatController::LinkObject(kStream);
-}
-
-bool NiRollController::RegisterStreamables(NiStream& kStream)
-{
-    return NiFloatController::RegisterStreamables(kStream);
-}
+NiImplementBaseStreamLinks(NiRollController, NiFloatController);
 
 void NiRollController::SaveBinary(NiStream& kStream)
 {

@@ -261,12 +261,7 @@ bool NiTransformInterpolator::GetChannelPosed(unsigned short usChannel) const
 // ---------------------------------------------------------------------------
 // Cloning and streaming
 
-NiObject* NiTransformInterpolator::CreateClone(NiCloningProcess& kCloning)
-{
-    NiTransformInterpolator* pkClone = new NiTransformInterpolator;
-    CopyMembers(pkClone, kCloning);
-    return pkClone;
-}
+NiImplementCreateClone(NiTransformInterpolator);
 
 void NiTransformInterpolator::CopyMembers(NiTransformInterpolator* pkDest, NiCloningProcess& kCloning)
 {

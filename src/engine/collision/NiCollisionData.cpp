@@ -357,15 +357,7 @@ void NiCollisionData::LoadBinary(NiStream& kStream)
     }
 }
 
-void NiCollisionData::LinkObject(NiStream& kStream)
-{
-    NiCollisionObject::LinkObject(kStream);
-}
-
-bool NiCollisionData::RegisterStreamables(NiStream& kStream)
-{
-    return NiCollisionObject::RegisterStreamables(kStream);
-}
+NiImplementBaseStreamLinks(NiCollisionData, NiCollisionObject);
 
 void NiCollisionData::SaveBinary(NiStream& kStream)
 {
@@ -389,12 +381,7 @@ bool NiCollisionData::IsEqual(NiObject* pkObject)
     return !m_pkModelABV || m_pkModelABV->Type() == pkOther->m_pkModelABV->Type();
 }
 
-NiObject* NiCollisionData::CreateClone(NiCloningProcess& kCloning)
-{
-    NiCollisionData* pkClone = new NiCollisionData;
-    CopyMembers(pkClone, kCloning);
-    return pkClone;
-}
+NiImplementCreateClone(NiCollisionData);
 
 void NiCollisionData::CopyMembers(NiCollisionData* pkDest, NiCloningProcess& kCloning)
 {

@@ -323,15 +323,7 @@ void NiAdditionalGeometryData::LoadDataBlock(NiStream& kStream, NiAGDDataBlock* 
     }
 }
 
-void NiAdditionalGeometryData::LinkObject(NiStream& kStream)
-{
-    NiObject::LinkObject(kStream);
-}
-
-bool NiAdditionalGeometryData::RegisterStreamables(NiStream& kStream)
-{
-    return NiObject::RegisterStreamables(kStream);
-}
+NiImplementBaseStreamLinks(NiAdditionalGeometryData, NiObject);
 
 void NiAdditionalGeometryData::SaveBinary(NiStream& kStream)
 {

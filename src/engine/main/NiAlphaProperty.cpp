@@ -20,15 +20,7 @@ void NiAlphaProperty::LoadBinary(NiStream& kStream)
     NiStreamLoadBinary(kStream, m_ucTestRef);
 }
 
-void NiAlphaProperty::LinkObject(NiStream& kStream)
-{
-    NiProperty::LinkObject(kStream);
-}
-
-bool NiAlphaProperty::RegisterStreamables(NiStream& kStream)
-{
-    return NiProperty::RegisterStreamables(kStream);
-}
+NiImplementBaseStreamLinks(NiAlphaProperty, NiProperty);
 
 void NiAlphaProperty::SaveBinary(NiStream& kStream)
 {
@@ -65,9 +57,4 @@ void NiAlphaProperty::CopyMembers(NiAlphaProperty* pkDest, NiCloningProcess& kCl
     pkDest->m_ucTestRef = m_ucTestRef;
 }
 
-NiObject* NiAlphaProperty::CreateClone(NiCloningProcess& kCloning)
-{
-    NiAlphaProperty* pkClone = new NiAlphaProperty;
-    CopyMembers(pkClone, kCloning);
-    return pkClone;
-}
+NiImplementCreateClone(NiAlphaProperty);

@@ -15,6 +15,8 @@ class NiAlphaProperty : public NiProperty
     NiDeclareStream;
     NiDeclareViewerStrings;
     NiDeclareClone(NiAlphaProperty);
+    // Materials read the flags: a change moves the shader input revision.
+    NiDeclarePropertyFlagsTelling(NiShaderInputRevision::MoveIfChanged);
 
 public:
     enum
@@ -22,24 +24,7 @@ public:
         DEFAULT_FLAGS = 0x00EC
     };
 
-    NiAlphaProperty();
-    ~NiAlphaProperty() override;
-
-    int Type() const override { return NiProperty::ALPHA; }
-    static int GetType() { return NiProperty::ALPHA; }
-
-    uint16_t GetFlags() const { return m_usFlags; }
-    // A change of the flags moves the shader input revision: materials read them.
-    void SetFlags(uint16_t usFlags)
-    {
-        NiShaderInputRevision::MoveIfChanged(m_usFlags, usFlags);
-        m_usFlags = usFlags;
-    }
-    void SetBit(bool bOn, uint16_t usMask)
-    {
-        SetFlags(static_cast<uint16_t>(bOn ? (m_usFlags | usMask) : (m_usFlags & ~usMask)));
-    }
-    bool GetBit(uint16_t usMask) const { return (m_usFlags & usMask) != 0; }
+    NiDeclarePropertyType(NiAlphaProperty, ALPHA);
 
     enum AlphaFunction
     {
@@ -84,15 +69,5 @@ public:
     void SetTestRef(uint8_t uc) { m_ucTestRef = uc; }
 
 protected:
-    unsigned int GetField(uint16_t usMask, unsigned int uiShift) const
-    {
-        return static_cast<unsigned int>((m_usFlags & usMask) >> uiShift);
-    }
-    void SetField(unsigned int uiValue, uint16_t usMask, unsigned int uiShift)
-    {
-        SetFlags(static_cast<uint16_t>((m_usFlags & ~usMask) | ((uiValue << uiShift) & usMask)));
-    }
-
-    uint16_t m_usFlags;
     uint8_t m_ucTestRef;
 };

@@ -14,47 +14,4 @@ NiAmbientLight::NiAmbientLight()
 NiAmbientLight::~NiAmbientLight()
 {}
 
-void NiAmbientLight::LoadBinary(NiStream& kStream)
-{
-    NiLight::LoadBinary(kStream);
-}
-
-void NiAmbientLight::LinkObject(NiStream& kStream)
-{
-    NiLight::LinkObject(kStream);
-}
-
-bool NiAmbientLight::RegisterStreamables(NiStream& kStream)
-{
-    return NiLight::RegisterStreamables(kStream);
-}
-
-void NiAmbientLight::SaveBinary(NiStream& kStream)
-{
-    NiLight::SaveBinary(kStream);
-}
-
-bool NiAmbientLight::IsEqual(NiObject* pkObject)
-{
-    if (!NiLight::IsEqual(pkObject))
-        return false;
-    return true;
-}
-
-void NiAmbientLight::GetViewerStrings(NiViewerStringsArray* pkStrings)
-{
-    NiLight::GetViewerStrings(pkStrings);
-    pkStrings->Add(NiViewerStringHeader(NiAmbientLight::ms_RTTI.GetName()));
-}
-
-void NiAmbientLight::CopyMembers(NiAmbientLight* pkDest, NiCloningProcess& kCloning)
-{
-    NiLight::CopyMembers(pkDest, kCloning);
-}
-
-NiObject* NiAmbientLight::CreateClone(NiCloningProcess& kCloning)
-{
-    NiAmbientLight* pkClone = new NiAmbientLight;
-    CopyMembers(pkClone, kCloning);
-    return pkClone;
-}
+NiImplementBaseMembers(NiAmbientLight, NiLight);

@@ -56,21 +56,14 @@ bool NiBMPReader::ReadHeader(NiBinaryStream& kIst, unsigned int& uiWidth, unsign
     m_uiBitCount = usBits;
     m_uiColorsUsed = uiUsed;
     m_uiDataOffset = uiOffset;
-    uiWidth = m_uiWidth;
-    uiHeight = m_uiHeight;
-    kFormat = m_kFormat;
-    bMipmap = false;
-    uiFaces = 1;
-    return true;
+    return ReportOneFace(m_uiWidth, m_uiHeight, m_kFormat, uiWidth, uiHeight, kFormat, bMipmap, uiFaces);
 }
 
 NiPixelData* NiBMPReader::ReadFile(NiBinaryStream& kIst, NiPixelData* pkOptDest)
 {
     NiImageReaderLock kLock(m_kReadCritSect);
-    unsigned int uiWidth = 0, uiHeight = 0, uiFaces = 0;
-    NiPixelFormat kFormat;
-    bool bMipmap = false;
-    if (!ReadHeader(kIst, uiWidth, uiHeight, kFormat, bMipmap, uiFaces))
+    unsigned int uiWidth = 0, uiHeight = 0;
+    if (!ReadHeaderSize(kIst, uiWidth, uiHeight))
         return nullptr;
     if (!FitsOneFace(m_kFormat, uiWidth, uiHeight))
         return nullptr;

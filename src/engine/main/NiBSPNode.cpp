@@ -69,12 +69,7 @@ void NiBSPNode::ApplyTransform(const NiMatrix3& kMat, const NiPoint3& kTrn, bool
         pkChild->ApplyTransform(kN, kV, true);
 }
 
-NiObject* NiBSPNode::CreateClone(NiCloningProcess& kCloning)
-{
-    NiBSPNode* pkClone = new NiBSPNode;
-    CopyMembers(pkClone, kCloning);
-    return pkClone;
-}
+NiImplementCreateClone(NiBSPNode);
 
 void NiBSPNode::CopyMembers(NiBSPNode* pkDest, NiCloningProcess& kCloning)
 {
@@ -90,15 +85,7 @@ void NiBSPNode::LoadBinary(NiStream& kStream)
     m_kModelPlane = NiPlane(NiPoint3(afPlane[0], afPlane[1], afPlane[2]), afPlane[3]);
 }
 
-void NiBSPNode::LinkObject(NiStream& kStream)
-{
-    NiNode::LinkObject(kStream);
-}
-
-bool NiBSPNode::RegisterStreamables(NiStream& kStream)
-{
-    return NiNode::RegisterStreamables(kStream);
-}
+NiImplementBaseStreamLinks(NiBSPNode, NiNode);
 
 void NiBSPNode::SaveBinary(NiStream& kStream)
 {

@@ -176,12 +176,7 @@ void NiBillboardNode::OnVisible(NiCullingProcess& kCuller)
 
 // ---------------------------------------------------------------------------
 
-NiObject* NiBillboardNode::CreateClone(NiCloningProcess& kCloning)
-{
-    NiBillboardNode* pkClone = new NiBillboardNode;
-    CopyMembers(pkClone, kCloning);
-    return pkClone;
-}
+NiImplementCreateClone(NiBillboardNode);
 
 void NiBillboardNode::CopyMembers(NiBillboardNode* pkDest, NiCloningProcess& kCloning)
 {
@@ -196,15 +191,7 @@ void NiBillboardNode::LoadBinary(NiStream& kStream)
     SetUpdateControllers(true);
 }
 
-void NiBillboardNode::LinkObject(NiStream& kStream)
-{
-    NiNode::LinkObject(kStream);
-}
-
-bool NiBillboardNode::RegisterStreamables(NiStream& kStream)
-{
-    return NiNode::RegisterStreamables(kStream);
-}
+NiImplementBaseStreamLinks(NiBillboardNode, NiNode);
 
 void NiBillboardNode::SaveBinary(NiStream& kStream)
 {

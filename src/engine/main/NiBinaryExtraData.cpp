@@ -84,19 +84,6 @@ void NiBinaryExtraData::GetViewerStrings(NiViewerStringsArray* pkStrings)
     pkStrings->Add(NiViewerStringUInt("m_uiSize", m_uiSize));
 }
 
-NiObject* NiBinaryExtraData::CreateClone(NiCloningProcess& kCloning)
-{
-    NiBinaryExtraData* pkClone = new NiBinaryExtraData;
-    CopyMembers(pkClone, kCloning);
-    return pkClone;
-}
+NiImplementCreateClone(NiBinaryExtraData);
 
-void NiBinaryExtraData::LinkObject(NiStream& kStream)
-{
-    NiExtraData::LinkObject(kStream);
-}
-
-bool NiBinaryExtraData::RegisterStreamables(NiStream& kStream)
-{
-    return NiExtraData::RegisterStreamables(kStream);
-}
+NiImplementBaseStreamLinks(NiBinaryExtraData, NiExtraData);

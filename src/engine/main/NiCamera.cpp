@@ -166,12 +166,7 @@ void NiCamera::CopyMembers(NiCamera* pkDest, NiCloningProcess& kCloning)
     pkDest->m_fMaxFarNearRatio = m_fMaxFarNearRatio;
 }
 
-NiObject* NiCamera::CreateClone(NiCloningProcess& kCloning)
-{
-    NiCamera* pkClone = new NiCamera;
-    CopyMembers(pkClone, kCloning);
-    return pkClone;
-}
+NiImplementCreateClone(NiCamera);
 
 void NiCamera::LoadBinary(NiStream& kStream)
 {

@@ -177,10 +177,8 @@ bool NiDDSReader::ReadHeader(NiBinaryStream& kIst, unsigned int& uiWidth, unsign
 NiPixelData* NiDDSReader::ReadFile(NiBinaryStream& kIst, NiPixelData* pkOptDest)
 {
     NiImageReaderLock kLock(m_kReadCritSect);
-    unsigned int uiWidth = 0, uiHeight = 0, uiFaces = 0;
-    NiPixelFormat kFormat;
-    bool bMipmap = false;
-    if (!ReadHeader(kIst, uiWidth, uiHeight, kFormat, bMipmap, uiFaces))
+    unsigned int uiWidth = 0, uiHeight = 0;
+    if (!ReadHeaderSize(kIst, uiWidth, uiHeight))
         return nullptr;
     unsigned int uiLevels = m_uiMipmapLevels ? m_uiMipmapLevels : NiPixelData::ComputeMipmapLevels(uiWidth, uiHeight);
 

@@ -135,27 +135,41 @@ void NiDevImageConverter::AddReader(NiImageReader* pkReader)
         m_kReaders.AddHead(pkReader);
 }
 
+namespace
+{
+// The first successful read of the readers that take the file's extension, each on the file
+// opened anew; a file that does not open ends the search.
+template <class TResult, class TRead>
+TResult ReadWithReaders(NiTPointerList<NiImageReader*>& kReaders, const char* pcExt, const char* pcName,
+                        TResult kFailed, TRead kRead)
+{
+    NiTListIterator kPos = kReaders.GetHeadPos();
+    while (kPos)
+    {
+        NiImageReader* pkReader = kReaders.GetNext(kPos);
+        if (!pkReader->CanReadFile(pcExt))
+            continue;
+        std::unique_ptr<NiFile> pkFile(NiFile::GetFile(pcName, NiFile::READ_ONLY, 32768));
+        if (!pkFile || !*pkFile)
+            return kFailed;
+        TResult kResult = kRead(*pkReader, *pkFile);
+        pkFile.reset();
+        if (kResult)
+            return kResult;
+    }
+    return kFailed;
+}
+} // namespace
+
 bool NiDevImageConverter::ReadImageFileInfo(const char* pcFileName, NiPixelFormat& kFmt, bool& bMipmap,
                                             unsigned int& uiWidth, unsigned int& uiHeight, unsigned int& uiFaces)
 {
     char acExt[256], acName[260];
     if (!GetExtension(pcFileName, acExt, sizeof(acExt), acName, sizeof(acName)))
         return false;
-    NiTListIterator kPos = m_kReaders.GetHeadPos();
-    while (kPos)
-    {
-        NiImageReader* pkReader = m_kReaders.GetNext(kPos);
-        if (!pkReader->CanReadFile(acExt))
-            continue;
-        std::unique_ptr<NiFile> pkFile(NiFile::GetFile(acName, NiFile::READ_ONLY, 32768));
-        if (!pkFile || !*pkFile)
-            return false;
-        bool bResult = pkReader->ReadHeader(*pkFile, uiWidth, uiHeight, kFmt, bMipmap, uiFaces);
-        pkFile.reset();
-        if (bResult)
-            return true;
-    }
-    return false;
+    return ReadWithReaders(m_kReaders, acExt, acName, false, [&](NiImageReader& kReader, NiFile& kFile) {
+        return kReader.ReadHeader(kFile, uiWidth, uiHeight, kFmt, bMipmap, uiFaces);
+    });
 }
 
 NiPixelData* NiDevImageConverter::ReadImageFile(const char* pcFileName, NiPixelData* pkOptDest)
@@ -163,21 +177,8 @@ NiPixelData* NiDevImageConverter::ReadImageFile(const char* pcFileName, NiPixelD
     char acExt[256], acName[260];
     if (!GetExtension(pcFileName, acExt, sizeof(acExt), acName, sizeof(acName)))
         return nullptr;
-    NiTListIterator kPos = m_kReaders.GetHeadPos();
-    while (kPos)
-    {
-        NiImageReader* pkReader = m_kReaders.GetNext(kPos);
-        if (!pkReader->CanReadFile(acExt))
-            continue;
-        std::unique_ptr<NiFile> pkFile(NiFile::GetFile(acName, NiFile::READ_ONLY, 32768));
-        if (!pkFile || !*pkFile)
-            return nullptr;
-        NiPixelData* pkData = pkReader->ReadFile(*pkFile, pkOptDest);
-        pkFile.reset();
-        if (pkData)
-            return pkData;
-    }
-    return nullptr;
+    return ReadWithReaders(m_kReaders, acExt, acName, static_cast<NiPixelData*>(nullptr),
+                           [&](NiImageReader& kReader, NiFile& kFile) { return kReader.ReadFile(kFile, pkOptDest); });
 }
 
 bool NiDevImageConverter::CanReadImageFile(const char* pcFileName)

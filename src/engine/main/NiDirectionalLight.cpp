@@ -21,38 +21,7 @@ void NiDirectionalLight::UpdateWorldData()
     IncRevisionID();
 }
 
-void NiDirectionalLight::LoadBinary(NiStream& kStream)
-{
-    NiLight::LoadBinary(kStream);
-}
-
-void NiDirectionalLight::LinkObject(NiStream& kStream)
-{
-    NiLight::LinkObject(kStream);
-}
-
-bool NiDirectionalLight::RegisterStreamables(NiStream& kStream)
-{
-    return NiLight::RegisterStreamables(kStream);
-}
-
-void NiDirectionalLight::SaveBinary(NiStream& kStream)
-{
-    NiLight::SaveBinary(kStream);
-}
-
-bool NiDirectionalLight::IsEqual(NiObject* pkObject)
-{
-    if (!NiLight::IsEqual(pkObject))
-        return false;
-    return true;
-}
-
-void NiDirectionalLight::GetViewerStrings(NiViewerStringsArray* pkStrings)
-{
-    NiLight::GetViewerStrings(pkStrings);
-    pkStrings->Add(NiViewerStringHeader(NiDirectionalLight::ms_RTTI.GetName()));
-}
+NiImplementBaseStream(NiDirectionalLight, NiLight);
 
 void NiDirectionalLight::CopyMembers(NiDirectionalLight* pkDest, NiCloningProcess& kCloning)
 {
@@ -60,9 +29,4 @@ void NiDirectionalLight::CopyMembers(NiDirectionalLight* pkDest, NiCloningProces
     pkDest->m_kWorldDir = m_kWorldDir;
 }
 
-NiObject* NiDirectionalLight::CreateClone(NiCloningProcess& kCloning)
-{
-    NiDirectionalLight* pkClone = new NiDirectionalLight;
-    CopyMembers(pkClone, kCloning);
-    return pkClone;
-}
+NiImplementCreateClone(NiDirectionalLight);

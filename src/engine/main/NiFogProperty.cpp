@@ -21,15 +21,7 @@ void NiFogProperty::LoadBinary(NiStream& kStream)
     NiStreamLoadBinary(kStream, &m_kColor.r, 3);
 }
 
-void NiFogProperty::LinkObject(NiStream& kStream)
-{
-    NiProperty::LinkObject(kStream);
-}
-
-bool NiFogProperty::RegisterStreamables(NiStream& kStream)
-{
-    return NiProperty::RegisterStreamables(kStream);
-}
+NiImplementBaseStreamLinks(NiFogProperty, NiProperty);
 
 void NiFogProperty::SaveBinary(NiStream& kStream)
 {
@@ -65,9 +57,4 @@ void NiFogProperty::CopyMembers(NiFogProperty* pkDest, NiCloningProcess& kClonin
     pkDest->m_kColor = m_kColor;
 }
 
-NiObject* NiFogProperty::CreateClone(NiCloningProcess& kCloning)
-{
-    NiFogProperty* pkClone = new NiFogProperty;
-    CopyMembers(pkClone, kCloning);
-    return pkClone;
-}
+NiImplementCreateClone(NiFogProperty);

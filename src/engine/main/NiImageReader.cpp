@@ -94,3 +94,23 @@ bool NiImageReader::FitsOneFace(const NiPixelFormat& kFormat, unsigned int uiWid
     return uiWidth && uiHeight &&
            NiPixelData::ComputeLevelSize(kFormat, uiWidth, uiHeight) <= NiPixelData::MAX_FACE_SIZE;
 }
+
+bool NiImageReader::ReportOneFace(unsigned int uiFileWidth, unsigned int uiFileHeight, const NiPixelFormat& kFileFormat,
+                                  unsigned int& uiWidth, unsigned int& uiHeight, NiPixelFormat& kFormat, bool& bMipmap,
+                                  unsigned int& uiFaces)
+{
+    uiWidth = uiFileWidth;
+    uiHeight = uiFileHeight;
+    kFormat = kFileFormat;
+    bMipmap = false;
+    uiFaces = 1;
+    return true;
+}
+
+bool NiImageReader::ReadHeaderSize(NiBinaryStream& kIst, unsigned int& uiWidth, unsigned int& uiHeight)
+{
+    unsigned int uiFaces = 0;
+    NiPixelFormat kFormat;
+    bool bMipmap = false;
+    return ReadHeader(kIst, uiWidth, uiHeight, kFormat, bMipmap, uiFaces);
+}

@@ -42,6 +42,12 @@ protected:
     // Whether an image of this size and format can be made at all (checked before its pixels
     // are decoded).
     static bool FitsOneFace(const NiPixelFormat& kFormat, unsigned int uiWidth, unsigned int uiHeight);
+    // ReadHeader's answer for a file of one face without mipmaps; true.
+    static bool ReportOneFace(unsigned int uiFileWidth, unsigned int uiFileHeight, const NiPixelFormat& kFileFormat,
+                              unsigned int& uiWidth, unsigned int& uiHeight, NiPixelFormat& kFormat, bool& bMipmap,
+                              unsigned int& uiFaces);
+    // ReadHeader for ReadFile, which takes the rest from the reader's members.
+    bool ReadHeaderSize(NiBinaryStream& kIst, unsigned int& uiWidth, unsigned int& uiHeight);
 
     NiCriticalSection m_kReadCritSect;
 };

@@ -35,12 +35,7 @@ void NiLODNode::OnVisible(NiCullingProcess& kCuller)
     NiSwitchNode::OnVisible(kCuller);
 }
 
-NiObject* NiLODNode::CreateClone(NiCloningProcess& kCloning)
-{
-    NiLODNode* pkClone = new NiLODNode;
-    CopyMembers(pkClone, kCloning);
-    return pkClone;
-}
+NiImplementCreateClone(NiLODNode);
 
 void NiLODNode::CopyMembers(NiLODNode* pkDest, NiCloningProcess& kCloning)
 {
@@ -54,20 +49,7 @@ void NiLODNode::LoadBinary(NiStream& kStream)
     kStream.ReadLinkID();
 }
 
-void NiLODNode::LinkObject(NiStream& kStream)
-{
-    NiSwitchNode::LinkObject(kStream);
-    m_spLODData = static_cast<NiLODData*>(kStream.GetObjectFromLinkID(&NiLODData::ms_RTTI));
-}
-
-bool NiLODNode::RegisterStreamables(NiStream& kStream)
-{
-    if (!NiSwitchNode::RegisterStreamables(kStream))
-        return false;
-    if (m_spLODData)
-        m_spLODData->RegisterStreamables(kStream);
-    return true;
-}
+NiImplementOneLinkStream(NiLODNode, NiSwitchNode, m_spLODData, NiLODData);
 
 void NiLODNode::SaveBinary(NiStream& kStream)
 {

@@ -38,15 +38,7 @@ void NiLight::LoadBinary(NiStream& kStream)
     NiStreamLoadBinary(kStream, &m_kSpec.r, 3);
 }
 
-void NiLight::LinkObject(NiStream& kStream)
-{
-    NiDynamicEffect::LinkObject(kStream);
-}
-
-bool NiLight::RegisterStreamables(NiStream& kStream)
-{
-    return NiDynamicEffect::RegisterStreamables(kStream);
-}
+NiImplementBaseStreamLinks(NiLight, NiDynamicEffect);
 
 void NiLight::SaveBinary(NiStream& kStream)
 {

@@ -28,41 +28,4 @@ void NiLines::RenderImmediate(NiRenderer* pkRenderer)
         pkRenderer->Do_RenderLines(this);
 }
 
-void NiLines::LoadBinary(NiStream& kStream)
-{
-    NiGeometry::LoadBinary(kStream);
-}
-void NiLines::LinkObject(NiStream& kStream)
-{
-    NiGeometry::LinkObject(kStream);
-}
-bool NiLines::RegisterStreamables(NiStream& kStream)
-{
-    return NiGeometry::RegisterStreamables(kStream);
-}
-void NiLines::SaveBinary(NiStream& kStream)
-{
-    NiGeometry::SaveBinary(kStream);
-}
-bool NiLines::IsEqual(NiObject* pkObject)
-{
-    return NiGeometry::IsEqual(pkObject);
-}
-
-void NiLines::GetViewerStrings(NiViewerStringsArray* pkStrings)
-{
-    NiGeometry::GetViewerStrings(pkStrings);
-    pkStrings->Add(NiViewerStringHeader(NiLines::ms_RTTI.GetName()));
-}
-
-void NiLines::CopyMembers(NiLines* pkDest, NiCloningProcess& kCloning)
-{
-    NiGeometry::CopyMembers(pkDest, kCloning);
-}
-
-NiObject* NiLines::CreateClone(NiCloningProcess& kCloning)
-{
-    NiLines* pkClone = new NiLines;
-    CopyMembers(pkClone, kCloning);
-    return pkClone;
-}
+NiImplementBaseMembers(NiLines, NiGeometry);

@@ -37,15 +37,7 @@ void NiLinesData::LoadBinary(NiStream& kStream)
     kStream.ReadData(m_pkFlags, m_usVertices, 1);
 }
 
-void NiLinesData::LinkObject(NiStream& kStream)
-{
-    NiGeometryData::LinkObject(kStream);
-}
-
-bool NiLinesData::RegisterStreamables(NiStream& kStream)
-{
-    return NiGeometryData::RegisterStreamables(kStream);
-}
+NiImplementBaseStreamLinks(NiLinesData, NiGeometryData);
 
 void NiLinesData::SaveBinary(NiStream& kStream)
 {

@@ -42,15 +42,7 @@ void NiMaterialProperty::LoadBinary(NiStream& kStream)
     NiStreamLoadBinary(kStream, m_fAlpha);
 }
 
-void NiMaterialProperty::LinkObject(NiStream& kStream)
-{
-    NiProperty::LinkObject(kStream);
-}
-
-bool NiMaterialProperty::RegisterStreamables(NiStream& kStream)
-{
-    return NiProperty::RegisterStreamables(kStream);
-}
+NiImplementBaseStreamLinks(NiMaterialProperty, NiProperty);
 
 void NiMaterialProperty::SaveBinary(NiStream& kStream)
 {
@@ -95,9 +87,4 @@ void NiMaterialProperty::CopyMembers(NiMaterialProperty* pkDest, NiCloningProces
     pkDest->m_fAlpha = m_fAlpha;
 }
 
-NiObject* NiMaterialProperty::CreateClone(NiCloningProcess& kCloning)
-{
-    NiMaterialProperty* pkClone = new NiMaterialProperty;
-    CopyMembers(pkClone, kCloning);
-    return pkClone;
-}
+NiImplementCreateClone(NiMaterialProperty);

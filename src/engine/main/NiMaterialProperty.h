@@ -17,11 +17,7 @@ class NiMaterialProperty : public NiProperty
     NiDeclareClone(NiMaterialProperty);
 
 public:
-    NiMaterialProperty();
-    ~NiMaterialProperty() override;
-
-    int Type() const override { return NiProperty::MATERIAL; }
-    static int GetType() { return NiProperty::MATERIAL; }
+    NiDeclarePropertyType(NiMaterialProperty, MATERIAL);
 
     int GetIndex() const { return m_iIndex; }
     unsigned int GetRevisionID() const { return m_uiRevID; }

@@ -107,6 +107,82 @@ public:                                                                         
         return new classname;                                                                                          \
     }
 
+// A class that links and registers nothing of its own beyond its base.
+#define NiImplementBaseStreamLinks(classname, baseclassname)                                                           \
+    void classname::LinkObject(NiStream& kStream)                                                                      \
+    {                                                                                                                  \
+        baseclassname::LinkObject(kStream);                                                                            \
+    }                                                                                                                  \
+                                                                                                                       \
+    bool classname::RegisterStreamables(NiStream& kStream)                                                             \
+    {                                                                                                                  \
+        return baseclassname::RegisterStreamables(kStream);                                                            \
+    }
+
+// A class whose one link beyond its base's is the smart pointer member of the
+// given type. The expanding file includes NiStream.h.
+#define NiImplementOneLinkStream(classname, baseclassname, member, membertype)                                         \
+    void classname::LinkObject(NiStream& kStream)                                                                      \
+    {                                                                                                                  \
+        baseclassname::LinkObject(kStream);                                                                            \
+        member = static_cast<membertype*>(kStream.GetObjectFromLinkID(&membertype::ms_RTTI));                          \
+    }                                                                                                                  \
+                                                                                                                       \
+    bool classname::RegisterStreamables(NiStream& kStream)                                                             \
+    {                                                                                                                  \
+        if (!baseclassname::RegisterStreamables(kStream))                                                              \
+            return false;                                                                                              \
+        if (member)                                                                                                    \
+            member->RegisterStreamables(kStream);                                                                      \
+        return true;                                                                                                   \
+    }
+
+// A clone is a default-made object of the class with the members copied.
+#define NiImplementCreateClone(classname)                                                                              \
+    NiObject* classname::CreateClone(NiCloningProcess& kCloning)                                                       \
+    {                                                                                                                  \
+        classname* pkClone = new classname;                                                                            \
+        CopyMembers(pkClone, kCloning);                                                                                \
+        return pkClone;                                                                                                \
+    }
+
+// The stream and viewer members of a class that keeps no streamed member of its
+// own: each is its base's. The expanding file includes NiViewerStrings.h.
+#define NiImplementBaseStream(classname, baseclassname)                                                                \
+    void classname::LoadBinary(NiStream& kStream)                                                                      \
+    {                                                                                                                  \
+        baseclassname::LoadBinary(kStream);                                                                            \
+    }                                                                                                                  \
+                                                                                                                       \
+    NiImplementBaseStreamLinks(classname, baseclassname);                                                              \
+                                                                                                                       \
+    void classname::SaveBinary(NiStream& kStream)                                                                      \
+    {                                                                                                                  \
+        baseclassname::SaveBinary(kStream);                                                                            \
+    }                                                                                                                  \
+                                                                                                                       \
+    bool classname::IsEqual(NiObject* pkObject)                                                                        \
+    {                                                                                                                  \
+        return baseclassname::IsEqual(pkObject);                                                                       \
+    }                                                                                                                  \
+                                                                                                                       \
+    void classname::GetViewerStrings(NiViewerStringsArray* pkStrings)                                                  \
+    {                                                                                                                  \
+        baseclassname::GetViewerStrings(pkStrings);                                                                    \
+        pkStrings->Add(NiViewerStringHeader(classname::ms_RTTI.GetName()));                                            \
+    }
+
+// The same with the clone members: a class that keeps no member of its own.
+#define NiImplementBaseMembers(classname, baseclassname)                                                               \
+    NiImplementBaseStream(classname, baseclassname);                                                                   \
+                                                                                                                       \
+    void classname::CopyMembers(classname* pkDest, NiCloningProcess& kCloning)                                         \
+    {                                                                                                                  \
+        baseclassname::CopyMembers(pkDest, kCloning);                                                                  \
+    }                                                                                                                  \
+                                                                                                                       \
+    NiImplementCreateClone(classname)
+
 #define NiDeclareClone(classname)                                                                                      \
 public:                                                                                                                \
     NiObject* CreateClone(NiCloningProcess& kCloning) override;                                                        \

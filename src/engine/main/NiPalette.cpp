@@ -128,15 +128,7 @@ void NiPalette::LoadBinary(NiStream& kStream)
         pkRenderer->CreatePaletteRendererData(this);
 }
 
-void NiPalette::LinkObject(NiStream& kStream)
-{
-    NiObject::LinkObject(kStream);
-}
-
-bool NiPalette::RegisterStreamables(NiStream& kStream)
-{
-    return NiObject::RegisterStreamables(kStream);
-}
+NiImplementBaseStreamLinks(NiPalette, NiObject);
 
 void NiPalette::SaveBinary(NiStream& kStream)
 {

@@ -216,15 +216,7 @@ void NiParticlesData::LoadBinary(NiStream& kStream)
     }
 }
 
-void NiParticlesData::LinkObject(NiStream& kStream)
-{
-    NiGeometryData::LinkObject(kStream);
-}
-
-bool NiParticlesData::RegisterStreamables(NiStream& kStream)
-{
-    return NiGeometryData::RegisterStreamables(kStream);
-}
+NiImplementBaseStreamLinks(NiParticlesData, NiGeometryData);
 
 void NiParticlesData::SaveBinary(NiStream& kStream)
 {

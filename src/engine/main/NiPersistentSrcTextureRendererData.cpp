@@ -161,20 +161,7 @@ void NiPersistentSrcTextureRendererData::LoadBinary(NiStream& kStream)
     kStream.ReadData(m_pucPixels, static_cast<unsigned int>(ullTotal), 1);
 }
 
-void NiPersistentSrcTextureRendererData::LinkObject(NiStream& kStream)
-{
-    NiObject::LinkObject(kStream);
-    m_spPalette = static_cast<NiPalette*>(kStream.GetObjectFromLinkID(&NiPalette::ms_RTTI));
-}
-
-bool NiPersistentSrcTextureRendererData::RegisterStreamables(NiStream& kStream)
-{
-    if (!NiObject::RegisterStreamables(kStream))
-        return false;
-    if (m_spPalette)
-        m_spPalette->RegisterStreamables(kStream);
-    return true;
-}
+NiImplementOneLinkStream(NiPersistentSrcTextureRendererData, NiObject, m_spPalette, NiPalette);
 
 void NiPersistentSrcTextureRendererData::SaveBinary(NiStream& kStream)
 {

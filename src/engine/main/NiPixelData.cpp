@@ -266,20 +266,7 @@ void NiPixelData::LoadBinary(NiStream& kStream)
     kStream.ReadData(m_pucPixels, static_cast<unsigned int>(ullTotal), 1);
 }
 
-void NiPixelData::LinkObject(NiStream& kStream)
-{
-    NiObject::LinkObject(kStream);
-    m_spPalette = static_cast<NiPalette*>(kStream.GetObjectFromLinkID(&NiPalette::ms_RTTI));
-}
-
-bool NiPixelData::RegisterStreamables(NiStream& kStream)
-{
-    if (!NiObject::RegisterStreamables(kStream))
-        return false;
-    if (m_spPalette)
-        m_spPalette->RegisterStreamables(kStream);
-    return true;
-}
+NiImplementOneLinkStream(NiPixelData, NiObject, m_spPalette, NiPalette);
 
 void NiPixelData::SaveBinary(NiStream& kStream)
 {

@@ -28,15 +28,7 @@ void NiPointLight::LoadBinary(NiStream& kStream)
     NiStreamLoadBinary(kStream, m_fAtten2);
 }
 
-void NiPointLight::LinkObject(NiStream& kStream)
-{
-    NiLight::LinkObject(kStream);
-}
-
-bool NiPointLight::RegisterStreamables(NiStream& kStream)
-{
-    return NiLight::RegisterStreamables(kStream);
-}
+NiImplementBaseStreamLinks(NiPointLight, NiLight);
 
 void NiPointLight::SaveBinary(NiStream& kStream)
 {
@@ -71,9 +63,4 @@ void NiPointLight::CopyMembers(NiPointLight* pkDest, NiCloningProcess& kCloning)
     pkDest->m_fAtten2 = m_fAtten2;
 }
 
-NiObject* NiPointLight::CreateClone(NiCloningProcess& kCloning)
-{
-    NiPointLight* pkClone = new NiPointLight;
-    CopyMembers(pkClone, kCloning);
-    return pkClone;
-}
+NiImplementCreateClone(NiPointLight);

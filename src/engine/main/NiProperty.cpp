@@ -34,32 +34,7 @@ void NiProperty::CopyMembers(NiProperty* pkDest, NiCloningProcess& kCloning)
     NiObjectNET::CopyMembers(pkDest, kCloning);
 }
 
-void NiProperty::LoadBinary(NiStream& kStream)
-{
-    NiObjectNET::LoadBinary(kStream);
-}
-void NiProperty::LinkObject(NiStream& kStream)
-{
-    NiObjectNET::LinkObject(kStream);
-}
-bool NiProperty::RegisterStreamables(NiStream& kStream)
-{
-    return NiObjectNET::RegisterStreamables(kStream);
-}
-void NiProperty::SaveBinary(NiStream& kStream)
-{
-    NiObjectNET::SaveBinary(kStream);
-}
-bool NiProperty::IsEqual(NiObject* pkObject)
-{
-    return NiObjectNET::IsEqual(pkObject);
-}
-
-void NiProperty::GetViewerStrings(NiViewerStringsArray* pkStrings)
-{
-    NiObjectNET::GetViewerStrings(pkStrings);
-    pkStrings->Add(NiViewerStringHeader(NiProperty::ms_RTTI.GetName()));
-}
+NiImplementBaseStream(NiProperty, NiObjectNET);
 
 // ---------------------------------------------------------------------------
 

@@ -144,15 +144,7 @@ void NiRangeLODData::LoadBinary(NiStream& kStream)
     }
 }
 
-void NiRangeLODData::LinkObject(NiStream& kStream)
-{
-    NiLODData::LinkObject(kStream);
-}
-
-bool NiRangeLODData::RegisterStreamables(NiStream& kStream)
-{
-    return NiLODData::RegisterStreamables(kStream);
-}
+NiImplementBaseStreamLinks(NiRangeLODData, NiLODData);
 
 void NiRangeLODData::SaveBinary(NiStream& kStream)
 {

@@ -13,9 +13,5 @@ class NiRendererSpecificProperty : public NiProperty
     NiDeclareClone(NiRendererSpecificProperty);
 
 public:
-    NiRendererSpecificProperty();
-    ~NiRendererSpecificProperty() override;
-
-    int Type() const override { return NiProperty::REND_SPEC; }
-    static int GetType() { return NiProperty::REND_SPEC; }
+    NiDeclarePropertyType(NiRendererSpecificProperty, REND_SPEC);
 };

@@ -35,21 +35,14 @@ bool NiSGIReader::ReadHeader(NiBinaryStream& kIst, unsigned int& uiWidth, unsign
     m_uiHeight = usH;
     m_uiChannels = usC;
     m_kFormat = (usC == 2 || usC == 4) ? NiPixelFormat::RGBA32 : NiPixelFormat::RGB24;
-    uiWidth = usW;
-    uiHeight = usH;
-    kFormat = m_kFormat;
-    bMipmap = false;
-    uiFaces = 1;
-    return true;
+    return ReportOneFace(usW, usH, m_kFormat, uiWidth, uiHeight, kFormat, bMipmap, uiFaces);
 }
 
 NiPixelData* NiSGIReader::ReadFile(NiBinaryStream& kIst, NiPixelData* pkOptDest)
 {
     NiImageReaderLock kLock(m_kReadCritSect);
-    unsigned int uiWidth = 0, uiHeight = 0, uiFaces = 0;
-    NiPixelFormat kFormat;
-    bool bMipmap = false;
-    if (!ReadHeader(kIst, uiWidth, uiHeight, kFormat, bMipmap, uiFaces))
+    unsigned int uiWidth = 0, uiHeight = 0;
+    if (!ReadHeaderSize(kIst, uiWidth, uiHeight))
         return nullptr;
 
     const unsigned int w = m_uiWidth, h = m_uiHeight, c = m_uiChannels, bpc = m_uiBytesPerChannel;

@@ -487,15 +487,7 @@ void NiScreenElementsData::LoadBinary(NiStream& kStream)
     ResizeIndexList(static_cast<unsigned short>(m_uiTriListLength), m_usMaxIQuantity);
 }
 
-void NiScreenElementsData::LinkObject(NiStream& kStream)
-{
-    NiTriShapeData::LinkObject(kStream);
-}
-
-bool NiScreenElementsData::RegisterStreamables(NiStream& kStream)
-{
-    return NiTriShapeData::RegisterStreamables(kStream);
-}
+NiImplementBaseStreamLinks(NiScreenElementsData, NiTriShapeData);
 
 void NiScreenElementsData::SaveBinary(NiStream& kStream)
 {

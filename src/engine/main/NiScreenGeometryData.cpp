@@ -187,15 +187,7 @@ void NiScreenGeometryData::LoadBinary(NiStream& kStream)
     }
 }
 
-void NiScreenGeometryData::LinkObject(NiStream& kStream)
-{
-    NiTriShapeData::LinkObject(kStream);
-}
-
-bool NiScreenGeometryData::RegisterStreamables(NiStream& kStream)
-{
-    return NiTriShapeData::RegisterStreamables(kStream);
-}
+NiImplementBaseStreamLinks(NiScreenGeometryData, NiTriShapeData);
 
 void NiScreenGeometryData::SaveBinary(NiStream& kStream)
 {

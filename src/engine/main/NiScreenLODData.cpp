@@ -138,15 +138,7 @@ void NiScreenLODData::LoadBinary(NiStream& kStream)
         NiStreamLoadBinary(kStream, m_pfProportions[i]);
 }
 
-void NiScreenLODData::LinkObject(NiStream& kStream)
-{
-    NiLODData::LinkObject(kStream);
-}
-
-bool NiScreenLODData::RegisterStreamables(NiStream& kStream)
-{
-    return NiLODData::RegisterStreamables(kStream);
-}
+NiImplementBaseStreamLinks(NiScreenLODData, NiLODData);
 
 void NiScreenLODData::SaveBinary(NiStream& kStream)
 {

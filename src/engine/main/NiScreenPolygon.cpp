@@ -149,9 +149,4 @@ void NiScreenPolygon::CopyMembers(NiScreenPolygon* pkDest, NiCloningProcess& kCl
     pkDest->m_spPropertyState = new NiPropertyState(*m_spPropertyState);
 }
 
-NiObject* NiScreenPolygon::CreateClone(NiCloningProcess& kCloning)
-{
-    NiScreenPolygon* pkClone = new NiScreenPolygon;
-    CopyMembers(pkClone, kCloning);
-    return pkClone;
-}
+NiImplementCreateClone(NiScreenPolygon);

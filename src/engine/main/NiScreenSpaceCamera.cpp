@@ -23,32 +23,7 @@ NiScreenSpaceCamera::~NiScreenSpaceCamera()
     m_kScreenTextures.RemoveAll();
 }
 
-void NiScreenSpaceCamera::LoadBinary(NiStream& kStream)
-{
-    NiCamera::LoadBinary(kStream);
-}
-void NiScreenSpaceCamera::LinkObject(NiStream& kStream)
-{
-    NiCamera::LinkObject(kStream);
-}
-bool NiScreenSpaceCamera::RegisterStreamables(NiStream& kStream)
-{
-    return NiCamera::RegisterStreamables(kStream);
-}
-void NiScreenSpaceCamera::SaveBinary(NiStream& kStream)
-{
-    NiCamera::SaveBinary(kStream);
-}
-bool NiScreenSpaceCamera::IsEqual(NiObject* pkObject)
-{
-    return NiCamera::IsEqual(pkObject);
-}
-
-void NiScreenSpaceCamera::GetViewerStrings(NiViewerStringsArray* pkStrings)
-{
-    NiCamera::GetViewerStrings(pkStrings);
-    pkStrings->Add(NiViewerStringHeader(NiScreenSpaceCamera::ms_RTTI.GetName()));
-}
+NiImplementBaseStream(NiScreenSpaceCamera, NiCamera);
 
 namespace
 {
@@ -74,12 +49,7 @@ void NiScreenSpaceCamera::CopyMembers(NiScreenSpaceCamera* pkDest, NiCloningProc
     CloneEntries(m_kScreenTextures, pkDest->m_kScreenTextures, kCloning);
 }
 
-NiObject* NiScreenSpaceCamera::CreateClone(NiCloningProcess& kCloning)
-{
-    NiScreenSpaceCamera* pkClone = new NiScreenSpaceCamera;
-    CopyMembers(pkClone, kCloning);
-    return pkClone;
-}
+NiImplementCreateClone(NiScreenSpaceCamera);
 
 void NiScreenSpaceCamera::ProcessClone(NiCloningProcess& kCloning)
 {

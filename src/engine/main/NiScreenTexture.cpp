@@ -106,20 +106,7 @@ void NiScreenTexture::LoadBinary(NiStream& kStream)
     kStream.ReadLinkID();
 }
 
-void NiScreenTexture::LinkObject(NiStream& kStream)
-{
-    NiObject::LinkObject(kStream);
-    m_spTexProp = static_cast<NiTexturingProperty*>(kStream.GetObjectFromLinkID(&NiTexturingProperty::ms_RTTI));
-}
-
-bool NiScreenTexture::RegisterStreamables(NiStream& kStream)
-{
-    if (!NiObject::RegisterStreamables(kStream))
-        return false;
-    if (m_spTexProp)
-        m_spTexProp->RegisterStreamables(kStream);
-    return true;
-}
+NiImplementOneLinkStream(NiScreenTexture, NiObject, m_spTexProp, NiTexturingProperty);
 
 void NiScreenTexture::SaveBinary(NiStream& kStream)
 {
@@ -166,12 +153,7 @@ void NiScreenTexture::CopyMembers(NiScreenTexture* pkDest, NiCloningProcess& kCl
     pkDest->m_usDirtyFlags = m_usDirtyFlags;
 }
 
-NiObject* NiScreenTexture::CreateClone(NiCloningProcess& kCloning)
-{
-    NiScreenTexture* pkClone = new NiScreenTexture;
-    CopyMembers(pkClone, kCloning);
-    return pkClone;
-}
+NiImplementCreateClone(NiScreenTexture);
 
 void NiScreenTexture::GetViewerStrings(NiViewerStringsArray* pkStrings)
 {

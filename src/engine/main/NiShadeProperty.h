@@ -14,6 +14,7 @@ class NiShadeProperty : public NiProperty
     NiDeclareStream;
     NiDeclareViewerStrings;
     NiDeclareClone(NiShadeProperty);
+    NiDeclarePropertyFlags;
 
 public:
     enum
@@ -21,32 +22,8 @@ public:
         DEFAULT_FLAGS = 1
     };
 
-    NiShadeProperty();
-    ~NiShadeProperty() override;
-
-    int Type() const override { return NiProperty::SHADE; }
-    static int GetType() { return NiProperty::SHADE; }
-
-    uint16_t GetFlags() const { return m_usFlags; }
-    void SetFlags(uint16_t usFlags) { m_usFlags = usFlags; }
-    void SetBit(bool bOn, uint16_t usMask)
-    {
-        m_usFlags = static_cast<uint16_t>(bOn ? (m_usFlags | usMask) : (m_usFlags & ~usMask));
-    }
-    bool GetBit(uint16_t usMask) const { return (m_usFlags & usMask) != 0; }
+    NiDeclarePropertyType(NiShadeProperty, SHADE);
 
     bool GetSmooth() const { return GetBit(0x0001); }
     void SetSmooth(bool b) { SetBit(b, 0x0001); }
-
-protected:
-    unsigned int GetField(uint16_t usMask, unsigned int uiShift) const
-    {
-        return static_cast<unsigned int>((m_usFlags & usMask) >> uiShift);
-    }
-    void SetField(unsigned int uiValue, uint16_t usMask, unsigned int uiShift)
-    {
-        m_usFlags = static_cast<uint16_t>((m_usFlags & ~usMask) | ((uiValue << uiShift) & usMask));
-    }
-
-    uint16_t m_usFlags;
 };

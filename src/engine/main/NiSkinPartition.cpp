@@ -151,15 +151,7 @@ void NiSkinPartition::LoadBinary(NiStream& kStream)
     }
 }
 
-void NiSkinPartition::LinkObject(NiStream& kStream)
-{
-    NiObject::LinkObject(kStream);
-}
-
-bool NiSkinPartition::RegisterStreamables(NiStream& kStream)
-{
-    return NiObject::RegisterStreamables(kStream);
-}
+NiImplementBaseStreamLinks(NiSkinPartition, NiObject);
 
 void NiSkinPartition::SaveBinary(NiStream& kStream)
 {

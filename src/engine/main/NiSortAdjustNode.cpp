@@ -31,12 +31,7 @@ void NiSortAdjustNode::OnVisible(NiCullingProcess& kCuller)
     }
 }
 
-NiObject* NiSortAdjustNode::CreateClone(NiCloningProcess& kCloning)
-{
-    NiSortAdjustNode* pkClone = new NiSortAdjustNode;
-    CopyMembers(pkClone, kCloning);
-    return pkClone;
-}
+NiImplementCreateClone(NiSortAdjustNode);
 
 void NiSortAdjustNode::CopyMembers(NiSortAdjustNode* pkDest, NiCloningProcess& kCloning)
 {

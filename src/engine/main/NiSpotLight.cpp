@@ -39,15 +39,7 @@ void NiSpotLight::LoadBinary(NiStream& kStream)
     m_uiRevID += 2;
 }
 
-void NiSpotLight::LinkObject(NiStream& kStream)
-{
-    NiPointLight::LinkObject(kStream);
-}
-
-bool NiSpotLight::RegisterStreamables(NiStream& kStream)
-{
-    return NiPointLight::RegisterStreamables(kStream);
-}
+NiImplementBaseStreamLinks(NiSpotLight, NiPointLight);
 
 void NiSpotLight::SaveBinary(NiStream& kStream)
 {
@@ -87,9 +79,4 @@ void NiSpotLight::CopyMembers(NiSpotLight* pkDest, NiCloningProcess& kCloning)
     pkDest->m_fInnerSpotAngleCos = m_fInnerSpotAngleCos;
 }
 
-NiObject* NiSpotLight::CreateClone(NiCloningProcess& kCloning)
-{
-    NiSpotLight* pkClone = new NiSpotLight;
-    CopyMembers(pkClone, kCloning);
-    return pkClone;
-}
+NiImplementCreateClone(NiSpotLight);

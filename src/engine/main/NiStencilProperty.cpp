@@ -41,15 +41,7 @@ void NiStencilProperty::LoadBinary(NiStream& kStream)
     NiStreamLoadBinary(kStream, m_uiMask);
 }
 
-void NiStencilProperty::LinkObject(NiStream& kStream)
-{
-    NiProperty::LinkObject(kStream);
-}
-
-bool NiStencilProperty::RegisterStreamables(NiStream& kStream)
-{
-    return NiProperty::RegisterStreamables(kStream);
-}
+NiImplementBaseStreamLinks(NiStencilProperty, NiProperty);
 
 void NiStencilProperty::SaveBinary(NiStream& kStream)
 {
@@ -89,9 +81,4 @@ void NiStencilProperty::CopyMembers(NiStencilProperty* pkDest, NiCloningProcess&
     pkDest->m_uiMask = m_uiMask;
 }
 
-NiObject* NiStencilProperty::CreateClone(NiCloningProcess& kCloning)
-{
-    NiStencilProperty* pkClone = new NiStencilProperty;
-    CopyMembers(pkClone, kCloning);
-    return pkClone;
-}
+NiImplementCreateClone(NiStencilProperty);

@@ -14,6 +14,7 @@ class NiStencilProperty : public NiProperty
     NiDeclareStream;
     NiDeclareViewerStrings;
     NiDeclareClone(NiStencilProperty);
+    NiDeclarePropertyFlags;
 
 public:
     enum
@@ -21,19 +22,7 @@ public:
         DEFAULT_FLAGS = 0x4180
     };
 
-    NiStencilProperty();
-    ~NiStencilProperty() override;
-
-    int Type() const override { return NiProperty::STENCIL; }
-    static int GetType() { return NiProperty::STENCIL; }
-
-    uint16_t GetFlags() const { return m_usFlags; }
-    void SetFlags(uint16_t usFlags) { m_usFlags = usFlags; }
-    void SetBit(bool bOn, uint16_t usMask)
-    {
-        m_usFlags = static_cast<uint16_t>(bOn ? (m_usFlags | usMask) : (m_usFlags & ~usMask));
-    }
-    bool GetBit(uint16_t usMask) const { return (m_usFlags & usMask) != 0; }
+    NiDeclarePropertyType(NiStencilProperty, STENCIL);
 
     enum TestFunction
     {
@@ -83,16 +72,6 @@ public:
     void SetStencilMask(uint32_t ui) { m_uiMask = ui; }
 
 protected:
-    unsigned int GetField(uint16_t usMask, unsigned int uiShift) const
-    {
-        return static_cast<unsigned int>((m_usFlags & usMask) >> uiShift);
-    }
-    void SetField(unsigned int uiValue, uint16_t usMask, unsigned int uiShift)
-    {
-        m_usFlags = static_cast<uint16_t>((m_usFlags & ~usMask) | ((uiValue << uiShift) & usMask));
-    }
-
-    uint16_t m_usFlags;
     uint32_t m_uiRef;
     uint32_t m_uiMask;
 };

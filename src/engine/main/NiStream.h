@@ -253,3 +253,16 @@ void NiStreamSaveBinary(NiStream& kStream, float fValue);
 void NiStreamSaveBinary(NiStream& kStream, bool bValue);
 void NiStreamSaveBinary(NiStream& kStream, const float* pfValues, unsigned int uiCount);
 void NiStreamSaveBinary(NiStream& kStream, const int32_t* piValues, unsigned int uiCount);
+
+// A fixed-size array member, element by element.
+template <class T, unsigned int N>
+void NiStreamLoadBinary(NiStream& kStream, T (&aValues)[N])
+{
+    NiStreamLoadBinary(kStream, aValues, N);
+}
+
+template <class T, unsigned int N>
+void NiStreamSaveBinary(NiStream& kStream, const T (&aValues)[N])
+{
+    NiStreamSaveBinary(kStream, aValues, N);
+}

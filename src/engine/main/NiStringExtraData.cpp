@@ -46,12 +46,7 @@ void NiStringExtraData::GetViewerStrings(NiViewerStringsArray* pkStrings)
     pkStrings->Add(NiViewerStringText("m_kString", m_kString.GetString()));
 }
 
-NiObject* NiStringExtraData::CreateClone(NiCloningProcess& kCloning)
-{
-    NiStringExtraData* pkClone = new NiStringExtraData;
-    CopyMembers(pkClone, kCloning);
-    return pkClone;
-}
+NiImplementCreateClone(NiStringExtraData);
 
 void NiStringExtraData::LinkObject(NiStream& kStream)
 {

@@ -104,12 +104,7 @@ void NiStringsExtraData::SetArray(unsigned int uiSize, const char* const* ppcVal
     m_uiSize = m_ppcValue ? uiSize : 0;
 }
 
-NiObject* NiStringsExtraData::CreateClone(NiCloningProcess& kCloning)
-{
-    NiStringsExtraData* pkClone = new NiStringsExtraData;
-    CopyMembers(pkClone, kCloning);
-    return pkClone;
-}
+NiImplementCreateClone(NiStringsExtraData);
 
 void NiStringsExtraData::CopyMembers(NiStringsExtraData* pkDest, NiCloningProcess& kCloning)
 {
@@ -124,15 +119,7 @@ void NiStringsExtraData::LoadBinary(NiStream& kStream)
     m_ppcValue = LoadTexts(kStream, m_uiSize);
 }
 
-void NiStringsExtraData::LinkObject(NiStream& kStream)
-{
-    NiExtraData::LinkObject(kStream);
-}
-
-bool NiStringsExtraData::RegisterStreamables(NiStream& kStream)
-{
-    return NiExtraData::RegisterStreamables(kStream);
-}
+NiImplementBaseStreamLinks(NiStringsExtraData, NiExtraData);
 
 void NiStringsExtraData::SaveBinary(NiStream& kStream)
 {

@@ -221,12 +221,7 @@ void NiSwitchNode::OnVisible(NiCullingProcess& kCuller)
 // ---------------------------------------------------------------------------
 // Cloning and streaming
 
-NiObject* NiSwitchNode::CreateClone(NiCloningProcess& kCloning)
-{
-    NiSwitchNode* pkClone = new NiSwitchNode;
-    CopyMembers(pkClone, kCloning);
-    return pkClone;
-}
+NiImplementCreateClone(NiSwitchNode);
 
 void NiSwitchNode::CopyMembers(NiSwitchNode* pkDest, NiCloningProcess& kCloning)
 {
@@ -245,15 +240,7 @@ void NiSwitchNode::LoadBinary(NiStream& kStream)
     SetUpdateControllers(true);
 }
 
-void NiSwitchNode::LinkObject(NiStream& kStream)
-{
-    NiNode::LinkObject(kStream);
-}
-
-bool NiSwitchNode::RegisterStreamables(NiStream& kStream)
-{
-    return NiNode::RegisterStreamables(kStream);
-}
+NiImplementBaseStreamLinks(NiSwitchNode, NiNode);
 
 void NiSwitchNode::SaveBinary(NiStream& kStream)
 {

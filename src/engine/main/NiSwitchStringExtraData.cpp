@@ -28,12 +28,7 @@ void NiSwitchStringExtraData::SetArray(unsigned int uiSize, const char* const* p
     m_uiSize = m_ppcValue ? uiSize : 0;
 }
 
-NiObject* NiSwitchStringExtraData::CreateClone(NiCloningProcess& kCloning)
-{
-    NiSwitchStringExtraData* pkClone = new NiSwitchStringExtraData;
-    CopyMembers(pkClone, kCloning);
-    return pkClone;
-}
+NiImplementCreateClone(NiSwitchStringExtraData);
 
 void NiSwitchStringExtraData::CopyMembers(NiSwitchStringExtraData* pkDest, NiCloningProcess& kCloning)
 {
@@ -52,15 +47,7 @@ void NiSwitchStringExtraData::LoadBinary(NiStream& kStream)
     NiStreamLoadBinary(kStream, m_iIndex);
 }
 
-void NiSwitchStringExtraData::LinkObject(NiStream& kStream)
-{
-    NiExtraData::LinkObject(kStream);
-}
-
-bool NiSwitchStringExtraData::RegisterStreamables(NiStream& kStream)
-{
-    return NiExtraData::RegisterStreamables(kStream);
-}
+NiImplementBaseStreamLinks(NiSwitchStringExtraData, NiExtraData);
 
 void NiSwitchStringExtraData::SaveBinary(NiStream& kStream)
 {

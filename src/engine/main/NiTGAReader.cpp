@@ -111,12 +111,7 @@ bool NiTGAReader::ReadHeader(NiBinaryStream& kIst, unsigned int& uiWidth, unsign
 
     m_uiRLECount = 0;
     m_bRLERun = false;
-    uiWidth = m_usWidth;
-    uiHeight = m_usHeight;
-    kFormat = m_kFormat;
-    bMipmap = false;
-    uiFaces = 1;
-    return true;
+    return ReportOneFace(m_usWidth, m_usHeight, m_kFormat, uiWidth, uiHeight, kFormat, bMipmap, uiFaces);
 }
 
 namespace
@@ -273,10 +268,8 @@ void NiTGAReader::ConvertRow(const uint8_t* pucSrc, uint8_t* pucDest) const
 NiPixelData* NiTGAReader::ReadFile(NiBinaryStream& kIst, NiPixelData* pkOptDest)
 {
     NiImageReaderLock kLock(m_kReadCritSect);
-    unsigned int uiWidth = 0, uiHeight = 0, uiFaces = 0;
-    NiPixelFormat kFormat;
-    bool bMipmap = false;
-    if (!ReadHeader(kIst, uiWidth, uiHeight, kFormat, bMipmap, uiFaces))
+    unsigned int uiWidth = 0, uiHeight = 0;
+    if (!ReadHeaderSize(kIst, uiWidth, uiHeight))
         return nullptr;
     const unsigned int uiSrcRowBytes = m_ucPixelDepth == 4 ? uiWidth / 2 : uiWidth * m_uiBytesPerPixel;
 

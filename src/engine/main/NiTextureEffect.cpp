@@ -122,12 +122,7 @@ void NiTextureEffect::UpdateWorldData()
 // ---------------------------------------------------------------------------
 // Cloning and streaming
 
-NiObject* NiTextureEffect::CreateClone(NiCloningProcess& kCloning)
-{
-    NiTextureEffect* pkClone = new NiTextureEffect;
-    CopyMembers(pkClone, kCloning);
-    return pkClone;
-}
+NiImplementCreateClone(NiTextureEffect);
 
 void NiTextureEffect::CopyMembers(NiTextureEffect* pkDest, NiCloningProcess& kCloning)
 {
@@ -187,20 +182,7 @@ void NiTextureEffect::LoadBinary(NiStream& kStream)
     }
 }
 
-void NiTextureEffect::LinkObject(NiStream& kStream)
-{
-    NiDynamicEffect::LinkObject(kStream);
-    m_spTexture = static_cast<NiTexture*>(kStream.GetObjectFromLinkID(&NiTexture::ms_RTTI));
-}
-
-bool NiTextureEffect::RegisterStreamables(NiStream& kStream)
-{
-    if (!NiDynamicEffect::RegisterStreamables(kStream))
-        return false;
-    if (m_spTexture)
-        m_spTexture->RegisterStreamables(kStream);
-    return true;
-}
+NiImplementOneLinkStream(NiTextureEffect, NiDynamicEffect, m_spTexture, NiTexture);
 
 void NiTextureEffect::SaveBinary(NiStream& kStream)
 {

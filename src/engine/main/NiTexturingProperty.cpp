@@ -772,12 +772,7 @@ void NiTexturingProperty::CopyMembers(NiTexturingProperty* pkDest, NiCloningProc
     }
 }
 
-NiObject* NiTexturingProperty::CreateClone(NiCloningProcess& kCloning)
-{
-    NiTexturingProperty* pkClone = new NiTexturingProperty;
-    CopyMembers(pkClone, kCloning);
-    return pkClone;
-}
+NiImplementCreateClone(NiTexturingProperty);
 
 void NiTexturingProperty::AddMapViewerStrings(const Map* pkMap, NiViewerStringsArray* pkStrings)
 {

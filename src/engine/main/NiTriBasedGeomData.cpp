@@ -41,15 +41,7 @@ void NiTriBasedGeomData::LoadBinary(NiStream& kStream)
     m_usActiveTriangles = m_usTriangles;
 }
 
-void NiTriBasedGeomData::LinkObject(NiStream& kStream)
-{
-    NiGeometryData::LinkObject(kStream);
-}
-
-bool NiTriBasedGeomData::RegisterStreamables(NiStream& kStream)
-{
-    return NiGeometryData::RegisterStreamables(kStream);
-}
+NiImplementBaseStreamLinks(NiTriBasedGeomData, NiGeometryData);
 
 void NiTriBasedGeomData::SaveBinary(NiStream& kStream)
 {

@@ -40,41 +40,4 @@ void NiTriShape::GetTriangle(unsigned short usTriangle, NiPoint3*& pkP0, NiPoint
     pkP2 = &pkVertex[pus[2]];
 }
 
-void NiTriShape::LoadBinary(NiStream& kStream)
-{
-    NiTriBasedGeom::LoadBinary(kStream);
-}
-void NiTriShape::LinkObject(NiStream& kStream)
-{
-    NiTriBasedGeom::LinkObject(kStream);
-}
-bool NiTriShape::RegisterStreamables(NiStream& kStream)
-{
-    return NiTriBasedGeom::RegisterStreamables(kStream);
-}
-void NiTriShape::SaveBinary(NiStream& kStream)
-{
-    NiTriBasedGeom::SaveBinary(kStream);
-}
-bool NiTriShape::IsEqual(NiObject* pkObject)
-{
-    return NiTriBasedGeom::IsEqual(pkObject);
-}
-
-void NiTriShape::GetViewerStrings(NiViewerStringsArray* pkStrings)
-{
-    NiTriBasedGeom::GetViewerStrings(pkStrings);
-    pkStrings->Add(NiViewerStringHeader(NiTriShape::ms_RTTI.GetName()));
-}
-
-void NiTriShape::CopyMembers(NiTriShape* pkDest, NiCloningProcess& kCloning)
-{
-    NiGeometry::CopyMembers(pkDest, kCloning);
-}
-
-NiObject* NiTriShape::CreateClone(NiCloningProcess& kCloning)
-{
-    NiTriShape* pkClone = new NiTriShape;
-    CopyMembers(pkClone, kCloning);
-    return pkClone;
-}
+NiImplementBaseMembers(NiTriShape, NiTriBasedGeom);

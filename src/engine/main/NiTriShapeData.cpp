@@ -167,15 +167,7 @@ void NiTriShapeData::LoadBinary(NiStream& kStream)
     }
 }
 
-void NiTriShapeData::LinkObject(NiStream& kStream)
-{
-    NiTriBasedGeomData::LinkObject(kStream);
-}
-
-bool NiTriShapeData::RegisterStreamables(NiStream& kStream)
-{
-    return NiTriBasedGeomData::RegisterStreamables(kStream);
-}
+NiImplementBaseStreamLinks(NiTriShapeData, NiTriBasedGeomData);
 
 void NiTriShapeData::SaveBinary(NiStream& kStream)
 {

@@ -44,15 +44,7 @@ void NiTriShapeDynamicData::LoadBinary(NiStream& kStream)
         kStream.SetCorrupt("active counts beyond the vertices or triangles");
 }
 
-void NiTriShapeDynamicData::LinkObject(NiStream& kStream)
-{
-    NiTriShapeData::LinkObject(kStream);
-}
-
-bool NiTriShapeDynamicData::RegisterStreamables(NiStream& kStream)
-{
-    return NiTriShapeData::RegisterStreamables(kStream);
-}
+NiImplementBaseStreamLinks(NiTriShapeDynamicData, NiTriShapeData);
 
 void NiTriShapeDynamicData::SaveBinary(NiStream& kStream)
 {

@@ -42,41 +42,4 @@ void NiTriStrips::GetTriangle(unsigned short usTriangle, NiPoint3*& pkP0, NiPoin
     pkP2 = &pkVertex[us2];
 }
 
-void NiTriStrips::LoadBinary(NiStream& kStream)
-{
-    NiTriBasedGeom::LoadBinary(kStream);
-}
-void NiTriStrips::LinkObject(NiStream& kStream)
-{
-    NiTriBasedGeom::LinkObject(kStream);
-}
-bool NiTriStrips::RegisterStreamables(NiStream& kStream)
-{
-    return NiTriBasedGeom::RegisterStreamables(kStream);
-}
-void NiTriStrips::SaveBinary(NiStream& kStream)
-{
-    NiTriBasedGeom::SaveBinary(kStream);
-}
-bool NiTriStrips::IsEqual(NiObject* pkObject)
-{
-    return NiTriBasedGeom::IsEqual(pkObject);
-}
-
-void NiTriStrips::GetViewerStrings(NiViewerStringsArray* pkStrings)
-{
-    NiTriBasedGeom::GetViewerStrings(pkStrings);
-    pkStrings->Add(NiViewerStringHeader(NiTriStrips::ms_RTTI.GetName()));
-}
-
-void NiTriStrips::CopyMembers(NiTriStrips* pkDest, NiCloningProcess& kCloning)
-{
-    NiGeometry::CopyMembers(pkDest, kCloning);
-}
-
-NiObject* NiTriStrips::CreateClone(NiCloningProcess& kCloning)
-{
-    NiTriStrips* pkClone = new NiTriStrips;
-    CopyMembers(pkClone, kCloning);
-    return pkClone;
-}
+NiImplementBaseMembers(NiTriStrips, NiTriBasedGeom);

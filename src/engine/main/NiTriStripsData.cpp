@@ -150,15 +150,7 @@ void NiTriStripsData::LoadBinary(NiStream& kStream)
     }
 }
 
-void NiTriStripsData::LinkObject(NiStream& kStream)
-{
-    NiTriBasedGeomData::LinkObject(kStream);
-}
-
-bool NiTriStripsData::RegisterStreamables(NiStream& kStream)
-{
-    return NiTriBasedGeomData::RegisterStreamables(kStream);
-}
+NiImplementBaseStreamLinks(NiTriStripsData, NiTriBasedGeomData);
 
 void NiTriStripsData::SaveBinary(NiStream& kStream)
 {

@@ -12,12 +12,7 @@ NiVertWeightsExtraData::NiVertWeightsExtraData()
 NiVertWeightsExtraData::~NiVertWeightsExtraData()
 {}
 
-NiObject* NiVertWeightsExtraData::CreateClone(NiCloningProcess& kCloning)
-{
-    NiVertWeightsExtraData* pkClone = new NiVertWeightsExtraData;
-    CopyMembers(pkClone, kCloning);
-    return pkClone;
-}
+NiImplementCreateClone(NiVertWeightsExtraData);
 
 void NiVertWeightsExtraData::CopyMembers(NiVertWeightsExtraData* pkDest, NiCloningProcess& kCloning)
 {

@@ -28,15 +28,7 @@ void NiVertexColorProperty::LoadBinary(NiStream& kStream)
     }
 }
 
-void NiVertexColorProperty::LinkObject(NiStream& kStream)
-{
-    NiProperty::LinkObject(kStream);
-}
-
-bool NiVertexColorProperty::RegisterStreamables(NiStream& kStream)
-{
-    return NiProperty::RegisterStreamables(kStream);
-}
+NiImplementBaseStreamLinks(NiVertexColorProperty, NiProperty);
 
 void NiVertexColorProperty::SaveBinary(NiStream& kStream)
 {
@@ -66,9 +58,4 @@ void NiVertexColorProperty::CopyMembers(NiVertexColorProperty* pkDest, NiCloning
     pkDest->m_usFlags = m_usFlags;
 }
 
-NiObject* NiVertexColorProperty::CreateClone(NiCloningProcess& kCloning)
-{
-    NiVertexColorProperty* pkClone = new NiVertexColorProperty;
-    CopyMembers(pkClone, kCloning);
-    return pkClone;
-}
+NiImplementCreateClone(NiVertexColorProperty);

@@ -25,15 +25,7 @@ void NiZBufferProperty::LoadBinary(NiStream& kStream)
     }
 }
 
-void NiZBufferProperty::LinkObject(NiStream& kStream)
-{
-    NiProperty::LinkObject(kStream);
-}
-
-bool NiZBufferProperty::RegisterStreamables(NiStream& kStream)
-{
-    return NiProperty::RegisterStreamables(kStream);
-}
+NiImplementBaseStreamLinks(NiZBufferProperty, NiProperty);
 
 void NiZBufferProperty::SaveBinary(NiStream& kStream)
 {
@@ -65,9 +57,4 @@ void NiZBufferProperty::CopyMembers(NiZBufferProperty* pkDest, NiCloningProcess&
     pkDest->m_usFlags = m_usFlags;
 }
 
-NiObject* NiZBufferProperty::CreateClone(NiCloningProcess& kCloning)
-{
-    NiZBufferProperty* pkClone = new NiZBufferProperty;
-    CopyMembers(pkClone, kCloning);
-    return pkClone;
-}
+NiImplementCreateClone(NiZBufferProperty);

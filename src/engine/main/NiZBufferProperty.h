@@ -14,6 +14,7 @@ class NiZBufferProperty : public NiProperty
     NiDeclareStream;
     NiDeclareViewerStrings;
     NiDeclareClone(NiZBufferProperty);
+    NiDeclarePropertyFlags;
 
 public:
     enum
@@ -21,19 +22,7 @@ public:
         DEFAULT_FLAGS = 0x000F
     };
 
-    NiZBufferProperty();
-    ~NiZBufferProperty() override;
-
-    int Type() const override { return NiProperty::ZBUFFER; }
-    static int GetType() { return NiProperty::ZBUFFER; }
-
-    uint16_t GetFlags() const { return m_usFlags; }
-    void SetFlags(uint16_t usFlags) { m_usFlags = usFlags; }
-    void SetBit(bool bOn, uint16_t usMask)
-    {
-        m_usFlags = static_cast<uint16_t>(bOn ? (m_usFlags | usMask) : (m_usFlags & ~usMask));
-    }
-    bool GetBit(uint16_t usMask) const { return (m_usFlags & usMask) != 0; }
+    NiDeclarePropertyType(NiZBufferProperty, ZBUFFER);
 
     enum TestFunction
     {
@@ -53,16 +42,4 @@ public:
     void SetZBufferWrite(bool b) { SetBit(b, 0x0002); }
     TestFunction GetTestFunction() const { return static_cast<TestFunction>(GetField(0x003C, 2)); }
     void SetTestFunction(TestFunction e) { SetField(e, 0x003C, 2); }
-
-protected:
-    unsigned int GetField(uint16_t usMask, unsigned int uiShift) const
-    {
-        return static_cast<unsigned int>((m_usFlags & usMask) >> uiShift);
-    }
-    void SetField(unsigned int uiValue, uint16_t usMask, unsigned int uiShift)
-    {
-        m_usFlags = static_cast<uint16_t>((m_usFlags & ~usMask) | ((uiValue << uiShift) & usMask));
-    }
-
-    uint16_t m_usFlags;
 };

@@ -163,12 +163,7 @@ void NiMeshParticleSystem::CopyMembers(NiMeshParticleSystem* pkDest, NiCloningPr
     pkDest->m_bUpdateControllers = m_bUpdateControllers;
 }
 
-NiObject* NiMeshParticleSystem::CreateClone(NiCloningProcess& kCloning)
-{
-    NiMeshParticleSystem* pkClone = new NiMeshParticleSystem;
-    CopyMembers(pkClone, kCloning);
-    return pkClone;
-}
+NiImplementCreateClone(NiMeshParticleSystem);
 
 void NiMeshParticleSystem::LoadBinary(NiStream& kStream)
 {

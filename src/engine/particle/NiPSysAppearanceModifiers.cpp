@@ -67,12 +67,7 @@ void NiPSysGrowFadeModifier::CopyMembers(NiPSysGrowFadeModifier* pkDest, NiCloni
     pkDest->m_usFadeGeneration = m_usFadeGeneration;
 }
 
-NiObject* NiPSysGrowFadeModifier::CreateClone(NiCloningProcess& kCloning)
-{
-    NiPSysGrowFadeModifier* pkClone = new NiPSysGrowFadeModifier;
-    CopyMembers(pkClone, kCloning);
-    return pkClone;
-}
+NiImplementCreateClone(NiPSysGrowFadeModifier);
 
 void NiPSysGrowFadeModifier::LoadBinary(NiStream& kStream)
 {
@@ -82,14 +77,7 @@ void NiPSysGrowFadeModifier::LoadBinary(NiStream& kStream)
     NiStreamLoadBinary(kStream, m_fFadeTime);
     NiStreamLoadBinary(kStream, m_usFadeGeneration);
 }
-void NiPSysGrowFadeModifier::LinkObject(NiStream& kStream)
-{
-    NiPSysModifier::LinkObject(kStream);
-}
-bool NiPSysGrowFadeModifier::RegisterStreamables(NiStream& kStream)
-{
-    return NiPSysModifier::RegisterStreamables(kStream);
-}
+NiImplementBaseStreamLinks(NiPSysGrowFadeModifier, NiPSysModifier);
 void NiPSysGrowFadeModifier::SaveBinary(NiStream& kStream)
 {
     NiPSysModifier::SaveBinary(kStream);
@@ -164,12 +152,7 @@ void NiPSysColorModifier::CopyMembers(NiPSysColorModifier* pkDest, NiCloningProc
     pkDest->SetColorData(m_spColorData);
 }
 
-NiObject* NiPSysColorModifier::CreateClone(NiCloningProcess& kCloning)
-{
-    NiPSysColorModifier* pkClone = new NiPSysColorModifier;
-    CopyMembers(pkClone, kCloning);
-    return pkClone;
-}
+NiImplementCreateClone(NiPSysColorModifier);
 
 void NiPSysColorModifier::LoadBinary(NiStream& kStream)
 {
@@ -307,12 +290,7 @@ void NiPSysRotationModifier::CopyMembers(NiPSysRotationModifier* pkDest, NiCloni
     pkDest->m_bRandomRotSpeedSign = m_bRandomRotSpeedSign;
 }
 
-NiObject* NiPSysRotationModifier::CreateClone(NiCloningProcess& kCloning)
-{
-    NiPSysRotationModifier* pkClone = new NiPSysRotationModifier;
-    CopyMembers(pkClone, kCloning);
-    return pkClone;
-}
+NiImplementCreateClone(NiPSysRotationModifier);
 
 void NiPSysRotationModifier::LoadBinary(NiStream& kStream)
 {
@@ -328,14 +306,7 @@ void NiPSysRotationModifier::LoadBinary(NiStream& kStream)
     NiStreamLoadBinary(kStream, m_bRandomInitialAxis);
     NiStreamLoadBinary(kStream, &m_kInitialAxis.x, 3);
 }
-void NiPSysRotationModifier::LinkObject(NiStream& kStream)
-{
-    NiPSysModifier::LinkObject(kStream);
-}
-bool NiPSysRotationModifier::RegisterStreamables(NiStream& kStream)
-{
-    return NiPSysModifier::RegisterStreamables(kStream);
-}
+NiImplementBaseStreamLinks(NiPSysRotationModifier, NiPSysModifier);
 void NiPSysRotationModifier::SaveBinary(NiStream& kStream)
 {
     NiPSysModifier::SaveBinary(kStream);

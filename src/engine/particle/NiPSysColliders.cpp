@@ -30,12 +30,6 @@ NiTransform ColliderUnseenTransform()
     return k;
 }
 
-char* ColliderPointString(const char* pcLabel, const NiPoint3& k)
-{
-    return NiViewerStringFormat(128, "%s = (%g,%g,%g)", pcLabel, static_cast<double>(k.x), static_cast<double>(k.y),
-                                static_cast<double>(k.z));
-}
-
 template <class T>
 T* ColliderCloned(T* pk, NiCloningProcess& kCloning)
 {
@@ -397,12 +391,7 @@ void NiPSysPlanarCollider::CopyMembers(NiPSysPlanarCollider* pkDest, NiCloningPr
     pkDest->m_kYAxis = m_kYAxis;
 }
 
-NiObject* NiPSysPlanarCollider::CreateClone(NiCloningProcess& kCloning)
-{
-    NiPSysPlanarCollider* pkClone = new NiPSysPlanarCollider;
-    CopyMembers(pkClone, kCloning);
-    return pkClone;
-}
+NiImplementCreateClone(NiPSysPlanarCollider);
 
 void NiPSysPlanarCollider::LoadBinary(NiStream& kStream)
 {
@@ -448,8 +437,8 @@ void NiPSysPlanarCollider::GetViewerStrings(NiViewerStringsArray* pkStrings)
                                                              : "None"));
     pkStrings->Add(NiViewerStringFloat("Width", m_fWidth));
     pkStrings->Add(NiViewerStringFloat("Height", m_fHeight));
-    pkStrings->Add(ColliderPointString("X-Axis", m_kXAxis));
-    pkStrings->Add(ColliderPointString("Y-Axis", m_kYAxis));
+    pkStrings->Add(NiPSysPointString("X-Axis", m_kXAxis));
+    pkStrings->Add(NiPSysPointString("Y-Axis", m_kYAxis));
 }
 
 // ---------------------------------------------------------------------------
@@ -552,12 +541,7 @@ void NiPSysSphericalCollider::CopyMembers(NiPSysSphericalCollider* pkDest, NiClo
     pkDest->m_fRadius = m_fRadius;
 }
 
-NiObject* NiPSysSphericalCollider::CreateClone(NiCloningProcess& kCloning)
-{
-    NiPSysSphericalCollider* pkClone = new NiPSysSphericalCollider;
-    CopyMembers(pkClone, kCloning);
-    return pkClone;
-}
+NiImplementCreateClone(NiPSysSphericalCollider);
 
 void NiPSysSphericalCollider::LoadBinary(NiStream& kStream)
 {
@@ -680,12 +664,7 @@ void NiPSysColliderManager::CopyMembers(NiPSysColliderManager* pkDest, NiCloning
         pkDest->m_spColliders = static_cast<NiPSysCollider*>(m_spColliders->CreateClone(kCloning));
 }
 
-NiObject* NiPSysColliderManager::CreateClone(NiCloningProcess& kCloning)
-{
-    NiPSysColliderManager* pkClone = new NiPSysColliderManager;
-    CopyMembers(pkClone, kCloning);
-    return pkClone;
-}
+NiImplementCreateClone(NiPSysColliderManager);
 
 void NiPSysColliderManager::ProcessClone(NiCloningProcess& kCloning)
 {

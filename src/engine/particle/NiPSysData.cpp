@@ -151,12 +151,7 @@ void NiPSysData::CopyMembers(NiPSysData* pkDest, NiCloningProcess& kCloning)
     CopyArraysTo(pkDest);
 }
 
-NiObject* NiPSysData::CreateClone(NiCloningProcess& kCloning)
-{
-    NiPSysData* pkClone = new NiPSysData;
-    CopyMembers(pkClone, kCloning);
-    return pkClone;
-}
+NiImplementCreateClone(NiPSysData);
 
 // ---------------------------------------------------------------------------
 // Streaming
@@ -225,15 +220,7 @@ void NiPSysData::LoadBinary(NiStream& kStream)
     }
 }
 
-void NiPSysData::LinkObject(NiStream& kStream)
-{
-    NiParticlesData::LinkObject(kStream);
-}
-
-bool NiPSysData::RegisterStreamables(NiStream& kStream)
-{
-    return NiParticlesData::RegisterStreamables(kStream);
-}
+NiImplementBaseStreamLinks(NiPSysData, NiParticlesData);
 
 void NiPSysData::SaveBinary(NiStream& kStream)
 {
@@ -424,12 +411,7 @@ void NiMeshPSysData::CopyMembers(NiMeshPSysData* pkDest, NiCloningProcess& kClon
     pkDest->m_kPools.resize(m_kPools.size());
 }
 
-NiObject* NiMeshPSysData::CreateClone(NiCloningProcess& kCloning)
-{
-    NiMeshPSysData* pkClone = new NiMeshPSysData;
-    CopyMembers(pkClone, kCloning);
-    return pkClone;
-}
+NiImplementCreateClone(NiMeshPSysData);
 
 void NiMeshPSysData::ProcessClone(NiCloningProcess& kCloning)
 {
@@ -480,20 +462,7 @@ void NiMeshPSysData::LoadBinary(NiStream& kStream)
     kStream.ReadLinkID();
 }
 
-void NiMeshPSysData::LinkObject(NiStream& kStream)
-{
-    NiPSysData::LinkObject(kStream);
-    m_spParticleMeshes = static_cast<NiNode*>(kStream.GetObjectFromLinkID(&NiNode::ms_RTTI));
-}
-
-bool NiMeshPSysData::RegisterStreamables(NiStream& kStream)
-{
-    if (!NiPSysData::RegisterStreamables(kStream))
-        return false;
-    if (m_spParticleMeshes)
-        m_spParticleMeshes->RegisterStreamables(kStream);
-    return true;
-}
+NiImplementOneLinkStream(NiMeshPSysData, NiPSysData, m_spParticleMeshes, NiNode);
 
 void NiMeshPSysData::SaveBinary(NiStream& kStream)
 {

@@ -136,15 +136,7 @@ void NiPSysEmitter::LoadBinary(NiStream& kStream)
     NiStreamLoadBinary(kStream, m_fLifeSpanVar);
 }
 
-void NiPSysEmitter::LinkObject(NiStream& kStream)
-{
-    NiPSysModifier::LinkObject(kStream);
-}
-
-bool NiPSysEmitter::RegisterStreamables(NiStream& kStream)
-{
-    return NiPSysModifier::RegisterStreamables(kStream);
-}
+NiImplementBaseStreamLinks(NiPSysEmitter, NiPSysModifier);
 
 void NiPSysEmitter::SaveBinary(NiStream& kStream)
 {
@@ -319,12 +311,7 @@ void NiPSysBoxEmitter::CopyMembers(NiPSysBoxEmitter* pkDest, NiCloningProcess& k
     pkDest->m_fEmitterDepth = m_fEmitterDepth;
 }
 
-NiObject* NiPSysBoxEmitter::CreateClone(NiCloningProcess& kCloning)
-{
-    NiPSysBoxEmitter* pkClone = new NiPSysBoxEmitter;
-    CopyMembers(pkClone, kCloning);
-    return pkClone;
-}
+NiImplementCreateClone(NiPSysBoxEmitter);
 
 void NiPSysBoxEmitter::LoadBinary(NiStream& kStream)
 {
@@ -333,14 +320,7 @@ void NiPSysBoxEmitter::LoadBinary(NiStream& kStream)
     NiStreamLoadBinary(kStream, m_fEmitterHeight);
     NiStreamLoadBinary(kStream, m_fEmitterDepth);
 }
-void NiPSysBoxEmitter::LinkObject(NiStream& kStream)
-{
-    NiPSysVolumeEmitter::LinkObject(kStream);
-}
-bool NiPSysBoxEmitter::RegisterStreamables(NiStream& kStream)
-{
-    return NiPSysVolumeEmitter::RegisterStreamables(kStream);
-}
+NiImplementBaseStreamLinks(NiPSysBoxEmitter, NiPSysVolumeEmitter);
 void NiPSysBoxEmitter::SaveBinary(NiStream& kStream)
 {
     NiPSysVolumeEmitter::SaveBinary(kStream);
@@ -389,26 +369,14 @@ void NiPSysSphereEmitter::CopyMembers(NiPSysSphereEmitter* pkDest, NiCloningProc
     pkDest->m_fEmitterRadius = m_fEmitterRadius;
 }
 
-NiObject* NiPSysSphereEmitter::CreateClone(NiCloningProcess& kCloning)
-{
-    NiPSysSphereEmitter* pkClone = new NiPSysSphereEmitter;
-    CopyMembers(pkClone, kCloning);
-    return pkClone;
-}
+NiImplementCreateClone(NiPSysSphereEmitter);
 
 void NiPSysSphereEmitter::LoadBinary(NiStream& kStream)
 {
     NiPSysVolumeEmitter::LoadBinary(kStream);
     NiStreamLoadBinary(kStream, m_fEmitterRadius);
 }
-void NiPSysSphereEmitter::LinkObject(NiStream& kStream)
-{
-    NiPSysVolumeEmitter::LinkObject(kStream);
-}
-bool NiPSysSphereEmitter::RegisterStreamables(NiStream& kStream)
-{
-    return NiPSysVolumeEmitter::RegisterStreamables(kStream);
-}
+NiImplementBaseStreamLinks(NiPSysSphereEmitter, NiPSysVolumeEmitter);
 void NiPSysSphereEmitter::SaveBinary(NiStream& kStream)
 {
     NiPSysVolumeEmitter::SaveBinary(kStream);
@@ -450,12 +418,7 @@ void NiPSysCylinderEmitter::CopyMembers(NiPSysCylinderEmitter* pkDest, NiCloning
     pkDest->m_fEmitterHeight = m_fEmitterHeight;
 }
 
-NiObject* NiPSysCylinderEmitter::CreateClone(NiCloningProcess& kCloning)
-{
-    NiPSysCylinderEmitter* pkClone = new NiPSysCylinderEmitter;
-    CopyMembers(pkClone, kCloning);
-    return pkClone;
-}
+NiImplementCreateClone(NiPSysCylinderEmitter);
 
 void NiPSysCylinderEmitter::LoadBinary(NiStream& kStream)
 {
@@ -463,14 +426,7 @@ void NiPSysCylinderEmitter::LoadBinary(NiStream& kStream)
     NiStreamLoadBinary(kStream, m_fEmitterRadius);
     NiStreamLoadBinary(kStream, m_fEmitterHeight);
 }
-void NiPSysCylinderEmitter::LinkObject(NiStream& kStream)
-{
-    NiPSysVolumeEmitter::LinkObject(kStream);
-}
-bool NiPSysCylinderEmitter::RegisterStreamables(NiStream& kStream)
-{
-    return NiPSysVolumeEmitter::RegisterStreamables(kStream);
-}
+NiImplementBaseStreamLinks(NiPSysCylinderEmitter, NiPSysVolumeEmitter);
 void NiPSysCylinderEmitter::SaveBinary(NiStream& kStream)
 {
     NiPSysVolumeEmitter::SaveBinary(kStream);

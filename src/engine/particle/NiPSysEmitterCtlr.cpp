@@ -57,12 +57,7 @@ void NiPSysEmitterCtlrData::CopyMembers(NiPSysEmitterCtlrData* pkDest, NiCloning
                                  m_kEmitterActive.m_uiNumKeys, m_kEmitterActive.m_eType, true);
 }
 
-NiObject* NiPSysEmitterCtlrData::CreateClone(NiCloningProcess& kCloning)
-{
-    NiPSysEmitterCtlrData* pkClone = new NiPSysEmitterCtlrData;
-    CopyMembers(pkClone, kCloning);
-    return pkClone;
-}
+NiImplementCreateClone(NiPSysEmitterCtlrData);
 
 void NiPSysEmitterCtlrData::LoadBinary(NiStream& kStream)
 {
@@ -70,14 +65,7 @@ void NiPSysEmitterCtlrData::LoadBinary(NiStream& kStream)
     m_kBirthRate.Load(kStream, EmitterKeys::KEY_FLOAT, true);
     m_kEmitterActive.Load(kStream, EmitterKeys::KEY_BOOL, kStream.GetFileVersion() >= NI_STREAM_VERSION(10, 1, 0, 104));
 }
-void NiPSysEmitterCtlrData::LinkObject(NiStream& kStream)
-{
-    NiObject::LinkObject(kStream);
-}
-bool NiPSysEmitterCtlrData::RegisterStreamables(NiStream& kStream)
-{
-    return NiObject::RegisterStreamables(kStream);
-}
+NiImplementBaseStreamLinks(NiPSysEmitterCtlrData, NiObject);
 void NiPSysEmitterCtlrData::SaveBinary(NiStream& kStream)
 {
     NiObject::SaveBinary(kStream);
@@ -478,12 +466,7 @@ void NiPSysEmitterCtlr::CopyMembers(NiPSysEmitterCtlr* pkDest, NiCloningProcess&
             static_cast<NiInterpolator*>(kCloning.FindOrCreateClone(m_spEmitterActiveInterpolator));
 }
 
-NiObject* NiPSysEmitterCtlr::CreateClone(NiCloningProcess& kCloning)
-{
-    NiPSysEmitterCtlr* pkClone = new NiPSysEmitterCtlr;
-    CopyMembers(pkClone, kCloning);
-    return pkClone;
-}
+NiImplementCreateClone(NiPSysEmitterCtlr);
 
 void NiPSysEmitterCtlr::ProcessClone(NiCloningProcess& kCloning)
 {

@@ -35,21 +35,6 @@ bool FieldIsZero(const NiPoint3& k)
     return k.x == 0.0f && k.y == 0.0f && k.z == 0.0f;
 }
 
-char* FieldPointString(const char* pcLabel, const NiPoint3& k)
-{
-    return NiViewerStringFormat(128, "%s = (%g,%g,%g)", pcLabel, static_cast<double>(k.x), static_cast<double>(k.y),
-                                static_cast<double>(k.z));
-}
-
-void FieldLoadPoint(NiStream& kStream, NiPoint3& k)
-{
-    NiStreamLoadBinary(kStream, &k.x, 3);
-}
-
-void FieldSavePoint(NiStream& kStream, const NiPoint3& k)
-{
-    NiStreamSaveBinary(kStream, &k.x, 3);
-}
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -90,15 +75,7 @@ void NiPSysFieldModifier::LoadBinary(NiStream& kStream)
     SetMaxDistance(fMax);
 }
 
-void NiPSysFieldModifier::LinkObject(NiStream& kStream)
-{
-    NiPSysObjectForce::LinkObject(kStream);
-}
-
-bool NiPSysFieldModifier::RegisterStreamables(NiStream& kStream)
-{
-    return NiPSysObjectForce::RegisterStreamables(kStream);
-}
+NiImplementBaseStreamLinks(NiPSysFieldModifier, NiPSysObjectForce);
 
 void NiPSysFieldModifier::SaveBinary(NiStream& kStream)
 {
@@ -128,23 +105,6 @@ void NiPSysFieldModifier::GetViewerStrings(NiViewerStringsArray* pkStrings)
     pkStrings->Add(NiViewerStringBool("Use Max Distance", m_bUseMaxDistance));
     pkStrings->Add(NiViewerStringFloat("Max Distance", m_fMaxDistance));
 }
-
-// The create function, cloning and the stream steps that only forward to the base.
-#define NI_PSYS_FIELD_COMMON(classname)                                                                                \
-    NiObject* classname::CreateClone(NiCloningProcess& kCloning)                                                       \
-    {                                                                                                                  \
-        classname* pkClone = new classname;                                                                            \
-        CopyMembers(pkClone, kCloning);                                                                                \
-        return pkClone;                                                                                                \
-    }                                                                                                                  \
-    void classname::LinkObject(NiStream& kStream)                                                                      \
-    {                                                                                                                  \
-        NiPSysFieldModifier::LinkObject(kStream);                                                                      \
-    }                                                                                                                  \
-    bool classname::RegisterStreamables(NiStream& kStream)                                                             \
-    {                                                                                                                  \
-        return NiPSysFieldModifier::RegisterStreamables(kStream);                                                      \
-    }
 
 // ---------------------------------------------------------------------------
 // Gravity field
@@ -198,18 +158,19 @@ void NiPSysGravityFieldModifier::CopyMembers(NiPSysGravityFieldModifier* pkDest,
     NiPSysFieldModifier::CopyMembers(pkDest, kCloning);
     pkDest->SetDirection(m_kDirection);
 }
-NI_PSYS_FIELD_COMMON(NiPSysGravityFieldModifier)
+NiImplementCreateClone(NiPSysGravityFieldModifier);
+NiImplementBaseStreamLinks(NiPSysGravityFieldModifier, NiPSysFieldModifier);
 void NiPSysGravityFieldModifier::LoadBinary(NiStream& kStream)
 {
     NiPSysFieldModifier::LoadBinary(kStream);
     NiPoint3 k;
-    FieldLoadPoint(kStream, k);
+    NiPSysLoadPoint(kStream, k);
     SetDirection(k);
 }
 void NiPSysGravityFieldModifier::SaveBinary(NiStream& kStream)
 {
     NiPSysFieldModifier::SaveBinary(kStream);
-    FieldSavePoint(kStream, m_kDirection);
+    NiPSysSavePoint(kStream, m_kDirection);
 }
 bool NiPSysGravityFieldModifier::IsEqual(NiObject* pkObject)
 {
@@ -220,7 +181,7 @@ void NiPSysGravityFieldModifier::GetViewerStrings(NiViewerStringsArray* pkString
 {
     NiPSysFieldModifier::GetViewerStrings(pkStrings);
     pkStrings->Add(NiViewerStringHeader(NiPSysGravityFieldModifier::ms_RTTI.GetName()));
-    pkStrings->Add(FieldPointString("Direction", m_kDirection));
+    pkStrings->Add(NiPSysPointString("Direction", m_kDirection));
 }
 
 // ---------------------------------------------------------------------------
@@ -261,16 +222,17 @@ void NiPSysVortexFieldModifier::CopyMembers(NiPSysVortexFieldModifier* pkDest, N
     NiPSysFieldModifier::CopyMembers(pkDest, kCloning);
     pkDest->m_kDirection = m_kDirection;
 }
-NI_PSYS_FIELD_COMMON(NiPSysVortexFieldModifier)
+NiImplementCreateClone(NiPSysVortexFieldModifier);
+NiImplementBaseStreamLinks(NiPSysVortexFieldModifier, NiPSysFieldModifier);
 void NiPSysVortexFieldModifier::LoadBinary(NiStream& kStream)
 {
     NiPSysFieldModifier::LoadBinary(kStream);
-    FieldLoadPoint(kStream, m_kDirection);
+    NiPSysLoadPoint(kStream, m_kDirection);
 }
 void NiPSysVortexFieldModifier::SaveBinary(NiStream& kStream)
 {
     NiPSysFieldModifier::SaveBinary(kStream);
-    FieldSavePoint(kStream, m_kDirection);
+    NiPSysSavePoint(kStream, m_kDirection);
 }
 bool NiPSysVortexFieldModifier::IsEqual(NiObject* pkObject)
 {
@@ -281,7 +243,7 @@ void NiPSysVortexFieldModifier::GetViewerStrings(NiViewerStringsArray* pkStrings
 {
     NiPSysFieldModifier::GetViewerStrings(pkStrings);
     pkStrings->Add(NiViewerStringHeader(NiPSysVortexFieldModifier::ms_RTTI.GetName()));
-    pkStrings->Add(FieldPointString("Direction", m_kDirection));
+    pkStrings->Add(NiPSysPointString("Direction", m_kDirection));
 }
 
 // ---------------------------------------------------------------------------
@@ -327,7 +289,8 @@ void NiPSysTurbulenceFieldModifier::CopyMembers(NiPSysTurbulenceFieldModifier* p
     NiPSysFieldModifier::CopyMembers(pkDest, kCloning);
     pkDest->SetFrequency(m_fFrequency);
 }
-NI_PSYS_FIELD_COMMON(NiPSysTurbulenceFieldModifier)
+NiImplementCreateClone(NiPSysTurbulenceFieldModifier);
+NiImplementBaseStreamLinks(NiPSysTurbulenceFieldModifier, NiPSysFieldModifier);
 void NiPSysTurbulenceFieldModifier::LoadBinary(NiStream& kStream)
 {
     NiPSysFieldModifier::LoadBinary(kStream);
@@ -386,7 +349,8 @@ void NiPSysRadialFieldModifier::CopyMembers(NiPSysRadialFieldModifier* pkDest, N
     NiPSysFieldModifier::CopyMembers(pkDest, kCloning);
     pkDest->m_fRadialType = m_fRadialType;
 }
-NI_PSYS_FIELD_COMMON(NiPSysRadialFieldModifier)
+NiImplementCreateClone(NiPSysRadialFieldModifier);
+NiImplementBaseStreamLinks(NiPSysRadialFieldModifier, NiPSysFieldModifier);
 void NiPSysRadialFieldModifier::LoadBinary(NiStream& kStream)
 {
     NiPSysFieldModifier::LoadBinary(kStream);
@@ -458,18 +422,19 @@ void NiPSysDragFieldModifier::CopyMembers(NiPSysDragFieldModifier* pkDest, NiClo
     pkDest->m_bUseDirection = m_bUseDirection;
     pkDest->m_kDirection = m_kDirection;
 }
-NI_PSYS_FIELD_COMMON(NiPSysDragFieldModifier)
+NiImplementCreateClone(NiPSysDragFieldModifier);
+NiImplementBaseStreamLinks(NiPSysDragFieldModifier, NiPSysFieldModifier);
 void NiPSysDragFieldModifier::LoadBinary(NiStream& kStream)
 {
     NiPSysFieldModifier::LoadBinary(kStream);
     NiStreamLoadBinary(kStream, m_bUseDirection);
-    FieldLoadPoint(kStream, m_kDirection);
+    NiPSysLoadPoint(kStream, m_kDirection);
 }
 void NiPSysDragFieldModifier::SaveBinary(NiStream& kStream)
 {
     NiPSysFieldModifier::SaveBinary(kStream);
     NiStreamSaveBinary(kStream, m_bUseDirection);
-    FieldSavePoint(kStream, m_kDirection);
+    NiPSysSavePoint(kStream, m_kDirection);
 }
 bool NiPSysDragFieldModifier::IsEqual(NiObject* pkObject)
 {
@@ -483,7 +448,7 @@ void NiPSysDragFieldModifier::GetViewerStrings(NiViewerStringsArray* pkStrings)
     NiPSysFieldModifier::GetViewerStrings(pkStrings);
     pkStrings->Add(NiViewerStringHeader(NiPSysDragFieldModifier::ms_RTTI.GetName()));
     pkStrings->Add(NiViewerStringBool("Use Direction", m_bUseDirection));
-    pkStrings->Add(FieldPointString("Direction", m_kDirection));
+    pkStrings->Add(NiPSysPointString("Direction", m_kDirection));
 }
 
 // ---------------------------------------------------------------------------
@@ -586,12 +551,13 @@ void NiPSysAirFieldModifier::CopyMembers(NiPSysAirFieldModifier* pkDest, NiCloni
     pkDest->m_bEnableSpread = m_bEnableSpread;
     pkDest->m_fSpread = m_fSpread;
 }
-NI_PSYS_FIELD_COMMON(NiPSysAirFieldModifier)
+NiImplementCreateClone(NiPSysAirFieldModifier);
+NiImplementBaseStreamLinks(NiPSysAirFieldModifier, NiPSysFieldModifier);
 void NiPSysAirFieldModifier::LoadBinary(NiStream& kStream)
 {
     NiPSysFieldModifier::LoadBinary(kStream);
     NiPoint3 k;
-    FieldLoadPoint(kStream, k);
+    NiPSysLoadPoint(kStream, k);
     SetDirection(k);
     NiStreamLoadBinary(kStream, m_fAirFriction);
     NiStreamLoadBinary(kStream, m_fInheritVelocity);
@@ -603,7 +569,7 @@ void NiPSysAirFieldModifier::LoadBinary(NiStream& kStream)
 void NiPSysAirFieldModifier::SaveBinary(NiStream& kStream)
 {
     NiPSysFieldModifier::SaveBinary(kStream);
-    FieldSavePoint(kStream, m_kDirection);
+    NiPSysSavePoint(kStream, m_kDirection);
     NiStreamSaveBinary(kStream, m_fAirFriction);
     NiStreamSaveBinary(kStream, m_fInheritVelocity);
     NiStreamSaveBinary(kStream, m_bInheritRotation);
@@ -620,8 +586,8 @@ void NiPSysAirFieldModifier::GetViewerStrings(NiViewerStringsArray* pkStrings)
 {
     NiPSysFieldModifier::GetViewerStrings(pkStrings);
     pkStrings->Add(NiViewerStringHeader(NiPSysAirFieldModifier::ms_RTTI.GetName()));
-    pkStrings->Add(FieldPointString("Direction", m_kDirection));
-    pkStrings->Add(FieldPointString("Unit Direction", m_kUnitDirection));
+    pkStrings->Add(NiPSysPointString("Direction", m_kDirection));
+    pkStrings->Add(NiPSysPointString("Unit Direction", m_kUnitDirection));
     pkStrings->Add(NiViewerStringFloat("AirFriction", m_fAirFriction));
     pkStrings->Add(NiViewerStringFloat("Inherit Velocity", m_fInheritVelocity));
     pkStrings->Add(NiViewerStringBool("Inherit Rotation", m_bInheritRotation));
@@ -629,5 +595,3 @@ void NiPSysAirFieldModifier::GetViewerStrings(NiViewerStringsArray* pkStrings)
     pkStrings->Add(NiViewerStringBool("Enable Spread", m_bEnableSpread));
     pkStrings->Add(NiViewerStringFloat("Spread", m_fSpread));
 }
-
-#undef NI_PSYS_FIELD_COMMON

@@ -16,25 +16,6 @@ NiImplementCreateObject(NiPSysDragModifier);
 NiImplementRTTI(NiPSysBombModifier, NiPSysObjectForce);
 NiImplementCreateObject(NiPSysBombModifier);
 
-namespace
-{
-char* ForceAxisString(const char* pcLabel, const NiPoint3& k)
-{
-    return NiViewerStringFormat(128, "%s = (%g,%g,%g)", pcLabel, static_cast<double>(k.x), static_cast<double>(k.y),
-                                static_cast<double>(k.z));
-}
-
-void ForceLoadPoint(NiStream& kStream, NiPoint3& k)
-{
-    NiStreamLoadBinary(kStream, &k.x, 3);
-}
-
-void ForceSavePoint(NiStream& kStream, const NiPoint3& k)
-{
-    NiStreamSaveBinary(kStream, &k.x, 3);
-}
-} // namespace
-
 // ---------------------------------------------------------------------------
 // The object link
 
@@ -193,35 +174,23 @@ void NiPSysGravityModifier::CopyMembers(NiPSysGravityModifier* pkDest, NiCloning
     pkDest->m_fTurbulenceScale = m_fTurbulenceScale;
 }
 
-NiObject* NiPSysGravityModifier::CreateClone(NiCloningProcess& kCloning)
-{
-    NiPSysGravityModifier* pkClone = new NiPSysGravityModifier;
-    CopyMembers(pkClone, kCloning);
-    return pkClone;
-}
+NiImplementCreateClone(NiPSysGravityModifier);
 
 void NiPSysGravityModifier::LoadBinary(NiStream& kStream)
 {
     NiPSysObjectForce::LoadBinary(kStream);
-    ForceLoadPoint(kStream, m_kGravityAxis);
+    NiPSysLoadPoint(kStream, m_kGravityAxis);
     NiStreamLoadBinary(kStream, m_fDecay);
     NiStreamLoadBinary(kStream, m_fStrength);
     NiStreamLoadBinary(kStream, m_eForceType);
     NiStreamLoadBinary(kStream, m_fTurbulence);
     NiStreamLoadBinary(kStream, m_fTurbulenceScale);
 }
-void NiPSysGravityModifier::LinkObject(NiStream& kStream)
-{
-    NiPSysObjectForce::LinkObject(kStream);
-}
-bool NiPSysGravityModifier::RegisterStreamables(NiStream& kStream)
-{
-    return NiPSysObjectForce::RegisterStreamables(kStream);
-}
+NiImplementBaseStreamLinks(NiPSysGravityModifier, NiPSysObjectForce);
 void NiPSysGravityModifier::SaveBinary(NiStream& kStream)
 {
     NiPSysObjectForce::SaveBinary(kStream);
-    ForceSavePoint(kStream, m_kGravityAxis);
+    NiPSysSavePoint(kStream, m_kGravityAxis);
     NiStreamSaveBinary(kStream, m_fDecay);
     NiStreamSaveBinary(kStream, m_fStrength);
     NiStreamSaveBinary(kStream, m_eForceType);
@@ -242,7 +211,7 @@ void NiPSysGravityModifier::GetViewerStrings(NiViewerStringsArray* pkStrings)
     NiPSysModifier::GetViewerStrings(pkStrings);
     pkStrings->Add(NiViewerStringHeader(NiPSysGravityModifier::ms_RTTI.GetName()));
     pkStrings->Add(NiViewerStringText("Gravity Object", ObjectName()));
-    pkStrings->Add(ForceAxisString("Gravity Axis", m_kGravityAxis));
+    pkStrings->Add(NiPSysPointString("Gravity Axis", m_kGravityAxis));
     pkStrings->Add(NiViewerStringFloat("Decay", m_fDecay));
     pkStrings->Add(NiViewerStringFloat("Strength", m_fStrength));
     pkStrings->Add(NiViewerStringFloat("Turbulence", m_fTurbulence));
@@ -303,33 +272,21 @@ void NiPSysDragModifier::CopyMembers(NiPSysDragModifier* pkDest, NiCloningProces
     pkDest->m_fRangeFalloff = m_fRangeFalloff;
 }
 
-NiObject* NiPSysDragModifier::CreateClone(NiCloningProcess& kCloning)
-{
-    NiPSysDragModifier* pkClone = new NiPSysDragModifier;
-    CopyMembers(pkClone, kCloning);
-    return pkClone;
-}
+NiImplementCreateClone(NiPSysDragModifier);
 
 void NiPSysDragModifier::LoadBinary(NiStream& kStream)
 {
     NiPSysObjectForce::LoadBinary(kStream);
-    ForceLoadPoint(kStream, m_kDragAxis);
+    NiPSysLoadPoint(kStream, m_kDragAxis);
     NiStreamLoadBinary(kStream, m_fPercentage);
     NiStreamLoadBinary(kStream, m_fRange);
     NiStreamLoadBinary(kStream, m_fRangeFalloff);
 }
-void NiPSysDragModifier::LinkObject(NiStream& kStream)
-{
-    NiPSysObjectForce::LinkObject(kStream);
-}
-bool NiPSysDragModifier::RegisterStreamables(NiStream& kStream)
-{
-    return NiPSysObjectForce::RegisterStreamables(kStream);
-}
+NiImplementBaseStreamLinks(NiPSysDragModifier, NiPSysObjectForce);
 void NiPSysDragModifier::SaveBinary(NiStream& kStream)
 {
     NiPSysObjectForce::SaveBinary(kStream);
-    ForceSavePoint(kStream, m_kDragAxis);
+    NiPSysSavePoint(kStream, m_kDragAxis);
     NiStreamSaveBinary(kStream, m_fPercentage);
     NiStreamSaveBinary(kStream, m_fRange);
     NiStreamSaveBinary(kStream, m_fRangeFalloff);
@@ -347,7 +304,7 @@ void NiPSysDragModifier::GetViewerStrings(NiViewerStringsArray* pkStrings)
     NiPSysModifier::GetViewerStrings(pkStrings);
     pkStrings->Add(NiViewerStringHeader(NiPSysDragModifier::ms_RTTI.GetName()));
     pkStrings->Add(NiViewerStringText("Drag Object", ObjectName()));
-    pkStrings->Add(ForceAxisString("Drag Axis", m_kDragAxis));
+    pkStrings->Add(NiPSysPointString("Drag Axis", m_kDragAxis));
     pkStrings->Add(NiViewerStringFloat("Percentage", m_fPercentage));
     pkStrings->Add(NiViewerStringFloat("Range", m_fRange));
     pkStrings->Add(NiViewerStringFloat("RangeFalloff", m_fRangeFalloff));
@@ -419,34 +376,22 @@ void NiPSysBombModifier::CopyMembers(NiPSysBombModifier* pkDest, NiCloningProces
     pkDest->m_eSymmType = m_eSymmType;
 }
 
-NiObject* NiPSysBombModifier::CreateClone(NiCloningProcess& kCloning)
-{
-    NiPSysBombModifier* pkClone = new NiPSysBombModifier;
-    CopyMembers(pkClone, kCloning);
-    return pkClone;
-}
+NiImplementCreateClone(NiPSysBombModifier);
 
 void NiPSysBombModifier::LoadBinary(NiStream& kStream)
 {
     NiPSysObjectForce::LoadBinary(kStream);
-    ForceLoadPoint(kStream, m_kBombAxis);
+    NiPSysLoadPoint(kStream, m_kBombAxis);
     NiStreamLoadBinary(kStream, m_fDecay);
     NiStreamLoadBinary(kStream, m_fDeltaV);
     NiStreamLoadBinary(kStream, m_eDecayType);
     NiStreamLoadBinary(kStream, m_eSymmType);
 }
-void NiPSysBombModifier::LinkObject(NiStream& kStream)
-{
-    NiPSysObjectForce::LinkObject(kStream);
-}
-bool NiPSysBombModifier::RegisterStreamables(NiStream& kStream)
-{
-    return NiPSysObjectForce::RegisterStreamables(kStream);
-}
+NiImplementBaseStreamLinks(NiPSysBombModifier, NiPSysObjectForce);
 void NiPSysBombModifier::SaveBinary(NiStream& kStream)
 {
     NiPSysObjectForce::SaveBinary(kStream);
-    ForceSavePoint(kStream, m_kBombAxis);
+    NiPSysSavePoint(kStream, m_kBombAxis);
     NiStreamSaveBinary(kStream, m_fDecay);
     NiStreamSaveBinary(kStream, m_fDeltaV);
     NiStreamSaveBinary(kStream, m_eDecayType);
@@ -465,7 +410,7 @@ void NiPSysBombModifier::GetViewerStrings(NiViewerStringsArray* pkStrings)
     NiPSysModifier::GetViewerStrings(pkStrings);
     pkStrings->Add(NiViewerStringHeader(NiPSysBombModifier::ms_RTTI.GetName()));
     pkStrings->Add(NiViewerStringText("Bomb Object", ObjectName()));
-    pkStrings->Add(ForceAxisString("Bomb Axis", m_kBombAxis));
+    pkStrings->Add(NiPSysPointString("Bomb Axis", m_kBombAxis));
     pkStrings->Add(NiViewerStringFloat("Decay", m_fDecay));
     pkStrings->Add(NiViewerStringFloat("DeltaV", m_fDeltaV));
     static const char* const s_apcDecay[] = {"NONE", "LINEAR", "EXPONENTIAL"};

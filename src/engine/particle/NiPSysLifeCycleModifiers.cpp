@@ -69,12 +69,7 @@ void NiPSysAgeDeathModifier::CopyMembers(NiPSysAgeDeathModifier* pkDest, NiCloni
     pkDest->m_bSpawnOnDeath = m_bSpawnOnDeath;
 }
 
-NiObject* NiPSysAgeDeathModifier::CreateClone(NiCloningProcess& kCloning)
-{
-    NiPSysAgeDeathModifier* pkClone = new NiPSysAgeDeathModifier;
-    CopyMembers(pkClone, kCloning);
-    return pkClone;
-}
+NiImplementCreateClone(NiPSysAgeDeathModifier);
 
 void NiPSysAgeDeathModifier::ProcessClone(NiCloningProcess& kCloning)
 {
@@ -289,12 +284,7 @@ void NiPSysSpawnModifier::CopyMembers(NiPSysSpawnModifier* pkDest, NiCloningProc
     pkDest->m_fLifeSpanVar = m_fLifeSpanVar;
 }
 
-NiObject* NiPSysSpawnModifier::CreateClone(NiCloningProcess& kCloning)
-{
-    NiPSysSpawnModifier* pkClone = new NiPSysSpawnModifier;
-    CopyMembers(pkClone, kCloning);
-    return pkClone;
-}
+NiImplementCreateClone(NiPSysSpawnModifier);
 
 void NiPSysSpawnModifier::LoadBinary(NiStream& kStream)
 {
@@ -312,15 +302,7 @@ void NiPSysSpawnModifier::LoadBinary(NiStream& kStream)
     NiStreamLoadBinary(kStream, m_fLifeSpanVar);
 }
 
-void NiPSysSpawnModifier::LinkObject(NiStream& kStream)
-{
-    NiPSysModifier::LinkObject(kStream);
-}
-
-bool NiPSysSpawnModifier::RegisterStreamables(NiStream& kStream)
-{
-    return NiPSysModifier::RegisterStreamables(kStream);
-}
+NiImplementBaseStreamLinks(NiPSysSpawnModifier, NiPSysModifier);
 
 void NiPSysSpawnModifier::SaveBinary(NiStream& kStream)
 {
@@ -382,43 +364,7 @@ void NiPSysPositionModifier::Update(float fTime, NiPSysData* pkData)
     }
 }
 
-void NiPSysPositionModifier::CopyMembers(NiPSysPositionModifier* pkDest, NiCloningProcess& kCloning)
-{
-    NiPSysModifier::CopyMembers(pkDest, kCloning);
-}
-
-NiObject* NiPSysPositionModifier::CreateClone(NiCloningProcess& kCloning)
-{
-    NiPSysPositionModifier* pkClone = new NiPSysPositionModifier;
-    CopyMembers(pkClone, kCloning);
-    return pkClone;
-}
-
-void NiPSysPositionModifier::LoadBinary(NiStream& kStream)
-{
-    NiPSysModifier::LoadBinary(kStream);
-}
-void NiPSysPositionModifier::LinkObject(NiStream& kStream)
-{
-    NiPSysModifier::LinkObject(kStream);
-}
-bool NiPSysPositionModifier::RegisterStreamables(NiStream& kStream)
-{
-    return NiPSysModifier::RegisterStreamables(kStream);
-}
-void NiPSysPositionModifier::SaveBinary(NiStream& kStream)
-{
-    NiPSysModifier::SaveBinary(kStream);
-}
-bool NiPSysPositionModifier::IsEqual(NiObject* pkObject)
-{
-    return NiPSysModifier::IsEqual(pkObject);
-}
-void NiPSysPositionModifier::GetViewerStrings(NiViewerStringsArray* pkStrings)
-{
-    NiPSysModifier::GetViewerStrings(pkStrings);
-    pkStrings->Add(NiViewerStringHeader(NiPSysPositionModifier::ms_RTTI.GetName()));
-}
+NiImplementBaseMembers(NiPSysPositionModifier, NiPSysModifier);
 
 // ---------------------------------------------------------------------------
 // Bound update
@@ -552,12 +498,7 @@ void NiPSysBoundUpdateModifier::CopyMembers(NiPSysBoundUpdateModifier* pkDest, N
     pkDest->SetUpdateSkip(m_sUpdateSkip);
 }
 
-NiObject* NiPSysBoundUpdateModifier::CreateClone(NiCloningProcess& kCloning)
-{
-    NiPSysBoundUpdateModifier* pkClone = new NiPSysBoundUpdateModifier;
-    CopyMembers(pkClone, kCloning);
-    return pkClone;
-}
+NiImplementCreateClone(NiPSysBoundUpdateModifier);
 
 void NiPSysBoundUpdateModifier::LoadBinary(NiStream& kStream)
 {
@@ -566,14 +507,7 @@ void NiPSysBoundUpdateModifier::LoadBinary(NiStream& kStream)
     NiStreamLoadBinary(kStream, sSkip);
     SetUpdateSkip(sSkip);
 }
-void NiPSysBoundUpdateModifier::LinkObject(NiStream& kStream)
-{
-    NiPSysModifier::LinkObject(kStream);
-}
-bool NiPSysBoundUpdateModifier::RegisterStreamables(NiStream& kStream)
-{
-    return NiPSysModifier::RegisterStreamables(kStream);
-}
+NiImplementBaseStreamLinks(NiPSysBoundUpdateModifier, NiPSysModifier);
 void NiPSysBoundUpdateModifier::SaveBinary(NiStream& kStream)
 {
     NiPSysModifier::SaveBinary(kStream);
@@ -703,12 +637,7 @@ void NiPSysMeshUpdateModifier::ProcessClone(NiCloningProcess& kCloning)
     }
 }
 
-NiObject* NiPSysMeshUpdateModifier::CreateClone(NiCloningProcess& kCloning)
-{
-    NiPSysMeshUpdateModifier* pkClone = new NiPSysMeshUpdateModifier;
-    CopyMembers(pkClone, kCloning);
-    return pkClone;
-}
+NiImplementCreateClone(NiPSysMeshUpdateModifier);
 
 void NiPSysMeshUpdateModifier::LoadBinary(NiStream& kStream)
 {

@@ -486,12 +486,7 @@ void NiPSysMeshEmitter::CopyMembers(NiPSysMeshEmitter* pkDest, NiCloningProcess&
     pkDest->m_kEmissionAxis = m_kEmissionAxis;
 }
 
-NiObject* NiPSysMeshEmitter::CreateClone(NiCloningProcess& kCloning)
-{
-    NiPSysMeshEmitter* pkClone = new NiPSysMeshEmitter;
-    CopyMembers(pkClone, kCloning);
-    return pkClone;
-}
+NiImplementCreateClone(NiPSysMeshEmitter);
 
 void NiPSysMeshEmitter::ProcessClone(NiCloningProcess& kCloning)
 {

@@ -115,3 +115,19 @@ NiTransform NiPSysModifier::ObjectToSystem(const NiAVObject* pkObject) const
     m_pkTarget->GetWorldTransform().Invert(kInverse);
     return kInverse * pkObject->GetWorldTransform();
 }
+
+char* NiPSysPointString(const char* pcLabel, const NiPoint3& k)
+{
+    return NiViewerStringFormat(128, "%s = (%g,%g,%g)", pcLabel, static_cast<double>(k.x), static_cast<double>(k.y),
+                                static_cast<double>(k.z));
+}
+
+void NiPSysLoadPoint(NiStream& kStream, NiPoint3& k)
+{
+    NiStreamLoadBinary(kStream, &k.x, 3);
+}
+
+void NiPSysSavePoint(NiStream& kStream, const NiPoint3& k)
+{
+    NiStreamSaveBinary(kStream, &k.x, 3);
+}

@@ -14,6 +14,11 @@ class NiPSysData;
 class NiStream;
 NiSmartPointer(NiPSysModifier);
 
+// A point member of the particle objects: its viewer entry and its three floats in a stream.
+char* NiPSysPointString(const char* pcLabel, const NiPoint3& k);
+void NiPSysLoadPoint(NiStream& kStream, NiPoint3& k);
+void NiPSysSavePoint(NiStream& kStream, const NiPoint3& k);
+
 class NiPSysModifier : public NiObject
 {
     NiDeclareRTTI;

@@ -289,44 +289,7 @@ void NiPSysModifierActiveCtlr::SetModifierValue(bool bValue)
         m_pkModifier->SetActive(bValue);
 }
 
-#define NI_PSYS_CTLR_CLASS_COMMON(classname, basename)                                                                 \
-    void classname::CopyMembers(classname* pkDest, NiCloningProcess& kCloning)                                         \
-    {                                                                                                                  \
-        basename::CopyMembers(pkDest, kCloning);                                                                       \
-    }                                                                                                                  \
-    NiObject* classname::CreateClone(NiCloningProcess& kCloning)                                                       \
-    {                                                                                                                  \
-        classname* pkClone = new classname;                                                                            \
-        CopyMembers(pkClone, kCloning);                                                                                \
-        return pkClone;                                                                                                \
-    }                                                                                                                  \
-    void classname::LoadBinary(NiStream& kStream)                                                                      \
-    {                                                                                                                  \
-        basename::LoadBinary(kStream);                                                                                 \
-    }                                                                                                                  \
-    void classname::LinkObject(NiStream& kStream)                                                                      \
-    {                                                                                                                  \
-        basename::LinkObject(kStream);                                                                                 \
-    }                                                                                                                  \
-    bool classname::RegisterStreamables(NiStream& kStream)                                                             \
-    {                                                                                                                  \
-        return basename::RegisterStreamables(kStream);                                                                 \
-    }                                                                                                                  \
-    void classname::SaveBinary(NiStream& kStream)                                                                      \
-    {                                                                                                                  \
-        basename::SaveBinary(kStream);                                                                                 \
-    }                                                                                                                  \
-    bool classname::IsEqual(NiObject* pkObject)                                                                        \
-    {                                                                                                                  \
-        return basename::IsEqual(pkObject);                                                                            \
-    }                                                                                                                  \
-    void classname::GetViewerStrings(NiViewerStringsArray* pkStrings)                                                  \
-    {                                                                                                                  \
-        basename::GetViewerStrings(pkStrings);                                                                         \
-        pkStrings->Add(NiViewerStringHeader(classname::ms_RTTI.GetName()));                                            \
-    }
-
-NI_PSYS_CTLR_CLASS_COMMON(NiPSysModifierActiveCtlr, NiPSysModifierBoolCtlr)
+NiImplementBaseMembers(NiPSysModifierActiveCtlr, NiPSysModifierBoolCtlr);
 
 namespace
 {
@@ -340,7 +303,7 @@ float PSysCtlrUnitClamp(float f)
 #define NI_PSYS_FLOAT_CTLR_IMPL(classname, modclass, getexpr, setstmt)                                                 \
     NiImplementRTTI(classname, NiPSysModifierFloatCtlr);                                                               \
     NiImplementCreateObject(classname);                                                                                \
-    NI_PSYS_CTLR_CLASS_COMMON(classname, NiPSysModifierFloatCtlr)                                                      \
+    NiImplementBaseMembers(classname, NiPSysModifierFloatCtlr);                                                        \
     bool classname::ModifierIsCorrectType(NiPSysModifier* pkModifier) const                                            \
     {                                                                                                                  \
         return NiIsKindOf(modclass, pkModifier);                                                                       \
@@ -386,7 +349,6 @@ NI_PSYS_FLOAT_CTLR_IMPL(NiPSysAirFieldSpreadCtlr, NiPSysAirFieldModifier, GetSpr
                         SetSpread(PSysCtlrUnitClamp(fValue)))
 
 #undef NI_PSYS_FLOAT_CTLR_IMPL
-#undef NI_PSYS_CTLR_CLASS_COMMON
 
 // ---------------------------------------------------------------------------
 

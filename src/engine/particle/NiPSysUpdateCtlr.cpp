@@ -56,43 +56,7 @@ bool NiPSysUpdateCtlr::IsTargetTypeValid(NiObjectNET* pkTarget) const
     return NiIsKindOf(NiParticleSystem, pkTarget);
 }
 
-void NiPSysUpdateCtlr::CopyMembers(NiPSysUpdateCtlr* pkDest, NiCloningProcess& kCloning)
-{
-    NiTimeController::CopyMembers(pkDest, kCloning);
-}
-
-NiObject* NiPSysUpdateCtlr::CreateClone(NiCloningProcess& kCloning)
-{
-    NiPSysUpdateCtlr* pkClone = new NiPSysUpdateCtlr;
-    CopyMembers(pkClone, kCloning);
-    return pkClone;
-}
-
-void NiPSysUpdateCtlr::LoadBinary(NiStream& kStream)
-{
-    NiTimeController::LoadBinary(kStream);
-}
-void NiPSysUpdateCtlr::LinkObject(NiStream& kStream)
-{
-    NiTimeController::LinkObject(kStream);
-}
-bool NiPSysUpdateCtlr::RegisterStreamables(NiStream& kStream)
-{
-    return NiTimeController::RegisterStreamables(kStream);
-}
-void NiPSysUpdateCtlr::SaveBinary(NiStream& kStream)
-{
-    NiTimeController::SaveBinary(kStream);
-}
-bool NiPSysUpdateCtlr::IsEqual(NiObject* pkObject)
-{
-    return NiTimeController::IsEqual(pkObject);
-}
-void NiPSysUpdateCtlr::GetViewerStrings(NiViewerStringsArray* pkStrings)
-{
-    NiTimeController::GetViewerStrings(pkStrings);
-    pkStrings->Add(NiViewerStringHeader(NiPSysUpdateCtlr::ms_RTTI.GetName()));
-}
+NiImplementBaseMembers(NiPSysUpdateCtlr, NiTimeController);
 
 // ---------------------------------------------------------------------------
 
@@ -119,40 +83,4 @@ bool NiPSysResetOnLoopCtlr::IsTargetTypeValid(NiObjectNET* pkTarget) const
     return NiIsKindOf(NiParticleSystem, pkTarget);
 }
 
-void NiPSysResetOnLoopCtlr::CopyMembers(NiPSysResetOnLoopCtlr* pkDest, NiCloningProcess& kCloning)
-{
-    NiTimeController::CopyMembers(pkDest, kCloning);
-}
-
-NiObject* NiPSysResetOnLoopCtlr::CreateClone(NiCloningProcess& kCloning)
-{
-    NiPSysResetOnLoopCtlr* pkClone = new NiPSysResetOnLoopCtlr;
-    CopyMembers(pkClone, kCloning);
-    return pkClone;
-}
-
-void NiPSysResetOnLoopCtlr::LoadBinary(NiStream& kStream)
-{
-    NiTimeController::LoadBinary(kStream);
-}
-void NiPSysResetOnLoopCtlr::LinkObject(NiStream& kStream)
-{
-    NiTimeController::LinkObject(kStream);
-}
-bool NiPSysResetOnLoopCtlr::RegisterStreamables(NiStream& kStream)
-{
-    return NiTimeController::RegisterStreamables(kStream);
-}
-void NiPSysResetOnLoopCtlr::SaveBinary(NiStream& kStream)
-{
-    NiTimeController::SaveBinary(kStream);
-}
-bool NiPSysResetOnLoopCtlr::IsEqual(NiObject* pkObject)
-{
-    return NiTimeController::IsEqual(pkObject);
-}
-void NiPSysResetOnLoopCtlr::GetViewerStrings(NiViewerStringsArray* pkStrings)
-{
-    NiTimeController::GetViewerStrings(pkStrings);
-    pkStrings->Add(NiViewerStringHeader(NiPSysResetOnLoopCtlr::ms_RTTI.GetName()));
-}
+NiImplementBaseMembers(NiPSysResetOnLoopCtlr, NiTimeController);

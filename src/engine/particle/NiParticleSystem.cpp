@@ -210,12 +210,7 @@ void NiParticleSystem::CopyMembers(NiParticleSystem* pkDest, NiCloningProcess& k
         pkDest->SetModelData(static_cast<NiGeometryData*>(kCloning.FindOrCreateClone(m_spModelData)));
 }
 
-NiObject* NiParticleSystem::CreateClone(NiCloningProcess& kCloning)
-{
-    NiParticleSystem* pkClone = new NiParticleSystem;
-    CopyMembers(pkClone, kCloning);
-    return pkClone;
-}
+NiImplementCreateClone(NiParticleSystem);
 
 void NiParticleSystem::ProcessClone(NiCloningProcess& kCloning)
 {

@@ -18,12 +18,7 @@ NiTimeSyncController::~NiTimeSyncController()
     m_spExtraData = nullptr;
 }
 
-NiObject* NiTimeSyncController::CreateClone(NiCloningProcess& kCloning)
-{
-    NiTimeSyncController* pkClone = new NiTimeSyncController;
-    CopyMembers(pkClone, kCloning);
-    return pkClone;
-}
+NiImplementCreateClone(NiTimeSyncController);
 
 void NiTimeSyncController::CopyMembers(NiTimeSyncController* pkDest, NiCloningProcess& kCloning)
 {
