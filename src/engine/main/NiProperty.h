@@ -39,7 +39,8 @@ protected:                                                                      
     uint16_t m_usFlags
 
 // Flags no material reads: nothing to tell of a change.
-inline void NiPropertyFlagsUnread(uint16_t, uint16_t) {}
+inline void NiPropertyFlagsUnread(uint16_t, uint16_t)
+{}
 #define NiDeclarePropertyFlags NiDeclarePropertyFlagsTelling(NiPropertyFlagsUnread)
 
 // The default constructor, the destructor and the kind of a property class.
