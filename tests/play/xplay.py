@@ -114,11 +114,35 @@ class PlayFailed(Exception):
 
 
 STARTED = time.monotonic()
+# Each step that ended (its line in the log begins with "step "): its name, when it began (the end
+# of the step before it) and how long it took, in seconds since the play started.
+STEP_TIMES = []
 
 
 def log(text):
-    """A line of the play's log, after the seconds since the play started."""
-    print("xplay: %6.1f %s" % (time.monotonic() - STARTED, text), flush=True)
+    """A line of the play's log, after the seconds since the play started. A step's line also says
+    when the step began and how long it took."""
+    now = time.monotonic() - STARTED
+    if text.startswith("step "):
+        name = text[5:].split(" ", 1)[0].rstrip(":")
+        began = STEP_TIMES[-1][1] + STEP_TIMES[-1][2] if STEP_TIMES else 0.0
+        STEP_TIMES.append((name, began, now - began))
+        text += " [from %.1f, %.1f s]" % (began, now - began)
+    print("xplay: %6.1f %s" % (now, text), flush=True)
+
+
+def log_times(screen):
+    """The steps' lengths, the longest first, and the time the screen's pictures took: a reader of
+    a slow or failed run sees where its time went."""
+    now = time.monotonic() - STARTED
+    if STEP_TIMES:
+        began = STEP_TIMES[-1][1] + STEP_TIMES[-1][2]
+        rows = sorted(STEP_TIMES + [("(after the last step)", began, now - began)], key=lambda s: -s[2])
+        log("the steps' times (s, the longest first):\n%s" %
+            "\n".join("  %7.1f  from %6.1f  %s" % (length, began, name) for name, began, length in rows))
+    if screen:
+        log("the screen grabbed %d times in %.1f s, pictures compared in %.1f s" %
+            (screen.grabs, screen.grab_seconds, screen.compare_seconds))
 
 
 class Display:
@@ -169,32 +193,66 @@ class Screen:
         self.update = update
         self.previous = None
         self.stable = 0
+        # How often the screen was grabbed and how long the grabs and the comparisons took.
+        self.grabs = 0
+        self.grab_seconds = 0.0
+        self.compare_seconds = 0.0
+        # The pictures' pixels read so far, at half size and at full size, by path: a reference is
+        # read once, a grab once however many regions of it are looked at.
+        self.halves = {}
+        self.wholes = {}
 
     def grab(self, path):
         """The X screen into a picture. A grab can fail now and then on a busy machine (the X
         server slow to answer, the picture not written): it is taken again, and only a screen that
         cannot be grabbed for a while fails the play, with what the grabber said."""
         said = ""
+        began = time.monotonic()
+        self.halves.pop(path, None)
+        self.wholes.pop(path, None)
         for attempt in range(6):
-            result = subprocess.run(["import", "-display", self.display.name, "-window", "root", path],
+            # The fastest of PNG's compressions: the default one took most of a grab's time (0.3 s
+            # of the 0.35 s of a grab alone, more on a busy machine) for a picture a third smaller.
+            result = subprocess.run(["import", "-display", self.display.name, "-window", "root", "-quality", "11", path],
                                     stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True, errors="replace")
             if result.returncode == 0 and os.path.exists(path) and os.path.getsize(path) > 0:
+                self.grabs += 1
+                self.grab_seconds += time.monotonic() - began
                 return
             said = result.stderr.strip()
             time.sleep(0.5 * (attempt + 1))
         raise PlayFailed("the screen could not be grabbed into %s: %s" % (path, said or "no picture written"))
 
     @staticmethod
-    def pixels(path, crop=None):
+    def cut(data, width, height, region):
+        """The part (x, y, width, height) of a picture's RGB bytes, the picture of the given size;
+        a part reaching past its edges is cut off there."""
+        left, top = max(0, region[0]), max(0, region[1])
+        right, bottom = min(width, region[0] + region[2]), min(height, region[1] + region[3])
+        if right <= left or bottom <= top:
+            return b""
+        return b"".join(data[3 * (y * width + left):3 * (y * width + right)] for y in range(top, bottom))
+
+    def pixels(self, path, crop=None):
         """The picture at half the screen's size as RGB bytes; with a crop (x, y, w, h in screen
         pixels), that part of it."""
-        size = ["-resize", "%dx%d!" % (WIDTH // 2, HEIGHT // 2)]
-        if crop:
-            size = ["-resize", "%dx%d!" % (WIDTH // 2, HEIGHT // 2), "-crop",
-                    "%dx%d+%d+%d" % (crop[2] // 2, crop[3] // 2, crop[0] // 2, crop[1] // 2), "+repage"]
-        result = subprocess.run(["convert", path] + size + ["-depth", "8", "rgb:-"], check=True,
-                                stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
-        return result.stdout
+        data = self.halves.get(path)
+        if data is None:
+            data = subprocess.run(["convert", path, "-resize", "%dx%d!" % (WIDTH // 2, HEIGHT // 2), "-depth", "8",
+                                   "rgb:-"], check=True, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL).stdout
+            self.halves[path] = data
+        if not crop:
+            return data
+        return self.cut(data, WIDTH // 2, HEIGHT // 2, (crop[0] // 2, crop[1] // 2, crop[2] // 2, crop[3] // 2))
+
+    def whole(self, path, region):
+        """A region (x, y, width, height) of a picture at full size, as RGB bytes."""
+        data = self.wholes.get(path)
+        if data is None:
+            data = subprocess.run(["convert", path, "-depth", "8", "rgb:-"], check=True, stdout=subprocess.PIPE,
+                                  stderr=subprocess.DEVNULL).stdout
+            self.wholes[path] = data
+        return self.cut(data, WIDTH, HEIGHT, region)
 
     @staticmethod
     def difference(a, b, threshold):
@@ -214,6 +272,13 @@ class Screen:
         person walked and turned in real time is never the same twice."""
         shot = os.path.join(self.out, name + ".png")
         self.grab(shot)
+        began = time.monotonic()
+        try:
+            return self.compare(shot, name, share, threshold, regions, settle)
+        finally:
+            self.compare_seconds += time.monotonic() - began
+
+    def compare(self, shot, name, share, threshold, regions, settle):
         reference = os.path.join(self.references, name + ".png")
         if self.update == "1" or name in self.update.split(","):
             # A new reference is the screen once it has settled: two grabs in a row alike.
@@ -230,6 +295,7 @@ class Screen:
             self.stable = 0
             os.makedirs(self.references, exist_ok=True)
             subprocess.run(["convert", shot, "-resize", "%dx%d!" % (WIDTH // 2, HEIGHT // 2), reference], check=True)
+            self.halves.pop(reference, None)
             return True, 0.0
         if not os.path.exists(reference):
             return False, 1.0
@@ -245,9 +311,7 @@ class Screen:
         """How many pixels of a gauge's middle row are filled with the sample gauge's blue."""
         shot = os.path.join(self.out, "probe.png")
         self.grab(shot)
-        row = subprocess.run(["convert", shot, "-crop", "%dx1+%d+%d" % (bar[2], bar[0], bar[1] + bar[3] // 2),
-                              "+repage", "-depth", "8", "rgb:-"], check=True, stdout=subprocess.PIPE,
-                             stderr=subprocess.DEVNULL).stdout
+        row = self.whole(shot, (bar[0], bar[1] + bar[3] // 2, bar[2], 1))
         return sum(1 for i in range(0, len(row), 3) if row[i] < 0x80 and row[i + 2] > 0xA0)
 
     def crop(self, region, keep=None):
@@ -255,9 +319,7 @@ class Screen:
         picture is kept under the given name."""
         shot = os.path.join(self.out, (keep or "probe") + ".png")
         self.grab(shot)
-        return subprocess.run(["convert", shot, "-crop", "%dx%d+%d+%d" % (region[2], region[3], region[0], region[1]),
-                               "+repage", "-depth", "8", "rgb:-"], check=True, stdout=subprocess.PIPE,
-                              stderr=subprocess.DEVNULL).stdout
+        return self.whole(shot, region)
 
     def find(self, region, wanted, keep=None):
         """The pixels of a region that a test picks ((r, g, b) -> bool): their count and centre, in
@@ -2007,6 +2069,7 @@ def main():
                 log("last lines of %s:\n%s" % (path, "".join(tail)))
         return 1
     finally:
+        log_times(play.screen if play else None)
         if play:
             play.close()
         for kept in ("testserver.log", "received.txt"):
