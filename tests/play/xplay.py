@@ -1724,6 +1724,16 @@ class Play:
         peak = max(sum(columns[x:x + 5]) / 5 for x in range(width - 4))
         return peak - sorted(columns)[width // 2], white
 
+    @staticmethod
+    def passes_near(start, end, point, within):
+        """Whether the straight way from start to end (x, y) comes within a distance of a point."""
+        way = (end[0] - start[0], end[1] - start[1])
+        length = way[0] * way[0] + way[1] * way[1]
+        along = 0.0 if length == 0 else max(0.0, min(1.0, ((point[0] - start[0]) * way[0] +
+                                                          (point[1] - start[1]) * way[1]) / length))
+        nearest = (start[0] + along * way[0], start[1] + along * way[1])
+        return math.hypot(point[0] - nearest[0], point[1] - nearest[1]) < within
+
     def statue_fades(self):
         """A background model in its fade band fades: the sample statue south-west of the entry
         stands in the near layer, drawn out to 600 from the camera; as the player walks at it from
@@ -1737,7 +1747,15 @@ class Play:
         if not self.stops():
             self.walk("a first walk", 0.3, again=2)
         self.hand.xdotool("mousemove", "512", "690")
-        self.walk_until_near((-400.0, 100.0), 10)
+        # The elder's box stops a walk that meets it: from beside him (the steps before leave the
+        # player a few steps east of him) the way west goes round him by his front first.
+        way = (-400.0, 100.0)
+        elder = self.elder_stands()
+        here = self.stops()[-1]
+        if self.passes_near(here, way, elder, 15):
+            log("the way to (%.0f, %.0f) passes the elder: round him by his front" % way)
+            self.walk_until_near((elder[0], elder[1] - 60), 0, leg=1.0)
+        self.walk_until_near(way, 10)
         self.walk_until_near(STATUE, 600)
         seen = []
         for distance in range(570, 390, -10):
