@@ -1760,7 +1760,9 @@ class Play:
         seen = []
         for distance in range(570, 390, -10):
             self.walk_until_near(STATUE, distance, leg=0.5)
-            self.line_up(STATUE, math.radians(3))
+            # The view is a narrow band: a degree off the way to the statue puts its column 50-60
+            # pixels aside on the screen, and 1.5 degrees put it outside the view.
+            self.line_up(STATUE, math.radians(0.8))
             time.sleep(0.8 * self.slow)
             here = self.stops()[-1]
             away = math.hypot(STATUE[0] - here[0], STATUE[1] - here[1])
