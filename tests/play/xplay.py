@@ -102,9 +102,10 @@ ELDER_VIEW = (412, 250, 200, 200)
 ELDER_LIT_VIEW = (452, 200, 120, 180)
 # The sample statue south-west of the entry (the centre map's models stand about its centre, the
 # entry), in the near layer; straight ahead of a player that faces it from about 500 away, the
-# part of the screen its column shows in, below the horizon.
+# part of the screen its column shows in, below the horizon: there the column shows 28 pixels right
+# of the screen's middle, and about 70 pixels aside for each degree the player faces off it.
 STATUE = (-1000.0, -900.0)
-STATUE_VIEW = (452, 120, 120, 100)
+STATUE_VIEW = (480, 120, 120, 100)
 # The looting window's "take all" button, from the window's top left corner.
 LOOT_TAKE_ALL = (65, 186)
 
@@ -1760,9 +1761,9 @@ class Play:
         seen = []
         for distance in range(570, 390, -10):
             self.walk_until_near(STATUE, distance, leg=0.5)
-            # The view is a narrow band: a degree off the way to the statue puts its column 50-60
-            # pixels aside on the screen, and 1.5 degrees put it outside the view.
-            self.line_up(STATUE, math.radians(0.8))
+            # The view is a narrow band, 1.7 degrees of the way faced across: facing off by more
+            # than half a degree, the column would show near its edge or outside it.
+            self.line_up(STATUE, math.radians(0.5))
             time.sleep(0.8 * self.slow)
             here = self.stops()[-1]
             away = math.hypot(STATUE[0] - here[0], STATUE[1] - here[1])
