@@ -101,11 +101,13 @@ ELDER_VIEW = (412, 250, 200, 200)
 # it faces from a few steps away stands.
 ELDER_LIT_VIEW = (452, 200, 120, 180)
 # The sample statue south-west of the entry (the centre map's models stand about its centre, the
-# entry), in the near layer; straight ahead of a player that faces it from about 500 away, the
-# part of the screen its column shows in, below the horizon: there the column shows 28 pixels right
-# of the screen's middle, and about 70 pixels aside for each degree the player faces off it.
+# entry), in the near layer; ahead of a player that faces it from about 500 away, the band of the
+# screen below the horizon where its column shows (between the chat and the bag), and the width
+# of the view about the column that is judged. The column shows about 70 pixels aside for each
+# degree the player faces off it, and as far again aside where the camera lags the facing.
 STATUE = (-1000.0, -900.0)
-STATUE_VIEW = (480, 120, 120, 100)
+STATUE_BAND = (412, 120, 300, 100)
+STATUE_VIEW_WIDTH = 120
 # The looting window's "take all" button, from the window's top left corner.
 LOOT_TAKE_ALL = (65, 186)
 
@@ -1708,22 +1710,38 @@ class Play:
         log("step 15_elder_lit: the elder's face towards the map's light at %.0f, his face away from it at %.0f "
             "(%.2f of it)" % (lit, shade, shade / lit))
 
-    def statue_presence(self, keep):
-        """The statue straight ahead near the horizon (STATUE_VIEW): how far its column stands out
-        from the ground around it (the lightest five columns' mean of the darkest channel, less
-        the median column's: the white stone against the orange ground), and how many of the
-        view's pixels are the whole, opaque stone's white."""
-        data = self.screen.crop(STATUE_VIEW, keep)
-        width, height = STATUE_VIEW[2], STATUE_VIEW[3]
-        columns = [0.0] * width
-        white = 0
+    @staticmethod
+    def statue_columns(data):
+        """Per column of the statue's band (RGB bytes of STATUE_BAND): the mean of each pixel's
+        darkest channel (the white stone is light in all three, the orange ground not in blue),
+        and how many pixels are the whole, opaque stone's white."""
+        width, height = STATUE_BAND[2], STATUE_BAND[3]
+        lows = [0.0] * width
+        whites = [0] * width
         for i in range(0, len(data), 3):
             low = min(data[i], data[i + 1], data[i + 2])
-            columns[(i // 3) % width] += low / height
+            x = (i // 3) % width
+            lows[x] += low / height
             if low >= 215:
-                white += 1
-        peak = max(sum(columns[x:x + 5]) / 5 for x in range(width - 4))
-        return peak - sorted(columns)[width // 2], white
+                whites[x] += 1
+        return lows, whites
+
+    @staticmethod
+    def statue_presence(columns, left):
+        """In the view of the band's columns from `left`: how far the statue's column stands out
+        from the ground around it (the lightest five columns' mean, less the median column's), and
+        how many of the view's pixels are the whole stone's white."""
+        lows, whites = columns[0][left:left + STATUE_VIEW_WIDTH], columns[1][left:left + STATUE_VIEW_WIDTH]
+        peak = max(sum(lows[x:x + 5]) / 5 for x in range(len(lows) - 4))
+        return peak - sorted(lows)[len(lows) // 2], sum(whites)
+
+    @staticmethod
+    def statue_view(columns):
+        """Where the view about the statue's column begins in its band: the column is found in
+        the whole statue's picture, the one with the most of the stone's white."""
+        whites = columns[1]
+        middle = max(range(len(whites) - 4), key=lambda x: sum(whites[x:x + 5])) + 2
+        return max(0, min(len(whites) - STATUE_VIEW_WIDTH, middle - STATUE_VIEW_WIDTH // 2))
 
     @staticmethod
     def passes_near(start, end, point, within):
@@ -1759,18 +1777,24 @@ class Play:
         self.walk_until_near(way, 10)
         self.walk_until_near(STATUE, 600)
         seen = []
+        bands = []
         for distance in range(570, 390, -10):
             self.walk_until_near(STATUE, distance, leg=0.5)
-            # The view is a narrow band, 1.7 degrees of the way faced across: facing off by more
-            # than half a degree, the column would show near its edge or outside it.
-            self.line_up(STATUE, math.radians(0.5))
+            # The band is about 4 degrees of the way faced across, and the camera can lag the
+            # facing by one: facing off by more than about one, the column can show outside it.
+            self.line_up(STATUE, math.radians(0.8))
             time.sleep(0.8 * self.slow)
             here = self.stops()[-1]
             away = math.hypot(STATUE[0] - here[0], STATUE[1] - here[1])
-            if seen and away > seen[-1][0] - 5:
+            if bands and away > bands[-1][0] - 5:
                 continue
-            stands_out, white = self.statue_presence("16_statue_%d" % distance)
-            seen.append((away, stands_out, white))
+            bands.append((away, self.statue_columns(self.screen.crop(STATUE_BAND, "16_statue_%d" % distance))))
+        # The player kept its facing as it walked in: the column stood where the whole statue's
+        # stands in the last picture.
+        left = self.statue_view(bands[-1][1])
+        log("the statue's column at x %d of the screen" % (STATUE_BAND[0] + left + STATUE_VIEW_WIDTH // 2))
+        for away, columns in bands:
+            seen.append((away,) + self.statue_presence(columns, left))
             log("the statue %.0f away: its column stands out by %.1f, %d pixels of whole stone" % seen[-1])
         first, last = seen[0], seen[-1]
         rise = last[1] - first[1]
