@@ -200,8 +200,9 @@ class Screen:
         self.grabs = 0
         self.grab_seconds = 0.0
         self.compare_seconds = 0.0
-        # The pictures' pixels read so far, at half size and at full size, by path: a reference is
-        # read once, a grab once however many regions of it are looked at.
+        # The pictures' pixels read so far, at half size (by path: a reference is read once) and
+        # at full size (the last grab's), so that a grab is read once however many regions of it
+        # are looked at.
         self.halves = {}
         self.wholes = {}
 
@@ -212,7 +213,7 @@ class Screen:
         said = ""
         began = time.monotonic()
         self.halves.pop(path, None)
-        self.wholes.pop(path, None)
+        self.wholes = {}
         for attempt in range(6):
             # The fastest of PNG's compressions: the default one took most of a grab's time (0.3 s
             # of the 0.35 s of a grab alone, more on a busy machine) for a picture a third smaller.
