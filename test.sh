@@ -86,7 +86,10 @@ test_ci() (
   export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0:allocator_release_to_os_interval_ms=-1}"
   export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
   cd build/ci
-  if ! ctest --output-on-failure -j"$(nproc)" --timeout 300; then
+  # A slot more than the cores: the two plays run at the same time from the start, paced by
+  # their input rather than by the cores, and on two cores the other entries would otherwise wait
+  # for a play to end.
+  if ! ctest --output-on-failure -j"$(($(nproc) + 1))" --timeout 300; then
     failure_summary Testing/Temporary/LastTest.log
     return 1
   fi

@@ -101,10 +101,13 @@ ELDER_VIEW = (412, 250, 200, 200)
 # it faces from a few steps away stands.
 ELDER_LIT_VIEW = (452, 200, 120, 180)
 # The sample statue south-west of the entry (the centre map's models stand about its centre, the
-# entry), in the near layer; straight ahead of a player that faces it from about 500 away, the
-# part of the screen its column shows in, below the horizon.
+# entry), in the near layer; ahead of a player that faces it from about 500 away, the band of the
+# screen below the horizon where its column shows (between the chat and the bag), and the width
+# of the view about the column that is judged. The column shows about 70 pixels aside for each
+# degree the player faces off it, and as far again aside where the camera lags the facing.
 STATUE = (-1000.0, -900.0)
-STATUE_VIEW = (452, 120, 120, 100)
+STATUE_BAND = (412, 120, 300, 100)
+STATUE_VIEW_WIDTH = 120
 # The looting window's "take all" button, from the window's top left corner.
 LOOT_TAKE_ALL = (65, 186)
 
@@ -114,11 +117,35 @@ class PlayFailed(Exception):
 
 
 STARTED = time.monotonic()
+# Each step that ended (its line in the log begins with "step "): its name, when it began (the end
+# of the step before it) and how long it took, in seconds since the play started.
+STEP_TIMES = []
 
 
 def log(text):
-    """A line of the play's log, after the seconds since the play started."""
-    print("xplay: %6.1f %s" % (time.monotonic() - STARTED, text), flush=True)
+    """A line of the play's log, after the seconds since the play started. A step's line also says
+    when the step began and how long it took."""
+    now = time.monotonic() - STARTED
+    if text.startswith("step "):
+        name = text[5:].split(" ", 1)[0].rstrip(":")
+        began = STEP_TIMES[-1][1] + STEP_TIMES[-1][2] if STEP_TIMES else 0.0
+        STEP_TIMES.append((name, began, now - began))
+        text += " [from %.1f, %.1f s]" % (began, now - began)
+    print("xplay: %6.1f %s" % (now, text), flush=True)
+
+
+def log_times(screen):
+    """The steps' lengths, the longest first, and the time the screen's pictures took: a reader of
+    a slow or failed run sees where its time went."""
+    now = time.monotonic() - STARTED
+    if STEP_TIMES:
+        began = STEP_TIMES[-1][1] + STEP_TIMES[-1][2]
+        rows = sorted(STEP_TIMES + [("(after the last step)", began, now - began)], key=lambda s: -s[2])
+        log("the steps' times (s, the longest first):\n%s" %
+            "\n".join("  %7.1f  from %6.1f  %s" % (length, began, name) for name, began, length in rows))
+    if screen:
+        log("the screen grabbed %d times in %.1f s, pictures compared in %.1f s" %
+            (screen.grabs, screen.grab_seconds, screen.compare_seconds))
 
 
 class Display:
@@ -169,32 +196,67 @@ class Screen:
         self.update = update
         self.previous = None
         self.stable = 0
+        # How often the screen was grabbed and how long the grabs and the comparisons took.
+        self.grabs = 0
+        self.grab_seconds = 0.0
+        self.compare_seconds = 0.0
+        # The pictures' pixels read so far, at half size (by path: a reference is read once) and
+        # at full size (the last grab's), so that a grab is read once however many regions of it
+        # are looked at.
+        self.halves = {}
+        self.wholes = {}
 
     def grab(self, path):
         """The X screen into a picture. A grab can fail now and then on a busy machine (the X
         server slow to answer, the picture not written): it is taken again, and only a screen that
         cannot be grabbed for a while fails the play, with what the grabber said."""
         said = ""
+        began = time.monotonic()
+        self.halves.pop(path, None)
+        self.wholes = {}
         for attempt in range(6):
-            result = subprocess.run(["import", "-display", self.display.name, "-window", "root", path],
+            # The fastest of PNG's compressions: the default one took most of a grab's time (0.3 s
+            # of the 0.35 s of a grab alone, more on a busy machine) for a picture a third smaller.
+            result = subprocess.run(["import", "-display", self.display.name, "-window", "root", "-quality", "11", path],
                                     stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True, errors="replace")
             if result.returncode == 0 and os.path.exists(path) and os.path.getsize(path) > 0:
+                self.grabs += 1
+                self.grab_seconds += time.monotonic() - began
                 return
             said = result.stderr.strip()
             time.sleep(0.5 * (attempt + 1))
         raise PlayFailed("the screen could not be grabbed into %s: %s" % (path, said or "no picture written"))
 
     @staticmethod
-    def pixels(path, crop=None):
+    def cut(data, width, height, region):
+        """The part (x, y, width, height) of a picture's RGB bytes, the picture of the given size;
+        a part reaching past its edges is cut off there."""
+        left, top = max(0, region[0]), max(0, region[1])
+        right, bottom = min(width, region[0] + region[2]), min(height, region[1] + region[3])
+        if right <= left or bottom <= top:
+            return b""
+        return b"".join(data[3 * (y * width + left):3 * (y * width + right)] for y in range(top, bottom))
+
+    def pixels(self, path, crop=None):
         """The picture at half the screen's size as RGB bytes; with a crop (x, y, w, h in screen
         pixels), that part of it."""
-        size = ["-resize", "%dx%d!" % (WIDTH // 2, HEIGHT // 2)]
-        if crop:
-            size = ["-resize", "%dx%d!" % (WIDTH // 2, HEIGHT // 2), "-crop",
-                    "%dx%d+%d+%d" % (crop[2] // 2, crop[3] // 2, crop[0] // 2, crop[1] // 2), "+repage"]
-        result = subprocess.run(["convert", path] + size + ["-depth", "8", "rgb:-"], check=True,
-                                stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
-        return result.stdout
+        data = self.halves.get(path)
+        if data is None:
+            data = subprocess.run(["convert", path, "-resize", "%dx%d!" % (WIDTH // 2, HEIGHT // 2), "-depth", "8",
+                                   "rgb:-"], check=True, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL).stdout
+            self.halves[path] = data
+        if not crop:
+            return data
+        return self.cut(data, WIDTH // 2, HEIGHT // 2, (crop[0] // 2, crop[1] // 2, crop[2] // 2, crop[3] // 2))
+
+    def whole(self, path, region):
+        """A region (x, y, width, height) of a picture at full size, as RGB bytes."""
+        data = self.wholes.get(path)
+        if data is None:
+            data = subprocess.run(["convert", path, "-depth", "8", "rgb:-"], check=True, stdout=subprocess.PIPE,
+                                  stderr=subprocess.DEVNULL).stdout
+            self.wholes[path] = data
+        return self.cut(data, WIDTH, HEIGHT, region)
 
     @staticmethod
     def difference(a, b, threshold):
@@ -214,6 +276,13 @@ class Screen:
         person walked and turned in real time is never the same twice."""
         shot = os.path.join(self.out, name + ".png")
         self.grab(shot)
+        began = time.monotonic()
+        try:
+            return self.compare(shot, name, share, threshold, regions, settle)
+        finally:
+            self.compare_seconds += time.monotonic() - began
+
+    def compare(self, shot, name, share, threshold, regions, settle):
         reference = os.path.join(self.references, name + ".png")
         if self.update == "1" or name in self.update.split(","):
             # A new reference is the screen once it has settled: two grabs in a row alike.
@@ -230,6 +299,7 @@ class Screen:
             self.stable = 0
             os.makedirs(self.references, exist_ok=True)
             subprocess.run(["convert", shot, "-resize", "%dx%d!" % (WIDTH // 2, HEIGHT // 2), reference], check=True)
+            self.halves.pop(reference, None)
             return True, 0.0
         if not os.path.exists(reference):
             return False, 1.0
@@ -245,9 +315,7 @@ class Screen:
         """How many pixels of a gauge's middle row are filled with the sample gauge's blue."""
         shot = os.path.join(self.out, "probe.png")
         self.grab(shot)
-        row = subprocess.run(["convert", shot, "-crop", "%dx1+%d+%d" % (bar[2], bar[0], bar[1] + bar[3] // 2),
-                              "+repage", "-depth", "8", "rgb:-"], check=True, stdout=subprocess.PIPE,
-                             stderr=subprocess.DEVNULL).stdout
+        row = self.whole(shot, (bar[0], bar[1] + bar[3] // 2, bar[2], 1))
         return sum(1 for i in range(0, len(row), 3) if row[i] < 0x80 and row[i + 2] > 0xA0)
 
     def crop(self, region, keep=None):
@@ -255,9 +323,7 @@ class Screen:
         picture is kept under the given name."""
         shot = os.path.join(self.out, (keep or "probe") + ".png")
         self.grab(shot)
-        return subprocess.run(["convert", shot, "-crop", "%dx%d+%d+%d" % (region[2], region[3], region[0], region[1]),
-                               "+repage", "-depth", "8", "rgb:-"], check=True, stdout=subprocess.PIPE,
-                              stderr=subprocess.DEVNULL).stdout
+        return self.whole(shot, region)
 
     def find(self, region, wanted, keep=None):
         """The pixels of a region that a test picks ((r, g, b) -> bool): their count and centre, in
@@ -1645,22 +1711,48 @@ class Play:
         log("step 15_elder_lit: the elder's face towards the map's light at %.0f, his face away from it at %.0f "
             "(%.2f of it)" % (lit, shade, shade / lit))
 
-    def statue_presence(self, keep):
-        """The statue straight ahead near the horizon (STATUE_VIEW): how far its column stands out
-        from the ground around it (the lightest five columns' mean of the darkest channel, less
-        the median column's: the white stone against the orange ground), and how many of the
-        view's pixels are the whole, opaque stone's white."""
-        data = self.screen.crop(STATUE_VIEW, keep)
-        width, height = STATUE_VIEW[2], STATUE_VIEW[3]
-        columns = [0.0] * width
-        white = 0
+    @staticmethod
+    def statue_columns(data):
+        """Per column of the statue's band (RGB bytes of STATUE_BAND): the mean of each pixel's
+        darkest channel (the white stone is light in all three, the orange ground not in blue),
+        and how many pixels are the whole, opaque stone's white."""
+        width, height = STATUE_BAND[2], STATUE_BAND[3]
+        lows = [0.0] * width
+        whites = [0] * width
         for i in range(0, len(data), 3):
             low = min(data[i], data[i + 1], data[i + 2])
-            columns[(i // 3) % width] += low / height
+            x = (i // 3) % width
+            lows[x] += low / height
             if low >= 215:
-                white += 1
-        peak = max(sum(columns[x:x + 5]) / 5 for x in range(width - 4))
-        return peak - sorted(columns)[width // 2], white
+                whites[x] += 1
+        return lows, whites
+
+    @staticmethod
+    def statue_presence(columns, left):
+        """In the view of the band's columns from `left`: how far the statue's column stands out
+        from the ground around it (the lightest five columns' mean, less the median column's), and
+        how many of the view's pixels are the whole stone's white."""
+        lows, whites = columns[0][left:left + STATUE_VIEW_WIDTH], columns[1][left:left + STATUE_VIEW_WIDTH]
+        peak = max(sum(lows[x:x + 5]) / 5 for x in range(len(lows) - 4))
+        return peak - sorted(lows)[len(lows) // 2], sum(whites)
+
+    @staticmethod
+    def statue_view(columns):
+        """Where the view about the statue's column begins in its band: the column is found in
+        the whole statue's picture, the one with the most of the stone's white."""
+        whites = columns[1]
+        middle = max(range(len(whites) - 4), key=lambda x: sum(whites[x:x + 5])) + 2
+        return max(0, min(len(whites) - STATUE_VIEW_WIDTH, middle - STATUE_VIEW_WIDTH // 2))
+
+    @staticmethod
+    def passes_near(start, end, point, within):
+        """Whether the straight way from start to end (x, y) comes within a distance of a point."""
+        way = (end[0] - start[0], end[1] - start[1])
+        length = way[0] * way[0] + way[1] * way[1]
+        along = 0.0 if length == 0 else max(0.0, min(1.0, ((point[0] - start[0]) * way[0] +
+                                                          (point[1] - start[1]) * way[1]) / length))
+        nearest = (start[0] + along * way[0], start[1] + along * way[1])
+        return math.hypot(point[0] - nearest[0], point[1] - nearest[1]) < within
 
     def statue_fades(self):
         """A background model in its fade band fades: the sample statue south-west of the entry
@@ -1675,19 +1767,35 @@ class Play:
         if not self.stops():
             self.walk("a first walk", 0.3, again=2)
         self.hand.xdotool("mousemove", "512", "690")
-        self.walk_until_near((-400.0, 100.0), 10)
+        # The elder's box stops a walk that meets it: from beside him (the steps before leave the
+        # player a few steps east of him) the way west goes round him by his front first.
+        way = (-400.0, 100.0)
+        elder = self.elder_stands()
+        here = self.stops()[-1]
+        if self.passes_near(here, way, elder, 15):
+            log("the way to (%.0f, %.0f) passes the elder: round him by his front" % way)
+            self.walk_until_near((elder[0], elder[1] - 60), 0, leg=1.0)
+        self.walk_until_near(way, 10)
         self.walk_until_near(STATUE, 600)
         seen = []
+        bands = []
         for distance in range(570, 390, -10):
             self.walk_until_near(STATUE, distance, leg=0.5)
-            self.line_up(STATUE, math.radians(3))
+            # The band is about 4 degrees of the way faced across, and the camera can lag the
+            # facing by one: facing off by more than about one, the column can show outside it.
+            self.line_up(STATUE, math.radians(0.8))
             time.sleep(0.8 * self.slow)
             here = self.stops()[-1]
             away = math.hypot(STATUE[0] - here[0], STATUE[1] - here[1])
-            if seen and away > seen[-1][0] - 5:
+            if bands and away > bands[-1][0] - 5:
                 continue
-            stands_out, white = self.statue_presence("16_statue_%d" % distance)
-            seen.append((away, stands_out, white))
+            bands.append((away, self.statue_columns(self.screen.crop(STATUE_BAND, "16_statue_%d" % distance))))
+        # The player kept its facing as it walked in: the column stood where the whole statue's
+        # stands in the last picture.
+        left = self.statue_view(bands[-1][1])
+        log("the statue's column at x %d of the screen" % (STATUE_BAND[0] + left + STATUE_VIEW_WIDTH // 2))
+        for away, columns in bands:
+            seen.append((away,) + self.statue_presence(columns, left))
             log("the statue %.0f away: its column stands out by %.1f, %d pixels of whole stone" % seen[-1])
         first, last = seen[0], seen[-1]
         rise = last[1] - first[1]
@@ -2007,6 +2115,7 @@ def main():
                 log("last lines of %s:\n%s" % (path, "".join(tail)))
         return 1
     finally:
+        log_times(play.screen if play else None)
         if play:
             play.close()
         for kept in ("testserver.log", "received.txt"):
