@@ -192,20 +192,7 @@ void NiSingleInterpController::GetViewerStrings(NiViewerStringsArray* pkStrings)
 // ---------------------------------------------------------------------------
 // Typed bases
 
-#define NI_TYPED_INTERP_CONTROLLER_STREAM(classname)                                                                   \
-    void classname::LoadBinary(NiStream& kStream)                                                                      \
-    {                                                                                                                  \
-        NiSingleInterpController::LoadBinary(kStream);                                                                 \
-    }                                                                                                                  \
-    NiImplementBaseStreamLinks(classname, NiSingleInterpController);                                                   \
-    void classname::SaveBinary(NiStream& kStream)                                                                      \
-    {                                                                                                                  \
-        NiSingleInterpController::SaveBinary(kStream);                                                                 \
-    }                                                                                                                  \
-    bool classname::IsEqual(NiObject* pkObject)                                                                        \
-    {                                                                                                                  \
-        return NiSingleInterpController::IsEqual(pkObject);                                                            \
-    }
+#define NI_TYPED_INTERP_CONTROLLER_STREAM(classname) NiImplementBaseStreamMembers(classname, NiSingleInterpController)
 
 NI_TYPED_INTERP_CONTROLLER_STREAM(NiBoolInterpController)
 NI_TYPED_INTERP_CONTROLLER_STREAM(NiFloatInterpController)

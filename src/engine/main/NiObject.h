@@ -146,9 +146,8 @@ public:                                                                         
         return pkClone;                                                                                                \
     }
 
-// The stream and viewer members of a class that keeps no streamed member of its
-// own: each is its base's. The expanding file includes NiViewerStrings.h.
-#define NiImplementBaseStream(classname, baseclassname)                                                                \
+// The stream members of a class that keeps no streamed member of its own: each is its base's.
+#define NiImplementBaseStreamMembers(classname, baseclassname)                                                         \
     void classname::LoadBinary(NiStream& kStream)                                                                      \
     {                                                                                                                  \
         baseclassname::LoadBinary(kStream);                                                                            \
@@ -164,7 +163,12 @@ public:                                                                         
     bool classname::IsEqual(NiObject* pkObject)                                                                        \
     {                                                                                                                  \
         return baseclassname::IsEqual(pkObject);                                                                       \
-    }                                                                                                                  \
+    }
+
+// The same with the viewer members, which add the class's header line. The expanding file
+// includes NiViewerStrings.h.
+#define NiImplementBaseStream(classname, baseclassname)                                                                \
+    NiImplementBaseStreamMembers(classname, baseclassname);                                                            \
                                                                                                                        \
     void classname::GetViewerStrings(NiViewerStringsArray* pkStrings)                                                  \
     {                                                                                                                  \
