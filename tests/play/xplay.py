@@ -963,80 +963,158 @@ class Play:
         self.aim_at(elder)
         return elder
 
+    # The sample elder's box reaches this far from his middle on each side (x and y alike), and
+    # the player's capsule this far from the player's middle.
+    ELDER_HALF = 3.0
+    CAPSULE_RADIUS = 2.0
+
+    def elder_box_gap(self, elder, at):
+        """How far the player's middle is from the elder's box (0 inside it): touching, it is the
+        capsule's radius."""
+        dx = max(0.0, abs(at[0] - elder[0]) - self.ELDER_HALF)
+        dy = max(0.0, abs(at[1] - elder[1]) - self.ELDER_HALF)
+        return math.hypot(dx, dy)
+
+    def step_aside(self, off, what):
+        """One step to the side ("q" left for a positive `off`, "e" right), held for about the time
+        that carries the player `off` units; how far it carried it, or None when no frame read the
+        press. What the steps teach (the shortest, the rate) is kept for the next."""
+        before = self.stops()[-1]
+        # At least about a frame long.
+        held = max(self.step_tap, abs(off) / self.strafe_rate)
+        try:
+            end = self.walk(what, held, key="q" if off > 0 else "e", seconds=4)
+        except PlayFailed:
+            # No frame read the press: a person presses again, longer.
+            self.step_tap = min(0.6 * self.slow, 1.5 * self.step_tap)
+            log("the step aside: no stop heard, stepped again")
+            return None
+        moved = math.hypot(end[0] - before[0], end[1] - before[1])
+        if moved > 0.2:
+            # A short step that carried the player far was read by more than one frame.
+            if held <= self.step_tap and self.recent_steps and moved > 1.5 * min(self.recent_steps):
+                self.step_tap = max(0.03, 0.75 * self.step_tap)
+            self.recent_steps = (self.recent_steps + [moved])[-6:]
+        if moved > 0.5 and held > 0.1:
+            self.strafe_rate = 0.5 * (self.strafe_rate + moved / held)
+        return moved
+
+    def square_up_to(self, elder):
+        """Faces north, square to the elder's front (he faces south), and steps aside until the
+        way faced meets his front near its middle. A walk at a slant slides along the face it
+        meets (the part of its speed along the face carries on) and, past the box's edge, round
+        it: what must be small is the slant, which a turn makes as fine as a frame's turn lets,
+        not the distance of the way faced from his middle, which a walk from in front of him
+        turns into a slant. Where the way faced meets his front (x), in units from his middle."""
+        front = elder[1] - self.ELDER_HALF - self.CAPSULE_RADIUS
+        best = math.inf
+        since_better = 0
+        crossing = math.inf
+        for _ in range(24):
+            self.alive()
+            here = self.stops()[-1]
+            self.face((here[0], here[1] + 1000.0), tolerance=math.radians(3))
+            here = self.stops()[-1]
+            facing = self.facing()[0]
+            if facing[1] < 0.9:
+                continue
+            crossing = here[0] + (front - here[1]) * facing[0] / facing[1] - elder[0]
+            # Within a unit of his middle, or within what a step aside lets (a loaded program's
+            # step carries the player 4.5 units or more): the face is 3 to either side.
+            allowed = 1.0
+            if self.recent_steps:
+                allowed = min(2.4, max(allowed, 0.55 * min(self.recent_steps)))
+            if abs(crossing) < allowed:
+                return crossing
+            if abs(crossing) < best - 0.1:
+                best, since_better = abs(crossing), 0
+            else:
+                since_better += 1
+                if since_better >= 6:
+                    break
+            # Facing north, a step to the left goes west (smaller x).
+            self.step_aside(crossing, "a step aside, the way faced meeting the elder's front %.1f to the %s of his "
+                            "middle" % (abs(crossing), "east" if crossing > 0 else "west"))
+        raise PlayFailed("the player could not be squared up to the elder: the way it faces meets his front %.1f "
+                         "from his middle (%.1f at best)" % (crossing, best))
+
     def elder_blocks_the_way(self):
         """The player walks straight at the elder's front and does not pass through him: it stops
-        at his face (the stops the server hears). His model's box is 6 units across, the player's
-        capsule 2 in radius: a body meeting a box at a slant slides along its face as it should,
-        and, past its edge, round it; so the walk starts straight in front of him, aimed at his
-        middle, and presses against him only a moment (a long press at a slant of a few degrees
-        slides the player off his face)."""
+        at his face (the stops the server hears). His model's box is 6 units across and as deep,
+        the player's capsule 2 in radius: a body meeting a box at a slant slides along its face as
+        it should, and, past its edge, round it; so the walk starts in front of him, square to his
+        front (facing north as he faces south), and its way meets his front near its middle."""
         elder = self.elder_stands()
         if not self.stops():
             self.walk("a first walk", 0.3, again=2)
         # A walk that met his face at a slant slid along it (as the movement rules have it) and
         # shows nothing of whether he blocks: a person steps back and walks at him again. A walk
         # that ends in or behind his box fails at once.
-        tries = 4
+        tries = 5
+        where = "no walk at him"
         for attempt in range(tries):
-            # He faces south: his front is the side of smaller y. A step aside carries the player
-            # a fixed length or more (4.5 units in the sanitized program, where the limit is 1.5),
-            # so a line-up that went back and forth past his middle starts again from a place
-            # half a step to the side: from where it was, the steps would only go back and forth
-            # again.
-            shift = 0.0
-            if attempt:
-                half = 0.5 * min(self.recent_steps) if self.recent_steps else 2.0
-                shift = half if attempt % 2 else -half
+            # From 12 in front a frame's turn (0.1 rad off at the most once the turns have been
+            # learned) moves the meeting place about a unit; the walk there comes to his front
+            # from any side. A start that went astray is taken from where the player stands.
+            back = 12 if attempt % 2 == 0 else 20
             try:
-                # From 14 in front, facing him as near as a frame's turn lets (half of 0.2 rad off
-                # at the most) puts the way faced about 1.4 from his middle: from 30 it was 3, and
-                # the steps aside that had to mend it went back and forth past him. A walk from 14
-                # that went round him is tried again from 30, where the player has walked up to its
-                # full pace before it meets him, and so on in turn.
-                back = 14 if attempt % 2 == 0 else 30
-                self.go_to((elder[0] + shift, elder[1] - back), 3 if not attempt else 2.0)
+                self.go_to((elder[0], elder[1] - back), 4)
             except PlayFailed as failed:
-                # Near enough to the place: the line-up starts from where the player stands.
-                if not attempt:
-                    raise
-                log("step 12_elder_blocks: %s: lined up from where the player stands" % failed)
+                log("step 12_elder_blocks: %s: squared up from where the player stands" % failed)
+            here = self.stops()[-1]
+            if here[1] > elder[1] - 8 or abs(here[0] - elder[0]) > 10:
+                log("step 12_elder_blocks: the start (%.1f, %.1f) is not in front of him: walked there again" %
+                    here[:2])
+                continue
             try:
-                self.line_up(elder, math.radians(3), beside=1.5)
+                crossing = self.square_up_to(elder)
             except PlayFailed as failed:
                 if attempt == tries - 1:
                     raise
-                log("step 12_elder_blocks: %s: walked back and lined up again" % failed)
+                log("step 12_elder_blocks: %s: walked back and squared up again" % failed)
                 continue
             start = self.stops()[-1]
-            towards = (elder[0] - start[0], elder[1] - start[1])
-            distance = math.hypot(*towards)
-            # To his face (his box reaches 3 from his middle, the capsule 2 from the player's), and
-            # a press of four units' walk more: unhindered the player would end a unit from his middle.
-            # A press that a loaded program read for only part of its time stops the player short,
-            # still in front of him: a person walks on, the same way.
-            left = distance
-            for leg in range(4):
-                end = self.walk("the walk into the elder" + (", on" if leg else ""), (left - 5 + 4) / WALK_SPEED)
-                along = ((end[0] - start[0]) * towards[0] + (end[1] - start[1]) * towards[1]) / distance
-                gap = math.hypot(elder[0] - end[0], elder[1] - end[1])
+            # To his face, and a press of two units' walk more: a loaded program reads a press for
+            # longer than it lasts, so the press against him is kept short (a long one at the
+            # slant that is left slides the player along his face). The walk stops short of
+            # touching his box by what a frame's step would carry the player into it (6 to 9
+            # from his middle in the runs seen). A press that a loaded program read for only part
+            # of its time stops the player short as well: so he blocks the way when a press
+            # within 10 of his middle, in front of him, carries the player no nearer.
+            blocked = False
+            for leg in range(6):
+                here = self.stops()[-1]
+                left = max(0.0, self.elder_box_gap(elder, here) - self.CAPSULE_RADIUS)
+                end = self.walk("the walk into the elder" + (", on" if leg else ""), (left + 2) / WALK_SPEED,
+                                again=2)
+                gap = self.elder_box_gap(elder, end)
+                middle = math.hypot(end[0] - elder[0], end[1] - elder[1])
                 self.screen.grab(os.path.join(self.out, "12_elder_blocks.png"))
-                where = ("the player walked %.0f towards the elder %.0f away and ended %.1f from his middle at "
-                         "(%.1f, %.1f)" % (along, distance, gap, end[0], end[1]))
-                if end[1] > elder[1] - 4.5 and abs(end[0] - elder[0]) < 5:
-                    raise PlayFailed("step 12_elder_blocks: %s: into or through him" % where)
-                if abs(end[0] - elder[0]) >= 5 or gap <= 10:
+                where = ("the player walked from (%.1f, %.1f), its way meeting his front %.1f from his middle, to "
+                         "(%.1f, %.1f), %.1f from his box (its capsule's radius %.0f)" %
+                         (start[0] - elder[0], start[1] - elder[1], crossing, end[0] - elder[0], end[1] - elder[1],
+                          gap, self.CAPSULE_RADIUS))
+                # In his box (more than a unit deeper than touching it), or behind him in the
+                # column his box fills: through him.
+                if gap < self.CAPSULE_RADIUS - 1.0 or (end[1] > elder[1] + self.ELDER_HALF and
+                                                       abs(end[0] - elder[0]) < self.ELDER_HALF):
+                    raise PlayFailed("step 12_elder_blocks: %s (places from his middle): into or through him" % where)
+                before_him = (end[1] < elder[1] - self.ELDER_HALF and
+                              abs(end[0] - elder[0]) < self.ELDER_HALF + self.CAPSULE_RADIUS)
+                if not before_him:
                     break
-                left = gap
-                log("step 12_elder_blocks: %s: stopped short of him, walked on" % where)
-            if abs(end[0] - elder[0]) < 5:
-                break
-            if attempt == tries - 1:
-                raise PlayFailed("step 12_elder_blocks: %s: slid round him (walked at a slant)" % where)
-            log("step 12_elder_blocks: %s: slid round him (walked at a slant), walked at him again" % where)
-        if gap > 10:
-            raise PlayFailed("step 12_elder_blocks: %s: not at his face" % where)
-        log("step 12_elder_blocks: walking at the elder from %.0f away, the player stopped %.1f from his middle" %
-            (distance, gap))
+                started_near = math.hypot(here[0] - elder[0], here[1] - elder[1]) <= 10
+                if started_near and middle <= 10 and end[1] - here[1] < 1.0:
+                    blocked = True
+                    break
+                log("step 12_elder_blocks: %s: %.1f from his middle, walked on" % (where, middle))
+            if blocked:
+                log("step 12_elder_blocks: %s (places from his middle): a press %.1f from his middle carried the "
+                    "player %.1f nearer: stopped at his face" % (where, middle, end[1] - here[1]))
+                return
+            log("step 12_elder_blocks: %s (places from his middle): %s, walked at him again" %
+                (where, "still coming nearer" if before_him else "slid round him"))
+        raise PlayFailed("step 12_elder_blocks: %s (places from his middle): never stopped at his face" % where)
 
     @staticmethod
     def elder_pixel(r, g, b):
@@ -1553,12 +1631,12 @@ class Play:
                     raise
                 log("the turn towards (%.0f, %.0f) went astray: turned again" % place)
 
-    def line_up(self, place, tolerance, beside=None):
+    def line_up(self, place, tolerance):
         """Faces a place to within the tolerance, as a person does on a loaded machine: there the
         keys turn the player by a frame's 0.2 radians at the least, so it turns as near as they
         let it, and then steps aside ("q", "e") until the way it faces passes the place within
-        the tolerance's angle (or within `beside` units of it). Walking on that way, it keeps
-        facing the place. The angle left, in radians."""
+        the tolerance's angle. Walking on that way, it keeps facing the place. The angle left, in
+        radians."""
         self.face(place)
         # A person goes on while the way faced gets nearer the place, and gives up only after
         # several steps in a row that brought it no nearer.
@@ -1569,11 +1647,10 @@ class Play:
             self.alive()
             error, distance = self.error_to(place)
             off = distance * math.sin(error)
-            allowed = beside if beside is not None else distance * math.sin(tolerance)
+            allowed = distance * math.sin(tolerance)
             # As fine as the steps aside let it: a frame that reads the key carries the player
-            # its speed times 0.1 s (1.8 units) on a loaded machine. A limit in units is kept
-            # (the walk at the elder must meet his face squarely).
-            if self.recent_steps and beside is None:
+            # its speed times 0.1 s (1.8 units) on a loaded machine.
+            if self.recent_steps:
                 allowed = max(allowed, 0.55 * min(self.recent_steps))
             if abs(off) < allowed:
                 return error
@@ -1587,26 +1664,8 @@ class Play:
                 # Near the place a step aside turns the way to it a lot: the player turns again.
                 self.face(place)
                 continue
-            before = self.stops()[-1]
-            # At least about a frame long.
-            held = max(self.step_tap, abs(off) / self.strafe_rate)
-            try:
-                end = self.walk("a step aside, the way faced passing %.1f to the %s of (%.0f, %.0f)" %
-                                ((abs(off), "right" if off > 0 else "left") + tuple(place)), held,
-                                key="q" if off > 0 else "e", seconds=4)
-            except PlayFailed:
-                # No frame read the press: a person presses again, longer.
-                self.step_tap = min(0.6 * self.slow, 1.5 * self.step_tap)
-                log("the step aside: no stop heard, stepped again")
-                continue
-            moved = math.hypot(end[0] - before[0], end[1] - before[1])
-            if moved > 0.2:
-                # A short step that carried the player far was read by more than one frame.
-                if held <= self.step_tap and self.recent_steps and moved > 1.5 * min(self.recent_steps):
-                    self.step_tap = max(0.03, 0.75 * self.step_tap)
-                self.recent_steps = (self.recent_steps + [moved])[-6:]
-            if moved > 0.5 and held > 0.1:
-                self.strafe_rate = 0.5 * (self.strafe_rate + moved / held)
+            self.step_aside(off, "a step aside, the way faced passing %.1f to the %s of (%.0f, %.0f)" %
+                            ((abs(off), "right" if off > 0 else "left") + tuple(place)))
         raise PlayFailed("the player could not be lined up with (%.0f, %.0f): the way it faces passes %.1f from it "
                          "(%.1f at best)" % (place[0], place[1], off, best))
 
