@@ -56,6 +56,8 @@ START_GAME = (392, 688)
 SYSTEM_MENU_QUIT = (512, 394)
 # The close button of the whisper window that an answer opens over the chat.
 WHISPER_CLOSE = (243, 14)
+# The whisper window (x, y, width, height), over the chat's history and line.
+WHISPER_WINDOW = (0, 0, 258, 176)
 # The first skill of the skill window (k), the potion's place in the bag (i) and the first two
 # quick slots (the keys 1 and 2).
 SKILL_WINDOW_FIRST = (324, 188)
@@ -1405,10 +1407,13 @@ class Play:
             raise PlayFailed("step 11_map_marker: the player's marker left the world map")
         moved = (after[0] - before[0], after[1] - before[1])
         # The sample village's map shows its 3 x 3 maps (15360 units each way) on the view; the
-        # map's y axis points down, the world's up. The marker moves by whole pixels.
+        # map's y axis points down, the world's up. The marker stands on whole pixels: before and
+        # after the walk each is rounded, so each way its move can be a pixel off what the walk
+        # gives (a walk of 0.1 pixel down moved it one pixel down in a loaded run).
         expected = (walked[0] * WORLD_MAP_VIEW[2] / 15360.0, -walked[1] * WORLD_MAP_VIEW[3] / 15360.0)
         length = math.hypot(*moved)
-        if math.hypot(*walked) < 50 or length < 1 or math.hypot(moved[0] - expected[0], moved[1] - expected[1]) > 1.2:
+        if (math.hypot(*walked) < 50 or length < 1 or abs(moved[0] - expected[0]) > 1.25 or
+                abs(moved[1] - expected[1]) > 1.25):
             raise PlayFailed("step 11_map_marker: the player walked (%.0f, %.0f) and its marker moved (%.1f, %.1f) "
                              "pixels, not (%.1f, %.1f)" % (walked + moved + expected))
         log("step 11_map_marker: the player walked (%.0f, %.0f), its marker on the map moved (%.1f, %.1f) pixels "
@@ -1459,6 +1464,26 @@ class Play:
         """Closes a window with its key: its part of the screen no longer looks as it did open."""
         shown = self.screen.crop(region)
         self.toggle_until(key, lambda: Screen.difference(self.screen.crop(region), shown, 40) > 0.2, what + " closed")
+
+    def click_until_closed(self, at, region, what, tries=3):
+        """Closes a window with a click on its close button: its part of the screen no longer
+        looks as it did open. A click that no frame saw held is held longer the next time, and
+        the button is clicked again only while the window still shows."""
+        shown = self.screen.crop(region)
+
+        def closed():
+            return Screen.difference(self.screen.crop(region), shown, 40) > 0.2
+
+        for attempt in range(tries):
+            self.alive()
+            self.hand.click(at, hold=self.hand.click_hold * (1 + attempt))
+            deadline = time.time() + 6 * self.slow
+            while time.time() < deadline and not closed():
+                time.sleep(0.2)
+            if closed():
+                return
+            log("%s: still open, clicked its close button again" % what)
+        raise PlayFailed("%s: still open after %d clicks on its close button" % (what, tries))
 
     def drag_until_shown(self, start, slot, tries=3):
         """Drags onto a quick slot and, as a person does when the slot stayed empty (on a loaded
@@ -2019,9 +2044,10 @@ class Play:
         # in the history.
         self.say("/w Ayla hello", "the whisper (162 at the server)", lambda: 162 in self.received_ids())
         self.step("09_whisper", share=0.06, regions=[CHAT_HISTORY])
-        # Her answer opened the whisper window over the chat: its close button puts it away.
-        self.hand.click(WHISPER_CLOSE)
-        time.sleep(0.3 * self.slow)
+        # Her answer opened the whisper window over the chat: its close button puts it away (a
+        # click that a loaded frame missed leaves it open over the chat line: a person clicks
+        # again).
+        self.click_until_closed(WHISPER_CLOSE, WHISPER_WINDOW, "the whisper window")
 
         self.press_until("10_inventory", lambda: self.hand.key("i"), share=0.06, regions=[INVENTORY])
         self.click_heard()
