@@ -97,6 +97,9 @@ WALK_SPEED = 18.0
 UI_CLICK_PITCH = 1000.0
 # The world below the chat and the target window and above the quick slots.
 WORLD_VIEW = (0, 200, 1024, 490)
+# Where the chosen object's brief (its name, level and kind) shows, right and bottom aligned over
+# the view: a click there is the window's, not the world's.
+OBJECT_BRIEF = (790, 560, 234, 120)
 # Straight ahead of the player, over it: where a character it faces from close by stands.
 ELDER_VIEW = (412, 250, 200, 200)
 # Straight ahead of the player, below the horizon and above its head and names: where a character
@@ -342,11 +345,12 @@ class Screen:
             return 0, None
         return n, (region[0] + xs // n, region[1] + ys // n)
 
-    def find_blob(self, region, wanted, keep=None, cell=8):
+    def find_blob(self, region, wanted, keep=None, cell=8, avoid=()):
         """The largest patch of the pixels a test picks in a region: its pixel count and middle
         (screen pixels), or (0, None). The region is cut into cells of `cell` pixels; cells that
         hold a few picked pixels and touch one another, across a gap of a cell at most, make a
-        patch, so that a second thing of the same colour elsewhere does not pull the middle off."""
+        patch, so that a second thing of the same colour elsewhere does not pull the middle off.
+        Pixels in the `avoid` regions (screen pixels: windows over the view) are not picked."""
         data = self.crop(region, keep)
         width = region[2]
         # Per cell: the picked pixels' count and the sums of their x and y.
@@ -355,6 +359,8 @@ class Screen:
             if wanted(data[i], data[i + 1], data[i + 2]):
                 k = i // 3
                 x, y = k % width, k // width
+                if any(a[0] <= region[0] + x < a[0] + a[2] and a[1] <= region[1] + y < a[1] + a[3] for a in avoid):
+                    continue
                 at = (x // cell, y // cell)
                 found = counts.get(at)
                 if found:
@@ -1563,33 +1569,45 @@ class Play:
         body = [None]
 
         def body_seen():
-            n, body[0] = self.screen.find_blob(WORLD_VIEW, self.corpse_pixel)
+            n, body[0] = self.screen.find_blob(WORLD_VIEW, self.corpse_pixel, avoid=[OBJECT_BRIEF])
             return n >= 30
 
         def find_body():
             # Out of view, the player turns a little and looks again, as a person looks about for it.
             # It turns until it has looked all the way round (the turn reports tell how far it
-            # went: on a loaded machine a press turns the player by less).
-            have = self.facing()[0]
-            turned = 0.0
-            for turn in range(60):
-                self.alive()
-                if body_seen():
-                    if turn:
-                        log("the fallen monster's body in view after %d turns (%.0f degrees)" %
-                            (turn, math.degrees(turned)))
-                    break
-                if abs(turned) > 2.2 * math.pi:
-                    break
-                self.hand.key("d", held=0.4)
-                time.sleep(0.3 * self.slow)
-                now = self.facing()[0]
-                if have and now:
-                    step = math.atan2(now[1], now[0]) - math.atan2(have[1], have[0])
-                    turned += math.atan2(math.sin(step), math.cos(step))
-                have = now
-            self.wait_for("the fallen monster's body in view (the player turned %.0f degrees looking for it)" %
-                          math.degrees(turned), body_seen, 5)
+            # went: on a loaded machine a press turns the player by less). A loaded program's view
+            # can turn on past the body after it was seen (the frames that show the press's end
+            # come late): a person looks about again, with shorter presses.
+            held = 0.4
+            for search in range(3):
+                have = self.facing()[0]
+                turned = 0.0
+                for turn in range(60):
+                    self.alive()
+                    if body_seen():
+                        if turn:
+                            log("the fallen monster's body in view after %d turns (%.0f degrees)" %
+                                (turn, math.degrees(turned)))
+                        break
+                    if abs(turned) > 2.2 * math.pi:
+                        break
+                    self.hand.key("d", held=held)
+                    time.sleep(0.3 * self.slow)
+                    now = self.facing()[0]
+                    if have and now:
+                        step = math.atan2(now[1], now[0]) - math.atan2(have[1], have[0])
+                        turned += math.atan2(math.sin(step), math.cos(step))
+                    have = now
+                what = ("the fallen monster's body in view (the player turned %.0f degrees looking for it)" %
+                        math.degrees(turned))
+                try:
+                    self.wait_for(what, body_seen, 5)
+                    return
+                except PlayFailed:
+                    if search == 2:
+                        raise
+                    log("%s: out of view again, looked about again" % what)
+                    held = max(self.tap, 0.5 * held)
 
         # A button pressed outside the windows while the mouse moves turns the camera, and so does
         # the movement that reaches the program in the same frame as the press: on a loaded
@@ -1610,7 +1628,8 @@ class Play:
                 resting = body[0]
                 self.hand.xdotool("mousemove", str(resting[0]), str(resting[1]))
                 time.sleep(1.0 * self.slow)
-                n, now = self.screen.find_blob(WORLD_VIEW, self.corpse_pixel, "07_loot_click_%d" % (attempt + 1))
+                n, now = self.screen.find_blob(WORLD_VIEW, self.corpse_pixel, "07_loot_click_%d" % (attempt + 1),
+                                               avoid=[OBJECT_BRIEF])
                 if now is None or math.hypot(now[0] - resting[0], now[1] - resting[1]) <= 2:
                     break
                 body[0] = now
