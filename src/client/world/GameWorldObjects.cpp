@@ -235,6 +235,7 @@ void CGameWorld::ReserveObjectRoom(size_t objects)
     removed.Items().reserve(objects);
     m_removedObjectList.reserve(objects);
     m_deleteReadyList.reserve(objects);
+    m_unloadThread.ReserveObjectRoom(objects);
 }
 
 void CGameWorld::SetPlayer(CGameObject* player, uint64_t objectId)
