@@ -455,13 +455,14 @@ void ReturnEffectModel(NiNode* prototype, NiNodePtr& clone)
             entry.spares.reserve(EFFECT_MODEL_SPARE_LIMIT);
         if (entry.drawnDeclarations.empty())
         {
+            std::vector<NiShaderDeclarationPtr>& declarations = entry.drawnDeclarations;
             bool drawn = false;
-            EffectModelEachGeometry(clone, [&](NiGeometry* geometry) {
-                entry.drawnDeclarations.push_back(geometry->GetShaderDecl());
+            EffectModelEachGeometry(clone, [&declarations, &drawn](NiGeometry* geometry) {
+                declarations.push_back(geometry->GetShaderDecl());
                 drawn = drawn || geometry->GetShaderDecl();
             });
             if (!drawn)
-                entry.drawnDeclarations.clear();
+                declarations.clear();
             // The spares made before it take them too.
             for (NiNodePtr& spare : entry.spares)
                 EffectModelShareDeclarations(spare, entry.drawnDeclarations);
