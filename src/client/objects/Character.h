@@ -50,6 +50,8 @@ struct SMotionTimer
     float duration = 0.0f;
     float elapsed = 0.0f;
 };
+// Motions start and end all the time (every attack, every idle clip): the list keeps its nodes.
+using MotionTimerList = std::list<SMotionTimer, KeptNodeAllocator<SMotionTimer>>;
 
 // An effect started once its delay has run; also the record of message 136.
 struct SDelayedEffect
@@ -194,9 +196,9 @@ public:
     void PlayEventEffect(const SEffectKeys& keys, const SEventEffectPlay* play);
     void UpdateTimers(float dt);
     void UpdatePendingHits(float dt);
-    const std::list<SMotionTimer>& GetAttackMotions() const { return m_attackMotions; }
-    const std::list<SMotionTimer>& GetMotionEnds() const { return m_motionEnds; }
-    const std::list<SMotionTimer>& GetMixAnimationTimers() const { return m_mixAnimations; }
+    const MotionTimerList& GetAttackMotions() const { return m_attackMotions; }
+    const MotionTimerList& GetMotionEnds() const { return m_motionEnds; }
+    const MotionTimerList& GetMixAnimationTimers() const { return m_mixAnimations; }
     const std::list<SDelayedEffect>& GetDelayedEffects() const { return m_delayedEffects; }
     float GetSwitchTimer(int32_t index) const { return index == 0 ? m_switchTimerA : m_switchTimerB; }
 
@@ -258,6 +260,8 @@ private:
     void OnShowHitNumber(CEntity* target, intptr_t hitNumber);
 
 protected:
+    // The effect a touch-down plays (PlayModelEffect), -1 for none.
+    int32_t GetStepEffectId();
     // The scene object's model type (message 110 to this character), 0 without an answer.
     int32_t GetModelType();
     void CreateShadow(float size, int32_t count, float depth, int32_t extra);
@@ -273,7 +277,7 @@ protected:
     void UpdateSwitchTimers(float dt);
     // One list of timers: elapsed time added, the finished removed; true when the last entry of
     // a list left it (flag: that entry's end-notify flag).
-    static bool AdvanceTimers(std::list<SMotionTimer>& timers, float dt, uint8_t* flag);
+    static bool AdvanceTimers(MotionTimerList& timers, float dt, uint8_t* flag);
 
     CShadowDecal* m_pShadow = nullptr;
     CSelectionDecal* m_pSelectionMark = nullptr;
@@ -290,9 +294,9 @@ protected:
     RelatedObjectSet m_numberMap;
     RelatedObjectSet m_effectMap;
     RelatedObjectSet m_nameMap;
-    std::list<SMotionTimer> m_attackMotions;
-    std::list<SMotionTimer> m_motionEnds;
-    std::list<SMotionTimer> m_mixAnimations;
+    MotionTimerList m_attackMotions;
+    MotionTimerList m_motionEnds;
+    MotionTimerList m_mixAnimations;
     std::list<SDelayedEffect> m_delayedEffects;
     RelatedObjectSet m_effectChaserMap;
     CGameBaseObject* m_pAttachedTo = nullptr;

@@ -367,16 +367,20 @@ void CCharacter::OnShadowAlpha(intptr_t alpha)
         m_pShadow->SetAlpha(*reinterpret_cast<const float*>(alpha));
 }
 
+int32_t CCharacter::GetStepEffectId()
+{
+    const int32_t type = GetModelType();
+    if (type == 0 || type == 8)
+        return 30;
+    return type == 2 ? 3 : -1;
+}
+
 intptr_t CCharacter::PlayModelEffect()
 {
     const int32_t type = GetModelType();
-    int32_t effect = -1;
-    if (type == 0 || type == 8)
-        effect = 30;
-    else if (type == 2)
-        effect = 3;
-    else if (type < 0 || type > 9)
+    if (type < 0 || type > 9)
         KASSERT(false);
+    const int32_t effect = GetStepEffectId();
     return effect < 0 ? 0 : OnMessage(this, ENTM_PLAY_EFFECT, effect, 1);
 }
 

@@ -96,7 +96,7 @@ void CCharacter::StartMixAnimationTimer(float durationSecond, float aniRatio)
     m_mixAnimations.push_back({0, d, 0.0f});
 }
 
-bool CCharacter::AdvanceTimers(std::list<SMotionTimer>& timers, float dt, uint8_t* flag)
+bool CCharacter::AdvanceTimers(MotionTimerList& timers, float dt, uint8_t* flag)
 {
     bool lastLeft = false;
     for (auto it = timers.begin(); it != timers.end();)

@@ -9,9 +9,12 @@
 #include "engine/animation/NiInterpolator.h"
 #include "engine/animation/NiPropertyControllers.h"
 #include "engine/animation/NiTransformController.h"
+#include "engine/dx9/NiDX9RenderState.h"
+#include "engine/dx9/NiDX9Renderer.h"
 #include "engine/main/NiBillboardNode.h"
 #include "engine/main/NiLight.h"
 #include "engine/main/NiMaterialProperty.h"
+#include "engine/main/NiShaderDeclaration.h"
 #include "engine/main/NiStream.h"
 #include "engine/main/NiTimeController.h"
 #include "engine/main/NiTriShape.h"
@@ -38,6 +41,9 @@ struct SEffectModelEntry
     // back (the spares made ahead are for models whose clones do).
     size_t out = 0;
     bool givenBack = false;
+    // The shader declarations of a clone that came back drawn, in the order of its geometry: the
+    // spares made later take them instead of building their own at their first draw.
+    std::vector<NiShaderDeclarationPtr> drawnDeclarations;
 };
 
 std::map<CResourceKey, SEffectModelEntry>& EffectModelCache()
@@ -155,6 +161,90 @@ size_t EffectListSize(const NiNode* node)
     for (NiTListIterator it = node->GetEffectList().GetHeadPos(); it; node->GetEffectList().GetNext(it))
         count++;
     return count;
+}
+
+// Calls visit for every geometry of the tree, children in order.
+template <class Visit>
+void EffectModelEachGeometry(NiAVObject* object, Visit&& visit)
+{
+    if (auto* geometry = NiDynamicCast(NiGeometry, object))
+        visit(geometry);
+    else if (auto* node = NiDynamicCast(NiNode, object))
+        for (unsigned int i = 0; i < node->GetArrayCount(); i++)
+            EffectModelEachGeometry(node->GetAt(i), visit);
+}
+
+// The geometry of a spare takes the declarations of the drawn clone, one by one in the same order
+// (the same geometry data and materials: the declaration its first draw would build).
+void EffectModelShareDeclarations(NiNode* spare, const std::vector<NiShaderDeclarationPtr>& declarations)
+{
+    size_t index = 0;
+    EffectModelEachGeometry(spare, [&](NiGeometry* geometry) {
+        if (index < declarations.size() && declarations[index] && !geometry->GetShaderDecl())
+            geometry->SetShaderDecl(declarations[index]);
+        ++index;
+    });
+}
+
+// The renderer's records of the tree's materials, made now (the first draw would make them).
+void EffectModelPrepareMaterials(NiAVObject* object)
+{
+    if (!object || !dynamic_cast<NiDX9Renderer*>(NiRenderer::GetRenderer()))
+        return;
+    for (NiTListIterator it = object->GetPropertyList().GetHeadPos(); it;)
+        if (auto* material = NiDynamicCast(NiMaterialProperty, object->GetPropertyList().GetNext(it)))
+        {
+            bool rebuilt = false;
+            (void)NiDX9RenderState::GetMaterialRecord(material, rebuilt);
+        }
+    if (auto* node = NiDynamicCast(NiNode, object))
+        for (unsigned int i = 0; i < node->GetArrayCount(); i++)
+            EffectModelPrepareMaterials(node->GetAt(i));
+}
+
+// A spare made ahead: its properties pushed down, its materials' renderer records made and, once a
+// clone has come back drawn, the declarations of that clone's geometry (its buffers are the
+// prototype's, made at the first draw): its own first draw makes none of them.
+NiNodePtr EffectModelSpare(SEffectModelEntry& entry)
+{
+    NiNodePtr spare = EffectModelClone(entry.prototype);
+    if (!spare)
+        return nullptr;
+    spare->UpdateProperties();
+    if (!entry.drawnDeclarations.empty())
+        EffectModelShareDeclarations(spare, entry.drawnDeclarations);
+    EffectModelPrepareMaterials(spare);
+    return spare;
+}
+
+SEffectModelEntry* EffectModelEntryOf(const NiNode* prototype)
+{
+    for (auto& [key, entry] : EffectModelCache())
+        if (entry.prototype == prototype)
+            return &entry;
+    return nullptr;
+}
+
+float EffectModelControllersEnd(const NiObjectNET* object)
+{
+    float end = 0.0f;
+    if (!object)
+        return end;
+    for (NiTimeController* controller = object->GetControllers(); controller; controller = controller->GetNext())
+        end = std::max(end, controller->GetEndKeyTime());
+    const NiAVObject* av = NiDynamicCast(NiAVObject, const_cast<NiObjectNET*>(object));
+    if (!av)
+        return end;
+    for (NiTListIterator it = av->GetPropertyList().GetHeadPos(); it;)
+        end = std::max(end, EffectModelControllersEnd(av->GetPropertyList().GetNext(it)));
+    const NiNode* node = NiDynamicCast(NiNode, const_cast<NiAVObject*>(av));
+    if (!node)
+        return end;
+    for (unsigned int i = 0; i < node->GetArrayCount(); i++)
+        end = std::max(end, EffectModelControllersEnd(node->GetAt(i)));
+    for (NiTListIterator it = node->GetEffectList().GetHeadPos(); it;)
+        end = std::max(end, EffectModelControllersEnd(node->GetEffectList().GetNext(it)));
+    return end;
 }
 } // namespace
 
@@ -299,6 +389,8 @@ NiNodePtr GetEffectModel(const char* modelPath, NiNodePtr* prototype)
         if (!ResetEffectModelClone(spare, entry.prototype))
             continue;
         spare->UpdateProperties();
+        if (!entry.drawnDeclarations.empty())
+            EffectModelShareDeclarations(spare, entry.drawnDeclarations);
         ++entry.out;
         return spare;
     }
@@ -314,7 +406,7 @@ NiNodePtr GetEffectModel(const char* modelPath, NiNodePtr* prototype)
         if (entry.spares.capacity() < EFFECT_MODEL_SPARE_LIMIT)
             entry.spares.reserve(EFFECT_MODEL_SPARE_LIMIT);
         for (size_t i = 0; i < wanted; ++i)
-            if (NiNodePtr spare = EffectModelClone(entry.prototype))
+            if (NiNodePtr spare = EffectModelSpare(entry))
                 entry.spares.push_back(spare);
     }
     ++entry.out;
@@ -337,8 +429,8 @@ NiNodePtr LoadEffectModel(const char* lowerCasePath, NiNodePtr* prototypeOut)
         return nullptr;
     }
     // A path asked for meanwhile keeps the prototype it has.
-    auto inserted =
-        EffectModelCache().emplace(CResourceKey(path), SEffectModelEntry{prototype, timeGetTime(), false, {}});
+    auto inserted = EffectModelCache().emplace(CResourceKey(path),
+                                               SEffectModelEntry{prototype, timeGetTime(), false, {}, 0, false, {}});
     SEffectModelEntry& entry = inserted.first->second;
     if (inserted.second)
         entry.reusable = IsEffectModelReusable(prototype);
@@ -361,6 +453,20 @@ void ReturnEffectModel(NiNode* prototype, NiNodePtr& clone)
             return;
         if (entry.spares.capacity() < EFFECT_MODEL_SPARE_LIMIT)
             entry.spares.reserve(EFFECT_MODEL_SPARE_LIMIT);
+        if (entry.drawnDeclarations.empty())
+        {
+            std::vector<NiShaderDeclarationPtr>& declarations = entry.drawnDeclarations;
+            bool drawn = false;
+            EffectModelEachGeometry(clone, [&declarations, &drawn](NiGeometry* geometry) {
+                declarations.push_back(geometry->GetShaderDecl());
+                drawn = drawn || geometry->GetShaderDecl();
+            });
+            if (!drawn)
+                declarations.clear();
+            // The spares made before it take them too.
+            for (NiNodePtr& spare : entry.spares)
+                EffectModelShareDeclarations(spare, entry.drawnDeclarations);
+        }
         entry.spares.push_back(clone);
         clone = nullptr;
         entry.givenBack = true;
@@ -368,6 +474,37 @@ void ReturnEffectModel(NiNode* prototype, NiNodePtr& clone)
             --entry.out;
         return;
     }
+}
+
+float ReserveEffectModel(const char* modelPath, size_t total)
+{
+    NiNodePtr prototype;
+    NiNodePtr first = GetEffectModel(modelPath, &prototype);
+    SEffectModelEntry* entry = EffectModelEntryOf(prototype);
+    if (!first || !entry)
+        return 0.0f;
+    const float life = EffectModelControllersEnd(prototype);
+    // The clone asked for above is not out: it is the first spare, or goes.
+    if (entry->out > 0)
+        --entry->out;
+    if (!entry->reusable)
+        return life;
+    if (entry->spares.capacity() < EFFECT_MODEL_SPARE_LIMIT)
+        entry->spares.reserve(EFFECT_MODEL_SPARE_LIMIT);
+    if (entry->spares.size() < EFFECT_MODEL_SPARE_LIMIT)
+    {
+        first->UpdateProperties();
+        EffectModelPrepareMaterials(first);
+        entry->spares.push_back(first);
+    }
+    while (entry->spares.size() + entry->out < total && entry->spares.size() < EFFECT_MODEL_SPARE_LIMIT)
+    {
+        NiNodePtr spare = EffectModelSpare(*entry);
+        if (!spare)
+            break;
+        entry->spares.push_back(spare);
+    }
+    return life;
 }
 
 size_t GetSpareEffectModelCount()

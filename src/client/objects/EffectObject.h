@@ -62,6 +62,11 @@ NiNodePtr LoadEffectModel(const char* lowerCasePath, NiNodePtr* prototype = null
 // left to the caller. A clone kept is taken out of the caller's pointer.
 void ReturnEffectModel(NiNode* prototype, NiNodePtr& clone);
 size_t GetSpareEffectModelCount();
+// A crowd's effects of that model made ahead, when it arrives: spares are made until those out and
+// those waiting come to total (within EFFECT_MODEL_SPARE_LIMIT; a model that cannot be set back
+// makes none). Answers the model's life in seconds at frequency 1 (the latest end key time of its
+// controllers), 0 when it cannot be read.
+float ReserveEffectModel(const char* modelPath, size_t total);
 // Whether the tree is made only of nodes, billboards, plain geometry, lights and keyed transform,
 // material colour, alpha and visibility controllers: the state such a clone keeps from its use
 // (controllers' times, transforms moved, material values) can be set back from the prototype.
@@ -83,4 +88,4 @@ size_t GetPreloadedEffectCount();
 // Unused for this long, a prototype without clones may go.
 constexpr uint32_t EFFECT_MODEL_RELEASE_AGE = 30000;
 // At most this many clones given back wait per effect model.
-constexpr size_t EFFECT_MODEL_SPARE_LIMIT = 256;
+constexpr size_t EFFECT_MODEL_SPARE_LIMIT = 1024;

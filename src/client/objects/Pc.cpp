@@ -3,9 +3,11 @@
 #include "client/game/GameInfo.h"
 #include "client/objects/EntityMessages.h"
 #include "client/scene/Decal.h"
+#include "client/scene/FootMark.h"
 #include "client/scene/SceneObject.h"
 #include "client/scene/SkinnedModel.h"
 #include "client/tables/ModelsInfo.h"
+#include "client/util/DataPath.h"
 #include "client/util/Assert.h"
 #include "client/util/StringUtil.h"
 #include "client/world/GameWorld.h"
@@ -14,6 +16,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <new>
 
 ENTITY_IMPLEMENT_RTTI(CPc, CCharacter);
@@ -101,6 +104,34 @@ CPc::~CPc()
 {
     // The states call back into this object: they go before the members they use.
     m_fsm.Clear();
+    if (m_bStepPoolsReserved)
+        ReleaseStepPools(m_stepShare);
+}
+
+void CPc::ReserveStepPoolsOnce()
+{
+    if (m_bStepPoolsReserved || !m_pSceneObject || !m_pSceneObject->IsLoaded())
+        return;
+    m_bStepPoolsReserved = true;
+    // A move clip with foot keys touches down once with each foot a cycle: the shortest cycle is
+    // the character's fastest step.
+    float shortest = 0.0f;
+    for (const SPcTextKey& key : PC_TEXT_KEYS)
+        if (std::strcmp(key.key, "left_foot") == 0)
+            if (const float cycle = GetAnimationDuration(key.aniId);
+                cycle > 0.0f && (shortest == 0.0f || cycle < shortest))
+                shortest = cycle;
+    SStepShare share;
+    share.touchDownsPerSecond = shortest > 0.0f ? 2.0f / shortest : 0.0f;
+    share.markLife = 1.0f / CFootMark::FADE_RATE + STEP_POOL_FRAME_STEP;
+    share.soundLife = LoadStepSounds();
+    if (share.soundLife > 0.0f)
+        share.soundLife += STEP_POOL_FRAME_STEP;
+    const CGameInfo* info = CGameInfo::Exists() ? CGameInfo::Get() : nullptr;
+    const SEffectInfo* effect = info ? info->GetEffectInfo(GetStepEffectId()) : nullptr;
+    if (effect && effect->motion != 8 && effect->motion != 9)
+        CDataPath::GetEffectPath(effect->fileName.c_str(), share.effectModel);
+    m_stepShare = ReserveStepPools(share, GetPosition(), GetRightVector());
 }
 
 void CPc::Init(const NiPoint3& position, const NiPoint3& direction, int32_t startInWater, const SPcShape& appearance)
@@ -231,6 +262,7 @@ bool CPc::Update(float dt, float t)
     ProcessDelayedMessages();
     m_fsm.Update(dt);
     const bool finished = CCharacter::Update(dt, t);
+    ReserveStepPoolsOnce();
     CTimeChecker scope("CPc shadow", 25);
     const int32_t s = m_fsm.GetStateId();
     const bool airborne = s == CST_JUMP || s == CST_VEHICLE_JUMP;

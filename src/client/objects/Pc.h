@@ -6,6 +6,7 @@
 #include "client/objects/Character.h"
 #include "client/objects/Fsm.h"
 #include "client/objects/PcState.h"
+#include "client/objects/StepPools.h"
 #include "client/tables/PcShape.h"
 
 #include <cstdint>
@@ -161,6 +162,12 @@ public:
     void SetItemSound(int32_t itemTypeId);
     void PlayLandingEffect();
     int32_t GetFootstepSoundKind();
+    // The sounds the character's steps and idle clips play, read now (the cache keeps them); the
+    // longest step sound in seconds.
+    float LoadStepSounds();
+    // Once the body has loaded: the character's share of the pools of what its steps make
+    // (StepPools), reserved until it goes.
+    void ReserveStepPoolsOnce();
     // The ripple around a character standing in shallow water, at most once a second.
     void UpdateWadeEffect(float dt);
     // The ripple of a moving character, every 0.15 s, and the swimming wake.
@@ -395,6 +402,8 @@ protected:
     SPcShape m_appearance;
     bool m_bModelById = false;
     bool m_bActionPlaying = false;
+    bool m_bStepPoolsReserved = false;
+    SStepShare m_stepShare;
     int32_t m_actionAniId = -1;
     float m_actionAniRatio = 1.0f;
     int32_t m_nextRunAniId = -1;

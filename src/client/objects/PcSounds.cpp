@@ -5,11 +5,13 @@
 #include "client/game/GameInfo.h"
 #include "client/objects/EntityMessages.h"
 #include "client/scene/SceneObject.h"
+#include "client/sound/SoundHelper.h"
 #include "client/tables/ModelsInfo.h"
 #include "client/util/Assert.h"
 #include "client/world/GameWorld.h"
 #include "platform/os/Log.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 
@@ -43,6 +45,31 @@ void CPc::QueryWaterDepth()
 {
     m_waterDepth = 0.0f;
     m_bWaterFound = CGameWorld::Exists() && CGameWorld::Get()->GetWaterDepth(GetPosition(), m_waterDepth);
+}
+
+float CPc::LoadStepSounds()
+{
+    CGameInfo* info = PcGameInfo();
+    if (!info)
+        return 0.0f;
+    float longest = 0.0f;
+    for (const bool running : {false, true})
+        for (const uint8_t foot : {uint8_t(0), uint8_t(1)})
+        {
+            SoundParam param;
+            const char* name =
+                info->GetMoveSound(info->GetPcMoveType(m_tribeGenderType, running), GetModelType(), foot, param);
+            if (CachedSoundNode* cached = name && name[0] ? soundhelper::LoadSound("effect", name, param) : nullptr)
+                longest = std::max(longest, static_cast<float>(cached->GetLength()) / 1000.0f);
+        }
+    // The idle clips' sounds (UpdateIdleClip): a character that stands long plays them.
+    for (const int32_t kind : {7, 8})
+    {
+        SoundParam param;
+        if (const char* name = info->GetPcActionSound(m_tribeGenderType, kind, param); name && name[0])
+            soundhelper::LoadSound("effect", name, param);
+    }
+    return longest;
 }
 
 void CPc::PlayVoice(int32_t kind)

@@ -4,6 +4,7 @@
 #include "client/util/Assert.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 ENTITY_IMPLEMENT_RTTI(CFootMark, CGameBaseObject);
@@ -60,9 +61,36 @@ size_t ChooseSpareDecal(const std::vector<SSpareDecal>& pool, int64_t needed)
     }
     return fitting != pool.size() ? fitting : largest;
 }
+
+// Near the position, the place where a mark covers the most terrain cells (a corner of four).
+NiPoint3 WidestMarkPlace(const NiPoint3& position)
+{
+    const float cell = CDecal::TERRAIN_CELL_SIZE;
+    const float size = CFootMark::MARK_SIZE;
+    NiPoint3 corner(std::round(position.x / cell) * cell + 0.25f * size,
+                    std::round(position.y / cell) * cell + 0.25f * size, position.z);
+    return CDecal::TerrainVertexCountAt(corner, size, size) > CDecal::TerrainVertexCountAt(position, size, size)
+               ? corner
+               : position;
+}
 } // namespace
 
 CFootMark::~CFootMark() = default;
+
+void CFootMark::ReserveDecals(size_t perFoot, const NiPoint3& position, const NiPoint3& direction)
+{
+    const NiPoint3 place = WidestMarkPlace(position);
+    for (int32_t foot : {0, 1})
+    {
+        std::vector<SSpareDecal>& pool = FootMarkDecalPool(foot);
+        while (pool.size() + FootMarkDecalsOut(foot) < perFoot && pool.size() < DECAL_POOL_SIZE)
+        {
+            std::unique_ptr<CDecal> spare = MakeDecal(place, direction, MARK_SIZE, foot);
+            const int64_t laid = spare->GetTerrainVertexCount();
+            pool.push_back(SSpareDecal{std::move(spare), laid});
+        }
+    }
+}
 
 size_t CFootMark::GetDecalPoolCount(int32_t leftFoot)
 {

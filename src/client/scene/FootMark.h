@@ -16,6 +16,8 @@ public:
     static CEntity* CreateEntity();
 
     static constexpr float FADE_RATE = 1.0f / 3.0f;
+    // The width and length of every foot mark.
+    static constexpr float MARK_SIZE = 4.0f;
     static constexpr float DECAL_DEPTH = 10.0f;
 
     CFootMark() = default;
@@ -55,8 +57,12 @@ public:
     // A mark that finds none waiting while DECAL_GROWTH_FROM or more of its foot are out (a
     // crowd's) makes half as many more as are out, laid where it lies (their shapes and renderer
     // data made with them).
-    static constexpr size_t DECAL_POOL_SIZE = 1024;
+    // A crowd arriving makes its marks' decals ahead (ReserveDecals): each foot's decals out and
+    // waiting come to perFoot (the waiting within DECAL_POOL_SIZE), laid near the position where a
+    // mark covers the most terrain cells, so that their renderer buffers hold any later place.
+    static constexpr size_t DECAL_POOL_SIZE = 2048;
     static constexpr size_t DECAL_GROWTH_FROM = 16;
+    static void ReserveDecals(size_t perFoot, const NiPoint3& position, const NiPoint3& direction);
     static size_t GetDecalPoolCount(int32_t leftFoot);
     // The decals of that foot's marks in the world.
     static size_t GetDecalsOutCount(int32_t leftFoot);

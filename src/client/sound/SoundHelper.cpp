@@ -234,8 +234,7 @@ void SetupInstance(ISoundManaged* owner, CachedSoundNode* cached, ISoundInstance
 SoundHandle Create2DSound(ISoundManaged* owner, const char* group, const char* file, bool loop, bool stream,
                           float volume, float delay, float fade)
 {
-    FMOD_MODE mode = MODE_2D | (stream ? FMOD_CREATESTREAM : 0);
-    CachedSoundNode* cached = GetCachedSound(group, file, "2d", mode);
+    CachedSoundNode* cached = GetCachedSound(group, file, "2d", MODE_2D | (stream ? FMOD_CREATESTREAM : 0));
     if (!cached)
         return SoundHandle();
     SoundInstance2D* instance = new SoundInstance2D();
@@ -249,8 +248,7 @@ SoundHandle Create3DSound(ISoundManaged* owner, const char* group, const char* f
                           float volume, float delay, float fade, float minDistance, float maxDistance,
                           const NiPoint3& position)
 {
-    FMOD_MODE mode = MODE_3D | (stream ? FMOD_CREATESTREAM : 0);
-    CachedSoundNode* cached = GetCachedSound(group, file, "3d", mode);
+    CachedSoundNode* cached = GetCachedSound(group, file, "3d", MODE_3D | (stream ? FMOD_CREATESTREAM : 0));
     if (!cached)
         return SoundHandle();
     SoundInstance3D* instance = new SoundInstance3D(minDistance, maxDistance, HelperVector(position));
@@ -258,6 +256,13 @@ SoundHandle Create3DSound(ISoundManaged* owner, const char* group, const char* f
     SoundRef<ISoundOBject> hold(instance);
     SetupInstance(owner, cached, instance, loop, volume, delay, fade);
     return instance->GetParent() ? MakeSoundHandle(instance) : SoundHandle();
+}
+
+CachedSoundNode* LoadSound(const char* group, const char* file, const SoundParam& param)
+{
+    const FMOD_MODE stream = param.bStream ? FMOD_CREATESTREAM : 0;
+    return param.b3DSound ? GetCachedSound(group, file, "3d", MODE_3D | stream)
+                          : GetCachedSound(group, file, "2d", MODE_2D | stream);
 }
 
 SoundHandle PlaySound(ISoundManaged* owner, const char* group, const char* file, const SoundParam& param)

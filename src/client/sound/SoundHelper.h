@@ -56,6 +56,9 @@ SoundHandle Create3DSound(ISoundManaged* owner, const char* group, const char* f
                           float volume, float delay, float fade, float minDistance, float maxDistance,
                           const NiPoint3& position);
 SoundHandle PlaySound(ISoundManaged* owner, const char* group, const char* file, const SoundParam& param);
+// The cached sound PlaySound would play from, read now when it is not cached yet: a sound that a
+// character will play is read when the character arrives, not in the frame of its first play.
+CachedSoundNode* LoadSound(const char* group, const char* file, const SoundParam& param);
 
 // Stopping and finding.
 bool Stop(SoundHandle handle);

@@ -5,7 +5,11 @@
 // state allocates nothing. Arrays, and nodes beyond the limit, go to the heap as usual. Nodes given
 // back on another thread wait there; what waits goes back to the heap when its thread ends.
 #include <cstddef>
+#include <cstdint>
 #include <new>
+#include <tuple>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 constexpr size_t KEPT_NODE_LIMIT = 4096;
@@ -101,3 +105,30 @@ private:
         return list;
     }
 };
+
+// At least count nodes of the container's kind (a list, or a set or map keyed by pointers, whose
+// allocator is a KeptNodeAllocator) wait on this thread, within KEPT_NODE_LIMIT: nodes made ahead
+// for the entries a crowd will add. The nodes of a container filled and emptied here take the
+// waiting ones first and wait again when it goes.
+template <class Container>
+void ReserveKeptNodes(size_t count)
+{
+    Container nodes;
+    for (size_t i = 0; i < count && i < KEPT_NODE_LIMIT; ++i)
+    {
+        if constexpr (requires { nodes.emplace_back(); })
+            nodes.emplace_back();
+        else
+        {
+            // Keys in order, never looked at: the entries go with the container.
+            using Key = typename Container::key_type;
+            static_assert(std::is_pointer_v<Key>, "keys made up from a count");
+            const Key key = reinterpret_cast<Key>(static_cast<std::uintptr_t>(i + 1));
+            if constexpr (requires { typename Container::mapped_type; })
+                nodes.emplace_hint(nodes.end(), std::piecewise_construct, std::forward_as_tuple(key),
+                                   std::forward_as_tuple());
+            else
+                nodes.emplace_hint(nodes.end(), key);
+        }
+    }
+}

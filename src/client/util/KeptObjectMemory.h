@@ -13,6 +13,9 @@
 // crowd whose count swings a little above its last peak still find room: the kept blocks stay
 // within half the most objects of the class alive at once (and the limit).
 //
+// A crowd's share can be made ahead, when the crowd arrives (Reserve): blocks join the list until
+// those out and those waiting come to what the crowd can have out at once.
+//
 // A class takes it by declaring
 //     static void* operator new(size_t size) { return KeptObjectMemory<CClass>::Allocate(size); }
 //     static void operator delete(void* block, size_t size) noexcept
@@ -81,6 +84,25 @@ public:
             }
         }
         ::operator delete(block);
+    }
+
+    // Blocks are made until those out and those waiting come to total (the waiting stay within
+    // KEPT_OBJECT_LIMIT; a heap without room makes fewer).
+    static void Reserve(size_t total)
+    {
+        if (Gone())
+            return;
+        SStore& store = Store();
+        std::lock_guard<std::mutex> lock(store.mutex);
+        if (!store.Reserve())
+            return;
+        while (store.out + store.blocks.size() < total && store.blocks.size() < KEPT_OBJECT_LIMIT)
+        {
+            void* block = ::operator new(sizeof(T), std::nothrow);
+            if (!block)
+                return;
+            store.Keep(block);
+        }
     }
 
     // The blocks of objects alive now (made from this list or the heap, not yet deleted).

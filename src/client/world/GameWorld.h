@@ -1050,6 +1050,9 @@ public:
     size_t GetGameObjectCount() const;
     // Objects out of the list and not yet handed to the unload thread.
     size_t GetRetiringObjectCount() const;
+    // Room made ahead for that many objects entering and retiring (a crowd's foot marks and
+    // effects): the object list's nodes and the lists of the retiring.
+    void ReserveObjectRoom(size_t objects);
     CUnloadThread& GetUnloadThread() { return m_unloadThread; }
     // The local player, null until the world holds one.
     CGameObject* GetPlayer() const { return m_pPlayer; }

@@ -10,7 +10,7 @@
 void CGameWorld::AddFootMark(const NiPoint3& position, const NiPoint3& direction, int32_t leftFoot)
 {
     CFootMark* mark = new CFootMark;
-    mark->Init(position, direction, 4.0f, leftFoot);
+    mark->Init(position, direction, CFootMark::MARK_SIZE, leftFoot);
     AddGameObject(mark);
 }
 

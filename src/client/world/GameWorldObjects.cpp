@@ -223,6 +223,21 @@ size_t CGameWorld::GetRetiringObjectCount() const
     return m_removedObjectList.size() + m_deleteReadyList.size();
 }
 
+void CGameWorld::ReserveObjectRoom(size_t objects)
+{
+    ReserveKeptNodes<GameObjectList>(objects);
+    // The object pass's lists (the removed list trades its room with its kept list every pass).
+    KeptVector<CGameBaseObject*, SUpdatedObjects> updated;
+    updated.Items().reserve(m_gameObjectList.size() + objects);
+    KeptVector<CGameBaseObject*, SFinishedObjects> finished;
+    finished.Items().reserve(objects);
+    KeptVector<CGameBaseObject*, SRemovedObjects> removed;
+    removed.Items().reserve(objects);
+    m_removedObjectList.reserve(objects);
+    m_deleteReadyList.reserve(objects);
+    m_unloadThread.ReserveObjectRoom(objects);
+}
+
 void CGameWorld::SetPlayer(CGameObject* player, uint64_t objectId)
 {
     if (player && FindGameObjectById(objectId) != player)

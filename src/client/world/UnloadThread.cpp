@@ -5,6 +5,8 @@
 #include "client/util/CriticalSectionProxy.h"
 #include "platform/os/Time.h"
 
+#include <algorithm>
+
 CUnloadThread::CUnloadThread() : m_hSemaphore(CreateSemaphore(nullptr, 1, 1, nullptr))
 {}
 
@@ -88,9 +90,16 @@ void CUnloadThread::ProcessRequestQueue()
     ReleaseSemaphore(m_hSemaphore, 1, nullptr);
 }
 
+void CUnloadThread::ReserveObjectRoom(size_t objects)
+{
+    m_requestObjects.reserve(objects);
+    m_objectRoom = std::max(m_objectRoom, objects);
+}
+
 void CUnloadThread::Apply()
 {
     CTimeChecker timeChecker("CUnloadThread::Apply()", 0, false);
+    m_threadObjects.reserve(std::max(m_objectRoom, m_threadObjects.size() + m_requestObjects.size()));
     m_threadObjects.insert(m_threadObjects.end(), m_requestObjects.begin(), m_requestObjects.end());
     m_requestObjects.clear();
     m_threadActorManagers.insert(m_threadActorManagers.end(), m_requestActorManagers.begin(),

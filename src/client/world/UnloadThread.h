@@ -29,6 +29,9 @@ public:
     // Main thread, at a map change: the requests are finished on the calling thread, the thread
     // lists by the thread, and whatever is left once more here. Nothing waits afterwards.
     void Quit();
+    // Main thread: room for that many objects in the request list now, and in the thread list at
+    // its next hand-over (a crowd's foot marks and effects retire by the hundred).
+    void ReserveObjectRoom(size_t objects);
 
     // Counts for tests and tools: the request lists and (under the semaphore) the thread lists.
     size_t GetRequestCount() const;
@@ -50,6 +53,8 @@ private:
     std::vector<CGameBaseObject*> m_requestObjects;
     std::vector<NiActorManagerPtr> m_requestActorManagers;
     std::vector<NiObjectPtr> m_requestModels;
+    // The room the thread list takes at the next hand-over (main thread).
+    size_t m_objectRoom = 0;
     HANDLE m_hSemaphore;
     HANDLE m_hThread = nullptr;
     // Guarded by the semaphore.

@@ -19,6 +19,7 @@
 #include "engine/animation/NiTransformInterpolator.h"
 #include "engine/animation/NiValueInterpolators.h"
 #include "engine/main/NiMaterialProperty.h"
+#include "engine/main/NiShaderDeclaration.h"
 #include "engine/main/NiStringExtraData.h"
 #include "engine/main/NiStream.h"
 #include "engine/main/NiTriShape.h"
@@ -634,6 +635,71 @@ TEST_F(EffectObjectTest, AModelInUseByMoreThanEverBeforeMakesSparesForASwingAbov
     EXPECT_EQ(handOutUpTo(kept + 1 + kept / 2), 0u);
     giveAllBack();
     EXPECT_TRUE(TakeReports().empty());
+}
+
+// A declaration as the renderer makes one at a geometry's first draw.
+class CDrawnDeclaration : public NiShaderDeclaration
+{};
+
+NiGeometry* FirstGeometry(NiAVObject* object)
+{
+    if (auto* geometry = NiDynamicCast(NiGeometry, object))
+        return geometry;
+    if (auto* node = NiDynamicCast(NiNode, object))
+        for (unsigned int i = 0; i < node->GetArrayCount(); i++)
+            if (NiGeometry* found = FirstGeometry(node->GetAt(i)))
+                return found;
+    return nullptr;
+}
+
+// A crowd's effects made ahead when it arrives: spares until those out and those waiting come to
+// the total, the model's life answered; a model that cannot be set back makes none. Once a clone
+// comes back drawn, every spare, made before it or after, takes its declarations instead of
+// building its own at its first draw.
+TEST_F(EffectObjectTest, ACrowdsReserveMakesSparesThatTakeTheDeclarationsOfADrawnClone)
+{
+    const std::string path = SaveFile("eff/play.nif", {PlayingEffectModel("eff/play.nif")});
+    EXPECT_FLOAT_EQ(ReserveEffectModel(path.c_str(), 30), 1.0f) << "the latest end key of its controllers";
+    EXPECT_EQ(GetSpareEffectModelCount(), 30u);
+    NiNodePtr prototype;
+    std::vector<NiNodePtr> inUse;
+    for (int i = 0; i < 10; ++i)
+        inUse.push_back(GetEffectModel(path.c_str(), &prototype));
+    EXPECT_EQ(GetSpareEffectModelCount(), 20u);
+    ReserveEffectModel(path.c_str(), 25);
+    EXPECT_EQ(GetSpareEffectModelCount(), 20u) << "the clones out count towards the total";
+    while (inUse.size() < 30)
+        inUse.push_back(GetEffectModel(path.c_str(), &prototype));
+    EXPECT_EQ(GetSpareEffectModelCount(), 0u) << "each took one made ahead: no growth";
+
+    NiShaderDeclarationPtr drawn = new CDrawnDeclaration;
+    for (NiNodePtr& clone : inUse)
+    {
+        ASSERT_TRUE(clone);
+        ASSERT_NE(FirstGeometry(clone), nullptr);
+        EXPECT_EQ(FirstGeometry(clone)->GetShaderDecl(), nullptr);
+    }
+    FirstGeometry(inUse[10])->SetShaderDecl(drawn);
+    for (NiNodePtr& clone : inUse)
+        ReturnEffectModel(prototype, clone);
+    ReserveEffectModel(path.c_str(), 40);
+    EXPECT_EQ(GetSpareEffectModelCount(), 40u);
+    for (int i = 0; i < 40; ++i)
+    {
+        NiNodePtr clone = GetEffectModel(path.c_str());
+        ASSERT_TRUE(clone);
+        EXPECT_EQ(FirstGeometry(clone)->GetShaderDecl(), drawn) << "spare " << i;
+        inUse.push_back(clone);
+    }
+    for (NiNodePtr& clone : inUse)
+        ReturnEffectModel(prototype, clone);
+
+    const std::string fixed = SaveFile("eff/look.nif", {PlayingEffectModel("eff/look.nif", true)});
+    const size_t spares = GetSpareEffectModelCount();
+    EXPECT_FLOAT_EQ(ReserveEffectModel(fixed.c_str(), 10), 1.0f);
+    EXPECT_EQ(GetSpareEffectModelCount(), spares) << "a model that cannot be set back makes no spares";
+    EXPECT_EQ(ReserveEffectModel((m_dir.File("eff/none.nif")).c_str(), 10), 0.0f) << "nothing read";
+    TakeReports();
 }
 
 TEST_F(EffectObjectTest, SparesGoWithTheirPrototypeAfterThirtySeconds)

@@ -254,6 +254,49 @@ TEST_F(FootMarkTest, MarksBeyondTheLastPeakTakeDecalsMadeAheadInOneGrowth)
     CFootMark::ReleaseDecalPool();
 }
 
+// A crowd arriving makes its marks' decals ahead: each foot's decals out and waiting come to the
+// count asked for (the marks out count), its marks then take them without a growth, and the
+// waiting stay within the pool's size.
+TEST_F(FootMarkTest, ACrowdsMarksTakeTheDecalsReservedAtItsArrival)
+{
+    CFootMark::ReleaseDecalPool();
+    std::vector<std::unique_ptr<CFootMark>> marks;
+    for (int i = 0; i < 10; ++i)
+    {
+        marks.push_back(std::make_unique<CFootMark>());
+        marks.back()->Init(NiPoint3(10, 10, 0), NiPoint3(1, 0, 0), CFootMark::MARK_SIZE, 0);
+    }
+    CFootMark::ReserveDecals(60, NiPoint3(33, 47, 0), NiPoint3(0, 1, 0));
+    EXPECT_EQ(CFootMark::GetDecalPoolCount(0), 50u) << "the marks out count towards the total";
+    EXPECT_EQ(CFootMark::GetDecalPoolCount(1), 60u);
+    CFootMark::ReserveDecals(30, NiPoint3(33, 47, 0), NiPoint3(0, 1, 0));
+    EXPECT_EQ(CFootMark::GetDecalPoolCount(1), 60u) << "a smaller count makes none";
+
+    // Marks anywhere, over one to four cells, take the decals made ahead; each has its shape.
+    const NiPoint3 places[] = {NiPoint3(10, 10, 0), NiPoint3(20, 10, 0), NiPoint3(20, 20, 0), NiPoint3(-55, 7, 0)};
+    for (int i = 0; i < 50; ++i)
+    {
+        const size_t before = CFootMark::GetDecalPoolCount(0);
+        marks.push_back(std::make_unique<CFootMark>());
+        const NiPoint3& at = places[i % 4];
+        marks.back()->Init(at, NiPoint3(1, 0, 0), CFootMark::MARK_SIZE, 0);
+        ASSERT_NE(marks.back()->GetDecal(), nullptr);
+        EXPECT_NE(marks.back()->GetDecal()->GetTerrainShape(), nullptr);
+        EXPECT_EQ(marks.back()->GetDecal()->GetTerrainVertexCount(),
+                  CDecal::TerrainVertexCountAt(at, CFootMark::MARK_SIZE, CFootMark::MARK_SIZE));
+        EXPECT_EQ(CFootMark::GetDecalPoolCount(0), before - 1) << "mark " << i << " took a decal made ahead";
+    }
+    EXPECT_EQ(CFootMark::GetDecalsOutCount(0), 60u);
+    for (auto& mark : marks)
+        mark->OnRemove();
+    marks.clear();
+    EXPECT_EQ(CFootMark::GetDecalPoolCount(0), 60u);
+
+    CFootMark::ReserveDecals(CFootMark::DECAL_POOL_SIZE + 10, NiPoint3(33, 47, 0), NiPoint3(0, 1, 0));
+    EXPECT_EQ(CFootMark::GetDecalPoolCount(0), CFootMark::DECAL_POOL_SIZE) << "the pool's size bounds it";
+    CFootMark::ReleaseDecalPool();
+}
+
 TEST_F(FootMarkTest, AMarkTakesTheSpareDecalLaidOverAsManyTerrainCells)
 {
     CFootMark::ReleaseDecalPool();

@@ -179,6 +179,33 @@ TEST_F(SoundApiTest, StopAllEndsInstancesAndKeepsTheCache)
     EXPECT_EQ(sound.Device()->m_loads["a.wav"], 1) << "replayed from the cache";
 }
 
+// A sound a character will play, loaded when it arrives: its play takes the cached sound loaded,
+// so the file is read once for each of the 2-D and 3-D modes (each its own cache entry), and never
+// in the frame of the first play.
+TEST_F(SoundApiTest, ASoundLoadedAheadIsTheOneItsPlaysUse)
+{
+    SoundParam flat;
+    SoundParam placed;
+    placed.b3DSound = 1;
+    CachedSoundNode* loaded = soundhelper::LoadSound("effect", "step.wav", flat);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(sound.Device()->m_loads["step.wav"], 1);
+    EXPECT_EQ(soundhelper::LoadSound("effect", "step.wav", flat), loaded) << "cached";
+    ASSERT_TRUE(PlayUnownedEffect("step.wav", flat));
+    EXPECT_EQ(sound.Device()->m_loads["step.wav"], 1) << "played from the sound loaded ahead";
+
+    CachedSoundNode* loaded3D = soundhelper::LoadSound("effect", "step.wav", placed);
+    ASSERT_NE(loaded3D, nullptr);
+    EXPECT_NE(loaded3D, loaded) << "a 3-D sound is a cache entry of its own";
+    EXPECT_EQ(sound.Device()->m_loads["step.wav"], 2);
+    ASSERT_TRUE(soundhelper::PlaySound(nullptr, "effect", "step.wav", placed));
+    EXPECT_EQ(sound.Device()->m_loads["step.wav"], 2);
+
+    EXPECT_EQ(soundhelper::LoadSound("nowhere", "step.wav", flat), nullptr) << "no such group";
+    EXPECT_EQ(soundhelper::LoadSound("effect", "..\\config.ini", flat), nullptr) << "a name that leaves its folder";
+    EXPECT_EQ(soundhelper::LoadSound("effect", nullptr, flat), nullptr);
+}
+
 TEST_F(SoundApiTest, VolumesPausesAndTheListener)
 {
     SetBgmVolume(0.25f);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <list>
 #include <map>
 #include <set>
 #include <thread>
@@ -80,6 +81,50 @@ TEST(KeptNodeAllocator, AMapReusesTheNodesOfErasedEntries)
         sum += value.a + value.b;
     EXPECT_EQ(sum, 99 * 100 / 2 - 42 + 1000);
     EXPECT_EQ(map.size(), 100u);
+}
+
+// Nodes made ahead for a crowd's entries: at least as many wait as asked for (those waiting already
+// count), within the limit, for lists and for sets and maps keyed by pointers. The node types are
+// the standard library's own (libstdc++).
+TEST(KeptNodeAllocator, ReservedNodesWaitForTheEntriesOfEachKindOfContainer)
+{
+    using TestList = std::list<STestValue, KeptNodeAllocator<STestValue>>;
+    using PointerMap =
+        std::map<STestValue*, int, std::less<STestValue*>, KeptNodeAllocator<std::pair<STestValue* const, int>>>;
+    using PointerSet = std::set<STestValue*, std::less<STestValue*>, KeptNodeAllocator<STestValue*>>;
+    const auto listWaiting = [] { return KeptNodeAllocator<std::_List_node<STestValue>>::WaitingCount(); };
+    const auto mapWaiting = [] {
+        return KeptNodeAllocator<std::_Rb_tree_node<std::pair<STestValue* const, int>>>::WaitingCount();
+    };
+    const auto setWaiting = [] { return KeptNodeAllocator<std::_Rb_tree_node<STestValue*>>::WaitingCount(); };
+    const struct
+    {
+        const char* kind;
+        void (*reserve)(size_t);
+        size_t (*waiting)();
+    } cases[] = {
+        {"list", &ReserveKeptNodes<TestList>, +listWaiting},
+        {"map", &ReserveKeptNodes<PointerMap>, +mapWaiting},
+        {"set", &ReserveKeptNodes<PointerSet>, +setWaiting},
+    };
+    for (const auto& c : cases)
+    {
+        const size_t before = c.waiting();
+        c.reserve(before + 50);
+        EXPECT_EQ(c.waiting(), before + 50) << c.kind;
+        c.reserve(10);
+        EXPECT_EQ(c.waiting(), before + 50) << c.kind << ": fewer than wait make none";
+        c.reserve(KEPT_NODE_LIMIT + 100);
+        EXPECT_EQ(c.waiting(), KEPT_NODE_LIMIT) << c.kind;
+    }
+    // The entries of a map take the reserved nodes: none is made, none given back beyond them.
+    PointerMap map;
+    std::vector<STestValue> values(40);
+    for (STestValue& value : values)
+        map[&value] = 1;
+    EXPECT_EQ(mapWaiting(), KEPT_NODE_LIMIT - 40);
+    map.clear();
+    EXPECT_EQ(mapWaiting(), KEPT_NODE_LIMIT);
 }
 
 TEST(KeptNodeAllocator, ArraysAndCopiesUseTheHeapAndCompareEqual)

@@ -156,4 +156,37 @@ TEST(KeptObjectMemory, ObjectsBeyondTheLastPeakComeFromOneGrowthOfHalfThoseOut)
     EXPECT_EQ(Memory::WaitingCount(), grown);
     Memory::ReleaseWaiting();
 }
+
+// A crowd's share made when it arrives: blocks wait until those out and those waiting come to the
+// total asked for, its objects then take them without a growth, and the waiting stay within the
+// limit whatever is asked.
+TEST(KeptObjectMemory, AReserveMakesBlocksUpToTheTotalWithinTheLimit)
+{
+    Memory::ReleaseWaiting();
+    std::vector<CKeptThing*> alive;
+    for (int i = 0; i < 20; ++i)
+        alive.push_back(new CKeptThing);
+    Memory::Reserve(120);
+    EXPECT_EQ(Memory::OutCount() + Memory::WaitingCount(), 120u) << "the objects out count towards the total";
+    Memory::Reserve(60);
+    EXPECT_EQ(Memory::WaitingCount(), 100u) << "a smaller total makes none";
+
+    size_t growths = 0;
+    while (alive.size() < 120)
+    {
+        const size_t before = Memory::WaitingCount();
+        alive.push_back(new CKeptThing);
+        growths += Memory::WaitingCount() > before ? 1 : 0;
+    }
+    EXPECT_EQ(growths, 0u) << "every object of the total found a block made ahead";
+    EXPECT_EQ(Memory::WaitingCount(), 0u);
+    for (CKeptThing* thing : alive)
+        delete thing;
+    alive.clear();
+    EXPECT_EQ(Memory::WaitingCount(), 120u);
+
+    Memory::Reserve(KEPT_OBJECT_LIMIT + 500);
+    EXPECT_EQ(Memory::WaitingCount(), KEPT_OBJECT_LIMIT) << "the limit bounds what is made ahead";
+    Memory::ReleaseWaiting();
+}
 } // namespace

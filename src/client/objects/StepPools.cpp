@@ -1,0 +1,119 @@
+#include "client/objects/StepPools.h"
+
+#include "client/objects/Character.h"
+#include "client/objects/EffectObject.h"
+#include "client/scene/FootMark.h"
+#include "client/scene/MeshEffect.h"
+#include "client/sound/SoundHelperEx.h"
+#include "client/sound/SoundInstance.h"
+#include "client/sound/SoundObject.h"
+#include "client/util/KeptNodeAllocator.h"
+#include "client/util/KeptObjectMemory.h"
+#include "client/world/GameWorld.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+namespace
+{
+// The crowd's counts, and of them the effects of each model; main thread only.
+SStepCounts& ReservedCounts()
+{
+    static SStepCounts counts;
+    return counts;
+}
+
+std::map<std::string, size_t>& ReservedEffects()
+{
+    static std::map<std::string, size_t> effects;
+    return effects;
+}
+
+size_t StepCount(float perSecond, float life)
+{
+    if (!(perSecond > 0.0f) || !(life > 0.0f))
+        return 0;
+    return static_cast<size_t>(std::ceil(perSecond * life)) + 1;
+}
+
+size_t WithUnloadShare(size_t count)
+{
+    return count + count / STEP_POOL_UNLOAD_SHARE;
+}
+} // namespace
+
+SStepCounts StepCountsOf(const SStepShare& share)
+{
+    SStepCounts counts;
+    counts.marksPerFoot = StepCount(share.touchDownsPerSecond / 2.0f, share.markLife);
+    counts.effects = share.effectModel.empty() ? 0 : StepCount(share.touchDownsPerSecond, share.effectLife);
+    counts.sounds = StepCount(share.touchDownsPerSecond, share.soundLife);
+    counts.idleClips = 1;
+    return counts;
+}
+
+SStepShare ReserveStepPools(const SStepShare& asked, const NiPoint3& position, const NiPoint3& direction)
+{
+    SStepShare share = asked;
+    if (!share.effectModel.empty() && !(share.effectLife > 0.0f))
+        share.effectLife = ReserveEffectModel(share.effectModel.c_str(), 0) + STEP_POOL_FRAME_STEP;
+    const SStepCounts own = StepCountsOf(share);
+    SStepCounts& crowd = ReservedCounts();
+    crowd.marksPerFoot += own.marksPerFoot;
+    crowd.effects += own.effects;
+    crowd.sounds += own.sounds;
+    crowd.idleClips += own.idleClips;
+    ReserveKeptNodes<MotionTimerList>(crowd.idleClips);
+    KeptObjectMemory<SoundInstance2D>::Reserve(crowd.idleClips);
+    if (crowd.marksPerFoot > 0)
+    {
+        CFootMark::ReserveDecals(crowd.marksPerFoot, position, direction);
+        KeptObjectMemory<CFootMark>::Reserve(WithUnloadShare(2 * crowd.marksPerFoot));
+    }
+    if (own.effects > 0)
+    {
+        size_t& ofModel = ReservedEffects()[share.effectModel];
+        ofModel += own.effects;
+        ReserveEffectModel(share.effectModel.c_str(), ofModel);
+        KeptObjectMemory<CMeshEffect>::Reserve(WithUnloadShare(crowd.effects));
+    }
+    if (CGameWorld::Exists())
+        CGameWorld::Get()->ReserveObjectRoom(2 * crowd.marksPerFoot + crowd.effects);
+    // An effect on a character is among its related objects.
+    ReserveKeptNodes<RelatedObjectSet>(crowd.effects);
+    if (crowd.sounds > 0)
+    {
+        KeptObjectMemory<SoundInstance3D>::Reserve(WithUnloadShare(crowd.sounds));
+        KeptObjectMemory<PositionUpdateProcessor>::Reserve(WithUnloadShare(crowd.sounds));
+        // Each sound is a child of its cached sound and the position processor's instance.
+        ReserveKeptNodes<SoundObjectList>(crowd.sounds);
+        ReserveKeptNodes<SoundProcessorList>(crowd.sounds);
+    }
+    return share;
+}
+
+void ReleaseStepPools(const SStepShare& share)
+{
+    const SStepCounts own = StepCountsOf(share);
+    SStepCounts& crowd = ReservedCounts();
+    crowd.marksPerFoot -= std::min(crowd.marksPerFoot, own.marksPerFoot);
+    crowd.effects -= std::min(crowd.effects, own.effects);
+    crowd.sounds -= std::min(crowd.sounds, own.sounds);
+    crowd.idleClips -= std::min(crowd.idleClips, own.idleClips);
+    if (own.effects > 0)
+    {
+        auto found = ReservedEffects().find(share.effectModel);
+        if (found != ReservedEffects().end())
+        {
+            found->second -= std::min(found->second, own.effects);
+            if (found->second == 0)
+                ReservedEffects().erase(found);
+        }
+    }
+}
+
+SStepCounts GetReservedStepCounts()
+{
+    return ReservedCounts();
+}
