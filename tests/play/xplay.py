@@ -1515,7 +1515,11 @@ class Play:
             shown[0] = self.screen.find(CREATION_VIEW, lambda r, g, b: abs(r - CREATION_BACKGROUND[0]) + abs(
                 g - CREATION_BACKGROUND[1]) + abs(b - CREATION_BACKGROUND[2]) > 40)[0]
             return shown[0]
-        self.wait_for("the creation model in its view", lambda: model() > 300, 20)
+        # The view drawn with its background and the head in it: before its first frame the
+        # whole view differs from the background (a loaded run measured all its 55,500 pixels
+        # as the model, and no garment could double that).
+        area = CREATION_VIEW[2] * CREATION_VIEW[3]
+        self.wait_for("the creation model in its view", lambda: 300 < model() < area // 4, 20)
         bare = shown[0]
         self.hand.click(UNDERWEAR_LIST)
         time.sleep(0.3 * self.slow)
