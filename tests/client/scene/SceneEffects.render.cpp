@@ -245,7 +245,8 @@ struct SceneWalkDecal
 // Marks of both feet fading along a walk that climbs onto the floor, crossed by rings of one
 // texture in three colours: each decal overlaps the next, so the picture holds only in the
 // list's order; a last mark lies apart from all. The whole list drawn at once gives the frame of
-// the decals drawn one at a time, pixel for pixel.
+// the decals drawn one at a time, pixel for pixel, also in a later frame after the fade and a
+// move.
 TEST_F(SceneEffectsTest, OverlappingFadingMarksAndRingsDrawAsTheyWouldOneByOne)
 {
     CRenderer renderer;
@@ -306,6 +307,16 @@ TEST_F(SceneEffectsTest, OverlappingFadingMarksAndRingsDrawAsTheyWouldOneByOne)
     const RenderReferenceImage single = drawFrame(true);
     EXPECT_TRUE(MatchesRenderReference(single, "scene_effects_walk_marks"));
     EXPECT_EQ(CountDifferingPixels(whole, single, 0), 0u);
+
+    // The next frames: every decal faded further and one mark laid a little on (its texture
+    // coordinates move): the list at once again gives the decals one by one.
+    for (size_t i = 0; i < decals.size(); ++i)
+        decals[i]->SetAlpha(0.6f * walk[i].color.a);
+    decals[2]->SetPosition(walk[2].at + NiPoint3(2.0f, 1.0f, 0.3f));
+    const RenderReferenceImage wholeLater = drawFrame(false);
+    const RenderReferenceImage singleLater = drawFrame(true);
+    EXPECT_EQ(CountDifferingPixels(wholeLater, singleLater, 0), 0u);
+    EXPECT_GT(CountDifferingPixels(wholeLater, whole, 0), 0u) << "the fade shows";
     decals.clear();
     renderer.Destroy();
 }
