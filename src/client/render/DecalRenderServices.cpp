@@ -87,12 +87,15 @@ namespace
 constexpr uint32_t DECAL_BATCH_MAX_VERTICES = 65535;
 constexpr uint32_t DECAL_BATCH_MAX_TRIANGLES = 65535;
 // The smallest batch shape made, in vertices and triangles.
-constexpr uint32_t DECAL_BATCH_MIN_CAPACITY = 256;
+constexpr uint32_t DECAL_BATCH_MIN_CAPACITY = 64;
 // The renderer packs the index buffer again for this bit of the data's dirty flags alone.
 constexpr unsigned short DECAL_BATCH_INDEX_MASK = 0x0010;
 // A bound's cells reach this share of a cell further on every side: the device's rounding of a
 // triangle's edge stays inside them.
 constexpr float DECAL_BATCH_CELL_MARGIN = 0.25f;
+// A decal of at most this many vertices is placed on the screen by its vertices, a larger one by
+// its bound.
+constexpr unsigned int DECAL_BATCH_POINT_CELLS = 64;
 
 // A geometry whose data can be copied into a batch as it is drawn alone: a tri shape in world
 // space (no transform, no skin, no controller to run before it is drawn) whose indices all name
@@ -184,21 +187,16 @@ struct CDecalListDrawer::SView
     }
     bool Usable() const { return std::isfinite(width) && std::isfinite(height) && width > 0.0f && height > 0.0f; }
 
-    // The cells of the bound: those of the box around its sphere, seen from the camera. A box
-    // reaching behind the camera's near plane covers them all.
-    void Cells(const NiBound& bound, SEntry& entry) const
+    // The cells the points cover seen from the camera (the least rectangle around them); all of
+    // them when a point lies behind the camera's near plane.
+    void Cells(const NiPoint3* points, unsigned int count, SEntry& entry) const
     {
         entry.x0 = entry.y0 = 0;
         entry.x1 = entry.y1 = SCREEN_CELLS - 1;
-        const NiPoint3 centre = bound.GetCenter() - location;
-        const float radius = bound.GetRadius();
-        if (!std::isfinite(radius) || radius < 0.0f)
-            return;
         float lowX = 0.0f, highX = 0.0f, lowY = 0.0f, highY = 0.0f;
-        for (int corner = 0; corner < 8; ++corner)
+        for (unsigned int i = 0; i < count; ++i)
         {
-            const NiPoint3 d = centre + NiPoint3((corner & 1) ? radius : -radius, (corner & 2) ? radius : -radius,
-                                                 (corner & 4) ? radius : -radius);
+            const NiPoint3 d = points[i] - location;
             float x = d.Dot(right);
             float y = d.Dot(up);
             if (!ortho)
@@ -209,10 +207,10 @@ struct CDecalListDrawer::SView
                 x /= z;
                 y /= z;
             }
-            lowX = corner == 0 ? x : std::min(lowX, x);
-            highX = corner == 0 ? x : std::max(highX, x);
-            lowY = corner == 0 ? y : std::min(lowY, y);
-            highY = corner == 0 ? y : std::max(highY, y);
+            lowX = i == 0 ? x : std::min(lowX, x);
+            highX = i == 0 ? x : std::max(highX, x);
+            lowY = i == 0 ? y : std::min(lowY, y);
+            highY = i == 0 ? y : std::max(highY, y);
         }
         auto cell = [](float at, float low, float size, float margin) {
             const float c = (at - low) / size * static_cast<float>(SCREEN_CELLS) + margin;
@@ -224,6 +222,23 @@ struct CDecalListDrawer::SView
         entry.x1 = cell(highX, left, width, DECAL_BATCH_CELL_MARGIN);
         entry.y0 = cell(lowY, bottom, height, -DECAL_BATCH_CELL_MARGIN);
         entry.y1 = cell(highY, bottom, height, DECAL_BATCH_CELL_MARGIN);
+    }
+    // The cells of a world bound: those of the box around its sphere.
+    void Cells(const NiBound& bound, SEntry& entry) const
+    {
+        const float radius = bound.GetRadius();
+        if (!std::isfinite(radius) || radius < 0.0f)
+        {
+            entry.x0 = entry.y0 = 0;
+            entry.x1 = entry.y1 = SCREEN_CELLS - 1;
+            return;
+        }
+        NiPoint3 corners[8];
+        for (int corner = 0; corner < 8; ++corner)
+            corners[corner] =
+                bound.GetCenter() + NiPoint3((corner & 1) ? radius : -radius, (corner & 2) ? radius : -radius,
+                                             (corner & 4) ? radius : -radius);
+        Cells(corners, 8, entry);
     }
 };
 
@@ -256,8 +271,7 @@ struct CDecalListDrawer::SBatchShape
             normals ? DecalBatchArray<NiPoint3>(vertexCapacity) : nullptr,
             colors ? DecalBatchArray<NiColorA>(vertexCapacity) : nullptr,
             textureSets ? DecalBatchArray<NiPoint2>(vertexCapacity) : nullptr, textureSets, 0,
-            static_cast<unsigned short>(triangleCapacity), DecalBatchArray<unsigned short>(3 * triangleCapacity), 0,
-            0);
+            static_cast<unsigned short>(triangleCapacity), DecalBatchArray<unsigned short>(3 * triangleCapacity), 0, 0);
         shape = new NiTriShape(data);
         // What it draws with is replaced by Adopt, which flags its material.
         shape->SetDefaultMaterialNeedsUpdateFlag(false);
@@ -308,6 +322,7 @@ void CDecalListDrawer::Release()
     std::vector<std::unique_ptr<SBatchShape>>().swap(m_shapes);
     m_shapesUsed = 0;
     std::vector<SEntry>().swap(m_entries);
+    std::vector<NiGeometry*>().swap(m_kinds);
     std::vector<SGroup>().swap(m_groups);
     m_groupCount = 0;
 }
@@ -319,8 +334,8 @@ NiTriShape* CDecalListDrawer::GetBatchShape(size_t index) const
 
 void CDecalListDrawer::AddCells(SGroup& group, const SEntry& entry)
 {
-    const uint64_t columns = entry.x1 - entry.x0 >= 63 ? ~uint64_t(0)
-                                                       : ((uint64_t(1) << (entry.x1 - entry.x0 + 1)) - 1) << entry.x0;
+    const uint64_t columns =
+        entry.x1 - entry.x0 >= 63 ? ~uint64_t(0) : ((uint64_t(1) << (entry.x1 - entry.x0 + 1)) - 1) << entry.x0;
     if (group.y1 < group.y0)
     {
         group.y0 = entry.y0;
@@ -338,8 +353,8 @@ void CDecalListDrawer::AddCells(SGroup& group, const SEntry& entry)
 
 bool CDecalListDrawer::Covers(const SGroup& group, const SEntry& entry)
 {
-    const uint64_t columns = entry.x1 - entry.x0 >= 63 ? ~uint64_t(0)
-                                                       : ((uint64_t(1) << (entry.x1 - entry.x0 + 1)) - 1) << entry.x0;
+    const uint64_t columns =
+        entry.x1 - entry.x0 >= 63 ? ~uint64_t(0) : ((uint64_t(1) << (entry.x1 - entry.x0 + 1)) - 1) << entry.x0;
     const int32_t from = std::max(group.y0, entry.y0);
     const int32_t to = std::min(group.y1, entry.y1);
     for (int32_t y = from; y <= to; ++y)
@@ -359,7 +374,7 @@ void CDecalListDrawer::Place(uint32_t index)
         for (size_t k = m_groupCount; k-- > 0 && m_groupCount - k <= LOOK_BACK;)
         {
             const SGroup& group = m_groups[k];
-            if (group.batchable && CRenderer::DecalsDrawAlike(group.first, entry.geometry))
+            if (group.batchable && group.kind == entry.kind)
             {
                 found = k;
                 break;
@@ -376,6 +391,7 @@ void CDecalListDrawer::Place(uint32_t index)
         group.first = entry.geometry;
         group.head = group.tail = index;
         group.count = 0;
+        group.kind = entry.kind;
         group.batchable = entry.batchable;
         group.y0 = 0;
         group.y1 = -1;
@@ -398,6 +414,7 @@ void CDecalListDrawer::BeginLists()
 void CDecalListDrawer::Draw(const std::vector<NiAVObjectPtr>& list, const NiCamera* camera, NiRenderer* renderer)
 {
     m_entries.clear();
+    m_kinds.clear();
     m_groupCount = 0;
     if (!renderer || list.empty())
         return;
@@ -412,9 +429,23 @@ void CDecalListDrawer::Draw(const std::vector<NiAVObjectPtr>& list, const NiCame
             continue;
         SEntry entry;
         entry.geometry = geometry;
-        entry.batchable = DecalBatchData(geometry) != nullptr;
+        const NiTriShapeData* data = DecalBatchData(geometry);
+        entry.batchable = data != nullptr;
+        if (entry.batchable)
+        {
+            uint32_t kind = 0;
+            while (kind < m_kinds.size() && !CRenderer::DecalsDrawAlike(m_kinds[kind], geometry))
+                ++kind;
+            if (kind == m_kinds.size())
+                m_kinds.push_back(geometry);
+            entry.kind = kind;
+        }
         entry.x1 = entry.y1 = SCREEN_CELLS - 1;
-        if (placed)
+        // A decal in world space of a few vertices covers no more than their rectangle on the
+        // screen (its triangles lie within it), far less than its bound's.
+        if (placed && data && data->GetActiveVertexCount() <= DECAL_BATCH_POINT_CELLS)
+            view->Cells(data->GetVertices(), data->GetActiveVertexCount(), entry);
+        else if (placed)
             view->Cells(geometry->GetWorldBound(), entry);
         m_entries.push_back(entry);
         Place(static_cast<uint32_t>(m_entries.size() - 1));
@@ -462,8 +493,7 @@ void CDecalListDrawer::DrawAlone(uint32_t head, uint32_t count, NiRenderer* rend
     m_aloneDraws += count;
 }
 
-CDecalListDrawer::SBatchShape* CDecalListDrawer::BatchShapeFor(NiGeometry* first, uint32_t vertices,
-                                                               uint32_t triangles)
+CDecalListDrawer::SBatchShape* CDecalListDrawer::BatchShapeFor(NiGeometry* first, uint32_t vertices, uint32_t triangles)
 {
     if (m_shapesUsed >= MAX_BATCH_SHAPES)
         return nullptr;

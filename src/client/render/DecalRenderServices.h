@@ -55,7 +55,7 @@ public:
     // the batch shapes kept (batches beyond them are drawn decal by decal).
     static constexpr int SCREEN_CELLS = 64;
     static constexpr size_t LOOK_BACK = 32;
-    static constexpr size_t MAX_BATCH_SHAPES = 64;
+    static constexpr size_t MAX_BATCH_SHAPES = 256;
 
     CDecalListDrawer();
     ~CDecalListDrawer();
@@ -85,6 +85,8 @@ private:
         // The screen cells the decal's bound covers, first and last column and row.
         int32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
         bool batchable = false;
+        // Which of the list's kinds it is (decals of one kind draw alike).
+        uint32_t kind = 0;
         // The next decal of its group, in the list's order.
         uint32_t next = 0;
     };
@@ -94,6 +96,7 @@ private:
         uint32_t head = 0;
         uint32_t tail = 0;
         uint32_t count = 0;
+        uint32_t kind = 0;
         bool batchable = false;
         // The cells its decals cover: one bit a column, for the rows from y0 to y1.
         int32_t y0 = 0, y1 = -1;
@@ -110,6 +113,8 @@ private:
     SBatchShape* BatchShapeFor(NiGeometry* first, uint32_t vertices, uint32_t triangles);
 
     std::vector<SEntry> m_entries;
+    // The first decal of each kind met in the list.
+    std::vector<NiGeometry*> m_kinds;
     std::vector<SGroup> m_groups;
     size_t m_groupCount = 0;
     std::vector<std::unique_ptr<SBatchShape>> m_shapes;

@@ -1004,7 +1004,9 @@ TEST_F(RenderPassesTest, DecalsShareADrawOnlyWhereTheListsOrderCannotShow)
         {"a decal with a transform is drawn alone in its place",
          {{4, 'a', 0}, {6, 'm', 0}, {5, 'a', 0}},
          {"4", "6", "5"}},
-        {"one with a transform lies elsewhere: the others pass it", {{4, 'a', 0}, {6, 'm', 60}, {5, 'a', 0}}, {"9", "6"}},
+        {"one with a transform lies elsewhere: the others pass it",
+         {{4, 'a', 0}, {6, 'm', 60}, {5, 'a', 0}},
+         {"9", "6"}},
         {"a decal alone", {{4, 'a', 0}}, {"4"}},
     };
     for (const SCase& c : cases)
@@ -1013,7 +1015,8 @@ TEST_F(RenderPassesTest, DecalsShareADrawOnlyWhereTheListsOrderCannotShow)
         std::vector<NiNode*> roots;
         for (const SListed& listed : c.list)
         {
-            decals.push_back(PassDecal(listed.vertices, NiColor(1.0f, 1.0f, 1.0f), listed.kind == 'm' ? 0.0f : listed.x));
+            decals.push_back(
+                PassDecal(listed.vertices, NiColor(1.0f, 1.0f, 1.0f), listed.kind == 'm' ? 0.0f : listed.x));
             SPassDecal& decal = decals.back();
             if (listed.kind == 'u')
             {
@@ -1022,7 +1025,8 @@ TEST_F(RenderPassesTest, DecalsShareADrawOnlyWhereTheListsOrderCannotShow)
             }
             if (listed.kind == 'm')
             {
-                decal.shape->SetTranslate(listed.x != 0.0f ? NiPoint3(listed.x, 0.0f, 0.0f) : NiPoint3(0.0f, 0.0f, 0.5f));
+                decal.shape->SetTranslate(listed.x != 0.0f ? NiPoint3(listed.x, 0.0f, 0.0f)
+                                                           : NiPoint3(0.0f, 0.0f, 0.5f));
                 decal.root->Update(0.0f);
             }
             roots.push_back(decal.root);
