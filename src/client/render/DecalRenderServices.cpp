@@ -88,8 +88,6 @@ constexpr uint32_t DECAL_BATCH_MAX_VERTICES = 65535;
 constexpr uint32_t DECAL_BATCH_MAX_TRIANGLES = 65535;
 // The smallest batch shape made, in vertices and triangles.
 constexpr uint32_t DECAL_BATCH_MIN_CAPACITY = 64;
-// The renderer packs the index buffer again for this bit of the data's dirty flags alone.
-constexpr unsigned short DECAL_BATCH_INDEX_MASK = 0x0010;
 // A bound's cells reach this share of a cell further on every side: the device's rounding of a
 // triangle's edge stays inside them.
 constexpr float DECAL_BATCH_CELL_MARGIN = 0.25f;
@@ -121,22 +119,6 @@ const NiTriShapeData* DecalBatchData(NiGeometry* geometry)
         if (list[i] >= vertices)
             return nullptr;
     return data;
-}
-
-// Copies count values over the destination where they differ; true when any did.
-template <class T>
-bool DecalBatchCopy(T* destination, const T* source, uint32_t count)
-{
-    bool changed = false;
-    for (uint32_t i = 0; i < count; ++i)
-    {
-        if (destination[i] != source[i])
-        {
-            destination[i] = source[i];
-            changed = true;
-        }
-    }
-    return changed;
 }
 
 uint32_t DecalBatchCapacity(uint32_t needed, uint32_t most)
@@ -252,10 +234,6 @@ struct CDecalListDrawer::SBatchShape
     bool colors = false;
     bool normals = false;
     unsigned short textureSets = 0;
-    // The vertices the device buffer was made for, and the renderer data it belongs to: a
-    // batch beyond them, or new renderer data, packs every vertex of the capacity once.
-    uint32_t packedCapacity = 0;
-    const NiGeometryData::RendererData* packedData = nullptr;
     // The effects of the effect state it draws with: the state names them without holding them.
     std::vector<NiDynamicEffectPtr> effects;
 
@@ -272,6 +250,9 @@ struct CDecalListDrawer::SBatchShape
             colors ? DecalBatchArray<NiColorA>(vertexCapacity) : nullptr,
             textureSets ? DecalBatchArray<NiPoint2>(vertexCapacity) : nullptr, textureSets, 0,
             static_cast<unsigned short>(triangleCapacity), DecalBatchArray<unsigned short>(3 * triangleCapacity), 0, 0);
+        // Refilled every frame (the decals fade, come and go): streamed through the renderer's
+        // dynamic buffers, packed whole at each draw, rather than kept in a buffer of its own.
+        data->SetConsistency(NiGeometryData::VOLATILE);
         shape = new NiTriShape(data);
         // What it draws with is replaced by Adopt, which flags its material.
         shape->SetDefaultMaterialNeedsUpdateFlag(false);
@@ -519,7 +500,6 @@ void CDecalListDrawer::DrawBatch(uint32_t head, uint32_t count, uint32_t vertice
     }
     NiTriShapeDynamicData& data = *batch->data;
     // The decals' triangles one after the other, their indices moved past the vertices before.
-    unsigned short changed = 0;
     uint32_t v = 0;
     uint32_t i = 0;
     NiBound bound;
@@ -528,26 +508,18 @@ void CDecalListDrawer::DrawBatch(uint32_t head, uint32_t count, uint32_t vertice
         NiGeometry* geometry = m_entries[at].geometry;
         const auto& source = *static_cast<const NiTriShapeData*>(geometry->GetModelData());
         const uint32_t sourceVertices = source.GetActiveVertexCount();
-        if (DecalBatchCopy(data.GetVertices() + v, source.GetVertices(), sourceVertices))
-            changed |= NiGeometryData::VERTEX_MASK;
-        if (batch->normals && DecalBatchCopy(data.GetNormals() + v, source.GetNormals(), sourceVertices))
-            changed |= NiGeometryData::NORMAL_MASK;
-        if (batch->colors && DecalBatchCopy(data.GetColors() + v, source.GetColors(), sourceVertices))
-            changed |= NiGeometryData::COLOR_MASK;
-        if (batch->textureSets && DecalBatchCopy(data.GetTextures() + v, source.GetTextures(), sourceVertices))
-            changed |= NiGeometryData::TEXTURE_MASK;
+        std::copy_n(source.GetVertices(), sourceVertices, data.GetVertices() + v);
+        if (batch->normals)
+            std::copy_n(source.GetNormals(), sourceVertices, data.GetNormals() + v);
+        if (batch->colors)
+            std::copy_n(source.GetColors(), sourceVertices, data.GetColors() + v);
+        if (batch->textureSets)
+            std::copy_n(source.GetTextures(), sourceVertices, data.GetTextures() + v);
         const unsigned short* list = source.GetTriList();
         unsigned short* indices = data.GetTriList() + i;
         const uint32_t sourceIndices = 3u * source.GetActiveTriangleCount();
         for (uint32_t k = 0; k < sourceIndices; ++k)
-        {
-            const auto index = static_cast<unsigned short>(list[k] + v);
-            if (indices[k] != index)
-            {
-                indices[k] = index;
-                changed |= DECAL_BATCH_INDEX_MASK;
-            }
-        }
+            indices[k] = static_cast<unsigned short>(list[k] + v);
         if (n == 0)
             bound = geometry->GetWorldBound();
         else
@@ -555,18 +527,8 @@ void CDecalListDrawer::DrawBatch(uint32_t head, uint32_t count, uint32_t vertice
         v += sourceVertices;
         i += sourceIndices;
     }
-    // A batch beyond the vertices the device buffer was made for, or a buffer made anew, packs
-    // the whole capacity: the buffer is made once for it.
-    unsigned short active = static_cast<unsigned short>(v);
-    if (v > batch->packedCapacity || data.GetRendererData() != batch->packedData)
-    {
-        active = static_cast<unsigned short>(batch->vertexCapacity);
-        changed = NiGeometryData::DIRTY_MASK;
-        batch->packedCapacity = batch->vertexCapacity;
-    }
-    data.SetActiveVertexCount(active);
+    data.SetActiveVertexCount(static_cast<unsigned short>(v));
     data.SetActiveTriangleCount(static_cast<unsigned short>(i / 3));
-    data.MarkAsChanged(changed);
     data.SetBound(bound);
     batch->shape->SetWorldBound(bound);
     // The states kept while alike; the material is asked again each time all the same (a
@@ -577,6 +539,5 @@ void CDecalListDrawer::DrawBatch(uint32_t head, uint32_t count, uint32_t vertice
     else
         batch->shape->SetMaterialNeedsUpdate(true);
     batch->shape->RenderImmediate(renderer);
-    batch->packedData = data.GetRendererData();
     ++m_batchDraws;
 }

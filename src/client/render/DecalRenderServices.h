@@ -44,10 +44,10 @@ bool HasStringExtraDataTag(const NiAVObject* object, const char* tag);
 // camera); otherwise it begins a new batch. A decal that cannot be copied (another class, a
 // transform, a skin, a controller, more than one set of texture coordinates) is drawn alone in
 // its place, and so is a batch of one.
-// The batches' shapes are kept between frames: their buffers are rewritten only where the
-// copied triangles, colours or coordinates differ from the last frame's, and their property and
-// effect states are replaced only when the decals no longer draw alike with them, so that the
-// shader chosen for them stays the answer.
+// The batches' shapes are kept between frames with their arrays (refilled each frame and
+// streamed through the renderer's dynamic buffers: the decals fade and come and go), and their
+// property and effect states are replaced only when the decals no longer draw alike with them, so
+// that the shader chosen for them stays the answer.
 class CDecalListDrawer
 {
 public:

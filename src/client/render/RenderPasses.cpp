@@ -412,8 +412,7 @@ bool CRenderer::DecalsDrawAlike(NiGeometry* a, NiGeometry* b)
     const NiGeometryData* x = a->GetModelData();
     const NiGeometryData* y = b->GetModelData();
     if (!x || !y || (x->GetNormals() != nullptr) != (y->GetNormals() != nullptr) ||
-        (x->GetColors() != nullptr) != (y->GetColors() != nullptr) || x->GetTextureSets() != y->GetTextureSets() ||
-        x->GetConsistency() != y->GetConsistency())
+        (x->GetColors() != nullptr) != (y->GetColors() != nullptr) || x->GetTextureSets() != y->GetTextureSets())
         return false;
     const NiPropertyState* p = a->GetPropertyState();
     const NiPropertyState* q = b->GetPropertyState();

@@ -1031,7 +1031,7 @@ TEST_F(RenderPassesTest, DecalsShareADrawOnlyWhereTheListsOrderCannotShow)
             }
             roots.push_back(decal.root);
         }
-        // Two frames: the first packs a new batch shape's whole capacity; the second's draws count.
+        // Two frames: the second draws with the batch shapes the first made; its draws count.
         for (int frame = 0; frame < 2; ++frame)
         {
             ASSERT_TRUE(gameRenderer.BeginFrame());

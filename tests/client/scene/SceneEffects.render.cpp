@@ -48,9 +48,15 @@ NiTriShape* SceneEffectsFloor(float x0, float y0, float x1, float y1, float z)
     return new NiTriShape(4, points, nullptr, nullptr, nullptr, 0, 0, 2, indices);
 }
 
-// The fixture's view: the frame looks down the slope at the origin from 48 away.
-void SceneEffectsView(CCamera& camera)
+// The fixture's renderer and view (the frame looks down the slope at the origin from 48 away);
+// false when no drawing device can be made.
+bool SceneEffectsDevice(CRenderer& renderer, CCamera& camera)
 {
+    SRendererDesc desc;
+    desc.width = kEffectsScreen;
+    desc.height = kEffectsScreen;
+    if (!renderer.Create(desc))
+        return false;
     camera.Init();
     camera.SetScreenSize(float(kEffectsScreen), float(kEffectsScreen));
     camera.SetTarget(NiPoint3(0.0f, 0.0f, 0.0f));
@@ -59,6 +65,7 @@ void SceneEffectsView(CCamera& camera)
     camera.SetDistance(48.0f);
     camera.UpdateFrustum();
     camera.UpdateTransform();
+    return true;
 }
 
 // The screen fade for one frame, gone again at the end of the scope (also on a failed check).
@@ -157,14 +164,10 @@ TEST_P(SceneEffectsRender, MatchesItsReference)
 {
     const SceneEffectsCase& c = GetParam();
     CRenderer renderer;
-    SRendererDesc desc;
-    desc.width = kEffectsScreen;
-    desc.height = kEffectsScreen;
-    if (!renderer.Create(desc))
+    CCamera camera;
+    if (!SceneEffectsDevice(renderer, camera))
         GTEST_SKIP() << "no drawing device: " << NiDX9Renderer::GetLastErrorString();
     IDirect3DDevice9* device = renderer.GetEngineRenderer()->GetD3DDevice();
-    CCamera camera;
-    SceneEffectsView(camera);
     {
         // The fade's quad holds device data: it goes before the renderer, as in the program.
         SceneEffectsFadeScope fadeScope;
@@ -250,14 +253,10 @@ struct SceneWalkDecal
 TEST_F(SceneEffectsTest, OverlappingFadingMarksAndRingsDrawAsTheyWouldOneByOne)
 {
     CRenderer renderer;
-    SRendererDesc desc;
-    desc.width = kEffectsScreen;
-    desc.height = kEffectsScreen;
-    if (!renderer.Create(desc))
+    CCamera camera;
+    if (!SceneEffectsDevice(renderer, camera))
         GTEST_SKIP() << "no drawing device: " << NiDX9Renderer::GetLastErrorString();
     IDirect3DDevice9* device = renderer.GetEngineRenderer()->GetD3DDevice();
-    CCamera camera;
-    SceneEffectsView(camera);
     const SceneWalkDecal walk[] = {
         {"footMark_L.dds", 16.0f, NiPoint3(-22.0f, -18.0f, -3.3f), NiColorA(1.0f, 1.0f, 1.0f, 1.0f), true},
         {"select.dds", 22.0f, NiPoint3(-16.0f, -11.0f, -2.4f), NiColorA(1.0f, 0.2f, 0.2f, 0.9f), false},
