@@ -40,8 +40,8 @@ bool HasStringExtraDataTag(const NiAVObject* object, const char* tag);
 // settings and lights) are copied into one vertex buffer of world-space triangles and drawn at
 // once, in their order. Blending makes the order count wherever two decals cover one pixel, so a
 // decal joins the last batch of its kind only when it covers none of the pixels of what is drawn
-// between that batch and itself (judged on a grid of screen cells over its bound, seen from the
-// camera); otherwise it begins a new batch. A decal that cannot be copied (another class, a
+// between that batch and itself (judged on a grid of screen cells over its vertices, or its bound,
+// seen from the camera); otherwise it begins a new batch. A decal that cannot be copied (another class, a
 // transform, a skin, a controller, more than one set of texture coordinates) is drawn alone in
 // its place, and so is a batch of one.
 // The batches' shapes are kept between frames with their arrays (refilled each frame and
@@ -63,7 +63,8 @@ public:
     CDecalListDrawer& operator=(const CDecalListDrawer&) = delete;
 
     // A frame's lists begin: the batch shapes are handed out from the first again, in the order
-    // of the batches, so that a frame like the last one finds each batch's shape as it left it.
+    // of the batches, so that a frame like the last one finds each batch's shape with the states
+    // it drew with.
     void BeginLists();
     // Draws the list's geometries (what is no geometry is passed over) with the camera the list
     // was culled with; without a camera no decal is drawn before one listed ahead of it.
