@@ -3,15 +3,25 @@
 #include "client/render/SceneUtil.h"
 
 #include "client/render/RenderServices.h"
+#include "client/render/Renderer.h"
 #include "client/render/SceneRenderServices.h"
+#include "engine/main/NiCamera.h"
+#include "engine/main/NiDynamicEffectState.h"
 #include "engine/main/NiGeometry.h"
 #include "engine/main/NiNode.h"
+#include "engine/main/NiRenderer.h"
 #include "engine/main/NiSourceTexture.h"
 #include "engine/main/NiStringExtraData.h"
+#include "engine/main/NiTextureEffect.h"
+#include "engine/main/NiTriShapeDynamicData.h"
+#include "engine/system/NiMemObject.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <string>
 
 // ---- CTriShapeData
@@ -67,4 +77,467 @@ bool HasStringExtraDataTag(const NiAVObject* object, const char* tag)
         return true;
     const NiNode* grandparent = parent->GetParent();
     return grandparent && grandparent->GetChildCount() == 1 && DecalObjectHasTag(grandparent, tag);
+}
+
+// ---- decal list batches
+
+namespace
+{
+// The engine's triangle data counts vertices and triangles in 16 bits.
+constexpr uint32_t DECAL_BATCH_MAX_VERTICES = 65535;
+constexpr uint32_t DECAL_BATCH_MAX_TRIANGLES = 65535;
+// The smallest batch shape made, in vertices and triangles.
+constexpr uint32_t DECAL_BATCH_MIN_CAPACITY = 64;
+// A bound's cells reach this share of a cell further on every side: the device's rounding of a
+// triangle's edge stays inside them.
+constexpr float DECAL_BATCH_CELL_MARGIN = 0.25f;
+// A decal of at most this many vertices is placed on the screen by its vertices, a larger one by
+// its bound.
+constexpr unsigned int DECAL_BATCH_POINT_CELLS = 64;
+
+// A geometry whose data can be copied into a batch as it is drawn alone: a tri shape in world
+// space (no transform, no skin, no controller to run before it is drawn) whose indices all name
+// its active vertices, with at most one set of texture coordinates.
+const NiTriShapeData* DecalBatchData(NiGeometry* geometry)
+{
+    if (!NiIsKindOf(NiTriShape, geometry) || geometry->GetSkinInstance() || geometry->GetControllers())
+        return nullptr;
+    const NiTransform& world = geometry->GetWorldTransform();
+    if (world.m_fScale != 1.0f || world.m_Translate != NiPoint3(0.0f, 0.0f, 0.0f) ||
+        !(world.m_Rotate == NiMatrix3::IDENTITY))
+        return nullptr;
+    const NiTriShapeData* data = NiDynamicCast(NiTriShapeData, geometry->GetModelData());
+    if (!data || !data->GetVertices() || !data->GetTriList() || data->GetNormalBinormalTangentMode() != 0 ||
+        data->GetTextureSets() > 1 || (data->GetTextureSets() == 1 && !data->GetTextures()))
+        return nullptr;
+    const unsigned int vertices = data->GetActiveVertexCount();
+    const unsigned int indices = 3u * data->GetActiveTriangleCount();
+    if (vertices == 0 || indices == 0 || indices > data->GetTriListLength())
+        return nullptr;
+    const unsigned short* list = data->GetTriList();
+    for (unsigned int i = 0; i < indices; ++i)
+        if (list[i] >= vertices)
+            return nullptr;
+    return data;
+}
+
+uint32_t DecalBatchCapacity(uint32_t needed, uint32_t most)
+{
+    uint32_t capacity = DECAL_BATCH_MIN_CAPACITY;
+    while (capacity < needed)
+        capacity *= 2;
+    return std::min(capacity, most);
+}
+
+template <class T>
+T* DecalBatchArray(uint32_t count)
+{
+    T* array = static_cast<T*>(NiMemAlloc(sizeof(T) * count));
+    std::fill(array, array + count, T());
+    return array;
+}
+} // namespace
+
+// The camera's placement and view volume, to find the screen cells of a bound.
+struct CDecalListDrawer::SView
+{
+    NiPoint3 location;
+    NiPoint3 direction;
+    NiPoint3 up;
+    NiPoint3 right;
+    float left = 0.0f;
+    float width = 1.0f;
+    float bottom = 0.0f;
+    float height = 1.0f;
+    float nearest = 0.0f;
+    bool ortho = false;
+
+    explicit SView(const NiCamera& camera)
+        : location(camera.GetWorldLocation()),
+          direction(camera.GetWorldDirection()),
+          up(camera.GetWorldUpVector()),
+          right(camera.GetWorldRightVector())
+    {
+        const NiFrustum& frustum = camera.GetViewFrustum();
+        left = frustum.m_fLeft;
+        width = frustum.m_fRight - frustum.m_fLeft;
+        bottom = frustum.m_fBottom;
+        height = frustum.m_fTop - frustum.m_fBottom;
+        ortho = frustum.m_bOrtho;
+        // A point nearer than half the near plane makes a bound cover the whole screen.
+        nearest = std::max(0.5f * frustum.m_fNear, 1.0e-3f);
+    }
+    bool Usable() const { return std::isfinite(width) && std::isfinite(height) && width > 0.0f && height > 0.0f; }
+
+    // The cells the points cover seen from the camera (the least rectangle around them); all of
+    // them when a point lies behind the camera's near plane.
+    void Cells(const NiPoint3* points, unsigned int count, SEntry& entry) const
+    {
+        entry.x0 = entry.y0 = 0;
+        entry.x1 = entry.y1 = SCREEN_CELLS - 1;
+        float lowX = 0.0f, highX = 0.0f, lowY = 0.0f, highY = 0.0f;
+        for (unsigned int i = 0; i < count; ++i)
+        {
+            const NiPoint3 d = points[i] - location;
+            float x = d.Dot(right);
+            float y = d.Dot(up);
+            if (!ortho)
+            {
+                const float z = d.Dot(direction);
+                if (!(z >= nearest))
+                    return;
+                x /= z;
+                y /= z;
+            }
+            lowX = i == 0 ? x : std::min(lowX, x);
+            highX = i == 0 ? x : std::max(highX, x);
+            lowY = i == 0 ? y : std::min(lowY, y);
+            highY = i == 0 ? y : std::max(highY, y);
+        }
+        auto cell = [](float at, float low, float size, float margin) {
+            const float c = (at - low) / size * static_cast<float>(SCREEN_CELLS) + margin;
+            if (!(c >= 0.0f))
+                return 0;
+            return c >= static_cast<float>(SCREEN_CELLS - 1) ? SCREEN_CELLS - 1 : static_cast<int32_t>(c);
+        };
+        entry.x0 = cell(lowX, left, width, -DECAL_BATCH_CELL_MARGIN);
+        entry.x1 = cell(highX, left, width, DECAL_BATCH_CELL_MARGIN);
+        entry.y0 = cell(lowY, bottom, height, -DECAL_BATCH_CELL_MARGIN);
+        entry.y1 = cell(highY, bottom, height, DECAL_BATCH_CELL_MARGIN);
+    }
+    // The cells of a world bound: those of the box around its sphere.
+    void Cells(const NiBound& bound, SEntry& entry) const
+    {
+        const float radius = bound.GetRadius();
+        if (!std::isfinite(radius) || radius < 0.0f)
+        {
+            entry.x0 = entry.y0 = 0;
+            entry.x1 = entry.y1 = SCREEN_CELLS - 1;
+            return;
+        }
+        NiPoint3 corners[8];
+        for (int corner = 0; corner < 8; ++corner)
+            corners[corner] =
+                bound.GetCenter() + NiPoint3((corner & 1) ? radius : -radius, (corner & 2) ? radius : -radius,
+                                             (corner & 4) ? radius : -radius);
+        Cells(corners, 8, entry);
+    }
+};
+
+// A batch's shape over arrays of a capacity of its own, in the layout of the decals it draws.
+struct CDecalListDrawer::SBatchShape
+{
+    NiTriShapePtr shape;
+    NiTriShapeDynamicData* data = nullptr;
+    uint32_t vertexCapacity = 0;
+    uint32_t triangleCapacity = 0;
+    bool colors = false;
+    bool normals = false;
+    unsigned short textureSets = 0;
+    // The effects of the effect state it draws with: the state names them without holding them.
+    std::vector<NiDynamicEffectPtr> effects;
+
+    SBatchShape(const NiTriShapeData& layout, uint32_t vertices, uint32_t triangles)
+        : vertexCapacity(DecalBatchCapacity(vertices, DECAL_BATCH_MAX_VERTICES)),
+          triangleCapacity(DecalBatchCapacity(triangles, DECAL_BATCH_MAX_TRIANGLES)),
+          colors(layout.GetColors() != nullptr),
+          normals(layout.GetNormals() != nullptr),
+          textureSets(layout.GetTextureSets())
+    {
+        data = new NiTriShapeDynamicData(
+            static_cast<unsigned short>(vertexCapacity), DecalBatchArray<NiPoint3>(vertexCapacity),
+            normals ? DecalBatchArray<NiPoint3>(vertexCapacity) : nullptr,
+            colors ? DecalBatchArray<NiColorA>(vertexCapacity) : nullptr,
+            textureSets ? DecalBatchArray<NiPoint2>(vertexCapacity) : nullptr, textureSets, 0,
+            static_cast<unsigned short>(triangleCapacity), DecalBatchArray<unsigned short>(3 * triangleCapacity), 0, 0);
+        // Refilled every frame (the decals fade, come and go): streamed through the renderer's
+        // dynamic buffers, packed whole at each draw, rather than kept in a buffer of its own.
+        data->SetConsistency(NiGeometryData::VOLATILE);
+        shape = new NiTriShape(data);
+        // What it draws with is replaced by Adopt, which flags its material.
+        shape->SetDefaultMaterialNeedsUpdateFlag(false);
+        shape->Update(0.0f);
+    }
+    ~SBatchShape()
+    {
+        // The shape goes before the effects its state names.
+        shape = nullptr;
+        effects.clear();
+    }
+    SBatchShape(const SBatchShape&) = delete;
+    SBatchShape& operator=(const SBatchShape&) = delete;
+
+    bool Fits(const NiTriShapeData& layout, uint32_t vertices, uint32_t triangles) const
+    {
+        return vertices <= vertexCapacity && triangles <= triangleCapacity &&
+               colors == (layout.GetColors() != nullptr) && normals == (layout.GetNormals() != nullptr) &&
+               textureSets == layout.GetTextureSets();
+    }
+
+    // Draws with the property and effect states of the geometry (holding the effects).
+    void Adopt(NiGeometry* geometry)
+    {
+        shape->SetPropertyState(geometry->GetPropertyState());
+        NiDynamicEffectState* state = geometry->GetEffectState();
+        effects.clear();
+        if (state)
+        {
+            for (const NiDynamicEffectState::EffectList* list :
+                 {&state->GetLightList(), &state->GetProjLightList(), &state->GetProjShadowList()})
+                for (NiTListIterator pos = list->GetHeadPos(); pos;)
+                    effects.emplace_back(list->GetNext(pos));
+            effects.emplace_back(state->GetEnvironmentMap());
+            effects.emplace_back(state->GetFogMap());
+        }
+        shape->SetEffectState(state);
+        shape->SetMaterialNeedsUpdate(true);
+    }
+};
+
+CDecalListDrawer::CDecalListDrawer() = default;
+
+CDecalListDrawer::~CDecalListDrawer() = default;
+
+void CDecalListDrawer::Release()
+{
+    std::vector<std::unique_ptr<SBatchShape>>().swap(m_shapes);
+    m_shapesUsed = 0;
+    std::vector<SEntry>().swap(m_entries);
+    std::vector<NiGeometry*>().swap(m_kinds);
+    std::vector<SGroup>().swap(m_groups);
+    m_groupCount = 0;
+}
+
+NiTriShape* CDecalListDrawer::GetBatchShape(size_t index) const
+{
+    return index < m_shapesUsed ? static_cast<NiTriShape*>(m_shapes[index]->shape) : nullptr;
+}
+
+void CDecalListDrawer::AddCells(SGroup& group, const SEntry& entry)
+{
+    const uint64_t columns =
+        entry.x1 - entry.x0 >= 63 ? ~uint64_t(0) : ((uint64_t(1) << (entry.x1 - entry.x0 + 1)) - 1) << entry.x0;
+    if (group.y1 < group.y0)
+    {
+        group.y0 = entry.y0;
+        group.y1 = entry.y0 - 1;
+    }
+    for (int32_t y = entry.y0; y < group.y0; ++y)
+        group.rows[y] = 0;
+    for (int32_t y = group.y1 + 1; y <= entry.y1; ++y)
+        group.rows[y] = 0;
+    group.y0 = std::min(group.y0, entry.y0);
+    group.y1 = std::max(group.y1, entry.y1);
+    for (int32_t y = entry.y0; y <= entry.y1; ++y)
+        group.rows[y] |= columns;
+}
+
+bool CDecalListDrawer::Covers(const SGroup& group, const SEntry& entry)
+{
+    const uint64_t columns =
+        entry.x1 - entry.x0 >= 63 ? ~uint64_t(0) : ((uint64_t(1) << (entry.x1 - entry.x0 + 1)) - 1) << entry.x0;
+    const int32_t from = std::max(group.y0, entry.y0);
+    const int32_t to = std::min(group.y1, entry.y1);
+    for (int32_t y = from; y <= to; ++y)
+        if (group.rows[y] & columns)
+            return true;
+    return false;
+}
+
+void CDecalListDrawer::Place(uint32_t index)
+{
+    SEntry& entry = m_entries[index];
+    // The last group of the decal's kind, unless a later group covers one of its cells: the
+    // decal would be drawn before what the list draws ahead of it there.
+    size_t found = m_groupCount;
+    if (entry.batchable)
+    {
+        for (size_t k = m_groupCount; k-- > 0 && m_groupCount - k <= LOOK_BACK;)
+        {
+            const SGroup& group = m_groups[k];
+            if (group.batchable && group.kind == entry.kind)
+            {
+                found = k;
+                break;
+            }
+            if (Covers(group, entry))
+                break;
+        }
+    }
+    if (found == m_groupCount)
+    {
+        if (m_groups.size() <= m_groupCount)
+            m_groups.emplace_back();
+        SGroup& group = m_groups[m_groupCount++];
+        group.first = entry.geometry;
+        group.head = group.tail = index;
+        group.count = 0;
+        group.kind = entry.kind;
+        group.batchable = entry.batchable;
+        group.y0 = 0;
+        group.y1 = -1;
+    }
+    SGroup& group = m_groups[found];
+    if (group.count > 0)
+        m_entries[group.tail].next = index;
+    group.tail = index;
+    ++group.count;
+    AddCells(group, entry);
+}
+
+void CDecalListDrawer::BeginLists()
+{
+    m_batchDraws = 0;
+    m_aloneDraws = 0;
+    m_shapesUsed = 0;
+}
+
+void CDecalListDrawer::Draw(const std::vector<NiAVObjectPtr>& list, const NiCamera* camera, NiRenderer* renderer)
+{
+    m_entries.clear();
+    m_kinds.clear();
+    m_groupCount = 0;
+    if (!renderer || list.empty())
+        return;
+    std::optional<SView> view;
+    if (camera)
+        view.emplace(*camera);
+    const bool placed = view && view->Usable();
+    for (const NiAVObjectPtr& object : list)
+    {
+        NiGeometry* geometry = NiDynamicCast(NiGeometry, object);
+        if (!geometry)
+            continue;
+        SEntry entry;
+        entry.geometry = geometry;
+        const NiTriShapeData* data = DecalBatchData(geometry);
+        entry.batchable = data != nullptr;
+        if (entry.batchable)
+        {
+            uint32_t kind = 0;
+            while (kind < m_kinds.size() && !CRenderer::DecalsDrawAlike(m_kinds[kind], geometry))
+                ++kind;
+            if (kind == m_kinds.size())
+                m_kinds.push_back(geometry);
+            entry.kind = kind;
+        }
+        entry.x1 = entry.y1 = SCREEN_CELLS - 1;
+        // A decal in world space of a few vertices covers no more than their rectangle on the
+        // screen (its triangles lie within it), far less than its bound's.
+        if (placed && data && data->GetActiveVertexCount() <= DECAL_BATCH_POINT_CELLS)
+            view->Cells(data->GetVertices(), data->GetActiveVertexCount(), entry);
+        else if (placed)
+            view->Cells(geometry->GetWorldBound(), entry);
+        m_entries.push_back(entry);
+        Place(static_cast<uint32_t>(m_entries.size() - 1));
+    }
+    for (size_t k = 0; k < m_groupCount; ++k)
+        DrawGroup(m_groups[k], renderer);
+}
+
+void CDecalListDrawer::DrawGroup(const SGroup& group, NiRenderer* renderer)
+{
+    if (!group.batchable || group.count == 1)
+    {
+        DrawAlone(group.head, group.count, renderer);
+        return;
+    }
+    // Cut where a batch would pass the 16-bit counts; a piece of one decal is drawn alone.
+    uint32_t head = group.head;
+    uint32_t count = 0;
+    uint32_t vertices = 0;
+    uint32_t triangles = 0;
+    uint32_t at = group.head;
+    for (uint32_t n = 0; n < group.count; ++n)
+    {
+        const NiTriShapeData* data = static_cast<const NiTriShapeData*>(m_entries[at].geometry->GetModelData());
+        const uint32_t v = data->GetActiveVertexCount();
+        const uint32_t t = data->GetActiveTriangleCount();
+        if (count > 0 && (vertices + v > DECAL_BATCH_MAX_VERTICES || triangles + t > DECAL_BATCH_MAX_TRIANGLES))
+        {
+            DrawBatch(head, count, vertices, triangles, renderer);
+            head = at;
+            count = vertices = triangles = 0;
+        }
+        ++count;
+        vertices += v;
+        triangles += t;
+        at = m_entries[at].next;
+    }
+    DrawBatch(head, count, vertices, triangles, renderer);
+}
+
+void CDecalListDrawer::DrawAlone(uint32_t head, uint32_t count, NiRenderer* renderer)
+{
+    for (uint32_t n = 0, at = head; n < count; ++n, at = m_entries[at].next)
+        m_entries[at].geometry->RenderImmediate(renderer);
+    m_aloneDraws += count;
+}
+
+CDecalListDrawer::SBatchShape* CDecalListDrawer::BatchShapeFor(NiGeometry* first, uint32_t vertices, uint32_t triangles)
+{
+    if (m_shapesUsed >= MAX_BATCH_SHAPES)
+        return nullptr;
+    const auto& layout = *static_cast<const NiTriShapeData*>(first->GetModelData());
+    if (m_shapes.size() <= m_shapesUsed)
+        m_shapes.push_back(nullptr);
+    std::unique_ptr<SBatchShape>& shape = m_shapes[m_shapesUsed++];
+    if (!shape || !shape->Fits(layout, vertices, triangles))
+        shape = std::make_unique<SBatchShape>(layout, std::max(vertices, shape ? shape->vertexCapacity : 0),
+                                              std::max(triangles, shape ? shape->triangleCapacity : 0));
+    return shape.get();
+}
+
+void CDecalListDrawer::DrawBatch(uint32_t head, uint32_t count, uint32_t vertices, uint32_t triangles,
+                                 NiRenderer* renderer)
+{
+    NiGeometry* first = m_entries[head].geometry;
+    SBatchShape* batch = count > 1 ? BatchShapeFor(first, vertices, triangles) : nullptr;
+    if (!batch)
+    {
+        DrawAlone(head, count, renderer);
+        return;
+    }
+    NiTriShapeDynamicData& data = *batch->data;
+    // The decals' triangles one after the other, their indices moved past the vertices before.
+    uint32_t v = 0;
+    uint32_t i = 0;
+    NiBound bound;
+    for (uint32_t n = 0, at = head; n < count; ++n, at = m_entries[at].next)
+    {
+        NiGeometry* geometry = m_entries[at].geometry;
+        const auto& source = *static_cast<const NiTriShapeData*>(geometry->GetModelData());
+        const uint32_t sourceVertices = source.GetActiveVertexCount();
+        std::copy_n(source.GetVertices(), sourceVertices, data.GetVertices() + v);
+        if (batch->normals)
+            std::copy_n(source.GetNormals(), sourceVertices, data.GetNormals() + v);
+        if (batch->colors)
+            std::copy_n(source.GetColors(), sourceVertices, data.GetColors() + v);
+        if (batch->textureSets)
+            std::copy_n(source.GetTextures(), sourceVertices, data.GetTextures() + v);
+        const unsigned short* list = source.GetTriList();
+        unsigned short* indices = data.GetTriList() + i;
+        const uint32_t sourceIndices = 3u * source.GetActiveTriangleCount();
+        for (uint32_t k = 0; k < sourceIndices; ++k)
+            indices[k] = static_cast<unsigned short>(list[k] + v);
+        if (n == 0)
+            bound = geometry->GetWorldBound();
+        else
+            bound.Merge(geometry->GetWorldBound());
+        v += sourceVertices;
+        i += sourceIndices;
+    }
+    data.SetActiveVertexCount(static_cast<unsigned short>(v));
+    data.SetActiveTriangleCount(static_cast<unsigned short>(i / 3));
+    data.SetBound(bound);
+    batch->shape->SetWorldBound(bound);
+    // The states kept while alike; the material is asked again each time all the same (a
+    // property changed in place moves the answer's key, which the standard material checks
+    // without making its descriptor).
+    if (!CRenderer::DecalsDrawAlike(batch->shape, first))
+        batch->Adopt(first);
+    else
+        batch->shape->SetMaterialNeedsUpdate(true);
+    batch->shape->RenderImmediate(renderer);
+    ++m_batchDraws;
 }

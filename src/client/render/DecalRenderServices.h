@@ -1,10 +1,21 @@
 #pragma once
 // What the projected decals ask of the render layer beside the renderer's decal lists and the
-// texture palette: a triangle-list data class over buffers its owner keeps, and the floor tag
-// of static geometry.
+// texture palette: a triangle-list data class over buffers its owner keeps, the drawing of a
+// decal list in batches, and the floor tag of static geometry.
+#include "engine/main/NiAVObject.h"
+#include "engine/main/NiDynamicEffect.h"
+#include "engine/main/NiTriShape.h"
 #include "engine/main/NiTriShapeData.h"
 
-class NiAVObject;
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class NiCamera;
+class NiGeometry;
+class NiRenderer;
+class NiTriShapeDynamicData;
 
 // A triangle list whose positions, normals, colours, texture coordinates and indices belong to
 // the caller: the data refers to them and never frees them, so one set of buffers serves every
@@ -23,3 +34,92 @@ public:
 // True when the object, its parent, or a grandparent whose only child is that parent carries a
 // string extra data whose text contains the tag ("fl" marks floor geometry).
 bool HasStringExtraDataTag(const NiAVObject* object, const char* tag);
+
+// Draws a decal list with the picture of drawing its geometries one by one in the list's order,
+// in fewer draws: the decals that draw alike (CRenderer::DecalsDrawAlike: one texture, equal
+// settings and lights) are copied into one vertex buffer of world-space triangles and drawn at
+// once, in their order. Blending makes the order count wherever two decals cover one pixel, so a
+// decal joins the last batch of its kind only when it covers none of the pixels of what is drawn
+// between that batch and itself (judged on a grid of screen cells over its vertices, or its bound,
+// seen from the camera); otherwise it begins a new batch. A decal that cannot be copied (another class, a
+// transform, a skin, a controller, more than one set of texture coordinates) is drawn alone in
+// its place, and so is a batch of one.
+// The batches' shapes are kept between frames with their arrays (refilled each frame and
+// streamed through the renderer's dynamic buffers: the decals fade and come and go), and their
+// property and effect states are replaced only when the decals no longer draw alike with them, so
+// that the shader chosen for them stays the answer.
+class CDecalListDrawer
+{
+public:
+    // The screen's cells across and down, the batches a decal looks back over for its kind, and
+    // the batch shapes kept (batches beyond them are drawn decal by decal).
+    static constexpr int SCREEN_CELLS = 64;
+    static constexpr size_t LOOK_BACK = 32;
+    static constexpr size_t MAX_BATCH_SHAPES = 256;
+
+    CDecalListDrawer();
+    ~CDecalListDrawer();
+    CDecalListDrawer(const CDecalListDrawer&) = delete;
+    CDecalListDrawer& operator=(const CDecalListDrawer&) = delete;
+
+    // A frame's lists begin: the batch shapes are handed out from the first again, in the order
+    // of the batches, so that a frame like the last one finds each batch's shape with the states
+    // it drew with.
+    void BeginLists();
+    // Draws the list's geometries (what is no geometry is passed over) with the camera the list
+    // was culled with; without a camera no decal is drawn before one listed ahead of it.
+    void Draw(const std::vector<NiAVObjectPtr>& list, const NiCamera* camera, NiRenderer* renderer);
+    // The batch shapes and their device buffers go (before the device does).
+    void Release();
+
+    // The draws since BeginLists: batches drawn as one shape, and decals drawn alone.
+    uint32_t GetBatchDraws() const { return m_batchDraws; }
+    uint32_t GetAloneDraws() const { return m_aloneDraws; }
+    // The shape of the index-th batch drawn since BeginLists (tests: its buffers and states).
+    NiTriShape* GetBatchShape(size_t index) const;
+
+private:
+    struct SView;
+    struct SEntry
+    {
+        NiGeometry* geometry = nullptr;
+        // The screen cells the decal's bound covers, first and last column and row.
+        int32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        bool batchable = false;
+        // Which of the list's kinds it is (decals of one kind draw alike).
+        uint32_t kind = 0;
+        // The next decal of its group, in the list's order.
+        uint32_t next = 0;
+    };
+    struct SGroup
+    {
+        NiGeometry* first = nullptr;
+        uint32_t head = 0;
+        uint32_t tail = 0;
+        uint32_t count = 0;
+        uint32_t kind = 0;
+        bool batchable = false;
+        // The cells its decals cover: one bit a column, for the rows from y0 to y1.
+        int32_t y0 = 0, y1 = -1;
+        uint64_t rows[SCREEN_CELLS];
+    };
+    struct SBatchShape;
+
+    void Place(uint32_t entry);
+    static void AddCells(SGroup& group, const SEntry& entry);
+    static bool Covers(const SGroup& group, const SEntry& entry);
+    void DrawGroup(const SGroup& group, NiRenderer* renderer);
+    void DrawBatch(uint32_t head, uint32_t count, uint32_t vertices, uint32_t triangles, NiRenderer* renderer);
+    void DrawAlone(uint32_t head, uint32_t count, NiRenderer* renderer);
+    SBatchShape* BatchShapeFor(NiGeometry* first, uint32_t vertices, uint32_t triangles);
+
+    std::vector<SEntry> m_entries;
+    // The first decal of each kind met in the list.
+    std::vector<NiGeometry*> m_kinds;
+    std::vector<SGroup> m_groups;
+    size_t m_groupCount = 0;
+    std::vector<std::unique_ptr<SBatchShape>> m_shapes;
+    size_t m_shapesUsed = 0;
+    uint32_t m_batchDraws = 0;
+    uint32_t m_aloneDraws = 0;
+};

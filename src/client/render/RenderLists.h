@@ -2,6 +2,7 @@
 // The renderer's render lists: what other code queues during a frame and the renderer draws at
 // fixed points of it. Geometry in the horizon lists is held by plain pointers (the scene graph
 // just culled keeps it alive); decals, billboard effects and batches hold counted references.
+#include "client/render/DecalRenderServices.h"
 #include "client/render/Renderer.h"
 #include "engine/main/NiFixedString.h"
 #include "engine/main/NiGeometry.h"
@@ -25,13 +26,6 @@ struct SBatchKey
     bool operator<(const SBatchKey& other) const;
 };
 
-// The decals of one batch of the decal list, and the place of the first in the list.
-struct SDecalBatch
-{
-    size_t first = 0;
-    std::vector<NiGeometry*> members;
-};
-
 struct CRenderer::SSceneLists
 {
     // Scene roots handed to RenderScene since the renderer was made, and the last of them.
@@ -45,11 +39,8 @@ struct CRenderer::SSceneLists
     std::vector<NiAVObjectPtr> decals;
     std::vector<NiAVObjectPtr> shadowDecals;
     uint32_t decalDraws = 0;
-    // RenderDecalList's batches (at most MAX_DECAL_BATCHES open at once) and which entries of the
-    // list joined one; kept between frames with their room.
-    static constexpr size_t MAX_DECAL_BATCHES = 8;
-    std::vector<SDecalBatch> decalBatches;
-    std::vector<uint8_t> decalInBatch;
+    // RenderDecalList's batches, kept between frames with their shapes and room.
+    CDecalListDrawer decalDrawer;
     std::vector<NiAVObjectPtr> billboardEffects;
     uint32_t billboardEffectDraws = 0;
 

@@ -102,6 +102,7 @@ void CRenderer::EnsureEngineObjects()
 
 void CRenderer::ReleaseEngineObjects()
 {
+    m_spSceneLists->decalDrawer.Release();
     RenderPassesRelease(m_portalCullProcess);
     RenderPassesRelease(m_noCullProcess);
     RenderPassesRelease(m_horizonCullingProcess);
@@ -411,8 +412,7 @@ bool CRenderer::DecalsDrawAlike(NiGeometry* a, NiGeometry* b)
     const NiGeometryData* x = a->GetModelData();
     const NiGeometryData* y = b->GetModelData();
     if (!x || !y || (x->GetNormals() != nullptr) != (y->GetNormals() != nullptr) ||
-        (x->GetColors() != nullptr) != (y->GetColors() != nullptr) || x->GetTextureSets() != y->GetTextureSets() ||
-        x->GetConsistency() != y->GetConsistency())
+        (x->GetColors() != nullptr) != (y->GetColors() != nullptr) || x->GetTextureSets() != y->GetTextureSets())
         return false;
     const NiPropertyState* p = a->GetPropertyState();
     const NiPropertyState* q = b->GetPropertyState();
@@ -437,69 +437,11 @@ bool CRenderer::DecalsDrawAlike(NiGeometry* a, NiGeometry* b)
 void CRenderer::RenderDecalList()
 {
     SSceneLists& lists = *m_spSceneLists;
-    NiRenderer* renderer = NiRenderer::GetRenderer();
+    NiCamera* camera = m_pCurCamera ? m_pCurCamera->GetCamera() : nullptr;
+    lists.decalDrawer.BeginLists();
     for (std::vector<NiAVObjectPtr>* list : {&lists.decals, &lists.shadowDecals})
     {
-        // Decals that draw alike (one texture, the same settings) go into one batch, the batches
-        // in the order of their first decals; past the last open batch a decal is drawn alone
-        // in its place.
-        std::vector<SDecalBatch>& batches = lists.decalBatches;
-        std::vector<uint8_t>& inBatch = lists.decalInBatch;
-        inBatch.assign(list->size(), 0);
-        size_t open = 0;
-        for (size_t index = 0; index < list->size(); ++index)
-        {
-            NiGeometry* geometry = NiDynamicCast(NiGeometry, (*list)[index]);
-            if (!geometry)
-                continue;
-            size_t found = 0;
-            while (found < open && !DecalsDrawAlike(batches[found].members.front(), geometry))
-                ++found;
-            if (found == open && open < SSceneLists::MAX_DECAL_BATCHES)
-            {
-                if (batches.size() <= open)
-                    batches.emplace_back();
-                batches[open].first = index;
-                batches[open].members.clear();
-                ++open;
-            }
-            if (found < open)
-            {
-                batches[found].members.push_back(geometry);
-                inBatch[index] = 1;
-            }
-        }
-        // What joined no batch is drawn alone, between the batches by its place in the list.
-        size_t next = 0;
-        auto drawBatch = [&](const SDecalBatch& batch) {
-            if (!renderer)
-                return;
-            if (batch.members.size() == 1)
-            {
-                batch.members.front()->RenderImmediate(renderer);
-                return;
-            }
-            NiGeometry* first = batch.members.front();
-            NiAccumulator* sorter = renderer->GetSorter();
-            renderer->SetSorter(nullptr);
-            renderer->BeginBatch(first->GetPropertyState(), first->GetEffectState());
-            for (NiGeometry* member : batch.members)
-                renderer->BatchRenderShape(static_cast<NiTriShape*>(member));
-            renderer->EndBatch();
-            renderer->SetSorter(sorter);
-        };
-        for (size_t index = 0; index < list->size(); ++index)
-        {
-            if (next < open && batches[next].first == index)
-            {
-                drawBatch(batches[next++]);
-                continue;
-            }
-            if (!inBatch[index])
-                RenderPassesDraw((*list)[index]);
-        }
-        for (size_t b = 0; b < open; ++b)
-            batches[b].members.clear();
+        lists.decalDrawer.Draw(*list, camera, NiRenderer::GetRenderer());
         lists.decalDraws += static_cast<uint32_t>(list->size());
         list->clear();
     }

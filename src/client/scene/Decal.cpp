@@ -15,6 +15,7 @@
 #include "client/world/GameWorld.h"
 #include "framework/base/CriticalSectionProxy.h"
 #include "engine/main/NiAlphaProperty.h"
+#include "engine/main/NiDynamicEffectState.h"
 #include "engine/main/NiPropertyState.h"
 #include "engine/main/NiRenderer.h"
 #include "engine/main/NiTexturingProperty.h"
@@ -264,6 +265,9 @@ void CDecal::SetPosition(const NiPoint3& p)
 
 void CDecal::SetColor(const NiColorA& color)
 {
+    // Every vertex holds the decal's colour: the same colour again leaves the meshes as packed.
+    if (color == m_color)
+        return;
     m_color = color;
     if (m_terrainColors)
     {
@@ -283,6 +287,8 @@ void CDecal::SetColor(const NiColorA& color)
 
 void CDecal::SetAlpha(float alpha)
 {
+    if (alpha == m_color.a)
+        return;
     m_color.a = alpha;
     if (m_terrainColors)
     {
@@ -390,6 +396,45 @@ void CDecal::AttachDecalProperties(NiAVObject* shape) const
     shape->SetDefaultMaterialNeedsUpdateFlag(false);
 }
 
+namespace
+{
+// Whether two property states hold the same property of every kind.
+bool DecalSamePropertyState(const NiPropertyState* a, const NiPropertyState* b)
+{
+    if (a == b)
+        return true;
+    if (!a || !b)
+        return false;
+    for (int type = 0; type < NiProperty::MAX_TYPES; ++type)
+        if (a->GetProperty(type) != b->GetProperty(type))
+            return false;
+    return true;
+}
+
+bool DecalSameEffects(const NiDynamicEffectState::EffectList& a, const NiDynamicEffectState::EffectList& b)
+{
+    if (a.GetSize() != b.GetSize())
+        return false;
+    for (NiTListIterator i = a.GetHeadPos(), j = b.GetHeadPos(); i && j;)
+        if (a.GetNext(i) != b.GetNext(j))
+            return false;
+    return true;
+}
+
+// Whether two effect states hold the same effects.
+bool DecalSameEffectState(const NiDynamicEffectState* a, const NiDynamicEffectState* b)
+{
+    if (a == b)
+        return true;
+    if (!a || !b)
+        return false;
+    return a->GetEnvironmentMap() == b->GetEnvironmentMap() && a->GetFogMap() == b->GetFogMap() &&
+           DecalSameEffects(a->GetLightList(), b->GetLightList()) &&
+           DecalSameEffects(a->GetProjLightList(), b->GetProjLightList()) &&
+           DecalSameEffects(a->GetProjShadowList(), b->GetProjShadowList());
+}
+} // namespace
+
 void CDecal::UpdateRoot(bool shapesChanged)
 {
     m_spRootNode->Update(0.0f, false);
@@ -398,8 +443,27 @@ void CDecal::UpdateRoot(bool shapesChanged)
     // coordinates (a pass makes new property states and flags every shape's material).
     if (!shapesChanged)
         return;
+    // A shape keeps the states it had when the passes give it equal ones: the shader chosen
+    // for them stays the answer (the flagged material finds its key unmoved).
+    NiTriShape* const shapes[2] = {m_spTerrainShape, m_spModelShape};
+    NiPropertyStatePtr properties[2];
+    NiDynamicEffectStatePtr effects[2];
+    for (int i = 0; i < 2; ++i)
+    {
+        if (!shapes[i])
+            continue;
+        properties[i] = shapes[i]->GetPropertyState();
+        effects[i] = shapes[i]->GetEffectState();
+    }
     m_spRootNode->UpdateProperties();
     m_spRootNode->UpdateEffects();
+    for (int i = 0; i < 2; ++i)
+    {
+        if (properties[i] && DecalSamePropertyState(properties[i], shapes[i]->GetPropertyState()))
+            shapes[i]->SetPropertyState(properties[i]);
+        if (effects[i] && DecalSameEffectState(effects[i], shapes[i]->GetEffectState()))
+            shapes[i]->SetEffectState(effects[i]);
+    }
 }
 
 namespace

@@ -137,7 +137,8 @@ protected:
     void AddShapeTriangles(NiTriShape* shape);
     void ComputeUVs(const NiPoint3* vertices, NiPoint2* uvs, int32_t count, const NiPoint3& p) const;
     void AttachDecalProperties(NiAVObject* shape) const;
-    // The root's update; with its property and effect passes when a shape was made or refilled.
+    // The root's update; with its property and effect passes when a shape was made or refilled (a
+    // shape given states equal to its own keeps its own, and with them its shader).
     void UpdateRoot(bool shapesChanged);
 
     std::string m_textureName;

@@ -851,14 +851,15 @@ struct SPassDecal
     NiAlphaProperty* alpha = nullptr;
 };
 
-SPassDecal PassDecal(unsigned short vertices, const NiColor& ambient = NiColor(1.0f, 1.0f, 1.0f))
+SPassDecal PassDecal(unsigned short vertices, const NiColor& ambient = NiColor(1.0f, 1.0f, 1.0f), float x = 0.0f)
 {
     auto* points = static_cast<NiPoint3*>(NiMemAlloc(sizeof(NiPoint3) * vertices));
     auto* colors = static_cast<NiColorA*>(NiMemAlloc(sizeof(NiColorA) * vertices));
     auto* uvs = static_cast<NiPoint2*>(NiMemAlloc(sizeof(NiPoint2) * vertices));
     for (unsigned short i = 0; i < vertices; ++i)
     {
-        points[i] = NiPoint3(static_cast<float>(i % 2) * 2.0f - 1.0f, 200.0f, static_cast<float>(i / 2) - 1.0f + 10.0f);
+        points[i] =
+            NiPoint3(x + static_cast<float>(i % 2) * 2.0f - 1.0f, 200.0f, static_cast<float>(i / 2) - 1.0f + 10.0f);
         colors[i] = NiColorA(1.0f, 1.0f, 1.0f, 0.5f);
         uvs[i] = NiPoint2(static_cast<float>(i % 2), static_cast<float>(i / 2));
     }
@@ -969,35 +970,166 @@ TEST_F(RenderPassesTest, DecalShapesDrawAlikeOnlyWithEqualSettingsLayoutAndLight
     }
 }
 
-TEST_F(RenderPassesTest, AlikeDecalsAreDrawnAsOneBatchInTheOrderOfTheirFirstAndTheListEmpties)
+// Decals that draw alike share one draw wherever the list's order cannot show: a decal joins
+// the last batch of its kind unless something drawn after that batch began lies over it on the
+// screen; what cannot be copied into a batch is drawn alone in its place.
+TEST_F(RenderPassesTest, DecalsShareADrawOnlyWhereTheListsOrderCannotShow)
 {
     CRenderer& gameRenderer = MakeRenderer();
     CCamera& camera = MakeCamera();
-    // Four vertices and five alike, six unlike (another blend mode), seven alike again.
-    SPassDecal decals[] = {PassDecal(4), PassDecal(6), PassDecal(5), PassDecal(7)};
-    decals[1].alpha->SetDestBlendMode(NiAlphaProperty::ALPHA_ONE);
-    decals[1].root->UpdateProperties();
-    ASSERT_TRUE(gameRenderer.BeginFrame());
-    ASSERT_TRUE(gameRenderer.BeginCamera(&camera, 7));
-    for (SPassDecal& decal : decals)
-        EXPECT_EQ(gameRenderer.CollectDecals(decal.root), 1u);
-    ClearDeviceCalls();
-    gameRenderer.RenderDecalList();
-    std::vector<std::string> vertexCounts;
-    for (const std::string& call : DeviceCalls("DrawIndexedPrimitive("))
+    // 'a' alike, 'u' unlike (another blend mode), 'm' alike but moved by a transform of its own
+    // (half a unit up where it lies at x = 0, by x where it lies elsewhere).
+    struct SListed
     {
-        // DrawIndexedPrimitive(type, base, min, vertices, start, count)
-        size_t at = 0;
-        for (int comma = 0; comma < 3; ++comma)
-            at = call.find(", ", at) + 2;
-        vertexCounts.push_back(call.substr(at, call.find(',', at) - at));
+        unsigned short vertices;
+        char kind;
+        float x;
+    };
+    struct SCase
+    {
+        const char* what;
+        std::vector<SListed> list;
+        Names draws;
+    };
+    const SCase cases[] = {
+        {"alike decals in one place, an unlike one between: the later two wait for it",
+         {{4, 'a', 0}, {6, 'u', 0}, {5, 'a', 0}, {7, 'a', 0}},
+         {"4", "6", "12"}},
+        {"the unlike one lies elsewhere: all alike ones are one draw, before it",
+         {{4, 'a', 0}, {6, 'u', 60}, {5, 'a', 0}, {7, 'a', 0}},
+         {"16", "6"}},
+        {"a decal held back begins the batch the next of its kind joins, though the first lies apart",
+         {{4, 'a', -60}, {6, 'u', 0}, {5, 'a', 0}, {7, 'a', -60}},
+         {"4", "6", "12"}},
+        {"a decal with a transform is drawn alone in its place",
+         {{4, 'a', 0}, {6, 'm', 0}, {5, 'a', 0}},
+         {"4", "6", "5"}},
+        {"one with a transform lies elsewhere: the others pass it",
+         {{4, 'a', 0}, {6, 'm', 60}, {5, 'a', 0}},
+         {"9", "6"}},
+        {"a decal alone", {{4, 'a', 0}}, {"4"}},
+    };
+    for (const SCase& c : cases)
+    {
+        std::vector<SPassDecal> decals;
+        std::vector<NiNode*> roots;
+        for (const SListed& listed : c.list)
+        {
+            decals.push_back(
+                PassDecal(listed.vertices, NiColor(1.0f, 1.0f, 1.0f), listed.kind == 'm' ? 0.0f : listed.x));
+            SPassDecal& decal = decals.back();
+            if (listed.kind == 'u')
+            {
+                decal.alpha->SetDestBlendMode(NiAlphaProperty::ALPHA_ONE);
+                decal.root->UpdateProperties();
+            }
+            if (listed.kind == 'm')
+            {
+                decal.shape->SetTranslate(listed.x != 0.0f ? NiPoint3(listed.x, 0.0f, 0.0f)
+                                                           : NiPoint3(0.0f, 0.0f, 0.5f));
+                decal.root->Update(0.0f);
+            }
+            roots.push_back(decal.root);
+        }
+        // Two frames: the second draws with the batch shapes the first made; its draws count.
+        for (int frame = 0; frame < 2; ++frame)
+        {
+            ASSERT_TRUE(gameRenderer.BeginFrame());
+            ASSERT_TRUE(gameRenderer.BeginCamera(&camera, 7));
+            for (NiNode* root : roots)
+                EXPECT_EQ(gameRenderer.CollectDecals(root), 1u);
+            if (frame == 1)
+                ClearDeviceCalls();
+            gameRenderer.RenderDecalList();
+            EXPECT_TRUE(gameRenderer.GetSceneLists().decals.empty());
+            gameRenderer.EndCamera();
+            gameRenderer.EndFrame();
+            gameRenderer.DisplayFrame();
+        }
+        std::vector<std::string> vertexCounts;
+        for (const std::string& call : DeviceCalls("DrawIndexedPrimitive("))
+        {
+            // DrawIndexedPrimitive(type, base, min, vertices, start, count)
+            size_t at = 0;
+            for (int comma = 0; comma < 3; ++comma)
+                at = call.find(", ", at) + 2;
+            vertexCounts.push_back(call.substr(at, call.find(',', at) - at));
+        }
+        EXPECT_EQ(vertexCounts, c.draws) << c.what;
+        for (SPassDecal& decal : decals)
+            ReleasePassDecal(decal);
     }
-    EXPECT_EQ(vertexCounts, (Names{"4", "5", "7", "6"}));
-    EXPECT_TRUE(gameRenderer.GetSceneLists().decals.empty());
-    EXPECT_EQ(gameRenderer.GetSceneLists().decalDraws, 4u);
-    gameRenderer.EndCamera();
-    gameRenderer.EndFrame();
-    gameRenderer.DisplayFrame();
+    EXPECT_EQ(gameRenderer.GetSceneLists().decalDraws, 2u * (4 + 4 + 4 + 3 + 3 + 1));
+    EXPECT_TRUE(m_reports.empty());
+}
+
+// A batch is one shape holding its decals' triangles in turn (the indices of each moved past the
+// vertices before it), drawn with the states of its first decal; it keeps those states while
+// its decals draw alike with them, and takes new ones when they no longer do.
+TEST_F(RenderPassesTest, ABatchHoldsItsDecalsTrianglesInTurnAndKeepsItsStatesWhileTheyDrawAlike)
+{
+    CRenderer& gameRenderer = MakeRenderer();
+    CCamera& camera = MakeCamera();
+    SPassDecal decals[] = {PassDecal(4), PassDecal(5, NiColor(1.0f, 1.0f, 1.0f), 60.0f)};
+    decals[1].shape->GetModelData()->GetColors()[4] = NiColorA(0.25f, 0.5f, 0.75f, 0.125f);
+    const CDecalListDrawer& drawer = gameRenderer.GetSceneLists().decalDrawer;
+    auto drawFrame = [&] {
+        EXPECT_TRUE(gameRenderer.BeginFrame());
+        EXPECT_TRUE(gameRenderer.BeginCamera(&camera, 7));
+        for (SPassDecal& decal : decals)
+            gameRenderer.CollectDecals(decal.root);
+        gameRenderer.RenderDecalList();
+        gameRenderer.EndCamera();
+        gameRenderer.EndFrame();
+        gameRenderer.DisplayFrame();
+        EXPECT_EQ(drawer.GetBatchDraws(), 1u);
+        EXPECT_EQ(drawer.GetAloneDraws(), 0u);
+        return drawer.GetBatchShape(0);
+    };
+    NiTriShape* batch = drawFrame();
+    ASSERT_NE(batch, nullptr);
+    const NiGeometryData* data = batch->GetModelData();
+    for (int d = 0, at = 0; d < 2; ++d)
+    {
+        const NiGeometryData* source = decals[d].shape->GetModelData();
+        for (int v = 0; v < source->GetVertexCount(); ++v, ++at)
+        {
+            EXPECT_EQ(data->GetVertices()[at], source->GetVertices()[v]) << at;
+            EXPECT_EQ(data->GetColors()[at], source->GetColors()[v]) << at;
+            EXPECT_EQ(data->GetTextures()[at], source->GetTextures()[v]) << at;
+        }
+    }
+    const auto* triangles = static_cast<const NiTriShapeData*>(data);
+    EXPECT_EQ(triangles->GetActiveTriangleCount(), 4u);
+    EXPECT_EQ(std::vector<unsigned short>(triangles->GetTriList(), triangles->GetTriList() + 12),
+              (std::vector<unsigned short>{0, 1, 2, 2, 1, 3, 4, 5, 6, 6, 5, 7}));
+    EXPECT_GT(batch->GetWorldBound().GetRadius(), 30.0f) << "the bound holds both";
+    NiPropertyState* kept = batch->GetPropertyState();
+    EXPECT_EQ(kept, decals[0].shape->GetPropertyState());
+
+    // New states of equal settings: the batch keeps the ones it has.
+    for (SPassDecal& decal : decals)
+    {
+        decal.root->UpdateProperties();
+        decal.root->UpdateEffects();
+    }
+    ASSERT_NE(decals[0].shape->GetPropertyState(), kept);
+    EXPECT_EQ(drawFrame(), batch);
+    EXPECT_EQ(batch->GetPropertyState(), kept);
+
+    // Both take an alpha property that blends otherwise: no longer alike with the batch's
+    // states, which it replaces.
+    for (SPassDecal& decal : decals)
+    {
+        decal.shape->RemoveProperty(NiProperty::ALPHA);
+        decal.alpha = new NiAlphaProperty;
+        decal.alpha->SetAlphaBlending(true);
+        decal.alpha->SetDestBlendMode(NiAlphaProperty::ALPHA_ONE);
+        decal.shape->AttachProperty(decal.alpha);
+        decal.root->UpdateProperties();
+    }
+    EXPECT_EQ(drawFrame(), batch);
+    EXPECT_EQ(batch->GetPropertyState(), decals[0].shape->GetPropertyState());
     for (SPassDecal& decal : decals)
         ReleasePassDecal(decal);
     EXPECT_TRUE(m_reports.empty());

@@ -13,7 +13,9 @@
 #include "client/world/CollisionTestSupport.h"
 #include "client/world/GameWorld.h"
 #include "engine/main/NiAlphaProperty.h"
+#include "engine/main/NiDynamicEffectState.h"
 #include "engine/main/NiGeometryData.h"
+#include "engine/main/NiMaterialProperty.h"
 #include "engine/main/NiPropertyState.h"
 #include "engine/main/NiStringExtraData.h"
 #include "engine/main/NiTriBasedGeomData.h"
@@ -22,6 +24,7 @@
 #include "support/PlainTestMaterial.h"
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -608,6 +611,38 @@ TEST_F(DecalTest, ColoursAndAlphaFillEveryVertex)
     }
 }
 
+// Every vertex holds the decal's colour: the same colour or alpha again leaves both meshes as the
+// renderer last packed them, another flags their colours.
+TEST_F(DecalTest, OnlyAnotherColourOrAlphaFlagsTheColoursToBePacked)
+{
+    struct SCase
+    {
+        const char* change;
+        std::function<void(CDecal&)> apply;
+        bool flagged;
+    };
+    const SCase cases[] = {
+        {"the same alpha", [](CDecal& d) { d.SetAlpha(1.0f); }, false},
+        {"the same colour", [](CDecal& d) { d.SetColor(NiColorA(1.0f, 0.5f, 0.25f, 1.0f)); }, false},
+        {"another alpha", [](CDecal& d) { d.SetAlpha(0.5f); }, true},
+        {"another colour of the same alpha", [](CDecal& d) { d.SetColor(NiColorA(1.0f, 1.0f, 1.0f, 1.0f)); }, true},
+    };
+    AddStatic(DecalFlatShape(0.0f, 0.0f, 0.0f), true);
+    for (const SCase& c : cases)
+    {
+        CDecal decal;
+        InitDecal(decal, 14.0f, 30);
+        decal.SetPosition(NiPoint3(0.0f, 0.0f, 0.0f));
+        ASSERT_NE(decal.GetModelShape(), nullptr);
+        for (NiTriShape* shape : {decal.GetTerrainShape(), decal.GetModelShape()})
+            shape->GetModelData()->ClearRevisionID();
+        c.apply(decal);
+        for (NiTriShape* shape : {decal.GetTerrainShape(), decal.GetModelShape()})
+            EXPECT_EQ((shape->GetModelData()->GetDirtyFlags() & NiGeometryData::COLOR_MASK) != 0, c.flagged)
+                << c.change;
+    }
+}
+
 TEST_F(DecalTest, KindsTakeTheirSizesTexturesAndColours)
 {
     CDecalInfo::ms_decalColors[0] = {1.0f, 0.0f, 0.0f, 1.0f};
@@ -743,6 +778,44 @@ TEST_F(DecalTest, ShapesKeepTheirShaderUntilTheDecalIsUpdated)
     EXPECT_EQ(material->checks, 2);
     EXPECT_EQ(material->made, 2);
     EXPECT_FALSE(shape->GetDefaultMaterialNeedsUpdateFlag());
+}
+
+// A move that refills both shapes runs the property and effect passes again: a shape given states
+// equal to the ones it has keeps its own (so the shader chosen for them stays the answer); a
+// property added to the decal in the meantime gives it the new ones.
+TEST_F(DecalTest, ARefilledShapeKeepsItsStatesWhereThePassesGiveEqualOnes)
+{
+    AddStatic(DecalFlatShape(10.0f, 0.0f, 0.0f), true);
+    CDecal decal;
+    InitDecal(decal, 14.0f);
+    decal.SetPosition(NiPoint3(5.0f, 0.0f, 0.0f));
+    NiTriShape* const shapes[2] = {decal.GetTerrainShape(), decal.GetModelShape()};
+    ASSERT_NE(shapes[0], nullptr);
+    ASSERT_NE(shapes[1], nullptr);
+    const NiPropertyStatePtr properties[2] = {shapes[0]->GetPropertyState(), shapes[1]->GetPropertyState()};
+    const NiDynamicEffectStatePtr effects[2] = {shapes[0]->GetEffectState(), shapes[1]->GetEffectState()};
+
+    // Other cells and a squared move past 35: both shapes refilled, their states kept.
+    decal.SetPosition(NiPoint3(12.0f, 0.0f, 0.0f));
+    ASSERT_EQ(decal.GetTerrainShape(), shapes[0]);
+    ASSERT_EQ(decal.GetModelShape(), shapes[1]);
+    for (int i = 0; i < 2; ++i)
+    {
+        EXPECT_EQ(shapes[i]->GetPropertyState(), properties[i]) << i;
+        EXPECT_EQ(shapes[i]->GetEffectState(), effects[i]) << i;
+    }
+
+    NiMaterialProperty* material = new NiMaterialProperty;
+    decal.GetRootNode()->AttachProperty(material);
+    decal.SetPosition(NiPoint3(20.0f, 0.0f, 0.0f));
+    ASSERT_EQ(decal.GetTerrainShape(), shapes[0]);
+    ASSERT_EQ(decal.GetModelShape(), shapes[1]);
+    for (int i = 0; i < 2; ++i)
+    {
+        EXPECT_NE(shapes[i]->GetPropertyState(), properties[i]) << i;
+        EXPECT_EQ(shapes[i]->GetPropertyState()->GetProperty(NiProperty::MATERIAL), material) << i;
+        EXPECT_EQ(shapes[i]->GetEffectState(), effects[i]) << i;
+    }
 }
 
 // Every shadow takes the one set of properties of the shadow texture, and so does each shape a

@@ -1,7 +1,7 @@
 // Marks on the ground, trails and the screen fade drawn on the drawing device against reference
 // images, from a fixed camera above a sloping terrain with a raised floor: a ring decal laid on
 // the slope and on the floor, a trail swept across it, and the same frame under a fade out at
-// half its duration.
+// half its duration; a walk of fading foot marks crossed by rings, drawn as one list.
 #include "SceneTestSupport.h"
 #include "client/render/Camera.h"
 #include "client/render/DX9Renderer.h"
@@ -27,6 +27,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -47,6 +48,26 @@ NiTriShape* SceneEffectsFloor(float x0, float y0, float x1, float y1, float z)
     return new NiTriShape(4, points, nullptr, nullptr, nullptr, 0, 0, 2, indices);
 }
 
+// The fixture's renderer and view (the frame looks down the slope at the origin from 48 away);
+// false when no drawing device can be made.
+bool SceneEffectsDevice(CRenderer& renderer, CCamera& camera)
+{
+    SRendererDesc desc;
+    desc.width = kEffectsScreen;
+    desc.height = kEffectsScreen;
+    if (!renderer.Create(desc))
+        return false;
+    camera.Init();
+    camera.SetScreenSize(float(kEffectsScreen), float(kEffectsScreen));
+    camera.SetTarget(NiPoint3(0.0f, 0.0f, 0.0f));
+    camera.SetYaw(0.0f);
+    camera.SetPitch(0.7f);
+    camera.SetDistance(48.0f);
+    camera.UpdateFrustum();
+    camera.UpdateTransform();
+    return true;
+}
+
 // The screen fade for one frame, gone again at the end of the scope (also on a failed check).
 struct SceneEffectsFadeScope
 {
@@ -62,7 +83,7 @@ struct SceneEffectsCase
     bool halfFade;
 };
 
-class SceneEffectsRender : public testing::TestWithParam<SceneEffectsCase>
+class SceneEffectsTest : public testing::Test
 {
 protected:
     static void SetUpTestSuite()
@@ -132,29 +153,21 @@ protected:
     CCollisionTestWorld m_world;
     NiNodePtr m_scene;
 };
-TempDir* SceneEffectsRender::ms_dir = nullptr;
-int SceneEffectsRender::ms_written = 0;
+TempDir* SceneEffectsTest::ms_dir = nullptr;
+int SceneEffectsTest::ms_written = 0;
+
+class SceneEffectsRender : public SceneEffectsTest, public testing::WithParamInterface<SceneEffectsCase>
+{};
 } // namespace
 
 TEST_P(SceneEffectsRender, MatchesItsReference)
 {
     const SceneEffectsCase& c = GetParam();
     CRenderer renderer;
-    SRendererDesc desc;
-    desc.width = kEffectsScreen;
-    desc.height = kEffectsScreen;
-    if (!renderer.Create(desc))
+    CCamera camera;
+    if (!SceneEffectsDevice(renderer, camera))
         GTEST_SKIP() << "no drawing device: " << NiDX9Renderer::GetLastErrorString();
     IDirect3DDevice9* device = renderer.GetEngineRenderer()->GetD3DDevice();
-    CCamera camera;
-    camera.Init();
-    camera.SetScreenSize(float(kEffectsScreen), float(kEffectsScreen));
-    camera.SetTarget(NiPoint3(0.0f, 0.0f, 0.0f));
-    camera.SetYaw(0.0f);
-    camera.SetPitch(0.7f);
-    camera.SetDistance(48.0f);
-    camera.UpdateFrustum();
-    camera.UpdateTransform();
     {
         // The fade's quad holds device data: it goes before the renderer, as in the program.
         SceneEffectsFadeScope fadeScope;
@@ -217,3 +230,92 @@ const SceneEffectsCase kSceneEffectsCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Frames, SceneEffectsRender, testing::ValuesIn(kSceneEffectsCases),
                          [](const testing::TestParamInfo<SceneEffectsCase>& k) { return k.param.name; });
+
+namespace
+{
+// One decal of the walk below: its texture (a foot mark's shares the properties of its texture,
+// as the marks do), its size, where it lies, its colour and the direction of a mark.
+struct SceneWalkDecal
+{
+    const char* texture;
+    float size;
+    NiPoint3 at;
+    NiColorA color;
+    bool mark;
+};
+} // namespace
+
+// Marks of both feet fading along a walk that climbs onto the floor, crossed by rings of one
+// texture in three colours: each decal overlaps the next, so the picture holds only in the
+// list's order; a last mark lies apart from all. The whole list drawn at once gives the frame of
+// the decals drawn one at a time, pixel for pixel, also in a later frame after the fade and a
+// move.
+TEST_F(SceneEffectsTest, OverlappingFadingMarksAndRingsDrawAsTheyWouldOneByOne)
+{
+    CRenderer renderer;
+    CCamera camera;
+    if (!SceneEffectsDevice(renderer, camera))
+        GTEST_SKIP() << "no drawing device: " << NiDX9Renderer::GetLastErrorString();
+    IDirect3DDevice9* device = renderer.GetEngineRenderer()->GetD3DDevice();
+    const SceneWalkDecal walk[] = {
+        {"footMark_L.dds", 16.0f, NiPoint3(-22.0f, -18.0f, -3.3f), NiColorA(1.0f, 1.0f, 1.0f, 1.0f), true},
+        {"select.dds", 22.0f, NiPoint3(-16.0f, -11.0f, -2.4f), NiColorA(1.0f, 0.2f, 0.2f, 0.9f), false},
+        {"footMark_R.dds", 16.0f, NiPoint3(-11.0f, -5.0f, -1.65f), NiColorA(1.0f, 1.0f, 1.0f, 0.8f), true},
+        {"select.dds", 22.0f, NiPoint3(-4.0f, 0.0f, -0.6f), NiColorA(0.2f, 0.4f, 1.0f, 0.7f), false},
+        {"footMark_L.dds", 16.0f, NiPoint3(2.0f, 5.0f, 0.3f), NiColorA(1.0f, 1.0f, 1.0f, 0.6f), true},
+        {"footMark_R.dds", 16.0f, NiPoint3(7.0f, 9.0f, 7.0f), NiColorA(1.0f, 1.0f, 1.0f, 0.45f), true},
+        {"select.dds", 22.0f, NiPoint3(13.0f, 12.0f, 7.0f), NiColorA(0.2f, 1.0f, 0.3f, 0.8f), false},
+        {"footMark_L.dds", 16.0f, NiPoint3(18.0f, 16.0f, 7.0f), NiColorA(1.0f, 1.0f, 1.0f, 0.3f), true},
+        {"footMark_R.dds", 16.0f, NiPoint3(-24.0f, 22.0f, -3.6f), NiColorA(1.0f, 1.0f, 1.0f, 0.9f), true},
+    };
+    std::vector<std::unique_ptr<CDecal>> decals;
+    for (const SceneWalkDecal& w : walk)
+    {
+        auto decal = std::make_unique<CDecal>();
+        decal->Init(w.size, w.size, 300, 10.0f, w.texture, NiColorA(w.color.r, w.color.g, w.color.b, 1.0f));
+        if (w.mark)
+        {
+            decal->ShareProperties(CDecal::SharedProperties(w.texture));
+            decal->SetDirection(NiPoint3(0.6f, 0.8f, 0.0f));
+        }
+        decal->SetPosition(w.at);
+        // The fade sets the alpha after the mark is laid.
+        decal->SetAlpha(w.color.a);
+        decals.push_back(std::move(decal));
+    }
+    ASSERT_NE(decals[6]->GetModelShape(), nullptr) << "the ring on the floor";
+
+    auto drawFrame = [&](bool oneByOne) {
+        renderer.SetBackgroundColor(0.8f, 0.75f, 0.6f);
+        EXPECT_TRUE(renderer.BeginFrame());
+        EXPECT_TRUE(renderer.BeginCamera(&camera, 7));
+        for (const std::unique_ptr<CDecal>& decal : decals)
+        {
+            decal->Render(&renderer);
+            if (oneByOne)
+                renderer.RenderDecalList();
+        }
+        renderer.RenderDecalList();
+        RenderReferenceImage frame = ReadRenderBackBuffer(device);
+        renderer.EndCamera();
+        renderer.EndFrame();
+        renderer.DisplayFrame();
+        return frame;
+    };
+    const RenderReferenceImage whole = drawFrame(false);
+    const RenderReferenceImage single = drawFrame(true);
+    EXPECT_TRUE(MatchesRenderReference(single, "scene_effects_walk_marks"));
+    EXPECT_EQ(CountDifferingPixels(whole, single, 0), 0u);
+
+    // The next frames: every decal faded further and one mark laid a little on (its texture
+    // coordinates move): the list at once again gives the decals one by one.
+    for (size_t i = 0; i < decals.size(); ++i)
+        decals[i]->SetAlpha(0.6f * walk[i].color.a);
+    decals[2]->SetPosition(walk[2].at + NiPoint3(2.0f, 1.0f, 0.3f));
+    const RenderReferenceImage wholeLater = drawFrame(false);
+    const RenderReferenceImage singleLater = drawFrame(true);
+    EXPECT_EQ(CountDifferingPixels(wholeLater, singleLater, 0), 0u);
+    EXPECT_GT(CountDifferingPixels(wholeLater, whole, 0), 0u) << "the fade shows";
+    decals.clear();
+    renderer.Destroy();
+}
