@@ -19,9 +19,6 @@ public:
     void OnLButtonDown(int x, int y) override;
     void OnLButtonDblClk(int x, int y) override;
     void OnLButtonUp(int x, int y) override;
-    void OnMouseMove(int, int) override {}
-    void OnMouseLeave() override {}
-    void OnMouseWheel(int, int, int) override {}
     // The "UIVertexGage" element: "gageType" and "imageName".
     UI_DECLARE_LAYOUT(UIControl);
     void OnDeviceLost() override;

@@ -22,9 +22,6 @@ public:
     void Draw() override;
     void OnLButtonDown(int x, int y) override;
     void OnLButtonDblClk(int x, int y) override { OnLButtonDown(x, y); }
-    void OnLButtonUp(int, int) override {}
-    void OnMouseMove(int, int) override {}
-    void OnMouseWheel(int, int, int) override {}
     void OnRButtonDown(int x, int y) override;
     void OnRButtonUp(int x, int y) override;
     void OnMouseHover(int x, int y) override;

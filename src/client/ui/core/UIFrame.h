@@ -18,8 +18,6 @@ public:
     void OnLButtonDblClk(int x, int y) override { OnLButtonDown(x, y); }
     void OnLButtonUp(int, int) override { EndDragMove(); }
     void OnMouseMove(int x, int y) override { DragMove(x, y); }
-    void OnMouseLeave() override {}
-    void OnMouseWheel(int, int, int) override {}
     void BringToTop() override;
     void SendToBack() override;
     void SaveXml(TiXmlElement*) override;

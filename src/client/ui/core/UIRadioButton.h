@@ -20,9 +20,6 @@ public:
     void OnLButtonDblClk(int x, int y) override;
     void OnLButtonUp(int x, int y) override;
     void OnRButtonDown(int x, int y) override;
-    void OnMouseMove(int, int) override {}
-    void OnMouseLeave() override {}
-    void OnMouseWheel(int, int, int) override {}
     bool IsRadioButton() override { return true; }
     UI_DECLARE_LAYOUT(UIControl);
 
