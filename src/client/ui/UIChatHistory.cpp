@@ -57,20 +57,13 @@ int UIChatHistory::SendUIMessage(UIWindow* sender, int messageId, intptr_t a, in
     if (messageId == UIMSG_CLICKED)
         return 0;
     if (messageId == UIMSG_SCROLL_POSITION)
-    {
-        m_topLine = static_cast<int>(std::clamp<intptr_t>(a, 0, INT32_MAX));
-        Invalidate();
-        return 0;
-    }
+        return TakeScrollPosition(m_topLine, a, INT32_MAX);
     return UIWindow::SendUIMessage(sender, messageId, a, b);
 }
 
 void UIChatHistory::Draw()
 {
-    if (m_wallpaper.IsLoaded())
-        m_wallpaper.Draw(this);
-    else
-        FillRect(m_bgColor.ToARGB(), nullptr);
+    m_wallpaper.DrawOrFill(this, m_bgColor.ToARGB());
     m_lines.DrawLines(this, m_textOffsetX, m_textOffsetY, m_topLine, m_visibleLineCount);
 }
 

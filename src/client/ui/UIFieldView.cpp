@@ -365,10 +365,7 @@ int UIFieldView::SendUIMessage(UIWindow* sender, int messageId, intptr_t a, intp
         if (sender)
             SortByColumn(FieldViewColumnOfName(sender->GetName()));
         return 0;
-    case kFieldViewScrolledMessage:
-        m_topRow = static_cast<int>(std::clamp<intptr_t>(a, 0, MAX_ROWS));
-        Invalidate();
-        return 0;
+    case kFieldViewScrolledMessage: return TakeScrollPosition(m_topRow, a, MAX_ROWS);
     case kFieldViewCellPressedMessage:
         if (sender)
         {
@@ -397,10 +394,7 @@ void UIFieldView::OnMouseWheel(int x, int y, int delta)
 
 void UIFieldView::Draw()
 {
-    if (m_wallpaper.IsLoaded())
-        m_wallpaper.Draw(this);
-    else
-        FillRect(m_bgColor.ToARGB(), nullptr);
+    m_wallpaper.DrawOrFill(this, m_bgColor.ToARGB());
 }
 
 void UIFieldView::PreDraw()

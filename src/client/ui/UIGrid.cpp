@@ -345,10 +345,7 @@ int UIGrid::SendUIMessage(UIWindow* sender, int messageId, intptr_t a, intptr_t 
     switch (messageId)
     {
     case UIMSG_CLICKED: return 0;
-    case kGridScrolledMessage:
-        m_firstRow = static_cast<int>(std::clamp<intptr_t>(a, 0, MAX_ROWS));
-        Invalidate();
-        return 0;
+    case kGridScrolledMessage: return TakeScrollPosition(m_firstRow, a, MAX_ROWS);
     case kGridCellPressedMessage:
         if (sender && m_lineHeight > 0)
         {
@@ -377,10 +374,7 @@ void UIGrid::OnMouseWheel(int x, int y, int delta)
 
 void UIGrid::Draw()
 {
-    if (m_wallpaper.IsLoaded())
-        m_wallpaper.Draw(this);
-    else
-        FillRect(m_bgColor.ToARGB(), nullptr);
+    m_wallpaper.DrawOrFill(this, m_bgColor.ToARGB());
 }
 
 void UIGrid::PreDraw()

@@ -207,11 +207,7 @@ int UIItemListBoxBase::SendUIMessage(UIWindow* sender, int messageId, intptr_t a
     if (messageId == UIMSG_CLICKED)
         return 0;
     if (messageId == kItemListBoxScrolledMessage)
-    {
-        m_firstRow = static_cast<int>(std::clamp<intptr_t>(a, 0, MAX_ITEMS));
-        Invalidate();
-        return 0;
-    }
+        return TakeScrollPosition(m_firstRow, a, MAX_ITEMS);
     return UIWindow::SendUIMessage(sender, messageId, a, b);
 }
 

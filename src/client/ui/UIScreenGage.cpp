@@ -74,10 +74,7 @@ void UIScreenGage::SetWallpaper(const char* fileName, int x, int y, bool tile)
 
 void UIScreenGage::Draw()
 {
-    if (m_wallpaper.IsLoaded())
-        m_wallpaper.Draw(this);
-    else
-        FillRect(m_backgroundColor.ToARGB(), nullptr);
+    m_wallpaper.DrawOrFill(this, m_backgroundColor.ToARGB());
 }
 
 void UIScreenGage::OnLButtonDown(int, int)

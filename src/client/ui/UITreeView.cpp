@@ -320,10 +320,7 @@ int UITreeView::Create(int x, int y, int width, int height, UIWindow* parent)
 
 void UITreeView::Draw()
 {
-    if (m_wallpaper.IsLoaded())
-        m_wallpaper.Draw(this);
-    else
-        FillRect(m_bgColor.ToARGB(), nullptr);
+    m_wallpaper.DrawOrFill(this, m_bgColor.ToARGB());
 }
 
 void UITreeView::OnMouseWheel(int x, int y, int delta)

@@ -115,6 +115,8 @@ public:
     void Draw(UIWindow* window);
     // The same at an explicit point; a tiled draw covers rect, or (x, y) to the window's size.
     void DrawAt(UIWindow* window, int x, int y, bool tiled, const RECT* rect);
+    // Draw when the image is loaded; else the whole window filled with argb.
+    void DrawOrFill(UIWindow* window, uint32_t argb);
 
     int m_x = 0;
     int m_y = 0;

@@ -66,10 +66,7 @@ void UIComboBox::SetWallpaper(const char* fileName, int x, int y, bool tile)
 
 void UIComboBox::Draw()
 {
-    if (m_wallpaper.IsLoaded())
-        m_wallpaper.Draw(this);
-    else
-        FillRect(m_bgColor.ToARGB(), nullptr);
+    m_wallpaper.DrawOrFill(this, m_bgColor.ToARGB());
     if (const char* text = GetCurSelText())
         DrawText(m_textOffsetX, m_textOffsetY, text, m_font);
 }

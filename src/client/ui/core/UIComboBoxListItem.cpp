@@ -47,10 +47,8 @@ void UIComboBoxListItem::Draw()
         else
             FillRect(m_selectColor.ToARGB(), nullptr);
     }
-    else if (m_wallpaper.IsLoaded())
-        m_wallpaper.Draw(this);
     else
-        FillRect(m_bgColor.ToARGB(), nullptr);
+        m_wallpaper.DrawOrFill(this, m_bgColor.ToARGB());
     DrawText(m_textOffsetX, m_textOffsetY, m_text.c_str(), m_font);
 }
 

@@ -52,10 +52,7 @@ void UIGage::SetWallpaper(const char* fileName, int x, int y, bool tile)
 
 void UIGage::Draw()
 {
-    if (m_wallpaper.IsLoaded())
-        m_wallpaper.Draw(this);
-    else
-        FillRect(m_backgroundColor.ToARGB(), nullptr);
+    m_wallpaper.DrawOrFill(this, m_backgroundColor.ToARGB());
     DrawBar();
 }
 

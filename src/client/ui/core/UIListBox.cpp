@@ -320,10 +320,7 @@ void UIListBox::PreDraw()
 
 void UIListBox::Draw()
 {
-    if (m_wallpaper.IsLoaded())
-        m_wallpaper.Draw(this);
-    else
-        FillRect(m_bgColor.ToARGB(), nullptr);
+    m_wallpaper.DrawOrFill(this, m_bgColor.ToARGB());
 }
 
 void UIListBox::LoadWindowXml(TiXmlElement* element)

@@ -212,10 +212,7 @@ int UIScrollbar::SendUIMessage(UIWindow* sender, int messageId, intptr_t a, intp
 
 void UIScrollbar::Draw()
 {
-    if (m_trackWallpaper.IsLoaded())
-        m_trackWallpaper.Draw(this);
-    else
-        FillRect(m_trackColor.ToARGB(), nullptr);
+    m_trackWallpaper.DrawOrFill(this, m_trackColor.ToARGB());
     const int top = GetThumbTop();
     const int bottom = top + GetThumbLength();
     if (m_thumbTop.IsLoaded() && m_thumbMiddle.IsLoaded() && m_thumbBottom.IsLoaded())

@@ -105,10 +105,7 @@ void UISlider::OnMouseMove(int x, int)
 
 void UISlider::Draw()
 {
-    if (m_wallpaper.IsLoaded())
-        m_wallpaper.Draw(this);
-    else
-        FillRect(0xFFFF7777, nullptr);
+    m_wallpaper.DrawOrFill(this, 0xFFFF7777);
     // The indicator stands where presses find it: at its x, below the track's top.
     const int32_t indicatorX = GetIndicatorX();
     if (m_indicatorImage.IsLoaded())

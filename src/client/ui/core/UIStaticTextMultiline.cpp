@@ -135,20 +135,13 @@ int UIStaticTextMultiline::SendUIMessage(UIWindow* sender, int messageId, intptr
     if (messageId == UIMSG_CLICKED)
         return 0;
     if (messageId == UIMSG_SCROLL_POSITION)
-    {
-        m_firstVisible = static_cast<int>(std::clamp<intptr_t>(a, 0, INT32_MAX));
-        Invalidate();
-        return 0;
-    }
+        return TakeScrollPosition(m_firstVisible, a, INT32_MAX);
     return UIControl::SendUIMessage(sender, messageId, a, b);
 }
 
 void UIStaticTextMultiline::Draw()
 {
-    if (m_background.IsLoaded())
-        m_background.Draw(this);
-    else
-        FillRect(m_bgColor.ToARGB(), nullptr);
+    m_background.DrawOrFill(this, m_bgColor.ToARGB());
     for (int i = 0; i < m_visibleLines && m_firstVisible + i < LineCount(); ++i)
         DrawText(m_textOffsetX, i * m_lineHeight + m_textOffsetY,
                  m_lines[static_cast<size_t>(m_firstVisible + i)].c_str(), m_font);
