@@ -74,8 +74,7 @@ void UIChatHistory::OnMouseWheel(int, int, int delta)
 
 void UIChatHistory::LoadWindowXml(TiXmlElement* element)
 {
-    UIControl::LoadWindowXml(element);
-    TiXmlElement* own = FindChildElement(element, "UIChatHistory");
+    TiXmlElement* own = LoadWindowXmlOf<UIControl>(element, "UIChatHistory");
     if (!own)
         return;
     // A line height below 1 would divide the visible height by 0.
@@ -93,8 +92,7 @@ void UIChatHistory::LoadWindowXml(TiXmlElement* element)
 
 void UIChatHistory::LoadClassXml(TiXmlElement* element)
 {
-    LoadClassXmlBase(element);
-    TiXmlElement* own = FindChildElement(element, "UIChatHistory");
+    TiXmlElement* own = LoadClassXmlBase(element, "UIChatHistory");
     if (!own)
         return;
     LoadFontXml(own, m_font, 0);

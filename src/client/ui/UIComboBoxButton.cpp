@@ -107,8 +107,7 @@ int UIComboBoxButton::SendUIMessage(UIWindow* sender, int messageId, intptr_t a,
 
 void UIComboBoxButton::LoadClassXml(TiXmlElement* element)
 {
-    LoadClassXmlBase(element);
-    TiXmlElement* own = FindChildElement(element, "UIComboBoxButton");
+    TiXmlElement* own = LoadClassXmlBase(element, "UIComboBoxButton");
     if (!own)
         return;
     ReadXmlInts(own, {{"textX", &m_textX},

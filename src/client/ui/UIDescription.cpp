@@ -105,8 +105,7 @@ void UIDescription::LoadWindowXml(TiXmlElement* element)
 
 void UIDescription::LoadClassXml(TiXmlElement* element)
 {
-    LoadClassXmlBase(element);
-    TiXmlElement* own = FindChildElement(element, "UIDescription");
+    TiXmlElement* own = LoadClassXmlBase(element, "UIDescription");
     if (!own)
         return;
     LoadFontXml(own, m_titleFont, 0);

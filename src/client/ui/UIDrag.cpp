@@ -102,8 +102,7 @@ void UIDrag::OnMouseLeave()
 
 void UIDrag::LoadClassXml(TiXmlElement* element)
 {
-    LoadClassXmlBase(element);
-    TiXmlElement* own = FindChildElement(element, "UIDrag");
+    TiXmlElement* own = LoadClassXmlBase(element, "UIDrag");
     if (!own)
         return;
     if (const char* name = ReadXmlText(own, "imagename"))

@@ -448,8 +448,7 @@ void UIFieldView::LoadWindowXml(TiXmlElement* element)
 
 void UIFieldView::LoadClassXml(TiXmlElement* element)
 {
-    LoadClassXmlBase(element);
-    TiXmlElement* own = FindChildElement(element, "UIFieldView");
+    TiXmlElement* own = LoadClassXmlBase(element, "UIFieldView");
     if (!own)
         return;
     ReadXmlInt2(own, "fieldsize", m_minFieldWidth, m_maxFieldWidth);

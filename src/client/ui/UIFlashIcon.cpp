@@ -106,8 +106,7 @@ void UIFlashIcon::OnMouseLeave()
 
 void UIFlashIcon::LoadClassXml(TiXmlElement* element)
 {
-    LoadClassXmlBase(element);
-    TiXmlElement* own = FindChildElement(element, "UIFlashIcon");
+    TiXmlElement* own = LoadClassXmlBase(element, "UIFlashIcon");
     if (!own)
         return;
     if (const char* image = ReadXmlText(own, "imagename"))

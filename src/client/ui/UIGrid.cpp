@@ -424,8 +424,7 @@ void UIGrid::LoadWindowXml(TiXmlElement* element)
 
 void UIGrid::LoadClassXml(TiXmlElement* element)
 {
-    LoadClassXmlBase(element);
-    TiXmlElement* own = FindChildElement(element, "UIGrid");
+    TiXmlElement* own = LoadClassXmlBase(element, "UIGrid");
     if (!own)
         return;
     ReadXmlInt2(own, "fieldsize", m_minColumnWidth, m_maxColumnWidth);

@@ -137,8 +137,7 @@ void UIHtmlView::LoadWindowXml(TiXmlElement* element)
 
 void UIHtmlView::LoadClassXml(TiXmlElement* element)
 {
-    LoadClassXmlBase(element);
-    TiXmlElement* own = FindChildElement(element, "UIHtmlView");
+    TiXmlElement* own = LoadClassXmlBase(element, "UIHtmlView");
     if (!own)
         return;
     if (const char* address = own->Attribute("httpName"))

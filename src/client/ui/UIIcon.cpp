@@ -90,8 +90,7 @@ void UIIcon::OnMouseLeave()
 
 void UIIcon::LoadClassXml(TiXmlElement* element)
 {
-    LoadClassXmlBase(element);
-    TiXmlElement* own = FindChildElement(element, "UIIcon");
+    TiXmlElement* own = LoadClassXmlBase(element, "UIIcon");
     if (!own)
         return;
     if (const char* text = ReadXmlText(own, "text"))

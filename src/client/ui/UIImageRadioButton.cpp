@@ -113,8 +113,7 @@ void UIImageRadioButton::OnMouseWheel(int x, int y, int delta)
 
 void UIImageRadioButton::LoadWindowXml(TiXmlElement* element)
 {
-    UIImageToggleButton::LoadWindowXml(element);
-    TiXmlElement* own = FindChildElement(element, "UIImageRadioButton");
+    TiXmlElement* own = LoadWindowXmlOf<UIImageToggleButton>(element, "UIImageRadioButton");
     if (!own)
         return;
     int store = 0;

@@ -283,8 +283,7 @@ void UIItem::LoadWindowXml(TiXmlElement* element)
 
 void UIItem::LoadClassXml(TiXmlElement* element)
 {
-    LoadClassXmlBase(element);
-    TiXmlElement* own = FindChildElement(element, "UIItem");
+    TiXmlElement* own = LoadClassXmlBase(element, "UIItem");
     if (!own)
         return;
     const char* frame = ReadXmlText(own, "imagename1");

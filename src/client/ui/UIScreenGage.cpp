@@ -120,8 +120,7 @@ void UIScreenGage::OnFrameMoved()
 
 void UIScreenGage::LoadClassXml(TiXmlElement* element)
 {
-    LoadClassXmlBase(element);
-    TiXmlElement* own = FindChildElement(element, "UIScreenGage");
+    TiXmlElement* own = LoadClassXmlBase(element, "UIScreenGage");
     if (!own)
         return;
     if (const char* name = ReadXmlText(own, "imagename"))

@@ -355,8 +355,7 @@ void UISelectBox::LoadWindowXml(TiXmlElement* element)
 
 void UISelectBox::LoadClassXml(TiXmlElement* element)
 {
-    LoadClassXmlBase(element);
-    TiXmlElement* own = FindChildElement(element, "UISelectBox");
+    TiXmlElement* own = LoadClassXmlBase(element, "UISelectBox");
     if (!own)
         return;
     int dummies = 0;

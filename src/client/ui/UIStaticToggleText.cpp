@@ -87,8 +87,7 @@ void UIStaticToggleText::OnMouseLeave()
 
 void UIStaticToggleText::LoadClassXml(TiXmlElement* element)
 {
-    UIStaticText::LoadClassXml(element);
-    TiXmlElement* own = FindChildElement(element, "UIStaticToggleText");
+    TiXmlElement* own = LoadClassXmlOf<UIStaticText>(element, "UIStaticToggleText");
     if (!own)
         return;
     ToggleTextReadColor(own, "bgcolor", m_bgColor);

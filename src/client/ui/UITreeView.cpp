@@ -239,8 +239,7 @@ void UITreeView::LoadWindowXml(TiXmlElement* element)
 
 void UITreeView::LoadClassXml(TiXmlElement* element)
 {
-    LoadClassXmlBase(element);
-    TiXmlElement* own = FindChildElement(element, "UITreeView");
+    TiXmlElement* own = LoadClassXmlBase(element, "UITreeView");
     if (!own)
         return;
     int32_t dummy = 0;

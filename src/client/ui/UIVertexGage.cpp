@@ -84,8 +84,7 @@ void UIVertexGage::OnLButtonUp(int x, int y)
 
 void UIVertexGage::LoadClassXml(TiXmlElement* element)
 {
-    LoadClassXmlBase(element);
-    TiXmlElement* own = FindChildElement(element, "UIVertexGage");
+    TiXmlElement* own = LoadClassXmlBase(element, "UIVertexGage");
     if (!own)
         return;
     ReadXmlInt(own, "gageType", m_gageType);

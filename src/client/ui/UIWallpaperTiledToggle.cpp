@@ -89,8 +89,7 @@ void UIWallpaperTiledToggle::SetWallpaperMode(bool mode)
 
 void UIWallpaperTiledToggle::LoadClassXml(TiXmlElement* element)
 {
-    UIWallpaperTiled::LoadClassXml(element);
-    TiXmlElement* own = FindChildElement(element, "UIWallpaperTiledToggle");
+    TiXmlElement* own = LoadClassXmlOf<UIWallpaperTiled>(element, "UIWallpaperTiledToggle");
     if (!own)
         return;
     for (int i = 0; i < PIECE_COUNT; ++i)

@@ -128,8 +128,7 @@ void UIAlphaAniIcon::OnMouseLeave()
 
 void UIAlphaAniIcon::LoadClassXml(TiXmlElement* element)
 {
-    LoadClassXmlBase(element);
-    TiXmlElement* own = FindChildElement(element, "UIAlphaAniIcon");
+    TiXmlElement* own = LoadClassXmlBase(element, "UIAlphaAniIcon");
     if (!own)
         return;
     if (const char* name = ReadXmlText(own, "imageFilename"))

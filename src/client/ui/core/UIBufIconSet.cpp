@@ -356,8 +356,7 @@ void UIBufIconSet::BuildSlots(TiXmlElement* own)
 
 void UIBufIconSet::LoadClassXml(TiXmlElement* element)
 {
-    LoadClassXmlBase(element);
-    TiXmlElement* own = FindChildElement(element, "UIBufIconSet");
+    TiXmlElement* own = LoadClassXmlBase(element, "UIBufIconSet");
     if (!own)
         return;
     ReadXmlInts(own, {{"slotHeight", &m_rows},

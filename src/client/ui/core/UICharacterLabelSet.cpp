@@ -47,8 +47,7 @@ void UIControlSet::Arrange()
 
 void UIControlSet::LoadClassXml(TiXmlElement* element)
 {
-    LoadClassXmlBase(element);
-    TiXmlElement* own = FindChildElement(element, "UIControlSet");
+    TiXmlElement* own = LoadClassXmlBase(element, "UIControlSet");
     if (!own)
         return;
     ReadXmlInts(own, {{"arrangeType", &m_arrangeType},

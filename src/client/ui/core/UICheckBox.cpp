@@ -116,8 +116,7 @@ void UICheckBox::OnMouseLeave()
 
 void UICheckBox::LoadClassXml(TiXmlElement* element)
 {
-    UIControl::LoadClassXml(element);
-    TiXmlElement* own = FindChildElement(element, "UICheckBox");
+    TiXmlElement* own = LoadClassXmlBase(element, "UICheckBox");
     if (!own)
         return;
     LoadCheckPairXml(own, m_checkImage, m_uncheckImage, m_descText, m_descX, m_descY);

@@ -142,8 +142,7 @@ void UIComboBox::LoadWindowXml(TiXmlElement* element)
 
 void UIComboBox::LoadClassXml(TiXmlElement* element)
 {
-    UIControl::LoadClassXml(element);
-    TiXmlElement* own = FindChildElement(element, "UIComboBox");
+    TiXmlElement* own = LoadClassXmlBase(element, "UIComboBox");
     if (!own)
         return;
     int32_t dummies = 0;

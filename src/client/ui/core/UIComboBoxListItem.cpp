@@ -82,8 +82,7 @@ void UIComboBoxListItem::OnMouseWheel(int x, int y, int delta)
 
 void UIComboBoxListItem::LoadWindowXml(TiXmlElement* element)
 {
-    UIControl::LoadWindowXml(element);
-    TiXmlElement* own = FindChildElement(element, "UIComboBoxListItem");
+    TiXmlElement* own = LoadWindowXmlOf<UIControl>(element, "UIComboBoxListItem");
     if (!own)
         return;
     if (const char* text = ReadXmlText(own, "text"))
@@ -94,8 +93,7 @@ void UIComboBoxListItem::LoadWindowXml(TiXmlElement* element)
 
 void UIComboBoxListItem::LoadClassXml(TiXmlElement* element)
 {
-    UIControl::LoadClassXml(element);
-    TiXmlElement* own = FindChildElement(element, "UIComboBoxListItem");
+    TiXmlElement* own = LoadClassXmlBase(element, "UIComboBoxListItem");
     if (!own)
         return;
     LoadFontXml(own, m_font, 0);

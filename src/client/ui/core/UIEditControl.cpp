@@ -249,8 +249,7 @@ void UIEditControl::LoadWindowXml(TiXmlElement* element)
 
 void UIEditControl::LoadClassXml(TiXmlElement* element)
 {
-    LoadClassXmlBase(element);
-    TiXmlElement* own = FindChildElement(element, "UIEditControl");
+    TiXmlElement* own = LoadClassXmlBase(element, "UIEditControl");
     if (!own)
         return;
     ReadXmlInt2(own, "textoffset", m_textOffsetX, m_textOffsetY);

@@ -149,8 +149,7 @@ void UIGage::OnMouseLeave()
 
 void UIGage::LoadClassXml(TiXmlElement* element)
 {
-    LoadClassXmlBase(element);
-    TiXmlElement* own = FindChildElement(element, "UIGage");
+    TiXmlElement* own = LoadClassXmlBase(element, "UIGage");
     if (!own)
         return;
     if (const char* percent = ReadXmlText(own, "dummypercent"))

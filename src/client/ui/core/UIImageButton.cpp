@@ -62,8 +62,7 @@ void UIImageButton::Draw()
 
 void UIImageButton::LoadClassXml(TiXmlElement* element)
 {
-    UIButton::LoadClassXml(element);
-    TiXmlElement* own = FindChildElement(element, "UIImageButton");
+    TiXmlElement* own = LoadClassXmlOf<UIButton>(element, "UIImageButton");
     if (!own)
         return;
     for (int i = 0; i < kImageCount; ++i)

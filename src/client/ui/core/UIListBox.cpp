@@ -325,8 +325,7 @@ void UIListBox::Draw()
 
 void UIListBox::LoadWindowXml(TiXmlElement* element)
 {
-    UIControl::LoadWindowXml(element);
-    TiXmlElement* own = FindChildElement(element, "UIListBox");
+    TiXmlElement* own = LoadWindowXmlOf<UIControl>(element, "UIListBox");
     if (!own)
         return;
     if (ReadXmlInt(own, "lineheight", m_lineHeight))
@@ -349,8 +348,7 @@ void UIListBox::LoadWindowXml(TiXmlElement* element)
 
 void UIListBox::LoadClassXml(TiXmlElement* element)
 {
-    UIControl::LoadClassXml(element);
-    TiXmlElement* own = FindChildElement(element, "UIListBox");
+    TiXmlElement* own = LoadClassXmlBase(element, "UIListBox");
     if (!own)
         return;
     int32_t count = 0;

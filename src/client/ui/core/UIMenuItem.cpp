@@ -63,8 +63,7 @@ void UIMenuItem::OnMouseLeave()
 
 void UIMenuItem::LoadWindowXml(TiXmlElement* element)
 {
-    UIControl::LoadWindowXml(element);
-    TiXmlElement* own = FindChildElement(element, "UIMenuItem");
+    TiXmlElement* own = LoadWindowXmlOf<UIControl>(element, "UIMenuItem");
     if (!own)
         return;
     if (const char* text = ReadXmlText(own, "text"))
@@ -80,8 +79,7 @@ void UIMenuItem::LoadWindowXml(TiXmlElement* element)
 
 void UIMenuItem::LoadClassXml(TiXmlElement* element)
 {
-    UIControl::LoadClassXml(element);
-    TiXmlElement* own = FindChildElement(element, "UIMenuItem");
+    TiXmlElement* own = LoadClassXmlBase(element, "UIMenuItem");
     if (!own)
         return;
     LoadFontXml(own, m_font, 0);

@@ -91,8 +91,7 @@ void UIRadioButton::OnRButtonDown(int, int)
 
 void UIRadioButton::LoadClassXml(TiXmlElement* element)
 {
-    UIControl::LoadClassXml(element);
-    TiXmlElement* own = FindChildElement(element, "UIRadioButton");
+    TiXmlElement* own = LoadClassXmlBase(element, "UIRadioButton");
     if (!own)
         return;
     LoadCheckPairXml(own, m_checkImage, m_uncheckImage, m_descText, m_descX, m_descY);

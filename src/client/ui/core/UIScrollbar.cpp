@@ -262,8 +262,7 @@ void UIScrollbar::LoadWindowXml(TiXmlElement* element)
 
 void UIScrollbar::LoadClassXml(TiXmlElement* element)
 {
-    UIControl::LoadClassXml(element);
-    TiXmlElement* own = FindChildElement(element, "UIScrollbar");
+    TiXmlElement* own = LoadClassXmlBase(element, "UIScrollbar");
     if (!own)
         return;
     int32_t hide = 0;

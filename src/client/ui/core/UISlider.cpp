@@ -119,8 +119,7 @@ void UISlider::Draw()
 
 void UISlider::LoadClassXml(TiXmlElement* element)
 {
-    LoadClassXmlBase(element);
-    TiXmlElement* own = FindChildElement(element, "UISlider");
+    TiXmlElement* own = LoadClassXmlBase(element, "UISlider");
     if (!own)
         return;
     if (const char* name = ReadXmlText(own, "indicatorimagename"))

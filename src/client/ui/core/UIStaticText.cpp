@@ -133,8 +133,7 @@ void UIStaticText::OnMouseLeave()
 
 void UIStaticText::LoadClassXml(TiXmlElement* element)
 {
-    UIControl::LoadClassXml(element);
-    TiXmlElement* own = FindChildElement(element, "UIStaticText");
+    TiXmlElement* own = LoadClassXmlBase(element, "UIStaticText");
     if (!own)
         return;
     if (const char* text = LoadTextControlXml(own, m_font, m_background))

@@ -173,8 +173,7 @@ void LoadMultilineWindowXml(TiXmlElement* own, int& lineHeight, int& offsetX, in
 
 void UIStaticTextMultiline::LoadWindowXml(TiXmlElement* element)
 {
-    UIControl::LoadWindowXml(element);
-    TiXmlElement* own = FindChildElement(element, "UIStaticTextMultiline");
+    TiXmlElement* own = LoadWindowXmlOf<UIControl>(element, "UIStaticTextMultiline");
     if (!own)
         return;
     LoadMultilineWindowXml(own, m_lineHeight, m_textOffsetX, m_textOffsetY);
@@ -183,8 +182,7 @@ void UIStaticTextMultiline::LoadWindowXml(TiXmlElement* element)
 
 void UIStaticTextMultiline::LoadClassXml(TiXmlElement* element)
 {
-    UIControl::LoadClassXml(element);
-    TiXmlElement* own = FindChildElement(element, "UIStaticTextMultiline");
+    TiXmlElement* own = LoadClassXmlBase(element, "UIStaticTextMultiline");
     if (!own)
         return;
     if (const char* text = LoadTextControlXml(own, m_font, m_background))

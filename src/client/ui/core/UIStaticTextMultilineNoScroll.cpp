@@ -104,8 +104,7 @@ void UIStaticTextMultilineNoScroll::LoadWindowXml(TiXmlElement* element)
 
 void UIStaticTextMultilineNoScroll::LoadClassXml(TiXmlElement* element)
 {
-    UIControl::LoadClassXml(element);
-    TiXmlElement* own = FindChildElement(element, "UIStaticTextMultilineNoScroll");
+    TiXmlElement* own = LoadClassXmlBase(element, "UIStaticTextMultilineNoScroll");
     if (!own)
         return;
     if (const char* text = LoadTextControlXml(own, m_font, m_background))

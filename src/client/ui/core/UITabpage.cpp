@@ -35,8 +35,7 @@ int UITabpage::SendUIMessage(UIWindow* sender, int messageId, intptr_t a, intptr
 
 void UITabpage::LoadClassXml(TiXmlElement* element)
 {
-    UIControl::LoadClassXml(element);
-    TiXmlElement* own = FindChildElement(element, "UITabpage");
+    TiXmlElement* own = LoadClassXmlBase(element, "UITabpage");
     if (!own)
         return;
     if (const char* name = ReadXmlText(own, "tabimage"))

@@ -98,8 +98,7 @@ void UITextButton::Draw()
 
 void UITextButton::LoadClassXml(TiXmlElement* element)
 {
-    UIImageButton::LoadClassXml(element);
-    TiXmlElement* own = FindChildElement(element, "UITextButton");
+    TiXmlElement* own = LoadClassXmlOf<UIImageButton>(element, "UITextButton");
     if (!own)
         return;
     if (const char* text = ReadXmlText(own, "buttontext"))
