@@ -18,7 +18,6 @@ public:
     static constexpr float FADE_RATE = 1.0f / 3.0f;
     static constexpr float DECAL_DEPTH = 10.0f;
 
-    CFootMark() = default;
     ~CFootMark() override;
 
     // Every walker leaves two marks a step: a mark is made in the memory of one deleted before

@@ -8,9 +8,6 @@
 class UIImeCandidateListBox : public UIListBox
 {
 public:
-    UIImeCandidateListBox() = default;
-    ~UIImeCandidateListBox() override = default;
-
     int Create(int x, int y, int width, int height, UIWindow* parent) override;
     using UIControl::Create;
     void PreDraw() override;
@@ -35,9 +32,6 @@ private:
 class UIImeCandidateListBoxItem : public UIListBoxItem
 {
 public:
-    UIImeCandidateListBoxItem() = default;
-    ~UIImeCandidateListBoxItem() override = default;
-
     UI_DECLARE_LAYOUT(UIControl);
     // Selected, hovered or plain; "bgcolor" is kept but never filled.
     void Draw() override;

@@ -9,9 +9,6 @@
 class UIVertexGage : public UIControl
 {
 public:
-    UIVertexGage() = default;
-    ~UIVertexGage() override = default;
-
     void CreateLuaObject() override;
     int SendUIMessage(UIWindow*, int, intptr_t, intptr_t) override { return 0; }
     void Draw() override {}

@@ -17,7 +17,6 @@ struct UIColor
     uint8_t g = 255;
     uint8_t b = 255;
 
-    UIColor() = default;
     UIColor& Set(uint8_t alpha, uint8_t red, uint8_t green, uint8_t blue)
     {
         SetBytes(alpha, red, green, blue);
@@ -109,7 +108,6 @@ private:
 class UIWallpaperImage : public UIImage
 {
 public:
-    UIWallpaperImage() = default;
     void Set(const char* name, int x, int y, bool tile, bool useColorKey, uint32_t colorKey);
     // Tiled from (x, y) to the window's size, or the whole image once at (x, y).
     void Draw(UIWindow* window);

@@ -12,7 +12,6 @@ class UIStaticText;
 class UIAlphaAniIcon : public UIControl
 {
 public:
-    UIAlphaAniIcon() = default;
     ~UIAlphaAniIcon() override;
 
     void CreateLuaObject() override;

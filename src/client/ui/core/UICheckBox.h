@@ -14,9 +14,6 @@ void SaveCheckPairXml(TiXmlElement* own, const UIImage& checked, const UIImage& 
 class UICheckBox : public UIControl
 {
 public:
-    UICheckBox() = default;
-    ~UICheckBox() override = default;
-
     void CreateLuaObject() override;
     int SendUIMessage(UIWindow*, int, intptr_t, intptr_t) override { return 0; }
     void Draw() override;

@@ -13,7 +13,6 @@ class UIComboBox : public UIControl
 {
 public:
     UIComboBox();
-    ~UIComboBox() override = default;
 
     UI_DECLARE_WINDOW;
     UI_DECLARE_LAYOUT(UIControl);

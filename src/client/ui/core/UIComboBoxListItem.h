@@ -13,7 +13,6 @@ class UIComboBoxListItem : public UIControl
 {
 public:
     UIComboBoxListItem();
-    ~UIComboBoxListItem() override = default;
 
     void CreateLuaObject() override {}
     UI_DECLARE_LAYOUT(UIControl);

@@ -6,9 +6,6 @@
 class UIContainer : public UIControl
 {
 public:
-    UIContainer() = default;
-    ~UIContainer() override = default;
-
     UI_DECLARE_WINDOW;
     // A press on a container acts as a press on its parent at the same spot.
     void OnLButtonDown(int x, int y) override;

@@ -6,9 +6,6 @@
 class UIFrame : public UIWindow
 {
 public:
-    UIFrame() = default;
-    ~UIFrame() override = default;
-
     void CreateLuaObject() override {}
     int Create(int x, int y, int width, int height) override;
     // A plain frame paints its clip opaque red.

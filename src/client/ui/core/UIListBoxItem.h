@@ -15,7 +15,6 @@ class UIListBoxItem : public UIControl
 {
 public:
     UIListBoxItem();
-    ~UIListBoxItem() override = default;
 
     void CreateLuaObject() override {}
     UI_DECLARE_LAYOUT(UIControl);

@@ -12,7 +12,6 @@ class UIMenuItem : public UIControl
 {
 public:
     UIMenuItem();
-    ~UIMenuItem() override = default;
 
     void CreateLuaObject() override {}
     UI_DECLARE_LAYOUT(UIControl);

@@ -8,7 +8,6 @@ class UIMenuItemSeperator : public UIControl
 {
 public:
     UIMenuItemSeperator();
-    ~UIMenuItemSeperator() override = default;
 
     void CreateLuaObject() override {}
     UI_DECLARE_LAYOUT(UIControl);

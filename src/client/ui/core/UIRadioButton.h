@@ -10,9 +10,6 @@ constexpr int32_t UIMSG_RADIO_STATE = 28;
 class UIRadioButton : public UIControl
 {
 public:
-    UIRadioButton() = default;
-    ~UIRadioButton() override = default;
-
     void CreateLuaObject() override;
     int SendUIMessage(UIWindow*, int, intptr_t, intptr_t) override { return 0; }
     void Draw() override;

@@ -9,9 +9,6 @@ class UITabpage;
 class UITab : public UIControl
 {
 public:
-    UITab() = default;
-    ~UITab() override = default;
-
     void CreateLuaObject() override {}
     UI_DECLARE_LAYOUT(UIControl);
     void Draw() override;

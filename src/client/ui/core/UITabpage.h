@@ -10,9 +10,6 @@
 class UITabpage : public UIControl
 {
 public:
-    UITabpage() = default;
-    ~UITabpage() override = default;
-
     void CreateLuaObject() override;
     UI_DECLARE_LAYOUT(UIControl);
     void Draw() override;
