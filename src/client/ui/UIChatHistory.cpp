@@ -47,10 +47,7 @@ UIChatHistory::~UIChatHistory()
     m_lines.Clear();
 }
 
-void UIChatHistory::CreateLuaObject()
-{
-    SetLuaObject(new UILuaObject(this));
-}
+UI_DEFINE_LUA_OBJECT(UIChatHistory)
 
 int UIChatHistory::SendUIMessage(UIWindow* sender, int messageId, intptr_t a, intptr_t b)
 {

@@ -18,10 +18,7 @@ UIComboBoxButton::UIComboBoxButton()
     m_bLayoutChildren = false;
 }
 
-void UIComboBoxButton::CreateLuaObject()
-{
-    SetLuaObject(new UILuaObject(this));
-}
+UI_DEFINE_LUA_OBJECT(UIComboBoxButton)
 
 int UIComboBoxButton::Create(int x, int y, int width, int height, UIWindow* parent)
 {

@@ -32,10 +32,7 @@ int DragDelta(int size, int moved, int step, int minimum, int maximum)
 }
 } // namespace
 
-void UIDrag::CreateLuaObject()
-{
-    SetLuaObject(new UILuaObject(this));
-}
+UI_DEFINE_LUA_OBJECT(UIDrag)
 
 int UIDrag::Create(int x, int y, int width, int height, UIWindow* parent)
 {

@@ -51,10 +51,7 @@ UIFieldView::~UIFieldView()
         delete element;
 }
 
-void UIFieldView::CreateLuaObject()
-{
-    SetLuaObject(new UILuaObject(this));
-}
+UI_DEFINE_LUA_OBJECT(UIFieldView)
 
 int UIFieldView::Create(int x, int y, int width, int height, UIWindow* parent)
 {

@@ -19,10 +19,7 @@ UIFlashIcon::~UIFlashIcon()
         UIManager::Get()->RemoveUpdatersOf(this);
 }
 
-void UIFlashIcon::CreateLuaObject()
-{
-    SetLuaObject(new UILuaObject(this));
-}
+UI_DEFINE_LUA_OBJECT(UIFlashIcon)
 
 int UIFlashIcon::Create(int x, int y, int width, int height, UIWindow* parent)
 {

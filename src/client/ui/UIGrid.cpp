@@ -53,10 +53,7 @@ UIGrid::~UIGrid()
         delete element;
 }
 
-void UIGrid::CreateLuaObject()
-{
-    SetLuaObject(new UILuaObject(this));
-}
+UI_DEFINE_LUA_OBJECT(UIGrid)
 
 int UIGrid::Create(int x, int y, int width, int height, UIWindow* parent)
 {

@@ -64,10 +64,7 @@ UIHtmlView::~UIHtmlView()
         DestroyWindow(m_hostWindow);
 }
 
-void UIHtmlView::CreateLuaObject()
-{
-    SetLuaObject(new UILuaObject(this));
-}
+UI_DEFINE_LUA_OBJECT(UIHtmlView)
 
 int UIHtmlView::SendUIMessage(UIWindow* sender, int messageId, intptr_t a, intptr_t b)
 {

@@ -6,10 +6,7 @@
 
 #include <tinyxml.h>
 
-void UIIcon::CreateLuaObject()
-{
-    SetLuaObject(new UILuaObject(this));
-}
+UI_DEFINE_LUA_OBJECT(UIIcon)
 
 int UIIcon::Create(int x, int y, int width, int height, UIWindow* parent)
 {

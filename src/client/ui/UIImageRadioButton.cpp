@@ -18,10 +18,7 @@ UIImageRadioButton::~UIImageRadioButton()
     delete m_storeMakeInfo;
 }
 
-void UIImageRadioButton::CreateLuaObject()
-{
-    SetLuaObject(new UILuaObject(this));
-}
+UI_DEFINE_LUA_OBJECT(UIImageRadioButton)
 
 int UIImageRadioButton::Create(int x, int y, int width, int height, UIWindow* parent)
 {

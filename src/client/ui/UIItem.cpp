@@ -46,10 +46,7 @@ UIItem::~UIItem()
     delete m_gageTemplate;
 }
 
-void UIItem::CreateLuaObject()
-{
-    SetLuaObject(new UILuaObject(this));
-}
+UI_DEFINE_LUA_OBJECT(UIItem)
 
 int UIItem::Create(int x, int y, int width, int height, UIWindow* parent)
 {

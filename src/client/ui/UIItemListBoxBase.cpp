@@ -36,10 +36,7 @@ UIItemListBoxBase::~UIItemListBoxBase()
     delete m_scrollBarTemplate;
 }
 
-void UIItemListBoxBase::CreateLuaObject()
-{
-    SetLuaObject(new UILuaObject(this));
-}
+UI_DEFINE_LUA_OBJECT(UIItemListBoxBase)
 
 int UIItemListBoxBase::VisibleRowsOfHeight() const
 {

@@ -16,10 +16,7 @@ UIScreenGage::~UIScreenGage()
         UIManager::Get()->RemoveScreenGauge(&m_screenGage);
 }
 
-void UIScreenGage::CreateLuaObject()
-{
-    SetLuaObject(new UILuaObject(this));
-}
+UI_DEFINE_LUA_OBJECT(UIScreenGage)
 
 int UIScreenGage::Create(int x, int y, int width, int height, UIWindow* parent)
 {

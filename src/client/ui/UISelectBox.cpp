@@ -36,10 +36,7 @@ UISelectBox::~UISelectBox()
     delete m_scrollBarTemplate;
 }
 
-void UISelectBox::CreateLuaObject()
-{
-    SetLuaObject(new UILuaObject(this));
-}
+UI_DEFINE_LUA_OBJECT(UISelectBox)
 
 UIControl* UISelectBox::MakeDefaultEntry()
 {

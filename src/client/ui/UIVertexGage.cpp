@@ -12,10 +12,7 @@
 
 #include <cmath>
 
-void UIVertexGage::CreateLuaObject()
-{
-    SetLuaObject(new UILuaObject(this));
-}
+UI_DEFINE_LUA_OBJECT(UIVertexGage)
 
 int UIVertexGage::Create(int x, int y, int width, int height, UIWindow* parent)
 {

@@ -4,10 +4,7 @@
 
 #include <tinyxml.h>
 
-void UIWallpaperTiledToggle::CreateLuaObject()
-{
-    SetLuaObject(new UILuaObject(this));
-}
+UI_DEFINE_LUA_OBJECT(UIWallpaperTiledToggle)
 
 int UIWallpaperTiledToggle::Create(int x, int y, int width, int height, UIWindow* parent)
 {

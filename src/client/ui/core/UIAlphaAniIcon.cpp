@@ -15,10 +15,7 @@ UIAlphaAniIcon::~UIAlphaAniIcon()
         UIManager::Get()->RemoveUpdatersOf(this);
 }
 
-void UIAlphaAniIcon::CreateLuaObject()
-{
-    SetLuaObject(new UILuaObject(this));
-}
+UI_DEFINE_LUA_OBJECT(UIAlphaAniIcon)
 
 int UIAlphaAniIcon::Create(int x, int y, int width, int height, UIWindow* parent)
 {

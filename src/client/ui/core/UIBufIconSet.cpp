@@ -40,10 +40,7 @@ UIBufIconSet::~UIBufIconSet()
     m_listActiveBuff.clear();
 }
 
-void UIBufIconSet::CreateLuaObject()
-{
-    SetLuaObject(new UILuaObject(this));
-}
+UI_DEFINE_LUA_OBJECT(UIBufIconSet)
 
 bool UIBufIconSet::CheckHit(int x, int y)
 {

@@ -36,10 +36,7 @@ void SaveCheckPairXml(TiXmlElement* own, const UIImage& checked, const UIImage& 
     WriteXmlInt2(own, "desctextpos", x, y);
 }
 
-void UICheckBox::CreateLuaObject()
-{
-    SetLuaObject(new UILuaObject(this));
-}
+UI_DEFINE_LUA_OBJECT(UICheckBox)
 
 int UICheckBox::Create(int x, int y, int width, int height, UIWindow* parent)
 {

@@ -14,10 +14,7 @@ UIComboBox::UIComboBox()
     m_itemSelectColor.SetBytes(255, 0, 0, 255);
 }
 
-void UIComboBox::CreateLuaObject()
-{
-    SetLuaObject(new UILuaObject(this));
-}
+UI_DEFINE_LUA_OBJECT(UIComboBox)
 
 int UIComboBox::Create(int x, int y, int width, int height, UIWindow* parent)
 {

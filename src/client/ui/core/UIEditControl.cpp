@@ -41,10 +41,7 @@ UIEditControl::~UIEditControl()
             hidden->SetFocus(false);
 }
 
-void UIEditControl::CreateLuaObject()
-{
-    SetLuaObject(new UILuaObject(this));
-}
+UI_DEFINE_LUA_OBJECT(UIEditControl)
 
 bool UIEditControl::HoldsFocus() const
 {

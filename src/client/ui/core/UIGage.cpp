@@ -19,10 +19,7 @@ float GageDrawnPercent(float percent)
 }
 } // namespace
 
-void UIGage::CreateLuaObject()
-{
-    SetLuaObject(new UILuaObject(this));
-}
+UI_DEFINE_LUA_OBJECT(UIGage)
 
 int UIGage::Create(int x, int y, int width, int height, UIWindow* parent)
 {

@@ -17,10 +17,7 @@ void UIImageButtonSetName(UIImage& image, const char* name)
 }
 } // namespace
 
-void UIImageButton::CreateLuaObject()
-{
-    SetLuaObject(new UILuaObject(this));
-}
+UI_DEFINE_LUA_OBJECT(UIImageButton)
 
 int UIImageButton::Create(int x, int y, int width, int height, UIWindow* parent)
 {

@@ -45,10 +45,7 @@ UIListBox::~UIListBox()
     delete m_scrollbarElem;
 }
 
-void UIListBox::CreateLuaObject()
-{
-    SetLuaObject(new UILuaObject(this));
-}
+UI_DEFINE_LUA_OBJECT(UIListBox)
 
 int UIListBox::Create(int x, int y, int width, int height, UIWindow* parent)
 {

@@ -9,10 +9,7 @@
 
 #include <list>
 
-void UIRadioButton::CreateLuaObject()
-{
-    SetLuaObject(new UILuaObject(this));
-}
+UI_DEFINE_LUA_OBJECT(UIRadioButton)
 
 int UIRadioButton::Create(int x, int y, int width, int height, UIWindow* parent)
 {

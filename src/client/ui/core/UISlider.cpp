@@ -8,10 +8,7 @@
 #include <algorithm>
 #include <tinyxml.h>
 
-void UISlider::CreateLuaObject()
-{
-    SetLuaObject(new UILuaObject(this));
-}
+UI_DEFINE_LUA_OBJECT(UISlider)
 
 int UISlider::Create(int x, int y, int width, int height, UIWindow* parent)
 {

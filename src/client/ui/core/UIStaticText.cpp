@@ -6,10 +6,7 @@
 
 #include <tinyxml.h>
 
-void UIStaticText::CreateLuaObject()
-{
-    SetLuaObject(new UILuaObject(this));
-}
+UI_DEFINE_LUA_OBJECT(UIStaticText)
 
 int UIStaticText::Create(int x, int y, int width, int height, UIWindow* parent)
 {

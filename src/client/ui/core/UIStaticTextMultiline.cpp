@@ -42,10 +42,7 @@ UIStaticTextMultiline::~UIStaticTextMultiline()
     delete m_scrollbarElem;
 }
 
-void UIStaticTextMultiline::CreateLuaObject()
-{
-    SetLuaObject(new UILuaObject(this));
-}
+UI_DEFINE_LUA_OBJECT(UIStaticTextMultiline)
 
 int UIStaticTextMultiline::Create(int x, int y, int width, int height, UIWindow* parent)
 {

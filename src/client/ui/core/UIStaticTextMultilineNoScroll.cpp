@@ -12,10 +12,7 @@ UIStaticTextMultilineNoScroll::UIStaticTextMultilineNoScroll()
     m_bgColor.SetBytes(255, 0x55, 0x55, 0x55);
 }
 
-void UIStaticTextMultilineNoScroll::CreateLuaObject()
-{
-    SetLuaObject(new UILuaObject(this));
-}
+UI_DEFINE_LUA_OBJECT(UIStaticTextMultilineNoScroll)
 
 int UIStaticTextMultilineNoScroll::Create(int x, int y, int width, int height, UIWindow* parent)
 {

@@ -5,10 +5,7 @@
 
 #include <tinyxml.h>
 
-void UITabpage::CreateLuaObject()
-{
-    SetLuaObject(new UILuaObject(this));
-}
+UI_DEFINE_LUA_OBJECT(UITabpage)
 
 int UITabpage::Create(int x, int y, int width, int height, UIWindow* parent)
 {

@@ -33,10 +33,7 @@ UITextButton::UITextButton()
     m_font2.m_color[2] = 255;
 }
 
-void UITextButton::CreateLuaObject()
-{
-    SetLuaObject(new UILuaObject(this));
-}
+UI_DEFINE_LUA_OBJECT(UITextButton)
 
 int UITextButton::Create(int x, int y, int width, int height, UIWindow* parent)
 {

@@ -58,6 +58,13 @@ typedef std::vector<std::pair<std::string, std::string>> UIRegisteredControls;
     int SendUIMessage(UIWindow* sender, int messageId, intptr_t a, intptr_t b) override;                               \
     void Draw() override
 
+// The CreateLuaObject of a control whose script object is the plain UILuaObject.
+#define UI_DEFINE_LUA_OBJECT(Class)                                                                                    \
+    void Class::CreateLuaObject()                                                                                      \
+    {                                                                                                                  \
+        SetLuaObject(new UILuaObject(this));                                                                           \
+    }
+
 class UIWindow
 {
 public:
