@@ -7,8 +7,6 @@
 class CMainWindow
 {
 public:
-    CMainWindow() = default;
-
     // Registers the class and creates the window; false when it could not be made.
     bool Create(HINSTANCE instance, int showCommand);
     // Sizes the window so that its client area has the size (windowed play).

@@ -14,13 +14,7 @@
 CGameInfo* CGameInfo::ms_gameInfo = nullptr;
 
 namespace
-{
-void SendUiEvent(int32_t uiid, int32_t eventId)
-{
-    if (UIManager::IsCreated())
-        UIManager::Get()->SendEvent(uiid, eventId);
-}
-} // namespace
+{} // namespace
 
 // ---- party member element
 
@@ -643,7 +637,7 @@ void CGameInfo::RemoveInventoryItem(int32_t serial)
     m_lastInventoryItemCopy = it->second;
     m_lastInventoryItem = SItemData::MakeEmpty(serial);
     m_inventory.erase(it);
-    SendUiEvent(UIID_INVENTORY, EVENT_INVALIDATE);
+    UIManager::SendEventIfCreated(UIID_INVENTORY, EVENT_INVALIDATE);
 }
 
 SItemData* CGameInfo::GetInventoryItem(int32_t serial)
@@ -724,14 +718,14 @@ void CGameInfo::ApplyPendingMoves()
         {
             m_inventory.emplace(item.serial, item);
             m_lastInventoryItem = item;
-            SendUiEvent(UIID_INVENTORY, EVENT_INVALIDATE);
+            UIManager::SendEventIfCreated(UIID_INVENTORY, EVENT_INVALIDATE);
         }
         else
         {
             auto inserted = m_bank.emplace(item.serial, SItemData(item));
             (void)inserted;
             m_lastBankItem = item;
-            SendUiEvent(UIID_BANK_BOARD, EVENT_INVALIDATE);
+            UIManager::SendEventIfCreated(UIID_BANK_BOARD, EVENT_INVALIDATE);
         }
     }
 }
@@ -773,7 +767,7 @@ void CGameInfo::RemoveBankItem(int32_t serial)
         return;
     m_bank.erase(it);
     m_lastBankItem = SItemData::MakeEmpty(serial);
-    SendUiEvent(UIID_BANK_BOARD, EVENT_INVALIDATE);
+    UIManager::SendEventIfCreated(UIID_BANK_BOARD, EVENT_INVALIDATE);
 }
 
 SItemData* CGameInfo::GetBankItem(int32_t serial)

@@ -36,12 +36,6 @@ UIManager* DialogueUi()
     return UIManager::IsCreated() ? UIManager::Get() : nullptr;
 }
 
-void DialogueSend(int32_t uiid, int32_t eventId)
-{
-    if (UIManager* ui = DialogueUi())
-        ui->SendEvent(uiid, eventId);
-}
-
 void DialoguePlaySound(int32_t soundId)
 {
     if (UIManager* ui = DialogueUi())
@@ -214,7 +208,7 @@ void GameProxyShowNpcTalk(uint64_t npcId, const char* text)
         return;
     DialogueOpenUnlessShown(UIID_TALK);
     GameProxyParseServerText(text, info->GetTalkData());
-    DialogueSend(UIID_TALK, EVENT_INVALIDATE);
+    UIManager::SendEventIfCreated(UIID_TALK, EVENT_INVALIDATE);
     if (GameProxySetTalkTarget(npcId))
         DialogueTurnToNpc(npcId);
 }
@@ -299,7 +293,7 @@ void GameProxyAddQuest(int32_t questId, const char* text)
     info->AddQuest(questId, DIALOGUE_QUEST_STATE_ACCEPTED);
     info->ParseProcessString(questId, text ? text : "");
     info->SetQuestChecked(questId, 0);
-    DialogueSend(UIID_QUEST, EVENT_INVALIDATE);
+    UIManager::SendEventIfCreated(UIID_QUEST, EVENT_INVALIDATE);
 }
 
 void GameProxyRemoveQuest(int32_t questId)
@@ -311,7 +305,7 @@ void GameProxyRemoveQuest(int32_t questId)
     DialogueClose(UIID_QUEST_SELECT);
     info->UncheckQuest(questId);
     info->RemoveQuest(questId);
-    DialogueSend(UIID_QUEST, EVENT_INVALIDATE);
+    UIManager::SendEventIfCreated(UIID_QUEST, EVENT_INVALIDATE);
     DialoguePlaySound(DIALOGUE_SOUND_QUEST_REMOVED);
 }
 
@@ -322,7 +316,7 @@ void GameProxyShowQuestReport(uint64_t npcId, int32_t questId, const char* text)
         return;
     info->SetQuestDialogText(questId, text ? text : "");
     DialogueOpenUnlessShown(UIID_QUEST_SELECT);
-    DialogueSend(UIID_QUEST_SELECT, DIALOGUE_EVENT_QUEST_REPORT);
+    UIManager::SendEventIfCreated(UIID_QUEST_SELECT, DIALOGUE_EVENT_QUEST_REPORT);
     if (CGameWorld* world = ProxyGameWorld())
         world->PlayActionById(npcId, DIALOGUE_ACTION_TALK_START);
 }
@@ -338,7 +332,7 @@ void GameProxyCompleteQuest(int32_t questId)
     DialogueClose(UIID_QUEST_SELECT);
     info->UncheckQuest(questId);
     info->RemoveQuest(questId);
-    DialogueSend(UIID_QUEST, EVENT_INVALIDATE);
+    UIManager::SendEventIfCreated(UIID_QUEST, EVENT_INVALIDATE);
     DialogueClose(UIID_TOOLTIP);
     if (CGameWorld* world = ProxyGameWorld())
         world->PlayEventEffect(info->GetPlayerId(), DIALOGUE_EFFECT_QUEST_COMPLETED, 3, 1);

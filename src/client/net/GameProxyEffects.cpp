@@ -26,16 +26,10 @@ UIManager* EffectsUi()
     return UIManager::IsCreated() ? UIManager::Get() : nullptr;
 }
 
-void EffectsSend(int32_t uiid, int32_t eventId)
-{
-    if (UIManager* ui = EffectsUi())
-        ui->SendEvent(uiid, eventId);
-}
-
 void EffectsBuffWindows()
 {
-    EffectsSend(UIID_BUFF, EVENT_INVALIDATE);
-    EffectsSend(UIID_DEBUFF, EVENT_INVALIDATE);
+    UIManager::SendEventIfCreated(UIID_BUFF, EVENT_INVALIDATE);
+    UIManager::SendEventIfCreated(UIID_DEBUFF, EVENT_INVALIDATE);
 }
 
 bool EffectsIsPlayer(uint64_t objectId)
@@ -158,14 +152,14 @@ void MakeRemainingCount(CGameInfo* info, int32_t remaining)
     if (remaining != 0)
     {
         info->SetItemMakeRepeatCount(remaining);
-        EffectsSend(UIID_ITEM_MAKE, EVENT_SELECT_REFRESH);
+        UIManager::SendEventIfCreated(UIID_ITEM_MAKE, EVENT_SELECT_REFRESH);
     }
     else
     {
         info->SetItemMakeRepeatCount(1);
         EffectsSendPacket(PACKET_CS_PREPARE_MAKING, info->GetCurrentMakingId());
     }
-    EffectsSend(UIID_ITEM_MAKE, EVENT_MAKE_SELECT_ABLE);
+    UIManager::SendEventIfCreated(UIID_ITEM_MAKE, EVENT_MAKE_SELECT_ABLE);
 }
 
 // A stopped making or processing: the player's cast bar and window close and a job change is
@@ -180,9 +174,9 @@ void MakeStopped(CGameInfo* info, int32_t window)
     if (UIManager* ui = EffectsUi())
         ui->CloseWindow(window);
     if (window == UIID_STUFF_MAKE)
-        EffectsSend(UIID_INVENTORY, EVENT_RESET_ITEM_ENABLE);
+        UIManager::SendEventIfCreated(UIID_INVENTORY, EVENT_RESET_ITEM_ENABLE);
     info->SetCanChangeJob(1);
-    EffectsSend(UIID_STATE, EVENT_JOB_CHANGE_STATE);
+    UIManager::SendEventIfCreated(UIID_STATE, EVENT_JOB_CHANGE_STATE);
 }
 
 } // namespace
@@ -239,7 +233,7 @@ void GameProxyApplyStuffMakeResult(uint64_t makerId, int32_t lp, uint8_t result)
                                      outcome == MAKE_OUTCOME_SUCCESS ? EFFECTS_STATUS_SUCCESS : EFFECTS_STATUS_FAILURE);
             info->ChangePlayerLp(lp, true);
             EffectsSendPacket(PACKET_CS_PREPARE_PROCESSING, info->GetCurrentProcessingId());
-            EffectsSend(UIID_STUFF_MAKE, EVENT_MAKE_SELECT_ABLE);
+            UIManager::SendEventIfCreated(UIID_STUFF_MAKE, EVENT_MAKE_SELECT_ABLE);
         }
         MakeFinishMaker(world, makerId, outcome == MAKE_OUTCOME_SUCCESS);
         break;

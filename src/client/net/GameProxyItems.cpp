@@ -20,12 +20,6 @@ constexpr uint8_t ITEMS_JOB_CLASS_COMBAT = 1;
 constexpr uint8_t ITEMS_JOB_CLASS_LIFE = 0;
 constexpr int32_t ITEMS_DURABILITY_WARNING_PERCENT = 20;
 
-void ItemsSend(int32_t uiid, int32_t eventId)
-{
-    if (UIManager::IsCreated())
-        UIManager::Get()->SendEvent(uiid, eventId);
-}
-
 void ItemsPlaySound(int32_t soundId)
 {
     if (UIManager::IsCreated())
@@ -91,7 +85,7 @@ void GameProxySetInventoryList(uint32_t count, int32_t slotCount, uint8_t flag, 
     info->SetInventorySlotCount(slotCount);
     info->SetInventoryListFlag(flag);
     info->RelinkQuickSlotItems(0);
-    ItemsSend(UIID_QUICK_SLOT, EVENT_REFRESH_QUICK_SLOT);
+    UIManager::SendEventIfCreated(UIID_QUICK_SLOT, EVENT_REFRESH_QUICK_SLOT);
 }
 
 void GameProxyAddInventoryItem(int32_t typeId, int32_t count, int32_t durability, int32_t maxDurability,
@@ -101,7 +95,7 @@ void GameProxyAddInventoryItem(int32_t typeId, int32_t count, int32_t durability
     if (info == nullptr)
         return;
     info->AddInventoryItem(typeId, count, durability, maxDurability, serial, extraValue, ItemsUsable(typeId), options);
-    ItemsSend(UIID_INVENTORY, EVENT_INVALIDATE);
+    UIManager::SendEventIfCreated(UIID_INVENTORY, EVENT_INVALIDATE);
     info->ShowItemChangeNotice();
 }
 
@@ -129,7 +123,7 @@ void GameProxyAddBankItem(int32_t typeId, int32_t count, int32_t durability, int
     if (info == nullptr)
         return;
     info->AddBankItem(typeId, count, durability, maxDurability, serial, extraValue, ItemsUsable(typeId), options);
-    ItemsSend(UIID_BANK_BOARD, EVENT_INVALIDATE);
+    UIManager::SendEventIfCreated(UIID_BANK_BOARD, EVENT_INVALIDATE);
 }
 
 void GameProxyMoveSlotItems(uint32_t count, const uint8_t* records)
@@ -159,14 +153,14 @@ void GameProxySetInventorySlotCount(int32_t count)
 {
     if (CGameInfo* info = ProxyGameInfo())
         info->SetInventorySlotCount(count);
-    ItemsSend(UIID_INVENTORY, EVENT_SLOT_COUNT_CHANGED);
+    UIManager::SendEventIfCreated(UIID_INVENTORY, EVENT_SLOT_COUNT_CHANGED);
 }
 
 void GameProxySetBankSlotCount(int32_t count)
 {
     if (CGameInfo* info = ProxyGameInfo())
         info->SetBankSlotCount(count);
-    ItemsSend(UIID_BANK_BOARD, EVENT_SLOT_COUNT_CHANGED);
+    UIManager::SendEventIfCreated(UIID_BANK_BOARD, EVENT_SLOT_COUNT_CHANGED);
 }
 
 void GameProxyUnequipLifeItem(int32_t serial, uint8_t equipSlot)
@@ -181,11 +175,11 @@ void GameProxyUnequipLifeItem(int32_t serial, uint8_t equipSlot)
     info->RemoveInventoryItem(serial);
     info->AddInventoryItem(entry->typeId, 1, entry->durability, entry->maxDurability, serial, entry->extraValue,
                            ItemsUsable(entry->typeId), entry->optionBlock);
-    ItemsSend(UIID_INVENTORY, EVENT_INVALIDATE);
+    UIManager::SendEventIfCreated(UIID_INVENTORY, EVENT_INVALIDATE);
     if (info->GetJobClass() == ITEMS_JOB_CLASS_LIFE)
         info->PushAppearanceChange(GetEquipPartIndex(equipSlot), info->GetPlayerAppearance()->auxValue);
     info->RemoveLifeEquip(equipSlot);
-    ItemsSend(UIID_EQUIP, EVENT_INVALIDATE);
+    UIManager::SendEventIfCreated(UIID_EQUIP, EVENT_INVALIDATE);
 }
 
 void GameProxyUnequipLifeItemSet(int32_t serial, uint8_t equipSlot, const uint8_t* slots)
@@ -197,7 +191,7 @@ void GameProxyUnequipLifeItemSet(int32_t serial, uint8_t equipSlot, const uint8_
     for (uint32_t i = 0; i < WIRED_SLOT_COUNT && slots[i] != 0; ++i)
     {
         info->RemoveLifeEquip(slots[i]);
-        ItemsSend(UIID_EQUIP, EVENT_INVALIDATE);
+        UIManager::SendEventIfCreated(UIID_EQUIP, EVENT_INVALIDATE);
     }
 }
 
@@ -205,14 +199,14 @@ void GameProxySetLifeItemDurability(uint8_t equipSlot, int32_t durability, int32
 {
     if (CGameInfo* info = ProxyGameInfo())
         info->SetLifeEquipDurability(equipSlot, durability, maxDurability);
-    ItemsSend(UIID_EQUIP, EVENT_INVALIDATE);
+    UIManager::SendEventIfCreated(UIID_EQUIP, EVENT_INVALIDATE);
 }
 
 void GameProxySetCombatItemDurability(uint8_t equipSlot, int32_t durability, int32_t maxDurability)
 {
     if (CGameInfo* info = ProxyGameInfo())
         info->SetCombatEquipDurability(equipSlot, durability, maxDurability);
-    ItemsSend(UIID_EQUIP, EVENT_INVALIDATE);
+    UIManager::SendEventIfCreated(UIID_EQUIP, EVENT_INVALIDATE);
     GameProxyCheckDurabilityWarning(equipSlot);
 }
 
@@ -225,7 +219,7 @@ void GameProxyCheckDurabilityWarning(uint8_t equipSlot)
     if (item == nullptr || !ItemsIsWorn(item->durability, item->maxDurability))
         return;
     info->SetWornEquipSlot(equipSlot);
-    ItemsSend(UIID_STATE, EVENT_CHECK_BROKEN_ITEM);
+    UIManager::SendEventIfCreated(UIID_STATE, EVENT_CHECK_BROKEN_ITEM);
 }
 
 void GameProxySetRepairCost(int32_t cost, uint8_t keep)
@@ -233,14 +227,14 @@ void GameProxySetRepairCost(int32_t cost, uint8_t keep)
     if (CGameInfo* info = ProxyGameInfo())
         info->SetRepairCost(cost);
     if (keep == 0)
-        ItemsSend(UIID_INVENTORY, EVENT_REPAIR_COST);
+        UIManager::SendEventIfCreated(UIID_INVENTORY, EVENT_REPAIR_COST);
 }
 
 void GameProxySetRepairAllCost(int32_t cost)
 {
     if (CGameInfo* info = ProxyGameInfo())
         info->SetRepairAllCost(cost);
-    ItemsSend(UIID_MERCHANT, EVENT_REPAIR_COST);
+    UIManager::SendEventIfCreated(UIID_MERCHANT, EVENT_REPAIR_COST);
 }
 
 void GameProxyApplyItemRepaired(uint8_t success)
@@ -256,9 +250,9 @@ void GameProxyApplyItemRepaired(uint8_t success)
     ItemsPlaySound(ITEMS_SOUND_REPAIRED);
     if (info != nullptr)
         info->UpdateWornEquipSlot();
-    ItemsSend(UIID_EQUIP, EVENT_INVALIDATE);
-    ItemsSend(UIID_MERCHANT, EVENT_INVALIDATE);
-    ItemsSend(UIID_INVENTORY, EVENT_REPAIR_COST);
+    UIManager::SendEventIfCreated(UIID_EQUIP, EVENT_INVALIDATE);
+    UIManager::SendEventIfCreated(UIID_MERCHANT, EVENT_INVALIDATE);
+    UIManager::SendEventIfCreated(UIID_INVENTORY, EVENT_REPAIR_COST);
 }
 
 void GameProxyApplyAllItemsRepaired(uint8_t success)
@@ -276,7 +270,7 @@ void GameProxyApplyAllItemsRepaired(uint8_t success)
         info->SetRepairAllCost(0);
         info->UpdateWornEquipSlot();
     }
-    ItemsSend(UIID_MERCHANT, EVENT_INVALIDATE);
+    UIManager::SendEventIfCreated(UIID_MERCHANT, EVENT_INVALIDATE);
 }
 
 void GameProxySetLootList(uint32_t count, const uint8_t* records)
@@ -297,7 +291,7 @@ void GameProxySetLootList(uint32_t count, const uint8_t* records)
         world->GetObjectScreenPos(static_cast<uint64_t>(*info->GetSelectedObjectId()), x, y);
     if (UIManager::IsCreated())
         UIManager::Get()->OpenWindow(UIID_LOOTING, x, y);
-    ItemsSend(UIID_LOOTING, ITEMS_EVENT_LOOT_LIST);
+    UIManager::SendEventIfCreated(UIID_LOOTING, ITEMS_EVENT_LOOT_LIST);
 }
 
 void GameProxyEndLooting(uint64_t looterId)

@@ -222,12 +222,6 @@ bool IsPlayerId(uint64_t objectId)
     return info != nullptr && info->GetPlayerId() == objectId;
 }
 
-void Send(int32_t uiid, int32_t eventId)
-{
-    if (UIManager* ui = UI())
-        ui->SendEvent(uiid, eventId);
-}
-
 typedef void (CGameInfo::*AttributeSetter)(int32_t value, int32_t change);
 
 void SetAttribute(AttributeSetter setter, int32_t value, int32_t change)
@@ -236,7 +230,7 @@ void SetAttribute(AttributeSetter setter, int32_t value, int32_t change)
     if (info == nullptr)
         return;
     (info->*setter)(value, change);
-    Send(UIID_EQUIP, EVENT_REFRESH_ATTRIBUTES);
+    UIManager::SendEventIfCreated(UIID_EQUIP, EVENT_REFRESH_ATTRIBUTES);
 }
 
 // Band 4 is the night's second half and plays the music of band 0.
@@ -298,15 +292,15 @@ void GameProxySetStreamGauge(int32_t value)
 {
     if (CGameInfo* info = ProxyGameInfo())
         info->SetStream(value);
-    Send(UIID_STATE, EVENT_REFRESH_STREAM);
+    UIManager::SendEventIfCreated(UIID_STATE, EVENT_REFRESH_STREAM);
 }
 
 void GameProxySetStreamGaugeReady()
 {
     if (CGameInfo* info = ProxyGameInfo())
         info->SetStreamGaugeState(1);
-    Send(UIID_QUICK, EVENT_SELECT_REFRESH);
-    Send(UIID_STATE, EVENT_STREAM_READY);
+    UIManager::SendEventIfCreated(UIID_QUICK, EVENT_SELECT_REFRESH);
+    UIManager::SendEventIfCreated(UIID_STATE, EVENT_STREAM_READY);
     PrintConsole("%s", "스트림 사용가능");
     if (UIManager* ui = UI())
         ui->PlaySound(SOUND_STREAM_READY);
@@ -328,7 +322,7 @@ void GameProxySetStreamGaugeInUse(uint64_t objectId)
         world->SendSkillMessageToObject(objectId, 0, 1, 1);
         world->SendSkillMessageToObject(objectId, 1, 5, 1);
     }
-    Send(UIID_QUICK, EVENT_SELECT_REFRESH);
+    UIManager::SendEventIfCreated(UIID_QUICK, EVENT_SELECT_REFRESH);
 }
 
 void GameProxyApplyLifeJobLevelUp(uint64_t objectId, int32_t level, int32_t value1, int32_t value2)
@@ -371,7 +365,7 @@ void GameProxyChangeJobLine(uint64_t objectId, uint8_t jobClass)
         // 0 means no stamp: a clock reading of 0 is taken as 1.
         info->SetJobChangeTick(std::max<uint32_t>(1u, timeGetTime()));
         info->SetCanChangeJob(0);
-        Send(UIID_STATE, EVENT_JOB_CHANGE_STATE);
+        UIManager::SendEventIfCreated(UIID_STATE, EVENT_JOB_CHANGE_STATE);
         info->SetCanChangeJob(1);
         if (UIManager* ui = UI())
         {
@@ -380,10 +374,10 @@ void GameProxyChangeJobLine(uint64_t objectId, uint8_t jobClass)
             if (ui->IsWindowShowed(UIID_SKILL))
                 ui->SendEvent(UIID_SKILL, EVENT_RELOAD);
         }
-        Send(UIID_STATE, EVENT_JOB_LINE_CHANGED);
-        Send(UIID_STATE, EVENT_REFRESH_MP);
-        Send(UIID_QUICK_SLOT, EVENT_JOB_LINE_CHANGED);
-        Send(UIID_QUICK_SLOT, EVENT_REFRESH_SLOTS);
+        UIManager::SendEventIfCreated(UIID_STATE, EVENT_JOB_LINE_CHANGED);
+        UIManager::SendEventIfCreated(UIID_STATE, EVENT_REFRESH_MP);
+        UIManager::SendEventIfCreated(UIID_QUICK_SLOT, EVENT_JOB_LINE_CHANGED);
+        UIManager::SendEventIfCreated(UIID_QUICK_SLOT, EVENT_REFRESH_SLOTS);
     }
     if (world)
         world->NotifyJobLineChanged(objectId);
@@ -399,7 +393,7 @@ void GameProxyUpdateJobChangeDelay()
         return;
     info->SetJobChangeTick(0);
     if (info->CanChangeJob())
-        Send(UIID_STATE, EVENT_JOB_CHANGE_STATE);
+        UIManager::SendEventIfCreated(UIID_STATE, EVENT_JOB_CHANGE_STATE);
 }
 
 void GameProxyApplyCombatJobChosen(uint64_t objectId, uint8_t job)
@@ -427,10 +421,10 @@ void GameProxyApplyCombatJobChosen(uint64_t objectId, uint8_t job)
         info->UpdateCombatJobClass();
         if (UIManager* ui = UI())
             ui->CloseWindow(UIID_CHOICE_COMBAT_JOB);
-        Send(UIID_STATE, EVENT_JOB_CHANGE_STATE);
-        Send(UIID_EQUIP, EVENT_JOB_CHANGE_STATE);
-        Send(UIID_QUICK_SLOT, EVENT_REFRESH_QUICK_SLOT);
-        Send(UIID_INVENTORY, EVENT_COMBAT_JOB_CHOSEN);
+        UIManager::SendEventIfCreated(UIID_STATE, EVENT_JOB_CHANGE_STATE);
+        UIManager::SendEventIfCreated(UIID_EQUIP, EVENT_JOB_CHANGE_STATE);
+        UIManager::SendEventIfCreated(UIID_QUICK_SLOT, EVENT_REFRESH_QUICK_SLOT);
+        UIManager::SendEventIfCreated(UIID_INVENTORY, EVENT_COMBAT_JOB_CHOSEN);
     }
     if (CGameWorld* world = ProxyGameWorld())
         world->PlayEventEffect(objectId, EVENT_EFFECT_JOB_CHOSEN, 3, 1);
@@ -453,8 +447,8 @@ void GameProxyApplyPlayerDeath(uint64_t objectId)
     ProxyGameInfo()->ChangePlayerHp(0, true);
     if (UIManager* ui = UI())
         ui->CloseWindow(UIID_BREATH_GAUGEBAR);
-    Send(UIID_STATE, EVENT_REFRESH_HP);
-    Send(UIID_EQUIP, EVENT_REFRESH_HP);
+    UIManager::SendEventIfCreated(UIID_STATE, EVENT_REFRESH_HP);
+    UIManager::SendEventIfCreated(UIID_EQUIP, EVENT_REFRESH_HP);
     if (CGameWorld* world = ProxyGameWorld())
         world->SendMessageToPlayer(ENTM_CANCEL_TARGET, 0, 0);
 }
@@ -480,8 +474,8 @@ void GameProxyAddObjectHp(uint64_t objectId, int32_t change)
         return;
     info->ChangeObjectHp(static_cast<int64_t>(objectId), change, false);
     GameProxyOnHpChanged(objectId, change, 0);
-    Send(UIID_TARGET, EVENT_REFRESH_HP);
-    Send(UIID_TARGET, EVENT_REFRESH_MP);
+    UIManager::SendEventIfCreated(UIID_TARGET, EVENT_REFRESH_HP);
+    UIManager::SendEventIfCreated(UIID_TARGET, EVENT_REFRESH_MP);
 }
 
 void GameProxyOnBasicStatus(uint64_t, const uint8_t*)

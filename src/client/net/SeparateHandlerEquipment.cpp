@@ -25,17 +25,6 @@ constexpr int32_t EQUIP_LOOT_ACTION = 200004;
 constexpr int32_t EQUIP_LOOT_SIGN_EFFECT = 2001;
 constexpr int32_t EQUIP_LOOT_SIGN_HANDLE = 9;
 
-int32_t EquipI32(const uint8_t* p)
-{
-    return static_cast<int32_t>(ReadLE32(p));
-}
-
-void EquipSend(int32_t uiid, int32_t eventId)
-{
-    if (UIManager::IsCreated())
-        UIManager::Get()->SendEvent(uiid, eventId);
-}
-
 uint8_t EquipUsable(int32_t typeId)
 {
     const CGameWorld* world = ProxyGameWorld();
@@ -130,20 +119,20 @@ void EquipApplyEquip(const SEquipSet& set, int32_t serial, uint8_t slot, const u
         item.optionBlock = inventory->optionBlock;
     }
     set.Store(item);
-    EquipSend(UIID_EQUIP, EVENT_INVALIDATE);
+    UIManager::SendEventIfCreated(UIID_EQUIP, EVENT_INVALIDATE);
     if (wiredSlots != nullptr)
         EquipForWiredSlots(wiredSlots, [&](uint8_t further) {
             SEquipItem copy = item;
             copy.equipSlot = further;
             copy.wired = further;
             set.Store(copy);
-            EquipSend(UIID_EQUIP, EVENT_INVALIDATE);
+            UIManager::SendEventIfCreated(UIID_EQUIP, EVENT_INVALIDATE);
         });
     set.PushLook(slot, item.typeId);
     if (!fromHolder)
     {
         set.info->RemoveInventoryItem(serial);
-        EquipSend(UIID_INVENTORY, EVENT_INVALIDATE);
+        UIManager::SendEventIfCreated(UIID_INVENTORY, EVENT_INVALIDATE);
     }
     set.info->RemoveQuickSlotsOfItem(serial);
 }
@@ -171,14 +160,14 @@ void EquipApplyUnequip(const SEquipSet& set, int32_t serial, uint8_t slot, const
     set.info->RemoveInventoryItem(serial);
     set.info->AddInventoryItem(entry.typeId, 1, entry.durability, entry.maxDurability, serial, entry.extraValue,
                                EquipUsable(entry.typeId), entry.optionBlock);
-    EquipSend(UIID_INVENTORY, EVENT_INVALIDATE);
+    UIManager::SendEventIfCreated(UIID_INVENTORY, EVENT_INVALIDATE);
     set.PushLook(slot, set.info->GetPlayerAppearance()->auxValue);
     set.Remove(slot);
-    EquipSend(UIID_EQUIP, EVENT_INVALIDATE);
+    UIManager::SendEventIfCreated(UIID_EQUIP, EVENT_INVALIDATE);
     if (wiredSlots != nullptr)
         EquipForWiredSlots(wiredSlots, [&](uint8_t further) {
             set.Remove(further);
-            EquipSend(UIID_EQUIP, EVENT_INVALIDATE);
+            UIManager::SendEventIfCreated(UIID_EQUIP, EVENT_INVALIDATE);
         });
 }
 
@@ -207,7 +196,7 @@ void EquipWalkChanges(const SEquipSet& set, const uint8_t* packet, uint32_t size
             SERVER_INPUT_REPORT("CSeparateHandler: a cut equipment change record of type %d ends the packet", type);
             return;
         }
-        const int32_t serial = EquipI32(record + 1);
+        const int32_t serial = ReadLEI32(record + 1);
         const uint8_t slot = record[5];
         const uint8_t* further = wired ? record + EQUIP_RECORD_SIZE : nullptr;
         if (type == EQUIP_TYPE_EQUIP || type == EQUIP_TYPE_WIRED_EQUIP)
@@ -266,20 +255,20 @@ void EquipUnequipCombatSingle(const uint8_t* packet, const uint8_t* wiredSlots)
     if (found == nullptr)
         return;
     const SEquipItem entry = *found;
-    const int32_t serial = EquipI32(packet + 3);
+    const int32_t serial = ReadLEI32(packet + 3);
     // The packet carries no option block: the item keeps the one it had while equipped.
     info->RemoveInventoryItem(serial);
     info->AddInventoryItem(entry.typeId, 1, entry.durability, entry.maxDurability, serial, 0, EquipUsable(entry.typeId),
                            entry.optionBlock);
-    EquipSend(UIID_INVENTORY, EVENT_INVALIDATE);
+    UIManager::SendEventIfCreated(UIID_INVENTORY, EVENT_INVALIDATE);
     if (info->GetJobClass() == 1)
         info->PushAppearanceChange(GetEquipPartIndex(slot), info->GetPlayerAppearance()->auxValue);
     info->RemoveCombatEquip(slot);
-    EquipSend(UIID_EQUIP, EVENT_INVALIDATE);
+    UIManager::SendEventIfCreated(UIID_EQUIP, EVENT_INVALIDATE);
     if (wiredSlots != nullptr)
         EquipForWiredSlots(wiredSlots, [&](uint8_t further) {
             info->RemoveCombatEquip(further);
-            EquipSend(UIID_EQUIP, EVENT_INVALIDATE);
+            UIManager::SendEventIfCreated(UIID_EQUIP, EVENT_INVALIDATE);
         });
     info->UpdateWornEquipSlot();
 }
@@ -345,33 +334,33 @@ void CSeparateHandler::sc_combat_job_wired_unequipped(const uint8_t* packet, uin
 void CSeparateHandler::sc_life_job_unequipped(const uint8_t* packet, uint32_t)
 {
     DebugTrace("장비해제 %d", packet[2]);
-    GameProxyUnequipLifeItem(EquipI32(packet + 3), packet[2]);
+    GameProxyUnequipLifeItem(ReadLEI32(packet + 3), packet[2]);
 }
 
 void CSeparateHandler::sc_life_job_wired_unequipped(const uint8_t* packet, uint32_t)
 {
     DebugTrace("WIRED장비해제 %d", packet[2]);
-    GameProxyUnequipLifeItemSet(EquipI32(packet + 3), packet[2], packet + 7);
+    GameProxyUnequipLifeItemSet(ReadLEI32(packet + 3), packet[2], packet + 7);
 }
 
 void CSeparateHandler::sc_combat_job_equip_durability(const uint8_t* packet, uint32_t)
 {
-    GameProxySetCombatItemDurability(packet[2], EquipI32(packet + 3), EquipI32(packet + 7));
+    GameProxySetCombatItemDurability(packet[2], ReadLEI32(packet + 3), ReadLEI32(packet + 7));
 }
 
 void CSeparateHandler::sc_life_job_equip_durability(const uint8_t* packet, uint32_t)
 {
-    GameProxySetLifeItemDurability(packet[2], EquipI32(packet + 3), EquipI32(packet + 7));
+    GameProxySetLifeItemDurability(packet[2], ReadLEI32(packet + 3), ReadLEI32(packet + 7));
 }
 
 void CSeparateHandler::sc_repair_cost(const uint8_t* packet, uint32_t)
 {
-    GameProxySetRepairCost(EquipI32(packet + 7), packet[2]);
+    GameProxySetRepairCost(ReadLEI32(packet + 7), packet[2]);
 }
 
 void CSeparateHandler::sc_repair_all_cost(const uint8_t* packet, uint32_t)
 {
-    GameProxySetRepairAllCost(EquipI32(packet + 2));
+    GameProxySetRepairAllCost(ReadLEI32(packet + 2));
 }
 
 void CSeparateHandler::sc_repaired_item(const uint8_t* packet, uint32_t)
@@ -432,6 +421,6 @@ void CSeparateHandler::sc_own_lootable_items_taken(const uint8_t* packet, uint32
 void CSeparateHandler::sc_looted(const uint8_t* packet, uint32_t)
 {
     if (CGameInfo* info = ProxyGameInfo())
-        info->RemoveLootItem(EquipI32(packet + 2), EquipI32(packet + 6));
-    EquipSend(UIID_LOOTING, EVENT_SELECT_REFRESH);
+        info->RemoveLootItem(ReadLEI32(packet + 2), ReadLEI32(packet + 6));
+    UIManager::SendEventIfCreated(UIID_LOOTING, EVENT_SELECT_REFRESH);
 }

@@ -48,34 +48,29 @@ void GuildChat(int32_t systemMessage, std::initializer_list<std::string> names)
     ui->AddChatMessage(FillNames(format ? format : "", list.data(), list.size()).c_str(), 0);
 }
 
-int32_t GuildI32(const uint8_t* p)
-{
-    return static_cast<int32_t>(ReadLE32(p));
-}
-
 // A GUILD_MEMBER record into the member map, replacing a member of the same id.
 void GuildAddMember(CGameInfo* info, const uint8_t* record)
 {
-    const int32_t memberId = GuildI32(record);
+    const int32_t memberId = ReadLEI32(record);
     if (info->GetGuildMember(memberId) != nullptr)
         info->RemoveGuildMember(memberId);
     info->AddGuildMember(static_cast<int64_t>(ReadId64(record + 32)), memberId, record[30],
-                         ReadText(record + 4, GUILD_MEMBER_NAME_FIELD).c_str(), 0, 0, GuildI32(record + 48),
-                         GuildI32(record + 44));
+                         ReadText(record + 4, GUILD_MEMBER_NAME_FIELD).c_str(), 0, 0, ReadLEI32(record + 48),
+                         ReadLEI32(record + 44));
 }
 
 // 966 and 967: an unknown member changes nothing.
 SGuildMember* GuildSetConnected(const uint8_t* packet, uint8_t connected)
 {
     CGameInfo* info = ProxyGameInfo();
-    const int32_t memberId = GuildI32(packet + 2);
+    const int32_t memberId = ReadLEI32(packet + 2);
     SGuildMember* member = info ? info->GetGuildMember(memberId) : nullptr;
     if (member == nullptr)
         return nullptr;
     member->connected = connected;
     info->SetChangedGuildMember(memberId);
     GuildSend(EVENT_GUILD_MEMBER_UPDATE);
-    info->GetGuildInfo()->membersOnline = GuildI32(packet + 6);
+    info->GetGuildInfo()->membersOnline = ReadLEI32(packet + 6);
     GuildSend(EVENT_SELECT_REFRESH);
     return member;
 }
@@ -83,11 +78,11 @@ SGuildMember* GuildSetConnected(const uint8_t* packet, uint8_t connected)
 void GuildSetLevel(const uint8_t* packet, bool combat)
 {
     CGameInfo* info = ProxyGameInfo();
-    const int32_t memberId = GuildI32(packet + 2);
+    const int32_t memberId = ReadLEI32(packet + 2);
     SGuildMember* member = info ? info->GetGuildMember(memberId) : nullptr;
     if (member == nullptr)
         return;
-    (combat ? member->combatLevel : member->lifeLevel) = GuildI32(packet + 6);
+    (combat ? member->combatLevel : member->lifeLevel) = ReadLEI32(packet + 6);
     info->SetChangedGuildMember(memberId);
     GuildSend(EVENT_GUILD_MEMBER_UPDATE);
 }
@@ -100,13 +95,13 @@ void GameProxySetGuildInfo(uint32_t count, const uint8_t* members, int32_t myMem
     if (info == nullptr)
         return;
     info->ClearGuildInfo();
-    const int32_t masterId = GuildI32(head + 64);
+    const int32_t masterId = ReadLEI32(head + 64);
     info->SetGuildInfo(masterId, myMemberId, ReadText(head + 12, GUILD_NAME_FIELD).c_str(),
-                       ReadText(head + 81, GUILD_NOTICE_FIELD).c_str(), GuildI32(head + 72), GuildI32(head + 68),
+                       ReadText(head + 81, GUILD_NOTICE_FIELD).c_str(), ReadLEI32(head + 72), ReadLEI32(head + 68),
                        myMemberId == masterId ? 1 : 0, 1, head + 184);
     for (uint32_t i = 0; i < count; ++i)
         GuildAddMember(info, members + size_t(i) * GUILD_MEMBER_SIZE);
-    info->GetGuildInfo()->membersOnline = GuildI32(head + 200);
+    info->GetGuildInfo()->membersOnline = ReadLEI32(head + 200);
     if (UIManager* ui = GuildUi())
         if (ui->IsWindowShowed(UIID_GUILD_MAKE))
             ui->CloseWindow(UIID_GUILD_MAKE);
@@ -166,7 +161,7 @@ void CSeparateHandler::sc_guild_info(const uint8_t* packet, uint32_t size)
         return;
     DebugTrace("PACKET_SC_GUILD_INFO");
     GameProxySetGuildInfo((size - GUILD_INFO_HEAD_SIZE) / GUILD_MEMBER_SIZE, packet + GUILD_INFO_HEAD_SIZE,
-                          GuildI32(packet + 4), packet);
+                          ReadLEI32(packet + 4), packet);
 }
 
 void CSeparateHandler::sc_guild_member_added(const uint8_t* packet, uint32_t)
@@ -182,7 +177,7 @@ void CSeparateHandler::sc_guild_seceded(const uint8_t* packet, uint32_t)
     CGameInfo* info = ProxyGameInfo();
     if (info == nullptr)
         return;
-    const int32_t memberId = GuildI32(packet + 2);
+    const int32_t memberId = ReadLEI32(packet + 2);
     if (memberId == info->GetGuildInfo()->myMemberId)
     {
         info->ClearGuildInfo();
@@ -252,5 +247,5 @@ void CSeparateHandler::sc_guild_name_update_sight(const uint8_t* packet, uint32_
 void CSeparateHandler::sc_guild_say(const uint8_t* packet, uint32_t size)
 {
     const std::string text = size > GUILD_SAY_HEAD ? ReadText(packet + GUILD_SAY_HEAD, size - GUILD_SAY_HEAD) : "";
-    GameProxyShowChat(GuildI32(packet + 4), GuildI32(packet + 12), GuildI32(packet + 8), text.c_str());
+    GameProxyShowChat(ReadLEI32(packet + 4), ReadLEI32(packet + 12), ReadLEI32(packet + 8), text.c_str());
 }

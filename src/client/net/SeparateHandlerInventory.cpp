@@ -23,17 +23,6 @@ constexpr int32_t INVENTORY_SOUND_USE_FAILED = 58;
 constexpr int32_t INVENTORY_EFFECT_USE_SUCCEEDED = 13;
 constexpr int32_t INVENTORY_EFFECT_USE_FAILED = 14;
 
-int32_t InventoryI32(const uint8_t* p)
-{
-    return static_cast<int32_t>(ReadLE32(p));
-}
-
-void InventorySend(int32_t uiid, int32_t eventId)
-{
-    if (UIManager::IsCreated())
-        UIManager::Get()->SendEvent(uiid, eventId);
-}
-
 // Whole records of a list tail; a remainder shorter than one record is reported and dropped.
 uint32_t InventoryRecordCount(const char* handler, uint32_t size, uint32_t head, uint32_t recordSize)
 {
@@ -47,7 +36,7 @@ uint32_t InventoryRecordCount(const char* handler, uint32_t size, uint32_t head,
 void InventoryRefreshItemMake(const CGameInfo* info)
 {
     if (info->IsItemMakeBusy())
-        InventorySend(UIID_ITEM_MAKE, EVENT_SELECT_REFRESH);
+        UIManager::SendEventIfCreated(UIID_ITEM_MAKE, EVENT_SELECT_REFRESH);
 }
 
 // The skill that plays an item's use; -1 (reported once) for an item the table lacks.
@@ -73,14 +62,14 @@ bool InventoryShowsUse(int32_t skillId)
 void CSeparateHandler::sc_inventory_item_list(const uint8_t* packet, uint32_t size)
 {
     const uint32_t count = InventoryRecordCount("CSeparateHandler::sc_inventory_item_list", size, 9, SLOT_ITEM_SIZE);
-    GameProxySetInventoryList(count, InventoryI32(packet + 4), packet[8], packet + 9);
+    GameProxySetInventoryList(count, ReadLEI32(packet + 4), packet[8], packet + 9);
 }
 
 void CSeparateHandler::sc_bank_opened(const uint8_t* packet, uint32_t size)
 {
     const uint32_t count = InventoryRecordCount("CSeparateHandler::sc_bank_opened", size, 8, SLOT_ITEM_SIZE);
     DebugTrace("PACKET_SC_BANK_OPENED %u", count);
-    GameProxySetBankList(count, InventoryI32(packet + 4), packet + 8);
+    GameProxySetBankList(count, ReadLEI32(packet + 4), packet + 8);
 }
 
 void CSeparateHandler::sc_pet_item_list(const uint8_t*, uint32_t)
@@ -92,12 +81,12 @@ void CSeparateHandler::sc_insert_slot_item(const uint8_t* packet, uint32_t)
     DebugTrace("PACKET_SC_INSERT_SLOT_ITEM %d", container);
     SItemOptionBlock options;
     options.Read(packet + 35, SItemOptionBlock::BYTE_SIZE);
-    const int32_t serial = InventoryI32(packet + 3);
-    const int32_t typeId = InventoryI32(packet + 7);
-    const int32_t count = InventoryI32(packet + 11);
-    const int32_t durability = InventoryI32(packet + 19);
-    const int32_t maxDurability = InventoryI32(packet + 23);
-    const int32_t extraValue = InventoryI32(packet + 31);
+    const int32_t serial = ReadLEI32(packet + 3);
+    const int32_t typeId = ReadLEI32(packet + 7);
+    const int32_t count = ReadLEI32(packet + 11);
+    const int32_t durability = ReadLEI32(packet + 19);
+    const int32_t maxDurability = ReadLEI32(packet + 23);
+    const int32_t extraValue = ReadLEI32(packet + 31);
     if (container == INVENTORY_CONTAINER)
     {
         GameProxyAddInventoryItem(typeId, count, durability, maxDurability, extraValue, serial, options);
@@ -113,12 +102,12 @@ void CSeparateHandler::sc_update_slot_item(const uint8_t* packet, uint32_t)
     CGameInfo* info = ProxyGameInfo();
     if (info == nullptr)
         return;
-    const int32_t serial = InventoryI32(packet + 3);
-    const int32_t count = InventoryI32(packet + 7);
+    const int32_t serial = ReadLEI32(packet + 3);
+    const int32_t count = ReadLEI32(packet + 7);
     if (packet[2] == INVENTORY_CONTAINER)
     {
         info->SetInventoryItemCount(serial, count);
-        InventorySend(UIID_INVENTORY, EVENT_INVALIDATE);
+        UIManager::SendEventIfCreated(UIID_INVENTORY, EVENT_INVALIDATE);
         DebugTrace("sc_update_slot_item %d %d", serial, count);
         info->SetQuickSlotItemCount(serial, count);
         info->ShowItemChangeNotice();
@@ -127,7 +116,7 @@ void CSeparateHandler::sc_update_slot_item(const uint8_t* packet, uint32_t)
     else if (packet[2] == BANK_CONTAINER)
     {
         info->SetBankItemCount(serial, count);
-        InventorySend(UIID_BANK_BOARD, EVENT_INVALIDATE);
+        UIManager::SendEventIfCreated(UIID_BANK_BOARD, EVENT_INVALIDATE);
     }
 }
 
@@ -137,12 +126,12 @@ void CSeparateHandler::sc_delete_slot_item(const uint8_t* packet, uint32_t)
     if (info == nullptr)
         return;
     const uint8_t container = packet[2];
-    const int32_t serial = InventoryI32(packet + 3);
+    const int32_t serial = ReadLEI32(packet + 3);
     DebugTrace("PACKET_SC_DELETE_SLOT_ITEM %d", container);
     if (container == INVENTORY_CONTAINER)
     {
         info->RemoveInventoryItem(serial);
-        InventorySend(UIID_INVENTORY, EVENT_INVALIDATE);
+        UIManager::SendEventIfCreated(UIID_INVENTORY, EVENT_INVALIDATE);
         info->RemoveQuickSlotsOfItem(serial);
         info->ShowItemChangeNotice();
         InventoryRefreshItemMake(info);
@@ -150,7 +139,7 @@ void CSeparateHandler::sc_delete_slot_item(const uint8_t* packet, uint32_t)
     else if (container == BANK_CONTAINER)
     {
         info->RemoveBankItem(serial);
-        InventorySend(UIID_BANK_BOARD, EVENT_INVALIDATE);
+        UIManager::SendEventIfCreated(UIID_BANK_BOARD, EVENT_INVALIDATE);
         info->ShowItemChangeNotice();
     }
 }
@@ -168,16 +157,16 @@ void CSeparateHandler::sc_slot_item_info(const uint8_t* packet, uint32_t)
         return;
     SItemOptionBlock options;
     options.Read(packet + 35, SItemOptionBlock::BYTE_SIZE);
-    info->UpdateInventoryItem(InventoryI32(packet + 3), InventoryI32(packet + 11), InventoryI32(packet + 19),
-                              InventoryI32(packet + 23), InventoryI32(packet + 27), options);
-    InventorySend(UIID_INVENTORY, EVENT_INVALIDATE);
+    info->UpdateInventoryItem(ReadLEI32(packet + 3), ReadLEI32(packet + 11), ReadLEI32(packet + 19),
+                              ReadLEI32(packet + 23), ReadLEI32(packet + 27), options);
+    UIManager::SendEventIfCreated(UIID_INVENTORY, EVENT_INVALIDATE);
     if (UIManager::IsCreated() && UIManager::Get()->IsWindowShowed(UIID_TOOLTIP))
         UIManager::Get()->CloseWindow(UIID_TOOLTIP);
 }
 
 void CSeparateHandler::sc_item_slot_count_changed(const uint8_t* packet, uint32_t)
 {
-    const int32_t count = InventoryI32(packet + 3);
+    const int32_t count = ReadLEI32(packet + 3);
     if (packet[2] == INVENTORY_CONTAINER)
         GameProxySetInventorySlotCount(count);
     else if (packet[2] == BANK_CONTAINER)
@@ -187,8 +176,8 @@ void CSeparateHandler::sc_item_slot_count_changed(const uint8_t* packet, uint32_
 void CSeparateHandler::sc_item_durability_changed(const uint8_t* packet, uint32_t)
 {
     if (CGameInfo* info = ProxyGameInfo())
-        info->SetInventoryItemDurability(InventoryI32(packet + 2), InventoryI32(packet + 6), InventoryI32(packet + 10));
-    InventorySend(UIID_INVENTORY, EVENT_INVALIDATE);
+        info->SetInventoryItemDurability(ReadLEI32(packet + 2), ReadLEI32(packet + 6), ReadLEI32(packet + 10));
+    UIManager::SendEventIfCreated(UIID_INVENTORY, EVENT_INVALIDATE);
 }
 
 void CSeparateHandler::sc_canceled_using_item(const uint8_t* packet, uint32_t)
@@ -206,9 +195,9 @@ void CSeparateHandler::sc_canceled_using_item(const uint8_t* packet, uint32_t)
 
 void CSeparateHandler::sc_start_casting_item_obj(const uint8_t* packet, uint32_t)
 {
-    const int32_t castingTime = InventoryI32(packet + 22);
+    const int32_t castingTime = ReadLEI32(packet + 22);
     DebugTrace("PACKET_SC_START_CASTING_ITEM_OBJ %d", castingTime);
-    const int32_t skill = InventoryItemSkill(InventoryI32(packet + 18));
+    const int32_t skill = InventoryItemSkill(ReadLEI32(packet + 18));
     CGameWorld* world = ProxyGameWorld();
     if (skill != -1 && world != nullptr)
         world->StartSkillCastOnObject(ReadId64(packet + 2), ReadId64(packet + 10), skill, castingTime);
@@ -216,23 +205,23 @@ void CSeparateHandler::sc_start_casting_item_obj(const uint8_t* packet, uint32_t
 
 void CSeparateHandler::sc_start_casting_item_pos(const uint8_t* packet, uint32_t)
 {
-    const int32_t skill = InventoryItemSkill(InventoryI32(packet + 22));
+    const int32_t skill = InventoryItemSkill(ReadLEI32(packet + 22));
     CGameWorld* world = ProxyGameWorld();
     if (skill != -1 && world != nullptr)
-        world->StartSkillCastAtPosition(ReadId64(packet + 2), skill, InventoryI32(packet + 26));
+        world->StartSkillCastAtPosition(ReadId64(packet + 2), skill, ReadLEI32(packet + 26));
 }
 
 void CSeparateHandler::sc_start_casting_item_slot(const uint8_t* packet, uint32_t)
 {
-    const int32_t skill = InventoryItemSkill(InventoryI32(packet + 14));
+    const int32_t skill = InventoryItemSkill(ReadLEI32(packet + 14));
     CGameWorld* world = ProxyGameWorld();
     if (skill != -1 && world != nullptr)
-        world->StartSkillCastAtPosition(ReadId64(packet + 2), skill, InventoryI32(packet + 18));
+        world->StartSkillCastAtPosition(ReadId64(packet + 2), skill, ReadLEI32(packet + 18));
 }
 
 void CSeparateHandler::sc_fired_bullet_item_obj(const uint8_t* packet, uint32_t)
 {
-    const int32_t skill = InventoryItemSkill(InventoryI32(packet + 18));
+    const int32_t skill = InventoryItemSkill(ReadLEI32(packet + 18));
     CGameWorld* world = ProxyGameWorld();
     if (InventoryShowsUse(skill) && world != nullptr)
         world->FireProjectileAtObject(ReadId64(packet + 2), ReadId64(packet + 10), skill);
@@ -240,12 +229,12 @@ void CSeparateHandler::sc_fired_bullet_item_obj(const uint8_t* packet, uint32_t)
 
 void CSeparateHandler::sc_fired_bullet_item_pos(const uint8_t* packet, uint32_t)
 {
-    InventoryItemSkill(InventoryI32(packet + 22));
+    InventoryItemSkill(ReadLEI32(packet + 22));
 }
 
 void CSeparateHandler::sc_bullet_item_result_list(const uint8_t* packet, uint32_t)
 {
-    InventoryItemSkill(InventoryI32(packet + 4));
+    InventoryItemSkill(ReadLEI32(packet + 4));
 }
 
 void CSeparateHandler::sc_terminated_continuous_bulletitem(const uint8_t*, uint32_t)
@@ -253,7 +242,7 @@ void CSeparateHandler::sc_terminated_continuous_bulletitem(const uint8_t*, uint3
 
 void CSeparateHandler::sc_use_item_obj_result_list(const uint8_t* packet, uint32_t size)
 {
-    const int32_t item = InventoryI32(packet + 20);
+    const int32_t item = ReadLEI32(packet + 20);
     const int32_t skill = InventoryItemSkill(item);
     CGameWorld* world = ProxyGameWorld();
     if (!InventoryShowsUse(skill) || world == nullptr)
@@ -265,12 +254,12 @@ void CSeparateHandler::sc_use_item_obj_result_list(const uint8_t* packet, uint32
         world->ApplySkillResultsOnObject(user, skill, varSize, packet + 36);
     world->ShowSkillHit(user, ReadId64(packet + 12), skill);
     world->PlayerItemFinish(user, item, ReadLE16(packet + 26), ReadLE16(packet + 24), ReadLE16(packet + 28),
-                            ReadLE16(packet + 30), InventoryI32(packet + 32));
+                            ReadLE16(packet + 30), ReadLEI32(packet + 32));
 }
 
 void CSeparateHandler::sc_use_item_pos_result_list(const uint8_t* packet, uint32_t size)
 {
-    const int32_t item = InventoryI32(packet + 24);
+    const int32_t item = ReadLEI32(packet + 24);
     const int32_t skill = InventoryItemSkill(item);
     CGameWorld* world = ProxyGameWorld();
     if (!InventoryShowsUse(skill) || world == nullptr)
@@ -280,7 +269,7 @@ void CSeparateHandler::sc_use_item_pos_result_list(const uint8_t* packet, uint32
     if (varSize != 0)
         world->ApplySkillResultsOnObject(user, skill, varSize, packet + 40);
     world->PlayerItemFinish(user, item, ReadLE16(packet + 30), ReadLE16(packet + 28), ReadLE16(packet + 32),
-                            ReadLE16(packet + 34), InventoryI32(packet + 36));
+                            ReadLE16(packet + 34), ReadLEI32(packet + 36));
 }
 
 void CSeparateHandler::sc_use_item_slot_result(const uint8_t* packet, uint32_t)

@@ -32,21 +32,10 @@ UIManager* MailUi()
     return UIManager::IsCreated() ? UIManager::Get() : nullptr;
 }
 
-void MailSend(int32_t uiid, int32_t eventId)
-{
-    if (UIManager* ui = MailUi())
-        ui->SendEvent(uiid, eventId);
-}
-
 void MailClose(int32_t uiid)
 {
     if (UIManager* ui = MailUi())
         ui->CloseWindow(uiid);
-}
-
-int32_t MailI32(const uint8_t* p)
-{
-    return static_cast<int32_t>(ReadLE32(p));
 }
 
 typedef void (CGameInfo::*MailRateSetter)(float value, float change);
@@ -65,7 +54,7 @@ void CSeparateHandler::sc_mission_zone_creating(const uint8_t* packet, uint32_t)
     if (UIManager* ui = MailUi())
         ui->OpenWindow(UIID_MISSIN_ZONE_TICKETING);
     if (CGameInfo* info = ProxyGameInfo())
-        info->SetMissionZoneValue(MailI32(packet + 2));
+        info->SetMissionZoneValue(ReadLEI32(packet + 2));
 }
 
 void CSeparateHandler::sc_mission_zone_failed(const uint8_t*, uint32_t)
@@ -89,10 +78,10 @@ void CSeparateHandler::sc_time(const uint8_t* packet, uint32_t)
 
 void CSeparateHandler::sc_new_post_alarm(const uint8_t* packet, uint32_t)
 {
-    const int32_t count = MailI32(packet + 2);
+    const int32_t count = ReadLEI32(packet + 2);
     if (CGameInfo* info = ProxyGameInfo())
         info->SetUnreadPostCount(count);
-    MailSend(UIID_QUICK_SLOT, EVENT_POST_ALARM);
+    UIManager::SendEventIfCreated(UIID_QUICK_SLOT, EVENT_POST_ALARM);
     DebugTrace("sc_new_post_alarm %d", count);
 }
 
@@ -112,7 +101,7 @@ void CSeparateHandler::sc_post_list(const uint8_t* packet, uint32_t size)
         const std::string sender = ReadText(header, POST_SENDER_FIELD);
         const std::string title = ReadText(header + 26, POST_HEADER_TITLE_FIELD);
         DebugTrace("SetPost %s", title.c_str());
-        info->SetPost(MailI32(header + 80), sender.c_str(), title.c_str(), header[84]);
+        info->SetPost(ReadLEI32(header + 80), sender.c_str(), title.c_str(), header[84]);
     }
     if (UIManager* ui = MailUi())
         ui->OpenWindow(UIID_POST);
@@ -128,17 +117,17 @@ void CSeparateHandler::sc_post(const uint8_t* packet, uint32_t size)
     {
         // Type id, count, durability, maximum durability, enhance grade, then the option block.
         const uint8_t* attachment = packet + 85 + size_t(i) * POST_ATTACHMENT_SIZE;
-        SPostAttachment& entry = attachments.emplace_back(MailI32(attachment), MailI32(attachment + 4));
-        entry.durability = MailI32(attachment + 8);
-        entry.maxDurability = MailI32(attachment + 12);
-        entry.enhanceGrade = MailI32(attachment + 16);
+        SPostAttachment& entry = attachments.emplace_back(ReadLEI32(attachment), ReadLEI32(attachment + 4));
+        entry.durability = ReadLEI32(attachment + 8);
+        entry.maxDurability = ReadLEI32(attachment + 12);
+        entry.enhanceGrade = ReadLEI32(attachment + 16);
         entry.options.Read(attachment + 20, SItemOptionBlock::BYTE_SIZE);
         DebugTrace("sc_post %d %d", entry.typeId, entry.count);
     }
     // The body runs to its zero or to the packet's end, whichever comes first.
     const std::string body =
         size > POST_BODY_OFFSET ? ReadText(packet + POST_BODY_OFFSET, size - POST_BODY_OFFSET) : "";
-    const int32_t number = MailI32(packet + 4);
+    const int32_t number = ReadLEI32(packet + 4);
     DebugTrace("sc_post indexNumber %d %s", number, body.c_str());
     info->SetPostDetail(number, ReadText(packet + 8, POST_SENDER_FIELD).c_str(),
                         ReadText(packet + 34, POST_TITLE_FIELD).c_str(), body.c_str(), attachments);
@@ -149,24 +138,24 @@ void CSeparateHandler::sc_post(const uint8_t* packet, uint32_t size)
         else
             ui->OpenWindow(UIID_POST_DETAIL);
     }
-    MailSend(UIID_POST, EVENT_SELECT_REFRESH);
+    UIManager::SendEventIfCreated(UIID_POST, EVENT_SELECT_REFRESH);
 }
 
 void CSeparateHandler::sc_post_item(const uint8_t* packet, uint32_t)
 {
-    const int32_t index = MailI32(packet + 2);
+    const int32_t index = ReadLEI32(packet + 2);
     DebugTrace("sc_post_item %d", index);
     if (CGameInfo* info = ProxyGameInfo())
         info->TakePostItem(index);
-    MailSend(UIID_POST_DETAIL, EVENT_INVALIDATE);
+    UIManager::SendEventIfCreated(UIID_POST_DETAIL, EVENT_INVALIDATE);
 }
 
 void CSeparateHandler::sc_deleted_post(const uint8_t* packet, uint32_t)
 {
     if (CGameInfo* info = ProxyGameInfo())
-        info->RemovePost(MailI32(packet + 2));
+        info->RemovePost(ReadLEI32(packet + 2));
     MailClose(UIID_POST_DETAIL);
-    MailSend(UIID_POST, EVENT_SELECT_REFRESH);
+    UIManager::SendEventIfCreated(UIID_POST, EVENT_SELECT_REFRESH);
 }
 
 void CSeparateHandler::sc_send_post_result(const uint8_t* packet, uint32_t)
@@ -212,7 +201,7 @@ void CSeparateHandler::sc_changed_velocity_ratio(const uint8_t* packet, uint32_t
         world->SetCharacterSpeed(info->GetPlayerId(), ratio);
     info->SetVelocities(ratio);
     DebugTrace("sc_changed_velocity_ratio %f", static_cast<double>(ratio));
-    MailSend(UIID_EQUIP, EVENT_REFRESH_ATTRIBUTES);
+    UIManager::SendEventIfCreated(UIID_EQUIP, EVENT_REFRESH_ATTRIBUTES);
 }
 
 void CSeparateHandler::sc_start_holding_breath(const uint8_t* packet, uint32_t)
@@ -220,7 +209,7 @@ void CSeparateHandler::sc_start_holding_breath(const uint8_t* packet, uint32_t)
     CGameInfo* info = ProxyGameInfo();
     if (info == nullptr)
         return;
-    info->SetBreathInfo(MailI32(packet + 2), MailI32(packet + 6), MailI32(packet + 10));
+    info->SetBreathInfo(ReadLEI32(packet + 2), ReadLEI32(packet + 6), ReadLEI32(packet + 10));
     const SBreathGauge* breath = info->GetBreathInfo();
     DebugTrace("sc_start_holding_breath %d %d %d", breath->startValue, breath->value, breath->limit);
     if (UIManager* ui = MailUi())

@@ -20,11 +20,6 @@ constexpr uint32_t MAKING_RESULT_RECORDS = 16;
 constexpr uint32_t MAKING_RESULT_RECORD_SIZE = 16;
 constexpr uint32_t MAKING_RESULT_COUNT = 5;
 
-int32_t MakingI32(const uint8_t* p)
-{
-    return static_cast<int32_t>(ReadLE32(p));
-}
-
 void MakingSend(int32_t uiid, int32_t eventId)
 {
     if (UIManager* ui = UIManager::IsCreated() ? UIManager::Get() : nullptr)
@@ -54,9 +49,9 @@ void MakingApplyList(const uint8_t* packet, bool add)
     CGameInfo* info = ProxyGameInfo();
     if (info == nullptr)
         return;
-    info->SetStuffMakeInfo(MakingI32(packet + 2), ReadLE16(packet + 14), MakingI32(packet + 6), MakingI32(packet + 10));
-    const int32_t serial = MakingI32(packet + 96);
-    const int32_t count = MakingI32(packet + 104);
+    info->SetStuffMakeInfo(ReadLEI32(packet + 2), ReadLE16(packet + 14), ReadLEI32(packet + 6), ReadLEI32(packet + 10));
+    const int32_t serial = ReadLEI32(packet + 96);
+    const int32_t count = ReadLEI32(packet + 104);
     if (add)
         info->AddStuffItem(serial, count);
     else
@@ -65,8 +60,8 @@ void MakingApplyList(const uint8_t* packet, bool add)
     for (uint32_t i = 0; i < MAKING_RESULT_COUNT; ++i)
     {
         const uint8_t* r = packet + MAKING_RESULT_RECORDS + i * MAKING_RESULT_RECORD_SIZE;
-        const int32_t typeId = MakingI32(r);
-        const int32_t resultCount = MakingI32(r + 8);
+        const int32_t typeId = ReadLEI32(r);
+        const int32_t resultCount = ReadLEI32(r + 8);
         if (add)
             DebugTrace("sc_stuff_make_add_list_success %d %d", typeId, resultCount);
         else
@@ -89,8 +84,8 @@ bool MakingIsPlayer(uint64_t objectId)
 void MakingCast(const uint8_t* packet, int32_t uiid, int32_t flag, bool repeats)
 {
     const uint64_t makerId = ReadId64(packet + 2);
-    const int32_t skillId = MakingI32(packet + 10);
-    const int32_t castingTime = MakingI32(packet + 14);
+    const int32_t skillId = ReadLEI32(packet + 10);
+    const int32_t castingTime = ReadLEI32(packet + 14);
     CGameWorld* world = ProxyGameWorld();
     CGameInfo* info = ProxyGameInfo();
     if (world == nullptr || info == nullptr)
@@ -122,11 +117,11 @@ void CSeparateHandler::sc_item_make_update_report(const uint8_t* packet, uint32_
     CGameInfo* info = ProxyGameInfo();
     if (info == nullptr)
         return;
-    const int32_t skillId = MakingI32(packet + 2);
+    const int32_t skillId = ReadLEI32(packet + 2);
     info->SetItemMakeRepeatCount(1);
-    info->SetItemMakeInfo(skillId, ReadLE16(packet + 18), MakingI32(packet + 6), MakingI32(packet + 14),
-                          MakingI32(packet + 20), MakingI32(packet + 24), MakingI32(packet + 28),
-                          MakingI32(packet + 32));
+    info->SetItemMakeInfo(skillId, ReadLE16(packet + 18), ReadLEI32(packet + 6), ReadLEI32(packet + 14),
+                          ReadLEI32(packet + 20), ReadLEI32(packet + 24), ReadLEI32(packet + 28),
+                          ReadLEI32(packet + 32));
     DebugTrace("sc_item_make_update_report %d", skillId);
     MakingSend(UIID_ITEM_MAKE, EVENT_SELECT_REFRESH);
     MakingLockJob(info);
@@ -140,7 +135,7 @@ void CSeparateHandler::sc_item_make_casting(const uint8_t* packet, uint32_t)
 void CSeparateHandler::sc_item_make_finish(const uint8_t* packet, uint32_t)
 {
     DebugTrace("PACKET_SC_ITEM_MAKE_FINISH");
-    GameProxyApplyItemMakeResult(ReadId64(packet + 3), ReadLE16(packet + 13), packet[2], MakingI32(packet + 15));
+    GameProxyApplyItemMakeResult(ReadId64(packet + 3), ReadLE16(packet + 13), packet[2], ReadLEI32(packet + 15));
 }
 
 // ---- material processing
@@ -152,7 +147,7 @@ void CSeparateHandler::sc_stuff_make_ready_success(const uint8_t* packet, uint32
         return;
     info->ClearStuffItems();
     info->ClearStuffResults();
-    info->SetStuffMakeInfo(MakingI32(packet + 2), 0, 0, 0);
+    info->SetStuffMakeInfo(ReadLEI32(packet + 2), 0, 0, 0);
     MakingSend(UIID_STUFF_MAKE, EVENT_SELECT_REFRESH);
     MakingSend(UIID_INVENTORY, EVENT_CHECK_STUFF);
     MakingLockJob(info);

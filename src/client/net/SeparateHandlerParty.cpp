@@ -36,16 +36,10 @@ UIManager* PartyUi()
     return UIManager::IsCreated() ? UIManager::Get() : nullptr;
 }
 
-void PartySend(int32_t uiid, int32_t eventId)
-{
-    if (UIManager* ui = PartyUi())
-        ui->SendEvent(uiid, eventId);
-}
-
 void PartyRefresh()
 {
-    PartySend(UIID_MESSENGER, EVENT_SLOT_COUNT_CHANGED);
-    PartySend(UIID_PARTY_MEMBER_STATE, EVENT_INVALIDATE);
+    UIManager::SendEventIfCreated(UIID_MESSENGER, EVENT_SLOT_COUNT_CHANGED);
+    UIManager::SendEventIfCreated(UIID_PARTY_MEMBER_STATE, EVENT_INVALIDATE);
 }
 
 void PartySound(int32_t soundId)
@@ -66,11 +60,6 @@ void PartyChat(int32_t systemMessage, std::initializer_list<std::string> names, 
     ui->AddChatMessage(FillNames(format ? format : "", list.data(), list.size()).c_str(), kind);
 }
 
-int32_t PartyI32(const uint8_t* p)
-{
-    return static_cast<int32_t>(ReadLE32(p));
-}
-
 void PartyWrite(SPartyMemberInfo* member, size_t offset, int32_t value)
 {
     WriteLE32(member->element + offset, static_cast<uint32_t>(value));
@@ -79,9 +68,9 @@ void PartyWrite(SPartyMemberInfo* member, size_t offset, int32_t value)
 // The member of the index at offset 2 of the packet; null (reported once) when the party lacks it.
 SPartyMemberInfo* PartyMember(CGameInfo* info, const uint8_t* packet)
 {
-    SPartyMemberInfo* member = info ? info->FindPartyMember(PartyI32(packet + 2)) : nullptr;
+    SPartyMemberInfo* member = info ? info->FindPartyMember(ReadLEI32(packet + 2)) : nullptr;
     if (member == nullptr)
-        SERVER_INPUT_REPORT("partyMemberInfo: no party member of index %d", PartyI32(packet + 2));
+        SERVER_INPUT_REPORT("partyMemberInfo: no party member of index %d", ReadLEI32(packet + 2));
     return member;
 }
 
@@ -91,22 +80,22 @@ void PartyMemberLeft(const uint8_t* packet, const char* line)
     CGameInfo* info = ProxyGameInfo();
     if (info == nullptr)
         return;
-    const int32_t index = PartyI32(packet + 2);
+    const int32_t index = ReadLEI32(packet + 2);
     DebugTrace(line, info->GetMyPartyIndex(), index);
     if (const SPartyMemberInfo* member = info->FindPartyMember(index))
         PartyChat(110, {member->GetName()});
     if (index == info->GetMyPartyIndex())
     {
-        PartySend(UIID_QUICK_SLOT, EVENT_DELETE_ALL_PARTY_MEMBERS);
-        PartySend(UIID_WORLDMAP, EVENT_DELETE_ALL_PARTY_MEMBERS);
+        UIManager::SendEventIfCreated(UIID_QUICK_SLOT, EVENT_DELETE_ALL_PARTY_MEMBERS);
+        UIManager::SendEventIfCreated(UIID_WORLDMAP, EVENT_DELETE_ALL_PARTY_MEMBERS);
         info->ClearPartyInfo();
         GameProxyRefreshPartyWindow();
     }
     else if (info->FindPartyMember(index) != nullptr)
     {
         info->RemovePartyMember(index);
-        PartySend(UIID_QUICK_SLOT, EVENT_DELETE_PARTY_MEMBER);
-        PartySend(UIID_WORLDMAP, EVENT_DELETE_PARTY_MEMBER);
+        UIManager::SendEventIfCreated(UIID_QUICK_SLOT, EVENT_DELETE_PARTY_MEMBER);
+        UIManager::SendEventIfCreated(UIID_WORLDMAP, EVENT_DELETE_PARTY_MEMBER);
     }
     PartyRefresh();
 }
@@ -120,11 +109,11 @@ void PartySetValues(const uint8_t* packet, const char* line, std::initializer_li
     if (member == nullptr)
         return;
     for (const auto& field : fields)
-        PartyWrite(member, field.first, PartyI32(packet + field.second));
+        PartyWrite(member, field.first, ReadLEI32(packet + field.second));
     if (messengerToo)
         PartyRefresh();
     else
-        PartySend(UIID_PARTY_MEMBER_STATE, EVENT_INVALIDATE);
+        UIManager::SendEventIfCreated(UIID_PARTY_MEMBER_STATE, EVENT_INVALIDATE);
 }
 
 // Whole numbers of a party position: at or above 0 truncated, below 0 the truncation of v - 1.
@@ -162,7 +151,7 @@ void CSeparateHandler::sc_party_created(const uint8_t*, uint32_t)
         ui->CloseWindow(UIID_PARTY_NAME_MAKE);
     PartySound(12);
     PartyChat(100, {});
-    PartySend(UIID_MESSENGER, EVENT_SLOT_COUNT_CHANGED);
+    UIManager::SendEventIfCreated(UIID_MESSENGER, EVENT_SLOT_COUNT_CHANGED);
 }
 
 void CSeparateHandler::sc_party_disbanded(const uint8_t*, uint32_t)
@@ -175,7 +164,7 @@ void CSeparateHandler::sc_party_disbanded(const uint8_t*, uint32_t)
     PartyChat(103, {info->GetPartyName()});
     info->ClearPartyInfo();
     GameProxyRefreshPartyWindow();
-    PartySend(UIID_MESSENGER, EVENT_SLOT_COUNT_CHANGED);
+    UIManager::SendEventIfCreated(UIID_MESSENGER, EVENT_SLOT_COUNT_CHANGED);
 }
 
 void CSeparateHandler::sc_party_joined(const uint8_t* packet, uint32_t size)
@@ -186,8 +175,8 @@ void CSeparateHandler::sc_party_joined(const uint8_t* packet, uint32_t size)
     CGameInfo* info = ProxyGameInfo();
     if (info == nullptr)
         return;
-    const int32_t myIndex = PartyI32(packet + 45);
-    const int32_t leaderIndex = PartyI32(packet + 49);
+    const int32_t myIndex = ReadLEI32(packet + 45);
+    const int32_t leaderIndex = ReadLEI32(packet + 49);
     const uint32_t count = (size - PARTY_JOIN_HEAD) / PARTY_MEMBER_SIZE;
     info->ClearPartyInfo();
     DebugTrace("sc_party_joined myindex(%d) leaderindex(%d) numPartyMember(%u)", myIndex, leaderIndex, count);
@@ -271,7 +260,7 @@ void CSeparateHandler::sc_party_member_disconnected(const uint8_t* packet, uint3
 void CSeparateHandler::sc_party_changed_leader(const uint8_t* packet, uint32_t)
 {
     CGameInfo* info = ProxyGameInfo();
-    const int32_t index = PartyI32(packet + 2);
+    const int32_t index = ReadLEI32(packet + 2);
     DebugTrace("sc_party_changed_leader %d", index);
     SPartyMemberInfo* member = PartyMember(info, packet);
     if (member == nullptr)
@@ -289,7 +278,7 @@ void CSeparateHandler::sc_party_option_changed(const uint8_t* packet, uint32_t)
 {
     if (CGameInfo* info = ProxyGameInfo())
         info->SetPartyLootOption(packet[2]);
-    PartySend(UIID_PARTY_SETTING, EVENT_INVALIDATE);
+    UIManager::SendEventIfCreated(UIID_PARTY_SETTING, EVENT_INVALIDATE);
 }
 
 void CSeparateHandler::sc_party_member_state(const uint8_t* packet, uint32_t)
@@ -298,7 +287,7 @@ void CSeparateHandler::sc_party_member_state(const uint8_t* packet, uint32_t)
     CGameInfo* info = ProxyGameInfo();
     if (PartyMember(info, packet) == nullptr)
         return;
-    info->SetPartyMember(PartyI32(packet + 2), packet + 6, SPartyMemberInfo::STATUS_SIZE);
+    info->SetPartyMember(ReadLEI32(packet + 2), packet + 6, SPartyMemberInfo::STATUS_SIZE);
     PartyRefresh();
 }
 
@@ -337,9 +326,9 @@ void CSeparateHandler::sc_party_update_member_lp(const uint8_t* packet, uint32_t
 
 void CSeparateHandler::sc_party_member_positions(const uint8_t* packet, uint32_t)
 {
-    GameProxySetPartyMemberPosition(PartyI32(packet + 2), PartyWholePosition(ReadLEF32(packet + 10)),
+    GameProxySetPartyMemberPosition(ReadLEI32(packet + 2), PartyWholePosition(ReadLEF32(packet + 10)),
                                     PartyWholePosition(ReadLEF32(packet + 14)), ReadLEF32(packet + 18),
-                                    PartyI32(packet + 6));
+                                    ReadLEI32(packet + 6));
 }
 
 void CSeparateHandler::sc_party_changed_member_playing_job(const uint8_t* packet, uint32_t)
@@ -362,12 +351,12 @@ void CSeparateHandler::sc_party_member_add_def(const uint8_t* packet, uint32_t)
     for (SPartyMemberInfo::SEffect& effect : member->effects)
         if (effect.effectId == 0)
         {
-            effect.effectId = PartyI32(packet + 6);
+            effect.effectId = ReadLEI32(packet + 6);
             for (int i = 0; i < 3; ++i)
-                effect.values[i] = PartyI32(packet + 10 + 4 * i);
+                effect.values[i] = ReadLEI32(packet + 10 + 4 * i);
             break;
         }
-    PartySend(UIID_PARTY_MEMBER_STATE, EVENT_INVALIDATE);
+    UIManager::SendEventIfCreated(UIID_PARTY_MEMBER_STATE, EVENT_INVALIDATE);
 }
 
 void CSeparateHandler::sc_party_member_del_def(const uint8_t* packet, uint32_t)
@@ -376,14 +365,14 @@ void CSeparateHandler::sc_party_member_del_def(const uint8_t* packet, uint32_t)
     SPartyMemberInfo* member = PartyMember(ProxyGameInfo(), packet);
     if (member == nullptr)
         return;
-    const int32_t effectId = PartyI32(packet + 6);
+    const int32_t effectId = ReadLEI32(packet + 6);
     for (SPartyMemberInfo::SEffect& effect : member->effects)
         if (effect.effectId == effectId)
         {
             effect.effectId = 0;
             break;
         }
-    PartySend(UIID_PARTY_MEMBER_STATE, EVENT_INVALIDATE);
+    UIManager::SendEventIfCreated(UIID_PARTY_MEMBER_STATE, EVENT_INVALIDATE);
 }
 
 void CSeparateHandler::sc_party_member_looted(const uint8_t* packet, uint32_t)
@@ -392,7 +381,7 @@ void CSeparateHandler::sc_party_member_looted(const uint8_t* packet, uint32_t)
     const SPartyMemberInfo* member = PartyMember(info, packet);
     if (member == nullptr)
         return;
-    const SItemInfo* item = info->FindItemInfo(PartyI32(packet + 6));
+    const SItemInfo* item = info->FindItemInfo(ReadLEI32(packet + 6));
     if (item == nullptr || static_cast<uint64_t>(member->GetObjectId()) == info->GetPlayerId())
         return;
     PartyChat(111, {member->GetName(), item->name}, PARTY_CHAT_KIND);
@@ -401,10 +390,10 @@ void CSeparateHandler::sc_party_member_looted(const uint8_t* packet, uint32_t)
 void CSeparateHandler::sc_party_say(const uint8_t* packet, uint32_t size)
 {
     CGameInfo* info = ProxyGameInfo();
-    const SPartyMemberInfo* member = info ? info->FindPartyMember(PartyI32(packet + 4)) : nullptr;
+    const SPartyMemberInfo* member = info ? info->FindPartyMember(ReadLEI32(packet + 4)) : nullptr;
     if (member == nullptr)
     {
-        SERVER_INPUT_REPORT("!actorName.empty(): party chat of member %d not in the party", PartyI32(packet + 4));
+        SERVER_INPUT_REPORT("!actorName.empty(): party chat of member %d not in the party", ReadLEI32(packet + 4));
         return;
     }
     const std::string actor = member->GetName();
@@ -413,9 +402,9 @@ void CSeparateHandler::sc_party_say(const uint8_t* packet, uint32_t size)
     const uint64_t id = world ? world->FindIdByName(actor) : 0;
     if (id != 0 && GameProxyPlayChatEmotion(id, text.c_str()))
         return;
-    const int32_t kind = PartyI32(packet + 12);
+    const int32_t kind = ReadLEI32(packet + 12);
     if ((kind == 0 || kind == 2) && id != 0)
-        world->ShowChatBalloon(id, text.c_str(), PartyI32(packet + 8));
+        world->ShowChatBalloon(id, text.c_str(), ReadLEI32(packet + 8));
     if (kind == 0 || kind == 1)
         PartyChat(96, {actor, text}, PARTY_CHAT_KIND);
 }

@@ -27,11 +27,6 @@ constexpr uint32_t COMMANDS_LIFE_JOB_TEXT = 12;
 constexpr uint32_t COMMANDS_DEF_LIST_HEAD = 4;
 constexpr int32_t COMMANDS_GROUND_EFFECT_KIND = 3;
 
-int32_t CommandsI32(const uint8_t* p)
-{
-    return static_cast<int32_t>(ReadLE32(p));
-}
-
 void CommandsReadVector(const uint8_t* p, float out[3])
 {
     out[0] = ReadLEF32(p);
@@ -60,7 +55,7 @@ void CommandsKnock(const uint8_t* packet, bool blown)
     if (world == nullptr)
         return;
     SServerKnockRecord knock;
-    knock.value = CommandsI32(packet + 38);
+    knock.value = ReadLEI32(packet + 38);
     CommandsReadVector(packet + 10, knock.position);
     CommandsReadVector(packet + 22, knock.direction);
     CommandsCheckDirection(knock.direction);
@@ -77,7 +72,7 @@ void CommandsKnock(const uint8_t* packet, bool blown)
 
 void CSeparateHandler::sc_do_action(const uint8_t* packet, uint32_t)
 {
-    GameProxyPlayServerAction(ReadId64(packet + 2), CommandsI32(packet + 10), ReadLEF32(packet + 14));
+    GameProxyPlayServerAction(ReadId64(packet + 2), ReadLEI32(packet + 10), ReadLEF32(packet + 14));
 }
 
 void CSeparateHandler::sc_changed_pc_appearance(const uint8_t* packet, uint32_t)
@@ -95,7 +90,7 @@ void CSeparateHandler::sc_changed_pc_appearance(const uint8_t* packet, uint32_t)
 
 void CSeparateHandler::sc_do_relation(const uint8_t* packet, uint32_t)
 {
-    const int32_t relation = CommandsI32(packet + 10);
+    const int32_t relation = ReadLEI32(packet + 10);
     DebugTrace("PACKET_SC_DO_RELATION %d ", relation);
     if (CGameWorld* world = ProxyGameWorld())
         world->UpdateRelation(ReadId64(packet + 2), relation);
@@ -110,7 +105,7 @@ void CSeparateHandler::sc_change_model_to_pc(const uint8_t* packet, uint32_t)
 
 void CSeparateHandler::sc_change_model_to_npc(const uint8_t* packet, uint32_t)
 {
-    GameProxyChangeModelToNpc(CommandsI32(packet + 10), ReadId64(packet + 2));
+    GameProxyChangeModelToNpc(ReadLEI32(packet + 10), ReadId64(packet + 2));
 }
 
 void CSeparateHandler::sc_model_scale(const uint8_t* packet, uint32_t)
@@ -131,7 +126,7 @@ void CSeparateHandler::sc_model_color(const uint8_t* packet, uint32_t)
 
 void CSeparateHandler::sc_call_effect(const uint8_t* packet, uint32_t)
 {
-    const int32_t effect = CommandsI32(packet + 10);
+    const int32_t effect = ReadLEI32(packet + 10);
     DebugTrace("PACKET_SC_CALL_EFFECT %d", effect);
     GameProxyPlayServerEffect(ReadId64(packet + 2), effect);
 }
@@ -141,15 +136,15 @@ void CSeparateHandler::sc_call_ground_effect(const uint8_t* packet, uint32_t)
     CGameWorld* world = ProxyGameWorld();
     if (world == nullptr)
         return;
-    const float position[3] = {static_cast<float>(CommandsI32(packet + 2)), static_cast<float>(CommandsI32(packet + 6)),
+    const float position[3] = {static_cast<float>(ReadLEI32(packet + 2)), static_cast<float>(ReadLEI32(packet + 6)),
                                ReadLEF32(packet + 10)};
     const float facing[3] = {0.0f, 1.0f, 0.0f};
-    world->CreateObjectAtPosition(CommandsI32(packet + 14), COMMANDS_GROUND_EFFECT_KIND, position, facing, 1);
+    world->CreateObjectAtPosition(ReadLEI32(packet + 14), COMMANDS_GROUND_EFFECT_KIND, position, facing, 1);
 }
 
 void CSeparateHandler::sc_call_sound(const uint8_t* packet, uint32_t)
 {
-    GameProxyPlayServerSound(ReadId64(packet + 2), CommandsI32(packet + 10));
+    GameProxyPlayServerSound(ReadId64(packet + 2), ReadLEI32(packet + 10));
 }
 
 void CSeparateHandler::sc_choose_combat_job(const uint8_t*, uint32_t)
@@ -170,7 +165,7 @@ void CSeparateHandler::sc_choose_life_job(const uint8_t* packet, uint32_t length
 
 void CSeparateHandler::sc_start_continuous_action(const uint8_t* packet, uint32_t)
 {
-    const int32_t value = CommandsI32(packet + 10);
+    const int32_t value = ReadLEI32(packet + 10);
     DebugTrace("PACKET_SC_START_CONTINUOUS_ACTION %f", static_cast<double>(value));
     if (CGameWorld* world = ProxyGameWorld())
         world->StartContinuousAction(ReadId64(packet + 2), value);
@@ -188,7 +183,7 @@ void CSeparateHandler::sc_macro_camera(const uint8_t* packet, uint32_t)
     if (info == nullptr)
         return;
     // The index comes from the server: one the camera table lacks is reported once, no dialog.
-    const int32_t index = CommandsI32(packet + 2);
+    const int32_t index = ReadLEI32(packet + 2);
     if (index < 0 || static_cast<size_t>(index) >= info->GetMacroCameraCount())
     {
         SERVER_INPUT_REPORT("sc_macro_camera: no macro camera %d", index);
@@ -199,7 +194,7 @@ void CSeparateHandler::sc_macro_camera(const uint8_t* packet, uint32_t)
 
 void CSeparateHandler::sc_show_image(const uint8_t* packet, uint32_t)
 {
-    GameProxyShowServerImage(CommandsI32(packet + 2), CommandsI32(packet + 6));
+    GameProxyShowServerImage(ReadLEI32(packet + 2), ReadLEI32(packet + 6));
 }
 
 // ---- object state
@@ -209,7 +204,7 @@ void CSeparateHandler::sc_direction(const uint8_t* packet, uint32_t)
     const uint64_t id = ReadId64(packet + 2);
     SDirectionRecord direction;
     CommandsReadVector(packet + 10, direction.direction);
-    direction.value = CommandsI32(packet + 22);
+    direction.value = ReadLEI32(packet + 22);
     CommandsCheckDirection(direction.direction);
     DebugTrace("sc_direction dir(%.3f %.3f %.3f) %d", direction.direction[0], direction.direction[1],
                direction.direction[2], direction.value);
@@ -224,20 +219,20 @@ void CSeparateHandler::sc_sat(const uint8_t* packet, uint32_t)
     // The player's own posture is driven locally.
     const uint64_t id = ReadId64(packet + 2);
     if (CGameWorld* world = ProxyGameWorld(); world != nullptr && !CommandsIsPlayer(id))
-        world->SitDown(id, CommandsI32(packet + 10));
+        world->SitDown(id, ReadLEI32(packet + 10));
 }
 
 void CSeparateHandler::sc_stood_up(const uint8_t* packet, uint32_t)
 {
     const uint64_t id = ReadId64(packet + 2);
     if (CGameWorld* world = ProxyGameWorld(); world != nullptr && !CommandsIsPlayer(id))
-        world->StandUp(id, CommandsI32(packet + 10));
+        world->StandUp(id, ReadLEI32(packet + 10));
 }
 
 void CSeparateHandler::sc_mounted(const uint8_t* packet, uint32_t)
 {
     if (CGameWorld* world = ProxyGameWorld())
-        world->SetVehicle(ReadId64(packet + 2), true, CommandsI32(packet + 10));
+        world->SetVehicle(ReadId64(packet + 2), true, ReadLEI32(packet + 10));
 }
 
 void CSeparateHandler::sc_dismounted(const uint8_t* packet, uint32_t)
@@ -248,13 +243,13 @@ void CSeparateHandler::sc_dismounted(const uint8_t* packet, uint32_t)
 
 void CSeparateHandler::sc_insert_def(const uint8_t* packet, uint32_t)
 {
-    GameProxyInsertBuff(ReadId64(packet + 18), CommandsI32(packet + 2), CommandsI32(packet + 6),
-                        CommandsI32(packet + 14), ReadLE16(packet + 10));
+    GameProxyInsertBuff(ReadId64(packet + 18), ReadLEI32(packet + 2), ReadLEI32(packet + 6), ReadLEI32(packet + 14),
+                        ReadLE16(packet + 10));
 }
 
 void CSeparateHandler::sc_remove_def(const uint8_t* packet, uint32_t)
 {
-    GameProxyRemoveBuff(ReadId64(packet + 2), CommandsI32(packet + 10));
+    GameProxyRemoveBuff(ReadId64(packet + 2), ReadLEI32(packet + 10));
 }
 
 void CSeparateHandler::sc_def_list(const uint8_t* packet, uint32_t length)
@@ -271,9 +266,9 @@ void CSeparateHandler::sc_def_list(const uint8_t* packet, uint32_t length)
 void CSeparateHandler::sc_release_knock(const uint8_t* packet, uint32_t)
 {
     SKnockReleaseRecord release;
-    release.value = CommandsI32(packet + 22);
-    release.position[0] = static_cast<float>(CommandsI32(packet + 10));
-    release.position[1] = static_cast<float>(CommandsI32(packet + 14));
+    release.value = ReadLEI32(packet + 22);
+    release.position[0] = static_cast<float>(ReadLEI32(packet + 10));
+    release.position[1] = static_cast<float>(ReadLEI32(packet + 14));
     release.position[2] = ReadLEF32(packet + 18);
     DebugTrace("sc_release_knock pos %f, %f, %f", release.position[0], release.position[1], release.position[2]);
     if (CGameWorld* world = ProxyGameWorld())

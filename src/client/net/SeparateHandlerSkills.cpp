@@ -17,17 +17,6 @@ constexpr uint32_t LEARN_SKILL_RECORD_SIZE = 20;
 constexpr int32_t SKILLS_STREAM_EFFECT_HANDLE = 5;
 constexpr uint8_t SKILLS_LIST_COMBAT = 1;
 
-int32_t SkillI32(const uint8_t* p)
-{
-    return static_cast<int32_t>(ReadLE32(p));
-}
-
-void SkillSend(int32_t uiid, int32_t eventId)
-{
-    if (UIManager::IsCreated())
-        UIManager::Get()->SendEvent(uiid, eventId);
-}
-
 void SkillRefreshSkillWindow()
 {
     if (UIManager::IsCreated() && UIManager::Get()->IsWindowShowed(UIID_SKILL))
@@ -39,11 +28,11 @@ void SkillSetUsable(const uint8_t* packet, uint8_t usable)
     CGameInfo* info = ProxyGameInfo();
     if (info == nullptr)
         return;
-    const int32_t skill = SkillI32(packet + 2);
+    const int32_t skill = ReadLEI32(packet + 2);
     DebugTrace(usable ? "PACKET_SC_ENABLE_USING_SKILL" : "PACKET_SC_DISABLE_USING_SKILL");
     info->SetQuickSlotSkillUsable(skill, usable);
     info->SetLearnedSkillUsable(skill, usable);
-    SkillSend(UIID_QUICK_SLOT, EVENT_INVALIDATE);
+    UIManager::SendEventIfCreated(UIID_QUICK_SLOT, EVENT_INVALIDATE);
     SkillRefreshSkillWindow();
 }
 
@@ -73,7 +62,7 @@ void CSeparateHandler::sc_skill_list(const uint8_t* packet, uint32_t size)
 void CSeparateHandler::sc_skill_add(const uint8_t* packet, uint32_t)
 {
     const int32_t level = ReadLE16(packet + 6);
-    GameProxyAddSkill(SkillI32(packet + 2), level);
+    GameProxyAddSkill(ReadLEI32(packet + 2), level);
     DebugTrace("sc_skill_add %d", level);
 }
 
@@ -89,7 +78,7 @@ void CSeparateHandler::sc_skill_deleted(const uint8_t* packet, uint32_t)
     CGameInfo* info = ProxyGameInfo();
     if (info == nullptr)
         return;
-    const int32_t skill = SkillI32(packet + 2);
+    const int32_t skill = ReadLEI32(packet + 2);
     info->RemoveQuickSlotsOfSkill(skill);
     info->RemoveLearnedSkill(skill);
     SkillRefreshSkillWindow();
@@ -129,22 +118,22 @@ void CSeparateHandler::sc_canceled_using_skill(const uint8_t* packet, uint32_t)
 
 void CSeparateHandler::sc_start_casting_skill_obj(const uint8_t* packet, uint32_t)
 {
-    const int32_t castingTime = SkillI32(packet + 22);
+    const int32_t castingTime = ReadLEI32(packet + 22);
     DebugTrace("PACKET_SC_START_CASTING_SKILL_OBJ %d", castingTime);
-    GameProxyStartSkillCasting(ReadId64(packet + 2), ReadId64(packet + 10), SkillI32(packet + 18), castingTime);
+    GameProxyStartSkillCasting(ReadId64(packet + 2), ReadId64(packet + 10), ReadLEI32(packet + 18), castingTime);
 }
 
 void CSeparateHandler::sc_start_casting_skill_pos(const uint8_t* packet, uint32_t)
 {
     if (CGameWorld* world = ProxyGameWorld())
-        world->StartSkillCastAtPosition(ReadId64(packet + 2), SkillI32(packet + 22), SkillI32(packet + 26));
+        world->StartSkillCastAtPosition(ReadId64(packet + 2), ReadLEI32(packet + 22), ReadLEI32(packet + 26));
 }
 
 void CSeparateHandler::sc_delayed_skill_casting(const uint8_t* packet, uint32_t)
 {
     CGameInfo* info = ProxyGameInfo();
     if (info != nullptr && info->GetPlayerId() == ReadId64(packet + 2))
-        info->AddCastingTime(SkillI32(packet + 10));
+        info->AddCastingTime(ReadLEI32(packet + 10));
 }
 
 void CSeparateHandler::sc_fired_bullet_skill_obj(const uint8_t* packet, uint32_t)
@@ -153,11 +142,11 @@ void CSeparateHandler::sc_fired_bullet_skill_obj(const uint8_t* packet, uint32_t
     if (world == nullptr)
         return;
     const uint64_t user = ReadId64(packet + 2);
-    const int32_t skill = SkillI32(packet + 18);
+    const int32_t skill = ReadLEI32(packet + 18);
     world->FireProjectileAtObject(user, ReadId64(packet + 10), skill);
     DebugTrace("sc_use_skill_obj_result_list~~~~~~~~~~~~~1");
     world->PlayerSkillFinish(user, skill, ReadLE16(packet + 22), ReadLE16(packet + 24), ReadLE16(packet + 26),
-                             ReadLE16(packet + 28), SkillI32(packet + 30));
+                             ReadLE16(packet + 28), ReadLEI32(packet + 30));
 }
 
 void CSeparateHandler::sc_fired_bullet_skill_pos(const uint8_t* packet, uint32_t)
@@ -166,20 +155,20 @@ void CSeparateHandler::sc_fired_bullet_skill_pos(const uint8_t* packet, uint32_t
     if (world == nullptr)
         return;
     const uint64_t user = ReadId64(packet + 2);
-    const int32_t skill = SkillI32(packet + 22);
+    const int32_t skill = ReadLEI32(packet + 22);
     float position[3];
     SkillReadPosition(packet + 10, position);
     world->FireProjectileAtPosition(user, skill, position);
     DebugTrace("sc_use_skill_obj_result_list~~~~~~~~~~~~~2");
     world->PlayerSkillFinish(user, skill, ReadLE16(packet + 26), ReadLE16(packet + 28), ReadLE16(packet + 30),
-                             ReadLE16(packet + 32), SkillI32(packet + 34));
+                             ReadLE16(packet + 32), ReadLEI32(packet + 34));
 }
 
 void CSeparateHandler::sc_bullet_skill_result_list(const uint8_t* packet, uint32_t size)
 {
     CGameWorld* world = ProxyGameWorld();
     if (world != nullptr && size > 20)
-        world->ApplySkillResultsAtPosition(ReadId64(packet + 8), SkillI32(packet + 4), size - 20, packet + 20);
+        world->ApplySkillResultsAtPosition(ReadId64(packet + 8), ReadLEI32(packet + 4), size - 20, packet + 20);
 }
 
 void CSeparateHandler::sc_terminated_continuous_bulletskill(const uint8_t*, uint32_t)
@@ -193,11 +182,11 @@ void CSeparateHandler::sc_use_skill_obj_result_list(const uint8_t* packet, uint3
     if (world == nullptr)
         return;
     const uint64_t user = ReadId64(packet + 4);
-    const int32_t skill = SkillI32(packet + 20);
+    const int32_t skill = ReadLEI32(packet + 20);
     if (size > 36)
         world->ApplySkillResultsOnObject(user, skill, size - 36, packet + 36);
     world->ShowSkillHit(user, ReadId64(packet + 12), skill);
-    const int32_t coolTime = SkillI32(packet + 32);
+    const int32_t coolTime = ReadLEI32(packet + 32);
     DebugTrace("sc_use_skill_obj_result_list~~~~~~~~~~~~~3 %d", coolTime);
     world->PlayerSkillFinish(user, skill, ReadLE16(packet + 24), ReadLE16(packet + 26), ReadLE16(packet + 28),
                              ReadLE16(packet + 30), coolTime);
@@ -209,7 +198,7 @@ void CSeparateHandler::sc_use_skill_pos_result_list(const uint8_t* packet, uint3
     if (world == nullptr)
         return;
     const uint64_t user = ReadId64(packet + 4);
-    const int32_t skill = SkillI32(packet + 24);
+    const int32_t skill = ReadLEI32(packet + 24);
     float position[3];
     SkillReadPosition(packet + 12, position);
     world->FireProjectileAtPosition(user, skill, position);
@@ -217,7 +206,7 @@ void CSeparateHandler::sc_use_skill_pos_result_list(const uint8_t* packet, uint3
         world->ApplySkillResultsAtPosition(user, skill, size - 40, packet + 40);
     DebugTrace("sc_use_skill_obj_result_list~~~~~~~~~~~~~4");
     world->PlayerSkillFinish(user, skill, ReadLE16(packet + 28), ReadLE16(packet + 30), ReadLE16(packet + 32),
-                             ReadLE16(packet + 34), SkillI32(packet + 36));
+                             ReadLE16(packet + 34), ReadLEI32(packet + 36));
 }
 
 void CSeparateHandler::sc_combo_released(const uint8_t*, uint32_t)
@@ -238,7 +227,7 @@ void CSeparateHandler::sc_stream_gauge_usable_ended(const uint8_t*, uint32_t)
 {
     if (CGameInfo* info = ProxyGameInfo())
         info->SetStreamGaugeState(0);
-    SkillSend(UIID_STATE, EVENT_STREAM_READY);
+    UIManager::SendEventIfCreated(UIID_STATE, EVENT_STREAM_READY);
 }
 
 void CSeparateHandler::sc_stream_gauge_finished(const uint8_t* packet, uint32_t)
@@ -251,7 +240,7 @@ void CSeparateHandler::sc_stream_gauge_finished(const uint8_t* packet, uint32_t)
     }
     const CGameInfo* info = ProxyGameInfo();
     if (info != nullptr && info->GetPlayerId() == objectId)
-        SkillSend(UIID_STATE, EVENT_STREAM_OFF);
+        UIManager::SendEventIfCreated(UIID_STATE, EVENT_STREAM_OFF);
     PrintConsole("%s", "스트림 종료");
 }
 

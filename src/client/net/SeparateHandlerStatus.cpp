@@ -25,12 +25,6 @@ constexpr int32_t EVENT_CHANGED_STATUS = EVENT_REFRESH_ATTRIBUTES;
 // The window of the selected object.
 constexpr int32_t STATUS_SELECT_WINDOW = 8;
 
-void Send(int32_t uiid, int32_t eventId)
-{
-    if (UIManager::IsCreated())
-        UIManager::Get()->SendEvent(uiid, eventId);
-}
-
 // The player's game state for a packet about the player, null for any other object.
 CGameInfo* PlayerInfo(const uint8_t* packet)
 {
@@ -66,7 +60,7 @@ void ApplyRate(const uint8_t* packet, FloatRate setter, const char* name)
     const float value = ReadLEF32(packet + 10);
     const float change = ReadLEF32(packet + 18);
     (info->*setter)(value, change);
-    Send(UIID_EQUIP, EVENT_CHANGED_STATUS);
+    UIManager::SendEventIfCreated(UIID_EQUIP, EVENT_CHANGED_STATUS);
     PrintConsole("%s %d %d", name, static_cast<int>(value), static_cast<int>(change));
 }
 
@@ -78,7 +72,7 @@ void ApplyRate(const uint8_t* packet, IntRate setter, const char* name)
     const int32_t value = static_cast<int32_t>(ReadLE32(packet + 10));
     const int32_t change = static_cast<int32_t>(ReadLE32(packet + 18));
     (info->*setter)(value, change);
-    Send(UIID_EQUIP, EVENT_CHANGED_STATUS);
+    UIManager::SendEventIfCreated(UIID_EQUIP, EVENT_CHANGED_STATUS);
     PrintConsole("%s %d %d", name, value, change);
 }
 
@@ -114,13 +108,13 @@ void CSeparateHandler::sc_basic_status(const uint8_t* packet, uint32_t)
     if (*requested == static_cast<int64_t>(id))
     {
         *requested = -1;
-        Send(UIID_TARGET, EVENT_SELECT_REFRESH);
-        Send(UIID_TARGET, EVENT_REFRESH_HP);
-        Send(UIID_TARGET, EVENT_REFRESH_MP);
-        Send(UIID_COLLECT_TARGET, EVENT_SELECT_REFRESH);
+        UIManager::SendEventIfCreated(UIID_TARGET, EVENT_SELECT_REFRESH);
+        UIManager::SendEventIfCreated(UIID_TARGET, EVENT_REFRESH_HP);
+        UIManager::SendEventIfCreated(UIID_TARGET, EVENT_REFRESH_MP);
+        UIManager::SendEventIfCreated(UIID_COLLECT_TARGET, EVENT_SELECT_REFRESH);
     }
     if (*info->GetSelectedObjectId() == static_cast<int64_t>(id))
-        Send(STATUS_SELECT_WINDOW, EVENT_REFRESH);
+        UIManager::SendEventIfCreated(STATUS_SELECT_WINDOW, EVENT_REFRESH);
     if (info->FindPartyMemberByObjectId(static_cast<int64_t>(id)) != nullptr)
         GameProxyOnBasicStatus(id, packet + 10);
 }
@@ -141,15 +135,15 @@ void CSeparateHandler::sc_pc_natural_recovery_hp(const uint8_t* packet, uint32_t
     {
         PrintConsole("sc_pc_natural_recovery_hp0 %d", ReadLE16(packet + 10));
         info->ChangePlayerHp(ReadLE16(packet + 10), true);
-        Send(UIID_STATE, EVENT_REFRESH_HP);
-        Send(UIID_EQUIP, EVENT_REFRESH_HP);
+        UIManager::SendEventIfCreated(UIID_STATE, EVENT_REFRESH_HP);
+        UIManager::SendEventIfCreated(UIID_EQUIP, EVENT_REFRESH_HP);
         return;
     }
     const int32_t amount = ReadLE16(packet + 12);
     info->ChangeObjectHp(static_cast<int64_t>(id), amount, false);
     GameProxyOnHpChanged(id, amount, 0);
     if (IsShownTarget(info, id))
-        Send(UIID_TARGET, EVENT_REFRESH_HP);
+        UIManager::SendEventIfCreated(UIID_TARGET, EVENT_REFRESH_HP);
 }
 
 void CSeparateHandler::sc_pc_natural_recovery_mp(const uint8_t* packet, uint32_t)
@@ -161,14 +155,14 @@ void CSeparateHandler::sc_pc_natural_recovery_mp(const uint8_t* packet, uint32_t
     if (info->GetPlayerId() == id)
     {
         info->ChangePlayerMp(ReadLE16(packet + 10), true);
-        Send(UIID_STATE, EVENT_REFRESH_MP);
+        UIManager::SendEventIfCreated(UIID_STATE, EVENT_REFRESH_MP);
         return;
     }
     const int32_t amount = ReadLE16(packet + 12);
     info->ChangeObjectMp(static_cast<int64_t>(id), amount, false);
     GameProxyOnMpChanged(id, amount, 0);
     if (IsShownTarget(info, id))
-        Send(UIID_TARGET, EVENT_REFRESH_MP);
+        UIManager::SendEventIfCreated(UIID_TARGET, EVENT_REFRESH_MP);
 }
 
 void CSeparateHandler::sc_pc_natural_recovery_lp(const uint8_t* packet, uint32_t)
@@ -229,8 +223,8 @@ void CSeparateHandler::sc_changed_hp(const uint8_t* packet, uint32_t)
     if (info->GetPlayerId() == id)
     {
         info->ChangePlayerHp(hp, true);
-        Send(UIID_STATE, EVENT_REFRESH_HP);
-        Send(UIID_EQUIP, EVENT_REFRESH_HP);
+        UIManager::SendEventIfCreated(UIID_STATE, EVENT_REFRESH_HP);
+        UIManager::SendEventIfCreated(UIID_EQUIP, EVENT_REFRESH_HP);
         PrintConsole("Mysc_changed_hp %d", hp);
     }
     else
@@ -239,7 +233,7 @@ void CSeparateHandler::sc_changed_hp(const uint8_t* packet, uint32_t)
         info->ChangeObjectHp(static_cast<int64_t>(id), hp, true);
         GameProxyOnHpChanged(id, hp, 1);
         if (IsShownTarget(info, id))
-            Send(UIID_TARGET, EVENT_REFRESH_HP);
+            UIManager::SendEventIfCreated(UIID_TARGET, EVENT_REFRESH_HP);
     }
     if (CGameWorld::Exists())
         CGameWorld::Get()->ShowNumberBetween(ReadId64(packet + 18), id, change);
@@ -262,7 +256,7 @@ void CSeparateHandler::sc_changed_mp(const uint8_t* packet, uint32_t)
     info->ChangeObjectMp(static_cast<int64_t>(id), mp, true);
     GameProxyOnMpChanged(id, mp, 1);
     if (IsShownTarget(info, id))
-        Send(UIID_TARGET, EVENT_REFRESH_MP);
+        UIManager::SendEventIfCreated(UIID_TARGET, EVENT_REFRESH_MP);
 }
 
 void CSeparateHandler::sc_changed_lp(const uint8_t* packet, uint32_t)
@@ -406,7 +400,7 @@ void CSeparateHandler::sc_changed_hit_speed_ratio(const uint8_t* packet, uint32_
     const float value = ReadLEF32(packet + 10);
     const float change = ReadLEF32(packet + 18);
     info->SetHitSpeedRatio(value, change);
-    Send(UIID_EQUIP, EVENT_CHANGED_STATUS);
+    UIManager::SendEventIfCreated(UIID_EQUIP, EVENT_CHANGED_STATUS);
     PrintConsole("sc_changed_hit_speed_ratio %f %f", value, change);
 }
 
@@ -422,5 +416,5 @@ void CSeparateHandler::sc_life_job_stat_point(const uint8_t* packet, uint32_t)
     // The four change values of the life status plan.
     uint8_t* plan = info->GetLifeStatus()->bytes;
     memset(plan + 10, 0, 8);
-    Send(UIID_EQUIP, EVENT_SELECT_REFRESH);
+    UIManager::SendEventIfCreated(UIID_EQUIP, EVENT_SELECT_REFRESH);
 }

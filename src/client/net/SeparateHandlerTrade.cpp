@@ -18,11 +18,6 @@ constexpr uint32_t TRADE_MERCHANT_HEAD = 21;
 constexpr int32_t TRADE_STATE_ENDED = 1;
 constexpr int32_t TRADE_STATE_ALL_READY = 3;
 
-int32_t TradeI32(const uint8_t* p)
-{
-    return static_cast<int32_t>(ReadLE32(p));
-}
-
 UIManager* TradeUi()
 {
     return UIManager::IsCreated() ? UIManager::Get() : nullptr;
@@ -91,9 +86,9 @@ void CSeparateHandler::sc_trade_started(const uint8_t* packet, uint32_t)
 
 void CSeparateHandler::sc_trade_item_added(const uint8_t* packet, uint32_t)
 {
-    const int32_t typeId = TradeI32(packet + 2);
-    const int32_t serial = TradeI32(packet + 6);
-    const int32_t count = TradeI32(packet + 10);
+    const int32_t typeId = ReadLEI32(packet + 2);
+    const int32_t serial = ReadLEI32(packet + 6);
+    const int32_t count = ReadLEI32(packet + 10);
     PrintConsole("거래 아이템 %d, %d, %d", serial, typeId, count);
     if (CGameInfo* info = ProxyGameInfo())
     {
@@ -105,23 +100,23 @@ void CSeparateHandler::sc_trade_item_added(const uint8_t* packet, uint32_t)
 
 void CSeparateHandler::sc_trade_partner_item_added(const uint8_t* packet, uint32_t)
 {
-    const int32_t typeId = TradeI32(packet + 2);
-    const int32_t serial = TradeI32(packet + 6);
-    const int32_t count = TradeI32(packet + 10);
+    const int32_t typeId = ReadLEI32(packet + 2);
+    const int32_t serial = ReadLEI32(packet + 6);
+    const int32_t count = ReadLEI32(packet + 10);
     PrintConsole("상대편거래 아이템 %d, %d, %d", serial, typeId, count);
     SItemOptionBlock options;
     options.Read(packet + 30, SItemOptionBlock::BYTE_SIZE);
     if (CGameInfo* info = ProxyGameInfo())
-        info->AddOtherTradeItem(serial, typeId, count, TradeI32(packet + 18), TradeI32(packet + 22),
-                                TradeI32(packet + 26), options);
+        info->AddOtherTradeItem(serial, typeId, count, ReadLEI32(packet + 18), ReadLEI32(packet + 22),
+                                ReadLEI32(packet + 26), options);
     TradeSend(EVENT_INVALIDATE);
 }
 
 void CSeparateHandler::sc_trade_item_removed(const uint8_t* packet, uint32_t)
 {
-    const int32_t serial = TradeI32(packet + 6);
-    const int32_t count = TradeI32(packet + 10);
-    PrintConsole("거래 아이템빼기 %d, %d, %d", serial, TradeI32(packet + 2), count);
+    const int32_t serial = ReadLEI32(packet + 6);
+    const int32_t count = ReadLEI32(packet + 10);
+    PrintConsole("거래 아이템빼기 %d, %d, %d", serial, ReadLEI32(packet + 2), count);
     if (CGameInfo* info = ProxyGameInfo())
     {
         info->RemoveOwnTradeItem(serial, count);
@@ -132,9 +127,9 @@ void CSeparateHandler::sc_trade_item_removed(const uint8_t* packet, uint32_t)
 
 void CSeparateHandler::sc_trade_partner_item_removed(const uint8_t* packet, uint32_t)
 {
-    const int32_t serial = TradeI32(packet + 6);
-    const int32_t count = TradeI32(packet + 10);
-    PrintConsole("상대편거래 아이템빼기 %d, %d, %d", serial, TradeI32(packet + 2), count);
+    const int32_t serial = ReadLEI32(packet + 6);
+    const int32_t count = ReadLEI32(packet + 10);
+    PrintConsole("상대편거래 아이템빼기 %d, %d, %d", serial, ReadLEI32(packet + 2), count);
     if (CGameInfo* info = ProxyGameInfo())
         info->RemoveOtherTradeItem(serial, count);
     TradeSend(EVENT_INVALIDATE);
@@ -178,7 +173,7 @@ void CSeparateHandler::sc_merchant_trade_info(const uint8_t* packet, uint32_t si
     if (tail % MERCHANT_ITEM_RECORD_SIZE != 0)
         SERVER_INPUT_REPORT("CSeparateHandler::sc_merchant_trade_info: %u bytes after the last whole record dropped",
                             tail % MERCHANT_ITEM_RECORD_SIZE);
-    PrintConsole("거래 리스트 옵니까 %d", TradeI32(packet + 12));
+    PrintConsole("거래 리스트 옵니까 %d", ReadLEI32(packet + 12));
     GameProxySetMerchantItems(ReadId64(packet + 4), tail / MERCHANT_ITEM_RECORD_SIZE, packet + TRADE_MERCHANT_HEAD,
                               packet[20]);
 }
@@ -188,7 +183,7 @@ void CSeparateHandler::sc_sold_item_list(const uint8_t*, uint32_t)
 
 void CSeparateHandler::sc_trade_price(const uint8_t* packet, uint32_t)
 {
-    const int32_t price = TradeI32(packet + 6);
+    const int32_t price = ReadLEI32(packet + 6);
     PrintConsole("sc_trade_price %d", price);
     if (CGameInfo* info = ProxyGameInfo())
         info->SetMerchantPriceNotice(price);

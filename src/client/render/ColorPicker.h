@@ -35,9 +35,6 @@ class ObjectPickBinaryShader : public NiBinaryShader
     NiDeclareRTTI;
 
 public:
-    ObjectPickBinaryShader() = default;
-    ~ObjectPickBinaryShader() override = default;
-
     void SetPicker(ColorPicker* picker) { m_pPicker = picker; }
     ColorPicker* GetPicker() const { return m_pPicker; }
 

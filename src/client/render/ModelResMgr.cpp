@@ -5,6 +5,7 @@
 #include "client/render/TexturePalette.h"
 #include "client/util/Assert.h"
 #include "client/util/DataPath.h"
+#include "client/util/Singleton.h"
 #include "client/util/StringUtil.h"
 #include "engine/main/NiStream.h"
 #include "framework/base/CriticalSectionProxy.h"
@@ -234,18 +235,7 @@ void CModelResMgr::Create()
         ms_modelResMgr = new CModelResMgr;
 }
 
-void CModelResMgr::Destroy()
-{
-    KASSERT(ms_modelResMgr);
-    delete ms_modelResMgr;
-    ms_modelResMgr = nullptr;
-}
-
-CModelResMgr* CModelResMgr::Get()
-{
-    KASSERT(ms_modelResMgr);
-    return ms_modelResMgr;
-}
+SINGLETON_DEFINE_DESTROY_AND_GET(CModelResMgr, ms_modelResMgr)
 
 CModelResMgr::~CModelResMgr()
 {
@@ -373,18 +363,7 @@ void CPartsModelResMgr::Create()
         ms_partsModelResMgr = new CPartsModelResMgr;
 }
 
-void CPartsModelResMgr::Destroy()
-{
-    KASSERT(ms_partsModelResMgr);
-    delete ms_partsModelResMgr;
-    ms_partsModelResMgr = nullptr;
-}
-
-CPartsModelResMgr* CPartsModelResMgr::Get()
-{
-    KASSERT(ms_partsModelResMgr);
-    return ms_partsModelResMgr;
-}
+SINGLETON_DEFINE_DESTROY_AND_GET(CPartsModelResMgr, ms_partsModelResMgr)
 
 CPartsModelResMgr::~CPartsModelResMgr()
 {
@@ -460,18 +439,7 @@ void CActorManagerPalette::Create()
         ms_actorManagerPalette = new CActorManagerPalette;
 }
 
-void CActorManagerPalette::Destroy()
-{
-    KASSERT(ms_actorManagerPalette);
-    delete ms_actorManagerPalette;
-    ms_actorManagerPalette = nullptr;
-}
-
-CActorManagerPalette* CActorManagerPalette::Get()
-{
-    KASSERT(ms_actorManagerPalette);
-    return ms_actorManagerPalette;
-}
+SINGLETON_DEFINE_DESTROY_AND_GET(CActorManagerPalette, ms_actorManagerPalette)
 
 CActorManagerPalette::~CActorManagerPalette()
 {

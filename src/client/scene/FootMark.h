@@ -20,7 +20,6 @@ public:
     static constexpr float MARK_SIZE = 4.0f;
     static constexpr float DECAL_DEPTH = 10.0f;
 
-    CFootMark() = default;
     ~CFootMark() override;
 
     // Every walker leaves two marks a step: a mark is made in the memory of one deleted before

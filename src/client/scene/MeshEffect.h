@@ -30,7 +30,6 @@ public:
     // The record shown for an effect id the table does not hold.
     static constexpr int32_t FALLBACK_EFFECT_ID = 7;
 
-    CMeshEffect() = default;
     ~CMeshEffect() override;
 
     // A footstep's dust, a hit's spark: an effect is made in the memory of one deleted before

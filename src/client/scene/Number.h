@@ -27,7 +27,6 @@ public:
     static constexpr float FADE_RATE = 0.666667f;
     static constexpr int32_t MAX_VALUE = 999999;
 
-    CNumber() = default;
     ~CNumber() override;
 
     intptr_t OnMessage(CEntity* sender, int32_t id, intptr_t a1, intptr_t a2) override;

@@ -54,7 +54,6 @@ public:
     ENTITY_DECLARE_RTTI;
     static CEntity* CreateEntity();
 
-    CSkinnedModel() = default;
     ~CSkinnedModel() override;
 
     intptr_t OnMessage(CEntity* sender, int32_t id, intptr_t a1, intptr_t a2) override;

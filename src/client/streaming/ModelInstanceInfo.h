@@ -77,7 +77,6 @@ class CModelInstanceInfos
 public:
     static const SVersion ms_version; // 2.0
 
-    CModelInstanceInfos() = default;
     ~CModelInstanceInfos() = default;
 
     // Reads a model-instance info file (a full path) in place of the list. Damage is reported

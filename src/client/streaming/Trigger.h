@@ -14,9 +14,6 @@ class CTrigger : public NiAVObject
     NiDeclareRTTI;
 
 public:
-    CTrigger() = default;
-    ~CTrigger() override = default;
-
     // The notifier is not owned: it must outlive the trigger.
     void SetNotifier(CNotifyTarget* target) { m_pNotifyTarget = target; }
     CNotifyTarget* GetNotifier() const { return m_pNotifyTarget; }

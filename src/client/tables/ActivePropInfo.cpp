@@ -36,12 +36,12 @@ void CActivePropInfo::Load()
             info.dig = value;
         if (TABLE_REQUIRED("pNote", ReadXmlInt(pElem, "search", value)))
             info.search = value;
-        m_props[info.typeID] = info;
+        m_records[info.typeID] = info;
     }
 }
 
 const SActivePropInfo* CActivePropInfo::Find(int32_t typeId) const
 {
-    auto it = m_props.find(typeId);
-    return it == m_props.end() ? nullptr : &it->second;
+    auto it = m_records.find(typeId);
+    return it == m_records.end() ? nullptr : &it->second;
 }

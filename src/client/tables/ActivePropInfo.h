@@ -1,6 +1,8 @@
 #pragma once
 // The props a player can act on ("xmls\ActivePropInfo.xml"): their names, their effects and
 // the collecting actions they offer.
+#include "client/tables/TableRecords.h"
+
 #include <cstdint>
 #include <map>
 #include <string>
@@ -17,14 +19,10 @@ struct SActivePropInfo
     int32_t search = 0;
 };
 
-class CActivePropInfo
+class CActivePropInfo : public CTableRecords<std::map<int32_t, SActivePropInfo>>
 {
 public:
     void Load();
     // The prop, or null; the pointer lives as long as the table.
     const SActivePropInfo* Find(int32_t typeId) const;
-    size_t GetCount() const { return m_props.size(); }
-
-private:
-    std::map<int32_t, SActivePropInfo> m_props;
 };

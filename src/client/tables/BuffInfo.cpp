@@ -25,7 +25,7 @@ void CEffectInfo::Load()
     if (!LoadTableDocument(document, "xmls\\effectInfo.xml"))
         return;
     const TiXmlElement* root = document.RootElement();
-    m_effects.reserve(m_effects.size() + size_t(CountChildren(root)));
+    m_records.reserve(m_records.size() + size_t(CountChildren(root)));
     for (const TiXmlElement* pElem : TABLE_RECORDS(root, "effect", false))
     {
         int32_t typeId = 0;
@@ -52,14 +52,14 @@ void CEffectInfo::Load()
             info.fileName = szfileName;
         if (szsourcNode)
             info.sourcNode = szsourcNode;
-        m_effects.emplace_back(typeId, std::move(info));
+        m_records.emplace_back(typeId, std::move(info));
     }
-    SortByKey(m_effects);
+    SortByKey(m_records);
 }
 
 const SEffectInfo* CEffectInfo::GetEffectInfo(int32_t effectTypeId) const
 {
-    return FindSorted(m_effects, effectTypeId);
+    return FindSorted(m_records, effectTypeId);
 }
 
 // ---- CBuffInfo
@@ -116,19 +116,19 @@ void CBuffInfo::Load()
             }
         }
         const int32_t id = info.id;
-        m_buffs.emplace_back(id, std::move(info));
+        m_records.emplace_back(id, std::move(info));
     }
-    SortByKey(m_buffs);
+    SortByKey(m_records);
 }
 
 const SBuffInfo* CBuffInfo::FindBuff(int32_t buffId) const
 {
-    return FindSorted(m_buffs, buffId);
+    return FindSorted(m_records, buffId);
 }
 
 const SBuffInfo* CBuffInfo::GetBuff(int32_t buffId) const
 {
-    const SBuffInfo* info = FindSorted(m_buffs, buffId);
+    const SBuffInfo* info = FindSorted(m_records, buffId);
     if (!info)
         KASSERT_AS_FORMAT(false, "false", "unknown buff id==%d", buffId);
     return info;
@@ -136,7 +136,7 @@ const SBuffInfo* CBuffInfo::GetBuff(int32_t buffId) const
 
 const char* CBuffInfo::GetBuffDetail(int32_t buffId, int32_t buffLv) const
 {
-    const SBuffInfo* info = FindSorted(m_buffs, buffId);
+    const SBuffInfo* info = FindSorted(m_records, buffId);
     if (!info)
     {
         KASSERT_AS_FORMAT(false, "false", "unknown buff id==%d", buffId);

@@ -2,6 +2,7 @@
 // The effect catalogue "xmls\effectInfo.xml", the buffs "xmls\BuffInfo.xml" and the effects
 // of result attributes "xmls\ResultStateEffect.xml".
 #include "client/tables/ModelsInfo.h"
+#include "client/tables/TableRecords.h"
 
 #include <cstdint>
 #include <string>
@@ -28,16 +29,12 @@ struct SEffectInfo
     bool freeRender = false;
 };
 
-class CEffectInfo
+class CEffectInfo : public CTableRecords<std::vector<std::pair<int32_t, SEffectInfo>>>
 {
 public:
     void Load();
     // Null when absent; no report (the mesh effects report it themselves).
     const SEffectInfo* GetEffectInfo(int32_t effectTypeId) const;
-    size_t GetCount() const { return m_effects.size(); }
-
-private:
-    std::vector<std::pair<int32_t, SEffectInfo>> m_effects;
 };
 
 // One buff: its kind (0 and 1 are shown), texts and icons, the motion and effects it plays
@@ -54,7 +51,7 @@ struct SBuffInfo
     std::vector<std::string> detailList;
 };
 
-class CBuffInfo
+class CBuffInfo : public CTableRecords<std::vector<std::pair<int32_t, SBuffInfo>>>
 {
 public:
     void Load();
@@ -65,10 +62,6 @@ public:
     // The description of a buff level (index into the level texts); "" when the buff is
     // absent (reported) or the level is outside its texts (asserted).
     const char* GetBuffDetail(int32_t buffId, int32_t buffLv) const;
-    size_t GetCount() const { return m_buffs.size(); }
-
-private:
-    std::vector<std::pair<int32_t, SBuffInfo>> m_buffs;
 };
 
 class CResultStateEffectInfo

@@ -76,26 +76,26 @@ const char* TypeName(const std::vector<SEquipableInfo>& types, int32_t typeId)
 
 void CEquipableJobInfo::Load()
 {
-    LoadEquipable<SJobFile>(m_types);
+    LoadEquipable<SJobFile>(m_records);
 }
 bool CEquipableJobInfo::IsEquipable(int32_t typeId, int32_t jobId) const
 {
-    return HoldsId(m_types, typeId, jobId);
+    return HoldsId(m_records, typeId, jobId);
 }
 const char* CEquipableJobInfo::GetTypeName(int32_t typeId) const
 {
-    return TypeName(m_types, typeId);
+    return TypeName(m_records, typeId);
 }
 
 void CEquipableRaceInfo::Load()
 {
-    LoadEquipable<SRaceFile>(m_types);
+    LoadEquipable<SRaceFile>(m_records);
 }
 bool CEquipableRaceInfo::IsEquipable(int32_t typeId, int32_t race) const
 {
-    return HoldsId(m_types, typeId, race);
+    return HoldsId(m_records, typeId, race);
 }
 const char* CEquipableRaceInfo::GetTypeName(int32_t typeId) const
 {
-    return TypeName(m_types, typeId);
+    return TypeName(m_records, typeId);
 }

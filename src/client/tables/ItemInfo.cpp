@@ -8,7 +8,7 @@ void CItemInfo::Load()
     if (!LoadTableDocument(document, "xmls\\itemInfo.xml"))
         return;
     const TiXmlElement* root = document.RootElement();
-    m_items.reserve(m_items.size() + size_t(CountChildren(root)));
+    m_records.reserve(m_records.size() + size_t(CountChildren(root)));
 
     for (const TiXmlElement* e = root->FirstChildElement(); e; e = e->NextSiblingElement())
     {
@@ -83,19 +83,19 @@ void CItemInfo::Load()
             info.inheritList.push_back(entry);
         }
         int32_t key = info.id;
-        m_items.emplace_back(key, std::move(info));
+        m_records.emplace_back(key, std::move(info));
     }
-    SortByKey(m_items);
+    SortByKey(m_records);
 }
 
 const SItemInfo* CItemInfo::FindItemInfo(int32_t itemId) const
 {
-    return FindSorted(m_items, itemId);
+    return FindSorted(m_records, itemId);
 }
 
 const SItemInfo* CItemInfo::GetItemInfo(int32_t itemId) const
 {
-    const SItemInfo* info = FindSorted(m_items, itemId);
+    const SItemInfo* info = FindSorted(m_records, itemId);
     if (!info)
         KASSERT_AS_FORMAT(false, "false", KTEXT("없는 itemId %d"), itemId);
     return info;
@@ -103,7 +103,7 @@ const SItemInfo* CItemInfo::GetItemInfo(int32_t itemId) const
 
 int32_t CItemInfo::GetModelId(int32_t itemId) const
 {
-    const SItemInfo* info = FindSorted(m_items, itemId);
+    const SItemInfo* info = FindSorted(m_records, itemId);
     if (info)
         return info->modelId;
     KASSERT_AS_FORMAT(false, "false", "CItemInfo::GetModelId() itemId(%d)", itemId);
@@ -112,7 +112,7 @@ int32_t CItemInfo::GetModelId(int32_t itemId) const
 
 int32_t CItemInfo::FindItemId(int32_t modelId, int32_t itemType) const
 {
-    for (const auto& entry : m_items)
+    for (const auto& entry : m_records)
         if (entry.second.modelId == modelId && entry.second.type == itemType)
             return entry.second.id;
     KASSERT_AS_FORMAT(false, "false", "CItemInfo::FindItemId modelId(%d)", modelId);
@@ -121,7 +121,7 @@ int32_t CItemInfo::FindItemId(int32_t modelId, int32_t itemType) const
 
 bool CItemInfo::GetItemText(int32_t itemId, const char*& imageName, const char*& name) const
 {
-    const SItemInfo* info = FindSorted(m_items, itemId);
+    const SItemInfo* info = FindSorted(m_records, itemId);
     if (info)
     {
         imageName = info->imageName.c_str();
@@ -136,7 +136,7 @@ bool CItemInfo::GetItemText(int32_t itemId, const char*& imageName, const char*&
 
 int32_t CItemInfo::GetJobClassType(int32_t itemId) const
 {
-    const SItemInfo* info = FindSorted(m_items, itemId);
+    const SItemInfo* info = FindSorted(m_records, itemId);
     if (info)
         return info->jobClassType;
     KASSERT_AS_FORMAT(false, "false", KTEXT("없는 itemId %d"), itemId);
@@ -145,7 +145,7 @@ int32_t CItemInfo::GetJobClassType(int32_t itemId) const
 
 int32_t CItemInfo::GetSkillId(int32_t itemId) const
 {
-    const SItemInfo* info = FindSorted(m_items, itemId);
+    const SItemInfo* info = FindSorted(m_records, itemId);
     if (info)
         return info->skillId;
     KASSERT_AS_FORMAT(false, "false", KTEXT("없는 itemId %d"), itemId);

@@ -1,5 +1,7 @@
 #pragma once
 // The item table "xmls\itemInfo.xml": every item type by its id.
+#include "client/tables/TableRecords.h"
+
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -42,7 +44,7 @@ struct SItemInfo
     std::vector<SItemInheritInfo> inheritList;
 };
 
-class CItemInfo
+class CItemInfo : public CTableRecords<std::vector<std::pair<int32_t, SItemInfo>>>
 {
 public:
     void Load();
@@ -59,8 +61,4 @@ public:
 
     // The record without any report; for checking ids that come from the server.
     const SItemInfo* FindItemInfo(int32_t itemId) const;
-    size_t GetCount() const { return m_items.size(); }
-
-private:
-    std::vector<std::pair<int32_t, SItemInfo>> m_items;
 };

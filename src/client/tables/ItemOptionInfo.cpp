@@ -8,7 +8,7 @@ void CItemOptionInfo::Load()
     if (!LoadTableDocument(document, "xmls\\inherit.xml"))
         return;
     const TiXmlElement* root = document.RootElement();
-    m_options.reserve(m_options.size() + size_t(CountChildren(root)));
+    m_records.reserve(m_records.size() + size_t(CountChildren(root)));
 
     for (const TiXmlElement* e = root->FirstChildElement(); e; e = e->NextSiblingElement())
     {
@@ -30,14 +30,14 @@ void CItemOptionInfo::Load()
             info.socketMap[socket.value] = socket; // a later value replaces the earlier one
         }
         const int32_t key = info.typeID;
-        m_options.emplace_back(key, std::move(info));
+        m_records.emplace_back(key, std::move(info));
     }
-    SortByKey(m_options);
+    SortByKey(m_records);
 }
 
 const SItemOptionInfo* CItemOptionInfo::GetItemOptionInfo(int32_t typeId) const
 {
-    const SItemOptionInfo* info = FindSorted(m_options, typeId);
+    const SItemOptionInfo* info = FindSorted(m_records, typeId);
     if (!info)
         KASSERT_AS_FORMAT(false, "false", "CItemOptionInfo::GetItemOptionInfo() typeId(%d)", typeId);
     return info;
@@ -45,13 +45,13 @@ const SItemOptionInfo* CItemOptionInfo::GetItemOptionInfo(int32_t typeId) const
 
 const char* CItemOptionInfo::GetStatusName(int32_t typeId) const
 {
-    const SItemOptionInfo* info = FindSorted(m_options, typeId);
+    const SItemOptionInfo* info = FindSorted(m_records, typeId);
     return info ? info->desc.c_str() : "not exist status";
 }
 
 int32_t CItemOptionInfo::GetSocketItemTypeId(int32_t typeId, int32_t value) const
 {
-    const SItemOptionInfo* info = FindSorted(m_options, typeId);
+    const SItemOptionInfo* info = FindSorted(m_records, typeId);
     if (!info)
         return 0;
     auto it = info->socketMap.find(value);

@@ -1,6 +1,8 @@
 #pragma once
 // The item option table "xmls\inherit.xml" (option types, their status names and socket
 // items) and the item series table "xmls\ItemSubjectInfo.xml" (series and item-type names).
+#include "client/tables/TableRecords.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -22,7 +24,7 @@ struct SItemOptionInfo
     std::map<int32_t, SSocketItemType> socketMap; // by option value
 };
 
-class CItemOptionInfo
+class CItemOptionInfo : public CTableRecords<std::vector<std::pair<int32_t, SItemOptionInfo>>>
 {
 public:
     void Load();
@@ -32,11 +34,6 @@ public:
     const char* GetStatusName(int32_t typeId) const;
     // The item that fills a socket of this option with this value; 0 when there is none.
     int32_t GetSocketItemTypeId(int32_t typeId, int32_t value) const;
-
-    size_t GetCount() const { return m_options.size(); }
-
-private:
-    std::vector<std::pair<int32_t, SItemOptionInfo>> m_options;
 };
 
 struct SItemSubject

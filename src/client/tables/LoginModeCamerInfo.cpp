@@ -8,7 +8,7 @@ void CLoginModeCamerInfo::Load()
     if (!LoadTableDocument(document, "xmls\\loginModeCamerInfo.xml"))
         return;
     const TiXmlElement* root = document.RootElement();
-    m_cameras.reserve(m_cameras.size() + size_t(CountChildren(root)));
+    m_records.reserve(m_records.size() + size_t(CountChildren(root)));
     int32_t scene = 0;
     for (const TiXmlElement* e = root->FirstChildElement(); e; e = e->NextSiblingElement())
     {
@@ -26,12 +26,12 @@ void CLoginModeCamerInfo::Load()
         TABLE_REQUIRED("szlongitude", ReadXmlFloat(e, "longitude", camera.longitude));
         TABLE_REQUIRED("szlatitude", ReadXmlFloat(e, "latitude", camera.latitude));
         TABLE_REQUIRED("szfov", ReadXmlFloat(e, "fov", camera.fov));
-        m_cameras.emplace_back(scene++, std::move(camera));
+        m_records.emplace_back(scene++, std::move(camera));
     }
-    SortByKey(m_cameras);
+    SortByKey(m_records);
 }
 
 const SLoginModeCamera* CLoginModeCamerInfo::GetCamera(int32_t scene) const
 {
-    return FindSorted(m_cameras, scene);
+    return FindSorted(m_records, scene);
 }

@@ -1,6 +1,8 @@
 #pragma once
 // The scenes of the login mode "xmls\loginModeCamerInfo.xml": per scene number (the position
 // of the "Camera" element, from 0), the map to load and its camera and light.
+#include "client/tables/TableRecords.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -19,14 +21,10 @@ struct SLoginModeCamera
     int32_t lightType = 0;
 };
 
-class CLoginModeCamerInfo
+class CLoginModeCamerInfo : public CTableRecords<std::vector<std::pair<int32_t, SLoginModeCamera>>>
 {
 public:
     void Load();
     // Null, without a report, when the scene is absent.
     const SLoginModeCamera* GetCamera(int32_t scene) const;
-    size_t GetCount() const { return m_cameras.size(); }
-
-private:
-    std::vector<std::pair<int32_t, SLoginModeCamera>> m_cameras;
 };

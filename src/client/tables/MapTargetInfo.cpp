@@ -39,14 +39,14 @@ void CMapTargetInfo::Load()
             info.imageName = szimageName;
         if (szWorldImageName)
             info.worldImageName = szWorldImageName;
-        m_targets.emplace_back(typeId, std::move(info));
+        m_records.emplace_back(typeId, std::move(info));
     }
-    SortByKey(m_targets);
+    SortByKey(m_records);
 }
 
 const SMapTargetInfo* CMapTargetInfo::Find(int32_t typeId) const
 {
-    return FindSorted(m_targets, typeId);
+    return FindSorted(m_records, typeId);
 }
 
 // ---- mini-map
@@ -367,13 +367,13 @@ void CLocalAreaInfo::Load()
                 info.name = szName;
             if (szWallpaperName)
                 info.wallpapername = szWallpaperName;
-            m_areas[nameID] = std::move(info);
+            m_records[nameID] = std::move(info);
         }
     }
 }
 
 const SLocalAreaInfo* CLocalAreaInfo::GetLocalAreaInfo(int32_t nameID) const
 {
-    auto it = m_areas.find(nameID);
-    return it == m_areas.end() ? nullptr : &it->second;
+    auto it = m_records.find(nameID);
+    return it == m_records.end() ? nullptr : &it->second;
 }

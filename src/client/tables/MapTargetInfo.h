@@ -3,6 +3,8 @@
 // the mini-map's areas and the world areas ("xmls\MinimapInfo.xml"), the world map's
 // selection tree of continents, areas, names and places ("xmls\WorldmapTargetInfo.xml") and
 // the named local areas with their notice images ("xmls\LocalAreaInfo.xml").
+#include "client/tables/TableRecords.h"
+
 #include <cstdint>
 #include <deque>
 #include <map>
@@ -22,17 +24,14 @@ struct SMapTargetInfo
     float pos[3] = {0.0f, 0.0f, 0.0f};
 };
 
-class CMapTargetInfo
+class CMapTargetInfo : public CTableRecords<std::vector<std::pair<int32_t, SMapTargetInfo>>>
 {
 public:
     void Load();
     const SMapTargetInfo* GetMapTargetInfo(int32_t typeId) const { return Find(typeId); }
-    size_t GetCount() const { return m_targets.size(); }
 
 private:
     const SMapTargetInfo* Find(int32_t typeId) const;
-
-    std::vector<std::pair<int32_t, SMapTargetInfo>> m_targets;
 };
 
 struct SMinimapMap
@@ -138,20 +137,18 @@ struct SLocalAreaInfo
     std::string wallpapername;
 };
 
-class CLocalAreaInfo
+class CLocalAreaInfo : public CTableRecords<std::map<int32_t, SLocalAreaInfo>>
 {
 public:
-    CLocalAreaInfo() { m_areas.clear(); }
-    ~CLocalAreaInfo() { m_areas.clear(); }
+    CLocalAreaInfo() { m_records.clear(); }
+    ~CLocalAreaInfo() { m_records.clear(); }
     CLocalAreaInfo(const CLocalAreaInfo&) = delete;
     CLocalAreaInfo& operator=(const CLocalAreaInfo&) = delete;
 
     void Load();
     const SLocalAreaInfo* GetLocalAreaInfo(int32_t nameID) const;
-    size_t GetCount() const { return m_areas.size(); }
 
 private:
-    std::map<int32_t, SLocalAreaInfo> m_areas;
     float m_posX = 0.0f;
     float m_posY = 0.0f;
 };

@@ -9,7 +9,7 @@ void CMecroCameraInfo::Load()
     if (!LoadTableDocument(document, "xmls/MecrocameraInfo.xml"))
         return;
     const TiXmlElement* root = document.RootElement();
-    m_cameraInfo.reserve(m_cameraInfo.size() + size_t(CountChildren(root)));
+    m_records.reserve(m_records.size() + size_t(CountChildren(root)));
     for (const TiXmlNode* pNode = root->FirstChild(); pNode; pNode = pNode->NextSibling())
     {
         const TiXmlElement* pElem = pNode->ToElement();
@@ -30,13 +30,13 @@ void CMecroCameraInfo::Load()
                 info.fileName = pNote;
         }
         TABLE_REQUIRED("pNote", ReadXmlInt(pElem, "loop", loop));
-        m_cameraInfo.push_back(std::move(info));
+        m_records.push_back(std::move(info));
     }
 }
 
 const char* CMecroCameraInfo::GetFileName(int32_t mecroIndex) const
 {
-    const bool ok = mecroIndex >= 0 && mecroIndex < int32_t(m_cameraInfo.size());
+    const bool ok = mecroIndex >= 0 && mecroIndex < int32_t(m_records.size());
     KASSERT_AS(ok, "mecroIndex>=0 && mecroIndex<int(m_cameraInfo.size())");
-    return ok ? m_cameraInfo[size_t(mecroIndex)].fileName.c_str() : nullptr;
+    return ok ? m_records[size_t(mecroIndex)].fileName.c_str() : nullptr;
 }

@@ -13,8 +13,8 @@ void CCommandMenuInfo::Load()
         return;
     const TiXmlElement* root = document.RootElement();
     const size_t count = size_t(CountChildren(root));
-    m_menus.clear();
-    m_menus.reserve(count);
+    m_records.clear();
+    m_records.reserve(count);
     for (const TiXmlElement* pElem : TABLE_RECORDS(root, "Menu", true))
     {
         int32_t typeID = 0;
@@ -38,14 +38,14 @@ void CCommandMenuInfo::Load()
             info.imagename4 = szimagename4;
         if (szimagename5)
             info.imagename5 = szimagename5;
-        m_menus.emplace_back(typeID, std::move(info));
+        m_records.emplace_back(typeID, std::move(info));
     }
-    SortByKey(m_menus);
+    SortByKey(m_records);
 }
 
 const SCommandMenuInfo* CCommandMenuInfo::GetCommandmenuButtonImage(int32_t typeId) const
 {
-    const SCommandMenuInfo* info = FindSorted(m_menus, typeId);
+    const SCommandMenuInfo* info = FindSorted(m_records, typeId);
     if (!info)
         KASSERT_AS_FORMAT(false, "false", "GetCommandmenuButtonImage typeID %d", typeId);
     return info;
@@ -239,13 +239,13 @@ void CAniImageInfo::Load()
             ReadXmlInts(frameElem, {{"movex", &frame.movex}, {"movey", &frame.movey}, {"index", &frame.index}});
             image.frames.push_back(frame);
         }
-        m_images.push_back(std::move(image));
+        m_records.push_back(std::move(image));
     }
 }
 
 const SAniImageInfo* CAniImageInfo::GetAniImageInfo(int32_t typeId) const
 {
-    for (const SAniImageInfo& image : m_images)
+    for (const SAniImageInfo& image : m_records)
         if (image.typeID == typeId)
             return &image;
     return nullptr;
@@ -255,7 +255,7 @@ const SAniImageInfo* CAniImageInfo::FindAniImageInfo(const char* name) const
 {
     if (!name)
         return nullptr;
-    for (const SAniImageInfo& image : m_images)
+    for (const SAniImageInfo& image : m_records)
         if (image.name == name)
             return &image;
     return nullptr;
@@ -270,7 +270,7 @@ void CEmoticonInfo::Load()
         return;
     const TiXmlElement* root = document.RootElement();
     const size_t count = size_t(CountChildren(root));
-    m_byId.reserve(m_byId.size() + count);
+    m_records.reserve(m_records.size() + count);
     m_byName.reserve(m_byName.size() + count);
     for (const TiXmlElement* pElem = root->FirstChildElement("Emoticon"); pElem;
          pElem = pElem->NextSiblingElement("Emoticon"))
@@ -280,16 +280,16 @@ void CEmoticonInfo::Load()
         const char* szName = TABLE_REQUIRED("szName", ReadXmlText(pElem, "name"));
         TABLE_REQUIRED("szEffectId", ReadXmlInt(pElem, "effectId", info.effectId));
         TABLE_REQUIRED("szMotionID", ReadXmlInt(pElem, "motionID", info.motionID));
-        m_byId.emplace_back(info.id, info);
+        m_records.emplace_back(info.id, info);
         m_byName.push_back({szName ? szName : "", info.id, info.effectId, info.motionID});
     }
-    SortByKey(m_byId);
+    SortByKey(m_records);
     std::sort(m_byName.begin(), m_byName.end(), [](const SByName& a, const SByName& b) { return a.name < b.name; });
 }
 
 bool CEmoticonInfo::GetEmoticon(int32_t id, int32_t& effectId, int32_t& motionId) const
 {
-    const SEmoticonInfo* info = FindSorted(m_byId, id);
+    const SEmoticonInfo* info = FindSorted(m_records, id);
     if (!info)
         return false;
     effectId = info->effectId;

@@ -3,6 +3,8 @@
 // pop-up menus' entries and entry sets ("xmls\Menuinfo.xml"), the colours of interface texts
 // ("xmls\ColorTableInfo.xml"), frame-by-frame animated images ("xmls\AniImageInfo.xml") and
 // the chat emoticons ("xmls\EmoticonInfo.xml").
+#include "client/tables/TableRecords.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -19,16 +21,12 @@ struct SCommandMenuInfo
     std::string toolTip;
 };
 
-class CCommandMenuInfo
+class CCommandMenuInfo : public CTableRecords<std::vector<std::pair<int32_t, SCommandMenuInfo>>>
 {
 public:
     void Load();
     // The command's button images, or null (reported).
     const SCommandMenuInfo* GetCommandmenuButtonImage(int32_t typeId) const;
-    size_t GetCount() const { return m_menus.size(); }
-
-private:
-    std::vector<std::pair<int32_t, SCommandMenuInfo>> m_menus;
 };
 
 struct SMenuItemInfo
@@ -117,7 +115,7 @@ struct SAniImageInfo
     int32_t offsetY = 0;
 };
 
-class CAniImageInfo
+class CAniImageInfo : public CTableRecords<std::vector<SAniImageInfo>>
 {
 public:
     // The most frames one "frameinfo" may ask for.
@@ -128,10 +126,6 @@ public:
     const SAniImageInfo* GetAniImageInfo(int32_t typeId) const;
     // The first image in file order with exactly that name, or null.
     const SAniImageInfo* FindAniImageInfo(const char* name) const;
-    size_t GetCount() const { return m_images.size(); }
-
-private:
-    std::vector<SAniImageInfo> m_images;
 };
 
 struct SEmoticonInfo
@@ -141,7 +135,7 @@ struct SEmoticonInfo
     int32_t motionID = 0;
 };
 
-class CEmoticonInfo
+class CEmoticonInfo : public CTableRecords<std::vector<std::pair<int32_t, SEmoticonInfo>>>
 {
 public:
     void Load();
@@ -149,7 +143,6 @@ public:
     bool GetEmoticon(int32_t id, int32_t& effectId, int32_t& motionId) const;
     // The emoticon's id with both outputs written, or 0 with the outputs untouched.
     int32_t FindEmoticon(const char* name, int32_t& effectId, int32_t& motionId) const;
-    size_t GetCount() const { return m_byId.size(); }
 
 private:
     struct SByName
@@ -159,6 +152,5 @@ private:
         int32_t effectId = -1;
         int32_t motionID = 0;
     };
-    std::vector<std::pair<int32_t, SEmoticonInfo>> m_byId;
     std::vector<SByName> m_byName;
 };

@@ -30,13 +30,13 @@ void CModelsInfo::Load()
                    ReadXmlInt(root, "modelShadowTextureSize", m_defaultModelShadowTextureSize));
     KASSERT(m_defaultModelShadowTextureSize);
 
-    m_models.clear();
+    m_records.clear();
     m_heights.clear();
     m_attackDurations.clear();
     m_attackHitTimes.clear();
     m_attackAniIds.clear();
     m_attackEffectIds.clear();
-    m_models.reserve(count);
+    m_records.reserve(count);
     m_heights.reserve(count);
     m_attackDurations.reserve(count);
     m_attackHitTimes.reserve(count);
@@ -51,7 +51,7 @@ void CModelsInfo::Load()
         if (pElem)
             ReadModel(pElem);
     }
-    SortByKey(m_models);
+    SortByKey(m_records);
     SortByKey(m_heights);
     SortByKey(m_attackDurations);
     SortByKey(m_attackHitTimes);
@@ -126,7 +126,7 @@ void CModelsInfo::ReadModel(const TiXmlElement* pElem)
     info.noShadow = noShadow != 0;
     info.useNif = useNif != 0;
     info.grass = grass != 0;
-    m_models.emplace_back(typeId, std::move(info));
+    m_records.emplace_back(typeId, std::move(info));
     m_heights.emplace_back(typeId, height);
 
     SFloat3 durations, hitTimes;
@@ -162,7 +162,7 @@ void CModelsInfo::ReadModel(const TiXmlElement* pElem)
 
 const SModelInfo* CModelsInfo::GetModelInfo(int32_t modelId) const
 {
-    const SModelInfo* info = FindSorted(m_models, modelId);
+    const SModelInfo* info = FindSorted(m_records, modelId);
     if (!info)
         KASSERT_AS_FORMAT(false, "false", "CModelsInfo::GetModelInfo() modelId(%d)", modelId);
     return info;
@@ -170,13 +170,13 @@ const SModelInfo* CModelsInfo::GetModelInfo(int32_t modelId) const
 
 const SModelInfo* CModelsInfo::FindModelInfo(int32_t modelId) const
 {
-    return FindSorted(m_models, modelId);
+    return FindSorted(m_records, modelId);
 }
 
 bool CModelsInfo::GetModelFiles(int32_t modelId, const char*& fileName, const char*& tciName, float& scale,
                                 int32_t& soundId, bool& useNif) const
 {
-    const SModelInfo* info = FindSorted(m_models, modelId);
+    const SModelInfo* info = FindSorted(m_records, modelId);
     if (!info)
         return false;
     useNif = info->useNif;
@@ -195,31 +195,31 @@ float CModelsInfo::GetModelHeight(int32_t modelId) const
 
 float CModelsInfo::GetWalkFreq(int32_t modelId) const
 {
-    const SModelInfo* info = FindSorted(m_models, modelId);
+    const SModelInfo* info = FindSorted(m_records, modelId);
     return info ? info->walkFreq : 1.0f;
 }
 
 float CModelsInfo::GetRunFreq(int32_t modelId) const
 {
-    const SModelInfo* info = FindSorted(m_models, modelId);
+    const SModelInfo* info = FindSorted(m_records, modelId);
     return info ? info->runFreq : 1.0f;
 }
 
 float CModelsInfo::GetSelectDecalZoom(int32_t modelId) const
 {
-    const SModelInfo* info = FindSorted(m_models, modelId);
+    const SModelInfo* info = FindSorted(m_records, modelId);
     return info ? info->selectDecalZoom : 1.0f;
 }
 
 int32_t CModelsInfo::GetModelType(int32_t modelId) const
 {
-    const SModelInfo* info = FindSorted(m_models, modelId);
+    const SModelInfo* info = FindSorted(m_records, modelId);
     return info ? info->type : 0;
 }
 
 int32_t CModelsInfo::GetSelectshadowBlock(int32_t modelId) const
 {
-    if (const SModelInfo* info = FindSorted(m_models, modelId))
+    if (const SModelInfo* info = FindSorted(m_records, modelId))
         return info->shadowBlock;
     KASSERT_AS_FORMAT(
         false, "0", KTEXT("GetSelectshadowBlock에서 해당 모델을 찾지 못했습니다. 모델 아이디는 : %d 입니다."), modelId);
@@ -228,7 +228,7 @@ int32_t CModelsInfo::GetSelectshadowBlock(int32_t modelId) const
 
 float CModelsInfo::GetSelectshadowDepth(int32_t modelId) const
 {
-    if (const SModelInfo* info = FindSorted(m_models, modelId))
+    if (const SModelInfo* info = FindSorted(m_records, modelId))
         return info->modelShadowDepth;
     KASSERT_AS_FORMAT(
         false, "0", KTEXT("GetSelectshadowDepth에서 해당 모델을 찾지 못했습니다. 모델 아이디는 : %d 입니다."), modelId);
@@ -237,7 +237,7 @@ float CModelsInfo::GetSelectshadowDepth(int32_t modelId) const
 
 int32_t CModelsInfo::GetSelectshadowModelVertexCount(int32_t modelId) const
 {
-    if (const SModelInfo* info = FindSorted(m_models, modelId))
+    if (const SModelInfo* info = FindSorted(m_records, modelId))
         return info->modelShadowVertexCount;
     KASSERT_AS_FORMAT(
         false, "0",
@@ -247,7 +247,7 @@ int32_t CModelsInfo::GetSelectshadowModelVertexCount(int32_t modelId) const
 
 int32_t CModelsInfo::GetSelectshadowModelTextureSize(int32_t modelId) const
 {
-    if (const SModelInfo* info = FindSorted(m_models, modelId))
+    if (const SModelInfo* info = FindSorted(m_records, modelId))
         return info->modelShadowTextureSize;
     KASSERT_AS_FORMAT(
         false, "0",

@@ -2,6 +2,8 @@
 // The model tables: "xmls\ModelsInfo.xml" (files, size, animation and shadow values of every
 // model type id), "xmls\ModelsTypeInfo.xml" (display names of model categories) and
 // "xmls\NpcModelEffectInfo.xml" (effects on named slots of NPC models).
+#include "client/tables/TableRecords.h"
+
 #include <cstdint>
 #include <tinyxml.h>
 #include <map>
@@ -42,7 +44,7 @@ struct SModelInfo
     bool grass = false;
 };
 
-class CModelsInfo
+class CModelsInfo : public CTableRecords<std::vector<std::pair<int32_t, SModelInfo>>>
 {
 public:
     static constexpr int32_t ATTACK_ANI_SIZE = 3;
@@ -74,8 +76,6 @@ public:
     void GetAttackAniIds(int32_t modelId, int32_t index, int32_t& aniId, int32_t& mixAniId) const;
     int32_t GetAttackEffectId(int32_t modelId, int32_t index) const;
 
-    size_t GetCount() const { return m_models.size(); }
-
     int32_t m_realShadowWeight = 0;
     int32_t m_sphereShadowWeight = 0;
     int32_t m_defaultShadowBlock = 0;
@@ -101,7 +101,6 @@ private:
 
     void ReadModel(const TiXmlElement* pElem);
 
-    std::vector<std::pair<int32_t, SModelInfo>> m_models;
     std::vector<std::pair<int32_t, float>> m_heights;
     std::vector<std::pair<int32_t, SFloat3>> m_attackDurations;
     std::vector<std::pair<int32_t, SFloat3>> m_attackHitTimes;

@@ -28,7 +28,7 @@ void CPcSelectslotInfo::Load()
         TABLE_REQUIRED("szlongitude", ReadXmlFloat(e, "longitude", slot.longitude));
         TABLE_REQUIRED("szlatitude", ReadXmlFloat(e, "latitude", slot.latitude));
         TABLE_REQUIRED("szfov", ReadXmlFloat(e, "fov", slot.fov));
-        m_slots.push_back(std::move(slot));
+        m_records.push_back(std::move(slot));
     }
 }
 
@@ -36,7 +36,7 @@ const SPcSlot* CPcSelectslotInfo::GetSlotInfo(int32_t tribeGender) const
 {
     const bool ok = tribeGender >= 0 && tribeGender < SPcShape::TGT_SIZE;
     KASSERT_AS(ok, "tribeGender>=0 && tribeGender<SPcShape::TGT_SIZE");
-    if (!ok || size_t(tribeGender) >= m_slots.size())
+    if (!ok || size_t(tribeGender) >= m_records.size())
         return nullptr;
-    return &m_slots[size_t(tribeGender)];
+    return &m_records[size_t(tribeGender)];
 }

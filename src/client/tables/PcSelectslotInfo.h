@@ -2,6 +2,8 @@
 // How the character-selection scene shows each tribe-gender "xmls\PcSelectSlotInfo.xml":
 // the map, the character's place and turn, the camera and the light. The slot of
 // tribe-gender i is the i-th "PcSlot" element.
+#include "client/tables/TableRecords.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -21,14 +23,10 @@ struct SPcSlot
     int32_t lightType = 0;
 };
 
-class CPcSelectslotInfo
+class CPcSelectslotInfo : public CTableRecords<std::vector<SPcSlot>>
 {
 public:
     void Load();
     // Null when the index lies outside 0..5 (reported) or the file has no slot there.
     const SPcSlot* GetSlotInfo(int32_t tribeGender) const;
-    size_t GetCount() const { return m_slots.size(); }
-
-private:
-    std::vector<SPcSlot> m_slots;
 };

@@ -11,7 +11,7 @@ void CPropAniInfo::Load()
     if (!LoadTableDocument(document, "xmls\\PropAniInfo.xml"))
         return;
     const TiXmlElement* root = document.RootElement();
-    m_props.reserve(m_props.size() + size_t(CountChildren(root)));
+    m_records.reserve(m_records.size() + size_t(CountChildren(root)));
     for (const TiXmlElement* pElem : TABLE_RECORDS(root, "Prop", true))
     {
         SPropAniInfo info;
@@ -40,19 +40,19 @@ void CPropAniInfo::Load()
         info.effectId[1] = gatherEffectId;
         info.effectId[2] = cutEffectId;
         info.effectId[3] = searchEffectId;
-        m_props.emplace_back(info.typeId, info);
+        m_records.emplace_back(info.typeId, info);
     }
-    SortByKey(m_props);
+    SortByKey(m_records);
 }
 
 const SPropAniInfo* CPropAniInfo::Find(int32_t typeId) const
 {
-    return FindSorted(m_props, typeId);
+    return FindSorted(m_records, typeId);
 }
 
 void CPropAniInfo::GetPropAni(int32_t lootType, int32_t typeId, int32_t& aniId, int32_t& effectId) const
 {
-    const SPropAniInfo* info = FindSorted(m_props, typeId);
+    const SPropAniInfo* info = FindSorted(m_records, typeId);
     if (!info)
         return;
     KASSERT_AS(lootType >= 0 && lootType < PROP_ANI_SIZE, "lootType>=0 && lootType<PROP_ANI_SIZE");
@@ -73,7 +73,7 @@ void CFacialExpression::Load()
     size_t count = 0;
     for (const TiXmlNode* child = root->FirstChild(); child; child = child->NextSibling())
         count += size_t(CountChildren(child));
-    m_facialTypes.reserve(m_facialTypes.size() + count);
+    m_records.reserve(m_records.size() + count);
 
     for (const TiXmlNode* typeNode = root->FirstChild(); typeNode; typeNode = typeNode->NextSibling())
     {
@@ -88,15 +88,15 @@ void CFacialExpression::Load()
         {
             int32_t aniId = -1;
             TABLE_REQUIRED("szId", ReadXmlInt(pElem, "id", aniId));
-            m_facialTypes.emplace_back(aniId, facialType);
+            m_records.emplace_back(aniId, facialType);
         }
     }
-    SortByKey(m_facialTypes);
+    SortByKey(m_records);
 }
 
 int32_t CFacialExpression::GetFacialType(int32_t aniId) const
 {
-    const uint8_t* facialType = FindSorted(m_facialTypes, aniId);
+    const uint8_t* facialType = FindSorted(m_records, aniId);
     return facialType ? int32_t(*facialType) : -1;
 }
 
@@ -111,18 +111,18 @@ void CVehicleInfo::Load()
     size_t count = 0;
     for (const TiXmlElement* e = root->FirstChildElement("Vehicle"); e; e = e->NextSiblingElement("Vehicle"))
         ++count;
-    m_kfmNames.reserve(m_kfmNames.size() + count);
+    m_records.reserve(m_records.size() + count);
     for (const TiXmlElement* pElem = root->FirstChildElement("Vehicle"); pElem;
          pElem = pElem->NextSiblingElement("Vehicle"))
     {
         const char* szkfm = TABLE_REQUIRED("szkfm", ReadXmlText(pElem, "kfm"));
-        m_kfmNames.emplace_back(szkfm ? szkfm : "");
+        m_records.emplace_back(szkfm ? szkfm : "");
     }
 }
 
 const char* CVehicleInfo::GetKfmName(int32_t index) const
 {
-    if (index < 0 || size_t(index) >= m_kfmNames.size())
+    if (index < 0 || size_t(index) >= m_records.size())
         return "mov_batoo02.kfm";
-    return m_kfmNames[size_t(index)].c_str();
+    return m_records[size_t(index)].c_str();
 }

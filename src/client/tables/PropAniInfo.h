@@ -3,6 +3,8 @@
 // and effect for each way of looting a gathering prop), "xmls\FacialExpression.xml" (the
 // facial morph type shown while an animation plays) and "xmls\vehicleInfo.xml" (the KFM file
 // of each vehicle by index).
+#include "client/tables/TableRecords.h"
+
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -17,7 +19,7 @@ struct SPropAniInfo
     int32_t effectId[PROP_ANI_SIZE] = {0, 0, 0, 0};
 };
 
-class CPropAniInfo
+class CPropAniInfo : public CTableRecords<std::vector<std::pair<int32_t, SPropAniInfo>>>
 {
 public:
     static constexpr int32_t PROP_ANI_SIZE = SPropAniInfo::PROP_ANI_SIZE;
@@ -27,32 +29,20 @@ public:
     // absent prop leaves both outputs as the caller preset them.
     void GetPropAni(int32_t lootType, int32_t typeId, int32_t& aniId, int32_t& effectId) const;
     const SPropAniInfo* Find(int32_t typeId) const;
-    size_t GetCount() const { return m_props.size(); }
-
-private:
-    std::vector<std::pair<int32_t, SPropAniInfo>> m_props;
 };
 
-class CFacialExpression
+class CFacialExpression : public CTableRecords<std::vector<std::pair<int32_t, uint8_t>>>
 {
 public:
     void Load();
     // The facial type of the animation, -1 when the animation is not listed.
     int32_t GetFacialType(int32_t aniId) const;
-    size_t GetCount() const { return m_facialTypes.size(); }
-
-private:
-    std::vector<std::pair<int32_t, uint8_t>> m_facialTypes;
 };
 
-class CVehicleInfo
+class CVehicleInfo : public CTableRecords<std::vector<std::string>>
 {
 public:
     void Load();
     // The vehicle's KFM file name; "mov_batoo02.kfm" for an index outside the list.
     const char* GetKfmName(int32_t index) const;
-    size_t GetCount() const { return m_kfmNames.size(); }
-
-private:
-    std::vector<std::string> m_kfmNames;
 };

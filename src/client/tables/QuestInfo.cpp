@@ -98,7 +98,7 @@ void CQuestInfo::Load()
         }
     }
     LoadIcons();
-    SortByKey(m_quests);
+    SortByKey(m_records);
     SortByKey(m_groupIcons);
     SortByKey(m_levelIcons);
 }
@@ -161,7 +161,7 @@ void CQuestInfo::LoadQuestFile(const char* fileName)
         else
             quest.relativeJob = 0;
         const int32_t typeID = quest.typeID;
-        m_quests.emplace_back(typeID, std::move(quest));
+        m_records.emplace_back(typeID, std::move(quest));
     }
 }
 
@@ -182,7 +182,7 @@ void CQuestInfo::LoadIcons()
 
 const SQuestInfo* CQuestInfo::GetQuestInfo(int32_t typeId) const
 {
-    const SQuestInfo* quest = FindSorted(m_quests, typeId);
+    const SQuestInfo* quest = FindSorted(m_records, typeId);
     if (!quest)
         KASSERT_AS_FORMAT(false, "false", "No Have Quest List (client xml) typeID %d", typeId);
     return quest;
@@ -190,7 +190,7 @@ const SQuestInfo* CQuestInfo::GetQuestInfo(int32_t typeId) const
 
 const SQuestInfo* CQuestInfo::FindQuestInfo(int32_t typeId) const
 {
-    return FindSorted(m_quests, typeId);
+    return FindSorted(m_records, typeId);
 }
 
 bool CQuestInfo::GetQuestIconImages(int32_t groupId, int32_t levelKey, const char*& groupImage,

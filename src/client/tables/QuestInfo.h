@@ -2,6 +2,8 @@
 // The quest table: every quest the client can show, read from the quest files that
 // "xmls\questList.xml" names (below "xmls\quest\"), and the icons of quest groups and quest
 // levels from "xmls\QuestInfo.xml".
+#include "client/tables/TableRecords.h"
+
 #include <cstdint>
 #include <deque>
 #include <map>
@@ -46,7 +48,7 @@ struct SQuestInfo
     std::deque<SQuestSubject> subject;
 };
 
-class CQuestInfo
+class CQuestInfo : public CTableRecords<std::vector<std::pair<int32_t, SQuestInfo>>>
 {
 public:
     void Load();
@@ -59,7 +61,6 @@ public:
     bool GetQuestIconImages(int32_t groupId, int32_t levelKey, const char*& groupImage, const char*& levelImage) const;
     // The map-target id of a target name in a subject of a quest, or -1.
     int32_t GetSubjectMapTargetId(int32_t typeId, int32_t subjectId, const char* targetName) const;
-    size_t GetCount() const { return m_quests.size(); }
 
 private:
     void LoadQuestFile(const char* fileName);
@@ -67,5 +68,4 @@ private:
 
     std::vector<std::pair<int32_t, std::string>> m_groupIcons;
     std::vector<std::pair<int32_t, std::string>> m_levelIcons;
-    std::vector<std::pair<int32_t, SQuestInfo>> m_quests;
 };

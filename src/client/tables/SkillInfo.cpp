@@ -51,7 +51,7 @@ void CSkillInfo::Load()
     if (!LoadTableDocument(document, "xmls\\skillInfo.xml"))
         return;
     const TiXmlElement* root = document.RootElement();
-    m_skills.reserve(m_skills.size() + size_t(CountChildren(root)));
+    m_records.reserve(m_records.size() + size_t(CountChildren(root)));
 
     for (const TiXmlElement* e : TABLE_RECORDS(root, "Skill", false))
     {
@@ -109,19 +109,19 @@ void CSkillInfo::Load()
             }
         }
         int32_t key = info.id;
-        m_skills.emplace_back(key, std::move(info));
+        m_records.emplace_back(key, std::move(info));
     }
-    SortByKey(m_skills);
+    SortByKey(m_records);
 }
 
 const SSkillInfo* CSkillInfo::FindSkillInfo(int32_t skillId) const
 {
-    return FindSorted(m_skills, skillId);
+    return FindSorted(m_records, skillId);
 }
 
 const SSkillInfo* CSkillInfo::GetSkillInfo(int32_t skillId) const
 {
-    const SSkillInfo* info = FindSorted(m_skills, skillId);
+    const SSkillInfo* info = FindSorted(m_records, skillId);
     if (!info)
         KASSERT_AS_FORMAT(false, "false", "skillId(%d)", skillId);
     return info;
@@ -129,7 +129,7 @@ const SSkillInfo* CSkillInfo::GetSkillInfo(int32_t skillId) const
 
 bool CSkillInfo::GetSkillText(int32_t skillId, const char*& imageName, const char*& name) const
 {
-    const SSkillInfo* info = FindSorted(m_skills, skillId);
+    const SSkillInfo* info = FindSorted(m_records, skillId);
     if (!info)
     {
         KASSERT_AS_FORMAT(false, "false", "skillId(%d)", skillId);
@@ -142,7 +142,7 @@ bool CSkillInfo::GetSkillText(int32_t skillId, const char*& imageName, const cha
 
 bool CSkillInfo::GetSkillDetail(int32_t skillId, const char*& detail) const
 {
-    const SSkillInfo* info = FindSorted(m_skills, skillId);
+    const SSkillInfo* info = FindSorted(m_records, skillId);
     if (!info)
     {
         KASSERT_AS_FORMAT(false, "false", "skillId(%d)", skillId);
@@ -154,7 +154,7 @@ bool CSkillInfo::GetSkillDetail(int32_t skillId, const char*& detail) const
 
 int32_t CSkillInfo::GetCastingTime(int32_t skillId) const
 {
-    const SSkillInfo* info = FindSorted(m_skills, skillId);
+    const SSkillInfo* info = FindSorted(m_records, skillId);
     if (!info)
     {
         KASSERT_AS_FORMAT(false, "false", "skillId(%d)", skillId);
@@ -165,7 +165,7 @@ int32_t CSkillInfo::GetCastingTime(int32_t skillId) const
 
 int32_t CSkillInfo::GetCastingAttr(int32_t skillId) const
 {
-    const SSkillInfo* info = FindSorted(m_skills, skillId);
+    const SSkillInfo* info = FindSorted(m_records, skillId);
     if (!info)
     {
         KASSERT_AS_FORMAT(false, "false", "skillId(%d)", skillId);
@@ -176,7 +176,7 @@ int32_t CSkillInfo::GetCastingAttr(int32_t skillId) const
 
 int32_t CSkillInfo::GetLevelCoolTime(int32_t skillId, int32_t level) const
 {
-    const SSkillInfo* info = FindSorted(m_skills, skillId);
+    const SSkillInfo* info = FindSorted(m_records, skillId);
     if (!info)
     {
         KASSERT_AS_FORMAT(false, "false", "skillId(%d)", skillId);
@@ -191,7 +191,7 @@ int32_t CSkillInfo::GetLevelCoolTime(int32_t skillId, int32_t level) const
 
 int32_t CSkillInfo::GetLevelRange(int32_t skillId, int32_t level) const
 {
-    const SSkillInfo* info = FindSorted(m_skills, skillId);
+    const SSkillInfo* info = FindSorted(m_records, skillId);
     if (!info || level < 0 || level >= int32_t(info->levelSubject.size()))
     {
         KASSERT_AS_FORMAT(false, "false", "skillId(%d) level(%d)", skillId, level);

@@ -1,5 +1,7 @@
 #pragma once
 // The skill table "xmls\skillInfo.xml": every skill by its id, with its per-level records.
+#include "client/tables/TableRecords.h"
+
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -56,7 +58,7 @@ struct SSkillInfo
     std::vector<SSkillLevelInfo> levelSubject;
 };
 
-class CSkillInfo
+class CSkillInfo : public CTableRecords<std::vector<std::pair<int32_t, SSkillInfo>>>
 {
 public:
     void Load();
@@ -73,8 +75,4 @@ public:
 
     // The record without any report; for checking ids that come from the server.
     const SSkillInfo* FindSkillInfo(int32_t skillId) const;
-    size_t GetCount() const { return m_skills.size(); }
-
-private:
-    std::vector<std::pair<int32_t, SSkillInfo>> m_skills;
 };

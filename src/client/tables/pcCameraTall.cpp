@@ -9,7 +9,7 @@ void pcCameraTall::Load()
     TiXmlDocument document;
     if (!LoadTableDocument(document, "xmls\\pcCameraTall.xml"))
         return;
-    m_tallInfoes.assign(size_t(SPcShape::TGT_SIZE), STallInfo());
+    m_records.assign(size_t(SPcShape::TGT_SIZE), STallInfo());
     ForEachTribeGenderElement(document.RootElement(), [this](const TiXmlElement* pElem, int32_t tribeGenderType) {
         KASSERT(pElem->Value() == std::string("Male") || pElem->Value() == std::string("Female"));
         if (tribeGenderType < 0)
@@ -18,11 +18,11 @@ void pcCameraTall::Load()
         TABLE_REQUIRED("szdefault", ReadXmlFloat(pElem, "default", defaultTall));
         TABLE_REQUIRED("szsitDec", ReadXmlFloat(pElem, "sitDec", sitDec));
         TABLE_REQUIRED("szeyeAdd", ReadXmlFloat(pElem, "eyeAdd", eyeAdd));
-        const bool indexOk = tribeGenderType < int32_t(m_tallInfoes.size());
+        const bool indexOk = tribeGenderType < int32_t(m_records.size());
         KASSERT_AS(indexOk, "tribeGenderType>=0 && tribeGenderType<int(m_tallInfoes.size())");
         if (!indexOk)
             return;
-        STallInfo& info = m_tallInfoes[size_t(tribeGenderType)];
+        STallInfo& info = m_records[size_t(tribeGenderType)];
         info.defaultTall = defaultTall;
         info.sitDec = sitDec;
         info.eyeAdd = eyeAdd;
@@ -43,7 +43,7 @@ void pcCameraTall::Load()
 
 const STallInfo* pcCameraTall::GetTallInfo(int32_t tribeGenderType) const
 {
-    const bool ok = tribeGenderType >= 0 && tribeGenderType < int32_t(m_tallInfoes.size());
+    const bool ok = tribeGenderType >= 0 && tribeGenderType < int32_t(m_records.size());
     KASSERT_AS(ok, "tribeGenderType>=0 && tribeGenderType<int(m_tallInfoes.size())");
-    return ok ? &m_tallInfoes[size_t(tribeGenderType)] : nullptr;
+    return ok ? &m_records[size_t(tribeGenderType)] : nullptr;
 }

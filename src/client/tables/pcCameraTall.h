@@ -2,6 +2,8 @@
 // The heights at which the game camera looks at the player's character "xmls\pcCameraTall.xml",
 // per tribe-gender: standing, the sitting decrement, the eye addition and one height per
 // kind of ride.
+#include "client/tables/TableRecords.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -14,7 +16,7 @@ struct STallInfo
     float rideTall[4] = {0.0f, 0.0f, 0.0f, 0.0f};
 };
 
-class pcCameraTall
+class pcCameraTall : public CTableRecords<std::vector<STallInfo>>
 {
 public:
     static constexpr int32_t maxRide = 4;
@@ -22,8 +24,4 @@ public:
     void Load();
     // Null (reported) when the index is outside the list, which is empty without a file.
     const STallInfo* GetTallInfo(int32_t tribeGenderType) const;
-    size_t GetCount() const { return m_tallInfoes.size(); }
-
-private:
-    std::vector<STallInfo> m_tallInfoes;
 };

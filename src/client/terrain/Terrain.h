@@ -47,7 +47,6 @@ public:
     static uint16_t* ms_pIndices[k_totalDetailLevels];
     static int32_t ms_numIndices[k_totalDetailLevels];
 
-    CTerrain() = default;
     virtual ~CTerrain() = default;
 
     // Builds the tables from the constant tables; a second call is reported and changes nothing.
@@ -92,7 +91,6 @@ public:
     static constexpr int NUM_LAYER = 8;
     static constexpr int c_sectorShift = 3;
 
-    CTerrainSection() = default;
     virtual ~CTerrainSection() = default;
 
     // The unit normal of the least-squares plane z = a x + b y + c: (-a, -b, 1) normalised.

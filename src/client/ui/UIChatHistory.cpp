@@ -47,30 +47,20 @@ UIChatHistory::~UIChatHistory()
     m_lines.Clear();
 }
 
-void UIChatHistory::CreateLuaObject()
-{
-    SetLuaObject(new UILuaObject(this));
-}
+UI_DEFINE_LUA_OBJECT(UIChatHistory)
 
 int UIChatHistory::SendUIMessage(UIWindow* sender, int messageId, intptr_t a, intptr_t b)
 {
     if (messageId == UIMSG_CLICKED)
         return 0;
     if (messageId == UIMSG_SCROLL_POSITION)
-    {
-        m_topLine = static_cast<int>(std::clamp<intptr_t>(a, 0, INT32_MAX));
-        Invalidate();
-        return 0;
-    }
+        return TakeScrollPosition(m_topLine, a, INT32_MAX);
     return UIWindow::SendUIMessage(sender, messageId, a, b);
 }
 
 void UIChatHistory::Draw()
 {
-    if (m_wallpaper.IsLoaded())
-        m_wallpaper.Draw(this);
-    else
-        FillRect(m_bgColor.ToARGB(), nullptr);
+    m_wallpaper.DrawOrFill(this, m_bgColor.ToARGB());
     m_lines.DrawLines(this, m_textOffsetX, m_textOffsetY, m_topLine, m_visibleLineCount);
 }
 
@@ -81,8 +71,7 @@ void UIChatHistory::OnMouseWheel(int, int, int delta)
 
 void UIChatHistory::LoadWindowXml(TiXmlElement* element)
 {
-    UIControl::LoadWindowXml(element);
-    TiXmlElement* own = FindChildElement(element, "UIChatHistory");
+    TiXmlElement* own = LoadWindowXmlOf<UIControl>(element, "UIChatHistory");
     if (!own)
         return;
     // A line height below 1 would divide the visible height by 0.
@@ -100,8 +89,7 @@ void UIChatHistory::LoadWindowXml(TiXmlElement* element)
 
 void UIChatHistory::LoadClassXml(TiXmlElement* element)
 {
-    LoadClassXmlBase(element);
-    TiXmlElement* own = FindChildElement(element, "UIChatHistory");
+    TiXmlElement* own = LoadClassXmlBase(element, "UIChatHistory");
     if (!own)
         return;
     LoadFontXml(own, m_font, 0);

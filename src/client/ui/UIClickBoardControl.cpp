@@ -14,8 +14,7 @@ int UIClickBoardControl::Create(int x, int y, int width, int height, UIWindow* p
 
 void UIClickBoardControl::LoadClassXml(TiXmlElement* element)
 {
-    UIWallpaper::LoadClassXml(element);
-    TiXmlElement* own = FindChildElement(element, "UIClickBoardControl");
+    TiXmlElement* own = LoadClassXmlOf<UIWallpaper>(element, "UIClickBoardControl");
     if (!own)
         return;
     int32_t next = 0;

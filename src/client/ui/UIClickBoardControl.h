@@ -22,9 +22,6 @@ struct SClickBoardInfo
 class UIClickBoardControl : public UIWallpaper
 {
 public:
-    UIClickBoardControl() = default;
-    ~UIClickBoardControl() override = default;
-
     // The wallpaper's, then the numbered pictures: each child of "UIClickBoardControl" with an
     // "imageName" takes the next number from 0.
     // The wallpaper's and the numbered pictures in their order, so they read back the same.

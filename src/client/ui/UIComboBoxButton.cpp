@@ -18,10 +18,7 @@ UIComboBoxButton::UIComboBoxButton()
     m_bLayoutChildren = false;
 }
 
-void UIComboBoxButton::CreateLuaObject()
-{
-    SetLuaObject(new UILuaObject(this));
-}
+UI_DEFINE_LUA_OBJECT(UIComboBoxButton)
 
 int UIComboBoxButton::Create(int x, int y, int width, int height, UIWindow* parent)
 {
@@ -107,8 +104,7 @@ int UIComboBoxButton::SendUIMessage(UIWindow* sender, int messageId, intptr_t a,
 
 void UIComboBoxButton::LoadClassXml(TiXmlElement* element)
 {
-    LoadClassXmlBase(element);
-    TiXmlElement* own = FindChildElement(element, "UIComboBoxButton");
+    TiXmlElement* own = LoadClassXmlBase(element, "UIComboBoxButton");
     if (!own)
         return;
     ReadXmlInts(own, {{"textX", &m_textX},

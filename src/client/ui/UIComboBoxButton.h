@@ -13,7 +13,6 @@ class UIComboBoxButton : public UIComboBox
 {
 public:
     UIComboBoxButton();
-    ~UIComboBoxButton() override = default;
 
     void CreateLuaObject() override;
     int SendUIMessage(UIWindow* sender, int messageId, intptr_t a, intptr_t b) override;

@@ -9,10 +9,7 @@ int UIComboBoxEx::Create(int x, int y, int width, int height, UIWindow* parent)
 
 void UIComboBoxEx::Draw()
 {
-    if (m_wallpaper.IsLoaded())
-        m_wallpaper.Draw(this);
-    else
-        FillRect(m_bgColor.ToARGB(), nullptr);
+    m_wallpaper.DrawOrFill(this, m_bgColor.ToARGB());
     const char* text = GetCurSelText();
     if (m_curIndex == -1 || !text)
         return;

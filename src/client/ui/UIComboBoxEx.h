@@ -6,9 +6,6 @@
 class UIComboBoxEx : public UIComboBox
 {
 public:
-    UIComboBoxEx() = default;
-    ~UIComboBoxEx() override = default;
-
     void Draw() override;
     int Create(int x, int y, int width, int height, UIWindow* parent) override;
     using UIComboBox::Create;

@@ -14,10 +14,7 @@ UIComboBoxListEx::UIComboBoxListEx()
     m_className = "UIComboBoxListEx";
 }
 
-void UIComboBoxListEx::CreateLuaObject()
-{
-    SetLuaObject(new UILuaObject(this));
-}
+UI_DEFINE_LUA_OBJECT(UIComboBoxListEx)
 
 int UIComboBoxListEx::FrameType() const
 {

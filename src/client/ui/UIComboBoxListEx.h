@@ -7,7 +7,6 @@ class UIComboBoxListEx : public UIComboBoxList
 {
 public:
     UIComboBoxListEx();
-    ~UIComboBoxListEx() override = default;
 
     void CreateLuaObject() override;
     void WriteFrameXml(TiXmlElement* root) override;

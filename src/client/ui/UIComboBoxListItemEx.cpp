@@ -21,9 +21,6 @@ void UIComboBoxListItemEx::SetText(const char* text)
 
 void UIComboBoxListItemEx::Draw()
 {
-    if (m_wallpaper.IsLoaded())
-        m_wallpaper.Draw(this);
-    else
-        FillRect((m_bSelected ? m_selectColor : m_bgColor).ToARGB(), nullptr);
+    m_wallpaper.DrawOrFill(this, (m_bSelected ? m_selectColor : m_bgColor).ToARGB());
     m_richText.DrawLines(this, m_textOffsetX, m_textOffsetY, 0, static_cast<int32_t>(m_richText.GetLineCount()));
 }

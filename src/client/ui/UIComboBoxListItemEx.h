@@ -6,9 +6,6 @@
 class UIComboBoxListItemEx : public UIComboBoxListItem
 {
 public:
-    UIComboBoxListItemEx() = default;
-    ~UIComboBoxListItemEx() override = default;
-
     int SendUIMessage(UIWindow* sender, int messageId, intptr_t a, intptr_t b) override;
     void Draw() override;
     int Create(int x, int y, int width, int height, UIWindow* parent) override;

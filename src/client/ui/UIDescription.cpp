@@ -74,10 +74,7 @@ int UIDescription::SendUIMessage(UIWindow* sender, int messageId, intptr_t a, in
 
 void UIDescription::Draw()
 {
-    if (m_wallpaper.IsLoaded())
-        m_wallpaper.Draw(this);
-    else
-        FillRect(m_bgColor.ToARGB(), nullptr);
+    m_wallpaper.DrawOrFill(this, m_bgColor.ToARGB());
 }
 
 void UIDescription::OnMouseWheel(int x, int y, int delta)
@@ -108,8 +105,7 @@ void UIDescription::LoadWindowXml(TiXmlElement* element)
 
 void UIDescription::LoadClassXml(TiXmlElement* element)
 {
-    LoadClassXmlBase(element);
-    TiXmlElement* own = FindChildElement(element, "UIDescription");
+    TiXmlElement* own = LoadClassXmlBase(element, "UIDescription");
     if (!own)
         return;
     LoadFontXml(own, m_titleFont, 0);

@@ -37,10 +37,6 @@ public:
     ~UIDescription() override;
 
     UI_DECLARE_WINDOW;
-    void OnLButtonDown(int, int) override {}
-    void OnLButtonDblClk(int, int) override {}
-    void OnLButtonUp(int, int) override {}
-    void OnMouseMove(int, int) override {}
     void OnMouseWheel(int x, int y, int delta) override;
     void LoadWindowXml(TiXmlElement* element) override;
     UI_DECLARE_LAYOUT(UIControl);

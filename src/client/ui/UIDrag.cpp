@@ -32,10 +32,7 @@ int DragDelta(int size, int moved, int step, int minimum, int maximum)
 }
 } // namespace
 
-void UIDrag::CreateLuaObject()
-{
-    SetLuaObject(new UILuaObject(this));
-}
+UI_DEFINE_LUA_OBJECT(UIDrag)
 
 int UIDrag::Create(int x, int y, int width, int height, UIWindow* parent)
 {
@@ -102,8 +99,7 @@ void UIDrag::OnMouseLeave()
 
 void UIDrag::LoadClassXml(TiXmlElement* element)
 {
-    LoadClassXmlBase(element);
-    TiXmlElement* own = FindChildElement(element, "UIDrag");
+    TiXmlElement* own = LoadClassXmlBase(element, "UIDrag");
     if (!own)
         return;
     if (const char* name = ReadXmlText(own, "imagename"))

@@ -6,9 +6,6 @@
 class UIDrag : public UIControl
 {
 public:
-    UIDrag() = default;
-    ~UIDrag() override = default;
-
     void CreateLuaObject() override;
     void Draw() override;
     void OnLButtonDown(int x, int y) override;

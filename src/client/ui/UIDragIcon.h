@@ -7,7 +7,6 @@ class UIDragIcon : public UIFrame
 {
 public:
     UIDragIcon() { m_bIgnoreHitTest = true; }
-    ~UIDragIcon() override = default;
 
     void CreateLuaObject() override {}
     int Create(int x, int y, int width, int height) override;

@@ -51,10 +51,7 @@ UIFieldView::~UIFieldView()
         delete element;
 }
 
-void UIFieldView::CreateLuaObject()
-{
-    SetLuaObject(new UILuaObject(this));
-}
+UI_DEFINE_LUA_OBJECT(UIFieldView)
 
 int UIFieldView::Create(int x, int y, int width, int height, UIWindow* parent)
 {
@@ -365,10 +362,7 @@ int UIFieldView::SendUIMessage(UIWindow* sender, int messageId, intptr_t a, intp
         if (sender)
             SortByColumn(FieldViewColumnOfName(sender->GetName()));
         return 0;
-    case kFieldViewScrolledMessage:
-        m_topRow = static_cast<int>(std::clamp<intptr_t>(a, 0, MAX_ROWS));
-        Invalidate();
-        return 0;
+    case kFieldViewScrolledMessage: return TakeScrollPosition(m_topRow, a, MAX_ROWS);
     case kFieldViewCellPressedMessage:
         if (sender)
         {
@@ -397,10 +391,7 @@ void UIFieldView::OnMouseWheel(int x, int y, int delta)
 
 void UIFieldView::Draw()
 {
-    if (m_wallpaper.IsLoaded())
-        m_wallpaper.Draw(this);
-    else
-        FillRect(m_bgColor.ToARGB(), nullptr);
+    m_wallpaper.DrawOrFill(this, m_bgColor.ToARGB());
 }
 
 void UIFieldView::PreDraw()
@@ -454,8 +445,7 @@ void UIFieldView::LoadWindowXml(TiXmlElement* element)
 
 void UIFieldView::LoadClassXml(TiXmlElement* element)
 {
-    LoadClassXmlBase(element);
-    TiXmlElement* own = FindChildElement(element, "UIFieldView");
+    TiXmlElement* own = LoadClassXmlBase(element, "UIFieldView");
     if (!own)
         return;
     ReadXmlInt2(own, "fieldsize", m_minFieldWidth, m_maxFieldWidth);

@@ -30,9 +30,6 @@ public:
 
     UI_DECLARE_WINDOW;
     void OnLButtonDown(int x, int y) override;
-    void OnLButtonDblClk(int, int) override {}
-    void OnLButtonUp(int, int) override {}
-    void OnMouseMove(int, int) override {}
     void OnMouseWheel(int x, int y, int delta) override;
     // "UIFieldView": "lineheight", "itemwidth", "itemoffsetx", "fieldcount" and the five
     // templates before Create; "fieldsize" and the wallpaper after.

@@ -19,10 +19,7 @@ UIFlashIcon::~UIFlashIcon()
         UIManager::Get()->RemoveUpdatersOf(this);
 }
 
-void UIFlashIcon::CreateLuaObject()
-{
-    SetLuaObject(new UILuaObject(this));
-}
+UI_DEFINE_LUA_OBJECT(UIFlashIcon)
 
 int UIFlashIcon::Create(int x, int y, int width, int height, UIWindow* parent)
 {
@@ -106,8 +103,7 @@ void UIFlashIcon::OnMouseLeave()
 
 void UIFlashIcon::LoadClassXml(TiXmlElement* element)
 {
-    LoadClassXmlBase(element);
-    TiXmlElement* own = FindChildElement(element, "UIFlashIcon");
+    TiXmlElement* own = LoadClassXmlBase(element, "UIFlashIcon");
     if (!own)
         return;
     if (const char* image = ReadXmlText(own, "imagename"))

@@ -53,10 +53,7 @@ UIGrid::~UIGrid()
         delete element;
 }
 
-void UIGrid::CreateLuaObject()
-{
-    SetLuaObject(new UILuaObject(this));
-}
+UI_DEFINE_LUA_OBJECT(UIGrid)
 
 int UIGrid::Create(int x, int y, int width, int height, UIWindow* parent)
 {
@@ -345,10 +342,7 @@ int UIGrid::SendUIMessage(UIWindow* sender, int messageId, intptr_t a, intptr_t 
     switch (messageId)
     {
     case UIMSG_CLICKED: return 0;
-    case kGridScrolledMessage:
-        m_firstRow = static_cast<int>(std::clamp<intptr_t>(a, 0, MAX_ROWS));
-        Invalidate();
-        return 0;
+    case kGridScrolledMessage: return TakeScrollPosition(m_firstRow, a, MAX_ROWS);
     case kGridCellPressedMessage:
         if (sender && m_lineHeight > 0)
         {
@@ -377,10 +371,7 @@ void UIGrid::OnMouseWheel(int x, int y, int delta)
 
 void UIGrid::Draw()
 {
-    if (m_wallpaper.IsLoaded())
-        m_wallpaper.Draw(this);
-    else
-        FillRect(m_bgColor.ToARGB(), nullptr);
+    m_wallpaper.DrawOrFill(this, m_bgColor.ToARGB());
 }
 
 void UIGrid::PreDraw()
@@ -430,8 +421,7 @@ void UIGrid::LoadWindowXml(TiXmlElement* element)
 
 void UIGrid::LoadClassXml(TiXmlElement* element)
 {
-    LoadClassXmlBase(element);
-    TiXmlElement* own = FindChildElement(element, "UIGrid");
+    TiXmlElement* own = LoadClassXmlBase(element, "UIGrid");
     if (!own)
         return;
     ReadXmlInt2(own, "fieldsize", m_minColumnWidth, m_maxColumnWidth);

@@ -11,7 +11,6 @@ class UIGuildListBox : public UIItemListBoxBase
 {
 public:
     UIGuildListBox();
-    ~UIGuildListBox() override = default;
 
     // An empty row named by its index.
     UIGuildListBoxItem* AddItem();

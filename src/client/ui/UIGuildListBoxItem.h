@@ -16,7 +16,6 @@ public:
     static constexpr int CHILD_COUNT = 7;
 
     UIGuildListBoxItem();
-    ~UIGuildListBoxItem() override = default;
 
     void OnRButtonDown(int x, int y) override;
     void OnMouseWheel(int x, int y, int delta) override;

@@ -64,10 +64,7 @@ UIHtmlView::~UIHtmlView()
         DestroyWindow(m_hostWindow);
 }
 
-void UIHtmlView::CreateLuaObject()
-{
-    SetLuaObject(new UILuaObject(this));
-}
+UI_DEFINE_LUA_OBJECT(UIHtmlView)
 
 int UIHtmlView::SendUIMessage(UIWindow* sender, int messageId, intptr_t a, intptr_t b)
 {
@@ -137,8 +134,7 @@ void UIHtmlView::LoadWindowXml(TiXmlElement* element)
 
 void UIHtmlView::LoadClassXml(TiXmlElement* element)
 {
-    LoadClassXmlBase(element);
-    TiXmlElement* own = FindChildElement(element, "UIHtmlView");
+    TiXmlElement* own = LoadClassXmlBase(element, "UIHtmlView");
     if (!own)
         return;
     if (const char* address = own->Attribute("httpName"))

@@ -15,7 +15,6 @@ class OsWebBrowser;
 class UIHtmlView : public UIControl
 {
 public:
-    UIHtmlView() = default;
     ~UIHtmlView() override;
 
     UI_DECLARE_WINDOW;

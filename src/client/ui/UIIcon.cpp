@@ -6,10 +6,7 @@
 
 #include <tinyxml.h>
 
-void UIIcon::CreateLuaObject()
-{
-    SetLuaObject(new UILuaObject(this));
-}
+UI_DEFINE_LUA_OBJECT(UIIcon)
 
 int UIIcon::Create(int x, int y, int width, int height, UIWindow* parent)
 {
@@ -90,8 +87,7 @@ void UIIcon::OnMouseLeave()
 
 void UIIcon::LoadClassXml(TiXmlElement* element)
 {
-    LoadClassXmlBase(element);
-    TiXmlElement* own = FindChildElement(element, "UIIcon");
+    TiXmlElement* own = LoadClassXmlBase(element, "UIIcon");
     if (!own)
         return;
     if (const char* text = ReadXmlText(own, "text"))

@@ -8,9 +8,6 @@
 class UIIcon : public UIControl
 {
 public:
-    UIIcon() = default;
-    ~UIIcon() override = default;
-
     void CreateLuaObject() override;
     int SendUIMessage(UIWindow*, int, intptr_t, intptr_t) override { return 0; }
     void Draw() override;

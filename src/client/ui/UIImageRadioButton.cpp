@@ -18,10 +18,7 @@ UIImageRadioButton::~UIImageRadioButton()
     delete m_storeMakeInfo;
 }
 
-void UIImageRadioButton::CreateLuaObject()
-{
-    SetLuaObject(new UILuaObject(this));
-}
+UI_DEFINE_LUA_OBJECT(UIImageRadioButton)
 
 int UIImageRadioButton::Create(int x, int y, int width, int height, UIWindow* parent)
 {
@@ -113,8 +110,7 @@ void UIImageRadioButton::OnMouseWheel(int x, int y, int delta)
 
 void UIImageRadioButton::LoadWindowXml(TiXmlElement* element)
 {
-    UIImageToggleButton::LoadWindowXml(element);
-    TiXmlElement* own = FindChildElement(element, "UIImageRadioButton");
+    TiXmlElement* own = LoadWindowXmlOf<UIImageToggleButton>(element, "UIImageRadioButton");
     if (!own)
         return;
     int store = 0;

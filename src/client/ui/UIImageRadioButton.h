@@ -7,7 +7,6 @@
 class UIImageRadioButton : public UIImageToggleButton
 {
 public:
-    UIImageRadioButton() = default;
     ~UIImageRadioButton() override;
 
     void CreateLuaObject() override;

@@ -46,8 +46,7 @@ void UIImageToggleButton::OnLButtonUp(int x, int y)
 
 void UIImageToggleButton::LoadClassXml(TiXmlElement* element)
 {
-    UIImageButton::LoadClassXml(element);
-    TiXmlElement* own = FindChildElement(element, "UIImageToggleButton");
+    TiXmlElement* own = LoadClassXmlOf<UIImageButton>(element, "UIImageToggleButton");
     if (!own)
         return;
     for (int i = 0; i < kImageCount; ++i)

@@ -6,9 +6,6 @@
 class UIImageToggleButton : public UIImageButton
 {
 public:
-    UIImageToggleButton() = default;
-    ~UIImageToggleButton() override = default;
-
     void Draw() override;
     void OnLButtonUp(int x, int y) override;
     // The image button's elements, then "UIImageToggleButton" with "onimagename1".."5".

@@ -8,9 +8,6 @@
 class UIImeCandidateListBox : public UIListBox
 {
 public:
-    UIImeCandidateListBox() = default;
-    ~UIImeCandidateListBox() override = default;
-
     int Create(int x, int y, int width, int height, UIWindow* parent) override;
     using UIControl::Create;
     void PreDraw() override;
@@ -35,11 +32,7 @@ private:
 class UIImeCandidateListBoxItem : public UIListBoxItem
 {
 public:
-    UIImeCandidateListBoxItem() = default;
-    ~UIImeCandidateListBoxItem() override = default;
-
-    int Create(int x, int y, int width, int height, UIWindow* parent) override;
-    using UIControl::Create;
+    UI_DECLARE_LAYOUT(UIControl);
     // Selected, hovered or plain; "bgcolor" is kept but never filled.
     void Draw() override;
     void OnLButtonDown(int, int) override {}
@@ -52,8 +45,6 @@ public:
     void OnMouseWheel(int, int, int) override {}
     // The "UIImeCandidateListBoxItem" element, with the list item's attributes.
     void LoadWindowXml(TiXmlElement* element) override;
-    void LoadClassXml(TiXmlElement* element) override;
-    void SaveXml(TiXmlElement* element) override;
 
     const UIColor& GetBackgroundColor() const { return m_bgColor; }
 };

@@ -107,10 +107,7 @@ UIImeCandidateListBox* UIImeCandidateWindow::CandidateList()
 
 void UIImeCandidateWindow::Draw()
 {
-    if (m_wallpaper.IsLoaded())
-        m_wallpaper.Draw(this);
-    else
-        FillRect(0x00888888u, nullptr);
+    m_wallpaper.DrawOrFill(this, 0x00888888u);
 }
 
 void UIImeCandidateWindow::OnXmlLoaded(TiXmlElement* root)

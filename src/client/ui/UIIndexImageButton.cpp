@@ -1,9 +1,6 @@
 #include "client/ui/UIIndexImageButton.h"
 
-void UIIndexImageButton::CreateLuaObject()
-{
-    SetLuaObject(new UILuaObject(this));
-}
+UI_DEFINE_LUA_OBJECT(UIIndexImageButton)
 
 int UIIndexImageButton::Create(int x, int y, int width, int height, UIWindow* parent)
 {

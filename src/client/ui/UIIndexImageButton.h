@@ -5,9 +5,6 @@
 class UIIndexImageButton : public UIImageButton
 {
 public:
-    UIIndexImageButton() = default;
-    ~UIIndexImageButton() override = default;
-
     void CreateLuaObject() override;
     int Create(int x, int y, int width, int height, UIWindow* parent) override;
     using UIImageButton::Create;

@@ -46,10 +46,7 @@ UIItem::~UIItem()
     delete m_gageTemplate;
 }
 
-void UIItem::CreateLuaObject()
-{
-    SetLuaObject(new UILuaObject(this));
-}
+UI_DEFINE_LUA_OBJECT(UIItem)
 
 int UIItem::Create(int x, int y, int width, int height, UIWindow* parent)
 {
@@ -283,8 +280,7 @@ void UIItem::LoadWindowXml(TiXmlElement* element)
 
 void UIItem::LoadClassXml(TiXmlElement* element)
 {
-    LoadClassXmlBase(element);
-    TiXmlElement* own = FindChildElement(element, "UIItem");
+    TiXmlElement* own = LoadClassXmlBase(element, "UIItem");
     if (!own)
         return;
     const char* frame = ReadXmlText(own, "imagename1");

@@ -9,7 +9,6 @@ class UIItemListBox : public UIItemListBoxBase
 {
 public:
     UIItemListBox();
-    ~UIItemListBox() override = default;
 
     using UIItemListBoxBase::AddItem;
     // A slot with the record, enabled by its usable flag.

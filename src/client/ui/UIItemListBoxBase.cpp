@@ -36,10 +36,7 @@ UIItemListBoxBase::~UIItemListBoxBase()
     delete m_scrollBarTemplate;
 }
 
-void UIItemListBoxBase::CreateLuaObject()
-{
-    SetLuaObject(new UILuaObject(this));
-}
+UI_DEFINE_LUA_OBJECT(UIItemListBoxBase)
 
 int UIItemListBoxBase::VisibleRowsOfHeight() const
 {
@@ -207,11 +204,7 @@ int UIItemListBoxBase::SendUIMessage(UIWindow* sender, int messageId, intptr_t a
     if (messageId == UIMSG_CLICKED)
         return 0;
     if (messageId == kItemListBoxScrolledMessage)
-    {
-        m_firstRow = static_cast<int>(std::clamp<intptr_t>(a, 0, MAX_ITEMS));
-        Invalidate();
-        return 0;
-    }
+        return TakeScrollPosition(m_firstRow, a, MAX_ITEMS);
     return UIWindow::SendUIMessage(sender, messageId, a, b);
 }
 

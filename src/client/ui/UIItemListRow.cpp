@@ -40,10 +40,7 @@ UIItemListRow::~UIItemListRow()
         delete element;
 }
 
-void UIItemListRow::CreateLuaObject()
-{
-    SetLuaObject(new UILuaObject(this));
-}
+UI_DEFINE_LUA_OBJECT(UIItemListRow)
 
 int UIItemListRow::SendUIMessage(UIWindow* sender, int messageId, intptr_t a, intptr_t b)
 {

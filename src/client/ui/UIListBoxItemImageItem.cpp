@@ -18,10 +18,8 @@ void UIListBoxItemImageItem::Draw()
         FillRect(m_selectColor.ToARGB(), nullptr);
     else if (m_bHover)
         FillRect(m_hoverColor.ToARGB(), nullptr);
-    else if (m_wallpaper.IsLoaded())
-        m_wallpaper.Draw(this);
     else
-        FillRect(m_bgColor.ToARGB(), nullptr);
+        m_wallpaper.DrawOrFill(this, m_bgColor.ToARGB());
     DrawText(m_textOffsetX, m_textOffsetY, m_text.c_str(), m_font);
 }
 

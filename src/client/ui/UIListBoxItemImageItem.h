@@ -7,7 +7,6 @@ class UIListBoxItemImageItem : public UIListBoxItem
 {
 public:
     UIListBoxItemImageItem();
-    ~UIListBoxItemImageItem() override = default;
 
     void Draw() override;
     void OnLButtonDblClk(int, int) override {}

@@ -12,7 +12,6 @@ class UIListBoxSkillItem : public UIItemListRow
 {
 public:
     UIListBoxSkillItem();
-    ~UIListBoxSkillItem() override = default;
 
     void CreateLuaObject() override {}
     void OnMouseWheel(int x, int y, int delta) override;

@@ -9,7 +9,6 @@ class UILootingListBox : public UIItemListBoxBase
 {
 public:
     UILootingListBox();
-    ~UILootingListBox() override = default;
 
     // An empty row named by its index.
     UILootingListBoxItem* AddItem();

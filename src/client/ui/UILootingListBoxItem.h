@@ -11,7 +11,6 @@ class UILootingListBoxItem : public UIItemListRow
 {
 public:
     UILootingListBoxItem();
-    ~UILootingListBoxItem() override = default;
 
     void OnRButtonDown(int x, int y) override;
     void OnMouseWheel(int x, int y, int delta) override;

@@ -52,8 +52,7 @@ void UIMenuItemEnable::OnMouseLeave()
 
 void UIMenuItemEnable::LoadWindowXml(TiXmlElement* element)
 {
-    UIMenuItem::LoadWindowXml(element);
-    TiXmlElement* own = FindChildElement(element, "UIMenuItemEnable");
+    TiXmlElement* own = LoadWindowXmlOf<UIMenuItem>(element, "UIMenuItemEnable");
     int32_t a = 0, r = 0, g = 0, b = 0;
     if (own && ReadXmlInt4(own, "enablecolor", a, r, g, b))
         m_enableColor.SetBytes(static_cast<uint8_t>(a), static_cast<uint8_t>(r), static_cast<uint8_t>(g),
@@ -62,8 +61,7 @@ void UIMenuItemEnable::LoadWindowXml(TiXmlElement* element)
 
 void UIMenuItemEnable::LoadClassXml(TiXmlElement* element)
 {
-    UIMenuItem::LoadClassXml(element);
-    TiXmlElement* own = FindChildElement(element, "UIMenuItemEnable");
+    TiXmlElement* own = LoadClassXmlOf<UIMenuItem>(element, "UIMenuItemEnable");
     if (!own)
         return;
     LoadFontXml(own, m_enableFont, 0);

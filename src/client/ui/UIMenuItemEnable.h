@@ -9,7 +9,6 @@ class UIMenuItemEnable : public UIMenuItem
 {
 public:
     UIMenuItemEnable();
-    ~UIMenuItemEnable() override = default;
 
     int SendUIMessage(UIWindow* sender, int messageId, intptr_t a, intptr_t b) override;
     void Draw() override;

@@ -11,7 +11,6 @@
 class UIMiniMapView : public UIControl
 {
 public:
-    UIMiniMapView() = default;
     ~UIMiniMapView() override;
 
     void CreateLuaObject() override;
@@ -42,7 +41,6 @@ private:
 class UIMiniMapArrow : public UIControl
 {
 public:
-    UIMiniMapArrow() = default;
     ~UIMiniMapArrow() override;
 
     void CreateLuaObject() override;

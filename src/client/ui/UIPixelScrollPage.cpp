@@ -22,10 +22,7 @@ bool PixelPageIsScrollBar(const UIWindow* window)
 }
 } // namespace
 
-void UIPixelScrollPage::CreateLuaObject()
-{
-    SetLuaObject(new UILuaObject(this));
-}
+UI_DEFINE_LUA_OBJECT(UIPixelScrollPage)
 
 int UIPixelScrollPage::Create(int x, int y, int width, int height, UIWindow* parent)
 {

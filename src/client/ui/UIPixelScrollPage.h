@@ -8,9 +8,6 @@ class UIScrollbar;
 class UIPixelScrollPage : public UIWallpaper
 {
 public:
-    UIPixelScrollPage() = default;
-    ~UIPixelScrollPage() override = default;
-
     void CreateLuaObject() override;
     int SendUIMessage(UIWindow* sender, int messageId, intptr_t a, intptr_t b) override;
     void OnMouseWheel(int x, int y, int delta) override;

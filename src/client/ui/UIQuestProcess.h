@@ -14,9 +14,6 @@ class UIQuestProcess : public UIControl
 public:
     static constexpr int kPieceCount = 9;
 
-    UIQuestProcess() = default;
-    ~UIQuestProcess() override = default;
-
     void CreateLuaObject() override;
     int SendUIMessage(UIWindow*, int, intptr_t, intptr_t) override { return 0; }
     void Draw() override {}

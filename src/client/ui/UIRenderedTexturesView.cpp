@@ -211,8 +211,7 @@ void UIRenderedTexturesView::OnMouseLeave()
 
 void UIRenderedTexturesView::LoadClassXml(TiXmlElement* element)
 {
-    LoadClassXmlBase(element);
-    TiXmlElement* own = FindChildElement(element, "UIRenderedTexturesView");
+    TiXmlElement* own = LoadClassXmlBase(element, "UIRenderedTexturesView");
     if (!own)
         return;
     float a = m_bgColor.a, r = m_bgColor.r, g = m_bgColor.g, b = m_bgColor.b;

@@ -16,7 +16,6 @@ class CGameObject;
 class UIRenderedTexturesView : public UIPassThroughControl
 {
 public:
-    UIRenderedTexturesView() = default;
     ~UIRenderedTexturesView() override;
 
     void CreateLuaObject() override;

@@ -73,8 +73,7 @@ void UIResizeButton::OnMouseLeave()
 
 void UIResizeButton::LoadClassXml(TiXmlElement* element)
 {
-    LoadClassXmlBase(element);
-    TiXmlElement* own = FindChildElement(element, "UIResizeButton");
+    TiXmlElement* own = LoadClassXmlBase(element, "UIResizeButton");
     if (!own)
         return;
     int unusedWidth = 0;

@@ -9,9 +9,6 @@ class UIResizeButton : public UIControl
 public:
     static constexpr int RESIZE_MESSAGE = 52;
 
-    UIResizeButton() = default;
-    ~UIResizeButton() override = default;
-
     void CreateLuaObject() override {}
     void Draw() override;
     void OnLButtonDown(int x, int y) override;

@@ -10,9 +10,6 @@ class UITab;
 class UISampleFrame : public UIXmlFrame
 {
 public:
-    UISampleFrame() = default;
-    ~UISampleFrame() override = default;
-
     // Command 3 deletes the frame; Enter in the edit (27) opens a yes/no box with its text.
     int SendUIMessage(UIWindow* sender, int messageId, intptr_t a, intptr_t b) override;
     void Draw() override;

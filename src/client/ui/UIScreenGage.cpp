@@ -16,10 +16,7 @@ UIScreenGage::~UIScreenGage()
         UIManager::Get()->RemoveScreenGauge(&m_screenGage);
 }
 
-void UIScreenGage::CreateLuaObject()
-{
-    SetLuaObject(new UILuaObject(this));
-}
+UI_DEFINE_LUA_OBJECT(UIScreenGage)
 
 int UIScreenGage::Create(int x, int y, int width, int height, UIWindow* parent)
 {
@@ -74,10 +71,7 @@ void UIScreenGage::SetWallpaper(const char* fileName, int x, int y, bool tile)
 
 void UIScreenGage::Draw()
 {
-    if (m_wallpaper.IsLoaded())
-        m_wallpaper.Draw(this);
-    else
-        FillRect(m_backgroundColor.ToARGB(), nullptr);
+    m_wallpaper.DrawOrFill(this, m_backgroundColor.ToARGB());
 }
 
 void UIScreenGage::OnLButtonDown(int, int)
@@ -123,8 +117,7 @@ void UIScreenGage::OnFrameMoved()
 
 void UIScreenGage::LoadClassXml(TiXmlElement* element)
 {
-    LoadClassXmlBase(element);
-    TiXmlElement* own = FindChildElement(element, "UIScreenGage");
+    TiXmlElement* own = LoadClassXmlBase(element, "UIScreenGage");
     if (!own)
         return;
     if (const char* name = ReadXmlText(own, "imagename"))

@@ -10,7 +10,6 @@
 class UIScreenGage : public UIControl
 {
 public:
-    UIScreenGage() = default;
     ~UIScreenGage() override;
 
     void CreateLuaObject() override;

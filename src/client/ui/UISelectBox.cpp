@@ -36,10 +36,7 @@ UISelectBox::~UISelectBox()
     delete m_scrollBarTemplate;
 }
 
-void UISelectBox::CreateLuaObject()
-{
-    SetLuaObject(new UILuaObject(this));
-}
+UI_DEFINE_LUA_OBJECT(UISelectBox)
 
 UIControl* UISelectBox::MakeDefaultEntry()
 {
@@ -267,10 +264,7 @@ int UISelectBox::SendUIMessage(UIWindow* sender, int messageId, intptr_t a, intp
     switch (messageId)
     {
     case UIMSG_CLICKED: return 0;
-    case kSelectBoxScrolledMessage:
-        m_firstLine = static_cast<int>(std::clamp<intptr_t>(a, 0, INT32_MAX));
-        Invalidate();
-        return 0;
+    case kSelectBoxScrolledMessage: return TakeScrollPosition(m_firstLine, a, INT32_MAX);
     case kSelectBoxReleasedMessage:
         m_curItem = IndexOf(sender);
         OnItemSelected();
@@ -295,10 +289,7 @@ void UISelectBox::OnMouseWheel(int, int, int delta)
 
 void UISelectBox::Draw()
 {
-    if (m_wallpaper.IsLoaded())
-        m_wallpaper.Draw(this);
-    else
-        FillRect(m_bgColor.ToARGB(), nullptr);
+    m_wallpaper.DrawOrFill(this, m_bgColor.ToARGB());
 }
 
 void UISelectBox::PreDraw()
@@ -361,8 +352,7 @@ void UISelectBox::LoadWindowXml(TiXmlElement* element)
 
 void UISelectBox::LoadClassXml(TiXmlElement* element)
 {
-    LoadClassXmlBase(element);
-    TiXmlElement* own = FindChildElement(element, "UISelectBox");
+    TiXmlElement* own = LoadClassXmlBase(element, "UISelectBox");
     if (!own)
         return;
     int dummies = 0;

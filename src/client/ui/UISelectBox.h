@@ -17,11 +17,6 @@ public:
     ~UISelectBox() override;
 
     UI_DECLARE_WINDOW;
-    void OnLButtonDown(int, int) override {}
-    void OnLButtonDblClk(int, int) override {}
-    void OnLButtonUp(int, int) override {}
-    void OnMouseMove(int, int) override {}
-    void OnMouseLeave() override {}
     void OnMouseWheel(int x, int y, int delta) override;
     // "UISelectBox": "lineheight", "itemwidth", "itemoffsetx", "itemclassname" and the entry and
     // scroll-bar templates before Create; "numDummy" and the wallpaper after.

@@ -143,8 +143,7 @@ void UISelectBoxItem::LoadWindowXml(TiXmlElement* element)
 
 void UISelectBoxItem::LoadClassXml(TiXmlElement* element)
 {
-    LoadClassXmlBase(element);
-    TiXmlElement* own = FindChildElement(element, "UISelectBoxItem");
+    TiXmlElement* own = LoadClassXmlBase(element, "UISelectBoxItem");
     if (!own)
         return;
     LoadFontXml(own, m_font, 0);

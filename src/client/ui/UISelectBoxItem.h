@@ -13,7 +13,6 @@ class UISelectBoxItem : public UIControl
 {
 public:
     UISelectBoxItem();
-    ~UISelectBoxItem() override = default;
 
     void CreateLuaObject() override {}
     int SendUIMessage(UIWindow* sender, int messageId, intptr_t a, intptr_t b) override;

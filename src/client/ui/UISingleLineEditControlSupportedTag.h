@@ -33,9 +33,6 @@ public:
         int charEnd = 0;   // one past its last character
     };
 
-    UISingleLineEditControlSupportedTag() = default;
-    ~UISingleLineEditControlSupportedTag() override = default;
-
     int SendUIMessage(UIWindow* sender, int messageId, intptr_t a, intptr_t b) override;
     void Draw() override;
     int Create(int x, int y, int width, int height, UIWindow* parent) override;

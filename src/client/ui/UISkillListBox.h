@@ -9,7 +9,6 @@ class UISkillListBox : public UIItemListBoxBase
 {
 public:
     UISkillListBox();
-    ~UISkillListBox() override = default;
 
     // An empty row named by its index.
     UIListBoxSkillItem* AddItem();

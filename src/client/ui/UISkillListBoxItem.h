@@ -6,9 +6,6 @@
 class UISkillListBoxItem : public UIListBoxItem
 {
 public:
-    UISkillListBoxItem() = default;
-    ~UISkillListBoxItem() override = default;
-
     void Draw() override;
     int Create(int x, int y, int width, int height, UIWindow* parent) override;
     using UIListBoxItem::Create;

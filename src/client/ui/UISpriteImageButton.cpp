@@ -53,8 +53,7 @@ void UISpriteImageButton::SetToggle(bool toggle)
 
 void UISpriteImageButton::LoadClassXml(TiXmlElement* element)
 {
-    UITextButton::LoadClassXml(element);
-    TiXmlElement* own = FindChildElement(element, "UISpriteImageButton");
+    TiXmlElement* own = LoadClassXmlOf<UITextButton>(element, "UISpriteImageButton");
     if (!own)
         return;
     for (int i = 0; i < ON_IMAGE_COUNT; ++i)

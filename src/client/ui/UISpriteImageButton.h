@@ -8,9 +8,6 @@ class UISpriteImageButton : public UITextButton
 public:
     static constexpr int ON_IMAGE_COUNT = 3;
 
-    UISpriteImageButton() = default;
-    ~UISpriteImageButton() override = default;
-
     void Draw() override;
     int Process(float elapsed) override;
     void OnLButtonUp(int x, int y) override;

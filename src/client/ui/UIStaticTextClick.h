@@ -6,9 +6,6 @@
 class UIStaticTextClick : public UIStaticText
 {
 public:
-    UIStaticTextClick() = default;
-    ~UIStaticTextClick() override = default;
-
     int Create(int x, int y, int width, int height, UIWindow* parent) override;
     using UIControl::Create;
     void SetDataIndex(int index) { m_dataIndex = index; }

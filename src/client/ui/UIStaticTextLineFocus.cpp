@@ -13,8 +13,7 @@ int UIStaticTextLineFocus::Create(int x, int y, int width, int height, UIWindow*
 
 void UIStaticTextLineFocus::LoadWindowXml(TiXmlElement* element)
 {
-    UIStaticText::LoadWindowXml(element);
-    TiXmlElement* own = FindChildElement(element, "UIStaticTextLineFocus");
+    TiXmlElement* own = LoadWindowXmlOf<UIStaticText>(element, "UIStaticTextLineFocus");
     const char* text = own ? ReadXmlText(own, "cursorcolor") : nullptr;
     if (!text)
         return;

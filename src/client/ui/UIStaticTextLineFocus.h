@@ -6,9 +6,6 @@
 class UIStaticTextLineFocus : public UIStaticText
 {
 public:
-    UIStaticTextLineFocus() = default;
-    ~UIStaticTextLineFocus() override = default;
-
     // Named as its own class, so a layout saved again makes this control again.
     int Create(int x, int y, int width, int height, UIWindow* parent) override;
     using UIControl::Create;

@@ -8,9 +8,6 @@
 class UIStaticTextMultilineNoScrollOptional : public UIStaticTextMultilineNoScroll
 {
 public:
-    UIStaticTextMultilineNoScrollOptional() = default;
-    ~UIStaticTextMultilineNoScrollOptional() override = default;
-
     void Draw() override;
     void OnLButtonDown(int x, int y) override;
     int Create(int x, int y, int width, int height, UIWindow* parent) override;
@@ -39,9 +36,6 @@ private:
 class UIStaticTextMultilineOptionalDynamicSize : public UIStaticTextMultilineNoScrollOptional
 {
 public:
-    UIStaticTextMultilineOptionalDynamicSize() = default;
-    ~UIStaticTextMultilineOptionalDynamicSize() override = default;
-
     void OnMouseWheel(int x, int y, int delta) override;
     // "minSize" and "maxSize" of the "UIStaticTextMultilineOptionalDynamicSize" element.
     void LoadWindowXml(TiXmlElement* element) override;

@@ -27,10 +27,7 @@ void SplitRichTextParagraphs(const std::string& text, std::vector<std::string>& 
 
 void UIStaticTextMultilineOptional::Draw()
 {
-    if (m_background.IsLoaded())
-        m_background.Draw(this);
-    else
-        FillRect(m_bgColor.ToARGB(), nullptr);
+    m_background.DrawOrFill(this, m_bgColor.ToARGB());
     m_richText.DrawLines(this, m_textOffsetX, m_textOffsetY, m_firstVisible, m_visibleLines);
 }
 

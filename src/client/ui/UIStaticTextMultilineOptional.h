@@ -6,9 +6,6 @@
 class UIStaticTextMultilineOptional : public UIStaticTextMultiline
 {
 public:
-    UIStaticTextMultilineOptional() = default;
-    ~UIStaticTextMultilineOptional() override = default;
-
     void Draw() override;
     int OnResized() override;
     int Create(int x, int y, int width, int height, UIWindow* parent) override;

@@ -7,9 +7,6 @@
 class UIStaticTextOptional : public UIStaticText
 {
 public:
-    UIStaticTextOptional() = default;
-    ~UIStaticTextOptional() override = default;
-
     void Draw() override;
     // The layout's "text" is laid out as a SetText would.
     void LoadClassXml(TiXmlElement* element) override;

@@ -5,9 +5,6 @@
 class UIStaticTextResize : public UIStaticText
 {
 public:
-    UIStaticTextResize() = default;
-    ~UIStaticTextResize() override = default;
-
     int OnResized() override;
     int Create(int x, int y, int width, int height, UIWindow* parent) override;
     using UIControl::Create;

@@ -7,9 +7,6 @@
 class UIStaticTextToolTip : public UIStaticTextOptional
 {
 public:
-    UIStaticTextToolTip() = default;
-    ~UIStaticTextToolTip() override = default;
-
     void OnMouseHover(int x, int y) override;
     void OnMouseLeave() override;
     int Create(int x, int y, int width, int height, UIWindow* parent) override;

@@ -41,10 +41,7 @@ UIStaticToggleText::UIStaticToggleText()
 
 void UIStaticToggleText::Draw()
 {
-    if (m_background.IsLoaded())
-        m_background.Draw(this);
-    else
-        FillRect((m_selected ? m_bgColorSelect : m_bgColor).ToARGB(), nullptr);
+    m_background.DrawOrFill(this, (m_selected ? m_bgColorSelect : m_bgColor).ToARGB());
     const TextSize size = GetTextExtent(m_shownText.c_str(), static_cast<int>(m_shownText.size()), m_font);
     int x = 0;
     int y = 0;
@@ -90,8 +87,7 @@ void UIStaticToggleText::OnMouseLeave()
 
 void UIStaticToggleText::LoadClassXml(TiXmlElement* element)
 {
-    UIStaticText::LoadClassXml(element);
-    TiXmlElement* own = FindChildElement(element, "UIStaticToggleText");
+    TiXmlElement* own = LoadClassXmlOf<UIStaticText>(element, "UIStaticToggleText");
     if (!own)
         return;
     ToggleTextReadColor(own, "bgcolor", m_bgColor);

@@ -7,7 +7,6 @@ class UIStaticToggleText : public UIStaticText
 {
 public:
     UIStaticToggleText();
-    ~UIStaticToggleText() override = default;
 
     void Draw() override;
     void OnLButtonDown(int x, int y) override;

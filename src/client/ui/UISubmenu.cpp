@@ -47,10 +47,7 @@ UISubmenu::~UISubmenu()
     delete m_layout;
 }
 
-void UISubmenu::CreateLuaObject()
-{
-    SetLuaObject(new UILuaObject(this));
-}
+UI_DEFINE_LUA_OBJECT(UISubmenu)
 
 TiXmlElement* UISubmenu::EntryElement() const
 {

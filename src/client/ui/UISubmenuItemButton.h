@@ -9,9 +9,6 @@ class UIWallpaper;
 class UISubmenuItemButton : public UIImageButton
 {
 public:
-    UISubmenuItemButton() = default;
-    ~UISubmenuItemButton() override = default;
-
     int SendUIMessage(UIWindow*, int, intptr_t, intptr_t) override { return 0; }
     void OnLButtonUp(int x, int y) override;
 

@@ -11,7 +11,6 @@
 class UITagText : public UIWallpaper
 {
 public:
-    UITagText() = default;
     ~UITagText() override;
 
     // A tag always receives the mouse.

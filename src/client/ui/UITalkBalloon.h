@@ -6,9 +6,6 @@
 class UITalkBalloon : public UIWallpaperTiled
 {
 public:
-    UITalkBalloon() = default;
-    ~UITalkBalloon() override = default;
-
     UI_DECLARE_WINDOW;
     // After the nine pieces, the "UITalkBalloon" element's "UIWallpaper" child is the tail.
     UI_DECLARE_LAYOUT(UIControl);

@@ -441,8 +441,7 @@ int UITreeControl::Create(int x, int y, int width, int height, UIWindow* parent)
 
 void UITreeControl::LoadClassXml(TiXmlElement* element)
 {
-    UIWallpaper::LoadClassXml(element);
-    TiXmlElement* own = FindChildElement(element, "UITreeControl");
+    TiXmlElement* own = LoadClassXmlOf<UIWallpaper>(element, "UITreeControl");
     if (!own)
         return;
     ReadXmlInts(own, {{"OnlySelectedItem", &m_onlySelectedItem}, {"OffsetX", &m_offsetX}, {"OffsetY", &m_offsetY}});

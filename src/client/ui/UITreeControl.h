@@ -26,7 +26,6 @@ constexpr int32_t UIMSG_TREE_SCROLLED = 25;
 class UITreeControlItem : public UIControl
 {
 public:
-    UITreeControlItem() = default;
     ~UITreeControlItem() override;
 
     UI_DECLARE_WINDOW;
@@ -92,7 +91,6 @@ private:
 class UITreeControl : public UIWallpaper
 {
 public:
-    UITreeControl() = default;
     ~UITreeControl() override;
 
     void CreateLuaObject() override;

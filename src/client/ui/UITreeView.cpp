@@ -239,8 +239,7 @@ void UITreeView::LoadWindowXml(TiXmlElement* element)
 
 void UITreeView::LoadClassXml(TiXmlElement* element)
 {
-    LoadClassXmlBase(element);
-    TiXmlElement* own = FindChildElement(element, "UITreeView");
+    TiXmlElement* own = LoadClassXmlBase(element, "UITreeView");
     if (!own)
         return;
     int32_t dummy = 0;
@@ -320,10 +319,7 @@ int UITreeView::Create(int x, int y, int width, int height, UIWindow* parent)
 
 void UITreeView::Draw()
 {
-    if (m_wallpaper.IsLoaded())
-        m_wallpaper.Draw(this);
-    else
-        FillRect(m_bgColor.ToARGB(), nullptr);
+    m_wallpaper.DrawOrFill(this, m_bgColor.ToARGB());
 }
 
 void UITreeView::OnMouseWheel(int x, int y, int delta)

@@ -24,9 +24,6 @@ public:
     void CreateLuaObject() override {}
     int SendUIMessage(UIWindow* sender, int messageId, intptr_t a, intptr_t b) override;
     void Draw() override {}
-    void OnLButtonDown(int, int) override {}
-    void OnLButtonDblClk(int, int) override {}
-    void OnLButtonUp(int, int) override {}
     void OnMouseWheel(int x, int y, int delta) override;
     void LoadWindowXml(TiXmlElement* element) override;
     void LoadClassXml(TiXmlElement* element) override { LoadClassXmlBase(element); }
@@ -69,9 +66,6 @@ public:
     ~UITreeView() override;
 
     UI_DECLARE_WINDOW;
-    void OnLButtonDown(int, int) override {}
-    void OnLButtonDblClk(int, int) override {}
-    void OnLButtonUp(int, int) override {}
     void OnMouseWheel(int x, int y, int delta) override;
     void LoadWindowXml(TiXmlElement* element) override;
     // Its settings, the group layout and a copy of the scroll bar; the groups are not written.

@@ -8,10 +8,7 @@ UIUpdateFrameControl::~UIUpdateFrameControl()
         UIManager::Get()->RemoveUpdatersOf(this);
 }
 
-void UIUpdateFrameControl::CreateLuaObject()
-{
-    SetLuaObject(new UILuaObject(this));
-}
+UI_DEFINE_LUA_OBJECT(UIUpdateFrameControl)
 
 int UIUpdateFrameControl::Create(int x, int y, int width, int height, UIWindow* parent)
 {

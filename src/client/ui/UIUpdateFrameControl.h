@@ -6,7 +6,6 @@
 class UIUpdateFrameControl : public UIControl
 {
 public:
-    UIUpdateFrameControl() = default;
     ~UIUpdateFrameControl() override;
 
     void CreateLuaObject() override;

@@ -12,10 +12,7 @@
 
 #include <cmath>
 
-void UIVertexGage::CreateLuaObject()
-{
-    SetLuaObject(new UILuaObject(this));
-}
+UI_DEFINE_LUA_OBJECT(UIVertexGage)
 
 int UIVertexGage::Create(int x, int y, int width, int height, UIWindow* parent)
 {
@@ -84,8 +81,7 @@ void UIVertexGage::OnLButtonUp(int x, int y)
 
 void UIVertexGage::LoadClassXml(TiXmlElement* element)
 {
-    LoadClassXmlBase(element);
-    TiXmlElement* own = FindChildElement(element, "UIVertexGage");
+    TiXmlElement* own = LoadClassXmlBase(element, "UIVertexGage");
     if (!own)
         return;
     ReadXmlInt(own, "gageType", m_gageType);

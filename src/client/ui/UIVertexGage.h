@@ -9,9 +9,6 @@
 class UIVertexGage : public UIControl
 {
 public:
-    UIVertexGage() = default;
-    ~UIVertexGage() override = default;
-
     void CreateLuaObject() override;
     int SendUIMessage(UIWindow*, int, intptr_t, intptr_t) override { return 0; }
     void Draw() override {}
@@ -19,9 +16,6 @@ public:
     void OnLButtonDown(int x, int y) override;
     void OnLButtonDblClk(int x, int y) override;
     void OnLButtonUp(int x, int y) override;
-    void OnMouseMove(int, int) override {}
-    void OnMouseLeave() override {}
-    void OnMouseWheel(int, int, int) override {}
     // The "UIVertexGage" element: "gageType" and "imageName".
     UI_DECLARE_LAYOUT(UIControl);
     void OnDeviceLost() override;

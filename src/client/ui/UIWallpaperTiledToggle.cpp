@@ -4,10 +4,7 @@
 
 #include <tinyxml.h>
 
-void UIWallpaperTiledToggle::CreateLuaObject()
-{
-    SetLuaObject(new UILuaObject(this));
-}
+UI_DEFINE_LUA_OBJECT(UIWallpaperTiledToggle)
 
 int UIWallpaperTiledToggle::Create(int x, int y, int width, int height, UIWindow* parent)
 {
@@ -89,8 +86,7 @@ void UIWallpaperTiledToggle::SetWallpaperMode(bool mode)
 
 void UIWallpaperTiledToggle::LoadClassXml(TiXmlElement* element)
 {
-    UIWallpaperTiled::LoadClassXml(element);
-    TiXmlElement* own = FindChildElement(element, "UIWallpaperTiledToggle");
+    TiXmlElement* own = LoadClassXmlOf<UIWallpaperTiled>(element, "UIWallpaperTiledToggle");
     if (!own)
         return;
     for (int i = 0; i < PIECE_COUNT; ++i)

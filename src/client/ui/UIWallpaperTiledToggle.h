@@ -5,9 +5,6 @@
 class UIWallpaperTiledToggle : public UIWallpaperTiled
 {
 public:
-    UIWallpaperTiledToggle() = default;
-    ~UIWallpaperTiledToggle() override = default;
-
     UI_DECLARE_WINDOW;
     // The base's nine pieces, then "UIWallpaperTiledToggle" with the nine of the second set.
     UI_DECLARE_LAYOUT(UIControl);

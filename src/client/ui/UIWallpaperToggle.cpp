@@ -4,10 +4,7 @@
 
 #include <tinyxml.h>
 
-void UIWallpaperToggle::CreateLuaObject()
-{
-    SetLuaObject(new UILuaObject(this));
-}
+UI_DEFINE_LUA_OBJECT(UIWallpaperToggle)
 
 int UIWallpaperToggle::Create(int x, int y, int width, int height, UIWindow* parent)
 {

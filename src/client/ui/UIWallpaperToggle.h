@@ -6,9 +6,6 @@
 class UIWallpaperToggle : public UIWallpaper
 {
 public:
-    UIWallpaperToggle() = default;
-    ~UIWallpaperToggle() override = default;
-
     UI_DECLARE_WINDOW;
     // The base's "UIWallpaper" element, then "UIWallpaperToggle" with the second picture.
     UI_DECLARE_LAYOUT(UIControl);

@@ -20,10 +20,7 @@ UIXmlAniIcon::~UIXmlAniIcon()
         UIManager::Get()->RemoveUpdatersOf(this);
 }
 
-void UIXmlAniIcon::CreateLuaObject()
-{
-    SetLuaObject(new UILuaObject(this));
-}
+UI_DEFINE_LUA_OBJECT(UIXmlAniIcon)
 
 int UIXmlAniIcon::SendUIMessage(UIWindow* sender, int messageId, intptr_t a, intptr_t b)
 {

@@ -18,12 +18,6 @@ public:
     int SendUIMessage(UIWindow* sender, int messageId, intptr_t a, intptr_t b) override;
     void Draw() override {}
     int Process(float elapsed) override;
-    void OnLButtonDown(int, int) override {}
-    void OnLButtonDblClk(int, int) override {}
-    void OnLButtonUp(int, int) override {}
-    void OnMouseMove(int, int) override {}
-    void OnMouseLeave() override {}
-    void OnMouseWheel(int, int, int) override {}
     // "UIXmlAniIcon": "aniName" (required) and "defaultShow", before Create.
     void LoadWindowXml(TiXmlElement* element) override;
     void LoadClassXml(TiXmlElement* element) override { LoadClassXmlBase(element); }

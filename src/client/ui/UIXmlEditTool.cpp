@@ -50,10 +50,7 @@ const char* XmlEditToolTextOf(const UISingleLineEditControl* edit)
 }
 } // namespace
 
-void UIXmlEditTool::CreateLuaObject()
-{
-    SetLuaObject(new UILuaObject(this));
-}
+UI_DEFINE_LUA_OBJECT(UIXmlEditTool)
 
 bool UIXmlEditTool::Load(int, int)
 {

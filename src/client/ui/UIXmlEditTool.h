@@ -17,9 +17,6 @@ public:
     static constexpr int kCommandSaveResave = 6;
     static constexpr int kCommandLoadResave = 7;
 
-    UIXmlEditTool() = default;
-    ~UIXmlEditTool() override = default;
-
     UI_DECLARE_WINDOW;
     int Process(float elapsed) override;
     void OnXmlLoaded(TiXmlElement* root) override;

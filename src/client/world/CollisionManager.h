@@ -43,8 +43,6 @@ class CPortal : public NiPortal
     NiDeclareRTTI;
 
 public:
-    CPortal() = default;
-    ~CPortal() override = default;
 };
 
 // The seamless world's placed-model roots, searched by the culling queries.

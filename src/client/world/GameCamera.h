@@ -27,7 +27,6 @@ public:
     };
     static constexpr int PROBE_COUNT = 5;
 
-    CGameCamera() = default;
     ~CGameCamera() override;
 
     // Makes the engine camera, the rig and the wave controller (switched by the wave table).

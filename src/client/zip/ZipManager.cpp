@@ -1,6 +1,7 @@
 #include "client/zip/ZipManager.h"
 
 #include "client/util/Assert.h"
+#include "client/util/Singleton.h"
 #include "framework/base/CriticalSectionProxy.h"
 #include "platform/os/FileSystem.h"
 
@@ -25,18 +26,7 @@ void CZipManager::Create()
     ms_zipManager = new CZipManager();
 }
 
-CZipManager* CZipManager::Get()
-{
-    KASSERT(ms_zipManager);
-    return ms_zipManager;
-}
-
-void CZipManager::Destroy()
-{
-    KASSERT(ms_zipManager);
-    delete ms_zipManager;
-    ms_zipManager = nullptr;
-}
+SINGLETON_DEFINE_DESTROY_AND_GET(CZipManager, ms_zipManager)
 
 CZipManager::CZipManager() : m_dataPathLength(0)
 {

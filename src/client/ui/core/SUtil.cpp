@@ -223,6 +223,14 @@ void UIWallpaperImage::Draw(UIWindow* window)
     DrawAt(window, m_x, m_y, m_tile, nullptr);
 }
 
+void UIWallpaperImage::DrawOrFill(UIWindow* window, uint32_t argb)
+{
+    if (IsLoaded())
+        Draw(window);
+    else if (window)
+        window->FillRect(argb, nullptr);
+}
+
 void UIWallpaperImage::DrawAt(UIWindow* window, int x, int y, bool tiled, const RECT* rect)
 {
     if (!window)

@@ -17,7 +17,6 @@ struct UIColor
     uint8_t g = 255;
     uint8_t b = 255;
 
-    UIColor() = default;
     UIColor& Set(uint8_t alpha, uint8_t red, uint8_t green, uint8_t blue)
     {
         SetBytes(alpha, red, green, blue);
@@ -109,12 +108,13 @@ private:
 class UIWallpaperImage : public UIImage
 {
 public:
-    UIWallpaperImage() = default;
     void Set(const char* name, int x, int y, bool tile, bool useColorKey, uint32_t colorKey);
     // Tiled from (x, y) to the window's size, or the whole image once at (x, y).
     void Draw(UIWindow* window);
     // The same at an explicit point; a tiled draw covers rect, or (x, y) to the window's size.
     void DrawAt(UIWindow* window, int x, int y, bool tiled, const RECT* rect);
+    // Draw when the image is loaded; else the whole window filled with argb.
+    void DrawOrFill(UIWindow* window, uint32_t argb);
 
     int m_x = 0;
     int m_y = 0;

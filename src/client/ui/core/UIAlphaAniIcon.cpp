@@ -15,10 +15,7 @@ UIAlphaAniIcon::~UIAlphaAniIcon()
         UIManager::Get()->RemoveUpdatersOf(this);
 }
 
-void UIAlphaAniIcon::CreateLuaObject()
-{
-    SetLuaObject(new UILuaObject(this));
-}
+UI_DEFINE_LUA_OBJECT(UIAlphaAniIcon)
 
 int UIAlphaAniIcon::Create(int x, int y, int width, int height, UIWindow* parent)
 {
@@ -128,8 +125,7 @@ void UIAlphaAniIcon::OnMouseLeave()
 
 void UIAlphaAniIcon::LoadClassXml(TiXmlElement* element)
 {
-    LoadClassXmlBase(element);
-    TiXmlElement* own = FindChildElement(element, "UIAlphaAniIcon");
+    TiXmlElement* own = LoadClassXmlBase(element, "UIAlphaAniIcon");
     if (!own)
         return;
     if (const char* name = ReadXmlText(own, "imageFilename"))

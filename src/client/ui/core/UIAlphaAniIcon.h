@@ -12,14 +12,12 @@ class UIStaticText;
 class UIAlphaAniIcon : public UIControl
 {
 public:
-    UIAlphaAniIcon() = default;
     ~UIAlphaAniIcon() override;
 
     void CreateLuaObject() override;
     int SendUIMessage(UIWindow*, int, intptr_t, intptr_t) override { return 0; }
     void Draw() override;
     int Process(float elapsed) override;
-    void OnLButtonDown(int, int) override {}
     void OnMouseHover(int x, int y) override;
     void OnMouseLeave() override;
     // The window part, then always a surface of its own (alpha and colour act on it).

@@ -62,8 +62,7 @@ void UIAniButton::Draw()
 
 void UIAniButton::LoadClassXml(TiXmlElement* element)
 {
-    UIImageButton::LoadClassXml(element);
-    TiXmlElement* own = FindChildElement(element, "UIAniButton");
+    TiXmlElement* own = LoadClassXmlOf<UIImageButton>(element, "UIAniButton");
     if (!own)
         return;
     const char* first = ReadXmlText(own, "aniImageName1");

@@ -8,7 +8,6 @@
 class UIAniButton : public UIImageButton
 {
 public:
-    UIAniButton() = default;
     ~UIAniButton() override;
 
     int Process(float elapsed) override;

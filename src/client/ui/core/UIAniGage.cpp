@@ -62,8 +62,7 @@ void UIAniGage::Draw()
 
 void UIAniGage::LoadClassXml(TiXmlElement* element)
 {
-    UIGage::LoadClassXml(element);
-    TiXmlElement* own = FindChildElement(element, "UIAniGage");
+    TiXmlElement* own = LoadClassXmlOf<UIGage>(element, "UIAniGage");
     if (!own)
         return;
     const char* first = ReadXmlText(own, "aniImage1");

@@ -5,7 +5,6 @@
 class UIAniGage : public UIGage
 {
 public:
-    UIAniGage() = default;
     ~UIAniGage() override;
 
     int Process(float elapsed) override;

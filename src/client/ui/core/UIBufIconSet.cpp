@@ -40,10 +40,7 @@ UIBufIconSet::~UIBufIconSet()
     m_listActiveBuff.clear();
 }
 
-void UIBufIconSet::CreateLuaObject()
-{
-    SetLuaObject(new UILuaObject(this));
-}
+UI_DEFINE_LUA_OBJECT(UIBufIconSet)
 
 bool UIBufIconSet::CheckHit(int x, int y)
 {
@@ -356,8 +353,7 @@ void UIBufIconSet::BuildSlots(TiXmlElement* own)
 
 void UIBufIconSet::LoadClassXml(TiXmlElement* element)
 {
-    LoadClassXmlBase(element);
-    TiXmlElement* own = FindChildElement(element, "UIBufIconSet");
+    TiXmlElement* own = LoadClassXmlBase(element, "UIBufIconSet");
     if (!own)
         return;
     ReadXmlInts(own, {{"slotHeight", &m_rows},

@@ -41,7 +41,6 @@ public:
         std::string tooltip;
     };
 
-    UIBufIconSet() = default;
     ~UIBufIconSet() override;
 
     void CreateLuaObject() override;

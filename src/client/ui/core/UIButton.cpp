@@ -139,8 +139,7 @@ void UIButton::Enable(bool enable)
 
 void UIButton::LoadClassXml(TiXmlElement* element)
 {
-    UIControl::LoadClassXml(element);
-    TiXmlElement* own = FindChildElement(element, "UIButton");
+    TiXmlElement* own = LoadClassXmlBase(element, "UIButton");
     if (!own)
         return;
     int32_t value = 0;

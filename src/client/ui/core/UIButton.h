@@ -18,9 +18,6 @@ enum ButtonState
 class UIButton : public UIControl
 {
 public:
-    UIButton() = default;
-    ~UIButton() override = default;
-
     void CreateLuaObject() override {}
     void OnLButtonDown(int x, int y) override;
     void OnLButtonDblClk(int x, int y) override { OnLButtonDown(x, y); }

@@ -16,10 +16,7 @@ UIControlSet::~UIControlSet()
     m_listControl.clear();
 }
 
-void UIControlSet::CreateLuaObject()
-{
-    SetLuaObject(new UILuaObject(this));
-}
+UI_DEFINE_LUA_OBJECT(UIControlSet)
 
 void UIControlSet::AddControl(UIWindow* control)
 {
@@ -47,8 +44,7 @@ void UIControlSet::Arrange()
 
 void UIControlSet::LoadClassXml(TiXmlElement* element)
 {
-    LoadClassXmlBase(element);
-    TiXmlElement* own = FindChildElement(element, "UIControlSet");
+    TiXmlElement* own = LoadClassXmlBase(element, "UIControlSet");
     if (!own)
         return;
     ReadXmlInts(own, {{"arrangeType", &m_arrangeType},
@@ -80,10 +76,7 @@ void UIControlSet::SaveXml(TiXmlElement* element)
     element->InsertEndChild(own);
 }
 
-void UICharacterLabel::CreateLuaObject()
-{
-    SetLuaObject(new UILuaObject(this));
-}
+UI_DEFINE_LUA_OBJECT(UICharacterLabel)
 
 int UICharacterLabel::Create(int x, int y, int width, int height, UIWindow* parent)
 {

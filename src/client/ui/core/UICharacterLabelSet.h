@@ -12,7 +12,6 @@ class UIControlSet : public UIControl
 public:
     static constexpr const char* ms_className = "UIControlSet";
 
-    UIControlSet() = default;
     ~UIControlSet() override;
 
     void CreateLuaObject() override;
@@ -46,9 +45,6 @@ class UICharacterLabel : public UIImageButton
 public:
     static constexpr const char* ms_className = "UICharacterLabel";
 
-    UICharacterLabel() = default;
-    ~UICharacterLabel() override = default;
-
     void CreateLuaObject() override;
     // The image button's, then its own class name, so that a saved label is read back as one.
     int Create(int x, int y, int width, int height, UIWindow* parent) override;
@@ -78,7 +74,6 @@ class UICharacterLabelSet : public UIControlSet
 public:
     static constexpr const char* ms_className = "UICharacterLabelSet";
 
-    UICharacterLabelSet() = default;
     ~UICharacterLabelSet() override;
 
     void CreateLuaObject() override;

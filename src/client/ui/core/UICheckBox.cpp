@@ -36,10 +36,7 @@ void SaveCheckPairXml(TiXmlElement* own, const UIImage& checked, const UIImage& 
     WriteXmlInt2(own, "desctextpos", x, y);
 }
 
-void UICheckBox::CreateLuaObject()
-{
-    SetLuaObject(new UILuaObject(this));
-}
+UI_DEFINE_LUA_OBJECT(UICheckBox)
 
 int UICheckBox::Create(int x, int y, int width, int height, UIWindow* parent)
 {
@@ -116,8 +113,7 @@ void UICheckBox::OnMouseLeave()
 
 void UICheckBox::LoadClassXml(TiXmlElement* element)
 {
-    UIControl::LoadClassXml(element);
-    TiXmlElement* own = FindChildElement(element, "UICheckBox");
+    TiXmlElement* own = LoadClassXmlBase(element, "UICheckBox");
     if (!own)
         return;
     LoadCheckPairXml(own, m_checkImage, m_uncheckImage, m_descText, m_descX, m_descY);

@@ -14,17 +14,11 @@ void SaveCheckPairXml(TiXmlElement* own, const UIImage& checked, const UIImage& 
 class UICheckBox : public UIControl
 {
 public:
-    UICheckBox() = default;
-    ~UICheckBox() override = default;
-
     void CreateLuaObject() override;
     int SendUIMessage(UIWindow*, int, intptr_t, intptr_t) override { return 0; }
     void Draw() override;
     void OnLButtonDown(int x, int y) override;
     void OnLButtonDblClk(int x, int y) override { OnLButtonDown(x, y); }
-    void OnLButtonUp(int, int) override {}
-    void OnMouseMove(int, int) override {}
-    void OnMouseWheel(int, int, int) override {}
     void OnRButtonDown(int x, int y) override;
     void OnRButtonUp(int x, int y) override;
     void OnMouseHover(int x, int y) override;

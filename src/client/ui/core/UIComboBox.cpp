@@ -14,10 +14,7 @@ UIComboBox::UIComboBox()
     m_itemSelectColor.SetBytes(255, 0, 0, 255);
 }
 
-void UIComboBox::CreateLuaObject()
-{
-    SetLuaObject(new UILuaObject(this));
-}
+UI_DEFINE_LUA_OBJECT(UIComboBox)
 
 int UIComboBox::Create(int x, int y, int width, int height, UIWindow* parent)
 {
@@ -66,10 +63,7 @@ void UIComboBox::SetWallpaper(const char* fileName, int x, int y, bool tile)
 
 void UIComboBox::Draw()
 {
-    if (m_wallpaper.IsLoaded())
-        m_wallpaper.Draw(this);
-    else
-        FillRect(m_bgColor.ToARGB(), nullptr);
+    m_wallpaper.DrawOrFill(this, m_bgColor.ToARGB());
     if (const char* text = GetCurSelText())
         DrawText(m_textOffsetX, m_textOffsetY, text, m_font);
 }
@@ -145,8 +139,7 @@ void UIComboBox::LoadWindowXml(TiXmlElement* element)
 
 void UIComboBox::LoadClassXml(TiXmlElement* element)
 {
-    UIControl::LoadClassXml(element);
-    TiXmlElement* own = FindChildElement(element, "UIComboBox");
+    TiXmlElement* own = LoadClassXmlBase(element, "UIComboBox");
     if (!own)
         return;
     int32_t dummies = 0;

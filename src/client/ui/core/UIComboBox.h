@@ -13,22 +13,12 @@ class UIComboBox : public UIControl
 {
 public:
     UIComboBox();
-    ~UIComboBox() override = default;
 
-    void CreateLuaObject() override;
-    int Create(int x, int y, int width, int height, UIWindow* parent) override;
-    using UIControl::Create;
-    void Draw() override;
+    UI_DECLARE_WINDOW;
+    UI_DECLARE_LAYOUT(UIControl);
     void OnLButtonDown(int x, int y) override;
     void OnLButtonDblClk(int x, int y) override { OnLButtonDown(x, y); }
-    void OnLButtonUp(int, int) override {}
-    void OnMouseMove(int, int) override {}
-    void OnMouseLeave() override {}
-    void OnMouseWheel(int, int, int) override {}
-    int SendUIMessage(UIWindow* sender, int messageId, intptr_t a, intptr_t b) override;
     void LoadWindowXml(TiXmlElement* element) override;
-    void LoadClassXml(TiXmlElement* element) override;
-    void SaveXml(TiXmlElement* element) override;
 
     void AddItem(const char* text);
     void ClearItems();

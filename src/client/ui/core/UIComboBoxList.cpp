@@ -229,11 +229,7 @@ int UIComboBoxList::SendUIMessage(UIWindow* sender, int messageId, intptr_t a, i
     if (messageId == UIMSG_CLICKED)
         return 0;
     if (messageId == UIMSG_SCROLL_POSITION)
-    {
-        m_firstVisible = static_cast<int>(std::clamp<intptr_t>(a, 0, INT32_MAX));
-        Invalidate();
-        return 0;
-    }
+        return TakeScrollPosition(m_firstVisible, a, INT32_MAX);
     if (messageId == UIMSG_COMBO_ROW)
     {
         auto* chosen = dynamic_cast<UIComboBoxListItem*>(sender);
@@ -275,8 +271,5 @@ void UIComboBoxList::PreDraw()
 
 void UIComboBoxList::Draw()
 {
-    if (m_wallpaper.IsLoaded())
-        m_wallpaper.Draw(this);
-    else
-        FillRect(m_bgColor.ToARGB(), nullptr);
+    m_wallpaper.DrawOrFill(this, m_bgColor.ToARGB());
 }

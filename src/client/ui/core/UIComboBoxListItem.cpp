@@ -47,10 +47,8 @@ void UIComboBoxListItem::Draw()
         else
             FillRect(m_selectColor.ToARGB(), nullptr);
     }
-    else if (m_wallpaper.IsLoaded())
-        m_wallpaper.Draw(this);
     else
-        FillRect(m_bgColor.ToARGB(), nullptr);
+        m_wallpaper.DrawOrFill(this, m_bgColor.ToARGB());
     DrawText(m_textOffsetX, m_textOffsetY, m_text.c_str(), m_font);
 }
 
@@ -84,8 +82,7 @@ void UIComboBoxListItem::OnMouseWheel(int x, int y, int delta)
 
 void UIComboBoxListItem::LoadWindowXml(TiXmlElement* element)
 {
-    UIControl::LoadWindowXml(element);
-    TiXmlElement* own = FindChildElement(element, "UIComboBoxListItem");
+    TiXmlElement* own = LoadWindowXmlOf<UIControl>(element, "UIComboBoxListItem");
     if (!own)
         return;
     if (const char* text = ReadXmlText(own, "text"))
@@ -96,8 +93,7 @@ void UIComboBoxListItem::LoadWindowXml(TiXmlElement* element)
 
 void UIComboBoxListItem::LoadClassXml(TiXmlElement* element)
 {
-    UIControl::LoadClassXml(element);
-    TiXmlElement* own = FindChildElement(element, "UIComboBoxListItem");
+    TiXmlElement* own = LoadClassXmlBase(element, "UIComboBoxListItem");
     if (!own)
         return;
     LoadFontXml(own, m_font, 0);

@@ -13,21 +13,15 @@ class UIComboBoxListItem : public UIControl
 {
 public:
     UIComboBoxListItem();
-    ~UIComboBoxListItem() override = default;
 
     void CreateLuaObject() override {}
-    int Create(int x, int y, int width, int height, UIWindow* parent) override;
-    using UIControl::Create;
+    UI_DECLARE_LAYOUT(UIControl);
     void Draw() override;
     void OnLButtonDown(int x, int y) override;
-    void OnLButtonUp(int, int) override {}
-    void OnLButtonDblClk(int, int) override {}
     void OnMouseMove(int x, int y) override;
     void OnMouseLeave() override;
     void OnMouseWheel(int x, int y, int delta) override;
     void LoadWindowXml(TiXmlElement* element) override;
-    void LoadClassXml(TiXmlElement* element) override;
-    void SaveXml(TiXmlElement* element) override;
 
     void SetText(const char* text);
     const std::string& GetText() const { return m_text; }

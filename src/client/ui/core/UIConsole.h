@@ -15,7 +15,6 @@ public:
     static constexpr int WHEEL_LINES = 3;
 
     UIConsole();
-    ~UIConsole() override = default;
 
     void CreateLuaObject() override {}
     int Create(int x, int y, int width, int height) override;

@@ -6,17 +6,9 @@
 class UIContainer : public UIControl
 {
 public:
-    UIContainer() = default;
-    ~UIContainer() override = default;
-
     UI_DECLARE_WINDOW;
     // A press on a container acts as a press on its parent at the same spot.
     void OnLButtonDown(int x, int y) override;
-    void OnLButtonDblClk(int, int) override {}
-    void OnLButtonUp(int, int) override {}
-    void OnMouseMove(int, int) override {}
-    void OnMouseLeave() override {}
-    void OnMouseWheel(int, int, int) override {}
     UI_DECLARE_LAYOUT(UIControl);
 
     void SetWallpaper(const char* fileName, int x, int y, bool tile);

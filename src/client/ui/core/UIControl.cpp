@@ -87,3 +87,9 @@ int UIControl::RunHandler(const char* eventName)
 {
     return RunEventHandler(this, m_handlers, m_registeredControls, eventName);
 }
+
+TiXmlElement* UIControl::LoadClassXmlBase(TiXmlElement* element, const char* ownName)
+{
+    LoadClassXmlBase(element);
+    return FindChildElement(element, ownName);
+}

@@ -2,6 +2,7 @@
 // The base of every control a layout can hold: always created inside a parent, on the parent's
 // surface unless the layout gives it one, with the script handlers of its layout element.
 #include "client/ui/core/UIWindow.h"
+#include "client/ui/core/UIXmlLayout.h"
 
 #include <map>
 #include <string>
@@ -59,6 +60,23 @@ public:
     // The common part of the layout element: the "UIWindow" element and the handlers.
     void LoadControlXml(TiXmlElement* element);
     void LoadClassXmlBase(TiXmlElement* element) { UIWindow::LoadClassXml(element); }
+    // The same, then the element's child of the control's own name ("UIButton"); null when it
+    // has none.
+    TiXmlElement* LoadClassXmlBase(TiXmlElement* element, const char* ownName);
+    // Base's reading of a layout element, then the element's child of the control's own name;
+    // null when it has none.
+    template <class Base>
+    TiXmlElement* LoadClassXmlOf(TiXmlElement* element, const char* ownName)
+    {
+        static_cast<Base*>(this)->Base::LoadClassXml(element);
+        return FindChildElement(element, ownName);
+    }
+    template <class Base>
+    TiXmlElement* LoadWindowXmlOf(TiXmlElement* element, const char* ownName)
+    {
+        static_cast<Base*>(this)->Base::LoadWindowXml(element);
+        return FindChildElement(element, ownName);
+    }
     void SaveControlXml(TiXmlElement* element);
 
     // The body of a control's Create: created as Base creates it, then named className, the

@@ -41,10 +41,7 @@ UIEditControl::~UIEditControl()
             hidden->SetFocus(false);
 }
 
-void UIEditControl::CreateLuaObject()
-{
-    SetLuaObject(new UILuaObject(this));
-}
+UI_DEFINE_LUA_OBJECT(UIEditControl)
 
 bool UIEditControl::HoldsFocus() const
 {
@@ -249,8 +246,7 @@ void UIEditControl::LoadWindowXml(TiXmlElement* element)
 
 void UIEditControl::LoadClassXml(TiXmlElement* element)
 {
-    LoadClassXmlBase(element);
-    TiXmlElement* own = FindChildElement(element, "UIEditControl");
+    TiXmlElement* own = LoadClassXmlBase(element, "UIEditControl");
     if (!own)
         return;
     ReadXmlInt2(own, "textoffset", m_textOffsetX, m_textOffsetY);

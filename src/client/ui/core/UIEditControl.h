@@ -27,7 +27,6 @@ public:
     void OnLButtonDblClk(int x, int y) override { OnTextMouseDown(x, y); }
     void OnLButtonUp(int x, int y) override { OnTextMouseUp(x, y); }
     void OnMouseMove(int x, int y) override { OnTextMouseMove(x, y); }
-    void OnMouseLeave() override {}
     bool IsEditControl() override { return true; }
     void LoadWindowXml(TiXmlElement* element) override;
     void LoadClassXml(TiXmlElement* element) override;

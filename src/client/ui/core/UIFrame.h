@@ -6,9 +6,6 @@
 class UIFrame : public UIWindow
 {
 public:
-    UIFrame() = default;
-    ~UIFrame() override = default;
-
     void CreateLuaObject() override {}
     int Create(int x, int y, int width, int height) override;
     // A plain frame paints its clip opaque red.
@@ -18,8 +15,6 @@ public:
     void OnLButtonDblClk(int x, int y) override { OnLButtonDown(x, y); }
     void OnLButtonUp(int, int) override { EndDragMove(); }
     void OnMouseMove(int x, int y) override { DragMove(x, y); }
-    void OnMouseLeave() override {}
-    void OnMouseWheel(int, int, int) override {}
     void BringToTop() override;
     void SendToBack() override;
     void SaveXml(TiXmlElement*) override;

@@ -19,10 +19,7 @@ float GageDrawnPercent(float percent)
 }
 } // namespace
 
-void UIGage::CreateLuaObject()
-{
-    SetLuaObject(new UILuaObject(this));
-}
+UI_DEFINE_LUA_OBJECT(UIGage)
 
 int UIGage::Create(int x, int y, int width, int height, UIWindow* parent)
 {
@@ -52,10 +49,7 @@ void UIGage::SetWallpaper(const char* fileName, int x, int y, bool tile)
 
 void UIGage::Draw()
 {
-    if (m_wallpaper.IsLoaded())
-        m_wallpaper.Draw(this);
-    else
-        FillRect(m_backgroundColor.ToARGB(), nullptr);
+    m_wallpaper.DrawOrFill(this, m_backgroundColor.ToARGB());
     DrawBar();
 }
 
@@ -152,8 +146,7 @@ void UIGage::OnMouseLeave()
 
 void UIGage::LoadClassXml(TiXmlElement* element)
 {
-    LoadClassXmlBase(element);
-    TiXmlElement* own = FindChildElement(element, "UIGage");
+    TiXmlElement* own = LoadClassXmlBase(element, "UIGage");
     if (!own)
         return;
     if (const char* percent = ReadXmlText(own, "dummypercent"))

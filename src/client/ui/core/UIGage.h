@@ -8,9 +8,6 @@
 class UIGage : public UIControl
 {
 public:
-    UIGage() = default;
-    ~UIGage() override = default;
-
     void CreateLuaObject() override;
     int SendUIMessage(UIWindow*, int, intptr_t, intptr_t) override { return 0; }
     void Draw() override;

@@ -17,10 +17,7 @@ void UIImageButtonSetName(UIImage& image, const char* name)
 }
 } // namespace
 
-void UIImageButton::CreateLuaObject()
-{
-    SetLuaObject(new UILuaObject(this));
-}
+UI_DEFINE_LUA_OBJECT(UIImageButton)
 
 int UIImageButton::Create(int x, int y, int width, int height, UIWindow* parent)
 {
@@ -62,8 +59,7 @@ void UIImageButton::Draw()
 
 void UIImageButton::LoadClassXml(TiXmlElement* element)
 {
-    UIButton::LoadClassXml(element);
-    TiXmlElement* own = FindChildElement(element, "UIImageButton");
+    TiXmlElement* own = LoadClassXmlOf<UIButton>(element, "UIImageButton");
     if (!own)
         return;
     for (int i = 0; i < kImageCount; ++i)

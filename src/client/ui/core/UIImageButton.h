@@ -16,9 +16,6 @@ public:
         kImageCount
     };
 
-    UIImageButton() = default;
-    ~UIImageButton() override = default;
-
     void CreateLuaObject() override;
     void Draw() override;
     UI_DECLARE_LAYOUT(UIButton);

@@ -45,10 +45,7 @@ UIListBox::~UIListBox()
     delete m_scrollbarElem;
 }
 
-void UIListBox::CreateLuaObject()
-{
-    SetLuaObject(new UILuaObject(this));
-}
+UI_DEFINE_LUA_OBJECT(UIListBox)
 
 int UIListBox::Create(int x, int y, int width, int height, UIWindow* parent)
 {
@@ -320,16 +317,12 @@ void UIListBox::PreDraw()
 
 void UIListBox::Draw()
 {
-    if (m_wallpaper.IsLoaded())
-        m_wallpaper.Draw(this);
-    else
-        FillRect(m_bgColor.ToARGB(), nullptr);
+    m_wallpaper.DrawOrFill(this, m_bgColor.ToARGB());
 }
 
 void UIListBox::LoadWindowXml(TiXmlElement* element)
 {
-    UIControl::LoadWindowXml(element);
-    TiXmlElement* own = FindChildElement(element, "UIListBox");
+    TiXmlElement* own = LoadWindowXmlOf<UIControl>(element, "UIListBox");
     if (!own)
         return;
     if (ReadXmlInt(own, "lineheight", m_lineHeight))
@@ -352,8 +345,7 @@ void UIListBox::LoadWindowXml(TiXmlElement* element)
 
 void UIListBox::LoadClassXml(TiXmlElement* element)
 {
-    UIControl::LoadClassXml(element);
-    TiXmlElement* own = FindChildElement(element, "UIListBox");
+    TiXmlElement* own = LoadClassXmlBase(element, "UIListBox");
     if (!own)
         return;
     int32_t count = 0;

@@ -16,21 +16,11 @@ public:
     UIListBox();
     ~UIListBox() override;
 
-    void CreateLuaObject() override;
-    int Create(int x, int y, int width, int height, UIWindow* parent) override;
-    using UIControl::Create;
-    void Draw() override;
+    UI_DECLARE_WINDOW;
+    UI_DECLARE_LAYOUT(UIControl);
     void PreDraw() override;
-    int SendUIMessage(UIWindow* sender, int messageId, intptr_t a, intptr_t b) override;
-    void OnLButtonDown(int, int) override {}
-    void OnLButtonDblClk(int, int) override {}
-    void OnLButtonUp(int, int) override {}
-    void OnMouseMove(int, int) override {}
-    void OnMouseLeave() override {}
     void OnMouseWheel(int x, int y, int delta) override;
     void LoadWindowXml(TiXmlElement* element) override;
-    void LoadClassXml(TiXmlElement* element) override;
-    void SaveXml(TiXmlElement* element) override;
 
     void AddItem(const char* text);
     void ClearItem();

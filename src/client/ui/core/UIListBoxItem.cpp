@@ -116,8 +116,7 @@ void UIListBoxItem::OnMouseWheel(int x, int y, int delta)
 
 void UIListBoxItem::LoadWindowXml(TiXmlElement* element)
 {
-    UIControl::LoadWindowXml(element);
-    TiXmlElement* own = FindChildElement(element, "UIListBoxItem");
+    TiXmlElement* own = LoadWindowXmlOf<UIControl>(element, "UIListBoxItem");
     if (!own)
         return;
     if (const char* text = ReadXmlText(own, "text"))
@@ -130,8 +129,7 @@ void UIListBoxItem::LoadWindowXml(TiXmlElement* element)
 
 void UIListBoxItem::LoadClassXml(TiXmlElement* element)
 {
-    UIControl::LoadClassXml(element);
-    TiXmlElement* own = FindChildElement(element, "UIListBoxItem");
+    TiXmlElement* own = LoadClassXmlBase(element, "UIListBoxItem");
     if (!own)
         return;
     LoadFontXml(own, m_font, 0);

@@ -15,11 +15,9 @@ class UIListBoxItem : public UIControl
 {
 public:
     UIListBoxItem();
-    ~UIListBoxItem() override = default;
 
     void CreateLuaObject() override {}
-    int Create(int x, int y, int width, int height, UIWindow* parent) override;
-    using UIControl::Create;
+    UI_DECLARE_LAYOUT(UIControl);
     void Draw() override;
     int SendUIMessage(UIWindow* sender, int messageId, intptr_t a, intptr_t b) override;
     void OnLButtonDown(int x, int y) override;
@@ -31,8 +29,6 @@ public:
     void OnMouseLeave() override;
     void OnMouseWheel(int x, int y, int delta) override;
     void LoadWindowXml(TiXmlElement* element) override;
-    void LoadClassXml(TiXmlElement* element) override;
-    void SaveXml(TiXmlElement* element) override;
 
     void SetText(const char* text);
     const std::string& GetText() const { return m_text; }

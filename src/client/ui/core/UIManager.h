@@ -239,6 +239,12 @@ public:
     static void Destroy();
     static UIManager* Get();
     static bool IsCreated() { return ms_uiManager != nullptr; }
+    // SendEvent on the manager while there is one; nothing without it.
+    static void SendEventIfCreated(int32_t uiid, int32_t eventId)
+    {
+        if (ms_uiManager)
+            ms_uiManager->SendEvent(uiid, eventId);
+    }
 
     void SetResolution(int32_t width, int32_t height);
     int32_t GetWidth() const { return m_width; }

@@ -116,10 +116,7 @@ int UIMenu::SendUIMessage(UIWindow* sender, int messageId, intptr_t a, intptr_t 
 
 void UIMenu::Draw()
 {
-    if (m_wallpaper.IsLoaded())
-        m_wallpaper.Draw(this);
-    else
-        FillRect(m_bgColor.ToARGB(), nullptr);
+    m_wallpaper.DrawOrFill(this, m_bgColor.ToARGB());
 }
 
 void UIMenu::ReadFrameXml(TiXmlElement* root)

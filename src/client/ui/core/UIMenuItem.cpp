@@ -34,16 +34,9 @@ int UIMenuItem::SendUIMessage(UIWindow* sender, int messageId, intptr_t a, intpt
 void UIMenuItem::Draw()
 {
     if (m_bHover)
-    {
-        if (m_hoverWallpaper.IsLoaded())
-            m_hoverWallpaper.Draw(this);
-        else
-            FillRect(m_hoverColor.ToARGB(), nullptr);
-    }
-    else if (m_wallpaper.IsLoaded())
-        m_wallpaper.Draw(this);
+        m_hoverWallpaper.DrawOrFill(this, m_hoverColor.ToARGB());
     else
-        FillRect(m_bgColor.ToARGB(), nullptr);
+        m_wallpaper.DrawOrFill(this, m_bgColor.ToARGB());
     DrawText(m_textOffsetX, m_textOffsetY, m_text.c_str(), m_font);
 }
 
@@ -70,8 +63,7 @@ void UIMenuItem::OnMouseLeave()
 
 void UIMenuItem::LoadWindowXml(TiXmlElement* element)
 {
-    UIControl::LoadWindowXml(element);
-    TiXmlElement* own = FindChildElement(element, "UIMenuItem");
+    TiXmlElement* own = LoadWindowXmlOf<UIControl>(element, "UIMenuItem");
     if (!own)
         return;
     if (const char* text = ReadXmlText(own, "text"))
@@ -87,8 +79,7 @@ void UIMenuItem::LoadWindowXml(TiXmlElement* element)
 
 void UIMenuItem::LoadClassXml(TiXmlElement* element)
 {
-    UIControl::LoadClassXml(element);
-    TiXmlElement* own = FindChildElement(element, "UIMenuItem");
+    TiXmlElement* own = LoadClassXmlBase(element, "UIMenuItem");
     if (!own)
         return;
     LoadFontXml(own, m_font, 0);

@@ -12,22 +12,15 @@ class UIMenuItem : public UIControl
 {
 public:
     UIMenuItem();
-    ~UIMenuItem() override = default;
 
     void CreateLuaObject() override {}
-    int Create(int x, int y, int width, int height, UIWindow* parent) override;
-    using UIControl::Create;
+    UI_DECLARE_LAYOUT(UIControl);
     void Draw() override;
     int SendUIMessage(UIWindow* sender, int messageId, intptr_t a, intptr_t b) override;
     void OnLButtonDown(int x, int y) override;
-    void OnLButtonDblClk(int, int) override {}
-    void OnLButtonUp(int, int) override {}
     void OnMouseMove(int x, int y) override;
     void OnMouseLeave() override;
-    void OnMouseWheel(int, int, int) override {}
     void LoadWindowXml(TiXmlElement* element) override;
-    void LoadClassXml(TiXmlElement* element) override;
-    void SaveXml(TiXmlElement* element) override;
 
     void SetText(const char* text);
     const std::string& GetText() const { return m_text; }

@@ -58,10 +58,7 @@ void UIMenuItemSeperator::ReadColorsXml(TiXmlElement* element)
 
 void UIMenuItemSeperator::Draw()
 {
-    if (m_wallpaper.IsLoaded())
-        m_wallpaper.Draw(this);
-    else
-        FillRect(m_bgColor.ToARGB(), nullptr);
+    m_wallpaper.DrawOrFill(this, m_bgColor.ToARGB());
     const RECT line{0, m_height / 2, m_width, m_height / 2 + 1};
     FillRect(m_lineColor.ToARGB(), &line);
 }

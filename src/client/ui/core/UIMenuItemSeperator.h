@@ -8,22 +8,12 @@ class UIMenuItemSeperator : public UIControl
 {
 public:
     UIMenuItemSeperator();
-    ~UIMenuItemSeperator() override = default;
 
     void CreateLuaObject() override {}
-    int Create(int x, int y, int width, int height, UIWindow* parent) override;
-    using UIControl::Create;
+    UI_DECLARE_LAYOUT(UIControl);
     void Draw() override;
     int SendUIMessage(UIWindow* sender, int messageId, intptr_t a, intptr_t b) override;
-    void OnLButtonDown(int, int) override {}
-    void OnLButtonDblClk(int, int) override {}
-    void OnLButtonUp(int, int) override {}
-    void OnMouseMove(int, int) override {}
-    void OnMouseLeave() override {}
-    void OnMouseWheel(int, int, int) override {}
     void LoadWindowXml(TiXmlElement* element) override;
-    void LoadClassXml(TiXmlElement* element) override;
-    void SaveXml(TiXmlElement* element) override;
 
     void SetWallpaper(const char* fileName, int x, int y, bool tile);
     void SetBgColor(uint8_t a, uint8_t r, uint8_t g, uint8_t b);

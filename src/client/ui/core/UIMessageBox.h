@@ -25,7 +25,6 @@ class UIStaticTextMultilineNoScrollOptional;
 class UIMessageBox : public UIXmlFrame
 {
 public:
-    UIMessageBox() = default;
     // Tells the owner its modal child closed, when the box was never answered.
     ~UIMessageBox() override;
 

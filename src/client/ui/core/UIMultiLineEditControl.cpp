@@ -374,8 +374,7 @@ void UIMultiLineEditControl::LoadWindowXml(TiXmlElement* element)
 
 void UIMultiLineEditControl::LoadClassXml(TiXmlElement* element)
 {
-    UIEditControl::LoadClassXml(element);
-    TiXmlElement* own = FindChildElement(element, "UIMultiLineEditControl");
+    TiXmlElement* own = LoadClassXmlOf<UIEditControl>(element, "UIMultiLineEditControl");
     if (!own)
         return;
     int a = 0, r = 0, g = 0, b = 0;

@@ -70,8 +70,7 @@ int UIMultiLineEditor::SendUIMessage(UIWindow* sender, int messageId, intptr_t a
 
 void UIMultiLineEditor::LoadWindowXml(TiXmlElement* element)
 {
-    UIControl::LoadWindowXml(element);
-    TiXmlElement* own = FindChildElement(element, "UIMultiLineEditor");
+    TiXmlElement* own = LoadWindowXmlOf<UIControl>(element, "UIMultiLineEditor");
     if (!own)
         return;
     CloneObjectElementByClass(own, "UIMultiLineEditControl", m_editElem);

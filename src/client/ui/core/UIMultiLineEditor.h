@@ -18,12 +18,6 @@ public:
     int SendUIMessage(UIWindow* sender, int messageId, intptr_t a, intptr_t b) override;
     // The children draw themselves.
     void Draw() override {}
-    void OnLButtonDown(int, int) override {}
-    void OnLButtonDblClk(int, int) override {}
-    void OnLButtonUp(int, int) override {}
-    void OnMouseMove(int, int) override {}
-    void OnMouseLeave() override {}
-    void OnMouseWheel(int, int, int) override {}
     void LoadWindowXml(TiXmlElement* element) override;
     void SaveXml(TiXmlElement* element) override;
     int Create(int x, int y, int width, int height, UIWindow* parent) override;

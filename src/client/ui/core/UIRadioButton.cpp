@@ -9,10 +9,7 @@
 
 #include <list>
 
-void UIRadioButton::CreateLuaObject()
-{
-    SetLuaObject(new UILuaObject(this));
-}
+UI_DEFINE_LUA_OBJECT(UIRadioButton)
 
 int UIRadioButton::Create(int x, int y, int width, int height, UIWindow* parent)
 {
@@ -91,8 +88,7 @@ void UIRadioButton::OnRButtonDown(int, int)
 
 void UIRadioButton::LoadClassXml(TiXmlElement* element)
 {
-    UIControl::LoadClassXml(element);
-    TiXmlElement* own = FindChildElement(element, "UIRadioButton");
+    TiXmlElement* own = LoadClassXmlBase(element, "UIRadioButton");
     if (!own)
         return;
     LoadCheckPairXml(own, m_checkImage, m_uncheckImage, m_descText, m_descX, m_descY);

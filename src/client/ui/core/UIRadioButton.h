@@ -10,9 +10,6 @@ constexpr int32_t UIMSG_RADIO_STATE = 28;
 class UIRadioButton : public UIControl
 {
 public:
-    UIRadioButton() = default;
-    ~UIRadioButton() override = default;
-
     void CreateLuaObject() override;
     int SendUIMessage(UIWindow*, int, intptr_t, intptr_t) override { return 0; }
     void Draw() override;
@@ -20,9 +17,6 @@ public:
     void OnLButtonDblClk(int x, int y) override;
     void OnLButtonUp(int x, int y) override;
     void OnRButtonDown(int x, int y) override;
-    void OnMouseMove(int, int) override {}
-    void OnMouseLeave() override {}
-    void OnMouseWheel(int, int, int) override {}
     bool IsRadioButton() override { return true; }
     UI_DECLARE_LAYOUT(UIControl);
 

@@ -212,10 +212,7 @@ int UIScrollbar::SendUIMessage(UIWindow* sender, int messageId, intptr_t a, intp
 
 void UIScrollbar::Draw()
 {
-    if (m_trackWallpaper.IsLoaded())
-        m_trackWallpaper.Draw(this);
-    else
-        FillRect(m_trackColor.ToARGB(), nullptr);
+    m_trackWallpaper.DrawOrFill(this, m_trackColor.ToARGB());
     const int top = GetThumbTop();
     const int bottom = top + GetThumbLength();
     if (m_thumbTop.IsLoaded() && m_thumbMiddle.IsLoaded() && m_thumbBottom.IsLoaded())
@@ -265,8 +262,7 @@ void UIScrollbar::LoadWindowXml(TiXmlElement* element)
 
 void UIScrollbar::LoadClassXml(TiXmlElement* element)
 {
-    UIControl::LoadClassXml(element);
-    TiXmlElement* own = FindChildElement(element, "UIScrollbar");
+    TiXmlElement* own = LoadClassXmlBase(element, "UIScrollbar");
     if (!own)
         return;
     int32_t hide = 0;

@@ -24,19 +24,15 @@ public:
     ~UIScrollbar() override;
 
     void CreateLuaObject() override {}
-    int Create(int x, int y, int width, int height, UIWindow* parent) override;
-    using UIControl::Create;
+    UI_DECLARE_LAYOUT(UIControl);
     void Draw() override;
     void OnLButtonDown(int x, int y) override;
     void OnLButtonDblClk(int x, int y) override { OnLButtonDown(x, y); }
     void OnLButtonUp(int x, int y) override;
     void OnMouseMove(int x, int y) override;
-    void OnMouseLeave() override {}
     void OnMouseWheel(int x, int y, int delta) override;
     int SendUIMessage(UIWindow* sender, int messageId, intptr_t a, intptr_t b) override;
     void LoadWindowXml(TiXmlElement* element) override;
-    void LoadClassXml(TiXmlElement* element) override;
-    void SaveXml(TiXmlElement* element) override;
     void OnShowed() override;
     int OnResized() override;
 

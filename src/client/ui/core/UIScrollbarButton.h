@@ -7,7 +7,6 @@ class UIScrollbarButton : public UIImageButton
 {
 public:
     UIScrollbarButton();
-    ~UIScrollbarButton() override = default;
 
     void Draw() override;
     int Create(int x, int y, int width, int height, UIWindow* parent) override;

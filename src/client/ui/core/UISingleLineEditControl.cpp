@@ -284,8 +284,7 @@ void UISingleLineEditControl::OnEnter()
 
 void UISingleLineEditControl::LoadClassXml(TiXmlElement* element)
 {
-    UIEditControl::LoadClassXml(element);
-    TiXmlElement* own = FindChildElement(element, "UISingleLineEditControl");
+    TiXmlElement* own = LoadClassXmlOf<UIEditControl>(element, "UISingleLineEditControl");
     if (!own)
         return;
     int value = 0;

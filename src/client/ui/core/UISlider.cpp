@@ -8,10 +8,7 @@
 #include <algorithm>
 #include <tinyxml.h>
 
-void UISlider::CreateLuaObject()
-{
-    SetLuaObject(new UILuaObject(this));
-}
+UI_DEFINE_LUA_OBJECT(UISlider)
 
 int UISlider::Create(int x, int y, int width, int height, UIWindow* parent)
 {
@@ -105,10 +102,7 @@ void UISlider::OnMouseMove(int x, int)
 
 void UISlider::Draw()
 {
-    if (m_wallpaper.IsLoaded())
-        m_wallpaper.Draw(this);
-    else
-        FillRect(0xFFFF7777, nullptr);
+    m_wallpaper.DrawOrFill(this, 0xFFFF7777);
     // The indicator stands where presses find it: at its x, below the track's top.
     const int32_t indicatorX = GetIndicatorX();
     if (m_indicatorImage.IsLoaded())
@@ -122,8 +116,7 @@ void UISlider::Draw()
 
 void UISlider::LoadClassXml(TiXmlElement* element)
 {
-    LoadClassXmlBase(element);
-    TiXmlElement* own = FindChildElement(element, "UISlider");
+    TiXmlElement* own = LoadClassXmlBase(element, "UISlider");
     if (!own)
         return;
     if (const char* name = ReadXmlText(own, "indicatorimagename"))

@@ -9,9 +9,6 @@ constexpr int32_t UIMSG_SLIDER_POS = 30;
 class UISlider : public UIControl
 {
 public:
-    UISlider() = default;
-    ~UISlider() override = default;
-
     UI_DECLARE_WINDOW;
     void OnLButtonDown(int x, int y) override;
     void OnLButtonDblClk(int x, int y) override { OnLButtonDown(x, y); }

@@ -6,10 +6,7 @@
 
 #include <tinyxml.h>
 
-void UIStaticText::CreateLuaObject()
-{
-    SetLuaObject(new UILuaObject(this));
-}
+UI_DEFINE_LUA_OBJECT(UIStaticText)
 
 int UIStaticText::Create(int x, int y, int width, int height, UIWindow* parent)
 {
@@ -133,8 +130,7 @@ void UIStaticText::OnMouseLeave()
 
 void UIStaticText::LoadClassXml(TiXmlElement* element)
 {
-    UIControl::LoadClassXml(element);
-    TiXmlElement* own = FindChildElement(element, "UIStaticText");
+    TiXmlElement* own = LoadClassXmlBase(element, "UIStaticText");
     if (!own)
         return;
     if (const char* text = LoadTextControlXml(own, m_font, m_background))

@@ -11,9 +11,6 @@ constexpr int32_t UIMSG_STATIC_TEXT_PRESSED = 49;
 class UIStaticText : public UIPassThroughControl
 {
 public:
-    UIStaticText() = default;
-    ~UIStaticText() override = default;
-
     UI_DECLARE_WINDOW;
     void OnLButtonDown(int x, int y) override;
     void OnRButtonDown(int x, int y) override;

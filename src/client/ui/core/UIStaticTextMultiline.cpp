@@ -42,10 +42,7 @@ UIStaticTextMultiline::~UIStaticTextMultiline()
     delete m_scrollbarElem;
 }
 
-void UIStaticTextMultiline::CreateLuaObject()
-{
-    SetLuaObject(new UILuaObject(this));
-}
+UI_DEFINE_LUA_OBJECT(UIStaticTextMultiline)
 
 int UIStaticTextMultiline::Create(int x, int y, int width, int height, UIWindow* parent)
 {
@@ -135,20 +132,13 @@ int UIStaticTextMultiline::SendUIMessage(UIWindow* sender, int messageId, intptr
     if (messageId == UIMSG_CLICKED)
         return 0;
     if (messageId == UIMSG_SCROLL_POSITION)
-    {
-        m_firstVisible = static_cast<int>(std::clamp<intptr_t>(a, 0, INT32_MAX));
-        Invalidate();
-        return 0;
-    }
+        return TakeScrollPosition(m_firstVisible, a, INT32_MAX);
     return UIControl::SendUIMessage(sender, messageId, a, b);
 }
 
 void UIStaticTextMultiline::Draw()
 {
-    if (m_background.IsLoaded())
-        m_background.Draw(this);
-    else
-        FillRect(m_bgColor.ToARGB(), nullptr);
+    m_background.DrawOrFill(this, m_bgColor.ToARGB());
     for (int i = 0; i < m_visibleLines && m_firstVisible + i < LineCount(); ++i)
         DrawText(m_textOffsetX, i * m_lineHeight + m_textOffsetY,
                  m_lines[static_cast<size_t>(m_firstVisible + i)].c_str(), m_font);
@@ -180,8 +170,7 @@ void LoadMultilineWindowXml(TiXmlElement* own, int& lineHeight, int& offsetX, in
 
 void UIStaticTextMultiline::LoadWindowXml(TiXmlElement* element)
 {
-    UIControl::LoadWindowXml(element);
-    TiXmlElement* own = FindChildElement(element, "UIStaticTextMultiline");
+    TiXmlElement* own = LoadWindowXmlOf<UIControl>(element, "UIStaticTextMultiline");
     if (!own)
         return;
     LoadMultilineWindowXml(own, m_lineHeight, m_textOffsetX, m_textOffsetY);
@@ -190,8 +179,7 @@ void UIStaticTextMultiline::LoadWindowXml(TiXmlElement* element)
 
 void UIStaticTextMultiline::LoadClassXml(TiXmlElement* element)
 {
-    UIControl::LoadClassXml(element);
-    TiXmlElement* own = FindChildElement(element, "UIStaticTextMultiline");
+    TiXmlElement* own = LoadClassXmlBase(element, "UIStaticTextMultiline");
     if (!own)
         return;
     if (const char* text = LoadTextControlXml(own, m_font, m_background))

@@ -12,10 +12,7 @@ UIStaticTextMultilineNoScroll::UIStaticTextMultilineNoScroll()
     m_bgColor.SetBytes(255, 0x55, 0x55, 0x55);
 }
 
-void UIStaticTextMultilineNoScroll::CreateLuaObject()
-{
-    SetLuaObject(new UILuaObject(this));
-}
+UI_DEFINE_LUA_OBJECT(UIStaticTextMultilineNoScroll)
 
 int UIStaticTextMultilineNoScroll::Create(int x, int y, int width, int height, UIWindow* parent)
 {
@@ -104,8 +101,7 @@ void UIStaticTextMultilineNoScroll::LoadWindowXml(TiXmlElement* element)
 
 void UIStaticTextMultilineNoScroll::LoadClassXml(TiXmlElement* element)
 {
-    UIControl::LoadClassXml(element);
-    TiXmlElement* own = FindChildElement(element, "UIStaticTextMultilineNoScroll");
+    TiXmlElement* own = LoadClassXmlBase(element, "UIStaticTextMultilineNoScroll");
     if (!own)
         return;
     if (const char* text = LoadTextControlXml(own, m_font, m_background))

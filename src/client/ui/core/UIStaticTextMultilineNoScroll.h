@@ -10,7 +10,6 @@ class UIStaticTextMultilineNoScroll : public UIPassThroughControl
 {
 public:
     UIStaticTextMultilineNoScroll();
-    ~UIStaticTextMultilineNoScroll() override = default;
 
     UI_DECLARE_WINDOW;
     void OnLButtonDown(int x, int y) override;

@@ -9,24 +9,13 @@ class UITabpage;
 class UITab : public UIControl
 {
 public:
-    UITab() = default;
-    ~UITab() override = default;
-
     void CreateLuaObject() override {}
-    int Create(int x, int y, int width, int height, UIWindow* parent) override;
-    using UIControl::Create;
+    UI_DECLARE_LAYOUT(UIControl);
     void Draw() override;
     void OnLButtonDown(int x, int y) override;
-    void OnLButtonDblClk(int, int) override {}
-    void OnLButtonUp(int, int) override {}
-    void OnMouseMove(int, int) override {}
-    void OnMouseLeave() override {}
-    void OnMouseWheel(int, int, int) override {}
     int SendUIMessage(UIWindow*, int, intptr_t, intptr_t) override { return 0; }
     void BringToTop() override;
     int OnResized() override;
-    void LoadClassXml(TiXmlElement* element) override;
-    void SaveXml(TiXmlElement* element) override;
 
     void SetNumTab(int count);
     void CollectPages();

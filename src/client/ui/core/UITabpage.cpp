@@ -5,10 +5,7 @@
 
 #include <tinyxml.h>
 
-void UITabpage::CreateLuaObject()
-{
-    SetLuaObject(new UILuaObject(this));
-}
+UI_DEFINE_LUA_OBJECT(UITabpage)
 
 int UITabpage::Create(int x, int y, int width, int height, UIWindow* parent)
 {
@@ -35,8 +32,7 @@ int UITabpage::SendUIMessage(UIWindow* sender, int messageId, intptr_t a, intptr
 
 void UITabpage::LoadClassXml(TiXmlElement* element)
 {
-    UIControl::LoadClassXml(element);
-    TiXmlElement* own = FindChildElement(element, "UITabpage");
+    TiXmlElement* own = LoadClassXmlBase(element, "UITabpage");
     if (!own)
         return;
     if (const char* name = ReadXmlText(own, "tabimage"))

@@ -10,18 +10,12 @@
 class UITabpage : public UIControl
 {
 public:
-    UITabpage() = default;
-    ~UITabpage() override = default;
-
     void CreateLuaObject() override;
-    int Create(int x, int y, int width, int height, UIWindow* parent) override;
-    using UIControl::Create;
+    UI_DECLARE_LAYOUT(UIControl);
     void Draw() override;
     void OnLButtonDown(int x, int y) override;
     // Every message goes on to the page's top-level window, so its controls reach their frame.
     int SendUIMessage(UIWindow* sender, int messageId, intptr_t a, intptr_t b) override;
-    void LoadClassXml(TiXmlElement* element) override;
-    void SaveXml(TiXmlElement* element) override;
 
     void SetTabImage(const char* fileName) { m_tabImage.SetImage(fileName, false); }
     // The area a click on the tab takes; a layout's far sizes end at the largest coordinate.

@@ -33,10 +33,7 @@ UITextButton::UITextButton()
     m_font2.m_color[2] = 255;
 }
 
-void UITextButton::CreateLuaObject()
-{
-    SetLuaObject(new UILuaObject(this));
-}
+UI_DEFINE_LUA_OBJECT(UITextButton)
 
 int UITextButton::Create(int x, int y, int width, int height, UIWindow* parent)
 {
@@ -98,8 +95,7 @@ void UITextButton::Draw()
 
 void UITextButton::LoadClassXml(TiXmlElement* element)
 {
-    UIImageButton::LoadClassXml(element);
-    TiXmlElement* own = FindChildElement(element, "UITextButton");
+    TiXmlElement* own = LoadClassXmlOf<UIImageButton>(element, "UITextButton");
     if (!own)
         return;
     if (const char* text = ReadXmlText(own, "buttontext"))

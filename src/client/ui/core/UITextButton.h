@@ -9,7 +9,6 @@ class UITextButton : public UIImageButton
 {
 public:
     UITextButton();
-    ~UITextButton() override = default;
 
     void CreateLuaObject() override;
     void Draw() override;

@@ -4,10 +4,7 @@
 
 #include <tinyxml.h>
 
-void UIWallpaper::CreateLuaObject()
-{
-    SetLuaObject(new UILuaObject(this));
-}
+UI_DEFINE_LUA_OBJECT(UIWallpaper)
 
 int UIWallpaper::SendUIMessage(UIWindow* sender, int messageId, intptr_t a, intptr_t b)
 {

@@ -7,9 +7,6 @@
 class UIWallpaper : public UIPassThroughControl
 {
 public:
-    UIWallpaper() = default;
-    ~UIWallpaper() override = default;
-
     UI_DECLARE_WINDOW;
     void OnLButtonDown(int x, int y) override;
     void OnRButtonDown(int x, int y) override;

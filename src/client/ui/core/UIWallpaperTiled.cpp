@@ -41,8 +41,7 @@ void UIWallpaperTiled::Draw()
 
 void UIWallpaperTiled::LoadClassXml(TiXmlElement* element)
 {
-    LoadClassXmlBase(element);
-    TiXmlElement* own = FindChildElement(element, "UIWallpaperTiled");
+    TiXmlElement* own = LoadClassXmlBase(element, "UIWallpaperTiled");
     if (!own)
         return;
     for (int i = 0; i < PIECE_COUNT; ++i)

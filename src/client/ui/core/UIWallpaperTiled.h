@@ -8,9 +8,6 @@ class UIWallpaperTiled : public UIPassThroughControl
 public:
     static constexpr int PIECE_COUNT = 9;
 
-    UIWallpaperTiled() = default;
-    ~UIWallpaperTiled() override = default;
-
     void CreateLuaObject() override {}
     int SendUIMessage(UIWindow* sender, int messageId, intptr_t a, intptr_t b) override;
     void Draw() override;

@@ -12,6 +12,7 @@
 #include "client/ui/core/UIDeviceManager.h"
 #include "platform/os/Window.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <list>
 #include <string>
@@ -56,6 +57,13 @@ typedef std::vector<std::pair<std::string, std::string>> UIRegisteredControls;
     void CreateLuaObject() override;                                                                                   \
     int SendUIMessage(UIWindow* sender, int messageId, intptr_t a, intptr_t b) override;                               \
     void Draw() override
+
+// The CreateLuaObject of a control whose script object is the plain UILuaObject.
+#define UI_DEFINE_LUA_OBJECT(Class)                                                                                    \
+    void Class::CreateLuaObject()                                                                                      \
+    {                                                                                                                  \
+        SetLuaObject(new UILuaObject(this));                                                                           \
+    }
 
 class UIWindow
 {
@@ -187,6 +195,15 @@ public:
     // Messages.
     UIWindow* ShowModalMessageBox(int x, int y, const char* text, int style);
     UIWindow* GetModalWindow() const { return m_modalWindow; }
+
+    // The answer to a scroll bar's position message: first (the first row or line shown) takes
+    // the position, kept to 0 .. most, and the control is redrawn; 0.
+    int TakeScrollPosition(int& first, intptr_t position, intptr_t most)
+    {
+        first = static_cast<int>(std::clamp<intptr_t>(position, 0, most));
+        Invalidate();
+        return 0;
+    }
 
     // Painting, in window coordinates and inside the clip rectangle.
     bool FillRect(uint32_t argb, const RECT* rect);

@@ -14,9 +14,6 @@ class UIXmlFrame : public UIFrame
 public:
     static const char* const ms_className;
 
-    UIXmlFrame() = default;
-    ~UIXmlFrame() override = default;
-
     void CreateLuaObject() override;
     int Create(int x, int y, int width, int height) override;
     int SendUIMessage(UIWindow* sender, int messageId, intptr_t a, intptr_t b) override;
