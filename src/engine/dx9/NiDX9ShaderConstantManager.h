@@ -1,9 +1,15 @@
 #pragma once
 // Stages the values of every shader constant register between draws and uploads, right before
-// a draw, only the register range of each file that changed since the last upload.
+// a draw, only the register range of each file that changed since the last upload. A register
+// staged with the bytes the device already holds (or will hold at the next upload) is left out
+// of the range; a register the device's value of which is not known (never staged since the
+// device was made or reset) is always staged.
 #include "engine/main/NiRefObject.h"
 #include "engine/main/NiSmartPointer.h"
 #include "platform/d3d9/D3D9.h"
+
+#include <cstdint>
+#include <cstring>
 
 class NiDX9Renderer;
 
@@ -36,7 +42,15 @@ public:
     bool SetPixelShaderConstantF(unsigned int uiStart, const float* pfData, unsigned int uiCount);
     bool SetPixelShaderConstantI(unsigned int uiStart, const int* piData, unsigned int uiCount);
     bool SetPixelShaderConstantB(unsigned int uiStart, const BOOL* pbData, unsigned int uiCount);
+    // The float registers of the vertex or the pixel file, as the calls above.
+    bool SetShaderConstantF(bool bPixel, unsigned int uiStart, const float* pfData, unsigned int uiCount)
+    {
+        return StageRegisters<16>(m_akFiles[bPixel ? PIXEL_FLOAT : VERTEX_FLOAT], uiStart, pfData, uiCount);
+    }
     void CommitShaderConstants();
+    // The device lost its registers' values (a reset): every register is staged again when next
+    // written, whatever its bytes.
+    void ForgetDeviceValues();
 
     unsigned int GetRegisterCount(File eFile) const { return m_akFiles[eFile].m_uiCount; }
     // The dirty range [first, end); empty when first >= end.
@@ -55,9 +69,47 @@ protected:
         void* m_pvValues = nullptr;
         unsigned int m_uiDirtyFirst = 0;
         unsigned int m_uiDirtyEnd = 0;
+        // One bit a register: set once the register's staged value is what the device holds
+        // or is given at the next upload.
+        uint64_t* m_pulKnown = nullptr;
     };
     void Allocate(File eFile, unsigned int uiCount, unsigned int uiRegisterSize);
-    bool Stage(File eFile, unsigned int uiStart, const void* pvData, unsigned int uiCount);
+    bool Stage(File eFile, unsigned int uiStart, const void* pvData, unsigned int uiCount)
+    {
+        RegisterFile& kFile = m_akFiles[eFile];
+        return kFile.m_uiRegisterSize == 16 ? StageRegisters<16>(kFile, uiStart, pvData, uiCount)
+                                            : StageRegisters<4>(kFile, uiStart, pvData, uiCount);
+    }
+    // Copies the registers whose bytes differ from the staged ones (or are not known) and
+    // widens the dirty range over them.
+    template <unsigned int SIZE>
+    static bool StageRegisters(RegisterFile& kFile, unsigned int uiStart, const void* pvData, unsigned int uiCount)
+    {
+        if (static_cast<uint64_t>(uiStart) + uiCount > kFile.m_uiCount || (uiCount && !pvData))
+            return false;
+        unsigned char* pucValues = static_cast<unsigned char*>(kFile.m_pvValues) + static_cast<size_t>(uiStart) * SIZE;
+        const unsigned char* pucData = static_cast<const unsigned char*>(pvData);
+        unsigned int uiFirst = kFile.m_uiDirtyFirst;
+        unsigned int uiEnd = kFile.m_uiDirtyEnd;
+        for (unsigned int i = 0; i < uiCount; i++, pucValues += SIZE, pucData += SIZE)
+        {
+            const unsigned int uiRegister = uiStart + i;
+            uint64_t& ulKnown = kFile.m_pulKnown[uiRegister >> 6];
+            const uint64_t ulBit = uint64_t(1) << (uiRegister & 63);
+            if ((ulKnown & ulBit) && std::memcmp(pucValues, pucData, SIZE) == 0)
+                continue;
+            std::memcpy(pucValues, pucData, SIZE);
+            ulKnown |= ulBit;
+            if (uiRegister < uiFirst)
+                uiFirst = uiRegister;
+            if (uiRegister + 1 > uiEnd)
+                uiEnd = uiRegister + 1;
+        }
+        kFile.m_uiDirtyFirst = uiFirst;
+        kFile.m_uiDirtyEnd = uiEnd;
+        return true;
+    }
+    static void MarkKnown(RegisterFile& kFile, unsigned int uiStart, unsigned int uiCount, bool bKnown);
     static void ClearDirty(RegisterFile& kFile);
 
     RegisterFile m_akFiles[FILE_COUNT];
