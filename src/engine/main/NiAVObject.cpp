@@ -124,7 +124,7 @@ void NiAVObject::SetWorldTransform(const NiTransform& kWorld)
 
 void NiAVObject::Cull(NiCullingProcess& kCuller)
 {
-    if (!GetAppCulled())
+    if (!GetAppCulled() && HasRenderableBelow())
         kCuller.Process(this);
 }
 
@@ -266,6 +266,11 @@ void NiAVObject::UpdateEffectsDownward(NiDynamicEffectState*)
 
 void NiAVObject::OnVisible(NiCullingProcess&)
 {}
+
+bool NiAVObject::HasRenderableBelow()
+{
+    return true;
+}
 
 void NiAVObject::PurgeRendererData(NiRenderer*)
 {
