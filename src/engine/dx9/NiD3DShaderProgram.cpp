@@ -210,6 +210,14 @@ bool ShaderProgramTransposeElement(const float* pfElement, unsigned int uiRows, 
     return true;
 }
 
+// A 4x4 value's columns as the rows a program's matrix variable takes.
+void ShaderProgramTransposeValue(const float* pfValue, float afRows[16])
+{
+    for (unsigned int r = 0; r < 4; r++)
+        for (unsigned int c = 0; c < 4; c++)
+            afRows[r * 4 + c] = pfValue[c * 4 + r];
+}
+
 } // namespace
 
 int NiD3DShaderProgram::WriteBoundConstant(const NiShaderConstantMapEntry* pkEntry, const float afValue[16]) const
@@ -234,9 +242,7 @@ int NiD3DShaderProgram::WriteBoundConstant(const NiShaderConstantMapEntry* pkEnt
     case NiShaderAttributeDesc::ATTRIB_TYPE_MATRIX3:
     case NiShaderAttributeDesc::ATTRIB_TYPE_MATRIX4: {
         float afRows[16];
-        for (unsigned int r = 0; r < uiCount; r++)
-            for (unsigned int c = 0; c < 4; c++)
-                afRows[r * 4 + c] = afValue[c * 4 + r];
+        ShaderProgramTransposeValue(afValue, afRows);
         return pkManager->SetShaderConstantF(bPixel, pkEntry->GetShaderRegister(), afRows, uiCount) ? 1 : 0;
     }
     default: return -1;
@@ -286,11 +292,8 @@ bool NiD3DShaderProgram::WriteTableConstant(ID3DXConstantTable* pkTable, const c
         // the value.
         if (uiCount > 4)
             return false;
-        const float* pfValue = static_cast<const float*>(pvData);
         float afRows[16];
-        for (unsigned int r = 0; r < uiCount; r++)
-            for (unsigned int c = 0; c < 4; c++)
-                afRows[r * 4 + c] = pfValue[c * 4 + r];
+        ShaderProgramTransposeValue(static_cast<const float*>(pvData), afRows);
         return WriteFloatRegisters(uiRegister, afRows, uiCount);
     }
     default: return false;

@@ -38,19 +38,14 @@ void NiDX9ShaderConstantManager::Allocate(File eFile, unsigned int uiCount, unsi
     ClearDirty(kFile);
 }
 
-void NiDX9ShaderConstantManager::MarkKnown(RegisterFile& kFile, unsigned int uiStart, unsigned int uiCount,
-                                           bool bKnown)
+void NiDX9ShaderConstantManager::ForgetKnown(RegisterFile& kFile, unsigned int uiStart, unsigned int uiCount)
 {
-    for (unsigned int r = uiStart, uiEnd = uiStart + uiCount; r < uiEnd;)
+    while (uiCount)
     {
-        const unsigned int uiBit = r & 63;
-        const unsigned int uiBits = uiEnd - r < 64 - uiBit ? uiEnd - r : 64 - uiBit;
-        const uint64_t ulMask = (uiBits == 64 ? ~uint64_t(0) : (uint64_t(1) << uiBits) - 1) << uiBit;
-        if (bKnown)
-            kFile.m_pulKnown[r >> 6] |= ulMask;
-        else
-            kFile.m_pulKnown[r >> 6] &= ~ulMask;
-        r += uiBits;
+        unsigned int uiBits;
+        kFile.m_pulKnown[uiStart >> 6] &= ~KnownMask(uiStart, uiCount, uiBits);
+        uiStart += uiBits;
+        uiCount -= uiBits;
     }
 }
 
@@ -159,7 +154,7 @@ void NiDX9ShaderConstantManager::CommitShaderConstants()
             // Not uploaded: the device keeps what it held before these registers were staged.
             RegisterFile& kFile = m_akFiles[VERTEX_FLOAT];
             if (kFile.m_uiDirtyFirst < kFile.m_uiDirtyEnd)
-                MarkKnown(kFile, kFile.m_uiDirtyFirst, kFile.m_uiDirtyEnd - kFile.m_uiDirtyFirst, false);
+                ForgetKnown(kFile, kFile.m_uiDirtyFirst, kFile.m_uiDirtyEnd - kFile.m_uiDirtyFirst);
             ClearDirty(kFile);
         }
     }

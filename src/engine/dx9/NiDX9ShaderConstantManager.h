@@ -80,8 +80,8 @@ protected:
         return kFile.m_uiRegisterSize == 16 ? StageRegisters<16>(kFile, uiStart, pvData, uiCount)
                                             : StageRegisters<4>(kFile, uiStart, pvData, uiCount);
     }
-    // Copies the registers whose bytes differ from the staged ones (or are not known) and
-    // widens the dirty range over them.
+    // Copies the registers from the first whose bytes differ from the staged ones (or that is
+    // not known) and widens the dirty range over them.
     template <unsigned int SIZE>
     static bool StageRegisters(RegisterFile& kFile, unsigned int uiStart, const void* pvData, unsigned int uiCount)
     {
@@ -89,27 +89,55 @@ protected:
             return false;
         unsigned char* pucValues = static_cast<unsigned char*>(kFile.m_pvValues) + static_cast<size_t>(uiStart) * SIZE;
         const unsigned char* pucData = static_cast<const unsigned char*>(pvData);
-        unsigned int uiFirst = kFile.m_uiDirtyFirst;
-        unsigned int uiEnd = kFile.m_uiDirtyEnd;
-        for (unsigned int i = 0; i < uiCount; i++, pucValues += SIZE, pucData += SIZE)
+        unsigned int uiSame = 0;
+        if (AreKnown(kFile, uiStart, uiCount))
         {
-            const unsigned int uiRegister = uiStart + i;
-            uint64_t& ulKnown = kFile.m_pulKnown[uiRegister >> 6];
-            const uint64_t ulBit = uint64_t(1) << (uiRegister & 63);
-            if ((ulKnown & ulBit) && std::memcmp(pucValues, pucData, SIZE) == 0)
-                continue;
-            std::memcpy(pucValues, pucData, SIZE);
-            ulKnown |= ulBit;
-            if (uiRegister < uiFirst)
-                uiFirst = uiRegister;
-            if (uiRegister + 1 > uiEnd)
-                uiEnd = uiRegister + 1;
+            while (uiSame < uiCount && std::memcmp(pucValues + uiSame * SIZE, pucData + uiSame * SIZE, SIZE) == 0)
+                uiSame++;
+            if (uiSame == uiCount)
+                return true;
         }
-        kFile.m_uiDirtyFirst = uiFirst;
-        kFile.m_uiDirtyEnd = uiEnd;
+        std::memcpy(pucValues + uiSame * SIZE, pucData + uiSame * SIZE, static_cast<size_t>(uiCount - uiSame) * SIZE);
+        MarkKnown(kFile, uiStart + uiSame, uiCount - uiSame);
+        if (uiStart + uiSame < kFile.m_uiDirtyFirst)
+            kFile.m_uiDirtyFirst = uiStart + uiSame;
+        if (uiStart + uiCount > kFile.m_uiDirtyEnd)
+            kFile.m_uiDirtyEnd = uiStart + uiCount;
         return true;
     }
-    static void MarkKnown(RegisterFile& kFile, unsigned int uiStart, unsigned int uiCount, bool bKnown);
+    // The bits of [start, start + count) in the word of the register at start, and how many
+    // registers of the range that word holds.
+    static uint64_t KnownMask(unsigned int uiStart, unsigned int uiCount, unsigned int& uiBits)
+    {
+        const unsigned int uiBit = uiStart & 63;
+        uiBits = uiCount < 64 - uiBit ? uiCount : 64 - uiBit;
+        return (uiBits == 64 ? ~uint64_t(0) : (uint64_t(1) << uiBits) - 1) << uiBit;
+    }
+    static bool AreKnown(const RegisterFile& kFile, unsigned int uiStart, unsigned int uiCount)
+    {
+        while (uiCount)
+        {
+            unsigned int uiBits;
+            const uint64_t ulMask = KnownMask(uiStart, uiCount, uiBits);
+            if ((kFile.m_pulKnown[uiStart >> 6] & ulMask) != ulMask)
+                return false;
+            uiStart += uiBits;
+            uiCount -= uiBits;
+        }
+        return true;
+    }
+    static void MarkKnown(RegisterFile& kFile, unsigned int uiStart, unsigned int uiCount)
+    {
+        while (uiCount)
+        {
+            unsigned int uiBits;
+            kFile.m_pulKnown[uiStart >> 6] |= KnownMask(uiStart, uiCount, uiBits);
+            uiStart += uiBits;
+            uiCount -= uiBits;
+        }
+    }
+    // The registers of the range are no longer known.
+    static void ForgetKnown(RegisterFile& kFile, unsigned int uiStart, unsigned int uiCount);
     static void ClearDirty(RegisterFile& kFile);
 
     RegisterFile m_akFiles[FILE_COUNT];
