@@ -124,7 +124,7 @@ void NiAVObject::SetWorldTransform(const NiTransform& kWorld)
 
 void NiAVObject::Cull(NiCullingProcess& kCuller)
 {
-    if (!GetAppCulled() && HasRenderableBelow())
+    if (!GetAppCulled())
         kCuller.Process(this);
 }
 
@@ -266,11 +266,6 @@ void NiAVObject::UpdateEffectsDownward(NiDynamicEffectState*)
 
 void NiAVObject::OnVisible(NiCullingProcess&)
 {}
-
-bool NiAVObject::HasRenderableBelow()
-{
-    return true;
-}
 
 void NiAVObject::PurgeRendererData(NiRenderer*)
 {

@@ -72,10 +72,6 @@ public:
     virtual void UpdateWorldData();
     virtual void UpdateWorldBound();
     virtual void OnVisible(NiCullingProcess& kCuller);
-    // Whether culling the object can draw anything or do anything on its visibility: true but
-    // for a plain node with nothing such below it (a skeleton's bones), effects and cameras,
-    // which the cull then passes over.
-    virtual bool HasRenderableBelow();
     virtual void PurgeRendererData(NiRenderer* pkRenderer);
 
     // Parent.
@@ -102,7 +98,6 @@ public:
     NiCollisionObject* GetCollisionObject() const { return m_spCollisionObject; }
 
     // Culling.
-    // Hands the object to the culler unless it is app-culled or has nothing renderable below.
     void Cull(NiCullingProcess& kCuller);
 
     // Flags.

@@ -16,9 +16,6 @@ class NiCamera : public NiAVObject
     NiDeclareClone(NiCamera);
 
 public:
-    // Nothing to draw, and the visibility pass does nothing with it (a class that acts in
-    // OnVisible answers true).
-    bool HasRenderableBelow() override { return false; }
     NiCamera();
     ~NiCamera() override;
 

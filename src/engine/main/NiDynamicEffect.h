@@ -17,9 +17,6 @@ class NiDynamicEffect : public NiAVObject
     NiDeclareViewerStrings;
 
 public:
-    // Nothing to draw, and the visibility pass does nothing with it (a class that acts in
-    // OnVisible answers true).
-    bool HasRenderableBelow() override { return false; }
     enum EffectType
     {
         AMBIENT_LIGHT = 0,

@@ -462,27 +462,6 @@ void NiNode::UpdateEffectsDownward(NiDynamicEffectState* pkParentState)
         pkChild->UpdateEffectsDownward(spState);
 }
 
-bool NiNode::HasRenderableBelow()
-{
-    if (GetRTTI() != &ms_RTTI)
-        return true;
-    if (m_bRenderableKnown && m_uiRenderableRevision == m_uiTreeRevision)
-        return m_bRenderableBelow;
-    bool bRenderable = false;
-    for (NiAVObject* pkChild : m_kChildren.Filled())
-    {
-        if (pkChild->HasRenderableBelow())
-        {
-            bRenderable = true;
-            break;
-        }
-    }
-    m_bRenderableBelow = bRenderable;
-    m_uiRenderableRevision = m_uiTreeRevision;
-    m_bRenderableKnown = true;
-    return bRenderable;
-}
-
 void NiNode::OnVisible(NiCullingProcess& kCuller)
 {
     if (m_kWorldBound.GetRadius() == 0.0f)

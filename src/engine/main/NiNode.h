@@ -44,10 +44,6 @@ public:
     void UpdateEffectsDownward(NiDynamicEffectState* pkParentState) override;
     void UpdateWorldBound() override;
     void OnVisible(NiCullingProcess& kCuller) override;
-    // A plain node's answer is kept with its tree revision: it is asked of the children again
-    // only after something was attached or detached below. A node of a derived class may act
-    // on its visibility and always answers true.
-    bool HasRenderableBelow() override;
     void PurgeRendererData(NiRenderer* pkRenderer) override;
 
     // Children.
@@ -96,7 +92,4 @@ protected:
     unsigned int m_uiTreeRevision = 0;
     unsigned int m_uiEffectsPassRevision = 0;
     bool m_bEffectsPassMade = false;
-    unsigned int m_uiRenderableRevision = 0;
-    bool m_bRenderableKnown = false;
-    bool m_bRenderableBelow = true;
 };

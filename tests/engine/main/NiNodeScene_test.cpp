@@ -3,19 +3,14 @@
 // frustum into a visible array.
 #include "NifTestSupport.h"
 
-#include "engine/main/NiBillboardNode.h"
 #include "engine/main/NiCamera.h"
 #include "engine/main/NiCullingProcess.h"
-#include "engine/main/NiPointLight.h"
 #include "engine/main/NiNode.h"
 #include "engine/main/NiVisibleArray.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cmath>
-#include <string>
-#include <vector>
 
 namespace
 {
@@ -312,84 +307,6 @@ TEST_F(Scene, NodeWithoutExtentCullsNothingBelowIt)
     NiVisibleArray kVisible;
     NiCullingProcess kCuller(&kVisible);
     kCuller.Process(spCamera, m_spRoot, nullptr);
-    EXPECT_EQ(kVisible.GetCount(), 2u);
-}
-
-// A culler that records the name of every object handed to it.
-class RecordingCuller : public NiCullingProcess
-{
-public:
-    explicit RecordingCuller(std::vector<std::string>& kNames) : NiCullingProcess(nullptr), m_kNames(kNames) {}
-    using NiCullingProcess::Process;
-    void Process(NiAVObject* pkObject) override
-    {
-        m_kNames.emplace_back(pkObject->GetName().Exists() ? pkObject->GetName().GetString() : "");
-        NiCullingProcess::Process(pkObject);
-    }
-
-private:
-    std::vector<std::string>& m_kNames;
-};
-
-// A skeleton's bones with nothing to draw below them are never handed to the culler; what is
-// attached or detached below a bone later is seen at the next cull.
-TEST_F(Scene, BonesWithNothingRenderableBelowAreNotCulled)
-{
-    NiNodePtr spPelvis = MakeNode("pelvis");
-    NiNodePtr spSpine = MakeNode("spine");
-    NiNodePtr spHand = MakeNode("hand");
-    spPelvis->AttachChild(spSpine);
-    spSpine->AttachChild(spHand);
-    NiPointLight* pkLight = new NiPointLight;
-    pkLight->SetName("light");
-    spSpine->AttachChild(pkLight);
-    m_spLeft->AttachChild(spPelvis);
-    NiCameraPtr spCamera = LookDownX(0.0f);
-    NiVisibleArray kVisible;
-    std::vector<std::string> kNames;
-    const auto Cull = [&] {
-        m_spRoot->Update(0.0f);
-        kNames.clear();
-        kVisible.RemoveAll();
-        RecordingCuller kCuller(kNames);
-        kCuller.Process(spCamera, m_spRoot, &kVisible);
-    };
-    const auto Visited = [&](const char* pcName) {
-        return std::find(kNames.begin(), kNames.end(), pcName) != kNames.end();
-    };
-
-    Cull();
-    for (const char* pcName : {"pelvis", "spine", "hand", "light", "empty"})
-        EXPECT_FALSE(Visited(pcName)) << pcName;
-    EXPECT_TRUE(Visited("left"));
-    EXPECT_EQ(kVisible.GetCount(), 2u);
-
-    // A derived node may act on its visibility: it is handed over with nothing below it.
-    NiBillboardNode* pkBillboard = new NiBillboardNode;
-    spHand->AttachChild(pkBillboard);
-    Cull();
-    EXPECT_TRUE(Visited("pelvis"));
-    spHand->DetachChild(pkBillboard);
-
-    // A weapon in the hand; the light beside it is still passed over.
-    NiPointer<TestGeometry> spWeapon = new TestGeometry(NiPoint3(0, 0, 0), 1.0f);
-    spWeapon->SetName("weapon");
-    spHand->AttachChild(spWeapon);
-    Cull();
-    for (const char* pcName : {"pelvis", "spine", "hand", "weapon"})
-        EXPECT_TRUE(Visited(pcName)) << pcName;
-    EXPECT_FALSE(Visited("light"));
-    EXPECT_EQ(kVisible.GetCount(), 3u);
-
-    // Moved to another bone of the same skeleton, then dropped.
-    spSpine->AttachChild(spWeapon);
-    Cull();
-    EXPECT_TRUE(Visited("spine"));
-    EXPECT_FALSE(Visited("hand"));
-    EXPECT_EQ(kVisible.GetCount(), 3u);
-    spSpine->DetachChild(spWeapon);
-    Cull();
-    EXPECT_FALSE(Visited("pelvis"));
     EXPECT_EQ(kVisible.GetCount(), 2u);
 }
 
