@@ -97,7 +97,8 @@ protected:
             if (uiSame == uiCount)
                 return true;
         }
-        std::memcpy(pucValues + uiSame * SIZE, pucData + uiSame * SIZE, static_cast<size_t>(uiCount - uiSame) * SIZE);
+        for (unsigned int i = uiSame; i < uiCount; i++)
+            std::memcpy(pucValues + i * SIZE, pucData + i * SIZE, SIZE);
         MarkKnown(kFile, uiStart + uiSame, uiCount - uiSame);
         if (uiStart + uiSame < kFile.m_uiDirtyFirst)
             kFile.m_uiDirtyFirst = uiStart + uiSame;
