@@ -87,10 +87,16 @@ protected:
     {
         if (static_cast<uint64_t>(uiStart) + uiCount > kFile.m_uiCount || (uiCount && !pvData))
             return false;
+        if (uiCount == 0)
+            return true;
         unsigned char* pucValues = static_cast<unsigned char*>(kFile.m_pvValues) + static_cast<size_t>(uiStart) * SIZE;
         const unsigned char* pucData = static_cast<const unsigned char*>(pvData);
+        // Nearly every write lies within one word of the known bits.
+        const bool bOneWord = uiCount < 64 && (uiStart & 63) + uiCount <= 64;
+        const uint64_t ulMask = bOneWord ? ((uint64_t(1) << uiCount) - 1) << (uiStart & 63) : 0;
+        uint64_t& ulKnown = kFile.m_pulKnown[uiStart >> 6];
         unsigned int uiSame = 0;
-        if (AreKnown(kFile, uiStart, uiCount))
+        if (bOneWord ? (ulKnown & ulMask) == ulMask : AreKnown(kFile, uiStart, uiCount))
         {
             while (uiSame < uiCount && std::memcmp(pucValues + uiSame * SIZE, pucData + uiSame * SIZE, SIZE) == 0)
                 uiSame++;
@@ -99,7 +105,10 @@ protected:
         }
         for (unsigned int i = uiSame; i < uiCount; i++)
             std::memcpy(pucValues + i * SIZE, pucData + i * SIZE, SIZE);
-        MarkKnown(kFile, uiStart + uiSame, uiCount - uiSame);
+        if (bOneWord)
+            ulKnown |= ulMask;
+        else
+            MarkKnown(kFile, uiStart, uiCount);
         if (uiStart + uiSame < kFile.m_uiDirtyFirst)
             kFile.m_uiDirtyFirst = uiStart + uiSame;
         if (uiStart + uiCount > kFile.m_uiDirtyEnd)

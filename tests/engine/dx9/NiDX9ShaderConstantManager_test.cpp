@@ -112,6 +112,16 @@ TEST_F(DX9Constants, RegistersStagedWithTheBytesTheDeviceHoldsAreNotUploadedAgai
         Manager()->CommitShaderConstants();
         EXPECT_EQ(Log(), c.uploads) << c.what;
     }
+    // A range across two words of the known bits, as a bone palette's.
+    const float palette[16] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
+    for (const std::vector<std::string>& uploads :
+         {std::vector<std::string>{"SetVertexShaderConstantF(62, 4)"}, std::vector<std::string>{}})
+    {
+        EXPECT_TRUE(Manager()->SetVertexShaderConstantF(62, palette, 4));
+        ClearLog();
+        Manager()->CommitShaderConstants();
+        EXPECT_EQ(Log(), uploads);
+    }
     // The float entry point of either file stages alike.
     EXPECT_TRUE(Manager()->SetShaderConstantF(false, 20, values, 2));
     EXPECT_TRUE(Manager()->SetShaderConstantF(true, 3, values, 1));
