@@ -63,6 +63,7 @@ public:
         m_pkConstantTable = pkTable;
         if (m_pkConstantTable)
             m_pkConstantTable->AddRef();
+        this->m_bConstantTable = m_pkConstantTable != nullptr;
     }
 
 protected:

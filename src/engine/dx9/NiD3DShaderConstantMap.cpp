@@ -320,9 +320,15 @@ unsigned int NiD3DShaderConstantMap::SetupObjectEntry(NiShaderConstantMapEntry* 
 }
 
 unsigned int NiD3DShaderConstantMap::Write(NiD3DShaderProgram* pkProgram, NiShaderConstantMapEntry* pkEntry,
-                                           const void* pvValue, unsigned int uiRegCount)
+                                           const float afValue[16], unsigned int uiRegCount)
 {
-    if (!pkProgram || !pkProgram->SetShaderConstant(pkEntry, pvValue, uiRegCount))
+    if (!pkProgram)
+        return NISHADERERR_SETCONSTANTFAILED;
+    // An entry bound to its register goes straight to the registers.
+    const int iWritten = pkProgram->WriteBoundConstant(pkEntry, afValue);
+    if (iWritten >= 0)
+        return iWritten ? NISHADERERR_OK : NISHADERERR_SETCONSTANTFAILED;
+    if (!pkProgram->SetShaderConstant(pkEntry, afValue, uiRegCount))
         return NISHADERERR_SETCONSTANTFAILED;
     return NISHADERERR_OK;
 }

@@ -146,7 +146,8 @@ protected:
                                   unsigned int uiDataSize, unsigned int uiStride);
     // Loads one operand of an operator entry: its type (0 when it has no value) and value.
     unsigned int LoadOperand(NiShaderConstantMapEntry* pkOperand, const DrawContext& kContext, float afValue[16]);
-    unsigned int Write(NiD3DShaderProgram* pkProgram, NiShaderConstantMapEntry* pkEntry, const void* pvValue,
+    // A value in register form (sixteen floats, or four integers) through the program.
+    unsigned int Write(NiD3DShaderProgram* pkProgram, NiShaderConstantMapEntry* pkEntry, const float afValue[16],
                        unsigned int uiRegCount = 0);
 
     NiTPrimitiveArray<float> m_kScratch;

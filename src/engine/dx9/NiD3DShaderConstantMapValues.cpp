@@ -150,18 +150,31 @@ bool NiD3DShaderConstantMap::ComputeDefinedValue(unsigned int uiMapping, const N
         uiCode = NISHADERERR_UNKNOWN;
         return false;
     }
-    const D3DMATRIX& kCamera = m_pkRenderer->GetInvView();
-
     // The camera's and the object's matrices are made only for the mappings that read them.
     if (uiMapping >= 1 && uiMapping <= 24)
     {
-        const D3DXMATRIX kView(m_pkRenderer->GetD3DView());
-        const D3DXMATRIX kProj(m_pkRenderer->GetD3DProj());
-        const D3DXMATRIX kWorld = ConstantValueMatrixOf(*kContext.m_pkWorld);
         unsigned int uiBase = uiMapping <= 12 ? uiMapping : uiMapping - 12;
         unsigned int uiVariant = (uiBase - 1) % 2 + (uiMapping > 12 ? 2 : 0);
-        const D3DXMATRIX kMatrix = NiD3DTransformOfFamily((uiBase - 1) / 2, kProj, kView, kWorld);
+        const unsigned int uiFamily = (uiBase - 1) / 2;
+        // The projection, the view and their product read no world matrix: each is computed
+        // once for every camera set and kept with the renderer.
+        const bool bCameraOnly = uiFamily == 0 || uiFamily == 1 || uiFamily == 4;
+        NiDX9Renderer::CameraConstant* pkKept = bCameraOnly ? m_pkRenderer->GetCameraConstant(uiMapping) : nullptr;
+        if (pkKept && pkKept->m_uiRevision == m_pkRenderer->GetCameraRevision())
+        {
+            std::memcpy(afValue, pkKept->m_afValue, 16 * sizeof(float));
+            return true;
+        }
+        const D3DXMATRIX kView(m_pkRenderer->GetD3DView());
+        const D3DXMATRIX kProj(m_pkRenderer->GetD3DProj());
+        const D3DXMATRIX kWorld = bCameraOnly ? kView : ConstantValueMatrixOf(*kContext.m_pkWorld);
+        const D3DXMATRIX kMatrix = NiD3DTransformOfFamily(uiFamily, kProj, kView, kWorld);
         ConstantValueVariant(kMatrix, uiVariant, afValue);
+        if (pkKept)
+        {
+            std::memcpy(pkKept->m_afValue, afValue, 16 * sizeof(float));
+            pkKept->m_uiRevision = m_pkRenderer->GetCameraRevision();
+        }
         return true;
     }
     if ((uiMapping >= 25 && uiMapping <= 32) || (uiMapping >= 96 && uiMapping <= 99))
@@ -188,11 +201,14 @@ bool NiD3DShaderConstantMap::ComputeDefinedValue(unsigned int uiMapping, const N
     }
     if (uiMapping >= 33 && uiMapping <= 36)
         return false; // bone palettes are written as arrays (SetDefinedConstant)
-    const NiTexturingProperty* pkTex =
-        ConstantValueProperty<NiTexturingProperty>(kContext.m_pkState, NiProperty::TEXTURING);
+    // Each property is looked up only for the mappings that read it.
+    const auto Texturing = [&kContext] {
+        return ConstantValueProperty<NiTexturingProperty>(kContext.m_pkState, NiProperty::TEXTURING);
+    };
     unsigned int uiSlot = 0, uiVariant = 0;
     if (ConstantValueTextureTransformSlot(uiMapping, uiSlot, uiVariant))
     {
+        const NiTexturingProperty* pkTex = Texturing();
         const NiTexturingProperty::Map* pkMap = pkTex ? ConstantValueMap(pkTex, uiSlot, pkEntry->GetExtra()) : nullptr;
         NiTextureTransform* pkTransform = pkMap ? pkMap->GetTextureTransform() : nullptr;
         if (!pkTransform)
@@ -215,9 +231,17 @@ bool NiD3DShaderConstantMap::ComputeDefinedValue(unsigned int uiMapping, const N
         return true;
     }
     const NiMaterialProperty* pkMaterial =
-        ConstantValueProperty<NiMaterialProperty>(kContext.m_pkState, NiProperty::MATERIAL);
-    const NiFogProperty* pkFog = ConstantValueProperty<NiFogProperty>(kContext.m_pkState, NiProperty::FOG);
-    const NiAlphaProperty* pkAlpha = ConstantValueProperty<NiAlphaProperty>(kContext.m_pkState, NiProperty::ALPHA);
+        uiMapping >= 73 && uiMapping <= 77
+            ? ConstantValueProperty<NiMaterialProperty>(kContext.m_pkState, NiProperty::MATERIAL)
+            : nullptr;
+    const NiFogProperty* pkFog = uiMapping >= 100 && uiMapping <= 102
+                                     ? ConstantValueProperty<NiFogProperty>(kContext.m_pkState, NiProperty::FOG)
+                                     : nullptr;
+    const NiAlphaProperty* pkAlpha = uiMapping == 116 || uiMapping == 117
+                                         ? ConstantValueProperty<NiAlphaProperty>(kContext.m_pkState, NiProperty::ALPHA)
+                                         : nullptr;
+    const NiTexturingProperty* pkTex = uiMapping >= 103 && uiMapping <= 115 ? Texturing() : nullptr;
+    const D3DMATRIX& kCamera = m_pkRenderer->GetInvView();
     float fNear = m_pkRenderState ? m_pkRenderState->GetCameraNear() : 0.0f;
     float fFar = m_pkRenderState ? m_pkRenderState->GetCameraFar() : 0.0f;
     switch (uiMapping)

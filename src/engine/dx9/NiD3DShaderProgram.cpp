@@ -110,8 +110,7 @@ bool NiD3DShaderProgram::WriteFloatRegisters(unsigned int uiRegister, const floa
     NiDX9ShaderConstantManager* pkManager = m_pkRenderState ? m_pkRenderState->GetConstantManager() : nullptr;
     if (!pkManager || !pfData)
         return false;
-    return m_eProgramType == PROGRAM_PIXEL ? pkManager->SetPixelShaderConstantF(uiRegister, pfData, uiCount)
-                                           : pkManager->SetVertexShaderConstantF(uiRegister, pfData, uiCount);
+    return pkManager->SetShaderConstantF(m_eProgramType == PROGRAM_PIXEL, uiRegister, pfData, uiCount);
 }
 
 unsigned int NiD3DShaderProgram::GetFloatRegisterCount() const
@@ -211,7 +210,44 @@ bool ShaderProgramTransposeElement(const float* pfElement, unsigned int uiRows, 
     return true;
 }
 
+// A 4x4 value's columns as the rows a program's matrix variable takes.
+void ShaderProgramTransposeValue(const float* pfValue, float afRows[16])
+{
+    for (unsigned int r = 0; r < 4; r++)
+        for (unsigned int c = 0; c < 4; c++)
+            afRows[r * 4 + c] = pfValue[c * 4 + r];
+}
+
 } // namespace
+
+int NiD3DShaderProgram::WriteBoundConstant(const NiShaderConstantMapEntry* pkEntry, const float afValue[16]) const
+{
+    if (!m_bConstantTable || !m_pkD3DDevice || !pkEntry->IsVariableHookupValid())
+        return -1;
+    const unsigned int uiCount = pkEntry->GetRegisterCount();
+    if (uiCount > 4)
+        return -1;
+    NiDX9ShaderConstantManager* pkManager = m_pkRenderState ? m_pkRenderState->GetConstantManager() : nullptr;
+    if (!pkManager)
+        return 0;
+    const bool bPixel = m_eProgramType == PROGRAM_PIXEL;
+    switch (pkEntry->GetAttributeType())
+    {
+    case NiShaderAttributeDesc::ATTRIB_TYPE_FLOAT:
+    case NiShaderAttributeDesc::ATTRIB_TYPE_POINT2:
+    case NiShaderAttributeDesc::ATTRIB_TYPE_POINT3:
+    case NiShaderAttributeDesc::ATTRIB_TYPE_POINT4:
+    case NiShaderAttributeDesc::ATTRIB_TYPE_COLOR:
+        return pkManager->SetShaderConstantF(bPixel, pkEntry->GetShaderRegister(), afValue, uiCount) ? 1 : 0;
+    case NiShaderAttributeDesc::ATTRIB_TYPE_MATRIX3:
+    case NiShaderAttributeDesc::ATTRIB_TYPE_MATRIX4: {
+        float afRows[16];
+        ShaderProgramTransposeValue(afValue, afRows);
+        return pkManager->SetShaderConstantF(bPixel, pkEntry->GetShaderRegister(), afRows, uiCount) ? 1 : 0;
+    }
+    default: return -1;
+    }
+}
 
 bool NiD3DShaderProgram::WriteTableConstant(ID3DXConstantTable* pkTable, const char* pcClassName,
                                             NiShaderConstantMapEntry* pkEntry, const void* pvData) const
@@ -252,11 +288,13 @@ bool NiD3DShaderProgram::WriteTableConstant(ID3DXConstantTable* pkTable, const c
         return WriteRegisters(pkEntry->GetAttributeType(), uiRegister, pvData, uiCount);
     case NiShaderAttributeDesc::ATTRIB_TYPE_MATRIX3:
     case NiShaderAttributeDesc::ATTRIB_TYPE_MATRIX4: {
-        // The value is a 4x4 matrix; the variable takes at most its four rows.
-        D3DXMATRIX kTransposed;
-        if (!ShaderProgramTransposeElement(static_cast<const float*>(pvData), 4, kTransposed) || uiCount > 4)
+        // The value is a 4x4 matrix; the variable takes at most its four rows, the columns of
+        // the value.
+        if (uiCount > 4)
             return false;
-        return WriteFloatRegisters(uiRegister, &kTransposed._11, uiCount);
+        float afRows[16];
+        ShaderProgramTransposeValue(static_cast<const float*>(pvData), afRows);
+        return WriteFloatRegisters(uiRegister, afRows, uiCount);
     }
     default: return false;
     }
@@ -297,6 +335,9 @@ bool NiD3DShaderProgram::WriteTableConstantArray(ID3DXConstantTable* pkTable, co
     // Pixel programs write as many elements as the variable holds.
     if (bPixel)
         uiNumElements = pkEntry->GetRegisterCount() / uiRegistersPerElement;
+    NiDX9ShaderConstantManager* pkManager = m_pkRenderState ? m_pkRenderState->GetConstantManager() : nullptr;
+    if (!pkManager)
+        return uiNumElements == 0;
     for (unsigned int i = 0; i < uiNumElements; i++)
     {
         unsigned int uiSource = pusReorderArray ? pusReorderArray[i] : i;
@@ -311,7 +352,8 @@ bool NiD3DShaderProgram::WriteTableConstantArray(ID3DXConstantTable* pkTable, co
                 return false;
             pfElement = &kTransposed._11;
         }
-        if (!WriteFloatRegisters(static_cast<unsigned int>(ulRegister), pfElement, uiRegistersPerElement))
+        if (!pkManager->SetShaderConstantF(bPixel, static_cast<unsigned int>(ulRegister), pfElement,
+                                           uiRegistersPerElement))
             return false;
     }
     return true;

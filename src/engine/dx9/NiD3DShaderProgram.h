@@ -39,6 +39,13 @@ public:
                                         unsigned int uiNumElements, unsigned int uiRegistersPerElement,
                                         const unsigned short* pusReorderArray);
 
+    // What SetShaderConstant does with a value of sixteen floats for an entry of float
+    // registers (four at most) already bound to its variable in the program's constant table,
+    // written straight into the constant manager's registers: 1 written, 0 refused, -1 not
+    // such a write (a program without a table, an entry not bound yet, another type), which
+    // SetShaderConstant then makes.
+    int WriteBoundConstant(const NiShaderConstantMapEntry* pkEntry, const float afValue[16]) const;
+
     NiDX9Renderer* GetRenderer() const { return m_pkRenderer; }
     IDirect3DDevice9* GetD3DDevice() const { return m_pkD3DDevice; }
 
@@ -75,4 +82,6 @@ protected:
     IDirect3DDevice9* m_pkD3DDevice = nullptr;
     NiDX9Renderer* m_pkRenderer = nullptr;
     NiDX9RenderState* m_pkRenderState = nullptr;
+    // Whether the program writes its constants through a constant table it holds.
+    bool m_bConstantTable = false;
 };

@@ -322,14 +322,13 @@ unsigned int NiDX9RenderState::GetRenderState(D3DRENDERSTATETYPE eState) const
     return uiIndex < MAX_RENDER_STATES ? m_akRenderStates[uiIndex].m_uiCurrent : UNSET;
 }
 
-void NiDX9RenderState::SetTextureStageState(unsigned int uiStage, D3DTEXTURESTAGESTATETYPE eState, unsigned int uiValue)
+void NiDX9RenderState::ChangeTextureStageState(unsigned int uiStage, D3DTEXTURESTAGESTATETYPE eState,
+                                               unsigned int uiValue)
 {
     const unsigned int uiIndex = static_cast<unsigned int>(eState);
     if (uiStage >= MAX_TEXTURE_STAGES || uiIndex >= MAX_TEXTURE_STAGE_STATES)
         return;
     Entry& kEntry = m_aakTextureStageStates[uiStage][uiIndex];
-    if (kEntry.m_uiCurrent == uiValue)
-        return;
     m_pkD3DDevice9->SetTextureStageState(uiStage, eState, uiValue);
     kEntry.m_uiCurrent = uiValue;
     if (uiStage >= m_uiDisabledStagesFrom &&

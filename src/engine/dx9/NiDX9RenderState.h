@@ -50,7 +50,16 @@ public:
     void SaveAndSetRenderState(D3DRENDERSTATETYPE eState, unsigned int uiValue);
     void RestoreSavedRenderState(D3DRENDERSTATETYPE eState);
     unsigned int GetSavedRenderState(D3DRENDERSTATETYPE eState) const;
-    void SetTextureStageState(unsigned int uiStage, D3DTEXTURESTAGESTATETYPE eState, unsigned int uiValue);
+    // Every pass sets the coordinate index and transform flags of each stage: the comparison
+    // with the cache is made here, the change out of line.
+    void SetTextureStageState(unsigned int uiStage, D3DTEXTURESTAGESTATETYPE eState, unsigned int uiValue)
+    {
+        const unsigned int uiIndex = static_cast<unsigned int>(eState);
+        if (uiStage < MAX_TEXTURE_STAGES && uiIndex < MAX_TEXTURE_STAGE_STATES &&
+            m_aakTextureStageStates[uiStage][uiIndex].m_uiCurrent == uiValue)
+            return;
+        ChangeTextureStageState(uiStage, eState, uiValue);
+    }
     unsigned int GetTextureStageState(unsigned int uiStage, D3DTEXTURESTAGESTATETYPE eState) const;
     void SetSamplerState(unsigned int uiSampler, D3DSAMPLERSTATETYPE eState, unsigned int uiValue);
     unsigned int GetSamplerState(unsigned int uiSampler, D3DSAMPLERSTATETYPE eState) const;
@@ -152,6 +161,7 @@ protected:
         unsigned int m_uiCurrent;
         unsigned int m_uiSaved;
     };
+    void ChangeTextureStageState(unsigned int uiStage, D3DTEXTURESTAGESTATETYPE eState, unsigned int uiValue);
 
     unsigned int m_uiFlags = 0;
     unsigned int m_uiSrcAlphaCaps = 0;

@@ -521,7 +521,11 @@ bool NiDX9Renderer::ResetDevice()
         m_kD3DShaders.GetNext(kPos)->HandleDeviceReset();
 
     if (m_spRenderState)
+    {
         m_spRenderState->InitRenderStates();
+        if (NiDX9ShaderConstantManager* pkConstants = m_spRenderState->GetConstantManager())
+            pkConstants->ForgetDeviceValues();
+    }
     if (m_pkLightManager)
         m_pkLightManager->ResetRenderStates();
 

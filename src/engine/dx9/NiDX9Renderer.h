@@ -188,6 +188,21 @@ public:
     const D3DMATRIX& GetD3DView() const { return m_kD3DView; }
     const D3DMATRIX& GetInvView() const { return m_kInvView; }
     const D3DMATRIX& GetD3DProj() const { return m_kD3DProj; }
+    // Moves each time the camera is set (the three matrices above may have changed).
+    unsigned int GetCameraRevision() const { return m_uiCameraRevision; }
+    // A shader constant whose value the camera alone decides (mappings 1 to 24 that read no
+    // world matrix), as the constant maps computed it for the camera revision kept with it;
+    // null for another mapping.
+    struct CameraConstant
+    {
+        unsigned int m_uiRevision = 0;
+        float m_afValue[16] = {};
+    };
+    static constexpr unsigned int CAMERA_CONSTANT_MAPPINGS = 25;
+    CameraConstant* GetCameraConstant(unsigned int uiMapping)
+    {
+        return uiMapping < CAMERA_CONSTANT_MAPPINGS ? &m_akCameraConstants[uiMapping] : nullptr;
+    }
     float GetNearDepth() const { return m_fNearDepth; }
     float GetDepthRange() const { return m_fDepthRange; }
     const NiPoint3& GetCameraRight() const { return m_kCamRight; }
@@ -565,6 +580,8 @@ protected:
     D3DMATRIX m_kD3DView;
     D3DMATRIX m_kInvView;
     D3DMATRIX m_kD3DProj;
+    unsigned int m_uiCameraRevision = 1;
+    CameraConstant m_akCameraConstants[CAMERA_CONSTANT_MAPPINGS];
     NiPoint3 m_kCamRight = NiPoint3(1.0f, 0.0f, 0.0f);
     NiPoint3 m_kCamUp = NiPoint3(0.0f, 1.0f, 0.0f);
     NiPoint3 m_kModelCamRight = NiPoint3(1.0f, 0.0f, 0.0f);

@@ -15,7 +15,10 @@ NiDX9ShaderConstantManager::NiDX9ShaderConstantManager(NiDX9Renderer* pkRenderer
 NiDX9ShaderConstantManager::~NiDX9ShaderConstantManager()
 {
     for (RegisterFile& kFile : m_akFiles)
+    {
         ::operator delete[](kFile.m_pvValues, std::align_val_t(16));
+        delete[] kFile.m_pulKnown;
+    }
     if (m_pkD3DDevice)
         m_pkD3DDevice->Release();
 }
@@ -30,8 +33,27 @@ void NiDX9ShaderConstantManager::Allocate(File eFile, unsigned int uiCount, unsi
         const size_t uiBytes = static_cast<size_t>(uiCount) * uiRegisterSize;
         kFile.m_pvValues = ::operator new[](uiBytes, std::align_val_t(16));
         std::memset(kFile.m_pvValues, 0, uiBytes);
+        kFile.m_pulKnown = new uint64_t[(uiCount + 63) / 64]();
     }
     ClearDirty(kFile);
+}
+
+void NiDX9ShaderConstantManager::ForgetKnown(RegisterFile& kFile, unsigned int uiStart, unsigned int uiCount)
+{
+    while (uiCount)
+    {
+        unsigned int uiBits;
+        kFile.m_pulKnown[uiStart >> 6] &= ~KnownMask(uiStart, uiCount, uiBits);
+        uiStart += uiBits;
+        uiCount -= uiBits;
+    }
+}
+
+void NiDX9ShaderConstantManager::ForgetDeviceValues()
+{
+    for (RegisterFile& kFile : m_akFiles)
+        if (kFile.m_pulKnown)
+            std::memset(kFile.m_pulKnown, 0, (kFile.m_uiCount + 63) / 64 * sizeof(uint64_t));
 }
 
 void NiDX9ShaderConstantManager::ClearDirty(RegisterFile& kFile)
@@ -87,22 +109,6 @@ NiDX9ShaderConstantManager* NiDX9ShaderConstantManager::Create(NiDX9Renderer* pk
     return pkManager;
 }
 
-bool NiDX9ShaderConstantManager::Stage(File eFile, unsigned int uiStart, const void* pvData, unsigned int uiCount)
-{
-    RegisterFile& kFile = m_akFiles[eFile];
-    if (static_cast<uint64_t>(uiStart) + uiCount > kFile.m_uiCount || (uiCount && !pvData))
-        return false;
-    if (uiCount == 0)
-        return true;
-    std::memcpy(static_cast<unsigned char*>(kFile.m_pvValues) + static_cast<size_t>(uiStart) * kFile.m_uiRegisterSize,
-                pvData, static_cast<size_t>(uiCount) * kFile.m_uiRegisterSize);
-    if (uiStart < kFile.m_uiDirtyFirst)
-        kFile.m_uiDirtyFirst = uiStart;
-    if (uiStart + uiCount > kFile.m_uiDirtyEnd)
-        kFile.m_uiDirtyEnd = uiStart + uiCount;
-    return true;
-}
-
 bool NiDX9ShaderConstantManager::SetVertexShaderConstantF(unsigned int uiStart, const float* pfData,
                                                           unsigned int uiCount)
 {
@@ -144,7 +150,13 @@ void NiDX9ShaderConstantManager::CommitShaderConstants()
     {
         NiDX9RenderState* pkState = m_pkRenderer ? m_pkRenderer->GetRenderState() : nullptr;
         if (!pkState || !pkState->GetSoftwareVertexProcessing())
-            ClearDirty(m_akFiles[VERTEX_FLOAT]);
+        {
+            // Not uploaded: the device keeps what it held before these registers were staged.
+            RegisterFile& kFile = m_akFiles[VERTEX_FLOAT];
+            if (kFile.m_uiDirtyFirst < kFile.m_uiDirtyEnd)
+                ForgetKnown(kFile, kFile.m_uiDirtyFirst, kFile.m_uiDirtyEnd - kFile.m_uiDirtyFirst);
+            ClearDirty(kFile);
+        }
     }
     for (unsigned int i = 0; i < FILE_COUNT; i++)
     {

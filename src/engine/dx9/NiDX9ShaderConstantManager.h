@@ -1,9 +1,15 @@
 #pragma once
 // Stages the values of every shader constant register between draws and uploads, right before
-// a draw, only the register range of each file that changed since the last upload.
+// a draw, only the register range of each file that changed since the last upload. A register
+// staged with the bytes the device already holds (or will hold at the next upload) is left out
+// of the range; a register the device's value of which is not known (never staged since the
+// device was made or reset) is always staged.
 #include "engine/main/NiRefObject.h"
 #include "engine/main/NiSmartPointer.h"
 #include "platform/d3d9/D3D9.h"
+
+#include <cstdint>
+#include <cstring>
 
 class NiDX9Renderer;
 
@@ -36,7 +42,15 @@ public:
     bool SetPixelShaderConstantF(unsigned int uiStart, const float* pfData, unsigned int uiCount);
     bool SetPixelShaderConstantI(unsigned int uiStart, const int* piData, unsigned int uiCount);
     bool SetPixelShaderConstantB(unsigned int uiStart, const BOOL* pbData, unsigned int uiCount);
+    // The float registers of the vertex or the pixel file, as the calls above.
+    bool SetShaderConstantF(bool bPixel, unsigned int uiStart, const float* pfData, unsigned int uiCount)
+    {
+        return StageRegisters<16>(m_akFiles[bPixel ? PIXEL_FLOAT : VERTEX_FLOAT], uiStart, pfData, uiCount);
+    }
     void CommitShaderConstants();
+    // The device lost its registers' values (a reset): every register is staged again when next
+    // written, whatever its bytes.
+    void ForgetDeviceValues();
 
     unsigned int GetRegisterCount(File eFile) const { return m_akFiles[eFile].m_uiCount; }
     // The dirty range [first, end); empty when first >= end.
@@ -55,9 +69,85 @@ protected:
         void* m_pvValues = nullptr;
         unsigned int m_uiDirtyFirst = 0;
         unsigned int m_uiDirtyEnd = 0;
+        // One bit a register: set once the register's staged value is what the device holds
+        // or is given at the next upload.
+        uint64_t* m_pulKnown = nullptr;
     };
     void Allocate(File eFile, unsigned int uiCount, unsigned int uiRegisterSize);
-    bool Stage(File eFile, unsigned int uiStart, const void* pvData, unsigned int uiCount);
+    bool Stage(File eFile, unsigned int uiStart, const void* pvData, unsigned int uiCount)
+    {
+        RegisterFile& kFile = m_akFiles[eFile];
+        return kFile.m_uiRegisterSize == 16 ? StageRegisters<16>(kFile, uiStart, pvData, uiCount)
+                                            : StageRegisters<4>(kFile, uiStart, pvData, uiCount);
+    }
+    // Copies the registers from the first whose bytes differ from the staged ones (or that is
+    // not known) and widens the dirty range over them.
+    template <unsigned int SIZE>
+    static bool StageRegisters(RegisterFile& kFile, unsigned int uiStart, const void* pvData, unsigned int uiCount)
+    {
+        if (static_cast<uint64_t>(uiStart) + uiCount > kFile.m_uiCount || (uiCount && !pvData))
+            return false;
+        if (uiCount == 0)
+            return true;
+        unsigned char* pucValues = static_cast<unsigned char*>(kFile.m_pvValues) + static_cast<size_t>(uiStart) * SIZE;
+        const unsigned char* pucData = static_cast<const unsigned char*>(pvData);
+        // Nearly every write lies within one word of the known bits.
+        const bool bOneWord = uiCount < 64 && (uiStart & 63) + uiCount <= 64;
+        const uint64_t ulMask = bOneWord ? ((uint64_t(1) << uiCount) - 1) << (uiStart & 63) : 0;
+        uint64_t& ulKnown = kFile.m_pulKnown[uiStart >> 6];
+        unsigned int uiSame = 0;
+        if (bOneWord ? (ulKnown & ulMask) == ulMask : AreKnown(kFile, uiStart, uiCount))
+        {
+            while (uiSame < uiCount && std::memcmp(pucValues + uiSame * SIZE, pucData + uiSame * SIZE, SIZE) == 0)
+                uiSame++;
+            if (uiSame == uiCount)
+                return true;
+        }
+        for (unsigned int i = uiSame; i < uiCount; i++)
+            std::memcpy(pucValues + i * SIZE, pucData + i * SIZE, SIZE);
+        if (bOneWord)
+            ulKnown |= ulMask;
+        else
+            MarkKnown(kFile, uiStart, uiCount);
+        if (uiStart + uiSame < kFile.m_uiDirtyFirst)
+            kFile.m_uiDirtyFirst = uiStart + uiSame;
+        if (uiStart + uiCount > kFile.m_uiDirtyEnd)
+            kFile.m_uiDirtyEnd = uiStart + uiCount;
+        return true;
+    }
+    // The bits of [start, start + count) in the word of the register at start, and how many
+    // registers of the range that word holds.
+    static uint64_t KnownMask(unsigned int uiStart, unsigned int uiCount, unsigned int& uiBits)
+    {
+        const unsigned int uiBit = uiStart & 63;
+        uiBits = uiCount < 64 - uiBit ? uiCount : 64 - uiBit;
+        return (uiBits == 64 ? ~uint64_t(0) : (uint64_t(1) << uiBits) - 1) << uiBit;
+    }
+    static bool AreKnown(const RegisterFile& kFile, unsigned int uiStart, unsigned int uiCount)
+    {
+        while (uiCount)
+        {
+            unsigned int uiBits;
+            const uint64_t ulMask = KnownMask(uiStart, uiCount, uiBits);
+            if ((kFile.m_pulKnown[uiStart >> 6] & ulMask) != ulMask)
+                return false;
+            uiStart += uiBits;
+            uiCount -= uiBits;
+        }
+        return true;
+    }
+    static void MarkKnown(RegisterFile& kFile, unsigned int uiStart, unsigned int uiCount)
+    {
+        while (uiCount)
+        {
+            unsigned int uiBits;
+            kFile.m_pulKnown[uiStart >> 6] |= KnownMask(uiStart, uiCount, uiBits);
+            uiStart += uiBits;
+            uiCount -= uiBits;
+        }
+    }
+    // The registers of the range are no longer known.
+    static void ForgetKnown(RegisterFile& kFile, unsigned int uiStart, unsigned int uiCount);
     static void ClearDirty(RegisterFile& kFile);
 
     RegisterFile m_akFiles[FILE_COUNT];

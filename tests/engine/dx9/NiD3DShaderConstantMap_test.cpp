@@ -370,6 +370,61 @@ TEST_F(ShaderConstantMaps, WorldViewProjIsTheProductOfTheRenderersMatrices)
     EXPECT_EQ(Registers(64, 1), (std::vector<float>{kCamera._41, kCamera._42, kCamera._43, 1.0f}));
 }
 
+// The camera's own matrices are kept from one draw to the next until the camera is set again;
+// the world's follow every draw.
+TEST_F(ShaderConstantMaps, CameraValuesFollowEachCameraSetAndWorldValuesEachDraw)
+{
+    ASSERT_EQ(m_spMap->AddPredefinedEntry("ViewProj", 0, 60, nullptr), 0u);
+    ASSERT_EQ(m_spMap->AddPredefinedEntry("InvView", 0, 64, nullptr), 0u);
+    ASSERT_EQ(m_spMap->AddPredefinedEntry("Proj", 0, 68, nullptr), 0u);
+    ASSERT_EQ(m_spMap->AddPredefinedEntry("World", 0, 72, nullptr), 0u);
+    NiD3DShaderConstantMapPtr spOther = new CMap(renderer, NiGPUProgram::PROGRAM_VERTEX);
+    ASSERT_EQ(spOther->AddPredefinedEntry("ViewProj", 0, 76, nullptr), 0u);
+    const auto Expected = [this](unsigned int uiWhich) {
+        D3DXMATRIX kView(renderer->GetD3DView()), kProj(renderer->GetD3DProj()), kOut;
+        if (uiWhich == 0)
+            D3DXMatrixMultiply(&kOut, &kView, &kProj);
+        else if (uiWhich == 1)
+            D3DXMatrixInverse(&kOut, nullptr, &kView);
+        else
+            kOut = kProj;
+        return std::vector<float>(&kOut._11, &kOut._11 + 16);
+    };
+    const NiFrustum kNarrow(-0.5f, 0.5f, 0.5f, -0.5f, 1.0f, 100.0f, false);
+    const NiFrustum kWide(-2.0f, 2.0f, 1.0f, -1.0f, 2.0f, 500.0f, false);
+    struct Case
+    {
+        const char* what;
+        NiPoint3 location;
+        const NiFrustum* frustum;
+        float worldX;
+    };
+    const Case cases[] = {
+        {"a first camera", NiPoint3(0, 0, 10), &kNarrow, 1.0f},
+        {"the same camera, another world", NiPoint3(0, 0, 10), &kNarrow, 2.0f},
+        {"the camera moved", NiPoint3(5, -3, 20), &kNarrow, 2.0f},
+        {"another projection", NiPoint3(5, -3, 20), &kWide, 3.0f},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        renderer->Do_SetCameraData(c.location, NiPoint3(0, 0, -1), NiPoint3(0, 1, 0), NiPoint3(1, 0, 0), *c.frustum,
+                                   NiRect<float>(0, 1, 1, 0));
+        m_kWorld.m_Translate = NiPoint3(c.worldX, 0, 0);
+        for (int iDraw = 0; iDraw < 2; iDraw++)
+        {
+            ClearRegisters();
+            EXPECT_TRUE(Draw());
+            EXPECT_TRUE(Draw(spOther));
+            EXPECT_EQ(Registers(60, 4), Expected(0));
+            EXPECT_EQ(Registers(64, 4), Expected(1));
+            EXPECT_EQ(Registers(68, 4), Expected(2));
+            EXPECT_EQ(Registers(72, 4)[12], c.worldX); // the translation row
+            EXPECT_EQ(Registers(76, 4), Expected(0));
+        }
+    }
+}
+
 TEST_F(ShaderConstantMaps, ObjectEntriesWriteTheirEffectOrItsDefaults)
 {
     NiPointer<NiPointLight> spLight = new NiPointLight;

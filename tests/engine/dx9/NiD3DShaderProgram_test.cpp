@@ -509,6 +509,64 @@ TEST_F(HLSLShaderPrograms, ConstantsAreBoundOnceByVariableAndMatricesTransposed)
         spVS->SetShaderConstant(Entry("World", NiShaderAttributeDesc::ATTRIB_TYPE_MATRIX3X4, 0, 0), kMatrix.data(), 0));
 }
 
+// The constant maps write an entry bound to its variable straight into the registers; what
+// lands there must be what the program's own write leaves, and every other write is left to it.
+TEST_F(HLSLShaderPrograms, ABoundEntrysDirectWriteLeavesWhatTheProgramsWriteLeaves)
+{
+    m_pkTable->Add("Colour", D3DXRS_FLOAT4, 40, 1);
+    m_pkTable->Add("Tint", D3DXRS_FLOAT4, 8, 1);
+    m_pkTable->Add("Rows", D3DXRS_FLOAT4, 44, 3);
+    m_pkTable->Add("Wide", D3DXRS_FLOAT4, 50, 6);
+    NiD3DHLSLVertexShaderPtr spVS = new NiD3DHLSLVertexShader(renderer);
+    NiD3DHLSLPixelShaderPtr spPS = new NiD3DHLSLPixelShader(renderer);
+    const std::vector<float> kValue = Sequence(16);
+    const std::vector<float> kZeros(16 * 4, 0.0f);
+    struct Case
+    {
+        const char* what;
+        const char* variable;
+        unsigned int type;
+        bool pixel;
+        unsigned int first, registers;
+    };
+    const Case cases[] = {
+        {"a vector", "Colour", NiShaderAttributeDesc::ATTRIB_TYPE_POINT4, false, 40, 1},
+        {"a colour in a pixel program", "Tint", NiShaderAttributeDesc::ATTRIB_TYPE_COLOR, true, 8, 1},
+        {"a matrix, transposed", "World", NiShaderAttributeDesc::ATTRIB_TYPE_MATRIX4, false, 4, 4},
+        {"three rows of a matrix", "Rows", NiShaderAttributeDesc::ATTRIB_TYPE_MATRIX3, false, 44, 3},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        NiD3DShaderProgram* pkProgram = c.pixel ? static_cast<NiD3DShaderProgram*>(spPS) : spVS;
+        NiShaderConstantMapEntryPtr spEntry = Entry("k", c.type, 0, 0, c.variable);
+        // Without a table, or before the entry is bound, the program writes.
+        EXPECT_EQ(pkProgram->WriteBoundConstant(spEntry, kValue.data()), -1);
+        spVS->SetConstantTable(m_pkTable);
+        spPS->SetConstantTable(m_pkTable);
+        EXPECT_EQ(pkProgram->WriteBoundConstant(spEntry, kValue.data()), -1);
+        ASSERT_TRUE(pkProgram->SetShaderConstant(spEntry, kValue.data(), 0));
+        const float* pf = Register(c.pixel, c.first);
+        const std::vector<float> kByProgram(pf, pf + c.registers * 4);
+        Manager()->SetShaderConstantF(c.pixel, c.first, kZeros.data(), c.registers);
+        EXPECT_EQ(pkProgram->WriteBoundConstant(spEntry, kValue.data()), 1);
+        EXPECT_EQ(std::vector<float>(pf, pf + c.registers * 4), kByProgram);
+        spVS->SetConstantTable(nullptr);
+        spPS->SetConstantTable(nullptr);
+    }
+    spVS->SetConstantTable(m_pkTable);
+    // More registers than one value holds, and other register files, are the program's.
+    NiShaderConstantMapEntryPtr spWide = Entry("Wide", NiShaderAttributeDesc::ATTRIB_TYPE_POINT4, 0, 0);
+    const std::vector<float> kWide = Sequence(6 * 4);
+    spVS->SetShaderConstant(spWide, kWide.data(), 0);
+    ASSERT_TRUE(spWide->IsVariableHookupValid());
+    EXPECT_EQ(spVS->WriteBoundConstant(spWide, kValue.data()), -1);
+    const BOOL abOn[16] = {1};
+    NiShaderConstantMapEntryPtr spFlag = Entry("f", NiShaderAttributeDesc::ATTRIB_TYPE_BOOL, 0, 0, "Flag");
+    ASSERT_TRUE(spVS->SetShaderConstant(spFlag, abOn, 0));
+    EXPECT_EQ(spVS->WriteBoundConstant(spFlag, kValue.data()), -1);
+}
+
 TEST_F(HLSLShaderPrograms, ArraysUseElementCountsPerStageAndTransposeColumnMatrices)
 {
     const std::vector<float> kData = Sequence(4 * 4 * 2);

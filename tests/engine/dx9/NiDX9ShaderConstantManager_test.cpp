@@ -78,6 +78,67 @@ TEST_F(DX9Constants, OnlyTheChangedRangeIsUploaded)
     EXPECT_EQ(staged[3 * 4 + 3], 4.0f);
 }
 
+// Registers staged with the bytes the device holds are not uploaded again; one whose device
+// value is not known (never staged, or the device reset since) is.
+TEST_F(DX9Constants, RegistersStagedWithTheBytesTheDeviceHoldsAreNotUploadedAgain)
+{
+    ASSERT_NE(Make(), nullptr);
+    const float zeros[8] = {};
+    const float values[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+    // Never staged: zeros are uploaded although the staged copy already holds zeros.
+    EXPECT_TRUE(Manager()->SetVertexShaderConstantF(20, zeros, 2));
+    ClearLog();
+    Manager()->CommitShaderConstants();
+    EXPECT_EQ(Log(), std::vector<std::string>{"SetVertexShaderConstantF(20, 2)"});
+
+    struct Case
+    {
+        const char* what;
+        const float* data;
+        std::vector<std::string> uploads;
+    };
+    const float second[8] = {0, 0, 0, 0, 5, 6, 7, 8};
+    const Case cases[] = {
+        {"the same bytes again", zeros, {}},
+        {"only the second register changed", second, {"SetVertexShaderConstantF(21, 1)"}},
+        // From the first register that differs on.
+        {"the first changed back, the second as it is", values, {"SetVertexShaderConstantF(20, 2)"}},
+        {"as the device holds them", values, {}},
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_TRUE(Manager()->SetVertexShaderConstantF(20, c.data, 2)) << c.what;
+        ClearLog();
+        Manager()->CommitShaderConstants();
+        EXPECT_EQ(Log(), c.uploads) << c.what;
+    }
+    // A range across two words of the known bits, as a bone palette's.
+    const float palette[16] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
+    for (const std::vector<std::string>& uploads :
+         {std::vector<std::string>{"SetVertexShaderConstantF(62, 4)"}, std::vector<std::string>{}})
+    {
+        EXPECT_TRUE(Manager()->SetVertexShaderConstantF(62, palette, 4));
+        ClearLog();
+        Manager()->CommitShaderConstants();
+        EXPECT_EQ(Log(), uploads);
+    }
+    // The float entry point of either file stages alike.
+    EXPECT_TRUE(Manager()->SetShaderConstantF(false, 20, values, 2));
+    EXPECT_TRUE(Manager()->SetShaderConstantF(true, 3, values, 1));
+    ClearLog();
+    Manager()->CommitShaderConstants();
+    EXPECT_EQ(Log(), std::vector<std::string>{"SetPixelShaderConstantF(3, 1)"});
+
+    // After a reset the device's values are not known.
+    Manager()->ForgetDeviceValues();
+    EXPECT_TRUE(Manager()->SetVertexShaderConstantF(20, values, 2));
+    const BOOL flags[1] = {TRUE};
+    EXPECT_TRUE(Manager()->SetPixelShaderConstantB(5, flags, 1));
+    ClearLog();
+    Manager()->CommitShaderConstants();
+    EXPECT_EQ(Log(), (std::vector<std::string>{"SetVertexShaderConstantF(20, 2)", "SetPixelShaderConstantB(5, 1)"}));
+}
+
 TEST_F(DX9Constants, WritesPastAFileAreRefused)
 {
     ASSERT_NE(Make(), nullptr);
