@@ -129,16 +129,19 @@ bool NiD3DShaderProgram::WritePlainConstant(NiShaderConstantMapEntry* pkEntry, c
         return false;
     if (uiRegCount == 0)
         uiRegCount = pkEntry->GetRegisterCount() ? pkEntry->GetRegisterCount() : 1;
+    // The data must hold the registers written: four bytes a boolean register, sixteen any
+    // other. The entry's own data says its size; a value handed in is one value of a map, at
+    // most sixteen floats, and an entry count (a shader file's) beyond it is refused.
+    const uint64_t ulNeeded =
+        uint64_t(uiRegCount) * (pkEntry->GetAttributeType() == NiShaderAttributeDesc::ATTRIB_TYPE_BOOL ? 4 : 16);
     if (!pvData)
     {
-        // The entry's own data must hold the registers written: four bytes a boolean register,
-        // sixteen any other.
-        uint64_t ulNeeded =
-            uint64_t(uiRegCount) * (pkEntry->GetAttributeType() == NiShaderAttributeDesc::ATTRIB_TYPE_BOOL ? 4 : 16);
         if (pkEntry->GetDataSize() < ulNeeded)
             return false;
         pvData = pkEntry->GetDataSource();
     }
+    else if (ulNeeded > 16 * sizeof(float))
+        return false;
     return WriteRegisters(pkEntry->GetAttributeType(), pkEntry->GetShaderRegister(), pvData, uiRegCount);
 }
 
@@ -268,13 +271,15 @@ bool NiD3DShaderProgram::WriteTableConstant(ID3DXConstantTable* pkTable, const c
     unsigned int uiRegister = pkEntry->GetShaderRegister();
     unsigned int uiCount = pkEntry->GetRegisterCount();
     // The entry's own data must hold what is read from it: a whole matrix for matrix types,
-    // the registers written for the others.
+    // the registers written for the others. A value handed in is one value of a map, at most a
+    // 4x4 matrix: a variable that the program's table gives more registers than that value
+    // holds is refused, not read past the value's end.
     const unsigned int uiType = pkEntry->GetAttributeType();
     const bool bMatrix =
         uiType == NiShaderAttributeDesc::ATTRIB_TYPE_MATRIX3 || uiType == NiShaderAttributeDesc::ATTRIB_TYPE_MATRIX4;
     const uint64_t ulNeeded =
         bMatrix ? 64 : uint64_t(uiCount) * (uiType == NiShaderAttributeDesc::ATTRIB_TYPE_BOOL ? 4 : 16);
-    if (bOwnData && pkEntry->GetDataSize() < ulNeeded)
+    if (bOwnData ? pkEntry->GetDataSize() < ulNeeded : ulNeeded > 16 * sizeof(float))
         return false;
     switch (pkEntry->GetAttributeType())
     {

@@ -421,6 +421,10 @@ TEST_F(ShaderPrograms, PlainProgramsWriteRegistersAsLaidOut)
     NiShaderConstantMapEntryPtr spShort = Entry("short", NiShaderAttributeDesc::ATTRIB_TYPE_POINT4, 0, 4);
     spShort->SetData(36, 4, kValues.data(), true);
     EXPECT_FALSE(spVS->SetShaderConstant(spShort, nullptr, 0));
+    // A value handed in is a map's value of sixteen floats at most: a variable of six registers
+    // (a count the program's table gives) is refused rather than read past it.
+    EXPECT_FALSE(
+        spVS->SetShaderConstant(Entry("six", NiShaderAttributeDesc::ATTRIB_TYPE_POINT4, 0, 6), kValues.data(), 0));
 }
 
 TEST_F(ShaderPrograms, PlainArraysFollowTheReorderTableAndSkipElementsThatDoNotFit)
@@ -507,6 +511,11 @@ TEST_F(HLSLShaderPrograms, ConstantsAreBoundOnceByVariableAndMatricesTransposed)
     // Types the table writes do not include (3x4 matrices) are refused.
     EXPECT_FALSE(
         spVS->SetShaderConstant(Entry("World", NiShaderAttributeDesc::ATTRIB_TYPE_MATRIX3X4, 0, 0), kMatrix.data(), 0));
+    // A value handed in is a map's value of sixteen floats at most: a variable that the table
+    // gives six registers is refused rather than read past the value.
+    m_pkTable->Add("Six", D3DXRS_FLOAT4, 50, 6);
+    EXPECT_FALSE(
+        spVS->SetShaderConstant(Entry("Six", NiShaderAttributeDesc::ATTRIB_TYPE_POINT4, 0, 0), kMatrix.data(), 0));
 }
 
 // The constant maps write an entry bound to its variable straight into the registers; what
