@@ -1610,7 +1610,13 @@ class Play:
                 except PlayFailed:
                     if search == 2:
                         raise
-                    log("%s: out of view again, looked about again" % what)
+                    # A click that missed the body walked the player to the ground beside it,
+                    # where the body lies under the player's own figure: a person steps back.
+                    log("%s: out of view again, stepped back and looked about again" % what)
+                    try:
+                        self.walk("a step back to look for the fallen monster", 0.5, key="s", again=1)
+                    except PlayFailed as failed:
+                        log("the step back: %s" % failed)
                     held = max(self.tap, 0.5 * held)
 
         # A button pressed outside the windows while the mouse moves turns the camera, and so does
