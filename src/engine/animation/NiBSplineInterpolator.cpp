@@ -167,8 +167,7 @@ void NiBSplineInterpolator::CopyMembers(NiBSplineInterpolator* pkDest, NiCloning
 void NiBSplineInterpolator::LoadBinary(NiStream& kStream)
 {
     NiInterpolator::LoadBinary(kStream);
-    NiStreamLoadBinary(kStream, m_fStartTime);
-    NiStreamLoadBinary(kStream, m_fEndTime);
+    NiStreamLoadFields(kStream, m_fStartTime, m_fEndTime);
     NiObject* pkData = kStream.ReadObjectLink();
     NiObject* pkBasis = kStream.ReadObjectLink();
     if ((pkData && !NiIsKindOf(NiBSplineData, pkData)) || (pkBasis && !NiIsKindOf(NiBSplineBasisData, pkBasis)))
@@ -199,8 +198,7 @@ bool NiBSplineInterpolator::RegisterStreamables(NiStream& kStream)
 void NiBSplineInterpolator::SaveBinary(NiStream& kStream)
 {
     NiInterpolator::SaveBinary(kStream);
-    NiStreamSaveBinary(kStream, m_fStartTime);
-    NiStreamSaveBinary(kStream, m_fEndTime);
+    NiStreamSaveFields(kStream, m_fStartTime, m_fEndTime);
     kStream.SaveLinkID(m_spData);
     kStream.SaveLinkID(m_spBasisData);
 }
@@ -212,9 +210,9 @@ bool NiBSplineInterpolator::IsEqual(NiObject* pkObject)
     NiBSplineInterpolator* pkOther = static_cast<NiBSplineInterpolator*>(pkObject);
     if (m_fStartTime != pkOther->m_fStartTime || m_fEndTime != pkOther->m_fEndTime)
         return false;
-    if (!m_spData != !pkOther->m_spData || (m_spData && !m_spData->IsEqual(pkOther->m_spData)))
+    if (!NiLinksEqual(m_spData, pkOther->m_spData))
         return false;
-    if (!m_spBasisData != !pkOther->m_spBasisData || (m_spBasisData && !m_spBasisData->IsEqual(pkOther->m_spBasisData)))
+    if (!NiLinksEqual(m_spBasisData, pkOther->m_spBasisData))
         return false;
     return true;
 }
@@ -222,9 +220,9 @@ bool NiBSplineInterpolator::IsEqual(NiObject* pkObject)
 void NiBSplineInterpolator::GetViewerStrings(NiViewerStringsArray* pkStrings)
 {
     NiInterpolator::GetViewerStrings(pkStrings);
-    pkStrings->Add(NiViewerStringHeader(NiBSplineInterpolator::ms_RTTI.GetName()));
-    pkStrings->Add(NiViewerStringFloat("m_fStartTime", m_fStartTime));
-    pkStrings->Add(NiViewerStringFloat("m_fEndTime", m_fEndTime));
+    NiViewerStringsAdd(pkStrings, NiViewerStringHeader(NiBSplineInterpolator::ms_RTTI.GetName()),
+                       NiViewerStringFloat("m_fStartTime", m_fStartTime),
+                       NiViewerStringFloat("m_fEndTime", m_fEndTime));
     if (m_spData)
         m_spData->GetViewerStrings(pkStrings);
     if (m_spBasisData)
@@ -244,17 +242,12 @@ void LoadValue(NiStream& kStream, float& fValue)
 
 void LoadValue(NiStream& kStream, NiPoint3& kValue)
 {
-    NiStreamLoadBinary(kStream, kValue.x);
-    NiStreamLoadBinary(kStream, kValue.y);
-    NiStreamLoadBinary(kStream, kValue.z);
+    NiStreamLoadFields(kStream, kValue.x, kValue.y, kValue.z);
 }
 
 void LoadValue(NiStream& kStream, NiColorA& kValue)
 {
-    NiStreamLoadBinary(kStream, kValue.r);
-    NiStreamLoadBinary(kStream, kValue.g);
-    NiStreamLoadBinary(kStream, kValue.b);
-    NiStreamLoadBinary(kStream, kValue.a);
+    NiStreamLoadFields(kStream, kValue.r, kValue.g, kValue.b, kValue.a);
 }
 
 void SaveValue(NiStream& kStream, float fValue)
@@ -264,17 +257,12 @@ void SaveValue(NiStream& kStream, float fValue)
 
 void SaveValue(NiStream& kStream, const NiPoint3& kValue)
 {
-    NiStreamSaveBinary(kStream, kValue.x);
-    NiStreamSaveBinary(kStream, kValue.y);
-    NiStreamSaveBinary(kStream, kValue.z);
+    NiStreamSaveFields(kStream, kValue.x, kValue.y, kValue.z);
 }
 
 void SaveValue(NiStream& kStream, const NiColorA& kValue)
 {
-    NiStreamSaveBinary(kStream, kValue.r);
-    NiStreamSaveBinary(kStream, kValue.g);
-    NiStreamSaveBinary(kStream, kValue.b);
-    NiStreamSaveBinary(kStream, kValue.a);
+    NiStreamSaveFields(kStream, kValue.r, kValue.g, kValue.b, kValue.a);
 }
 
 void SetValue(float& fValue, const float* pf)
@@ -512,9 +500,9 @@ void NiBSplineTransformInterpolator::GetViewerStrings(NiViewerStringsArray* pkSt
     NiBSplineInterpolator::GetViewerStrings(pkStrings);
     pkStrings->Add(NiViewerStringHeader(NiBSplineTransformInterpolator::ms_RTTI.GetName()));
     m_kTransformValue.GetViewerStrings(pkStrings);
-    pkStrings->Add(NiViewerStringUInt("m_kTransCPHandle", m_kTransCPHandle));
-    pkStrings->Add(NiViewerStringUInt("m_kRotCPHandle", m_kRotCPHandle));
-    pkStrings->Add(NiViewerStringUInt("m_kScaleCPHandle", m_kScaleCPHandle));
+    NiViewerStringsAdd(pkStrings, NiViewerStringUInt("m_kTransCPHandle", m_kTransCPHandle),
+                       NiViewerStringUInt("m_kRotCPHandle", m_kRotCPHandle),
+                       NiViewerStringUInt("m_kScaleCPHandle", m_kScaleCPHandle));
 }
 
 // ---------------------------------------------------------------------------
