@@ -25,16 +25,12 @@ constexpr uint32_t V10_1_0_104 = NI_STREAM_VERSION(10, 1, 0, 104);
 
 void LoadPoint(NiStream& kStream, NiPoint3& kPoint)
 {
-    NiStreamLoadBinary(kStream, kPoint.x);
-    NiStreamLoadBinary(kStream, kPoint.y);
-    NiStreamLoadBinary(kStream, kPoint.z);
+    NiStreamLoadFields(kStream, kPoint.x, kPoint.y, kPoint.z);
 }
 
 void SavePoint(NiStream& kStream, const NiPoint3& kPoint)
 {
-    NiStreamSaveBinary(kStream, kPoint.x);
-    NiStreamSaveBinary(kStream, kPoint.y);
-    NiStreamSaveBinary(kStream, kPoint.z);
+    NiStreamSaveFields(kStream, kPoint.x, kPoint.y, kPoint.z);
 }
 
 void LoadQuat(NiStream& kStream, NiQuaternion& kQuat)
@@ -52,16 +48,12 @@ void SaveQuat(NiStream& kStream, const NiQuaternion& kQuat)
 
 void LoadTCB(NiStream& kStream, float& fTension, float& fContinuity, float& fBias)
 {
-    NiStreamLoadBinary(kStream, fTension);
-    NiStreamLoadBinary(kStream, fContinuity);
-    NiStreamLoadBinary(kStream, fBias);
+    NiStreamLoadFields(kStream, fTension, fContinuity, fBias);
 }
 
 void SaveTCB(NiStream& kStream, float fTension, float fContinuity, float fBias)
 {
-    NiStreamSaveBinary(kStream, fTension);
-    NiStreamSaveBinary(kStream, fContinuity);
-    NiStreamSaveBinary(kStream, fBias);
+    NiStreamSaveFields(kStream, fTension, fContinuity, fBias);
 }
 
 // ---------------------------------------------------------------------------

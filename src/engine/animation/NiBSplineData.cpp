@@ -215,8 +215,7 @@ void NiBSplineData::LoadBinary(NiStream& kStream)
 {
     NiObject::LoadBinary(kStream);
     uint32_t uiCount = 0;
-    NiStreamLoadBinary(kStream, uiCount);
-    if (!kStream.CheckArraySize(uiCount, 4))
+    if (!kStream.LoadArraySize(uiCount, 4))
         return;
     if (uiCount > 0)
     {
@@ -225,8 +224,7 @@ void NiBSplineData::LoadBinary(NiStream& kStream)
         m_uiControlPointCount = uiCount;
     }
     uint32_t uiCompact = 0;
-    NiStreamLoadBinary(kStream, uiCompact);
-    if (!kStream.CheckArraySize(uiCompact, 2))
+    if (!kStream.LoadArraySize(uiCompact, 2))
         return;
     if (uiCompact > 0)
     {
@@ -262,7 +260,7 @@ bool NiBSplineData::IsEqual(NiObject* pkObject)
 void NiBSplineData::GetViewerStrings(NiViewerStringsArray* pkStrings)
 {
     NiObject::GetViewerStrings(pkStrings);
-    pkStrings->Add(NiViewerStringHeader(NiBSplineData::ms_RTTI.GetName()));
-    pkStrings->Add(NiViewerStringUInt("m_uiControlPointCount", m_uiControlPointCount));
-    pkStrings->Add(NiViewerStringUInt("m_uiCompactControlPointCount", m_uiCompactControlPointCount));
+    NiViewerStringsAdd(pkStrings, NiViewerStringHeader(NiBSplineData::ms_RTTI.GetName()),
+                       NiViewerStringUInt("m_uiControlPointCount", m_uiControlPointCount),
+                       NiViewerStringUInt("m_uiCompactControlPointCount", m_uiCompactControlPointCount));
 }

@@ -35,6 +35,18 @@ void SaveHandle(NiStream& kStream, unsigned int uiHandle)
     NiStreamSaveBinary(kStream, static_cast<uint32_t>(uiHandle));
 }
 
+template <class... THandles>
+void LoadHandles(NiStream& kStream, THandles&... auiHandles)
+{
+    (LoadHandle(kStream, auiHandles), ...);
+}
+
+template <class... THandles>
+void SaveHandles(NiStream& kStream, THandles... auiHandles)
+{
+    (SaveHandle(kStream, auiHandles), ...);
+}
+
 void LoadRanges(NiStream& kStream, float* pfRange, unsigned int uiCount)
 {
     NiStreamLoadBinary(kStream, pfRange, uiCount);
@@ -155,8 +167,7 @@ void NiBSplineInterpolator::CopyMembers(NiBSplineInterpolator* pkDest, NiCloning
 void NiBSplineInterpolator::LoadBinary(NiStream& kStream)
 {
     NiInterpolator::LoadBinary(kStream);
-    NiStreamLoadBinary(kStream, m_fStartTime);
-    NiStreamLoadBinary(kStream, m_fEndTime);
+    NiStreamLoadFields(kStream, m_fStartTime, m_fEndTime);
     NiObject* pkData = kStream.ReadObjectLink();
     NiObject* pkBasis = kStream.ReadObjectLink();
     if ((pkData && !NiIsKindOf(NiBSplineData, pkData)) || (pkBasis && !NiIsKindOf(NiBSplineBasisData, pkBasis)))
@@ -187,8 +198,7 @@ bool NiBSplineInterpolator::RegisterStreamables(NiStream& kStream)
 void NiBSplineInterpolator::SaveBinary(NiStream& kStream)
 {
     NiInterpolator::SaveBinary(kStream);
-    NiStreamSaveBinary(kStream, m_fStartTime);
-    NiStreamSaveBinary(kStream, m_fEndTime);
+    NiStreamSaveFields(kStream, m_fStartTime, m_fEndTime);
     kStream.SaveLinkID(m_spData);
     kStream.SaveLinkID(m_spBasisData);
 }
@@ -200,9 +210,9 @@ bool NiBSplineInterpolator::IsEqual(NiObject* pkObject)
     NiBSplineInterpolator* pkOther = static_cast<NiBSplineInterpolator*>(pkObject);
     if (m_fStartTime != pkOther->m_fStartTime || m_fEndTime != pkOther->m_fEndTime)
         return false;
-    if (!m_spData != !pkOther->m_spData || (m_spData && !m_spData->IsEqual(pkOther->m_spData)))
+    if (!NiLinksEqual(m_spData, pkOther->m_spData))
         return false;
-    if (!m_spBasisData != !pkOther->m_spBasisData || (m_spBasisData && !m_spBasisData->IsEqual(pkOther->m_spBasisData)))
+    if (!NiLinksEqual(m_spBasisData, pkOther->m_spBasisData))
         return false;
     return true;
 }
@@ -210,9 +220,9 @@ bool NiBSplineInterpolator::IsEqual(NiObject* pkObject)
 void NiBSplineInterpolator::GetViewerStrings(NiViewerStringsArray* pkStrings)
 {
     NiInterpolator::GetViewerStrings(pkStrings);
-    pkStrings->Add(NiViewerStringHeader(NiBSplineInterpolator::ms_RTTI.GetName()));
-    pkStrings->Add(NiViewerStringFloat("m_fStartTime", m_fStartTime));
-    pkStrings->Add(NiViewerStringFloat("m_fEndTime", m_fEndTime));
+    NiViewerStringsAdd(pkStrings, NiViewerStringHeader(NiBSplineInterpolator::ms_RTTI.GetName()),
+                       NiViewerStringFloat("m_fStartTime", m_fStartTime),
+                       NiViewerStringFloat("m_fEndTime", m_fEndTime));
     if (m_spData)
         m_spData->GetViewerStrings(pkStrings);
     if (m_spBasisData)
@@ -220,234 +230,147 @@ void NiBSplineInterpolator::GetViewerStrings(NiViewerStringsArray* pkStrings)
 }
 
 // ---------------------------------------------------------------------------
-// Float
+// One channel: float, point and colour. Each streams its pose value's components in order,
+// then the channel's handle.
 
-NiBSplineFloatInterpolator::NiBSplineFloatInterpolator(NiBSplineData* pkData, unsigned int uiHandle,
-                                                       NiBSplineBasisData* pkBasisData)
-    : NiBSplineInterpolator(pkData, pkBasisData), m_fFloatValue(INVALID_FLOAT), m_kFloatCPHandle(uiHandle)
-{}
-
-bool NiBSplineFloatInterpolator::Update(float fTime, NiObjectNET*, float& fValue)
+namespace
 {
-    if (TimeHasChanged(fTime))
-    {
-        EvaluateChannel(NormalizeTime(fTime), &m_fFloatValue, 0);
-        m_fLastTime = fTime;
+void LoadValue(NiStream& kStream, float& fValue)
+{
+    NiStreamLoadBinary(kStream, fValue);
+}
+
+void LoadValue(NiStream& kStream, NiPoint3& kValue)
+{
+    NiStreamLoadFields(kStream, kValue.x, kValue.y, kValue.z);
+}
+
+void LoadValue(NiStream& kStream, NiColorA& kValue)
+{
+    NiStreamLoadFields(kStream, kValue.r, kValue.g, kValue.b, kValue.a);
+}
+
+void SaveValue(NiStream& kStream, float fValue)
+{
+    NiStreamSaveBinary(kStream, fValue);
+}
+
+void SaveValue(NiStream& kStream, const NiPoint3& kValue)
+{
+    NiStreamSaveFields(kStream, kValue.x, kValue.y, kValue.z);
+}
+
+void SaveValue(NiStream& kStream, const NiColorA& kValue)
+{
+    NiStreamSaveFields(kStream, kValue.r, kValue.g, kValue.b, kValue.a);
+}
+
+void SetValue(float& fValue, const float* pf)
+{
+    fValue = pf[0];
+}
+
+void SetValue(NiPoint3& kValue, const float* pf)
+{
+    kValue = NiPoint3(pf[0], pf[1], pf[2]);
+}
+
+void SetValue(NiColorA& kValue, const float* pf)
+{
+    kValue = NiColorA(pf[0], pf[1], pf[2], pf[3]);
+}
+
+char* ValueString(const char* pcLabel, float fValue)
+{
+    return NiViewerStringFloat(pcLabel, fValue);
+}
+
+char* ValueString(const char* pcLabel, const NiPoint3& kValue)
+{
+    return NiViewerStringPoint3Fixed(pcLabel, kValue.x, kValue.y, kValue.z);
+}
+
+char* ValueString(const char* pcLabel, const NiColorA& kValue)
+{
+    return NiViewerStringColorA(pcLabel, kValue.r, kValue.g, kValue.b, kValue.a);
+}
+} // namespace
+
+#define NI_BSPLINE_ONE_CHANNEL(CLASS, VALUETYPE, VALUE, HANDLE, ...)                                                   \
+    CLASS::CLASS(NiBSplineData* pkData, unsigned int uiHandle, NiBSplineBasisData* pkBasisData)                        \
+        : NiBSplineInterpolator(pkData, pkBasisData), VALUE(__VA_ARGS__), HANDLE(uiHandle)                             \
+    {}                                                                                                                 \
+                                                                                                                       \
+    bool CLASS::Update(float fTime, NiObjectNET*, VALUETYPE& kValue)                                                   \
+    {                                                                                                                  \
+        if (TimeHasChanged(fTime))                                                                                     \
+        {                                                                                                              \
+            float af[4];                                                                                               \
+            if (EvaluateChannel(NormalizeTime(fTime), af, 0))                                                          \
+                SetValue(VALUE, af);                                                                                   \
+            m_fLastTime = fTime;                                                                                       \
+        }                                                                                                              \
+        kValue = VALUE;                                                                                                \
+        return true;                                                                                                   \
+    }                                                                                                                  \
+                                                                                                                       \
+    unsigned int CLASS::GetControlHandle(unsigned short usChannel) const                                               \
+    {                                                                                                                  \
+        return usChannel == 0 ? HANDLE : INVALID_HANDLE;                                                               \
+    }                                                                                                                  \
+                                                                                                                       \
+    void CLASS::SetControlHandle(unsigned int uiHandle, unsigned short usChannel)                                      \
+    {                                                                                                                  \
+        if (usChannel == 0)                                                                                            \
+            HANDLE = uiHandle;                                                                                         \
+    }                                                                                                                  \
+                                                                                                                       \
+    NiImplementCreateClone(CLASS);                                                                                     \
+                                                                                                                       \
+    void CLASS::CopyMembers(CLASS* pkDest, NiCloningProcess& kCloning)                                                 \
+    {                                                                                                                  \
+        NiBSplineInterpolator::CopyMembers(pkDest, kCloning);                                                          \
+        pkDest->VALUE = VALUE;                                                                                         \
+        pkDest->HANDLE = HANDLE;                                                                                       \
+    }                                                                                                                  \
+                                                                                                                       \
+    void CLASS::LoadBinary(NiStream& kStream)                                                                          \
+    {                                                                                                                  \
+        NiBSplineInterpolator::LoadBinary(kStream);                                                                    \
+        LoadValue(kStream, VALUE);                                                                                     \
+        LoadHandle(kStream, HANDLE);                                                                                   \
+    }                                                                                                                  \
+                                                                                                                       \
+    NiImplementBaseStreamLinks(CLASS, NiBSplineInterpolator);                                                          \
+                                                                                                                       \
+    void CLASS::SaveBinary(NiStream& kStream)                                                                          \
+    {                                                                                                                  \
+        NiBSplineInterpolator::SaveBinary(kStream);                                                                    \
+        SaveValue(kStream, VALUE);                                                                                     \
+        SaveHandle(kStream, HANDLE);                                                                                   \
+    }                                                                                                                  \
+                                                                                                                       \
+    bool CLASS::IsEqual(NiObject* pkObject)                                                                            \
+    {                                                                                                                  \
+        if (!NiBSplineInterpolator::IsEqual(pkObject))                                                                 \
+            return false;                                                                                              \
+        CLASS* pkOther = static_cast<CLASS*>(pkObject);                                                                \
+        return VALUE == pkOther->VALUE && HANDLE == pkOther->HANDLE;                                                   \
+    }                                                                                                                  \
+                                                                                                                       \
+    void CLASS::GetViewerStrings(NiViewerStringsArray* pkStrings)                                                      \
+    {                                                                                                                  \
+        NiBSplineInterpolator::GetViewerStrings(pkStrings);                                                            \
+        pkStrings->Add(NiViewerStringHeader(CLASS::ms_RTTI.GetName()));                                                \
+        pkStrings->Add(ValueString(#VALUE, VALUE));                                                                    \
+        pkStrings->Add(NiViewerStringUInt(#HANDLE, HANDLE));                                                           \
     }
-    fValue = m_fFloatValue;
-    return true;
-}
 
-unsigned int NiBSplineFloatInterpolator::GetControlHandle(unsigned short usChannel) const
-{
-    return usChannel == 0 ? m_kFloatCPHandle : INVALID_HANDLE;
-}
-
-void NiBSplineFloatInterpolator::SetControlHandle(unsigned int uiHandle, unsigned short usChannel)
-{
-    if (usChannel == 0)
-        m_kFloatCPHandle = uiHandle;
-}
-
-NiImplementCreateClone(NiBSplineFloatInterpolator);
-
-void NiBSplineFloatInterpolator::CopyMembers(NiBSplineFloatInterpolator* pkDest, NiCloningProcess& kCloning)
-{
-    NiBSplineInterpolator::CopyMembers(pkDest, kCloning);
-    pkDest->m_fFloatValue = m_fFloatValue;
-    pkDest->m_kFloatCPHandle = m_kFloatCPHandle;
-}
-
-void NiBSplineFloatInterpolator::LoadBinary(NiStream& kStream)
-{
-    NiBSplineInterpolator::LoadBinary(kStream);
-    NiStreamLoadBinary(kStream, m_fFloatValue);
-    LoadHandle(kStream, m_kFloatCPHandle);
-}
-
-NiImplementBaseStreamLinks(NiBSplineFloatInterpolator, NiBSplineInterpolator);
-
-void NiBSplineFloatInterpolator::SaveBinary(NiStream& kStream)
-{
-    NiBSplineInterpolator::SaveBinary(kStream);
-    NiStreamSaveBinary(kStream, m_fFloatValue);
-    SaveHandle(kStream, m_kFloatCPHandle);
-}
-
-bool NiBSplineFloatInterpolator::IsEqual(NiObject* pkObject)
-{
-    if (!NiBSplineInterpolator::IsEqual(pkObject))
-        return false;
-    NiBSplineFloatInterpolator* pkOther = static_cast<NiBSplineFloatInterpolator*>(pkObject);
-    return m_fFloatValue == pkOther->m_fFloatValue && m_kFloatCPHandle == pkOther->m_kFloatCPHandle;
-}
-
-void NiBSplineFloatInterpolator::GetViewerStrings(NiViewerStringsArray* pkStrings)
-{
-    NiBSplineInterpolator::GetViewerStrings(pkStrings);
-    pkStrings->Add(NiViewerStringHeader(NiBSplineFloatInterpolator::ms_RTTI.GetName()));
-    pkStrings->Add(NiViewerStringFloat("m_fFloatValue", m_fFloatValue));
-    pkStrings->Add(NiViewerStringUInt("m_kFloatCPHandle", m_kFloatCPHandle));
-}
-
-// ---------------------------------------------------------------------------
-// Point
-
-NiBSplinePoint3Interpolator::NiBSplinePoint3Interpolator(NiBSplineData* pkData, unsigned int uiHandle,
-                                                         NiBSplineBasisData* pkBasisData)
-    : NiBSplineInterpolator(pkData, pkBasisData),
-      m_kPoint3Value(INVALID_FLOAT, INVALID_FLOAT, INVALID_FLOAT),
-      m_kPoint3CPHandle(uiHandle)
-{}
-
-bool NiBSplinePoint3Interpolator::Update(float fTime, NiObjectNET*, NiPoint3& kValue)
-{
-    if (TimeHasChanged(fTime))
-    {
-        float af[3];
-        if (EvaluateChannel(NormalizeTime(fTime), af, 0))
-            m_kPoint3Value = NiPoint3(af[0], af[1], af[2]);
-        m_fLastTime = fTime;
-    }
-    kValue = m_kPoint3Value;
-    return true;
-}
-
-unsigned int NiBSplinePoint3Interpolator::GetControlHandle(unsigned short usChannel) const
-{
-    return usChannel == 0 ? m_kPoint3CPHandle : INVALID_HANDLE;
-}
-
-void NiBSplinePoint3Interpolator::SetControlHandle(unsigned int uiHandle, unsigned short usChannel)
-{
-    if (usChannel == 0)
-        m_kPoint3CPHandle = uiHandle;
-}
-
-NiImplementCreateClone(NiBSplinePoint3Interpolator);
-
-void NiBSplinePoint3Interpolator::CopyMembers(NiBSplinePoint3Interpolator* pkDest, NiCloningProcess& kCloning)
-{
-    NiBSplineInterpolator::CopyMembers(pkDest, kCloning);
-    pkDest->m_kPoint3Value = m_kPoint3Value;
-    pkDest->m_kPoint3CPHandle = m_kPoint3CPHandle;
-}
-
-void NiBSplinePoint3Interpolator::LoadBinary(NiStream& kStream)
-{
-    NiBSplineInterpolator::LoadBinary(kStream);
-    NiStreamLoadBinary(kStream, m_kPoint3Value.x);
-    NiStreamLoadBinary(kStream, m_kPoint3Value.y);
-    NiStreamLoadBinary(kStream, m_kPoint3Value.z);
-    LoadHandle(kStream, m_kPoint3CPHandle);
-}
-
-NiImplementBaseStreamLinks(NiBSplinePoint3Interpolator, NiBSplineInterpolator);
-
-void NiBSplinePoint3Interpolator::SaveBinary(NiStream& kStream)
-{
-    NiBSplineInterpolator::SaveBinary(kStream);
-    NiStreamSaveBinary(kStream, m_kPoint3Value.x);
-    NiStreamSaveBinary(kStream, m_kPoint3Value.y);
-    NiStreamSaveBinary(kStream, m_kPoint3Value.z);
-    SaveHandle(kStream, m_kPoint3CPHandle);
-}
-
-bool NiBSplinePoint3Interpolator::IsEqual(NiObject* pkObject)
-{
-    if (!NiBSplineInterpolator::IsEqual(pkObject))
-        return false;
-    NiBSplinePoint3Interpolator* pkOther = static_cast<NiBSplinePoint3Interpolator*>(pkObject);
-    return m_kPoint3Value == pkOther->m_kPoint3Value && m_kPoint3CPHandle == pkOther->m_kPoint3CPHandle;
-}
-
-void NiBSplinePoint3Interpolator::GetViewerStrings(NiViewerStringsArray* pkStrings)
-{
-    NiBSplineInterpolator::GetViewerStrings(pkStrings);
-    pkStrings->Add(NiViewerStringHeader(NiBSplinePoint3Interpolator::ms_RTTI.GetName()));
-    pkStrings->Add(NiViewerStringPoint3Fixed("m_kPoint3Value", m_kPoint3Value.x, m_kPoint3Value.y, m_kPoint3Value.z));
-    pkStrings->Add(NiViewerStringUInt("m_kPoint3CPHandle", m_kPoint3CPHandle));
-}
-
-// ---------------------------------------------------------------------------
-// Colour
-
-NiBSplineColorInterpolator::NiBSplineColorInterpolator(NiBSplineData* pkData, unsigned int uiHandle,
-                                                       NiBSplineBasisData* pkBasisData)
-    : NiBSplineInterpolator(pkData, pkBasisData), m_kColorAValue(0, 0, 0, 0), m_kColorACPHandle(uiHandle)
-{}
-
-bool NiBSplineColorInterpolator::Update(float fTime, NiObjectNET*, NiColorA& kValue)
-{
-    if (TimeHasChanged(fTime))
-    {
-        float af[4];
-        if (EvaluateChannel(NormalizeTime(fTime), af, 0))
-            m_kColorAValue = NiColorA(af[0], af[1], af[2], af[3]);
-        m_fLastTime = fTime;
-    }
-    kValue = m_kColorAValue;
-    return true;
-}
-
-unsigned int NiBSplineColorInterpolator::GetControlHandle(unsigned short usChannel) const
-{
-    return usChannel == 0 ? m_kColorACPHandle : INVALID_HANDLE;
-}
-
-void NiBSplineColorInterpolator::SetControlHandle(unsigned int uiHandle, unsigned short usChannel)
-{
-    if (usChannel == 0)
-        m_kColorACPHandle = uiHandle;
-}
-
-NiImplementCreateClone(NiBSplineColorInterpolator);
-
-void NiBSplineColorInterpolator::CopyMembers(NiBSplineColorInterpolator* pkDest, NiCloningProcess& kCloning)
-{
-    NiBSplineInterpolator::CopyMembers(pkDest, kCloning);
-    pkDest->m_kColorAValue = m_kColorAValue;
-    pkDest->m_kColorACPHandle = m_kColorACPHandle;
-}
-
-void NiBSplineColorInterpolator::LoadBinary(NiStream& kStream)
-{
-    NiBSplineInterpolator::LoadBinary(kStream);
-    NiStreamLoadBinary(kStream, m_kColorAValue.r);
-    NiStreamLoadBinary(kStream, m_kColorAValue.g);
-    NiStreamLoadBinary(kStream, m_kColorAValue.b);
-    NiStreamLoadBinary(kStream, m_kColorAValue.a);
-    LoadHandle(kStream, m_kColorACPHandle);
-}
-
-NiImplementBaseStreamLinks(NiBSplineColorInterpolator, NiBSplineInterpolator);
-
-void NiBSplineColorInterpolator::SaveBinary(NiStream& kStream)
-{
-    NiBSplineInterpolator::SaveBinary(kStream);
-    NiStreamSaveBinary(kStream, m_kColorAValue.r);
-    NiStreamSaveBinary(kStream, m_kColorAValue.g);
-    NiStreamSaveBinary(kStream, m_kColorAValue.b);
-    NiStreamSaveBinary(kStream, m_kColorAValue.a);
-    SaveHandle(kStream, m_kColorACPHandle);
-}
-
-bool NiBSplineColorInterpolator::IsEqual(NiObject* pkObject)
-{
-    if (!NiBSplineInterpolator::IsEqual(pkObject))
-        return false;
-    NiBSplineColorInterpolator* pkOther = static_cast<NiBSplineColorInterpolator*>(pkObject);
-    return m_kColorAValue == pkOther->m_kColorAValue && m_kColorACPHandle == pkOther->m_kColorACPHandle;
-}
-
-void NiBSplineColorInterpolator::GetViewerStrings(NiViewerStringsArray* pkStrings)
-{
-    NiBSplineInterpolator::GetViewerStrings(pkStrings);
-    pkStrings->Add(NiViewerStringHeader(NiBSplineColorInterpolator::ms_RTTI.GetName()));
-    pkStrings->Add(
-        NiViewerStringColorA("m_kColorAValue", m_kColorAValue.r, m_kColorAValue.g, m_kColorAValue.b, m_kColorAValue.a));
-    pkStrings->Add(NiViewerStringUInt("m_kColorACPHandle", m_kColorACPHandle));
-}
+NI_BSPLINE_ONE_CHANNEL(NiBSplineFloatInterpolator, float, m_fFloatValue, m_kFloatCPHandle, INVALID_FLOAT)
+NI_BSPLINE_ONE_CHANNEL(NiBSplinePoint3Interpolator, NiPoint3, m_kPoint3Value, m_kPoint3CPHandle, INVALID_FLOAT,
+                       INVALID_FLOAT, INVALID_FLOAT)
+NI_BSPLINE_ONE_CHANNEL(NiBSplineColorInterpolator, NiColorA, m_kColorAValue, m_kColorACPHandle, 0, 0, 0, 0)
+#undef NI_BSPLINE_ONE_CHANNEL
 
 // ---------------------------------------------------------------------------
 // Transform
@@ -551,9 +474,7 @@ void NiBSplineTransformInterpolator::LoadBinary(NiStream& kStream)
 {
     NiBSplineInterpolator::LoadBinary(kStream);
     m_kTransformValue.LoadBinary(kStream);
-    LoadHandle(kStream, m_kTransCPHandle);
-    LoadHandle(kStream, m_kRotCPHandle);
-    LoadHandle(kStream, m_kScaleCPHandle);
+    LoadHandles(kStream, m_kTransCPHandle, m_kRotCPHandle, m_kScaleCPHandle);
 }
 
 NiImplementBaseStreamLinks(NiBSplineTransformInterpolator, NiBSplineInterpolator);
@@ -562,9 +483,7 @@ void NiBSplineTransformInterpolator::SaveBinary(NiStream& kStream)
 {
     NiBSplineInterpolator::SaveBinary(kStream);
     m_kTransformValue.SaveBinary(kStream);
-    SaveHandle(kStream, m_kTransCPHandle);
-    SaveHandle(kStream, m_kRotCPHandle);
-    SaveHandle(kStream, m_kScaleCPHandle);
+    SaveHandles(kStream, m_kTransCPHandle, m_kRotCPHandle, m_kScaleCPHandle);
 }
 
 bool NiBSplineTransformInterpolator::IsEqual(NiObject* pkObject)
@@ -581,9 +500,9 @@ void NiBSplineTransformInterpolator::GetViewerStrings(NiViewerStringsArray* pkSt
     NiBSplineInterpolator::GetViewerStrings(pkStrings);
     pkStrings->Add(NiViewerStringHeader(NiBSplineTransformInterpolator::ms_RTTI.GetName()));
     m_kTransformValue.GetViewerStrings(pkStrings);
-    pkStrings->Add(NiViewerStringUInt("m_kTransCPHandle", m_kTransCPHandle));
-    pkStrings->Add(NiViewerStringUInt("m_kRotCPHandle", m_kRotCPHandle));
-    pkStrings->Add(NiViewerStringUInt("m_kScaleCPHandle", m_kScaleCPHandle));
+    NiViewerStringsAdd(pkStrings, NiViewerStringUInt("m_kTransCPHandle", m_kTransCPHandle),
+                       NiViewerStringUInt("m_kRotCPHandle", m_kRotCPHandle),
+                       NiViewerStringUInt("m_kScaleCPHandle", m_kScaleCPHandle));
 }
 
 // ---------------------------------------------------------------------------
@@ -625,38 +544,21 @@ NI_BSPLINE_COMPACT(NiBSplineCompColorInterpolator, NiBSplineColorInterpolator, 2
 NI_BSPLINE_COMPACT(NiBSplineCompTransformInterpolator, NiBSplineTransformInterpolator, 6)
 #undef NI_BSPLINE_COMPACT
 
-NiBSplineCompFloatInterpolator::NiBSplineCompFloatInterpolator(NiBSplineData* pkData, unsigned int uiHandle,
-                                                               NiBSplineBasisData* pkBasisData)
-    : NiBSplineFloatInterpolator(pkData, uiHandle, pkBasisData), m_afRange{FLT_MAX, FLT_MAX}
-{}
+#define NI_BSPLINE_COMPACT_ONE_CHANNEL(CLASS, BASE)                                                                    \
+    CLASS::CLASS(NiBSplineData* pkData, unsigned int uiHandle, NiBSplineBasisData* pkBasisData)                        \
+        : BASE(pkData, uiHandle, pkBasisData), m_afRange{FLT_MAX, FLT_MAX}                                             \
+    {}                                                                                                                 \
+                                                                                                                       \
+    void CLASS::GetCompactRange(unsigned short, float& fOffset, float& fHalfRange) const                               \
+    {                                                                                                                  \
+        fOffset = m_afRange[0];                                                                                        \
+        fHalfRange = m_afRange[1];                                                                                     \
+    }
 
-void NiBSplineCompFloatInterpolator::GetCompactRange(unsigned short, float& fOffset, float& fHalfRange) const
-{
-    fOffset = m_afRange[0];
-    fHalfRange = m_afRange[1];
-}
-
-NiBSplineCompPoint3Interpolator::NiBSplineCompPoint3Interpolator(NiBSplineData* pkData, unsigned int uiHandle,
-                                                                 NiBSplineBasisData* pkBasisData)
-    : NiBSplinePoint3Interpolator(pkData, uiHandle, pkBasisData), m_afRange{FLT_MAX, FLT_MAX}
-{}
-
-void NiBSplineCompPoint3Interpolator::GetCompactRange(unsigned short, float& fOffset, float& fHalfRange) const
-{
-    fOffset = m_afRange[0];
-    fHalfRange = m_afRange[1];
-}
-
-NiBSplineCompColorInterpolator::NiBSplineCompColorInterpolator(NiBSplineData* pkData, unsigned int uiHandle,
-                                                               NiBSplineBasisData* pkBasisData)
-    : NiBSplineColorInterpolator(pkData, uiHandle, pkBasisData), m_afRange{FLT_MAX, FLT_MAX}
-{}
-
-void NiBSplineCompColorInterpolator::GetCompactRange(unsigned short, float& fOffset, float& fHalfRange) const
-{
-    fOffset = m_afRange[0];
-    fHalfRange = m_afRange[1];
-}
+NI_BSPLINE_COMPACT_ONE_CHANNEL(NiBSplineCompFloatInterpolator, NiBSplineFloatInterpolator)
+NI_BSPLINE_COMPACT_ONE_CHANNEL(NiBSplineCompPoint3Interpolator, NiBSplinePoint3Interpolator)
+NI_BSPLINE_COMPACT_ONE_CHANNEL(NiBSplineCompColorInterpolator, NiBSplineColorInterpolator)
+#undef NI_BSPLINE_COMPACT_ONE_CHANNEL
 
 NiBSplineCompTransformInterpolator::NiBSplineCompTransformInterpolator(NiBSplineData* pkData,
                                                                        unsigned int uiTransHandle,

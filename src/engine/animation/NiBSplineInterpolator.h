@@ -68,85 +68,71 @@ NiSmartPointer(NiBSplineCompPoint3Interpolator);
 NiSmartPointer(NiBSplineCompColorInterpolator);
 NiSmartPointer(NiBSplineCompTransformInterpolator);
 
+// The stream and clone members of an interpolator of one channel, and its constructor from the
+// spline data, the channel's handle and the basis.
+#define NiDeclareBSplineOneChannelStream(classname)                                                                    \
+    NiDeclareRTTI;                                                                                                     \
+    NiDeclareStream;                                                                                                   \
+    NiDeclareViewerStrings;                                                                                            \
+    NiDeclareClone(classname);                                                                                         \
+                                                                                                                       \
+public:                                                                                                                \
+    explicit classname(NiBSplineData* pkData = nullptr, unsigned int uiHandle = INVALID_HANDLE,                        \
+                       NiBSplineBasisData* pkBasisData = nullptr);
+
+// The members of an interpolator of one channel of the given value type and dimension: its
+// pose value and the control point handle of the channel.
+#define NiDeclareBSplineOneChannel(classname, valuetype, dimension, valuemember, handlemember)                         \
+    NiDeclareBSplineOneChannelStream(classname);                                                                       \
+                                                                                                                       \
+    bool Update(float fTime, NiObjectNET* pkInterpTarget, valuetype& kValue) override;                                 \
+                                                                                                                       \
+    unsigned short GetChannelCount() const override                                                                    \
+    {                                                                                                                  \
+        return 1;                                                                                                      \
+    }                                                                                                                  \
+    int GetDimension(unsigned short usChannel) const override                                                          \
+    {                                                                                                                  \
+        return usChannel == 0 ? dimension : 0;                                                                         \
+    }                                                                                                                  \
+    unsigned int GetControlHandle(unsigned short usChannel) const override;                                            \
+    void SetControlHandle(unsigned int uiHandle, unsigned short usChannel) override;                                   \
+                                                                                                                       \
+    const valuetype& GetPoseValue() const                                                                              \
+    {                                                                                                                  \
+        return valuemember;                                                                                            \
+    }                                                                                                                  \
+    void SetPoseValue(const valuetype& kValue)                                                                         \
+    {                                                                                                                  \
+        valuemember = kValue;                                                                                          \
+    }                                                                                                                  \
+                                                                                                                       \
+protected:                                                                                                             \
+    valuetype valuemember;                                                                                             \
+    unsigned int handlemember
+
 class NiBSplineFloatInterpolator : public NiBSplineInterpolator
 {
-    NiDeclareRTTI;
-    NiDeclareStream;
-    NiDeclareViewerStrings;
-    NiDeclareClone(NiBSplineFloatInterpolator);
+    NiDeclareBSplineOneChannel(NiBSplineFloatInterpolator, float, 1, m_fFloatValue, m_kFloatCPHandle);
 
 public:
-    explicit NiBSplineFloatInterpolator(NiBSplineData* pkData = nullptr, unsigned int uiHandle = INVALID_HANDLE,
-                                        NiBSplineBasisData* pkBasisData = nullptr);
-
-    bool Update(float fTime, NiObjectNET* pkInterpTarget, float& fValue) override;
     bool IsFloatValueSupported() const override { return true; }
-
-    unsigned short GetChannelCount() const override { return 1; }
-    int GetDimension(unsigned short usChannel) const override { return usChannel == 0 ? 1 : 0; }
-    unsigned int GetControlHandle(unsigned short usChannel) const override;
-    void SetControlHandle(unsigned int uiHandle, unsigned short usChannel) override;
-
-    float GetPoseValue() const { return m_fFloatValue; }
-    void SetPoseValue(float fValue) { m_fFloatValue = fValue; }
-
-protected:
-    float m_fFloatValue;
-    unsigned int m_kFloatCPHandle;
 };
 
 class NiBSplinePoint3Interpolator : public NiBSplineInterpolator
 {
-    NiDeclareRTTI;
-    NiDeclareStream;
-    NiDeclareViewerStrings;
-    NiDeclareClone(NiBSplinePoint3Interpolator);
+    NiDeclareBSplineOneChannel(NiBSplinePoint3Interpolator, NiPoint3, 3, m_kPoint3Value, m_kPoint3CPHandle);
 
 public:
-    explicit NiBSplinePoint3Interpolator(NiBSplineData* pkData = nullptr, unsigned int uiHandle = INVALID_HANDLE,
-                                         NiBSplineBasisData* pkBasisData = nullptr);
-
-    bool Update(float fTime, NiObjectNET* pkInterpTarget, NiPoint3& kValue) override;
     bool IsPoint3ValueSupported() const override { return true; }
-
-    unsigned short GetChannelCount() const override { return 1; }
-    int GetDimension(unsigned short usChannel) const override { return usChannel == 0 ? 3 : 0; }
-    unsigned int GetControlHandle(unsigned short usChannel) const override;
-    void SetControlHandle(unsigned int uiHandle, unsigned short usChannel) override;
-
-    const NiPoint3& GetPoseValue() const { return m_kPoint3Value; }
-    void SetPoseValue(const NiPoint3& kValue) { m_kPoint3Value = kValue; }
-
-protected:
-    NiPoint3 m_kPoint3Value;
-    unsigned int m_kPoint3CPHandle;
 };
 
 class NiBSplineColorInterpolator : public NiBSplineInterpolator
 {
-    NiDeclareRTTI;
-    NiDeclareStream;
-    NiDeclareViewerStrings;
-    NiDeclareClone(NiBSplineColorInterpolator);
+    NiDeclareBSplineOneChannel(NiBSplineColorInterpolator, NiColorA, 4, m_kColorAValue, m_kColorACPHandle);
 
 public:
-    explicit NiBSplineColorInterpolator(NiBSplineData* pkData = nullptr, unsigned int uiHandle = INVALID_HANDLE,
-                                        NiBSplineBasisData* pkBasisData = nullptr);
-
-    bool Update(float fTime, NiObjectNET* pkInterpTarget, NiColorA& kValue) override;
     bool IsColorValueSupported() const override { return true; }
-
-    unsigned short GetChannelCount() const override { return 1; }
-    int GetDimension(unsigned short usChannel) const override { return usChannel == 0 ? 4 : 0; }
-    unsigned int GetControlHandle(unsigned short usChannel) const override;
-    void SetControlHandle(unsigned int uiHandle, unsigned short usChannel) override;
-
-    const NiColorA& GetPoseValue() const { return m_kColorAValue; }
-    void SetPoseValue(const NiColorA& kValue) { m_kColorAValue = kValue; }
-
-protected:
-    NiColorA m_kColorAValue;
-    unsigned int m_kColorACPHandle;
 };
 
 class NiBSplineTransformInterpolator : public NiBSplineInterpolator
@@ -189,76 +175,38 @@ protected:
     unsigned int m_kScaleCPHandle;
 };
 
+// The members of the compact form of a one-channel interpolator: the channel's offset and half range.
+#define NiDeclareBSplineCompactOneChannel(classname)                                                                   \
+    NiDeclareBSplineOneChannelStream(classname);                                                                       \
+                                                                                                                       \
+    bool UsesCompactControlPoints() const override                                                                     \
+    {                                                                                                                  \
+        return true;                                                                                                   \
+    }                                                                                                                  \
+    void SetCompactRange(float fOffset, float fHalfRange)                                                              \
+    {                                                                                                                  \
+        m_afRange[0] = fOffset;                                                                                        \
+        m_afRange[1] = fHalfRange;                                                                                     \
+    }                                                                                                                  \
+                                                                                                                       \
+protected:                                                                                                             \
+    void GetCompactRange(unsigned short usChannel, float& fOffset, float& fHalfRange) const override;                  \
+                                                                                                                       \
+    float m_afRange[2]
+
 class NiBSplineCompFloatInterpolator : public NiBSplineFloatInterpolator
 {
-    NiDeclareRTTI;
-    NiDeclareStream;
-    NiDeclareViewerStrings;
-    NiDeclareClone(NiBSplineCompFloatInterpolator);
-
-public:
-    explicit NiBSplineCompFloatInterpolator(NiBSplineData* pkData = nullptr, unsigned int uiHandle = INVALID_HANDLE,
-                                            NiBSplineBasisData* pkBasisData = nullptr);
-
-    bool UsesCompactControlPoints() const override { return true; }
-    void SetCompactRange(float fOffset, float fHalfRange)
-    {
-        m_afRange[0] = fOffset;
-        m_afRange[1] = fHalfRange;
-    }
-
-protected:
-    void GetCompactRange(unsigned short usChannel, float& fOffset, float& fHalfRange) const override;
-
-    float m_afRange[2];
+    NiDeclareBSplineCompactOneChannel(NiBSplineCompFloatInterpolator);
 };
 
 class NiBSplineCompPoint3Interpolator : public NiBSplinePoint3Interpolator
 {
-    NiDeclareRTTI;
-    NiDeclareStream;
-    NiDeclareViewerStrings;
-    NiDeclareClone(NiBSplineCompPoint3Interpolator);
-
-public:
-    explicit NiBSplineCompPoint3Interpolator(NiBSplineData* pkData = nullptr, unsigned int uiHandle = INVALID_HANDLE,
-                                             NiBSplineBasisData* pkBasisData = nullptr);
-
-    bool UsesCompactControlPoints() const override { return true; }
-    void SetCompactRange(float fOffset, float fHalfRange)
-    {
-        m_afRange[0] = fOffset;
-        m_afRange[1] = fHalfRange;
-    }
-
-protected:
-    void GetCompactRange(unsigned short usChannel, float& fOffset, float& fHalfRange) const override;
-
-    float m_afRange[2];
+    NiDeclareBSplineCompactOneChannel(NiBSplineCompPoint3Interpolator);
 };
 
 class NiBSplineCompColorInterpolator : public NiBSplineColorInterpolator
 {
-    NiDeclareRTTI;
-    NiDeclareStream;
-    NiDeclareViewerStrings;
-    NiDeclareClone(NiBSplineCompColorInterpolator);
-
-public:
-    explicit NiBSplineCompColorInterpolator(NiBSplineData* pkData = nullptr, unsigned int uiHandle = INVALID_HANDLE,
-                                            NiBSplineBasisData* pkBasisData = nullptr);
-
-    bool UsesCompactControlPoints() const override { return true; }
-    void SetCompactRange(float fOffset, float fHalfRange)
-    {
-        m_afRange[0] = fOffset;
-        m_afRange[1] = fHalfRange;
-    }
-
-protected:
-    void GetCompactRange(unsigned short usChannel, float& fOffset, float& fHalfRange) const override;
-
-    float m_afRange[2];
+    NiDeclareBSplineCompactOneChannel(NiBSplineCompColorInterpolator);
 };
 
 class NiBSplineCompTransformInterpolator : public NiBSplineTransformInterpolator

@@ -499,30 +499,21 @@ void NiBlendInterpolator::LoadBinary(NiStream& kStream)
         uint8_t ucSize = 0;
         NiStreamLoadBinary(kStream, m_uFlags);
         SetFlag(false, COMPUTE_WEIGHTS_MASK);
-        NiStreamLoadBinary(kStream, ucSize);
-        NiStreamLoadBinary(kStream, m_fWeightThreshold);
+        NiStreamLoadFields(kStream, ucSize, m_fWeightThreshold);
         AllocateArray(ucSize);
         if (GetManagerControlled())
             return;
         uint8_t ucHigh = 0, ucNext = 0;
-        NiStreamLoadBinary(kStream, m_ucInterpCount);
-        NiStreamLoadBinary(kStream, m_ucSingleIdx);
-        NiStreamLoadBinary(kStream, ucHigh);
-        NiStreamLoadBinary(kStream, ucNext);
+        NiStreamLoadFields(kStream, m_ucInterpCount, m_ucSingleIdx, ucHigh, ucNext);
         m_cHighPriority = static_cast<int8_t>(ucHigh);
         m_cNextHighPriority = static_cast<int8_t>(ucNext);
-        NiStreamLoadBinary(kStream, m_fSingleTime);
-        NiStreamLoadBinary(kStream, m_fHighSumOfWeights);
-        NiStreamLoadBinary(kStream, m_fNextHighSumOfWeights);
-        NiStreamLoadBinary(kStream, m_fHighEaseSpinner);
+        NiStreamLoadFields(kStream, m_fSingleTime, m_fHighSumOfWeights, m_fNextHighSumOfWeights, m_fHighEaseSpinner);
         for (uint8_t i = 0; i < m_ucArraySize && !kStream.HasFailed(); i++)
         {
             InterpArrayItem& k = m_pkInterpArray[i];
             uint8_t ucPriority = 0;
             k.m_spInterpolator = ReadInterpolatorLink(kStream);
-            NiStreamLoadBinary(kStream, k.m_fWeight);
-            NiStreamLoadBinary(kStream, k.m_fNormalizedWeight);
-            NiStreamLoadBinary(kStream, ucPriority);
+            NiStreamLoadFields(kStream, k.m_fWeight, k.m_fNormalizedWeight, ucPriority);
             k.m_cPriority = static_cast<int8_t>(ucPriority);
             NiStreamLoadBinary(kStream, k.m_fEaseSpinner);
         }
@@ -540,8 +531,7 @@ void NiBlendInterpolator::LoadBinary(NiStream& kStream)
         else
         {
             uint16_t usDropped = 0;
-            NiStreamLoadBinary(kStream, usSize);
-            NiStreamLoadBinary(kStream, usDropped);
+            NiStreamLoadFields(kStream, usSize, usDropped);
         }
         if (usSize > 255)
         {
@@ -553,8 +543,7 @@ void NiBlendInterpolator::LoadBinary(NiStream& kStream)
         {
             InterpArrayItem& k = m_pkInterpArray[i];
             k.m_spInterpolator = ReadInterpolatorLink(kStream);
-            NiStreamLoadBinary(kStream, k.m_fWeight);
-            NiStreamLoadBinary(kStream, k.m_fNormalizedWeight);
+            NiStreamLoadFields(kStream, k.m_fWeight, k.m_fNormalizedWeight);
             if (uiVersion >= V10_1_0_110)
             {
                 uint8_t uc = 0;
@@ -570,20 +559,16 @@ void NiBlendInterpolator::LoadBinary(NiStream& kStream)
             NiStreamLoadBinary(kStream, k.m_fEaseSpinner);
         }
         uint8_t ucManager = 0, ucHighest = 0;
-        NiStreamLoadBinary(kStream, ucManager);
-        NiStreamLoadBinary(kStream, m_fWeightThreshold);
-        NiStreamLoadBinary(kStream, ucHighest);
+        NiStreamLoadFields(kStream, ucManager, m_fWeightThreshold, ucHighest);
         m_uFlags = static_cast<uint8_t>((ucManager & 1) | ((ucHighest & 1) << 1));
         if (uiVersion >= V10_1_0_110)
         {
-            NiStreamLoadBinary(kStream, m_ucInterpCount);
-            NiStreamLoadBinary(kStream, m_ucSingleIdx);
+            NiStreamLoadFields(kStream, m_ucInterpCount, m_ucSingleIdx);
         }
         else
         {
             uint16_t usCount = 0, usSingle = 0;
-            NiStreamLoadBinary(kStream, usCount);
-            NiStreamLoadBinary(kStream, usSingle);
+            NiStreamLoadFields(kStream, usCount, usSingle);
             m_ucInterpCount = static_cast<uint8_t>(usCount > 255 ? 255 : usCount);
             m_ucSingleIdx = static_cast<uint8_t>(usSingle > 255 ? 255 : usSingle);
         }
@@ -595,16 +580,14 @@ void NiBlendInterpolator::LoadBinary(NiStream& kStream)
         if (uiVersion >= V10_1_0_110)
         {
             uint8_t ucHigh = 0, ucNext = 0;
-            NiStreamLoadBinary(kStream, ucHigh);
-            NiStreamLoadBinary(kStream, ucNext);
+            NiStreamLoadFields(kStream, ucHigh, ucNext);
             m_cHighPriority = static_cast<int8_t>(ucHigh);
             m_cNextHighPriority = static_cast<int8_t>(ucNext);
         }
         else
         {
             int32_t iHigh = 0, iNext = 0;
-            NiStreamLoadBinary(kStream, iHigh);
-            NiStreamLoadBinary(kStream, iNext);
+            NiStreamLoadFields(kStream, iHigh, iNext);
             m_cHighPriority = OldPriority(iHigh);
             m_cNextHighPriority = OldPriority(iNext);
         }
@@ -642,27 +625,18 @@ bool NiBlendInterpolator::RegisterStreamables(NiStream& kStream)
 void NiBlendInterpolator::SaveBinary(NiStream& kStream)
 {
     NiInterpolator::SaveBinary(kStream);
-    NiStreamSaveBinary(kStream, m_uFlags);
-    NiStreamSaveBinary(kStream, m_ucArraySize);
-    NiStreamSaveBinary(kStream, m_fWeightThreshold);
+    NiStreamSaveFields(kStream, m_uFlags, m_ucArraySize, m_fWeightThreshold);
     if (GetManagerControlled())
         return;
-    NiStreamSaveBinary(kStream, m_ucInterpCount);
-    NiStreamSaveBinary(kStream, m_ucSingleIdx);
-    NiStreamSaveBinary(kStream, static_cast<uint8_t>(m_cHighPriority));
-    NiStreamSaveBinary(kStream, static_cast<uint8_t>(m_cNextHighPriority));
-    NiStreamSaveBinary(kStream, m_fSingleTime);
-    NiStreamSaveBinary(kStream, m_fHighSumOfWeights);
-    NiStreamSaveBinary(kStream, m_fNextHighSumOfWeights);
-    NiStreamSaveBinary(kStream, m_fHighEaseSpinner);
+    NiStreamSaveFields(kStream, m_ucInterpCount, m_ucSingleIdx, static_cast<uint8_t>(m_cHighPriority),
+                       static_cast<uint8_t>(m_cNextHighPriority), m_fSingleTime, m_fHighSumOfWeights,
+                       m_fNextHighSumOfWeights, m_fHighEaseSpinner);
     for (uint8_t i = 0; i < m_ucArraySize; i++)
     {
         const InterpArrayItem& k = m_pkInterpArray[i];
         kStream.SaveLinkID(k.m_spInterpolator);
-        NiStreamSaveBinary(kStream, k.m_fWeight);
-        NiStreamSaveBinary(kStream, k.m_fNormalizedWeight);
-        NiStreamSaveBinary(kStream, static_cast<uint8_t>(k.m_cPriority));
-        NiStreamSaveBinary(kStream, k.m_fEaseSpinner);
+        NiStreamSaveFields(kStream, k.m_fWeight, k.m_fNormalizedWeight, static_cast<uint8_t>(k.m_cPriority),
+                           k.m_fEaseSpinner);
     }
     kStream.SaveLinkID(m_pkSingleInterpolator);
 }
@@ -685,9 +659,7 @@ bool NiBlendInterpolator::IsEqual(NiObject* pkObject)
     {
         const InterpArrayItem& a = m_pkInterpArray[i];
         const InterpArrayItem& b = pk->m_pkInterpArray[i];
-        if ((a.m_spInterpolator == nullptr) != (b.m_spInterpolator == nullptr))
-            return false;
-        if (a.m_spInterpolator && !a.m_spInterpolator->IsEqual(b.m_spInterpolator))
+        if (!NiLinksEqual(a.m_spInterpolator, b.m_spInterpolator))
             return false;
         if (a.m_fWeight != b.m_fWeight || a.m_fNormalizedWeight != b.m_fNormalizedWeight ||
             a.m_cPriority != b.m_cPriority || a.m_fEaseSpinner != b.m_fEaseSpinner)
@@ -695,20 +667,17 @@ bool NiBlendInterpolator::IsEqual(NiObject* pkObject)
             return false;
         }
     }
-    if ((m_pkSingleInterpolator == nullptr) != (pk->m_pkSingleInterpolator == nullptr))
-        return false;
-    return !m_pkSingleInterpolator || m_pkSingleInterpolator->IsEqual(pk->m_pkSingleInterpolator);
+    return NiLinksEqual(m_pkSingleInterpolator, pk->m_pkSingleInterpolator);
 }
 
 void NiBlendInterpolator::GetViewerStrings(NiViewerStringsArray* pkStrings)
 {
     NiInterpolator::GetViewerStrings(pkStrings);
-    pkStrings->Add(NiViewerStringHeader(NiBlendInterpolator::ms_RTTI.GetName()));
-    pkStrings->Add(NiViewerStringUInt("m_ucArraySize", m_ucArraySize));
-    pkStrings->Add(NiViewerStringUInt("ms_ucArrayGrowBy", ms_ucArrayGrowBy));
-    pkStrings->Add(NiViewerStringBool("ManagerControlled", GetManagerControlled()));
-    pkStrings->Add(NiViewerStringFloat("m_fWeightThreshold", m_fWeightThreshold));
-    pkStrings->Add(NiViewerStringBool("m_bOnlyUseHighestWeight", GetOnlyUseHighestWeight()));
-    pkStrings->Add(NiViewerStringUInt("m_ucInterpCount", m_ucInterpCount));
-    pkStrings->Add(NiViewerStringUInt("m_ucSingleIdx", m_ucSingleIdx));
+    NiViewerStringsAdd(
+        pkStrings, NiViewerStringHeader(NiBlendInterpolator::ms_RTTI.GetName()),
+        NiViewerStringUInt("m_ucArraySize", m_ucArraySize), NiViewerStringUInt("ms_ucArrayGrowBy", ms_ucArrayGrowBy),
+        NiViewerStringBool("ManagerControlled", GetManagerControlled()),
+        NiViewerStringFloat("m_fWeightThreshold", m_fWeightThreshold),
+        NiViewerStringBool("m_bOnlyUseHighestWeight", GetOnlyUseHighestWeight()),
+        NiViewerStringUInt("m_ucInterpCount", m_ucInterpCount), NiViewerStringUInt("m_ucSingleIdx", m_ucSingleIdx));
 }

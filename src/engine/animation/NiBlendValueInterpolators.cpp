@@ -66,29 +66,19 @@ void NiBlendFloatInterpolator::SaveValue(NiStream& kStream, float f)
 }
 void NiBlendPoint3Interpolator::LoadValue(NiStream& kStream, NiPoint3& k)
 {
-    NiStreamLoadBinary(kStream, k.x);
-    NiStreamLoadBinary(kStream, k.y);
-    NiStreamLoadBinary(kStream, k.z);
+    NiStreamLoadFields(kStream, k.x, k.y, k.z);
 }
 void NiBlendPoint3Interpolator::SaveValue(NiStream& kStream, const NiPoint3& k)
 {
-    NiStreamSaveBinary(kStream, k.x);
-    NiStreamSaveBinary(kStream, k.y);
-    NiStreamSaveBinary(kStream, k.z);
+    NiStreamSaveFields(kStream, k.x, k.y, k.z);
 }
 void NiBlendColorInterpolator::LoadValue(NiStream& kStream, NiColorA& k)
 {
-    NiStreamLoadBinary(kStream, k.r);
-    NiStreamLoadBinary(kStream, k.g);
-    NiStreamLoadBinary(kStream, k.b);
-    NiStreamLoadBinary(kStream, k.a);
+    NiStreamLoadFields(kStream, k.r, k.g, k.b, k.a);
 }
 void NiBlendColorInterpolator::SaveValue(NiStream& kStream, const NiColorA& k)
 {
-    NiStreamSaveBinary(kStream, k.r);
-    NiStreamSaveBinary(kStream, k.g);
-    NiStreamSaveBinary(kStream, k.b);
-    NiStreamSaveBinary(kStream, k.a);
+    NiStreamSaveFields(kStream, k.r, k.g, k.b, k.a);
 }
 
 // ---------------------------------------------------------------------------

@@ -235,8 +235,7 @@ void NiBoneLODController::LoadBinary(NiStream& kStream)
     NiTimeController::LoadBinary(kStream);
     int32_t iLOD = -1;
     uint32_t uiNumLODs = 0;
-    NiStreamLoadBinary(kStream, iLOD);
-    NiStreamLoadBinary(kStream, uiNumLODs);
+    NiStreamLoadFields(kStream, iLOD, uiNumLODs);
     m_iLOD = iLOD;
     m_uiNumLODs = uiNumLODs;
 
@@ -259,8 +258,7 @@ void NiBoneLODController::LoadBinary(NiStream& kStream)
     for (uint32_t i = 0; i < uiGroups && !kStream.HasFailed(); i++)
     {
         uint32_t uiEntries = 0;
-        NiStreamLoadBinary(kStream, uiEntries);
-        if (!kStream.CheckArraySize(uiEntries, 8))
+        if (!kStream.LoadArraySize(uiEntries, 8))
             uiEntries = 0;
         kStream.PushLinkIDCount(uiEntries);
         for (uint32_t j = 0; j < uiEntries && !kStream.HasFailed(); j++)
@@ -331,8 +329,7 @@ bool NiBoneLODController::RegisterStreamables(NiStream& kStream)
 void NiBoneLODController::SaveBinary(NiStream& kStream)
 {
     NiTimeController::SaveBinary(kStream);
-    NiStreamSaveBinary(kStream, static_cast<int32_t>(m_iLOD));
-    NiStreamSaveBinary(kStream, static_cast<uint32_t>(m_uiNumLODs));
+    NiStreamSaveFields(kStream, static_cast<int32_t>(m_iLOD), static_cast<uint32_t>(m_uiNumLODs));
     NiStreamSaveBinary(kStream, static_cast<uint32_t>(m_kBoneArray.GetSize()));
     for (unsigned int i = 0; i < m_kBoneArray.GetSize(); i++)
     {
@@ -397,7 +394,7 @@ bool NiBoneLODController::IsEqual(NiObject* pkObject)
                 return false;
             NiSkinInstance* pkSkinA = pkInfoA->m_spSkinInstance;
             NiSkinInstance* pkSkinB = pkInfoB->m_spSkinInstance;
-            if ((pkSkinA == nullptr) != (pkSkinB == nullptr) || (pkSkinA && !pkSkinA->IsEqual(pkSkinB)))
+            if (!NiLinksEqual(pkSkinA, pkSkinB))
                 return false;
         }
     }
@@ -410,7 +407,6 @@ bool NiBoneLODController::IsEqual(NiObject* pkObject)
 void NiBoneLODController::GetViewerStrings(NiViewerStringsArray* pkStrings)
 {
     NiTimeController::GetViewerStrings(pkStrings);
-    pkStrings->Add(NiViewerStringHeader(NiBoneLODController::ms_RTTI.GetName()));
-    pkStrings->Add(NiViewerStringInt("m_iLOD", m_iLOD));
-    pkStrings->Add(NiViewerStringUInt("m_uiNumLODs", m_uiNumLODs));
+    NiViewerStringsAdd(pkStrings, NiViewerStringHeader(NiBoneLODController::ms_RTTI.GetName()),
+                       NiViewerStringInt("m_iLOD", m_iLOD), NiViewerStringUInt("m_uiNumLODs", m_uiNumLODs));
 }

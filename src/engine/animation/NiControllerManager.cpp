@@ -232,8 +232,7 @@ void NiControllerManager::LoadBinary(NiStream& kStream)
     NiStreamLoadBinary(kStream, ucCumulative);
     m_bCumulative = ucCumulative != 0;
     uint32_t uiCount = 0;
-    NiStreamLoadBinary(kStream, uiCount);
-    if (!kStream.CheckArraySize(uiCount, 4))
+    if (!kStream.LoadArraySize(uiCount, 4))
         return;
     m_uiLoadedLinks = uiCount;
     for (uint32_t ui = 0; ui < uiCount && !kStream.HasFailed(); ui++)
@@ -336,9 +335,9 @@ bool NiControllerManager::IsEqual(NiObject* pkObject)
 void NiControllerManager::GetViewerStrings(NiViewerStringsArray* pkStrings)
 {
     NiTimeController::GetViewerStrings(pkStrings);
-    pkStrings->Add(NiViewerStringHeader(NiControllerManager::ms_RTTI.GetName()));
-    pkStrings->Add(NiViewerStringBool("m_bCumulative", m_bCumulative));
-    pkStrings->Add(NiViewerStringUInt("Sequences", GetSequenceCount()));
+    NiViewerStringsAdd(pkStrings, NiViewerStringHeader(NiControllerManager::ms_RTTI.GetName()),
+                       NiViewerStringBool("m_bCumulative", m_bCumulative),
+                       NiViewerStringUInt("Sequences", GetSequenceCount()));
     for (const NiControllerSequencePtr& spSequence : m_kSequences)
         if (spSequence)
             pkStrings->Add(NiViewerStringText("Sequence", spSequence->GetName()));

@@ -31,9 +31,7 @@ bool SequenceSameText(const char* pcA, const char* pcB)
 
 bool SequenceBothEqual(NiObject* pkA, NiObject* pkB)
 {
-    if (!pkA || !pkB)
-        return pkA == pkB;
-    return pkA->IsEqual(pkB);
+    return NiLinksEqual(pkA, pkB);
 }
 
 template <class T>
@@ -860,8 +858,7 @@ void NiControllerSequence::LoadBinary(NiStream& kStream)
     kStream.LoadFixedString(m_kName);
     uint32_t uiArraySize = 0;
     uint32_t uiGrowBy = 0;
-    NiStreamLoadBinary(kStream, uiArraySize);
-    NiStreamLoadBinary(kStream, uiGrowBy);
+    NiStreamLoadFields(kStream, uiArraySize, uiGrowBy);
     // Every item holds at least its two links.
     if (!kStream.CheckArraySize(uiArraySize, 8))
         return;
@@ -903,15 +900,13 @@ void NiControllerSequence::LoadBinary(NiStream& kStream)
     }
     NiStreamLoadBinary(kStream, m_fSeqWeight);
     kStream.ReadLinkID(); // text keys
-    NiStreamLoadBinary(kStream, m_uiCycleType);
-    NiStreamLoadBinary(kStream, m_fFrequency);
+    NiStreamLoadFields(kStream, m_uiCycleType, m_fFrequency);
     if (uiVersion < NI_STREAM_VERSION(10, 3, 0, 1))
     {
         float fPhase = 0.0f;
         NiStreamLoadBinary(kStream, fPhase);
     }
-    NiStreamLoadBinary(kStream, m_fBeginKeyTime);
-    NiStreamLoadBinary(kStream, m_fEndKeyTime);
+    NiStreamLoadFields(kStream, m_fBeginKeyTime, m_fEndKeyTime);
     if (uiVersion < NI_STREAM_VERSION(10, 1, 0, 107))
     {
         uint8_t ucDropped = 0;
@@ -1074,10 +1069,7 @@ void NiControllerSequence::SaveBinary(NiStream& kStream)
     }
     NiStreamSaveBinary(kStream, m_fSeqWeight);
     kStream.SaveLinkID(m_spTextKeys);
-    NiStreamSaveBinary(kStream, m_uiCycleType);
-    NiStreamSaveBinary(kStream, m_fFrequency);
-    NiStreamSaveBinary(kStream, m_fBeginKeyTime);
-    NiStreamSaveBinary(kStream, m_fEndKeyTime);
+    NiStreamSaveFields(kStream, m_uiCycleType, m_fFrequency, m_fBeginKeyTime, m_fEndKeyTime);
     kStream.SaveLinkID(m_pkOwner);
     kStream.SaveFixedString(m_kAccumRootName);
     NiStreamSaveBinary(kStream, m_uiExtraValue);
@@ -1108,15 +1100,11 @@ bool NiControllerSequence::IsEqual(NiObject* pkObject)
 void NiControllerSequence::GetViewerStrings(NiViewerStringsArray* pkStrings)
 {
     NiObject::GetViewerStrings(pkStrings);
-    pkStrings->Add(NiViewerStringHeader(NiControllerSequence::ms_RTTI.GetName()));
-    pkStrings->Add(NiViewerStringText("m_kName", m_kName));
-    pkStrings->Add(NiViewerStringUInt("m_uiArraySize", m_uiArraySize));
-    pkStrings->Add(NiViewerStringUInt("m_uiArrayGrowBy", m_uiArrayGrowBy));
-    pkStrings->Add(NiViewerStringFloat("m_fSeqWeight", m_fSeqWeight));
-    pkStrings->Add(NiViewerStringCycleType("m_eCycleType", m_uiCycleType));
-    pkStrings->Add(NiViewerStringFloat("m_fFrequency", m_fFrequency));
-    pkStrings->Add(NiViewerStringFloat("m_fBeginKeyTime", m_fBeginKeyTime));
-    pkStrings->Add(NiViewerStringFloat("m_fEndKeyTime", m_fEndKeyTime));
-    pkStrings->Add(NiViewerStringUInt("m_eState", m_eState));
-    pkStrings->Add(NiViewerStringText("m_kAccumRootName", m_kAccumRootName));
+    NiViewerStringsAdd(
+        pkStrings, NiViewerStringHeader(NiControllerSequence::ms_RTTI.GetName()),
+        NiViewerStringText("m_kName", m_kName), NiViewerStringUInt("m_uiArraySize", m_uiArraySize),
+        NiViewerStringUInt("m_uiArrayGrowBy", m_uiArrayGrowBy), NiViewerStringFloat("m_fSeqWeight", m_fSeqWeight),
+        NiViewerStringCycleType("m_eCycleType", m_uiCycleType), NiViewerStringFloat("m_fFrequency", m_fFrequency),
+        NiViewerStringFloat("m_fBeginKeyTime", m_fBeginKeyTime), NiViewerStringFloat("m_fEndKeyTime", m_fEndKeyTime),
+        NiViewerStringUInt("m_eState", m_eState), NiViewerStringText("m_kAccumRootName", m_kAccumRootName));
 }

@@ -141,9 +141,7 @@ bool NiExtraDataController::IsEqual(NiObject* pkObject)
     NiExtraDataController* pkOther = static_cast<NiExtraDataController*>(pkObject);
     if (m_kExtraDataName != pkOther->m_kExtraDataName)
         return false;
-    if (!m_spExtraData || !pkOther->m_spExtraData)
-        return !m_spExtraData && !pkOther->m_spExtraData;
-    return m_spExtraData->IsEqual(pkOther->m_spExtraData);
+    return NiLinksEqual(m_spExtraData, pkOther->m_spExtraData);
 }
 
 // ---------------------------------------------------------------------------

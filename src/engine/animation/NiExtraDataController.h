@@ -52,12 +52,7 @@ public:
     explicit NiFloatExtraDataController(const NiFixedString& kName) : NiExtraDataController(kName) {}
 
     void Update(float fTime) override;
-    NiInterpolator* CreatePoseInterpolator(unsigned short usIndex) override;
-    void SynchronizePoseInterpolator(NiInterpolator* pkInterp, unsigned short usIndex = 0) override;
-    NiBlendInterpolator* CreateBlendInterpolator(unsigned short usIndex = 0, bool bManagerControlled = false,
-                                                 bool bAccumulateAnimations = false, float fWeightThreshold = 0.0f,
-                                                 unsigned char ucArraySize = 2) const override;
-    bool InterpolatorIsCorrectType(NiInterpolator* pkInterpolator, unsigned short usIndex) const override;
+    NiDeclareInterpolatorUse;
 
 protected:
     float GetTargetValue() const;
@@ -79,12 +74,7 @@ public:
 
     void Update(float fTime) override;
     const char* GetCtlrID() override;
-    NiInterpolator* CreatePoseInterpolator(unsigned short usIndex) override;
-    void SynchronizePoseInterpolator(NiInterpolator* pkInterp, unsigned short usIndex = 0) override;
-    NiBlendInterpolator* CreateBlendInterpolator(unsigned short usIndex = 0, bool bManagerControlled = false,
-                                                 bool bAccumulateAnimations = false, float fWeightThreshold = 0.0f,
-                                                 unsigned char ucArraySize = 2) const override;
-    bool InterpolatorIsCorrectType(NiInterpolator* pkInterpolator, unsigned short usIndex) const override;
+    NiDeclareInterpolatorUse;
 
     int32_t GetFloatsExtraDataIndex() const { return m_iFloatsExtraDataIndex; }
     void SetFloatsExtraDataIndex(int32_t iIndex);
@@ -112,12 +102,7 @@ public:
 
     void Update(float fTime) override;
     const char* GetCtlrID() override;
-    NiInterpolator* CreatePoseInterpolator(unsigned short usIndex) override;
-    void SynchronizePoseInterpolator(NiInterpolator* pkInterp, unsigned short usIndex = 0) override;
-    NiBlendInterpolator* CreateBlendInterpolator(unsigned short usIndex = 0, bool bManagerControlled = false,
-                                                 bool bAccumulateAnimations = false, float fWeightThreshold = 0.0f,
-                                                 unsigned char ucArraySize = 2) const override;
-    bool InterpolatorIsCorrectType(NiInterpolator* pkInterpolator, unsigned short usIndex) const override;
+    NiDeclareInterpolatorUse;
 
     int32_t GetFloatsExtraDataIndex() const { return m_iFloatsExtraDataIndex; }
     void SetFloatsExtraDataIndex(int32_t iIndex);
@@ -142,12 +127,7 @@ public:
     explicit NiColorExtraDataController(const NiFixedString& kName) : NiExtraDataController(kName) {}
 
     void Update(float fTime) override;
-    NiInterpolator* CreatePoseInterpolator(unsigned short usIndex) override;
-    void SynchronizePoseInterpolator(NiInterpolator* pkInterp, unsigned short usIndex = 0) override;
-    NiBlendInterpolator* CreateBlendInterpolator(unsigned short usIndex = 0, bool bManagerControlled = false,
-                                                 bool bAccumulateAnimations = false, float fWeightThreshold = 0.0f,
-                                                 unsigned char ucArraySize = 2) const override;
-    bool InterpolatorIsCorrectType(NiInterpolator* pkInterpolator, unsigned short usIndex) const override;
+    NiDeclareInterpolatorUse;
 
 protected:
     NiColorA GetTargetValue() const;

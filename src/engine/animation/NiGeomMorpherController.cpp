@@ -415,8 +415,8 @@ void NiGeomMorpherController::SaveBinary(NiStream& kStream)
     NiInterpController::SaveBinary(kStream);
     NiStreamSaveBinary(kStream, m_usMorpherFlags);
     kStream.SaveLinkID(m_spMorphData);
-    NiStreamSaveBinary(kStream, static_cast<uint8_t>(m_bAlwaysUpdate ? 1 : 0));
-    NiStreamSaveBinary(kStream, static_cast<uint32_t>(m_uiNumInterpItems));
+    NiStreamSaveFields(kStream, static_cast<uint8_t>(m_bAlwaysUpdate ? 1 : 0),
+                       static_cast<uint32_t>(m_uiNumInterpItems));
     for (unsigned int i = 0; i < m_uiNumInterpItems; i++)
     {
         kStream.SaveLinkID(m_pkInterpItems[i].m_spInterpolator);
@@ -444,7 +444,7 @@ bool NiGeomMorpherController::IsEqual(NiObject* pkObject)
     {
         NiInterpolator* pkA = m_pkInterpItems[i].m_spInterpolator;
         NiInterpolator* pkB = pkOther->m_pkInterpItems[i].m_spInterpolator;
-        if ((pkA == nullptr) != (pkB == nullptr) || (pkA && !pkA->IsEqual(pkB)))
+        if (!NiLinksEqual(pkA, pkB))
             return false;
         if (m_pkInterpItems[i].m_fWeight != pkOther->m_pkInterpItems[i].m_fWeight)
             return false;
@@ -455,9 +455,9 @@ bool NiGeomMorpherController::IsEqual(NiObject* pkObject)
 void NiGeomMorpherController::GetViewerStrings(NiViewerStringsArray* pkStrings)
 {
     NiInterpController::GetViewerStrings(pkStrings);
-    pkStrings->Add(NiViewerStringHeader(NiGeomMorpherController::ms_RTTI.GetName()));
-    pkStrings->Add(NiViewerStringUShort("m_uiFlags", m_usMorpherFlags));
-    pkStrings->Add(NiViewerStringBool("m_bAlwaysUpdate", m_bAlwaysUpdate));
+    NiViewerStringsAdd(pkStrings, NiViewerStringHeader(NiGeomMorpherController::ms_RTTI.GetName()),
+                       NiViewerStringUShort("m_uiFlags", m_usMorpherFlags),
+                       NiViewerStringBool("m_bAlwaysUpdate", m_bAlwaysUpdate));
     if (m_spMorphData)
         m_spMorphData->GetViewerStrings(pkStrings);
 }

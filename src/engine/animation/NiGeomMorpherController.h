@@ -49,13 +49,8 @@ public:
     NiInterpolator* GetInterpolator(unsigned short usIndex = 0) const override;
     void SetInterpolator(NiInterpolator* pkInterpolator, unsigned short usIndex = 0) override;
     void ResetTimeExtrema() override;
-    NiInterpolator* CreatePoseInterpolator(unsigned short usIndex) override;
-    void SynchronizePoseInterpolator(NiInterpolator* pkInterp, unsigned short usIndex = 0) override;
-    NiBlendInterpolator* CreateBlendInterpolator(unsigned short usIndex = 0, bool bManagerControlled = false,
-                                                 bool bAccumulateAnimations = false, float fWeightThreshold = 0.0f,
-                                                 unsigned char ucArraySize = 2) const override;
+    NiDeclareInterpolatorUse;
     void GuaranteeTimeRange(float fStartTime, float fEndTime) override;
-    bool InterpolatorIsCorrectType(NiInterpolator* pkInterpolator, unsigned short usIndex) const override;
 
     virtual NiPoint3* GetTargetVertices() const;
     virtual void UpdateBound();

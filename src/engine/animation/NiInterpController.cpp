@@ -176,9 +176,7 @@ bool NiSingleInterpController::IsEqual(NiObject* pkObject)
     if (!NiInterpController::IsEqual(pkObject))
         return false;
     NiSingleInterpController* pkOther = static_cast<NiSingleInterpController*>(pkObject);
-    if (!m_spInterpolator || !pkOther->m_spInterpolator)
-        return !m_spInterpolator && !pkOther->m_spInterpolator;
-    return m_spInterpolator->IsEqual(pkOther->m_spInterpolator);
+    return NiLinksEqual(m_spInterpolator, pkOther->m_spInterpolator);
 }
 
 void NiSingleInterpController::GetViewerStrings(NiViewerStringsArray* pkStrings)

@@ -7,6 +7,16 @@
 #include "engine/main/NiStream.h"
 #include "engine/main/NiTimeController.h"
 
+// The interpolator members a controller of one kind of value overrides: its pose interpolator
+// made and set from the target's value, its blend interpolator, and the interpolators it takes.
+#define NiDeclareInterpolatorUse                                                                                       \
+    NiInterpolator* CreatePoseInterpolator(unsigned short usIndex) override;                                           \
+    void SynchronizePoseInterpolator(NiInterpolator* pkInterp, unsigned short usIndex = 0) override;                   \
+    NiBlendInterpolator* CreateBlendInterpolator(unsigned short usIndex = 0, bool bManagerControlled = false,          \
+                                                 bool bAccumulateAnimations = false, float fWeightThreshold = 0.0f,    \
+                                                 unsigned char ucArraySize = 2) const override;                        \
+    bool InterpolatorIsCorrectType(NiInterpolator* pkInterpolator, unsigned short usIndex) const override
+
 NiSmartPointer(NiInterpController);
 
 class NiInterpController : public NiTimeController
@@ -100,12 +110,7 @@ class NiBoolInterpController : public NiSingleInterpController
     NiDeclareAbstractStream;
 
 public:
-    NiInterpolator* CreatePoseInterpolator(unsigned short usIndex) override;
-    void SynchronizePoseInterpolator(NiInterpolator* pkInterp, unsigned short usIndex = 0) override;
-    NiBlendInterpolator* CreateBlendInterpolator(unsigned short usIndex = 0, bool bManagerControlled = false,
-                                                 bool bAccumulateAnimations = false, float fWeightThreshold = 0.0f,
-                                                 unsigned char ucArraySize = 2) const override;
-    bool InterpolatorIsCorrectType(NiInterpolator* pkInterpolator, unsigned short usIndex) const override;
+    NiDeclareInterpolatorUse;
     virtual void GetTargetBoolValue(bool& bValue) = 0;
 };
 
@@ -115,12 +120,7 @@ class NiFloatInterpController : public NiSingleInterpController
     NiDeclareAbstractStream;
 
 public:
-    NiInterpolator* CreatePoseInterpolator(unsigned short usIndex) override;
-    void SynchronizePoseInterpolator(NiInterpolator* pkInterp, unsigned short usIndex = 0) override;
-    NiBlendInterpolator* CreateBlendInterpolator(unsigned short usIndex = 0, bool bManagerControlled = false,
-                                                 bool bAccumulateAnimations = false, float fWeightThreshold = 0.0f,
-                                                 unsigned char ucArraySize = 2) const override;
-    bool InterpolatorIsCorrectType(NiInterpolator* pkInterpolator, unsigned short usIndex) const override;
+    NiDeclareInterpolatorUse;
     virtual void GetTargetFloatValue(float& fValue) = 0;
 };
 
@@ -130,11 +130,6 @@ class NiPoint3InterpController : public NiSingleInterpController
     NiDeclareAbstractStream;
 
 public:
-    NiInterpolator* CreatePoseInterpolator(unsigned short usIndex) override;
-    void SynchronizePoseInterpolator(NiInterpolator* pkInterp, unsigned short usIndex = 0) override;
-    NiBlendInterpolator* CreateBlendInterpolator(unsigned short usIndex = 0, bool bManagerControlled = false,
-                                                 bool bAccumulateAnimations = false, float fWeightThreshold = 0.0f,
-                                                 unsigned char ucArraySize = 2) const override;
-    bool InterpolatorIsCorrectType(NiInterpolator* pkInterpolator, unsigned short usIndex) const override;
+    NiDeclareInterpolatorUse;
     virtual void GetTargetPoint3Value(NiPoint3& kValue) = 0;
 };

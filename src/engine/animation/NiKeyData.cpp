@@ -260,8 +260,8 @@ bool NiTransformData::IsEqual(NiObject* pkObject)
 void NiTransformData::GetViewerStrings(NiViewerStringsArray* pkStrings)
 {
     NiObject::GetViewerStrings(pkStrings);
-    pkStrings->Add(NiViewerStringHeader(NiTransformData::ms_RTTI.GetName()));
-    pkStrings->Add(NiViewerStringUInt("m_uiNumRotKeys", m_kRot.m_uiNumKeys));
-    pkStrings->Add(NiViewerStringUInt("m_uiNumPosKeys", m_kPos.m_uiNumKeys));
-    pkStrings->Add(NiViewerStringUInt("m_uiNumScaleKeys", m_kScale.m_uiNumKeys));
+    NiViewerStringsAdd(pkStrings, NiViewerStringHeader(NiTransformData::ms_RTTI.GetName()),
+                       NiViewerStringUInt("m_uiNumRotKeys", m_kRot.m_uiNumKeys),
+                       NiViewerStringUInt("m_uiNumPosKeys", m_kPos.m_uiNumKeys),
+                       NiViewerStringUInt("m_uiNumScaleKeys", m_kScale.m_uiNumKeys));
 }

@@ -341,7 +341,7 @@ bool NiLookAtInterpolator::IsEqual(NiObject* pkObject)
     {
         NiInterpolator* pkA = m_aspInterps[i];
         NiInterpolator* pkB = pkOther->m_aspInterps[i];
-        if ((pkA == nullptr) != (pkB == nullptr) || (pkA && !pkA->IsEqual(pkB)))
+        if (!NiLinksEqual(pkA, pkB))
             return false;
     }
     return true;

@@ -66,9 +66,7 @@ void NiMorphData::LoadBinary(NiStream& kStream)
     NiObject::LoadBinary(kStream);
     uint32_t uiNumTargets = 0, uiNumVerts = 0;
     uint8_t ucRelative = 0;
-    NiStreamLoadBinary(kStream, uiNumTargets);
-    NiStreamLoadBinary(kStream, uiNumVerts);
-    NiStreamLoadBinary(kStream, ucRelative);
+    NiStreamLoadFields(kStream, uiNumTargets, uiNumVerts, ucRelative);
     // Every target holds its positions and at least a four-byte field: the counts must fit in
     // what is left of the file (the first check keeps the second's element size in range).
     if (!kStream.CheckArraySize(uiNumVerts, sizeof(float) * 3) ||
@@ -98,8 +96,7 @@ void NiMorphData::LoadLegacyTarget(NiStream& kStream, unsigned int uiIndex)
 {
     MorphTarget& kTarget = m_pkTargets[uiIndex];
     uint32_t uiNumKeys = 0, uiType = 0;
-    NiStreamLoadBinary(kStream, uiNumKeys);
-    NiStreamLoadBinary(kStream, uiType);
+    NiStreamLoadFields(kStream, uiNumKeys, uiType);
     char acName[16];
     snprintf(acName, sizeof(acName), "MT %u", uiIndex);
     kTarget.m_kName = acName;
@@ -138,9 +135,8 @@ bool NiMorphData::RegisterStreamables(NiStream& kStream)
 void NiMorphData::SaveBinary(NiStream& kStream)
 {
     NiObject::SaveBinary(kStream);
-    NiStreamSaveBinary(kStream, m_uiNumTargets);
-    NiStreamSaveBinary(kStream, m_uiNumVertsPerTarget);
-    NiStreamSaveBinary(kStream, static_cast<uint8_t>(m_bRelativeTargets ? 1 : 0));
+    NiStreamSaveFields(kStream, m_uiNumTargets, m_uiNumVertsPerTarget,
+                       static_cast<uint8_t>(m_bRelativeTargets ? 1 : 0));
     for (unsigned int i = 0; i < m_uiNumTargets; i++)
     {
         kStream.SaveFixedString(m_pkTargets[i].m_kName);
@@ -170,10 +166,10 @@ bool NiMorphData::IsEqual(NiObject* pkObject)
 void NiMorphData::GetViewerStrings(NiViewerStringsArray* pkStrings)
 {
     NiObject::GetViewerStrings(pkStrings);
-    pkStrings->Add(NiViewerStringHeader(NiMorphData::ms_RTTI.GetName()));
-    pkStrings->Add(NiViewerStringUInt("m_uiNumTargets", m_uiNumTargets));
-    pkStrings->Add(NiViewerStringUInt("m_uiNumVertsPerTarget", m_uiNumVertsPerTarget));
-    pkStrings->Add(NiViewerStringHeader("MorphTargets"));
+    NiViewerStringsAdd(pkStrings, NiViewerStringHeader(NiMorphData::ms_RTTI.GetName()),
+                       NiViewerStringUInt("m_uiNumTargets", m_uiNumTargets),
+                       NiViewerStringUInt("m_uiNumVertsPerTarget", m_uiNumVertsPerTarget),
+                       NiViewerStringHeader("MorphTargets"));
     for (unsigned int i = 0; i < m_uiNumTargets; i++)
         pkStrings->Add(NiViewerStringText("m_pcName", m_pkTargets[i].m_kName));
 }

@@ -42,13 +42,8 @@ public:
     // The slots' blend interpolators are fixed; nothing is replaced.
     void SetInterpolator(NiInterpolator* pkInterpolator, unsigned short usIndex = 0) override;
     void ResetTimeExtrema() override;
-    NiInterpolator* CreatePoseInterpolator(unsigned short usIndex) override;
-    void SynchronizePoseInterpolator(NiInterpolator* pkInterp, unsigned short usIndex = 0) override;
-    NiBlendInterpolator* CreateBlendInterpolator(unsigned short usIndex = 0, bool bManagerControlled = false,
-                                                 bool bAccumulateAnimations = false, float fWeightThreshold = 0.0f,
-                                                 unsigned char ucArraySize = 2) const override;
+    NiDeclareInterpolatorUse;
     void GuaranteeTimeRange(float fStartTime, float fEndTime) override;
-    bool InterpolatorIsCorrectType(NiInterpolator* pkInterpolator, unsigned short usIndex) const override;
 
     void Update(float fTime) override;
     bool IsTargetTypeValid(NiObjectNET* pkTarget) const override;

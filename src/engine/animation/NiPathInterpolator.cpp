@@ -363,22 +363,14 @@ NiMatrix3 NiPathCurve::FollowRotation(const NiPosData& kPath, unsigned int uiI, 
 
 void NiPathCurve::LoadSettings(NiStream& kStream)
 {
-    NiStreamLoadBinary(kStream, m_usFlags);
-    NiStreamLoadBinary(kStream, m_iBankDir);
-    NiStreamLoadBinary(kStream, m_fMaxBankAngle);
-    NiStreamLoadBinary(kStream, m_fSmoothing);
-    NiStreamLoadBinary(kStream, m_usFollowAxis);
+    NiStreamLoadFields(kStream, m_usFlags, m_iBankDir, m_fMaxBankAngle, m_fSmoothing, m_usFollowAxis);
     kStream.ReadLinkID(); // path data
     kStream.ReadLinkID(); // percentage data
 }
 
 void NiPathCurve::SaveSettings(NiStream& kStream, NiPosData* pkPath, NiFloatData* pkPct) const
 {
-    NiStreamSaveBinary(kStream, m_usFlags);
-    NiStreamSaveBinary(kStream, m_iBankDir);
-    NiStreamSaveBinary(kStream, m_fMaxBankAngle);
-    NiStreamSaveBinary(kStream, m_fSmoothing);
-    NiStreamSaveBinary(kStream, m_usFollowAxis);
+    NiStreamSaveFields(kStream, m_usFlags, m_iBankDir, m_fMaxBankAngle, m_fSmoothing, m_usFollowAxis);
     kStream.SaveLinkID(pkPath);
     kStream.SaveLinkID(pkPct);
 }
@@ -604,9 +596,7 @@ namespace
 template <class DATA>
 bool PathDataEqual(DATA* pkA, DATA* pkB)
 {
-    if (!pkA || !pkB)
-        return !pkA && !pkB;
-    return pkA->IsEqual(pkB);
+    return NiLinksEqual(pkA, pkB);
 }
 } // namespace
 

@@ -504,9 +504,7 @@ void NiTextureTransformController::LoadBinary(NiStream& kStream)
     NiFloatInterpController::LoadBinary(kStream);
     uint8_t ucShaderMap = 0;
     uint32_t uiMember = 0;
-    NiStreamLoadBinary(kStream, ucShaderMap);
-    NiStreamLoadBinary(kStream, m_uiMapIndex);
-    NiStreamLoadBinary(kStream, uiMember);
+    NiStreamLoadFields(kStream, ucShaderMap, m_uiMapIndex, uiMember);
     m_bShaderMap = ucShaderMap != 0;
     m_eMember = static_cast<TransformMember>(uiMember);
     // Older files number the maps before the normal and parallax maps came between.
@@ -530,9 +528,8 @@ bool NiTextureTransformController::RegisterStreamables(NiStream& kStream)
 void NiTextureTransformController::SaveBinary(NiStream& kStream)
 {
     NiFloatInterpController::SaveBinary(kStream);
-    NiStreamSaveBinary(kStream, static_cast<uint8_t>(m_bShaderMap ? 1 : 0));
-    NiStreamSaveBinary(kStream, m_uiMapIndex);
-    NiStreamSaveBinary(kStream, static_cast<uint32_t>(m_eMember));
+    NiStreamSaveFields(kStream, static_cast<uint8_t>(m_bShaderMap ? 1 : 0), m_uiMapIndex,
+                       static_cast<uint32_t>(m_eMember));
 }
 
 bool NiTextureTransformController::IsEqual(NiObject* pkObject)
@@ -632,8 +629,7 @@ void NiFlipController::LoadBinary(NiStream& kStream)
     bool bOld = kStream.GetFileVersion() < PROPCTLR_INTERP_VERSION;
     if (bOld)
     {
-        NiStreamLoadBinary(kStream, fStart);
-        NiStreamLoadBinary(kStream, fDelta);
+        NiStreamLoadFields(kStream, fStart, fDelta);
     }
     kStream.ReadMultipleLinkIDs();
     if (!bOld || kStream.HasFailed())

@@ -122,9 +122,7 @@ NiQuatTransform NiQuatTransform::ComposeComponents(const NiQuatTransform& kOther
 
 void NiQuatTransform::LoadBinary(NiStream& kStream)
 {
-    NiStreamLoadBinary(kStream, m_kTranslate.x);
-    NiStreamLoadBinary(kStream, m_kTranslate.y);
-    NiStreamLoadBinary(kStream, m_kTranslate.z);
+    NiStreamLoadFields(kStream, m_kTranslate.x, m_kTranslate.y, m_kTranslate.z);
     float afRotate[4];
     NiStreamLoadBinary(kStream, afRotate, 4);
     m_kRotate.SetValues(afRotate[0], afRotate[1], afRotate[2], afRotate[3]);
@@ -142,9 +140,7 @@ void NiQuatTransform::LoadBinary(NiStream& kStream)
 
 void NiQuatTransform::SaveBinary(NiStream& kStream) const
 {
-    NiStreamSaveBinary(kStream, m_kTranslate.x);
-    NiStreamSaveBinary(kStream, m_kTranslate.y);
-    NiStreamSaveBinary(kStream, m_kTranslate.z);
+    NiStreamSaveFields(kStream, m_kTranslate.x, m_kTranslate.y, m_kTranslate.z);
     float afRotate[4] = {m_kRotate.GetW(), m_kRotate.GetX(), m_kRotate.GetY(), m_kRotate.GetZ()};
     NiStreamSaveBinary(kStream, afRotate, 4);
     NiStreamSaveBinary(kStream, m_fScale);

@@ -69,8 +69,7 @@ void NiStringPalette::LoadBinary(NiStream& kStream)
 {
     NiObject::LoadBinary(kStream);
     uint32_t uiSize = 0;
-    NiStreamLoadBinary(kStream, uiSize);
-    if (!kStream.CheckArraySize(uiSize, 1))
+    if (!kStream.LoadArraySize(uiSize, 1))
         return;
     if (uiSize)
     {
@@ -117,7 +116,7 @@ bool NiStringPalette::IsEqual(NiObject* pkObject)
 void NiStringPalette::GetViewerStrings(NiViewerStringsArray* pkStrings)
 {
     NiObject::GetViewerStrings(pkStrings);
-    pkStrings->Add(NiViewerStringHeader(NiStringPalette::ms_RTTI.GetName()));
-    pkStrings->Add(NiViewerStringUInt("m_uiAllocatedSize", m_uiAllocatedSize));
-    pkStrings->Add(NiViewerStringUInt("m_uiEndOfBuffer", m_uiEndOfBuffer));
+    NiViewerStringsAdd(pkStrings, NiViewerStringHeader(NiStringPalette::ms_RTTI.GetName()),
+                       NiViewerStringUInt("m_uiAllocatedSize", m_uiAllocatedSize),
+                       NiViewerStringUInt("m_uiEndOfBuffer", m_uiEndOfBuffer));
 }

@@ -38,9 +38,7 @@ NiQuatTransform LocalTransformOf(NiObjectNET* pkTarget)
 template <class DATA>
 bool TransformCtlrDataEqual(DATA* pkA, DATA* pkB)
 {
-    if (!pkA || !pkB)
-        return !pkA && !pkB;
-    return pkA->IsEqual(pkB);
+    return NiLinksEqual(pkA, pkB);
 }
 } // namespace
 

@@ -24,12 +24,7 @@ public:
 
     void Update(float fTime) override;
     bool IsTransformController() const override { return true; }
-    NiInterpolator* CreatePoseInterpolator(unsigned short usIndex) override;
-    void SynchronizePoseInterpolator(NiInterpolator* pkInterp, unsigned short usIndex = 0) override;
-    NiBlendInterpolator* CreateBlendInterpolator(unsigned short usIndex = 0, bool bManagerControlled = false,
-                                                 bool bAccumulateAnimations = false, float fWeightThreshold = 0.0f,
-                                                 unsigned char ucArraySize = 2) const override;
-    bool InterpolatorIsCorrectType(NiInterpolator* pkInterpolator, unsigned short usIndex) const override;
+    NiDeclareInterpolatorUse;
     bool InterpTargetIsCorrectType(NiObjectNET* pkTarget) const override;
 
     // Writes the valid parts of a transform into an object (the scale as its absolute value).

@@ -314,9 +314,7 @@ bool NiTransformInterpolator::IsEqual(NiObject* pkObject)
     NiTransformInterpolator* pkOther = static_cast<NiTransformInterpolator*>(pkObject);
     if (m_kTransformValue != pkOther->m_kTransformValue)
         return false;
-    if (!m_spData || !pkOther->m_spData)
-        return !m_spData && !pkOther->m_spData;
-    return m_spData->IsEqual(pkOther->m_spData);
+    return NiLinksEqual(m_spData, pkOther->m_spData);
 }
 
 void NiTransformInterpolator::GetViewerStrings(NiViewerStringsArray* pkStrings)

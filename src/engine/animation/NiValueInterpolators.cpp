@@ -167,9 +167,7 @@ bool NiTValueInterpolator<D, V, DATA, C>::IsEqual(NiObject* pkObject)
     D* pkOther = static_cast<D*>(pkObject);
     if (!(pkOther->m_kValue == m_kValue))
         return false;
-    if (!m_spData || !pkOther->m_spData)
-        return !m_spData && !pkOther->m_spData;
-    return m_spData->IsEqual(pkOther->m_spData);
+    return NiLinksEqual(m_spData, pkOther->m_spData);
 }
 
 template class NiTValueInterpolator<NiFloatInterpolator, float, NiFloatData, K::KEY_FLOAT>;
@@ -221,9 +219,9 @@ float NiFloatInterpolator::Evaluate(float fTime, const void* pkKeys, K::KeyType 
 void NiFloatInterpolator::GetViewerStrings(NiViewerStringsArray* pkStrings)
 {
     NiKeyBasedInterpolator::GetViewerStrings(pkStrings);
-    pkStrings->Add(NiViewerStringHeader(NiFloatInterpolator::ms_RTTI.GetName()));
-    pkStrings->Add(NiViewerStringFloat("m_fFloatValue", m_kValue));
-    pkStrings->Add(NiViewerStringPointer("m_spFloatData", m_spData));
+    NiViewerStringsAdd(pkStrings, NiViewerStringHeader(NiFloatInterpolator::ms_RTTI.GetName()),
+                       NiViewerStringFloat("m_fFloatValue", m_kValue),
+                       NiViewerStringPointer("m_spFloatData", m_spData));
 }
 
 // ---------------------------------------------------------------------------
@@ -257,9 +255,8 @@ uint8_t NiBoolInterpolator::Evaluate(float fTime, const void* pkKeys, K::KeyType
 void NiBoolInterpolator::GetViewerStrings(NiViewerStringsArray* pkStrings)
 {
     NiKeyBasedInterpolator::GetViewerStrings(pkStrings);
-    pkStrings->Add(NiViewerStringHeader(NiBoolInterpolator::ms_RTTI.GetName()));
-    pkStrings->Add(NiViewerStringUInt("m_bBoolValue", m_kValue));
-    pkStrings->Add(NiViewerStringPointer("m_spBoolData", m_spData));
+    NiViewerStringsAdd(pkStrings, NiViewerStringHeader(NiBoolInterpolator::ms_RTTI.GetName()),
+                       NiViewerStringUInt("m_bBoolValue", m_kValue), NiViewerStringPointer("m_spBoolData", m_spData));
 }
 
 // ---------------------------------------------------------------------------
@@ -290,15 +287,11 @@ void NiPoint3Interpolator::ReplaceKeys(void* pkKeys, unsigned int uiNumKeys, K::
 
 void NiPoint3Interpolator::LoadValue(NiStream& kStream, NiPoint3& k)
 {
-    NiStreamLoadBinary(kStream, k.x);
-    NiStreamLoadBinary(kStream, k.y);
-    NiStreamLoadBinary(kStream, k.z);
+    NiStreamLoadFields(kStream, k.x, k.y, k.z);
 }
 void NiPoint3Interpolator::SaveValue(NiStream& kStream, const NiPoint3& k)
 {
-    NiStreamSaveBinary(kStream, k.x);
-    NiStreamSaveBinary(kStream, k.y);
-    NiStreamSaveBinary(kStream, k.z);
+    NiStreamSaveFields(kStream, k.x, k.y, k.z);
 }
 NiPoint3 NiPoint3Interpolator::Evaluate(float fTime, const void* pkKeys, K::KeyType eType, unsigned int uiCount,
                                         unsigned int& uiIdx, uint8_t ucStride)
@@ -309,9 +302,9 @@ NiPoint3 NiPoint3Interpolator::Evaluate(float fTime, const void* pkKeys, K::KeyT
 void NiPoint3Interpolator::GetViewerStrings(NiViewerStringsArray* pkStrings)
 {
     NiKeyBasedInterpolator::GetViewerStrings(pkStrings);
-    pkStrings->Add(NiViewerStringHeader(NiPoint3Interpolator::ms_RTTI.GetName()));
-    pkStrings->Add(NiViewerStringPoint3Fixed("m_kPoint3Value", m_kValue.x, m_kValue.y, m_kValue.z));
-    pkStrings->Add(NiViewerStringPointer("m_spPoint3Data", m_spData));
+    NiViewerStringsAdd(pkStrings, NiViewerStringHeader(NiPoint3Interpolator::ms_RTTI.GetName()),
+                       NiViewerStringPoint3Fixed("m_kPoint3Value", m_kValue.x, m_kValue.y, m_kValue.z),
+                       NiViewerStringPointer("m_spPoint3Data", m_spData));
 }
 
 // ---------------------------------------------------------------------------
@@ -327,17 +320,11 @@ bool NiColorInterpolator::Update(float fTime, NiObjectNET*, NiColorA& kValue)
 
 void NiColorInterpolator::LoadValue(NiStream& kStream, NiColorA& k)
 {
-    NiStreamLoadBinary(kStream, k.r);
-    NiStreamLoadBinary(kStream, k.g);
-    NiStreamLoadBinary(kStream, k.b);
-    NiStreamLoadBinary(kStream, k.a);
+    NiStreamLoadFields(kStream, k.r, k.g, k.b, k.a);
 }
 void NiColorInterpolator::SaveValue(NiStream& kStream, const NiColorA& k)
 {
-    NiStreamSaveBinary(kStream, k.r);
-    NiStreamSaveBinary(kStream, k.g);
-    NiStreamSaveBinary(kStream, k.b);
-    NiStreamSaveBinary(kStream, k.a);
+    NiStreamSaveFields(kStream, k.r, k.g, k.b, k.a);
 }
 NiColorA NiColorInterpolator::Evaluate(float fTime, const void* pkKeys, K::KeyType eType, unsigned int uiCount,
                                        unsigned int& uiIdx, uint8_t ucStride)
@@ -348,9 +335,9 @@ NiColorA NiColorInterpolator::Evaluate(float fTime, const void* pkKeys, K::KeyTy
 void NiColorInterpolator::GetViewerStrings(NiViewerStringsArray* pkStrings)
 {
     NiKeyBasedInterpolator::GetViewerStrings(pkStrings);
-    pkStrings->Add(NiViewerStringHeader(NiColorInterpolator::ms_RTTI.GetName()));
-    pkStrings->Add(NiViewerStringColorA("m_kColorValue", m_kValue.r, m_kValue.g, m_kValue.b, m_kValue.a));
-    pkStrings->Add(NiViewerStringPointer("m_spColorData", m_spData));
+    NiViewerStringsAdd(pkStrings, NiViewerStringHeader(NiColorInterpolator::ms_RTTI.GetName()),
+                       NiViewerStringColorA("m_kColorValue", m_kValue.r, m_kValue.g, m_kValue.b, m_kValue.a),
+                       NiViewerStringPointer("m_spColorData", m_spData));
 }
 
 // ---------------------------------------------------------------------------

@@ -37,8 +37,7 @@ void NiCapsuleBV::LoadBinary(NiStream& kStream, unsigned int)
 {
     NiBVLoadPoint(kStream, m_kCenter);
     NiBVLoadPoint(kStream, m_kAxis);
-    NiStreamLoadBinary(kStream, m_fExtent);
-    NiStreamLoadBinary(kStream, m_fRadius);
+    NiStreamLoadFields(kStream, m_fExtent, m_fRadius);
     DeriveSegment();
 }
 
@@ -47,8 +46,7 @@ void NiCapsuleBV::SaveBinary(NiStream& kStream) const
     NiBoundingVolume::SaveBinary(kStream);
     NiBVSavePoint(kStream, m_kCenter);
     NiBVSavePoint(kStream, m_kAxis);
-    NiStreamSaveBinary(kStream, m_fExtent);
-    NiStreamSaveBinary(kStream, m_fRadius);
+    NiStreamSaveFields(kStream, m_fExtent, m_fRadius);
 }
 
 void NiCapsuleBV::UpdateWorldData(const NiBoundingVolume& kModel, const NiTransform& kWorld)

@@ -330,8 +330,7 @@ void NiCollisionData::LoadBinary(NiStream& kStream)
 {
     NiCollisionObject::LoadBinary(kStream);
     uint32_t uiPropagation = 0, uiCollision = 0;
-    NiStreamLoadBinary(kStream, uiPropagation);
-    NiStreamLoadBinary(kStream, uiCollision);
+    NiStreamLoadFields(kStream, uiPropagation, uiCollision);
     // A mode outside its list would reach the collision tests as a value no branch knows: it is
     // reported and the object keeps its default.
     if (uiPropagation <= PROPAGATE_NEVER)
@@ -362,9 +361,8 @@ NiImplementBaseStreamLinks(NiCollisionData, NiCollisionObject);
 void NiCollisionData::SaveBinary(NiStream& kStream)
 {
     NiCollisionObject::SaveBinary(kStream);
-    NiStreamSaveBinary(kStream, static_cast<uint32_t>(m_ePropagationMode));
-    NiStreamSaveBinary(kStream, static_cast<uint32_t>(m_eCollisionMode));
-    NiStreamSaveBinary(kStream, m_pkModelABV != nullptr);
+    NiStreamSaveFields(kStream, static_cast<uint32_t>(m_ePropagationMode), static_cast<uint32_t>(m_eCollisionMode),
+                       m_pkModelABV != nullptr);
     if (m_pkModelABV)
         m_pkModelABV->SaveBinary(kStream);
 }

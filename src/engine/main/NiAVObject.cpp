@@ -485,19 +485,16 @@ bool NiAVObject::IsEqual(NiObject* pkObject)
 void NiAVObject::GetViewerStrings(NiViewerStringsArray* pkStrings)
 {
     NiObjectNET::GetViewerStrings(pkStrings);
-    pkStrings->Add(NiViewerStringHeader(NiAVObject::ms_RTTI.GetName()));
-    pkStrings->Add(NiViewerStringBool("m_bAppCulled", GetAppCulled()));
-    pkStrings->Add(m_kLocal.m_Translate.GetViewerString("m_localTranslate"));
-    pkStrings->Add(m_kLocal.m_Rotate.GetViewerString("m_localRotate"));
-    pkStrings->Add(NiViewerStringFloat("m_fLocalScale", m_kLocal.m_fScale));
-    pkStrings->Add(m_kWorld.m_Translate.GetViewerString("m_worldTranslate"));
-    pkStrings->Add(m_kWorld.m_Rotate.GetViewerString("m_worldRotate"));
-    pkStrings->Add(NiViewerStringFloat("m_worldScale", m_kWorld.m_fScale));
-    pkStrings->Add(m_kWorldBound.GetViewerString("m_kWorldBound"));
-    pkStrings->Add(NiViewerStringBool("SelUpdate", GetSelectiveUpdate()));
-    pkStrings->Add(NiViewerStringBool("SelUpdateTransforms", GetSelectiveUpdateTransforms()));
-    pkStrings->Add(NiViewerStringBool("SelUpdateRigid", GetSelectiveUpdateRigid()));
-    pkStrings->Add(NiViewerStringBool("SelUpdatePropControllers", GetSelectiveUpdatePropertyControllers()));
+    NiViewerStringsAdd(
+        pkStrings, NiViewerStringHeader(NiAVObject::ms_RTTI.GetName()),
+        NiViewerStringBool("m_bAppCulled", GetAppCulled()), m_kLocal.m_Translate.GetViewerString("m_localTranslate"),
+        m_kLocal.m_Rotate.GetViewerString("m_localRotate"), NiViewerStringFloat("m_fLocalScale", m_kLocal.m_fScale),
+        m_kWorld.m_Translate.GetViewerString("m_worldTranslate"), m_kWorld.m_Rotate.GetViewerString("m_worldRotate"),
+        NiViewerStringFloat("m_worldScale", m_kWorld.m_fScale), m_kWorldBound.GetViewerString("m_kWorldBound"),
+        NiViewerStringBool("SelUpdate", GetSelectiveUpdate()),
+        NiViewerStringBool("SelUpdateTransforms", GetSelectiveUpdateTransforms()),
+        NiViewerStringBool("SelUpdateRigid", GetSelectiveUpdateRigid()),
+        NiViewerStringBool("SelUpdatePropControllers", GetSelectiveUpdatePropertyControllers()));
     NiTListIterator kPos = m_kPropertyList.GetHeadPos();
     while (kPos)
     {

@@ -188,7 +188,7 @@ bool NiDefaultAVObjectPalette::IsEqual(NiObject* pkObject)
 void NiDefaultAVObjectPalette::GetViewerStrings(NiViewerStringsArray* pkStrings)
 {
     NiAVObjectPalette::GetViewerStrings(pkStrings);
-    pkStrings->Add(NiViewerStringHeader(NiDefaultAVObjectPalette::ms_RTTI.GetName()));
-    pkStrings->Add(NiViewerStringPointer("m_pkScene", m_pkScene));
-    pkStrings->Add(NiViewerStringUInt("m_kHash.GetCount()", m_kHash.GetCount()));
+    NiViewerStringsAdd(pkStrings, NiViewerStringHeader(NiDefaultAVObjectPalette::ms_RTTI.GetName()),
+                       NiViewerStringPointer("m_pkScene", m_pkScene),
+                       NiViewerStringUInt("m_kHash.GetCount()", m_kHash.GetCount()));
 }

@@ -197,20 +197,14 @@ void NiAdditionalGeometryData::LoadBinary(NiStream& kStream)
     NiStreamLoadBinary(kStream, m_usVertexCount);
 
     uint32_t uiStreams = 0;
-    NiStreamLoadBinary(kStream, uiStreams);
-    if (!kStream.CheckArraySize(uiStreams, 25))
+    if (!kStream.LoadArraySize(uiStreams, 25))
         return;
     SetDataStreamCount(uiStreams);
     for (uint32_t i = 0; i < uiStreams && !kStream.HasFailed(); i++)
     {
         DataStreamRecord& kRecord = m_pkDataStreamEntries[i];
-        NiStreamLoadBinary(kStream, kRecord.m_uiType);
-        NiStreamLoadBinary(kStream, kRecord.m_uiUnitSize);
-        NiStreamLoadBinary(kStream, kRecord.m_uiTotalSize);
-        NiStreamLoadBinary(kStream, kRecord.m_uiStride);
-        NiStreamLoadBinary(kStream, kRecord.m_uiBlockIndex);
-        NiStreamLoadBinary(kStream, kRecord.m_uiBlockOffset);
-        NiStreamLoadBinary(kStream, kRecord.m_ucFlags);
+        NiStreamLoadFields(kStream, kRecord.m_uiType, kRecord.m_uiUnitSize, kRecord.m_uiTotalSize, kRecord.m_uiStride,
+                           kRecord.m_uiBlockIndex, kRecord.m_uiBlockOffset, kRecord.m_ucFlags);
     }
 
     uint32_t uiBlocks = 0;
@@ -328,18 +322,12 @@ NiImplementBaseStreamLinks(NiAdditionalGeometryData, NiObject);
 void NiAdditionalGeometryData::SaveBinary(NiStream& kStream)
 {
     NiObject::SaveBinary(kStream);
-    NiStreamSaveBinary(kStream, static_cast<uint16_t>(m_usVertexCount));
-    NiStreamSaveBinary(kStream, static_cast<uint32_t>(m_uiDataStreamCount));
+    NiStreamSaveFields(kStream, static_cast<uint16_t>(m_usVertexCount), static_cast<uint32_t>(m_uiDataStreamCount));
     for (unsigned int i = 0; i < m_uiDataStreamCount; i++)
     {
         const DataStreamRecord& kRecord = m_pkDataStreamEntries[i];
-        NiStreamSaveBinary(kStream, kRecord.m_uiType);
-        NiStreamSaveBinary(kStream, kRecord.m_uiUnitSize);
-        NiStreamSaveBinary(kStream, kRecord.m_uiTotalSize);
-        NiStreamSaveBinary(kStream, kRecord.m_uiStride);
-        NiStreamSaveBinary(kStream, kRecord.m_uiBlockIndex);
-        NiStreamSaveBinary(kStream, kRecord.m_uiBlockOffset);
-        NiStreamSaveBinary(kStream, kRecord.m_ucFlags);
+        NiStreamSaveFields(kStream, kRecord.m_uiType, kRecord.m_uiUnitSize, kRecord.m_uiTotalSize, kRecord.m_uiStride,
+                           kRecord.m_uiBlockIndex, kRecord.m_uiBlockOffset, kRecord.m_ucFlags);
     }
     NiStreamSaveBinary(kStream, static_cast<uint32_t>(m_aDataBlocks.GetSize()));
     for (unsigned int i = 0; i < m_aDataBlocks.GetSize(); i++)
@@ -437,9 +425,9 @@ bool NiAdditionalGeometryData::IsEqual(NiObject* pkObject)
 void NiAdditionalGeometryData::GetViewerStrings(NiViewerStringsArray* pkStrings)
 {
     NiObject::GetViewerStrings(pkStrings);
-    pkStrings->Add(NiViewerStringHeader(NiAdditionalGeometryData::ms_RTTI.GetName()));
-    pkStrings->Add(NiViewerStringUShort("m_usVertexCount", m_usVertexCount));
-    pkStrings->Add(NiViewerStringUInt("m_uiDataStreamCount", m_uiDataStreamCount));
+    NiViewerStringsAdd(pkStrings, NiViewerStringHeader(NiAdditionalGeometryData::ms_RTTI.GetName()),
+                       NiViewerStringUShort("m_usVertexCount", m_usVertexCount),
+                       NiViewerStringUInt("m_uiDataStreamCount", m_uiDataStreamCount));
     for (unsigned int i = 0; i < m_uiDataStreamCount; i++)
     {
         const DataStreamRecord& k = m_pkDataStreamEntries[i];

@@ -16,8 +16,7 @@ NiAlphaProperty::~NiAlphaProperty()
 void NiAlphaProperty::LoadBinary(NiStream& kStream)
 {
     NiProperty::LoadBinary(kStream);
-    NiStreamLoadBinary(kStream, m_usFlags);
-    NiStreamLoadBinary(kStream, m_ucTestRef);
+    NiStreamLoadFields(kStream, m_usFlags, m_ucTestRef);
 }
 
 NiImplementBaseStreamLinks(NiAlphaProperty, NiProperty);
@@ -25,8 +24,7 @@ NiImplementBaseStreamLinks(NiAlphaProperty, NiProperty);
 void NiAlphaProperty::SaveBinary(NiStream& kStream)
 {
     NiProperty::SaveBinary(kStream);
-    NiStreamSaveBinary(kStream, m_usFlags);
-    NiStreamSaveBinary(kStream, m_ucTestRef);
+    NiStreamSaveFields(kStream, m_usFlags, m_ucTestRef);
 }
 
 bool NiAlphaProperty::IsEqual(NiObject* pkObject)
@@ -40,14 +38,14 @@ bool NiAlphaProperty::IsEqual(NiObject* pkObject)
 void NiAlphaProperty::GetViewerStrings(NiViewerStringsArray* pkStrings)
 {
     NiProperty::GetViewerStrings(pkStrings);
-    pkStrings->Add(NiViewerStringHeader(NiAlphaProperty::ms_RTTI.GetName()));
-    pkStrings->Add(NiViewerStringBool("m_bAlpha", GetAlphaBlending()));
-    pkStrings->Add(EnumString("m_eSrcBlend", GetSrcBlendMode(), g_apcAlphaNames, 11));
-    pkStrings->Add(EnumString("m_eDestBlend", GetDestBlendMode(), g_apcAlphaNames, 11));
-    pkStrings->Add(NiViewerStringBool("m_bAlphaTest", GetAlphaTesting()));
-    pkStrings->Add(EnumString("m_eTestMode", GetTestMode(), g_apcTestNames, 8));
-    pkStrings->Add(NiViewerStringUChar("m_ucTestRef", m_ucTestRef));
-    pkStrings->Add(NiViewerStringBool("m_bNoSorter", GetNoSorter()));
+    NiViewerStringsAdd(pkStrings, NiViewerStringHeader(NiAlphaProperty::ms_RTTI.GetName()),
+                       NiViewerStringBool("m_bAlpha", GetAlphaBlending()),
+                       EnumString("m_eSrcBlend", GetSrcBlendMode(), g_apcAlphaNames, 11),
+                       EnumString("m_eDestBlend", GetDestBlendMode(), g_apcAlphaNames, 11),
+                       NiViewerStringBool("m_bAlphaTest", GetAlphaTesting()),
+                       EnumString("m_eTestMode", GetTestMode(), g_apcTestNames, 8),
+                       NiViewerStringUChar("m_ucTestRef", m_ucTestRef),
+                       NiViewerStringBool("m_bNoSorter", GetNoSorter()));
 }
 
 void NiAlphaProperty::CopyMembers(NiAlphaProperty* pkDest, NiCloningProcess& kCloning)

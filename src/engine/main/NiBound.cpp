@@ -2,6 +2,7 @@
 
 #include "engine/main/NiMath.h"
 #include "engine/main/NiTransform.h"
+#include "engine/main/NiViewerStrings.h"
 #include "engine/system/NiBinaryStream.h"
 #include "engine/system/NiMemObject.h"
 #include "engine/system/NiSystem.h"
@@ -80,9 +81,6 @@ char* NiBound::GetViewerString(const char* pcPrefix) const
     if (!pcPrefix)
         pcPrefix = "";
     size_t stLength = std::strlen(pcPrefix) + 65;
-    char* pcString = static_cast<char*>(NiMemAlloc(stLength));
-    if (pcString)
-        NiSafeSprintf(pcString, stLength, "%s = (%g, %g, %g) , %g", pcPrefix, m_kCenter.x, m_kCenter.y, m_kCenter.z,
-                      m_fRadius);
-    return pcString;
+    return NiViewerStringFormat(static_cast<unsigned int>(stLength), "%s = (%g, %g, %g) , %g", pcPrefix, m_kCenter.x,
+                                m_kCenter.y, m_kCenter.z, m_fRadius);
 }

@@ -172,21 +172,12 @@ void NiCamera::LoadBinary(NiStream& kStream)
 {
     NiAVObject::LoadBinary(kStream);
     uint16_t usUnused = 0;
-    NiStreamLoadBinary(kStream, usUnused);
-    NiStreamLoadBinary(kStream, m_kViewFrustum.m_fLeft);
-    NiStreamLoadBinary(kStream, m_kViewFrustum.m_fRight);
-    NiStreamLoadBinary(kStream, m_kViewFrustum.m_fTop);
-    NiStreamLoadBinary(kStream, m_kViewFrustum.m_fBottom);
-    NiStreamLoadBinary(kStream, m_kViewFrustum.m_fNear);
-    NiStreamLoadBinary(kStream, m_kViewFrustum.m_fFar);
+    NiStreamLoadFields(kStream, usUnused, m_kViewFrustum.m_fLeft, m_kViewFrustum.m_fRight, m_kViewFrustum.m_fTop,
+                       m_kViewFrustum.m_fBottom, m_kViewFrustum.m_fNear, m_kViewFrustum.m_fFar);
     uint8_t ucOrtho = 0;
     NiStreamLoadBinary(kStream, ucOrtho);
     m_kViewFrustum.m_bOrtho = ucOrtho != 0;
-    NiStreamLoadBinary(kStream, m_kPort.m_left);
-    NiStreamLoadBinary(kStream, m_kPort.m_right);
-    NiStreamLoadBinary(kStream, m_kPort.m_top);
-    NiStreamLoadBinary(kStream, m_kPort.m_bottom);
-    NiStreamLoadBinary(kStream, m_fLODAdjust);
+    NiStreamLoadFields(kStream, m_kPort.m_left, m_kPort.m_right, m_kPort.m_top, m_kPort.m_bottom, m_fLODAdjust);
     kStream.ReadLinkID();          // scene
     kStream.ReadMultipleLinkIDs(); // screen polygons
     kStream.ReadMultipleLinkIDs(); // screen textures
@@ -213,22 +204,12 @@ bool NiCamera::RegisterStreamables(NiStream& kStream)
 void NiCamera::SaveBinary(NiStream& kStream)
 {
     NiAVObject::SaveBinary(kStream);
-    NiStreamSaveBinary(kStream, static_cast<uint16_t>(0));
-    NiStreamSaveBinary(kStream, m_kViewFrustum.m_fLeft);
-    NiStreamSaveBinary(kStream, m_kViewFrustum.m_fRight);
-    NiStreamSaveBinary(kStream, m_kViewFrustum.m_fTop);
-    NiStreamSaveBinary(kStream, m_kViewFrustum.m_fBottom);
-    NiStreamSaveBinary(kStream, m_kViewFrustum.m_fNear);
-    NiStreamSaveBinary(kStream, m_kViewFrustum.m_fFar);
-    NiStreamSaveBinary(kStream, static_cast<uint8_t>(m_kViewFrustum.m_bOrtho ? 1 : 0));
-    NiStreamSaveBinary(kStream, m_kPort.m_left);
-    NiStreamSaveBinary(kStream, m_kPort.m_right);
-    NiStreamSaveBinary(kStream, m_kPort.m_top);
-    NiStreamSaveBinary(kStream, m_kPort.m_bottom);
-    NiStreamSaveBinary(kStream, m_fLODAdjust);
+    NiStreamSaveFields(kStream, static_cast<uint16_t>(0), m_kViewFrustum.m_fLeft, m_kViewFrustum.m_fRight,
+                       m_kViewFrustum.m_fTop, m_kViewFrustum.m_fBottom, m_kViewFrustum.m_fNear, m_kViewFrustum.m_fFar,
+                       static_cast<uint8_t>(m_kViewFrustum.m_bOrtho ? 1 : 0), m_kPort.m_left, m_kPort.m_right,
+                       m_kPort.m_top, m_kPort.m_bottom, m_fLODAdjust);
     kStream.SaveLinkID(nullptr);
-    NiStreamSaveBinary(kStream, static_cast<uint32_t>(0));
-    NiStreamSaveBinary(kStream, static_cast<uint32_t>(0));
+    NiStreamSaveFields(kStream, static_cast<uint32_t>(0), static_cast<uint32_t>(0));
 }
 
 bool NiCamera::IsEqual(NiObject* pkObject)
@@ -245,12 +226,10 @@ bool NiCamera::IsEqual(NiObject* pkObject)
 void NiCamera::GetViewerStrings(NiViewerStringsArray* pkStrings)
 {
     NiAVObject::GetViewerStrings(pkStrings);
-    pkStrings->Add(NiViewerStringHeader(NiCamera::ms_RTTI.GetName()));
-    pkStrings->Add(m_kViewFrustum.GetViewerString("m_kViewFrustum"));
-    pkStrings->Add(m_kPort.GetViewerString("m_kPort"));
-    pkStrings->Add(GetWorldDirection().GetViewerString("m_kWorldDir"));
-    pkStrings->Add(GetWorldUpVector().GetViewerString("m_kWorldUp"));
-    pkStrings->Add(GetWorldRightVector().GetViewerString("m_kWorldRight"));
-    pkStrings->Add(NiViewerStringFloat("m_fMinNearPlaneDist", m_fMinNearPlaneDist));
-    pkStrings->Add(NiViewerStringFloat("m_fMaxFarNearRatio", m_fMaxFarNearRatio));
+    NiViewerStringsAdd(
+        pkStrings, NiViewerStringHeader(NiCamera::ms_RTTI.GetName()), m_kViewFrustum.GetViewerString("m_kViewFrustum"),
+        m_kPort.GetViewerString("m_kPort"), GetWorldDirection().GetViewerString("m_kWorldDir"),
+        GetWorldUpVector().GetViewerString("m_kWorldUp"), GetWorldRightVector().GetViewerString("m_kWorldRight"),
+        NiViewerStringFloat("m_fMinNearPlaneDist", m_fMinNearPlaneDist),
+        NiViewerStringFloat("m_fMaxFarNearRatio", m_fMaxFarNearRatio));
 }

@@ -16,8 +16,7 @@ NiFogProperty::~NiFogProperty()
 void NiFogProperty::LoadBinary(NiStream& kStream)
 {
     NiProperty::LoadBinary(kStream);
-    NiStreamLoadBinary(kStream, m_usFlags);
-    NiStreamLoadBinary(kStream, m_fDepth);
+    NiStreamLoadFields(kStream, m_usFlags, m_fDepth);
     NiStreamLoadBinary(kStream, &m_kColor.r, 3);
 }
 
@@ -26,8 +25,7 @@ NiImplementBaseStreamLinks(NiFogProperty, NiProperty);
 void NiFogProperty::SaveBinary(NiStream& kStream)
 {
     NiProperty::SaveBinary(kStream);
-    NiStreamSaveBinary(kStream, m_usFlags);
-    NiStreamSaveBinary(kStream, m_fDepth);
+    NiStreamSaveFields(kStream, m_usFlags, m_fDepth);
     NiStreamSaveBinary(kStream, &m_kColor.r, 3);
 }
 
@@ -42,11 +40,10 @@ bool NiFogProperty::IsEqual(NiObject* pkObject)
 void NiFogProperty::GetViewerStrings(NiViewerStringsArray* pkStrings)
 {
     NiProperty::GetViewerStrings(pkStrings);
-    pkStrings->Add(NiViewerStringHeader(NiFogProperty::ms_RTTI.GetName()));
-    pkStrings->Add(NiViewerStringBool("Enable", GetFog()));
-    pkStrings->Add(NiViewerStringFloat("Depth", m_fDepth));
-    pkStrings->Add(EnumString("Function", GetFogFunction(), g_apcFogNames, 3));
-    pkStrings->Add(NiViewerStringColorA("Color", m_kColor.r, m_kColor.g, m_kColor.b, 1.0f));
+    NiViewerStringsAdd(pkStrings, NiViewerStringHeader(NiFogProperty::ms_RTTI.GetName()),
+                       NiViewerStringBool("Enable", GetFog()), NiViewerStringFloat("Depth", m_fDepth),
+                       EnumString("Function", GetFogFunction(), g_apcFogNames, 3),
+                       NiViewerStringColorA("Color", m_kColor.r, m_kColor.g, m_kColor.b, 1.0f));
 }
 
 void NiFogProperty::CopyMembers(NiFogProperty* pkDest, NiCloningProcess& kCloning)

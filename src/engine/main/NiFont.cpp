@@ -411,11 +411,9 @@ void NiFont::GetTextLineExtent(const unsigned short* pusText, float& fWidth, flo
 
 void NiFont::GetViewerStrings(NiViewerStringsArray* pkStrings)
 {
-    pkStrings->Add(NiViewerStringHeader(NiFont::ms_RTTI.GetName()));
-    pkStrings->Add(NiViewerStringText("m_acName", m_acName));
-    pkStrings->Add(NiViewerStringUInt("m_uiHeight", m_uiHeight));
-    pkStrings->Add(NiViewerStringUInt("m_uiCharHeight", m_uiCharHeight));
-    pkStrings->Add(NiViewerStringUInt("m_uiFlags", m_uiFlags));
-    pkStrings->Add(NiViewerStringUInt("m_uiGlyphCount", m_uiGlyphCount));
-    pkStrings->Add(NiViewerStringUInt("Num Textures", m_kTextures.GetSize()));
+    NiViewerStringsAdd(pkStrings, NiViewerStringHeader(NiFont::ms_RTTI.GetName()),
+                       NiViewerStringText("m_acName", m_acName), NiViewerStringUInt("m_uiHeight", m_uiHeight),
+                       NiViewerStringUInt("m_uiCharHeight", m_uiCharHeight), NiViewerStringUInt("m_uiFlags", m_uiFlags),
+                       NiViewerStringUInt("m_uiGlyphCount", m_uiGlyphCount),
+                       NiViewerStringUInt("Num Textures", m_kTextures.GetSize()));
 }

@@ -323,8 +323,7 @@ void NiGeometry::LoadBinary(NiStream& kStream)
     else
     {
         uint32_t uiCount = 0;
-        NiStreamLoadBinary(kStream, uiCount);
-        if (!kStream.CheckArraySize(uiCount, 8))
+        if (!kStream.LoadArraySize(uiCount, 8))
             return;
         // A name no material answers to makes no slot, so the file's entries are mapped to
         // the slots they made.
@@ -386,8 +385,8 @@ void NiGeometry::SaveBinary(NiStream& kStream)
         kStream.SaveFixedString(m_kMaterials.GetAt(i)->m_spMaterial->GetName());
         NiStreamSaveBinary(kStream, static_cast<uint32_t>(m_kMaterials.GetAt(i)->m_uiExtraData));
     }
-    NiStreamSaveBinary(kStream, static_cast<uint32_t>(m_uiActiveMaterial));
-    NiStreamSaveBinary(kStream, static_cast<uint8_t>(m_bDefaultMaterialDirtyFlag ? 1 : 0));
+    NiStreamSaveFields(kStream, static_cast<uint32_t>(m_uiActiveMaterial),
+                       static_cast<uint8_t>(m_bDefaultMaterialDirtyFlag ? 1 : 0));
 }
 
 bool NiGeometry::IsEqual(NiObject* pkObject)
@@ -395,15 +394,11 @@ bool NiGeometry::IsEqual(NiObject* pkObject)
     if (!NiAVObject::IsEqual(pkObject))
         return false;
     NiGeometry* pk = static_cast<NiGeometry*>(pkObject);
-    if ((m_spSkinInstance == nullptr) != (pk->m_spSkinInstance == nullptr))
-        return false;
-    if (m_spSkinInstance && !m_spSkinInstance->IsEqual(pk->m_spSkinInstance))
+    if (!NiLinksEqual(m_spSkinInstance, pk->m_spSkinInstance))
         return false;
     if (m_bDefaultMaterialDirtyFlag != pk->m_bDefaultMaterialDirtyFlag)
         return false;
-    if ((m_spModelData == nullptr) != (pk->m_spModelData == nullptr))
-        return false;
-    return !m_spModelData || m_spModelData->IsEqual(pk->m_spModelData);
+    return NiLinksEqual(m_spModelData, pk->m_spModelData);
 }
 
 void NiGeometry::GetViewerStrings(NiViewerStringsArray* pkStrings)

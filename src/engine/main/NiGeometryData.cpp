@@ -315,8 +315,7 @@ void NiGeometryData::LoadBinary(NiStream& kStream)
     NiStreamLoadBinary(kStream, usVertices);
     m_usVertices = usVertices;
     m_usActiveVertices = usVertices;
-    NiStreamLoadBinary(kStream, m_ucKeepFlags);
-    NiStreamLoadBinary(kStream, m_ucCompressFlags);
+    NiStreamLoadFields(kStream, m_ucKeepFlags, m_ucCompressFlags);
 
     uint8_t ucHas = 0;
     NiStreamLoadBinary(kStream, ucHas);
@@ -384,9 +383,7 @@ void NiGeometryData::SaveBinary(NiStream& kStream)
 {
     NiObject::SaveBinary(kStream);
     NiStreamSaveBinary(kStream, static_cast<uint32_t>(kStream.GetGroupIndex(m_pkGroup)));
-    NiStreamSaveBinary(kStream, static_cast<uint16_t>(m_usVertices));
-    NiStreamSaveBinary(kStream, m_ucKeepFlags);
-    NiStreamSaveBinary(kStream, m_ucCompressFlags);
+    NiStreamSaveFields(kStream, static_cast<uint16_t>(m_usVertices), m_ucKeepFlags, m_ucCompressFlags);
 
     NiStreamSaveBinary(kStream, static_cast<uint8_t>(m_pkVertex ? 1 : 0));
     if (m_pkVertex)
@@ -463,9 +460,7 @@ bool NiGeometryData::IsEqual(NiObject* pkObject)
             if (m_pkTexture[i].x != pkData->m_pkTexture[i].x || m_pkTexture[i].y != pkData->m_pkTexture[i].y)
                 return false;
     }
-    if ((m_spAdditionalGeomData == nullptr) != (pkData->m_spAdditionalGeomData == nullptr))
-        return false;
-    if (m_spAdditionalGeomData && !m_spAdditionalGeomData->IsEqual(pkData->m_spAdditionalGeomData))
+    if (!NiLinksEqual(m_spAdditionalGeomData, pkData->m_spAdditionalGeomData))
         return false;
     return true;
 }
@@ -473,19 +468,16 @@ bool NiGeometryData::IsEqual(NiObject* pkObject)
 void NiGeometryData::GetViewerStrings(NiViewerStringsArray* pkStrings)
 {
     NiObject::GetViewerStrings(pkStrings);
-    pkStrings->Add(NiViewerStringHeader(NiGeometryData::ms_RTTI.GetName()));
-    pkStrings->Add(NiViewerStringUShort("m_usVertices", m_usVertices));
-    pkStrings->Add(NiViewerStringUShort("m_usActiveVertices", m_usActiveVertices));
-    pkStrings->Add(NiViewerStringPointer("m_pkVertex", m_pkVertex));
-    pkStrings->Add(NiViewerStringPointer("m_pkNormal", m_pkNormal));
-    pkStrings->Add(NiViewerStringUShort("NormalBinormalTangent", GetNormalBinormalTangentMode()));
-    pkStrings->Add(m_kBound.GetViewerString("m_kBound"));
-    pkStrings->Add(NiViewerStringPointer("m_pkColor", m_pkColor));
-    pkStrings->Add(NiViewerStringUShort("Num Texture Sets", GetTextureSets()));
-    pkStrings->Add(NiViewerStringPointer("m_pkTexture", m_pkTexture));
-    pkStrings->Add(NiViewerStringUShort("m_usDirtyFlags", m_usDirtyFlags));
-    pkStrings->Add(NiViewerStringUChar("m_ucKeepFlags", m_ucKeepFlags));
-    pkStrings->Add(NiViewerStringUChar("m_ucCompressFlags", m_ucCompressFlags));
+    NiViewerStringsAdd(
+        pkStrings, NiViewerStringHeader(NiGeometryData::ms_RTTI.GetName()),
+        NiViewerStringUShort("m_usVertices", m_usVertices),
+        NiViewerStringUShort("m_usActiveVertices", m_usActiveVertices), NiViewerStringPointer("m_pkVertex", m_pkVertex),
+        NiViewerStringPointer("m_pkNormal", m_pkNormal),
+        NiViewerStringUShort("NormalBinormalTangent", GetNormalBinormalTangentMode()),
+        m_kBound.GetViewerString("m_kBound"), NiViewerStringPointer("m_pkColor", m_pkColor),
+        NiViewerStringUShort("Num Texture Sets", GetTextureSets()), NiViewerStringPointer("m_pkTexture", m_pkTexture),
+        NiViewerStringUShort("m_usDirtyFlags", m_usDirtyFlags), NiViewerStringUChar("m_ucKeepFlags", m_ucKeepFlags),
+        NiViewerStringUChar("m_ucCompressFlags", m_ucCompressFlags));
     if (m_spAdditionalGeomData)
         m_spAdditionalGeomData->GetViewerStrings(pkStrings);
     else

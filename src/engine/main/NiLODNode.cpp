@@ -62,9 +62,7 @@ bool NiLODNode::IsEqual(NiObject* pkObject)
     if (!NiSwitchNode::IsEqual(pkObject))
         return false;
     NiLODNode* pkOther = static_cast<NiLODNode*>(pkObject);
-    if (!m_spLODData || !pkOther->m_spLODData)
-        return !m_spLODData && !pkOther->m_spLODData;
-    return m_spLODData->IsEqual(pkOther->m_spLODData);
+    return NiLinksEqual(m_spLODData, pkOther->m_spLODData);
 }
 
 void NiLODNode::GetViewerStrings(NiViewerStringsArray* pkStrings)

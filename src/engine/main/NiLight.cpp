@@ -60,9 +60,9 @@ bool NiLight::IsEqual(NiObject* pkObject)
 void NiLight::GetViewerStrings(NiViewerStringsArray* pkStrings)
 {
     NiDynamicEffect::GetViewerStrings(pkStrings);
-    pkStrings->Add(NiViewerStringHeader(NiLight::ms_RTTI.GetName()));
-    pkStrings->Add(NiViewerStringFloat("m_fDimmer", m_fDimmer));
-    pkStrings->Add(NiViewerStringColorA("m_kAmb", m_kAmb.r, m_kAmb.g, m_kAmb.b, 1.0f));
-    pkStrings->Add(NiViewerStringColorA("m_kDiff", m_kDiff.r, m_kDiff.g, m_kDiff.b, 1.0f));
-    pkStrings->Add(NiViewerStringColorA("m_kSpec", m_kSpec.r, m_kSpec.g, m_kSpec.b, 1.0f));
+    NiViewerStringsAdd(pkStrings, NiViewerStringHeader(NiLight::ms_RTTI.GetName()),
+                       NiViewerStringFloat("m_fDimmer", m_fDimmer),
+                       NiViewerStringColorA("m_kAmb", m_kAmb.r, m_kAmb.g, m_kAmb.b, 1.0f),
+                       NiViewerStringColorA("m_kDiff", m_kDiff.r, m_kDiff.g, m_kDiff.b, 1.0f),
+                       NiViewerStringColorA("m_kSpec", m_kSpec.r, m_kSpec.g, m_kSpec.b, 1.0f));
 }

@@ -38,8 +38,7 @@ void NiMaterialProperty::LoadBinary(NiStream& kStream)
     NiStreamLoadBinary(kStream, &m_diff.r, 3);
     NiStreamLoadBinary(kStream, &m_spec.r, 3);
     NiStreamLoadBinary(kStream, &m_emit.r, 3);
-    NiStreamLoadBinary(kStream, m_fShine);
-    NiStreamLoadBinary(kStream, m_fAlpha);
+    NiStreamLoadFields(kStream, m_fShine, m_fAlpha);
 }
 
 NiImplementBaseStreamLinks(NiMaterialProperty, NiProperty);
@@ -51,8 +50,7 @@ void NiMaterialProperty::SaveBinary(NiStream& kStream)
     NiStreamSaveBinary(kStream, &m_diff.r, 3);
     NiStreamSaveBinary(kStream, &m_spec.r, 3);
     NiStreamSaveBinary(kStream, &m_emit.r, 3);
-    NiStreamSaveBinary(kStream, m_fShine);
-    NiStreamSaveBinary(kStream, m_fAlpha);
+    NiStreamSaveFields(kStream, m_fShine, m_fAlpha);
 }
 
 bool NiMaterialProperty::IsEqual(NiObject* pkObject)
@@ -67,13 +65,12 @@ bool NiMaterialProperty::IsEqual(NiObject* pkObject)
 void NiMaterialProperty::GetViewerStrings(NiViewerStringsArray* pkStrings)
 {
     NiProperty::GetViewerStrings(pkStrings);
-    pkStrings->Add(NiViewerStringHeader(NiMaterialProperty::ms_RTTI.GetName()));
-    pkStrings->Add(NiViewerStringColorA("m_amb", m_amb.r, m_amb.g, m_amb.b, 1.0f));
-    pkStrings->Add(NiViewerStringColorA("m_diff", m_diff.r, m_diff.g, m_diff.b, 1.0f));
-    pkStrings->Add(NiViewerStringColorA("m_spec", m_spec.r, m_spec.g, m_spec.b, 1.0f));
-    pkStrings->Add(NiViewerStringColorA("m_emit", m_emit.r, m_emit.g, m_emit.b, 1.0f));
-    pkStrings->Add(NiViewerStringFloat("m_fShine", m_fShine));
-    pkStrings->Add(NiViewerStringFloat("m_fAlpha", m_fAlpha));
+    NiViewerStringsAdd(pkStrings, NiViewerStringHeader(NiMaterialProperty::ms_RTTI.GetName()),
+                       NiViewerStringColorA("m_amb", m_amb.r, m_amb.g, m_amb.b, 1.0f),
+                       NiViewerStringColorA("m_diff", m_diff.r, m_diff.g, m_diff.b, 1.0f),
+                       NiViewerStringColorA("m_spec", m_spec.r, m_spec.g, m_spec.b, 1.0f),
+                       NiViewerStringColorA("m_emit", m_emit.r, m_emit.g, m_emit.b, 1.0f),
+                       NiViewerStringFloat("m_fShine", m_fShine), NiViewerStringFloat("m_fAlpha", m_fAlpha));
 }
 
 void NiMaterialProperty::CopyMembers(NiMaterialProperty* pkDest, NiCloningProcess& kCloning)

@@ -1,6 +1,7 @@
 #include "engine/main/NiMatrix3.h"
 
 #include "engine/main/NiMath.h"
+#include "engine/main/NiViewerStrings.h"
 #include "engine/system/NiBinaryStream.h"
 #include "engine/system/NiMemObject.h"
 #include "engine/system/NiSystem.h"
@@ -335,14 +336,9 @@ char* NiMatrix3::GetViewerString(const char* pcPrefix) const
     if (!pcPrefix)
         pcPrefix = "";
     size_t stLength = std::strlen(pcPrefix) + 128;
-    char* pcString = static_cast<char*>(NiMemAlloc(stLength));
-    if (pcString)
-    {
-        NiSafeSprintf(pcString, stLength, "%s = ((%g,%g,%g),(%g,%g,%g),(%g,%g,%g))", pcPrefix, m_pEntry[0][0],
-                      m_pEntry[0][1], m_pEntry[0][2], m_pEntry[1][0], m_pEntry[1][1], m_pEntry[1][2], m_pEntry[2][0],
-                      m_pEntry[2][1], m_pEntry[2][2]);
-    }
-    return pcString;
+    return NiViewerStringFormat(static_cast<unsigned int>(stLength), "%s = ((%g,%g,%g),(%g,%g,%g),(%g,%g,%g))",
+                                pcPrefix, m_pEntry[0][0], m_pEntry[0][1], m_pEntry[0][2], m_pEntry[1][0],
+                                m_pEntry[1][1], m_pEntry[1][2], m_pEntry[2][0], m_pEntry[2][1], m_pEntry[2][2]);
 }
 
 void NiMatrix3::LoadBinary(NiBinaryStream& kStream)

@@ -49,9 +49,8 @@ bool NiObject::IsEqual(NiObject* pkObject)
 
 void NiObject::GetViewerStrings(NiViewerStringsArray* pkStrings)
 {
-    pkStrings->Add(NiViewerStringHeader(NiObject::ms_RTTI.GetName()));
-    pkStrings->Add(NiViewerStringPointer("this", this));
-    pkStrings->Add(NiViewerStringUInt("m_uiRefCount", GetRefCount()));
+    NiViewerStringsAdd(pkStrings, NiViewerStringHeader(NiObject::ms_RTTI.GetName()),
+                       NiViewerStringPointer("this", this), NiViewerStringUInt("m_uiRefCount", GetRefCount()));
 }
 
 void NiObject::AddExtraViewerStrings(NiViewerStringsArray*)

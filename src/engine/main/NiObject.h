@@ -49,6 +49,16 @@ protected:
     void CopyMembers(NiObject* pkDest, NiCloningProcess& kCloning);
 };
 
+// Two linked objects of a comparison (pointers or smart pointers) are equal when neither is
+// there, or both are and are equal.
+template <class TObject, class TOther>
+bool NiLinksEqual(const TObject& pkObject, const TOther& pkOther)
+{
+    if (!pkObject || !pkOther)
+        return !pkObject && !pkOther;
+    return pkObject->IsEqual(pkOther);
+}
+
 // State of one cloning operation: which source objects have copies and which
 // have been processed, and how names and effect attachments are copied.
 class NiCloningProcess

@@ -117,8 +117,7 @@ void NiPalette::LoadBinary(NiStream& kStream)
     NiStreamLoadBinary(kStream, ucAlpha);
     m_bAlpha = ucAlpha != 0;
     uint32_t uiEntries = 0;
-    NiStreamLoadBinary(kStream, uiEntries);
-    if (!kStream.CheckArraySize(uiEntries, 4))
+    if (!kStream.LoadArraySize(uiEntries, 4))
         return;
     if (uiEntries != m_uiEntries)
         Allocate(uiEntries);
@@ -133,8 +132,7 @@ NiImplementBaseStreamLinks(NiPalette, NiObject);
 void NiPalette::SaveBinary(NiStream& kStream)
 {
     NiObject::SaveBinary(kStream);
-    NiStreamSaveBinary(kStream, static_cast<uint8_t>(m_bAlpha ? 1 : 0));
-    NiStreamSaveBinary(kStream, static_cast<uint32_t>(m_uiEntries));
+    NiStreamSaveFields(kStream, static_cast<uint8_t>(m_bAlpha ? 1 : 0), static_cast<uint32_t>(m_uiEntries));
     if (m_uiEntries)
         kStream.WriteData(m_pkPalette, m_uiEntries * 4, 1);
 }

@@ -225,8 +225,7 @@ void NiParticlesData::SaveBinary(NiStream& kStream)
     NiStreamSaveBinary(kStream, static_cast<uint8_t>(m_pfRadii ? 1 : 0));
     if (m_pfRadii)
         NiStreamSaveBinary(kStream, m_pfRadii, uiCount);
-    NiStreamSaveBinary(kStream, static_cast<uint16_t>(m_usActiveVertices));
-    NiStreamSaveBinary(kStream, static_cast<uint8_t>(m_pfSizes ? 1 : 0));
+    NiStreamSaveFields(kStream, static_cast<uint16_t>(m_usActiveVertices), static_cast<uint8_t>(m_pfSizes ? 1 : 0));
     if (m_pfSizes)
         NiStreamSaveBinary(kStream, m_pfSizes, uiCount);
     NiStreamSaveBinary(kStream, static_cast<uint8_t>(m_pkRotations ? 1 : 0));
@@ -265,10 +264,9 @@ bool NiParticlesData::IsEqual(NiObject* pkObject)
 void NiParticlesData::GetViewerStrings(NiViewerStringsArray* pkStrings)
 {
     NiGeometryData::GetViewerStrings(pkStrings);
-    pkStrings->Add(NiViewerStringHeader(NiParticlesData::ms_RTTI.GetName()));
-    pkStrings->Add(NiViewerStringPointer("m_pfRadii", m_pfRadii));
-    pkStrings->Add(NiViewerStringPointer("m_pfSizes", m_pfSizes));
-    pkStrings->Add(NiViewerStringPointer("m_pkRotations", m_pkRotations));
-    pkStrings->Add(NiViewerStringPointer("m_pfRotationAngles", m_pfRotationAngles));
-    pkStrings->Add(NiViewerStringPointer("m_pkRotationAxes", m_pkRotationAxes));
+    NiViewerStringsAdd(pkStrings, NiViewerStringHeader(NiParticlesData::ms_RTTI.GetName()),
+                       NiViewerStringPointer("m_pfRadii", m_pfRadii), NiViewerStringPointer("m_pfSizes", m_pfSizes),
+                       NiViewerStringPointer("m_pkRotations", m_pkRotations),
+                       NiViewerStringPointer("m_pfRotationAngles", m_pfRotationAngles),
+                       NiViewerStringPointer("m_pkRotationAxes", m_pkRotationAxes));
 }

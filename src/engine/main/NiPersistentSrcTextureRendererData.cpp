@@ -102,8 +102,7 @@ void NiPersistentSrcTextureRendererData::LoadBinary(NiStream& kStream)
     kStream.ReadLinkID();
 
     uint32_t uiLevels = 0, uiStride = 0;
-    NiStreamLoadBinary(kStream, uiLevels);
-    NiStreamLoadBinary(kStream, uiStride);
+    NiStreamLoadFields(kStream, uiLevels, uiStride);
     if (uiLevels == 0 || uiLevels > MAX_MIPMAP_LEVELS)
     {
         kStream.SetCorrupt("persistent texture data with a bad mipmap level count.");
@@ -112,17 +111,14 @@ void NiPersistentSrcTextureRendererData::LoadBinary(NiStream& kStream)
     unsigned int auiW[MAX_MIPMAP_LEVELS], auiH[MAX_MIPMAP_LEVELS], auiO[MAX_MIPMAP_LEVELS + 1];
     for (unsigned int i = 0; i < uiLevels; i++)
     {
-        NiStreamLoadBinary(kStream, auiW[i]);
-        NiStreamLoadBinary(kStream, auiH[i]);
-        NiStreamLoadBinary(kStream, auiO[i]);
+        NiStreamLoadFields(kStream, auiW[i], auiH[i], auiO[i]);
     }
     NiStreamLoadBinary(kStream, auiO[uiLevels]);
     uint32_t uiPad = auiO[uiLevels];
     if (kStream.GetFileVersion() >= NI_STREAM_VERSION(20, 2, 0, 6))
         NiStreamLoadBinary(kStream, uiPad);
     uint32_t uiFaces = 0, uiPlatform = 0;
-    NiStreamLoadBinary(kStream, uiFaces);
-    NiStreamLoadBinary(kStream, uiPlatform);
+    NiStreamLoadFields(kStream, uiFaces, uiPlatform);
     if (kStream.HasFailed())
         return;
 
@@ -168,18 +164,15 @@ void NiPersistentSrcTextureRendererData::SaveBinary(NiStream& kStream)
     NiObject::SaveBinary(kStream);
     m_kPixelFormat.SaveBinary(kStream);
     kStream.SaveLinkID(m_spPalette);
-    NiStreamSaveBinary(kStream, static_cast<uint32_t>(m_uiMipmapLevels));
-    NiStreamSaveBinary(kStream, static_cast<uint32_t>(m_uiPixelStride));
+    NiStreamSaveFields(kStream, static_cast<uint32_t>(m_uiMipmapLevels), static_cast<uint32_t>(m_uiPixelStride));
     for (unsigned int i = 0; i < m_uiMipmapLevels; i++)
     {
-        NiStreamSaveBinary(kStream, static_cast<uint32_t>(m_puiWidth[i]));
-        NiStreamSaveBinary(kStream, static_cast<uint32_t>(m_puiHeight[i]));
-        NiStreamSaveBinary(kStream, static_cast<uint32_t>(m_puiOffsetInBytes[i]));
+        NiStreamSaveFields(kStream, static_cast<uint32_t>(m_puiWidth[i]), static_cast<uint32_t>(m_puiHeight[i]),
+                           static_cast<uint32_t>(m_puiOffsetInBytes[i]));
     }
     NiStreamSaveBinary(kStream, static_cast<uint32_t>(GetFaceSizeInBytes()));
-    NiStreamSaveBinary(kStream, static_cast<uint32_t>(m_uiPadOffsetInBytes));
-    NiStreamSaveBinary(kStream, static_cast<uint32_t>(m_uiFaces));
-    NiStreamSaveBinary(kStream, m_eTargetPlatform);
+    NiStreamSaveFields(kStream, static_cast<uint32_t>(m_uiPadOffsetInBytes), static_cast<uint32_t>(m_uiFaces),
+                       m_eTargetPlatform);
     if (m_pucPixels)
         kStream.WriteData(m_pucPixels, static_cast<unsigned int>(GetTotalSizeInBytes()), 1);
 }
@@ -211,12 +204,10 @@ bool NiPersistentSrcTextureRendererData::IsEqual(NiObject* pkObject)
 void NiPersistentSrcTextureRendererData::GetViewerStrings(NiViewerStringsArray* pkStrings)
 {
     NiObject::GetViewerStrings(pkStrings);
-    pkStrings->Add(NiViewerStringHeader(NiPersistentSrcTextureRendererData::ms_RTTI.GetName()));
-    pkStrings->Add(NiViewerStringUInt("Width", GetWidth(0)));
-    pkStrings->Add(NiViewerStringUInt("Height", GetHeight(0)));
-    pkStrings->Add(NiViewerStringUInt("MipmapLevels", m_uiMipmapLevels));
-    pkStrings->Add(NiViewerStringUInt("Faces", m_uiFaces));
-    pkStrings->Add(NiViewerStringUInt("TotalSizeInBytes", static_cast<uint32_t>(GetTotalSizeInBytes())));
-    pkStrings->Add(NiViewerStringUInt("FaceSizeInBytes", GetFaceSizeInBytes()));
-    pkStrings->Add(NiViewerStringText("TargetPlatform", GetPlatformName(m_eTargetPlatform)));
+    NiViewerStringsAdd(pkStrings, NiViewerStringHeader(NiPersistentSrcTextureRendererData::ms_RTTI.GetName()),
+                       NiViewerStringUInt("Width", GetWidth(0)), NiViewerStringUInt("Height", GetHeight(0)),
+                       NiViewerStringUInt("MipmapLevels", m_uiMipmapLevels), NiViewerStringUInt("Faces", m_uiFaces),
+                       NiViewerStringUInt("TotalSizeInBytes", static_cast<uint32_t>(GetTotalSizeInBytes())),
+                       NiViewerStringUInt("FaceSizeInBytes", GetFaceSizeInBytes()),
+                       NiViewerStringText("TargetPlatform", GetPlatformName(m_eTargetPlatform)));
 }

@@ -215,8 +215,7 @@ void NiPixelData::LoadBinary(NiStream& kStream)
     kStream.ReadLinkID();
 
     uint32_t uiLevels = 0, uiStride = 0;
-    NiStreamLoadBinary(kStream, uiLevels);
-    NiStreamLoadBinary(kStream, uiStride);
+    NiStreamLoadFields(kStream, uiLevels, uiStride);
     if (uiLevels == 0 || uiLevels > MAX_MIPMAP_LEVELS)
     {
         kStream.SetCorrupt("pixel data with a bad mipmap level count");
@@ -225,9 +224,7 @@ void NiPixelData::LoadBinary(NiStream& kStream)
     unsigned int auiW[MAX_MIPMAP_LEVELS], auiH[MAX_MIPMAP_LEVELS], auiO[MAX_MIPMAP_LEVELS + 1];
     for (unsigned int i = 0; i < uiLevels; i++)
     {
-        NiStreamLoadBinary(kStream, auiW[i]);
-        NiStreamLoadBinary(kStream, auiH[i]);
-        NiStreamLoadBinary(kStream, auiO[i]);
+        NiStreamLoadFields(kStream, auiW[i], auiH[i], auiO[i]);
     }
     NiStreamLoadBinary(kStream, auiO[uiLevels]);
     uint32_t uiFaces = 1;
@@ -273,13 +270,11 @@ void NiPixelData::SaveBinary(NiStream& kStream)
     NiObject::SaveBinary(kStream);
     m_kPixelFormat.SaveBinary(kStream);
     kStream.SaveLinkID(m_spPalette);
-    NiStreamSaveBinary(kStream, static_cast<uint32_t>(m_uiMipmapLevels));
-    NiStreamSaveBinary(kStream, static_cast<uint32_t>(m_uiPixelStride));
+    NiStreamSaveFields(kStream, static_cast<uint32_t>(m_uiMipmapLevels), static_cast<uint32_t>(m_uiPixelStride));
     for (unsigned int i = 0; i < m_uiMipmapLevels; i++)
     {
-        NiStreamSaveBinary(kStream, static_cast<uint32_t>(m_puiWidth[i]));
-        NiStreamSaveBinary(kStream, static_cast<uint32_t>(m_puiHeight[i]));
-        NiStreamSaveBinary(kStream, static_cast<uint32_t>(m_puiOffsetInBytes[i]));
+        NiStreamSaveFields(kStream, static_cast<uint32_t>(m_puiWidth[i]), static_cast<uint32_t>(m_puiHeight[i]),
+                           static_cast<uint32_t>(m_puiOffsetInBytes[i]));
     }
     NiStreamSaveBinary(kStream, static_cast<uint32_t>(GetFaceSizeInBytes()));
     NiStreamSaveBinary(kStream, static_cast<uint32_t>(m_uiFaces));
@@ -313,11 +308,10 @@ bool NiPixelData::IsEqual(NiObject* pkObject)
 void NiPixelData::GetViewerStrings(NiViewerStringsArray* pkStrings)
 {
     NiObject::GetViewerStrings(pkStrings);
-    pkStrings->Add(NiViewerStringHeader(NiPixelData::ms_RTTI.GetName()));
-    pkStrings->Add(NiViewerStringUInt("Width", GetWidth(0)));
-    pkStrings->Add(NiViewerStringUInt("Height", GetHeight(0)));
-    pkStrings->Add(NiViewerStringUInt("m_uiMipmapLevels", m_uiMipmapLevels));
-    pkStrings->Add(NiViewerStringUInt("m_uiFaces", m_uiFaces));
-    pkStrings->Add(NiViewerStringUInt("TotalSizeInBytes", static_cast<uint32_t>(GetTotalSizeInBytes())));
-    pkStrings->Add(NiViewerStringUInt("FaceSizeInBytes", static_cast<uint32_t>(GetFaceSizeInBytes())));
+    NiViewerStringsAdd(pkStrings, NiViewerStringHeader(NiPixelData::ms_RTTI.GetName()),
+                       NiViewerStringUInt("Width", GetWidth(0)), NiViewerStringUInt("Height", GetHeight(0)),
+                       NiViewerStringUInt("m_uiMipmapLevels", m_uiMipmapLevels),
+                       NiViewerStringUInt("m_uiFaces", m_uiFaces),
+                       NiViewerStringUInt("TotalSizeInBytes", static_cast<uint32_t>(GetTotalSizeInBytes())),
+                       NiViewerStringUInt("FaceSizeInBytes", static_cast<uint32_t>(GetFaceSizeInBytes())));
 }

@@ -247,12 +247,7 @@ void NiPixelFormat::LoadBinary(NiStream& kStream)
         return;
     }
 
-    NiStreamLoadBinary(kStream, m_eFormat);
-    NiStreamLoadBinary(kStream, m_ucBitsPerPixel);
-    NiStreamLoadBinary(kStream, m_iRendererHint);
-    NiStreamLoadBinary(kStream, m_uiExtraData);
-    NiStreamLoadBinary(kStream, m_ucFlags);
-    NiStreamLoadBinary(kStream, m_uiTiling);
+    NiStreamLoadFields(kStream, m_eFormat, m_ucBitsPerPixel, m_iRendererHint, m_uiExtraData, m_ucFlags, m_uiTiling);
     m_bSRGB = false;
     if (uiVersion >= NI_STREAM_VERSION(20, 3, 0, 4))
     {
@@ -263,10 +258,7 @@ void NiPixelFormat::LoadBinary(NiStream& kStream)
     for (ComponentDesc& kComp : m_akComponents)
     {
         uint8_t ucSigned = 0;
-        NiStreamLoadBinary(kStream, kComp.m_eType);
-        NiStreamLoadBinary(kStream, kComp.m_eRep);
-        NiStreamLoadBinary(kStream, kComp.m_ucBPC);
-        NiStreamLoadBinary(kStream, ucSigned);
+        NiStreamLoadFields(kStream, kComp.m_eType, kComp.m_eRep, kComp.m_ucBPC, ucSigned);
         if (uiVersion >= NI_STREAM_VERSION(20, 3, 0, 4))
             kComp.m_bSigned = ucSigned != 0;
         else
@@ -277,19 +269,12 @@ void NiPixelFormat::LoadBinary(NiStream& kStream)
 
 void NiPixelFormat::SaveBinary(NiStream& kStream) const
 {
-    NiStreamSaveBinary(kStream, m_eFormat);
-    NiStreamSaveBinary(kStream, m_ucBitsPerPixel);
-    NiStreamSaveBinary(kStream, m_iRendererHint);
-    NiStreamSaveBinary(kStream, m_uiExtraData);
-    NiStreamSaveBinary(kStream, m_ucFlags);
-    NiStreamSaveBinary(kStream, m_uiTiling);
-    NiStreamSaveBinary(kStream, static_cast<uint8_t>(m_bSRGB ? 1 : 0));
+    NiStreamSaveFields(kStream, m_eFormat, m_ucBitsPerPixel, m_iRendererHint, m_uiExtraData, m_ucFlags, m_uiTiling,
+                       static_cast<uint8_t>(m_bSRGB ? 1 : 0));
     for (const ComponentDesc& kComp : m_akComponents)
     {
-        NiStreamSaveBinary(kStream, kComp.m_eType);
-        NiStreamSaveBinary(kStream, kComp.m_eRep);
-        NiStreamSaveBinary(kStream, kComp.m_ucBPC);
-        NiStreamSaveBinary(kStream, static_cast<uint8_t>(kComp.m_bSigned ? 1 : 0));
+        NiStreamSaveFields(kStream, kComp.m_eType, kComp.m_eRep, kComp.m_ucBPC,
+                           static_cast<uint8_t>(kComp.m_bSigned ? 1 : 0));
     }
 }
 

@@ -1,5 +1,6 @@
 #include "engine/main/NiPlane.h"
 
+#include "engine/main/NiViewerStrings.h"
 #include "engine/system/NiBinaryStream.h"
 #include "engine/system/NiMemObject.h"
 #include "engine/system/NiSystem.h"
@@ -37,8 +38,6 @@ void NiPlane::SaveBinary(NiBinaryStream& kStream) const
 char* NiPlane::GetViewerString(const char* pcPrefix) const
 {
     size_t stLength = (pcPrefix ? std::strlen(pcPrefix) : 0) + 56;
-    char* pcString = static_cast<char*>(NiMemAlloc(stLength));
-    if (pcString)
-        NiSafeSprintf(pcString, stLength, "(%g,%g,%g), %g", m_kNormal.x, m_kNormal.y, m_kNormal.z, m_fConstant);
-    return pcString;
+    return NiViewerStringFormat(static_cast<unsigned int>(stLength), "(%g,%g,%g), %g", m_kNormal.x, m_kNormal.y,
+                                m_kNormal.z, m_fConstant);
 }

@@ -30,12 +30,10 @@ float NiPoint2::Unitize()
 
 void NiPoint2::LoadBinary(NiBinaryStream& kStream)
 {
-    NiStreamLoadBinary(kStream, x);
-    NiStreamLoadBinary(kStream, y);
+    NiStreamLoadFields(kStream, x, y);
 }
 
 void NiPoint2::SaveBinary(NiBinaryStream& kStream) const
 {
-    NiStreamSaveBinary(kStream, x);
-    NiStreamSaveBinary(kStream, y);
+    NiStreamSaveFields(kStream, x, y);
 }

@@ -1,6 +1,7 @@
 #include "engine/main/NiPoint3.h"
 
 #include "engine/main/NiMath.h"
+#include "engine/main/NiViewerStrings.h"
 #include "engine/system/NiBinaryStream.h"
 #include "engine/system/NiMemObject.h"
 #include "engine/system/NiSystem.h"
@@ -171,22 +172,15 @@ char* NiPoint3::GetViewerString(const char* pcPrefix) const
     if (!pcPrefix)
         pcPrefix = "";
     size_t stLength = std::strlen(pcPrefix) + 64;
-    char* pcString = static_cast<char*>(NiMemAlloc(stLength));
-    if (pcString)
-        NiSafeSprintf(pcString, stLength, "%s = (%g,%g,%g)", pcPrefix, x, y, z);
-    return pcString;
+    return NiViewerStringFormat(static_cast<unsigned int>(stLength), "%s = (%g,%g,%g)", pcPrefix, x, y, z);
 }
 
 void NiPoint3::LoadBinary(NiBinaryStream& kStream)
 {
-    NiStreamLoadBinary(kStream, x);
-    NiStreamLoadBinary(kStream, y);
-    NiStreamLoadBinary(kStream, z);
+    NiStreamLoadFields(kStream, x, y, z);
 }
 
 void NiPoint3::SaveBinary(NiBinaryStream& kStream) const
 {
-    NiStreamSaveBinary(kStream, x);
-    NiStreamSaveBinary(kStream, y);
-    NiStreamSaveBinary(kStream, z);
+    NiStreamSaveFields(kStream, x, y, z);
 }

@@ -23,9 +23,7 @@ void NiPointLight::UpdateWorldData()
 void NiPointLight::LoadBinary(NiStream& kStream)
 {
     NiLight::LoadBinary(kStream);
-    NiStreamLoadBinary(kStream, m_fAtten0);
-    NiStreamLoadBinary(kStream, m_fAtten1);
-    NiStreamLoadBinary(kStream, m_fAtten2);
+    NiStreamLoadFields(kStream, m_fAtten0, m_fAtten1, m_fAtten2);
 }
 
 NiImplementBaseStreamLinks(NiPointLight, NiLight);
@@ -33,9 +31,7 @@ NiImplementBaseStreamLinks(NiPointLight, NiLight);
 void NiPointLight::SaveBinary(NiStream& kStream)
 {
     NiLight::SaveBinary(kStream);
-    NiStreamSaveBinary(kStream, m_fAtten0);
-    NiStreamSaveBinary(kStream, m_fAtten1);
-    NiStreamSaveBinary(kStream, m_fAtten2);
+    NiStreamSaveFields(kStream, m_fAtten0, m_fAtten1, m_fAtten2);
 }
 
 bool NiPointLight::IsEqual(NiObject* pkObject)
@@ -49,10 +45,9 @@ bool NiPointLight::IsEqual(NiObject* pkObject)
 void NiPointLight::GetViewerStrings(NiViewerStringsArray* pkStrings)
 {
     NiLight::GetViewerStrings(pkStrings);
-    pkStrings->Add(NiViewerStringHeader(NiPointLight::ms_RTTI.GetName()));
-    pkStrings->Add(NiViewerStringFloat("m_fAtten0", m_fAtten0));
-    pkStrings->Add(NiViewerStringFloat("m_fAtten1", m_fAtten1));
-    pkStrings->Add(NiViewerStringFloat("m_fAtten2", m_fAtten2));
+    NiViewerStringsAdd(pkStrings, NiViewerStringHeader(NiPointLight::ms_RTTI.GetName()),
+                       NiViewerStringFloat("m_fAtten0", m_fAtten0), NiViewerStringFloat("m_fAtten1", m_fAtten1),
+                       NiViewerStringFloat("m_fAtten2", m_fAtten2));
 }
 
 void NiPointLight::CopyMembers(NiPointLight* pkDest, NiCloningProcess& kCloning)

@@ -1,6 +1,7 @@
 #include "engine/main/NiQuaternion.h"
 
 #include "engine/main/NiMath.h"
+#include "engine/main/NiViewerStrings.h"
 #include "engine/system/NiBinaryStream.h"
 #include "engine/system/NiMemObject.h"
 #include "engine/system/NiSystem.h"
@@ -176,18 +177,13 @@ char* NiQuaternion::GetViewerString(const char* pcPrefix) const
     if (!pcPrefix)
         pcPrefix = "";
     size_t stLength = std::strlen(pcPrefix) + 128;
-    char* pcString = static_cast<char*>(NiMemAlloc(stLength));
-    if (pcString)
-        NiSafeSprintf(pcString, stLength, "%s: (w=%g,x=%g,y=%g,z=%g)", pcPrefix, m_fW, m_fX, m_fY, m_fZ);
-    return pcString;
+    return NiViewerStringFormat(static_cast<unsigned int>(stLength), "%s: (w=%g,x=%g,y=%g,z=%g)", pcPrefix, m_fW, m_fX,
+                                m_fY, m_fZ);
 }
 
 void NiQuaternion::LoadBinary(NiBinaryStream& kStream)
 {
-    NiStreamLoadBinary(kStream, m_fW);
-    NiStreamLoadBinary(kStream, m_fX);
-    NiStreamLoadBinary(kStream, m_fY);
-    NiStreamLoadBinary(kStream, m_fZ);
+    NiStreamLoadFields(kStream, m_fW, m_fX, m_fY, m_fZ);
 }
 
 void NiQuaternion::SaveBinary(NiBinaryStream& kStream)

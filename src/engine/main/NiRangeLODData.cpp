@@ -133,14 +133,12 @@ void NiRangeLODData::LoadBinary(NiStream& kStream)
     NiLODData::LoadBinary(kStream);
     NiStreamLoadBinary(kStream, &m_kCenter.x, 3);
     uint32_t uiCount = 0;
-    NiStreamLoadBinary(kStream, uiCount);
-    if (!kStream.CheckArraySize(uiCount, 8))
+    if (!kStream.LoadArraySize(uiCount, 8))
         return;
     SetNumRanges(uiCount);
     for (unsigned int i = 0; i < m_uiNumRanges; i++)
     {
-        NiStreamLoadBinary(kStream, m_pkRanges[i].m_fNear);
-        NiStreamLoadBinary(kStream, m_pkRanges[i].m_fFar);
+        NiStreamLoadFields(kStream, m_pkRanges[i].m_fNear, m_pkRanges[i].m_fFar);
     }
 }
 
@@ -153,8 +151,7 @@ void NiRangeLODData::SaveBinary(NiStream& kStream)
     NiStreamSaveBinary(kStream, static_cast<uint32_t>(m_uiNumRanges));
     for (unsigned int i = 0; i < m_uiNumRanges; i++)
     {
-        NiStreamSaveBinary(kStream, m_pkRanges[i].m_fNear);
-        NiStreamSaveBinary(kStream, m_pkRanges[i].m_fFar);
+        NiStreamSaveFields(kStream, m_pkRanges[i].m_fNear, m_pkRanges[i].m_fFar);
     }
 }
 
@@ -177,9 +174,8 @@ bool NiRangeLODData::IsEqual(NiObject* pkObject)
 void NiRangeLODData::GetViewerStrings(NiViewerStringsArray* pkStrings)
 {
     NiLODData::GetViewerStrings(pkStrings);
-    pkStrings->Add(NiViewerStringHeader(NiRangeLODData::ms_RTTI.GetName()));
-    pkStrings->Add(m_kCenter.GetViewerString("m_kCenter"));
-    pkStrings->Add(m_kWorldCenter.GetViewerString("m_kWorldCenter"));
+    NiViewerStringsAdd(pkStrings, NiViewerStringHeader(NiRangeLODData::ms_RTTI.GetName()),
+                       m_kCenter.GetViewerString("m_kCenter"), m_kWorldCenter.GetViewerString("m_kWorldCenter"));
     for (unsigned int i = 0; i < m_uiNumRanges; i++)
     {
         pkStrings->Add(NiViewerStringFormat(128, "range[%d] = %g   %g", static_cast<int>(i),

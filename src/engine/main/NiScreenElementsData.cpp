@@ -425,8 +425,7 @@ void NiScreenElementsData::LoadBinary(NiStream& kStream)
     NiTriShapeData::LoadBinary(kStream);
 
     uint16_t usMaxP = 0;
-    NiStreamLoadBinary(kStream, usMaxP);
-    if (!kStream.CheckArraySize(usMaxP, 10))
+    if (!kStream.LoadArraySize(usMaxP, 10))
         return;
     AllocatePolygons(usMaxP);
     m_usMaxPQuantity = usMaxP;
@@ -496,19 +495,14 @@ void NiScreenElementsData::SaveBinary(NiStream& kStream)
     for (unsigned int i = 0; i < m_usMaxPQuantity; i++)
     {
         const Polygon& k = m_akPolygon[i];
-        NiStreamSaveBinary(kStream, static_cast<uint16_t>(k.m_usNumVertices));
-        NiStreamSaveBinary(kStream, static_cast<uint16_t>(k.m_usVOffset));
-        NiStreamSaveBinary(kStream, static_cast<uint16_t>(k.m_usNumTriangles));
-        NiStreamSaveBinary(kStream, static_cast<uint16_t>(k.m_usIOffset));
+        NiStreamSaveFields(kStream, static_cast<uint16_t>(k.m_usNumVertices), static_cast<uint16_t>(k.m_usVOffset),
+                           static_cast<uint16_t>(k.m_usNumTriangles), static_cast<uint16_t>(k.m_usIOffset));
     }
     for (unsigned int i = 0; i < m_usMaxPQuantity; i++)
         NiStreamSaveBinary(kStream, static_cast<uint16_t>(m_ausPIndexer[i]));
-    NiStreamSaveBinary(kStream, static_cast<uint16_t>(m_usPGrowBy));
-    NiStreamSaveBinary(kStream, static_cast<uint16_t>(m_usPQuantity));
-    NiStreamSaveBinary(kStream, static_cast<uint16_t>(m_usMaxVQuantity));
-    NiStreamSaveBinary(kStream, static_cast<uint16_t>(m_usVGrowBy));
-    NiStreamSaveBinary(kStream, static_cast<uint16_t>(m_usMaxIQuantity));
-    NiStreamSaveBinary(kStream, static_cast<uint16_t>(m_usIGrowBy));
+    NiStreamSaveFields(kStream, static_cast<uint16_t>(m_usPGrowBy), static_cast<uint16_t>(m_usPQuantity),
+                       static_cast<uint16_t>(m_usMaxVQuantity), static_cast<uint16_t>(m_usVGrowBy),
+                       static_cast<uint16_t>(m_usMaxIQuantity), static_cast<uint16_t>(m_usIGrowBy));
 }
 
 bool NiScreenElementsData::IsEqual(NiObject* pkObject)
@@ -533,14 +527,11 @@ bool NiScreenElementsData::IsEqual(NiObject* pkObject)
 void NiScreenElementsData::GetViewerStrings(NiViewerStringsArray* pkStrings)
 {
     NiTriShapeData::GetViewerStrings(pkStrings);
-    pkStrings->Add(NiViewerStringHeader(NiScreenElementsData::ms_RTTI.GetName()));
-    pkStrings->Add(NiViewerStringPointer("m_akPolygon", m_akPolygon));
-    pkStrings->Add(NiViewerStringPointer("m_ausPIndexer", m_ausPIndexer));
-    pkStrings->Add(NiViewerStringUShort("m_usMaxPQuantity", m_usMaxPQuantity));
-    pkStrings->Add(NiViewerStringUShort("m_usPGrowBy", m_usPGrowBy));
-    pkStrings->Add(NiViewerStringUShort("m_usPQuantity", m_usPQuantity));
-    pkStrings->Add(NiViewerStringUShort("m_usMaxVQuantity", m_usMaxVQuantity));
-    pkStrings->Add(NiViewerStringUShort("m_usVGrowBy", m_usVGrowBy));
-    pkStrings->Add(NiViewerStringUShort("m_usMaxIQuantity", m_usMaxIQuantity));
-    pkStrings->Add(NiViewerStringUShort("m_usIGrowBy", m_usIGrowBy));
+    NiViewerStringsAdd(
+        pkStrings, NiViewerStringHeader(NiScreenElementsData::ms_RTTI.GetName()),
+        NiViewerStringPointer("m_akPolygon", m_akPolygon), NiViewerStringPointer("m_ausPIndexer", m_ausPIndexer),
+        NiViewerStringUShort("m_usMaxPQuantity", m_usMaxPQuantity), NiViewerStringUShort("m_usPGrowBy", m_usPGrowBy),
+        NiViewerStringUShort("m_usPQuantity", m_usPQuantity),
+        NiViewerStringUShort("m_usMaxVQuantity", m_usMaxVQuantity), NiViewerStringUShort("m_usVGrowBy", m_usVGrowBy),
+        NiViewerStringUShort("m_usMaxIQuantity", m_usMaxIQuantity), NiViewerStringUShort("m_usIGrowBy", m_usIGrowBy));
 }

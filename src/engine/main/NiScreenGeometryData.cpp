@@ -203,8 +203,8 @@ void NiScreenGeometryData::SaveBinary(NiStream& kStream)
             NiStreamSaveBinary(kStream, static_cast<uint16_t>(0));
             continue;
         }
-        NiStreamSaveBinary(kStream, static_cast<uint16_t>(pk->m_usNumVerts));
-        NiStreamSaveBinary(kStream, static_cast<uint8_t>(pk->m_pkVerts ? 1 : 0));
+        NiStreamSaveFields(kStream, static_cast<uint16_t>(pk->m_usNumVerts),
+                           static_cast<uint8_t>(pk->m_pkVerts ? 1 : 0));
         if (pk->m_pkVerts)
             NiStreamSaveBinary(kStream, &pk->m_pkVerts->x, 2u * pk->m_usNumVerts);
         NiStreamSaveBinary(kStream, static_cast<uint8_t>(pk->m_pkColors ? 1 : 0));
@@ -260,7 +260,7 @@ bool NiScreenGeometryData::IsEqual(NiObject* pkObject)
 void NiScreenGeometryData::GetViewerStrings(NiViewerStringsArray* pkStrings)
 {
     NiGeometryData::GetViewerStrings(pkStrings);
-    pkStrings->Add(NiViewerStringHeader(NiScreenGeometryData::ms_RTTI.GetName()));
-    pkStrings->Add(NiViewerStringBool("m_bPixelAccurate", m_bPixelAccurate));
-    pkStrings->Add(NiViewerStringUInt("Num Elements", m_kElements.GetEffectiveSize()));
+    NiViewerStringsAdd(pkStrings, NiViewerStringHeader(NiScreenGeometryData::ms_RTTI.GetName()),
+                       NiViewerStringBool("m_bPixelAccurate", m_bPixelAccurate),
+                       NiViewerStringUInt("Num Elements", m_kElements.GetEffectiveSize()));
 }

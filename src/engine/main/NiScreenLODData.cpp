@@ -130,8 +130,7 @@ void NiScreenLODData::LoadBinary(NiStream& kStream)
     NiStreamLoadBinary(kStream, afBound, 4);
     m_kWorldBound.SetCenterAndRadius(NiPoint3(afBound[0], afBound[1], afBound[2]), afBound[3]);
     uint32_t uiCount = 0;
-    NiStreamLoadBinary(kStream, uiCount);
-    if (!kStream.CheckArraySize(uiCount, 4))
+    if (!kStream.LoadArraySize(uiCount, 4))
         return;
     SetNumProportions(uiCount);
     for (unsigned int i = 0; i < m_uiNumProportions; i++)
@@ -174,9 +173,8 @@ bool NiScreenLODData::IsEqual(NiObject* pkObject)
 void NiScreenLODData::GetViewerStrings(NiViewerStringsArray* pkStrings)
 {
     NiLODData::GetViewerStrings(pkStrings);
-    pkStrings->Add(NiViewerStringHeader(NiScreenLODData::ms_RTTI.GetName()));
-    pkStrings->Add(m_kBound.GetViewerString("Bound"));
-    pkStrings->Add(m_kWorldBound.GetViewerString("World Bound"));
+    NiViewerStringsAdd(pkStrings, NiViewerStringHeader(NiScreenLODData::ms_RTTI.GetName()),
+                       m_kBound.GetViewerString("Bound"), m_kWorldBound.GetViewerString("World Bound"));
     for (unsigned int i = 0; i < m_uiNumProportions; i++)
     {
         pkStrings->Add(NiViewerStringFormat(64, "Proportion[%d] = %g", static_cast<int>(i),

@@ -25,8 +25,7 @@ void NiScreenPolygon::LoadBinary(NiStream& kStream)
 {
     NiObject::LoadBinary(kStream);
     uint16_t usVertices = 0;
-    NiStreamLoadBinary(kStream, usVertices);
-    if (!kStream.CheckArraySize(usVertices, 12))
+    if (!kStream.LoadArraySize(usVertices, 12))
         return;
     m_usVertices = usVertices;
     if (usVertices)
@@ -130,11 +129,10 @@ bool NiScreenPolygon::IsEqual(NiObject* pkObject)
 void NiScreenPolygon::GetViewerStrings(NiViewerStringsArray* pkStrings)
 {
     NiObject::GetViewerStrings(pkStrings);
-    pkStrings->Add(NiViewerStringHeader(NiScreenPolygon::ms_RTTI.GetName()));
-    pkStrings->Add(NiViewerStringUShort("m_usVertices", m_usVertices));
-    pkStrings->Add(NiViewerStringPointer("m_pkVertex", m_pkVertex));
-    pkStrings->Add(NiViewerStringPointer("m_pkTexture", m_pkTexture));
-    pkStrings->Add(NiViewerStringPointer("m_pkColor", m_pkColor));
+    NiViewerStringsAdd(
+        pkStrings, NiViewerStringHeader(NiScreenPolygon::ms_RTTI.GetName()),
+        NiViewerStringUShort("m_usVertices", m_usVertices), NiViewerStringPointer("m_pkVertex", m_pkVertex),
+        NiViewerStringPointer("m_pkTexture", m_pkTexture), NiViewerStringPointer("m_pkColor", m_pkColor));
     for (int i = 0; i < NiProperty::MAX_TYPES; i++)
     {
         NiProperty* pkProperty = m_spPropertyState->GetProperty(i);

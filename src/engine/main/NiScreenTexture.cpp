@@ -61,15 +61,7 @@ void NiScreenTexture::AppendRect(const ScreenRect& kRect)
 unsigned int NiScreenTexture::AddNewScreenRect(int16_t sTop, int16_t sLeft, uint16_t usWidth, uint16_t usHeight,
                                                uint16_t usTexTop, uint16_t usTexLeft, const NiColorA& kColor)
 {
-    ScreenRect kRect;
-    kRect.m_sPixTop = sTop;
-    kRect.m_sPixLeft = sLeft;
-    kRect.m_usPixWidth = usWidth;
-    kRect.m_usPixHeight = usHeight;
-    kRect.m_usTexTop = usTexTop;
-    kRect.m_usTexLeft = usTexLeft;
-    kRect.m_kColor = kColor;
-    AppendRect(kRect);
+    AppendRect(ScreenRect(sTop, sLeft, usWidth, usHeight, usTexTop, usTexLeft, kColor));
     m_usDirtyFlags |= RECTANGLE_COUNT_MASK;
     return m_uiNumRects - 1;
 }
@@ -84,23 +76,15 @@ void NiScreenTexture::LoadBinary(NiStream& kStream)
 {
     NiObject::LoadBinary(kStream);
     uint32_t uiCount = 0;
-    NiStreamLoadBinary(kStream, uiCount);
-    if (!kStream.CheckArraySize(uiCount, SCREEN_RECT_FILE_SIZE))
+    if (!kStream.LoadArraySize(uiCount, SCREEN_RECT_FILE_SIZE))
         return;
     SetCapacity(m_uiNumRects + uiCount);
     for (uint32_t i = 0; i < uiCount && !kStream.HasFailed(); i++)
     {
         ScreenRect kRect;
-        NiStreamLoadBinary(kStream, kRect.m_sPixTop);
-        NiStreamLoadBinary(kStream, kRect.m_sPixLeft);
-        NiStreamLoadBinary(kStream, kRect.m_usPixWidth);
-        NiStreamLoadBinary(kStream, kRect.m_usPixHeight);
-        NiStreamLoadBinary(kStream, kRect.m_usTexTop);
-        NiStreamLoadBinary(kStream, kRect.m_usTexLeft);
-        NiStreamLoadBinary(kStream, kRect.m_kColor.r);
-        NiStreamLoadBinary(kStream, kRect.m_kColor.g);
-        NiStreamLoadBinary(kStream, kRect.m_kColor.b);
-        NiStreamLoadBinary(kStream, kRect.m_kColor.a);
+        NiStreamLoadFields(kStream, kRect.m_sPixTop, kRect.m_sPixLeft, kRect.m_usPixWidth, kRect.m_usPixHeight,
+                           kRect.m_usTexTop, kRect.m_usTexLeft, kRect.m_kColor.r, kRect.m_kColor.g, kRect.m_kColor.b,
+                           kRect.m_kColor.a);
         AppendRect(kRect);
     }
     kStream.ReadLinkID();
@@ -115,16 +99,9 @@ void NiScreenTexture::SaveBinary(NiStream& kStream)
     for (unsigned int i = 0; i < m_uiNumRects; i++)
     {
         const ScreenRect& kRect = m_pkRects[i];
-        NiStreamSaveBinary(kStream, kRect.m_sPixTop);
-        NiStreamSaveBinary(kStream, kRect.m_sPixLeft);
-        NiStreamSaveBinary(kStream, kRect.m_usPixWidth);
-        NiStreamSaveBinary(kStream, kRect.m_usPixHeight);
-        NiStreamSaveBinary(kStream, kRect.m_usTexTop);
-        NiStreamSaveBinary(kStream, kRect.m_usTexLeft);
-        NiStreamSaveBinary(kStream, kRect.m_kColor.r);
-        NiStreamSaveBinary(kStream, kRect.m_kColor.g);
-        NiStreamSaveBinary(kStream, kRect.m_kColor.b);
-        NiStreamSaveBinary(kStream, kRect.m_kColor.a);
+        NiStreamSaveFields(kStream, kRect.m_sPixTop, kRect.m_sPixLeft, kRect.m_usPixWidth, kRect.m_usPixHeight,
+                           kRect.m_usTexTop, kRect.m_usTexLeft, kRect.m_kColor.r, kRect.m_kColor.g, kRect.m_kColor.b,
+                           kRect.m_kColor.a);
     }
     kStream.SaveLinkID(m_spTexProp);
 }
@@ -139,9 +116,7 @@ bool NiScreenTexture::IsEqual(NiObject* pkObject)
     for (unsigned int i = 0; i < m_uiNumRects; i++)
         if (m_pkRects[i] != pkOther->m_pkRects[i])
             return false;
-    if ((m_spTexProp == nullptr) != (pkOther->m_spTexProp == nullptr))
-        return false;
-    return !m_spTexProp || m_spTexProp->IsEqual(pkOther->m_spTexProp);
+    return NiLinksEqual(m_spTexProp, pkOther->m_spTexProp);
 }
 
 void NiScreenTexture::CopyMembers(NiScreenTexture* pkDest, NiCloningProcess& kCloning)

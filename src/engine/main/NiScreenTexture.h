@@ -23,6 +23,16 @@ public:
     {
     public:
         ScreenRect() : m_sPixTop(0), m_sPixLeft(0), m_usPixWidth(0), m_usPixHeight(0), m_usTexTop(0), m_usTexLeft(0) {}
+        ScreenRect(int16_t sTop, int16_t sLeft, uint16_t usWidth, uint16_t usHeight, uint16_t usTexTop,
+                   uint16_t usTexLeft, const NiColorA& kColor)
+            : m_sPixTop(sTop),
+              m_sPixLeft(sLeft),
+              m_usPixWidth(usWidth),
+              m_usPixHeight(usHeight),
+              m_usTexTop(usTexTop),
+              m_usTexLeft(usTexLeft),
+              m_kColor(kColor)
+        {}
         bool operator==(const ScreenRect& k) const
         {
             return m_sPixTop == k.m_sPixTop && m_sPixLeft == k.m_sPixLeft && m_usPixWidth == k.m_usPixWidth &&

@@ -2,6 +2,8 @@
 
 #include "engine/main/NiGeometry.h"
 
+#include <tuple>
+
 namespace
 {
 const char* const g_apcUsageNames[NiShaderDeclaration::SPUSAGE_COUNT] = {
@@ -90,14 +92,12 @@ bool NiShaderDeclaration::SetEntry(unsigned int uiStream, unsigned int uiEntry, 
     ShaderRegisterEntry& kEntry = kStream.m_kEntries[uiEntry];
     if (iParameter == SHADERPARAM_NI_BLENDWEIGHT)
         uiType = SPTYPE_FLOAT3;
-    if (kEntry.m_iShaderParameter == iParameter && kEntry.m_uiType == uiType && kEntry.m_kUsageName == kUsageName &&
-        kEntry.m_uiUsageIndex == uiUsageIndex && kEntry.m_uiMethod == uiMethod)
+    // The entry's fields this call sets; an entry that has them already is left as it is.
+    auto kFields = std::tie(kEntry.m_iShaderParameter, kEntry.m_uiType, kEntry.m_kUsageName, kEntry.m_uiUsageIndex,
+                            kEntry.m_uiMethod);
+    if (kFields == std::tie(iParameter, uiType, kUsageName, uiUsageIndex, uiMethod))
         return true;
-    kEntry.m_iShaderParameter = iParameter;
-    kEntry.m_uiType = uiType;
-    kEntry.m_kUsageName = kUsageName;
-    kEntry.m_uiUsageIndex = uiUsageIndex;
-    kEntry.m_uiMethod = uiMethod;
+    kFields = std::tie(iParameter, uiType, kUsageName, uiUsageIndex, uiMethod);
     if (kStream.m_uiEntryCount < uiEntry + 1)
         kStream.m_uiEntryCount = uiEntry + 1;
     SetModified();

@@ -85,8 +85,7 @@ void NiSkinData::LoadBinary(NiStream& kStream)
         kBone.m_pkBoneVertData = static_cast<VertexWeight*>(NiMemAlloc(sizeof(VertexWeight) * kBone.m_usVerts));
         for (unsigned short j = 0; j < kBone.m_usVerts; j++)
         {
-            NiStreamLoadBinary(kStream, kBone.m_pkBoneVertData[j].m_usVert);
-            NiStreamLoadBinary(kStream, kBone.m_pkBoneVertData[j].m_fWeight);
+            NiStreamLoadFields(kStream, kBone.m_pkBoneVertData[j].m_usVert, kBone.m_pkBoneVertData[j].m_fWeight);
         }
     }
 }
@@ -122,8 +121,7 @@ void NiSkinData::SaveBinary(NiStream& kStream)
         for (unsigned short j = 0; j < kBone.m_usVerts; j++)
         {
             const VertexWeight* pk = kBone.m_pkBoneVertData;
-            NiStreamSaveBinary(kStream, static_cast<uint16_t>(pk ? pk[j].m_usVert : 0));
-            NiStreamSaveBinary(kStream, pk ? pk[j].m_fWeight : 0.0f);
+            NiStreamSaveFields(kStream, static_cast<uint16_t>(pk ? pk[j].m_usVert : 0), pk ? pk[j].m_fWeight : 0.0f);
         }
     }
 }

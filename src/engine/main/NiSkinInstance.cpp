@@ -258,13 +258,9 @@ bool NiSkinInstance::IsEqual(NiObject* pkObject)
     if (!NiObject::IsEqual(pkObject))
         return false;
     NiSkinInstance* pk = static_cast<NiSkinInstance*>(pkObject);
-    if ((m_spSkinData == nullptr) != (pk->m_spSkinData == nullptr))
+    if (!NiLinksEqual(m_spSkinData, pk->m_spSkinData))
         return false;
-    if (m_spSkinData && !m_spSkinData->IsEqual(pk->m_spSkinData))
-        return false;
-    if ((m_spSkinPartition == nullptr) != (pk->m_spSkinPartition == nullptr))
-        return false;
-    return !m_spSkinPartition || m_spSkinPartition->IsEqual(pk->m_spSkinPartition);
+    return NiLinksEqual(m_spSkinPartition, pk->m_spSkinPartition);
 }
 
 void NiSkinInstance::GetViewerStrings(NiViewerStringsArray* pkStrings)

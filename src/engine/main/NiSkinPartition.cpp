@@ -103,11 +103,7 @@ void NiSkinPartition::LoadBinary(NiStream& kStream)
     for (unsigned int p = 0; p < m_uiPartitions && !kStream.HasFailed(); p++)
     {
         Partition& k = m_pkPartitions[p];
-        NiStreamLoadBinary(kStream, k.m_usVertices);
-        NiStreamLoadBinary(kStream, k.m_usTriangles);
-        NiStreamLoadBinary(kStream, k.m_usBones);
-        NiStreamLoadBinary(kStream, k.m_usStrips);
-        NiStreamLoadBinary(kStream, k.m_usBonesPerVertex);
+        NiStreamLoadFields(kStream, k.m_usVertices, k.m_usTriangles, k.m_usBones, k.m_usStrips, k.m_usBonesPerVertex);
         unsigned int uiPerVertex = static_cast<unsigned int>(k.m_usVertices) * k.m_usBonesPerVertex;
         k.m_pusBones = ReadArray<unsigned short>(kStream, k.m_usBones);
         uint8_t ucHas = 0;
@@ -161,11 +157,10 @@ void NiSkinPartition::SaveBinary(NiStream& kStream)
     {
         const Partition& k = m_pkPartitions[p];
         unsigned int uiPerVertex = static_cast<unsigned int>(k.m_usVertices) * k.m_usBonesPerVertex;
-        NiStreamSaveBinary(kStream, static_cast<uint16_t>(k.m_usVertices));
-        NiStreamSaveBinary(kStream, static_cast<uint16_t>(k.m_usTriangles));
-        NiStreamSaveBinary(kStream, static_cast<uint16_t>(k.m_pusBones ? k.m_usBones : 0));
-        NiStreamSaveBinary(kStream, static_cast<uint16_t>(k.m_pusStripLengths ? k.m_usStrips : 0));
-        NiStreamSaveBinary(kStream, static_cast<uint16_t>(k.m_usBonesPerVertex));
+        NiStreamSaveFields(kStream, static_cast<uint16_t>(k.m_usVertices), static_cast<uint16_t>(k.m_usTriangles),
+                           static_cast<uint16_t>(k.m_pusBones ? k.m_usBones : 0),
+                           static_cast<uint16_t>(k.m_pusStripLengths ? k.m_usStrips : 0),
+                           static_cast<uint16_t>(k.m_usBonesPerVertex));
         WriteArray(kStream, k.m_pusBones, k.m_usBones);
         NiStreamSaveBinary(kStream, static_cast<uint8_t>(k.m_pusVertexMap ? 1 : 0));
         WriteArray(kStream, k.m_pusVertexMap, k.m_usVertices);

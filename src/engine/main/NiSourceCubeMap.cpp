@@ -150,9 +150,7 @@ void NiSourceCubeMap::LoadLegacyBinary(NiStream& kStream)
     for (char* pc : apcNames)
         NiMemFree(pc);
 
-    NiStreamLoadBinary(kStream, m_kFormatPrefs.m_ePixelLayout);
-    NiStreamLoadBinary(kStream, m_kFormatPrefs.m_eMipMapped);
-    NiStreamLoadBinary(kStream, m_kFormatPrefs.m_eAlphaFmt);
+    NiStreamLoadFields(kStream, m_kFormatPrefs.m_ePixelLayout, m_kFormatPrefs.m_eMipMapped, m_kFormatPrefs.m_eAlphaFmt);
     uint8_t ucStatic = 1;
     NiStreamLoadBinary(kStream, ucStatic);
     m_bStatic = ucStatic != 0;

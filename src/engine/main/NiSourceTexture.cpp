@@ -117,9 +117,7 @@ void NiSourceTexture::LoadBinary(NiStream& kStream)
     IncRefCount();
     if (!kStream.HasFailed())
         ShareThroughPalette(kStream, ucExternal != 0);
-    NiStreamLoadBinary(kStream, m_kFormatPrefs.m_ePixelLayout);
-    NiStreamLoadBinary(kStream, m_kFormatPrefs.m_eMipMapped);
-    NiStreamLoadBinary(kStream, m_kFormatPrefs.m_eAlphaFmt);
+    NiStreamLoadFields(kStream, m_kFormatPrefs.m_ePixelLayout, m_kFormatPrefs.m_eMipMapped, m_kFormatPrefs.m_eAlphaFmt);
     uint8_t uc = 1;
     NiStreamLoadBinary(kStream, uc);
     m_bStatic = uc != 0;
@@ -227,12 +225,9 @@ void NiSourceTexture::SaveBinary(NiStream& kStream)
         kStream.SaveLinkID(m_spPersistentSrcRendererData);
     else
         kStream.SaveLinkID(m_spSrcPixelData);
-    NiStreamSaveBinary(kStream, m_kFormatPrefs.m_ePixelLayout);
-    NiStreamSaveBinary(kStream, m_kFormatPrefs.m_eMipMapped);
-    NiStreamSaveBinary(kStream, m_kFormatPrefs.m_eAlphaFmt);
-    NiStreamSaveBinary(kStream, static_cast<uint8_t>(m_bStatic ? 1 : 0));
-    NiStreamSaveBinary(kStream, static_cast<uint8_t>(m_bDirectRender ? 1 : 0));
-    NiStreamSaveBinary(kStream, static_cast<uint8_t>(m_bPersistRendererData ? 1 : 0));
+    NiStreamSaveFields(kStream, m_kFormatPrefs.m_ePixelLayout, m_kFormatPrefs.m_eMipMapped, m_kFormatPrefs.m_eAlphaFmt,
+                       static_cast<uint8_t>(m_bStatic ? 1 : 0), static_cast<uint8_t>(m_bDirectRender ? 1 : 0),
+                       static_cast<uint8_t>(m_bPersistRendererData ? 1 : 0));
 }
 
 bool NiSourceTexture::IsEqual(NiObject* pkObject)
@@ -242,9 +237,7 @@ bool NiSourceTexture::IsEqual(NiObject* pkObject)
     NiSourceTexture* pkOther = static_cast<NiSourceTexture*>(pkObject);
     if (!(m_kFilename == pkOther->m_kFilename))
         return false;
-    if ((m_spSrcPixelData == nullptr) != (pkOther->m_spSrcPixelData == nullptr))
-        return false;
-    if (m_spSrcPixelData && !m_spSrcPixelData->IsEqual(pkOther->m_spSrcPixelData))
+    if (!NiLinksEqual(m_spSrcPixelData, pkOther->m_spSrcPixelData))
         return false;
     if ((m_spPersistentSrcRendererData == nullptr) != (pkOther->m_spPersistentSrcRendererData == nullptr))
         return false;

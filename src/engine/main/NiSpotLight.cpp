@@ -44,9 +44,7 @@ NiImplementBaseStreamLinks(NiSpotLight, NiPointLight);
 void NiSpotLight::SaveBinary(NiStream& kStream)
 {
     NiPointLight::SaveBinary(kStream);
-    NiStreamSaveBinary(kStream, m_fOuterSpotAngle);
-    NiStreamSaveBinary(kStream, m_fInnerSpotAngle);
-    NiStreamSaveBinary(kStream, m_fSpotExponent);
+    NiStreamSaveFields(kStream, m_fOuterSpotAngle, m_fInnerSpotAngle, m_fSpotExponent);
 }
 
 bool NiSpotLight::IsEqual(NiObject* pkObject)
@@ -61,11 +59,11 @@ bool NiSpotLight::IsEqual(NiObject* pkObject)
 void NiSpotLight::GetViewerStrings(NiViewerStringsArray* pkStrings)
 {
     NiPointLight::GetViewerStrings(pkStrings);
-    pkStrings->Add(NiViewerStringHeader(NiSpotLight::ms_RTTI.GetName()));
-    pkStrings->Add(m_kWorldDir.GetViewerString("m_kWorldDir"));
-    pkStrings->Add(NiViewerStringFloat("m_fOuterSpotAngle", m_fOuterSpotAngle));
-    pkStrings->Add(NiViewerStringFloat("m_fInnerSpotAngle", m_fInnerSpotAngle));
-    pkStrings->Add(NiViewerStringFloat("m_fSpotExponent", m_fSpotExponent));
+    NiViewerStringsAdd(pkStrings, NiViewerStringHeader(NiSpotLight::ms_RTTI.GetName()),
+                       m_kWorldDir.GetViewerString("m_kWorldDir"),
+                       NiViewerStringFloat("m_fOuterSpotAngle", m_fOuterSpotAngle),
+                       NiViewerStringFloat("m_fInnerSpotAngle", m_fInnerSpotAngle),
+                       NiViewerStringFloat("m_fSpotExponent", m_fSpotExponent));
 }
 
 void NiSpotLight::CopyMembers(NiSpotLight* pkDest, NiCloningProcess& kCloning)

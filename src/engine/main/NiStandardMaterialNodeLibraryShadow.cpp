@@ -62,152 +62,119 @@ void ShadowMakeFourTapBlock(NiMaterialFragmentNode* pkFragment)
 }
 } // namespace
 
+// The code shared by the fragments. A directional light's fragments start by projecting the
+// pixel into the light's map and noting whether it falls outside; a spot light's by testing
+// the cone and projecting with the bias taken.
+#define SHADOW_DIRECTIONAL_BEGIN                                                                                       \
+    "    ShadowOut = 0.0;\n"                                                                                           \
+    "    if (LightType == 0)\n"                                                                                        \
+    "    {\n"                                                                                                          \
+    "        float4 LightProjPos = mul(WorldPos, WorldToLightProjMat);\n"                                              \
+    "        float2 ShadowTexC = 0.5 * LightProjPos.xy / LightProjPos.w + float2(0.5, 0.5);\n"                         \
+    "        ShadowTexC.y = 1.0 - ShadowTexC.y;\n"                                                                     \
+    "        float fDepth = LightProjPos.z / LightProjPos.w;\n"                                                        \
+    "        float2 Outside = abs(saturate(ShadowTexC) - ShadowTexC);\n"                                               \
+    "        float fOutside = (Outside.x + Outside.y > 0.0) ? 1.0 : 0.0;\n"
+
+#define SHADOW_SPOT_BEGIN                                                                                              \
+    "    ShadowOut = 1.0;\n"                                                                                           \
+    "    if (LightType == 2)\n"                                                                                        \
+    "    {\n"                                                                                                          \
+    "        float3 ToPixel = normalize(WorldPos.xyz - LightPos);\n"                                                   \
+    "        float fInCone = (dot(LightDirection, ToPixel) > CosOfCutoff) ? 1.0 : 0.0;\n"                              \
+    "        float4 LightProjPos = mul(WorldPos, WorldToLightProjMat);\n"                                              \
+    "        float3 Projected = LightProjPos.xyz / LightProjPos.w;\n"                                                  \
+    "        float2 ShadowTexC = 0.5 * Projected.xy + float2(0.5, 0.5);\n"                                             \
+    "        ShadowTexC.y = 1.0 - ShadowTexC.y;\n"                                                                     \
+    "        float fDepth = saturate(Projected.z - ShadowBias);\n"
+
+// The variance test: fLit from the two moments of the map.
+#define SHADOW_VARIANCE_LIT                                                                                            \
+    "        float4 Moments = tex2D(ShadowMap, ShadowTexC);\n"                                                         \
+    "        float fVariance = min(1.0, max(0.0, Moments.g - Moments.r * Moments.r + ShadowVSMPowerEpsilon.y));\n"     \
+    "        float fD = fDepth - Moments.r;\n"                                                                         \
+    "        float fP = pow(fVariance / (fVariance + fD * fD), ShadowVSMPowerEpsilon.x);\n"                            \
+    "        float fLit = (fDepth - ShadowBias <= Moments.r) ? 1.0 : fP;\n"
+
+// Four taps mixed by the fraction of the texel: fFiltered. TEST is the left side of the
+// comparison with the map's depth.
+#define SHADOW_FOUR_TAPS(TEST)                                                                                         \
+    "        float fLit00 = (" TEST " tex2D(ShadowMap, ShadowTexC + float2(0.0, 0.0)).r) ? 1.0 : 0.0;\n"               \
+    "        float fLit10 = (" TEST " tex2D(ShadowMap, ShadowTexC + float2(fStep, 0.0)).r) ? 1.0 : 0.0;\n"             \
+    "        float fLit01 = (" TEST " tex2D(ShadowMap, ShadowTexC + float2(0.0, fStep)).r) ? 1.0 : 0.0;\n"             \
+    "        float fLit11 = (" TEST " tex2D(ShadowMap, ShadowTexC + float2(fStep, fStep)).r) ? 1.0 : 0.0;\n"           \
+    "        float fTop = fLit00 + (fLit10 - fLit00) * Fraction.x;\n"                                                  \
+    "        float fBottom = fLit01 + (fLit11 - fLit01) * Fraction.x;\n"                                               \
+    "        float fFiltered = fTop + (fBottom - fTop) * Fraction.y;\n"
+
+// One row of four taps from ORIGIN, Y texels down, weighted by the columns into fSum.
+#define SHADOW_TAP_ROW(TEST, ORIGIN, Y, WEIGHT)                                                                        \
+    "        Row.x = (" TEST " tex2D(ShadowMap, " ORIGIN " + float2(0.0, " Y ") * fStep).r) ? 1.0 : 0.0;\n"            \
+    "        Row.y = (" TEST " tex2D(ShadowMap, " ORIGIN " + float2(1.0, " Y ") * fStep).r) ? 1.0 : 0.0;\n"            \
+    "        Row.z = (" TEST " tex2D(ShadowMap, " ORIGIN " + float2(2.0, " Y ") * fStep).r) ? 1.0 : 0.0;\n"            \
+    "        Row.w = (" TEST " tex2D(ShadowMap, " ORIGIN " + float2(3.0, " Y ") * fStep).r) ? 1.0 : 0.0;\n"            \
+    "        fSum += " WEIGHT " * dot(Row, Columns);\n"
+
+// Sixteen taps, four rows of four, their edges weighted by the fraction: fFiltered.
+#define SHADOW_SIXTEEN_TAPS(TEST, ORIGIN)                                                                              \
+    "        float4 Columns = float4(1.0 - Fraction.x, 1.0, 1.0, Fraction.x);\n"                                       \
+    "        float4 Row;\n"                                                                                            \
+    "        float fSum = 0.0;\n" SHADOW_TAP_ROW(TEST, ORIGIN, "0.0", "(1.0 - Fraction.y)")                            \
+        SHADOW_TAP_ROW(TEST, ORIGIN, "1.0", "1.0") SHADOW_TAP_ROW(TEST, ORIGIN, "2.0", "1.0")                          \
+            SHADOW_TAP_ROW(TEST, ORIGIN, "3.0", "Fraction.y") "        float fFiltered = fSum / 9.0;\n"
+
+// The ends: the light's shadow from the value found, outside a directional light's map lit.
+#define SHADOW_DIRECTIONAL_END(VALUE)                                                                                  \
+    "        ShadowOut = max(" VALUE ", fOutside);\n"                                                                  \
+    "    }\n"
+
+#define SHADOW_SPOT_END(VALUE)                                                                                         \
+    "        ShadowOut = fInCone * " VALUE ";\n"                                                                       \
+    "    }\n"
+
+// A directional filtering fragment's steps before its taps.
+#define SHADOW_DIRECTIONAL_FILTER_BEGIN                                                                                \
+    SHADOW_DIRECTIONAL_BEGIN                                                                                           \
+    "        float fBiased = fDepth - ShadowBias;\n"                                                                   \
+    "        float fStep = 1.0 / ShadowMapSize.x;\n"                                                                   \
+    "        float2 Fraction = frac(ShadowTexC * ShadowMapSize);\n"
+
 void NiStandardMaterialNodeLibrary::AddShadowMap(NiMaterialNodeLibrary* pkLibrary)
 {
-    ShadowAdd(pkLibrary, "ShadowMap", SHADOW_DIRECTIONAL_INPUTS, 6,
-              "    ShadowOut = 0.0;\n"
-              "    if (LightType == 0)\n"
-              "    {\n"
-              "        float4 LightProjPos = mul(WorldPos, WorldToLightProjMat);\n"
-              "        float2 ShadowTexC = 0.5 * LightProjPos.xy / LightProjPos.w + float2(0.5, 0.5);\n"
-              "        ShadowTexC.y = 1.0 - ShadowTexC.y;\n"
-              "        float fDepth = LightProjPos.z / LightProjPos.w;\n"
-              "        float2 Outside = abs(saturate(ShadowTexC) - ShadowTexC);\n"
-              "        float fOutside = (Outside.x + Outside.y > 0.0) ? 1.0 : 0.0;\n"
-              "        float fLit = (tex2D(ShadowMap, ShadowTexC).r > fDepth - ShadowBias) ? 1.0 : 0.0;\n"
-              "        ShadowOut = max(fLit, fOutside);\n"
-              "    }\n");
+    ShadowAdd(
+        pkLibrary, "ShadowMap", SHADOW_DIRECTIONAL_INPUTS, 6,
+        SHADOW_DIRECTIONAL_BEGIN
+        "        float fLit = (tex2D(ShadowMap, ShadowTexC).r > fDepth - ShadowBias) ? 1.0 : 0.0;\n" SHADOW_DIRECTIONAL_END(
+            "fLit"));
 }
 
 void NiStandardMaterialNodeLibrary::AddVSMShadowMap(NiMaterialNodeLibrary* pkLibrary)
 {
-    ShadowAdd(
-        pkLibrary, "VSMShadowMap", SHADOW_DIRECTIONAL_INPUTS, 7,
-        "    ShadowOut = 0.0;\n"
-        "    if (LightType == 0)\n"
-        "    {\n"
-        "        float4 LightProjPos = mul(WorldPos, WorldToLightProjMat);\n"
-        "        float2 ShadowTexC = 0.5 * LightProjPos.xy / LightProjPos.w + float2(0.5, 0.5);\n"
-        "        ShadowTexC.y = 1.0 - ShadowTexC.y;\n"
-        "        float fDepth = LightProjPos.z / LightProjPos.w;\n"
-        "        float2 Outside = abs(saturate(ShadowTexC) - ShadowTexC);\n"
-        "        float fOutside = (Outside.x + Outside.y > 0.0) ? 1.0 : 0.0;\n"
-        "        float4 Moments = tex2D(ShadowMap, ShadowTexC);\n"
-        "        float fVariance = min(1.0, max(0.0, Moments.g - Moments.r * Moments.r + ShadowVSMPowerEpsilon.y));\n"
-        "        float fD = fDepth - Moments.r;\n"
-        "        float fP = pow(fVariance / (fVariance + fD * fD), ShadowVSMPowerEpsilon.x);\n"
-        "        float fLit = (fDepth - ShadowBias <= Moments.r) ? 1.0 : fP;\n"
-        "        ShadowOut = max(fLit, fOutside);\n"
-        "    }\n");
+    ShadowAdd(pkLibrary, "VSMShadowMap", SHADOW_DIRECTIONAL_INPUTS, 7,
+              SHADOW_DIRECTIONAL_BEGIN SHADOW_VARIANCE_LIT SHADOW_DIRECTIONAL_END("fLit"));
 }
 
 void NiStandardMaterialNodeLibrary::AddPCFShadowMap(NiMaterialNodeLibrary* pkLibrary)
 {
-    NiMaterialFragmentNode* pkFragment = ShadowAdd(
-        pkLibrary, "PCFShadowMap", SHADOW_DIRECTIONAL_INPUTS, 6,
-        "    ShadowOut = 0.0;\n"
-        "    if (LightType == 0)\n"
-        "    {\n"
-        "        float4 LightProjPos = mul(WorldPos, WorldToLightProjMat);\n"
-        "        float2 ShadowTexC = 0.5 * LightProjPos.xy / LightProjPos.w + float2(0.5, 0.5);\n"
-        "        ShadowTexC.y = 1.0 - ShadowTexC.y;\n"
-        "        float fDepth = LightProjPos.z / LightProjPos.w;\n"
-        "        float2 Outside = abs(saturate(ShadowTexC) - ShadowTexC);\n"
-        "        float fOutside = (Outside.x + Outside.y > 0.0) ? 1.0 : 0.0;\n"
-        "        float fBiased = fDepth - ShadowBias;\n"
-        "        float fStep = 1.0 / ShadowMapSize.x;\n"
-        "        float2 Fraction = frac(ShadowTexC * ShadowMapSize);\n"
-        "        float fLit00 = (fBiased < tex2D(ShadowMap, ShadowTexC + float2(0.0, 0.0)).r) ? 1.0 : 0.0;\n"
-        "        float fLit10 = (fBiased < tex2D(ShadowMap, ShadowTexC + float2(fStep, 0.0)).r) ? 1.0 : 0.0;\n"
-        "        float fLit01 = (fBiased < tex2D(ShadowMap, ShadowTexC + float2(0.0, fStep)).r) ? 1.0 : 0.0;\n"
-        "        float fLit11 = (fBiased < tex2D(ShadowMap, ShadowTexC + float2(fStep, fStep)).r) ? 1.0 : 0.0;\n"
-        "        float fTop = fLit00 + (fLit10 - fLit00) * Fraction.x;\n"
-        "        float fBottom = fLit01 + (fLit11 - fLit01) * Fraction.x;\n"
-        "        float fFiltered = fTop + (fBottom - fTop) * Fraction.y;\n"
-        "        ShadowOut = max(fFiltered, fOutside);\n"
-        "    }\n");
+    NiMaterialFragmentNode* pkFragment =
+        ShadowAdd(pkLibrary, "PCFShadowMap", SHADOW_DIRECTIONAL_INPUTS, 6,
+                  SHADOW_DIRECTIONAL_FILTER_BEGIN SHADOW_FOUR_TAPS("fBiased <") SHADOW_DIRECTIONAL_END("fFiltered"));
     ShadowMakeFourTapBlock(pkFragment);
-    ShadowAddSixteenTaps(
-        pkFragment,
-        "    ShadowOut = 0.0;\n"
-        "    if (LightType == 0)\n"
-        "    {\n"
-        "        float4 LightProjPos = mul(WorldPos, WorldToLightProjMat);\n"
-        "        float2 ShadowTexC = 0.5 * LightProjPos.xy / LightProjPos.w + float2(0.5, 0.5);\n"
-        "        ShadowTexC.y = 1.0 - ShadowTexC.y;\n"
-        "        float fDepth = LightProjPos.z / LightProjPos.w;\n"
-        "        float2 Outside = abs(saturate(ShadowTexC) - ShadowTexC);\n"
-        "        float fOutside = (Outside.x + Outside.y > 0.0) ? 1.0 : 0.0;\n"
-        "        float fBiased = fDepth - ShadowBias;\n"
-        "        float fStep = 1.0 / ShadowMapSize.x;\n"
-        "        float2 Fraction = frac(ShadowTexC * ShadowMapSize);\n"
-        "        float4 Columns = float4(1.0 - Fraction.x, 1.0, 1.0, Fraction.x);\n"
-        "        float4 Row;\n"
-        "        float fSum = 0.0;\n"
-        "        Row.x = (fBiased < tex2D(ShadowMap, ShadowTexC + float2(0.0, 0.0) * fStep).r) ? 1.0 : 0.0;\n"
-        "        Row.y = (fBiased < tex2D(ShadowMap, ShadowTexC + float2(1.0, 0.0) * fStep).r) ? 1.0 : 0.0;\n"
-        "        Row.z = (fBiased < tex2D(ShadowMap, ShadowTexC + float2(2.0, 0.0) * fStep).r) ? 1.0 : 0.0;\n"
-        "        Row.w = (fBiased < tex2D(ShadowMap, ShadowTexC + float2(3.0, 0.0) * fStep).r) ? 1.0 : 0.0;\n"
-        "        fSum += (1.0 - Fraction.y) * dot(Row, Columns);\n"
-        "        Row.x = (fBiased < tex2D(ShadowMap, ShadowTexC + float2(0.0, 1.0) * fStep).r) ? 1.0 : 0.0;\n"
-        "        Row.y = (fBiased < tex2D(ShadowMap, ShadowTexC + float2(1.0, 1.0) * fStep).r) ? 1.0 : 0.0;\n"
-        "        Row.z = (fBiased < tex2D(ShadowMap, ShadowTexC + float2(2.0, 1.0) * fStep).r) ? 1.0 : 0.0;\n"
-        "        Row.w = (fBiased < tex2D(ShadowMap, ShadowTexC + float2(3.0, 1.0) * fStep).r) ? 1.0 : 0.0;\n"
-        "        fSum += 1.0 * dot(Row, Columns);\n"
-        "        Row.x = (fBiased < tex2D(ShadowMap, ShadowTexC + float2(0.0, 2.0) * fStep).r) ? 1.0 : 0.0;\n"
-        "        Row.y = (fBiased < tex2D(ShadowMap, ShadowTexC + float2(1.0, 2.0) * fStep).r) ? 1.0 : 0.0;\n"
-        "        Row.z = (fBiased < tex2D(ShadowMap, ShadowTexC + float2(2.0, 2.0) * fStep).r) ? 1.0 : 0.0;\n"
-        "        Row.w = (fBiased < tex2D(ShadowMap, ShadowTexC + float2(3.0, 2.0) * fStep).r) ? 1.0 : 0.0;\n"
-        "        fSum += 1.0 * dot(Row, Columns);\n"
-        "        Row.x = (fBiased < tex2D(ShadowMap, ShadowTexC + float2(0.0, 3.0) * fStep).r) ? 1.0 : 0.0;\n"
-        "        Row.y = (fBiased < tex2D(ShadowMap, ShadowTexC + float2(1.0, 3.0) * fStep).r) ? 1.0 : 0.0;\n"
-        "        Row.z = (fBiased < tex2D(ShadowMap, ShadowTexC + float2(2.0, 3.0) * fStep).r) ? 1.0 : 0.0;\n"
-        "        Row.w = (fBiased < tex2D(ShadowMap, ShadowTexC + float2(3.0, 3.0) * fStep).r) ? 1.0 : 0.0;\n"
-        "        fSum += Fraction.y * dot(Row, Columns);\n"
-        "        float fFiltered = fSum / 9.0;\n"
-        "        ShadowOut = max(fFiltered, fOutside);\n"
-        "    }\n");
+    ShadowAddSixteenTaps(pkFragment, SHADOW_DIRECTIONAL_FILTER_BEGIN SHADOW_SIXTEEN_TAPS("fBiased <", "ShadowTexC")
+                                         SHADOW_DIRECTIONAL_END("fFiltered"));
 }
 
 void NiStandardMaterialNodeLibrary::AddSpotShadowMap(NiMaterialNodeLibrary* pkLibrary)
 {
     ShadowAdd(pkLibrary, "SpotShadowMap", SHADOW_SPOT_INPUTS, 9,
-              "    ShadowOut = 1.0;\n"
-              "    if (LightType == 2)\n"
-              "    {\n"
-              "        float3 ToPixel = normalize(WorldPos.xyz - LightPos);\n"
-              "        float fInCone = (dot(LightDirection, ToPixel) > CosOfCutoff) ? 1.0 : 0.0;\n"
-              "        float4 LightProjPos = mul(WorldPos, WorldToLightProjMat);\n"
-              "        float3 Projected = LightProjPos.xyz / LightProjPos.w;\n"
-              "        float2 ShadowTexC = 0.5 * Projected.xy + float2(0.5, 0.5);\n"
-              "        ShadowTexC.y = 1.0 - ShadowTexC.y;\n"
-              "        float fDepth = saturate(Projected.z - ShadowBias);\n"
-              "        float fLit = (tex2D(ShadowMap, ShadowTexC).r < fDepth) ? 0.0 : 1.0;\n"
-              "        ShadowOut = fInCone * fLit;\n"
-              "    }\n");
+              SHADOW_SPOT_BEGIN
+              "        float fLit = (tex2D(ShadowMap, ShadowTexC).r < fDepth) ? 0.0 : 1.0;\n" SHADOW_SPOT_END("fLit"));
 }
 
 void NiStandardMaterialNodeLibrary::AddSpotVSMShadowMap(NiMaterialNodeLibrary* pkLibrary)
 {
-    ShadowAdd(
-        pkLibrary, "SpotVSMShadowMap", SHADOW_SPOT_INPUTS, 10,
-        "    ShadowOut = 1.0;\n"
-        "    if (LightType == 2)\n"
-        "    {\n"
-        "        float3 ToPixel = normalize(WorldPos.xyz - LightPos);\n"
-        "        float fInCone = (dot(LightDirection, ToPixel) > CosOfCutoff) ? 1.0 : 0.0;\n"
-        "        float4 LightProjPos = mul(WorldPos, WorldToLightProjMat);\n"
-        "        float3 Projected = LightProjPos.xyz / LightProjPos.w;\n"
-        "        float2 ShadowTexC = 0.5 * Projected.xy + float2(0.5, 0.5);\n"
-        "        ShadowTexC.y = 1.0 - ShadowTexC.y;\n"
-        "        float fDepth = saturate(Projected.z - ShadowBias);\n"
-        "        float4 Moments = tex2D(ShadowMap, ShadowTexC);\n"
-        "        float fVariance = min(1.0, max(0.0, Moments.g - Moments.r * Moments.r + ShadowVSMPowerEpsilon.y));\n"
-        "        float fD = fDepth - Moments.r;\n"
-        "        float fP = pow(fVariance / (fVariance + fD * fD), ShadowVSMPowerEpsilon.x);\n"
-        "        float fLit = (fDepth - ShadowBias <= Moments.r) ? 1.0 : fP;\n"
-        "        ShadowOut = fInCone * fLit;\n"
-        "    }\n");
+    ShadowAdd(pkLibrary, "SpotVSMShadowMap", SHADOW_SPOT_INPUTS, 10,
+              SHADOW_SPOT_BEGIN SHADOW_VARIANCE_LIT SHADOW_SPOT_END("fLit"));
 }
 
 void NiStandardMaterialNodeLibrary::AddShadowCubeMap(NiMaterialNodeLibrary* pkLibrary)
@@ -234,68 +201,16 @@ void NiStandardMaterialNodeLibrary::AddShadowCubeMap(NiMaterialNodeLibrary* pkLi
 
 void NiStandardMaterialNodeLibrary::AddSpotPCFShadowMap(NiMaterialNodeLibrary* pkLibrary)
 {
-    NiMaterialFragmentNode* pkFragment = ShadowAdd(
-        pkLibrary, "SpotPCFShadowMap", SHADOW_SPOT_INPUTS, 9,
-        "    ShadowOut = 1.0;\n"
-        "    if (LightType == 2)\n"
-        "    {\n"
-        "        float3 ToPixel = normalize(WorldPos.xyz - LightPos);\n"
-        "        float fInCone = (dot(LightDirection, ToPixel) > CosOfCutoff) ? 1.0 : 0.0;\n"
-        "        float4 LightProjPos = mul(WorldPos, WorldToLightProjMat);\n"
-        "        float3 Projected = LightProjPos.xyz / LightProjPos.w;\n"
-        "        float2 ShadowTexC = 0.5 * Projected.xy + float2(0.5, 0.5);\n"
-        "        ShadowTexC.y = 1.0 - ShadowTexC.y;\n"
-        "        float fDepth = saturate(Projected.z - ShadowBias);\n"
-        "        float fStep = 1.0 / ShadowMapSize.x;\n"
-        "        float2 Fraction = frac(ShadowTexC * ShadowMapSize.x);\n"
-        "        float fLit00 = (fDepth <= tex2D(ShadowMap, ShadowTexC + float2(0.0, 0.0)).r) ? 1.0 : 0.0;\n"
-        "        float fLit10 = (fDepth <= tex2D(ShadowMap, ShadowTexC + float2(fStep, 0.0)).r) ? 1.0 : 0.0;\n"
-        "        float fLit01 = (fDepth <= tex2D(ShadowMap, ShadowTexC + float2(0.0, fStep)).r) ? 1.0 : 0.0;\n"
-        "        float fLit11 = (fDepth <= tex2D(ShadowMap, ShadowTexC + float2(fStep, fStep)).r) ? 1.0 : 0.0;\n"
-        "        float fTop = fLit00 + (fLit10 - fLit00) * Fraction.x;\n"
-        "        float fBottom = fLit01 + (fLit11 - fLit01) * Fraction.x;\n"
-        "        float fFiltered = fTop + (fBottom - fTop) * Fraction.y;\n"
-        "        ShadowOut = fInCone * fFiltered;\n"
-        "    }\n");
+    NiMaterialFragmentNode* pkFragment =
+        ShadowAdd(pkLibrary, "SpotPCFShadowMap", SHADOW_SPOT_INPUTS, 9,
+                  SHADOW_SPOT_BEGIN
+                  "        float fStep = 1.0 / ShadowMapSize.x;\n"
+                  "        float2 Fraction = frac(ShadowTexC * ShadowMapSize.x);\n" SHADOW_FOUR_TAPS("fDepth <=")
+                      SHADOW_SPOT_END("fFiltered"));
     ShadowMakeFourTapBlock(pkFragment);
-    ShadowAddSixteenTaps(
-        pkFragment, "    ShadowOut = 1.0;\n"
-                    "    if (LightType == 2)\n"
-                    "    {\n"
-                    "        float3 ToPixel = normalize(WorldPos.xyz - LightPos);\n"
-                    "        float fInCone = (dot(LightDirection, ToPixel) > CosOfCutoff) ? 1.0 : 0.0;\n"
-                    "        float4 LightProjPos = mul(WorldPos, WorldToLightProjMat);\n"
-                    "        float3 Projected = LightProjPos.xyz / LightProjPos.w;\n"
-                    "        float2 ShadowTexC = 0.5 * Projected.xy + float2(0.5, 0.5);\n"
-                    "        ShadowTexC.y = 1.0 - ShadowTexC.y;\n"
-                    "        float fDepth = saturate(Projected.z - ShadowBias);\n"
-                    "        float2 Origin = ShadowTexC - float2(1.0, 1.0) / ShadowMapSize.x;\n"
-                    "        float fStep = 1.0 / ShadowMapSize.x;\n"
-                    "        float2 Fraction = frac(Origin * ShadowMapSize);\n"
-                    "        float4 Columns = float4(1.0 - Fraction.x, 1.0, 1.0, Fraction.x);\n"
-                    "        float4 Row;\n"
-                    "        float fSum = 0.0;\n"
-                    "        Row.x = (fDepth <= tex2D(ShadowMap, Origin + float2(0.0, 0.0) * fStep).r) ? 1.0 : 0.0;\n"
-                    "        Row.y = (fDepth <= tex2D(ShadowMap, Origin + float2(1.0, 0.0) * fStep).r) ? 1.0 : 0.0;\n"
-                    "        Row.z = (fDepth <= tex2D(ShadowMap, Origin + float2(2.0, 0.0) * fStep).r) ? 1.0 : 0.0;\n"
-                    "        Row.w = (fDepth <= tex2D(ShadowMap, Origin + float2(3.0, 0.0) * fStep).r) ? 1.0 : 0.0;\n"
-                    "        fSum += (1.0 - Fraction.y) * dot(Row, Columns);\n"
-                    "        Row.x = (fDepth <= tex2D(ShadowMap, Origin + float2(0.0, 1.0) * fStep).r) ? 1.0 : 0.0;\n"
-                    "        Row.y = (fDepth <= tex2D(ShadowMap, Origin + float2(1.0, 1.0) * fStep).r) ? 1.0 : 0.0;\n"
-                    "        Row.z = (fDepth <= tex2D(ShadowMap, Origin + float2(2.0, 1.0) * fStep).r) ? 1.0 : 0.0;\n"
-                    "        Row.w = (fDepth <= tex2D(ShadowMap, Origin + float2(3.0, 1.0) * fStep).r) ? 1.0 : 0.0;\n"
-                    "        fSum += 1.0 * dot(Row, Columns);\n"
-                    "        Row.x = (fDepth <= tex2D(ShadowMap, Origin + float2(0.0, 2.0) * fStep).r) ? 1.0 : 0.0;\n"
-                    "        Row.y = (fDepth <= tex2D(ShadowMap, Origin + float2(1.0, 2.0) * fStep).r) ? 1.0 : 0.0;\n"
-                    "        Row.z = (fDepth <= tex2D(ShadowMap, Origin + float2(2.0, 2.0) * fStep).r) ? 1.0 : 0.0;\n"
-                    "        Row.w = (fDepth <= tex2D(ShadowMap, Origin + float2(3.0, 2.0) * fStep).r) ? 1.0 : 0.0;\n"
-                    "        fSum += 1.0 * dot(Row, Columns);\n"
-                    "        Row.x = (fDepth <= tex2D(ShadowMap, Origin + float2(0.0, 3.0) * fStep).r) ? 1.0 : 0.0;\n"
-                    "        Row.y = (fDepth <= tex2D(ShadowMap, Origin + float2(1.0, 3.0) * fStep).r) ? 1.0 : 0.0;\n"
-                    "        Row.z = (fDepth <= tex2D(ShadowMap, Origin + float2(2.0, 3.0) * fStep).r) ? 1.0 : 0.0;\n"
-                    "        Row.w = (fDepth <= tex2D(ShadowMap, Origin + float2(3.0, 3.0) * fStep).r) ? 1.0 : 0.0;\n"
-                    "        fSum += Fraction.y * dot(Row, Columns);\n"
-                    "        float fFiltered = fSum / 9.0;\n"
-                    "        ShadowOut = fInCone * fFiltered;\n"
-                    "    }\n");
+    ShadowAddSixteenTaps(pkFragment, SHADOW_SPOT_BEGIN
+                         "        float2 Origin = ShadowTexC - float2(1.0, 1.0) / ShadowMapSize.x;\n"
+                         "        float fStep = 1.0 / ShadowMapSize.x;\n"
+                         "        float2 Fraction = frac(Origin * ShadowMapSize);\n" SHADOW_SIXTEEN_TAPS(
+                             "fDepth <=", "Origin") SHADOW_SPOT_END("fFiltered"));
 }

@@ -20,14 +20,7 @@ void NiStencilProperty::LoadBinary(NiStream& kStream)
     {
         uint8_t ucEnable = 0;
         uint32_t uiFunction = 0, uiFail = 0, uiZFail = 0, uiPass = 0, uiDraw = 0;
-        NiStreamLoadBinary(kStream, ucEnable);
-        NiStreamLoadBinary(kStream, uiFunction);
-        NiStreamLoadBinary(kStream, m_uiRef);
-        NiStreamLoadBinary(kStream, m_uiMask);
-        NiStreamLoadBinary(kStream, uiFail);
-        NiStreamLoadBinary(kStream, uiZFail);
-        NiStreamLoadBinary(kStream, uiPass);
-        NiStreamLoadBinary(kStream, uiDraw);
+        NiStreamLoadFields(kStream, ucEnable, uiFunction, m_uiRef, m_uiMask, uiFail, uiZFail, uiPass, uiDraw);
         SetBit(ucEnable != 0, 0x0001);
         SetField(uiFunction, 0xF000, 12);
         SetField(uiFail, 0x000E, 1);
@@ -36,9 +29,7 @@ void NiStencilProperty::LoadBinary(NiStream& kStream)
         SetField(uiDraw, 0x0C00, 10);
         return;
     }
-    NiStreamLoadBinary(kStream, m_usFlags);
-    NiStreamLoadBinary(kStream, m_uiRef);
-    NiStreamLoadBinary(kStream, m_uiMask);
+    NiStreamLoadFields(kStream, m_usFlags, m_uiRef, m_uiMask);
 }
 
 NiImplementBaseStreamLinks(NiStencilProperty, NiProperty);
@@ -46,9 +37,7 @@ NiImplementBaseStreamLinks(NiStencilProperty, NiProperty);
 void NiStencilProperty::SaveBinary(NiStream& kStream)
 {
     NiProperty::SaveBinary(kStream);
-    NiStreamSaveBinary(kStream, m_usFlags);
-    NiStreamSaveBinary(kStream, m_uiRef);
-    NiStreamSaveBinary(kStream, m_uiMask);
+    NiStreamSaveFields(kStream, m_usFlags, m_uiRef, m_uiMask);
 }
 
 bool NiStencilProperty::IsEqual(NiObject* pkObject)
@@ -62,15 +51,14 @@ bool NiStencilProperty::IsEqual(NiObject* pkObject)
 void NiStencilProperty::GetViewerStrings(NiViewerStringsArray* pkStrings)
 {
     NiProperty::GetViewerStrings(pkStrings);
-    pkStrings->Add(NiViewerStringHeader(NiStencilProperty::ms_RTTI.GetName()));
-    pkStrings->Add(NiViewerStringBool("Enabled", GetStencilOn()));
-    pkStrings->Add(NiViewerStringUInt("m_uiRef", m_uiRef));
-    pkStrings->Add(NiViewerStringUInt("m_uiMask", m_uiMask));
-    pkStrings->Add(EnumString("Test Funtion", GetStencilFunction(), g_apcStencilTestNames, 8));
-    pkStrings->Add(EnumString("Test Fail Action", GetStencilFailAction(), g_apcActionNames, 6));
-    pkStrings->Add(EnumString("Depth Fail Action", GetStencilPassZFailAction(), g_apcActionNames, 6));
-    pkStrings->Add(EnumString("Test Pass Action", GetStencilPassAction(), g_apcActionNames, 6));
-    pkStrings->Add(EnumString("Draw Mode", GetDrawMode(), g_apcDrawNames, 4));
+    NiViewerStringsAdd(pkStrings, NiViewerStringHeader(NiStencilProperty::ms_RTTI.GetName()),
+                       NiViewerStringBool("Enabled", GetStencilOn()), NiViewerStringUInt("m_uiRef", m_uiRef),
+                       NiViewerStringUInt("m_uiMask", m_uiMask),
+                       EnumString("Test Funtion", GetStencilFunction(), g_apcStencilTestNames, 8),
+                       EnumString("Test Fail Action", GetStencilFailAction(), g_apcActionNames, 6),
+                       EnumString("Depth Fail Action", GetStencilPassZFailAction(), g_apcActionNames, 6),
+                       EnumString("Test Pass Action", GetStencilPassAction(), g_apcActionNames, 6),
+                       EnumString("Draw Mode", GetDrawMode(), g_apcDrawNames, 4));
 }
 
 void NiStencilProperty::CopyMembers(NiStencilProperty* pkDest, NiCloningProcess& kCloning)

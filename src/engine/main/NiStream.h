@@ -6,6 +6,7 @@
 #include "engine/main/NiTPointerMap.h"
 #include "engine/main/NiTStringMap.h"
 #include "engine/main/NiTexturePalette.h"
+#include "engine/system/NiBinaryStream.h"
 #include "engine/system/NiMemObject.h"
 
 #include <cstdint>
@@ -145,6 +146,9 @@ public:
     // True when uiCount elements of uiElementSize bytes can still be read;
     // otherwise the load is failed. Call before allocating arrays from counts.
     bool CheckArraySize(unsigned int uiCount, unsigned int uiElementSize);
+    // Reads a count of the given type and checks it as CheckArraySize does.
+    template <class TCount>
+    bool LoadArraySize(TCount& tCount, unsigned int uiElementSize);
     // Marks the load as failed with the given reason (the first one is kept).
     void SetCorrupt(const char* pcReason);
     bool HasFailed() const { return m_bFailed; }
@@ -253,6 +257,13 @@ void NiStreamSaveBinary(NiStream& kStream, float fValue);
 void NiStreamSaveBinary(NiStream& kStream, bool bValue);
 void NiStreamSaveBinary(NiStream& kStream, const float* pfValues, unsigned int uiCount);
 void NiStreamSaveBinary(NiStream& kStream, const int32_t* piValues, unsigned int uiCount);
+
+template <class TCount>
+bool NiStream::LoadArraySize(TCount& tCount, unsigned int uiElementSize)
+{
+    NiStreamLoadBinary(*this, tCount);
+    return CheckArraySize(tCount, uiElementSize);
+}
 
 // A fixed-size array member, element by element.
 template <class T, unsigned int N>

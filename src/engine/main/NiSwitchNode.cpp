@@ -128,38 +128,32 @@ void NiSwitchNode::UpdateSelectedDownwardPass(float fTime)
 {
     m_fSavedTime = fTime;
     if (!GetUpdateOnlyActiveChild())
-    {
         NiNode::UpdateSelectedDownwardPass(fTime);
-        return;
-    }
-    m_uiRevisionID++;
-    UpdateObjectControllers(fTime, GetSelectiveUpdatePropertyControllers());
-    UpdateWorldData();
-    NiAVObject* pkChild = GetActiveChild();
-    if (pkChild)
-    {
-        SelectiveChildUpdate(pkChild, fTime);
-        m_kChildRevID.SetAtGrow(static_cast<unsigned int>(m_iIndex), m_uiRevisionID);
-        m_kWorldBound = pkChild->GetWorldBound();
-    }
+    else
+        UpdateSelectedActiveChild(fTime, &NiAVObject::SelectiveChildUpdate);
 }
 
 void NiSwitchNode::UpdateRigidDownwardPass(float fTime)
 {
     m_fSavedTime = fTime;
     if (!GetUpdateOnlyActiveChild())
-    {
         NiNode::UpdateRigidDownwardPass(fTime);
-        return;
-    }
+    else
+        UpdateSelectedActiveChild(fTime, [](NiAVObject* pkChild, float fChildTime) {
+            if (pkChild->GetSelectiveUpdate())
+                pkChild->UpdateRigidDownwardPass(fChildTime);
+        });
+}
+
+void NiSwitchNode::UpdateSelectedActiveChild(float fTime, void (*pfnChildPass)(NiAVObject*, float))
+{
     m_uiRevisionID++;
     UpdateObjectControllers(fTime, GetSelectiveUpdatePropertyControllers());
     UpdateWorldData();
     NiAVObject* pkChild = GetActiveChild();
     if (pkChild)
     {
-        if (pkChild->GetSelectiveUpdate())
-            pkChild->UpdateRigidDownwardPass(fTime);
+        pfnChildPass(pkChild, fTime);
         m_kChildRevID.SetAtGrow(static_cast<unsigned int>(m_iIndex), m_uiRevisionID);
         m_kWorldBound = pkChild->GetWorldBound();
     }
@@ -245,8 +239,7 @@ NiImplementBaseStreamLinks(NiSwitchNode, NiNode);
 void NiSwitchNode::SaveBinary(NiStream& kStream)
 {
     NiNode::SaveBinary(kStream);
-    NiStreamSaveBinary(kStream, m_usSwitchFlags);
-    NiStreamSaveBinary(kStream, static_cast<int32_t>(m_iIndex));
+    NiStreamSaveFields(kStream, m_usSwitchFlags, static_cast<int32_t>(m_iIndex));
 }
 
 bool NiSwitchNode::IsEqual(NiObject* pkObject)
@@ -260,7 +253,7 @@ bool NiSwitchNode::IsEqual(NiObject* pkObject)
 void NiSwitchNode::GetViewerStrings(NiViewerStringsArray* pkStrings)
 {
     NiNode::GetViewerStrings(pkStrings);
-    pkStrings->Add(NiViewerStringHeader(NiSwitchNode::ms_RTTI.GetName()));
-    pkStrings->Add(NiViewerStringInt("m_iIndex", m_iIndex));
-    pkStrings->Add(NiViewerStringBool("m_bUpdateOnlyActive", GetUpdateOnlyActiveChild()));
+    NiViewerStringsAdd(pkStrings, NiViewerStringHeader(NiSwitchNode::ms_RTTI.GetName()),
+                       NiViewerStringInt("m_iIndex", m_iIndex),
+                       NiViewerStringBool("m_bUpdateOnlyActive", GetUpdateOnlyActiveChild()));
 }

@@ -61,6 +61,9 @@ protected:
     bool IsStale(unsigned int uiIndex) const;
     void BringUpToDate(unsigned int uiIndex, NiAVObject* pkChild);
     void CheckIndexAfterDetach();
+    // A selective pass over the active child alone: this node's controllers and world data,
+    // then the child through the pass given, its revision and this node's bound.
+    void UpdateSelectedActiveChild(float fTime, void (*pfnChildPass)(NiAVObject*, float));
 
     uint16_t m_usSwitchFlags;
     int m_iIndex;

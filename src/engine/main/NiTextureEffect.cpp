@@ -149,10 +149,7 @@ void NiTextureEffect::LoadBinary(NiStream& kStream)
             m_kModelProjMat.SetEntry(r, c, afMatrix[r * 3 + c]);
     NiStreamLoadBinary(kStream, &m_kModelProjTrans.x, 3);
     uint32_t uiFilter = 0, uiClamp = 0, uiType = 0, uiCoord = 0;
-    NiStreamLoadBinary(kStream, uiFilter);
-    NiStreamLoadBinary(kStream, uiClamp);
-    NiStreamLoadBinary(kStream, uiType);
-    NiStreamLoadBinary(kStream, uiCoord);
+    NiStreamLoadFields(kStream, uiFilter, uiClamp, uiType, uiCoord);
     // The renderer picks its device states and effect lists by these values.
     if (uiFilter >= FILTER_MAX_MODES || uiClamp >= CLAMP_MAX_MODES || uiType >= TEXTURE_TYPE_MAX ||
         uiCoord >= NUM_COORD_GEN)
@@ -177,8 +174,7 @@ void NiTextureEffect::LoadBinary(NiStream& kStream)
     if (kStream.GetFileVersion() < NI_STREAM_VERSION(10, 3, 0, 4))
     {
         uint16_t usDropped = 0;
-        NiStreamLoadBinary(kStream, usDropped);
-        NiStreamLoadBinary(kStream, usDropped);
+        NiStreamLoadFields(kStream, usDropped, usDropped);
     }
 }
 
@@ -193,10 +189,8 @@ void NiTextureEffect::SaveBinary(NiStream& kStream)
             afMatrix[r * 3 + c] = m_kModelProjMat.GetEntry(r, c);
     NiStreamSaveBinary(kStream, afMatrix, 9);
     NiStreamSaveBinary(kStream, &m_kModelProjTrans.x, 3);
-    NiStreamSaveBinary(kStream, static_cast<uint32_t>(m_eFilter));
-    NiStreamSaveBinary(kStream, static_cast<uint32_t>(m_eClamp));
-    NiStreamSaveBinary(kStream, static_cast<uint32_t>(m_eTextureMode));
-    NiStreamSaveBinary(kStream, static_cast<uint32_t>(m_eCoordMode));
+    NiStreamSaveFields(kStream, static_cast<uint32_t>(m_eFilter), static_cast<uint32_t>(m_eClamp),
+                       static_cast<uint32_t>(m_eTextureMode), static_cast<uint32_t>(m_eCoordMode));
     kStream.SaveLinkID(m_spTexture);
     NiStreamSaveBinary(kStream, static_cast<uint8_t>(m_bPlaneEnable ? 1 : 0));
     const NiPoint3& kNormal = m_kModelPlane.GetNormal();
@@ -226,9 +220,9 @@ char* EnumLine(const char* pcLabel, unsigned int uiValue, const char* const* ppc
 void NiTextureEffect::GetViewerStrings(NiViewerStringsArray* pkStrings)
 {
     NiDynamicEffect::GetViewerStrings(pkStrings);
-    pkStrings->Add(NiViewerStringHeader(NiTextureEffect::ms_RTTI.GetName()));
-    pkStrings->Add(m_kModelProjMat.GetViewerString("m_kModelProjMat"));
-    pkStrings->Add(m_kModelProjTrans.GetViewerString("m_kModelProjTrans"));
+    NiViewerStringsAdd(pkStrings, NiViewerStringHeader(NiTextureEffect::ms_RTTI.GetName()),
+                       m_kModelProjMat.GetViewerString("m_kModelProjMat"),
+                       m_kModelProjTrans.GetViewerString("m_kModelProjTrans"));
     static const char* const s_apcTypes[] = {"PROJECTED_LIGHT", "PROJECTED_SHADOW", "ENVIRONMENT_MAP", "FOG_MAP"};
     pkStrings->Add(EnumLine("m_eTextureMode", m_eTextureMode, s_apcTypes, 4));
     static const char* const s_apcFilters[] = {"FILTER_NEAREST",         "FILTER_BILERP",

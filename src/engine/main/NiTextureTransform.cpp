@@ -84,27 +84,15 @@ void NiTextureTransform::UpdateMatrix()
 
 void NiTextureTransform::LoadBinary(NiStream& kStream)
 {
-    NiStreamLoadBinary(kStream, m_kTranslate.x);
-    NiStreamLoadBinary(kStream, m_kTranslate.y);
-    NiStreamLoadBinary(kStream, m_kScale.x);
-    NiStreamLoadBinary(kStream, m_kScale.y);
-    NiStreamLoadBinary(kStream, m_fRotate);
-    NiStreamLoadBinary(kStream, m_eMethod);
-    NiStreamLoadBinary(kStream, m_kCenter.x);
-    NiStreamLoadBinary(kStream, m_kCenter.y);
+    NiStreamLoadFields(kStream, m_kTranslate.x, m_kTranslate.y, m_kScale.x, m_kScale.y, m_fRotate, m_eMethod,
+                       m_kCenter.x, m_kCenter.y);
     m_bMatrixDirty = true;
 }
 
 void NiTextureTransform::SaveBinary(NiStream& kStream) const
 {
-    NiStreamSaveBinary(kStream, m_kTranslate.x);
-    NiStreamSaveBinary(kStream, m_kTranslate.y);
-    NiStreamSaveBinary(kStream, m_kScale.x);
-    NiStreamSaveBinary(kStream, m_kScale.y);
-    NiStreamSaveBinary(kStream, m_fRotate);
-    NiStreamSaveBinary(kStream, m_eMethod);
-    NiStreamSaveBinary(kStream, m_kCenter.x);
-    NiStreamSaveBinary(kStream, m_kCenter.y);
+    NiStreamSaveFields(kStream, m_kTranslate.x, m_kTranslate.y, m_kScale.x, m_kScale.y, m_fRotate, m_eMethod,
+                       m_kCenter.x, m_kCenter.y);
 }
 
 bool NiTextureTransform::operator!=(const NiTextureTransform& k) const

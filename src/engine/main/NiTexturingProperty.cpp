@@ -77,9 +77,7 @@ void NiTexturingProperty::Map::LoadBinary(NiStream& kStream)
     else
     {
         uint32_t uiClamp = 0, uiFilter = 0, uiSet = 0;
-        NiStreamLoadBinary(kStream, uiClamp);
-        NiStreamLoadBinary(kStream, uiFilter);
-        NiStreamLoadBinary(kStream, uiSet);
+        NiStreamLoadFields(kStream, uiClamp, uiFilter, uiSet);
         SetClampMode(static_cast<int>(uiClamp));
         SetFilterMode(static_cast<int>(uiFilter));
         SetTextureIndex(uiSet);
@@ -87,8 +85,7 @@ void NiTexturingProperty::Map::LoadBinary(NiStream& kStream)
     if (uiVersion < NI_STREAM_VERSION(10, 3, 0, 4))
     {
         uint16_t usDropped = 0;
-        NiStreamLoadBinary(kStream, usDropped);
-        NiStreamLoadBinary(kStream, usDropped);
+        NiStreamLoadFields(kStream, usDropped, usDropped);
     }
     uint8_t ucTransform = 0;
     NiStreamLoadBinary(kStream, ucTransform);
@@ -103,8 +100,7 @@ void NiTexturingProperty::Map::LoadBinary(NiStream& kStream)
 void NiTexturingProperty::Map::SaveBinary(NiStream& kStream)
 {
     kStream.SaveLinkID(m_spTexture);
-    NiStreamSaveBinary(kStream, m_usFlags);
-    NiStreamSaveBinary(kStream, static_cast<uint8_t>(m_pkTextureTransform ? 1 : 0));
+    NiStreamSaveFields(kStream, m_usFlags, static_cast<uint8_t>(m_pkTextureTransform ? 1 : 0));
     if (m_pkTextureTransform)
         m_pkTextureTransform->SaveBinary(kStream);
 }
@@ -113,9 +109,7 @@ bool NiTexturingProperty::Map::IsEqual(const Map* pkOther) const
 {
     if (!pkOther || GetMapClass() != pkOther->GetMapClass())
         return false;
-    if ((m_spTexture == nullptr) != (pkOther->m_spTexture == nullptr))
-        return false;
-    if (m_spTexture && !m_spTexture->IsEqual(pkOther->m_spTexture))
+    if (!NiLinksEqual(m_spTexture, pkOther->m_spTexture))
         return false;
     if (m_usFlags != pkOther->m_usFlags)
         return false;
@@ -156,23 +150,13 @@ NiTexturingProperty::BumpMap::~BumpMap()
 void NiTexturingProperty::BumpMap::LoadBinary(NiStream& kStream)
 {
     Map::LoadBinary(kStream);
-    NiStreamLoadBinary(kStream, m_fLumaScale);
-    NiStreamLoadBinary(kStream, m_fLumaOffset);
-    NiStreamLoadBinary(kStream, m_fBumpMat00);
-    NiStreamLoadBinary(kStream, m_fBumpMat01);
-    NiStreamLoadBinary(kStream, m_fBumpMat10);
-    NiStreamLoadBinary(kStream, m_fBumpMat11);
+    NiStreamLoadFields(kStream, m_fLumaScale, m_fLumaOffset, m_fBumpMat00, m_fBumpMat01, m_fBumpMat10, m_fBumpMat11);
 }
 
 void NiTexturingProperty::BumpMap::SaveBinary(NiStream& kStream)
 {
     Map::SaveBinary(kStream);
-    NiStreamSaveBinary(kStream, m_fLumaScale);
-    NiStreamSaveBinary(kStream, m_fLumaOffset);
-    NiStreamSaveBinary(kStream, m_fBumpMat00);
-    NiStreamSaveBinary(kStream, m_fBumpMat01);
-    NiStreamSaveBinary(kStream, m_fBumpMat10);
-    NiStreamSaveBinary(kStream, m_fBumpMat11);
+    NiStreamSaveFields(kStream, m_fLumaScale, m_fLumaOffset, m_fBumpMat00, m_fBumpMat01, m_fBumpMat10, m_fBumpMat11);
 }
 
 bool NiTexturingProperty::BumpMap::IsEqualDerived(const Map* pkOther) const
@@ -510,8 +494,7 @@ void NiTexturingProperty::LoadBinary(NiStream& kStream)
 
     // Every slot takes at least its present byte.
     uint32_t uiMaps = 0;
-    NiStreamLoadBinary(kStream, uiMaps);
-    if (!kStream.CheckArraySize(uiMaps, 1))
+    if (!kStream.LoadArraySize(uiMaps, 1))
         return;
     if (uiMaps > MAX_FILE_MAPS)
     {
@@ -547,8 +530,7 @@ void NiTexturingProperty::LoadBinary(NiStream& kStream)
         return;
 
     uint32_t uiShaderMaps = 0;
-    NiStreamLoadBinary(kStream, uiShaderMaps);
-    if (!kStream.CheckArraySize(uiShaderMaps, 1))
+    if (!kStream.LoadArraySize(uiShaderMaps, 1))
         return;
     if (uiShaderMaps >= NiShaderMapArray::INVALID_INDEX)
     {
@@ -719,9 +701,7 @@ bool NiTexturingProperty::IsEqual(NiObject* pkObject)
     {
         const Map* pkA = m_kMaps.GetAt(i);
         const Map* pkB = pkOther->m_kMaps.GetAt(i);
-        if ((pkA == nullptr) != (pkB == nullptr))
-            return false;
-        if (pkA && !pkA->IsEqual(pkB))
+        if (!NiLinksEqual(pkA, pkB))
             return false;
     }
     if ((m_pkShaderMaps == nullptr) != (pkOther->m_pkShaderMaps == nullptr))
@@ -734,9 +714,7 @@ bool NiTexturingProperty::IsEqual(NiObject* pkObject)
         {
             const ShaderMap* pkA = m_pkShaderMaps->GetAt(i);
             const ShaderMap* pkB = pkOther->m_pkShaderMaps->GetAt(i);
-            if ((pkA == nullptr) != (pkB == nullptr))
-                return false;
-            if (pkA && !pkA->IsEqual(pkB))
+            if (!NiLinksEqual(pkA, pkB))
                 return false;
         }
     }
@@ -776,10 +754,10 @@ NiImplementCreateClone(NiTexturingProperty);
 
 void NiTexturingProperty::AddMapViewerStrings(const Map* pkMap, NiViewerStringsArray* pkStrings)
 {
-    pkStrings->Add(NiViewerStringPointer("m_spTexture ", pkMap->GetTexture()));
-    pkStrings->Add(EnumString("Clamp Mode ", pkMap->GetClampMode(), g_apcClampNames, CLAMP_MAX_MODES));
-    pkStrings->Add(EnumString("Filter Mode", pkMap->GetFilterMode(), g_apcFilterNames, FILTER_MAX_MODES));
-    pkStrings->Add(NiViewerStringUInt("Texture Coord Index ", pkMap->GetTextureIndex()));
+    NiViewerStringsAdd(pkStrings, NiViewerStringPointer("m_spTexture ", pkMap->GetTexture()),
+                       EnumString("Clamp Mode ", pkMap->GetClampMode(), g_apcClampNames, CLAMP_MAX_MODES),
+                       EnumString("Filter Mode", pkMap->GetFilterMode(), g_apcFilterNames, FILTER_MAX_MODES),
+                       NiViewerStringUInt("Texture Coord Index ", pkMap->GetTextureIndex()));
 }
 
 void NiTexturingProperty::GetViewerStrings(NiViewerStringsArray* pkStrings)

@@ -19,13 +19,20 @@ struct ScaledTimeMemo
     ScaledTimeMemo() { InitializeCriticalSection(&m_kLock); }
     ~ScaledTimeMemo() { DeleteCriticalSection(&m_kLock); }
 
+    // What the result depends on: the key range, the scaled time and the cycle.
+    struct Key
+    {
+        float m_fHi = 0.0f;
+        float m_fLo = 0.0f;
+        float m_fScaled = 0.0f;
+        unsigned int m_uiCycle = 0;
+        bool m_bBackwards = false;
+        bool operator==(const Key&) const = default;
+    };
+
     CRITICAL_SECTION m_kLock;
     bool m_bValid = false;
-    float m_fHi = 0.0f;
-    float m_fLo = 0.0f;
-    float m_fScaled = 0.0f;
-    unsigned int m_uiCycle = 0;
-    bool m_bBackwards = false;
+    Key m_kKey;
     float m_fResult = 0.0f;
 };
 
@@ -126,21 +133,17 @@ float NiTimeController::ComputeScaledTime(float fTime)
 
     const unsigned int uiCycle = GetCycleType();
     const bool bBackwards = GetPlayBackwards();
+    const ScaledTimeMemo::Key kKey{m_fHiKeyTime, m_fLoKeyTime, fScaled, uiCycle, bBackwards};
     ScaledTimeMemo& kMemo = GetMemo();
     EnterCriticalSection(&kMemo.m_kLock);
-    if (kMemo.m_bValid && kMemo.m_fHi == m_fHiKeyTime && kMemo.m_fLo == m_fLoKeyTime && kMemo.m_fScaled == fScaled &&
-        kMemo.m_uiCycle == uiCycle && kMemo.m_bBackwards == bBackwards)
+    if (kMemo.m_bValid && kMemo.m_kKey == kKey)
     {
         float fResult = kMemo.m_fResult;
         LeaveCriticalSection(&kMemo.m_kLock);
         return fResult;
     }
     kMemo.m_bValid = true;
-    kMemo.m_fHi = m_fHiKeyTime;
-    kMemo.m_fLo = m_fLoKeyTime;
-    kMemo.m_fScaled = fScaled;
-    kMemo.m_uiCycle = uiCycle;
-    kMemo.m_bBackwards = bBackwards;
+    kMemo.m_kKey = kKey;
 
     const float fLo = m_fLoKeyTime;
     const float fHi = m_fHiKeyTime;
@@ -318,11 +321,7 @@ void NiTimeController::LoadBinary(NiStream& kStream)
 {
     NiObject::LoadBinary(kStream);
     kStream.ReadLinkID();
-    NiStreamLoadBinary(kStream, m_usFlags);
-    NiStreamLoadBinary(kStream, m_fFrequency);
-    NiStreamLoadBinary(kStream, m_fPhase);
-    NiStreamLoadBinary(kStream, m_fLoKeyTime);
-    NiStreamLoadBinary(kStream, m_fHiKeyTime);
+    NiStreamLoadFields(kStream, m_usFlags, m_fFrequency, m_fPhase, m_fLoKeyTime, m_fHiKeyTime);
     kStream.ReadLinkID();
     if (kStream.GetFileVersion() < NI_STREAM_VERSION(10, 1, 0, 109))
         SetManagerControlled(false);
@@ -364,11 +363,7 @@ void NiTimeController::SaveBinary(NiStream& kStream)
     while (pkNext && !pkNext->IsStreamable())
         pkNext = pkNext->m_spNext;
     kStream.SaveLinkID(pkNext);
-    NiStreamSaveBinary(kStream, m_usFlags);
-    NiStreamSaveBinary(kStream, m_fFrequency);
-    NiStreamSaveBinary(kStream, m_fPhase);
-    NiStreamSaveBinary(kStream, m_fLoKeyTime);
-    NiStreamSaveBinary(kStream, m_fHiKeyTime);
+    NiStreamSaveFields(kStream, m_usFlags, m_fFrequency, m_fPhase, m_fLoKeyTime, m_fHiKeyTime);
     kStream.SaveLinkID(m_pkTarget);
 }
 
@@ -384,18 +379,14 @@ bool NiTimeController::IsEqual(NiObject* pkObject)
 
 void NiTimeController::GetViewerStrings(NiViewerStringsArray* pkStrings)
 {
-    pkStrings->Add(NiViewerStringHeader(NiTimeController::ms_RTTI.GetName()));
-    pkStrings->Add(NiViewerStringFloat("m_fFrequency", m_fFrequency));
-    pkStrings->Add(NiViewerStringFloat("m_fPhase", m_fPhase));
-    pkStrings->Add(NiViewerStringFloat("m_fLoKeyTime", m_fLoKeyTime));
-    pkStrings->Add(NiViewerStringFloat("m_fHiKeyTime", m_fHiKeyTime));
-    pkStrings->Add(NiViewerStringFloat("m_fStartTime", m_fStartTime));
-    pkStrings->Add(NiViewerStringFloat("m_fLastTime", m_fLastTime));
-    pkStrings->Add(NiViewerStringPointer("m_pkTarget", m_pkTarget));
-    pkStrings->Add(NiViewerStringAnimType("anim type", GetAnimType()));
-    pkStrings->Add(NiViewerStringCycleType("cycle type", GetCycleType()));
-    pkStrings->Add(NiViewerStringBool("Active", GetActive()));
-    pkStrings->Add(NiViewerStringBool("Play Backwards", GetPlayBackwards()));
+    NiViewerStringsAdd(
+        pkStrings, NiViewerStringHeader(NiTimeController::ms_RTTI.GetName()),
+        NiViewerStringFloat("m_fFrequency", m_fFrequency), NiViewerStringFloat("m_fPhase", m_fPhase),
+        NiViewerStringFloat("m_fLoKeyTime", m_fLoKeyTime), NiViewerStringFloat("m_fHiKeyTime", m_fHiKeyTime),
+        NiViewerStringFloat("m_fStartTime", m_fStartTime), NiViewerStringFloat("m_fLastTime", m_fLastTime),
+        NiViewerStringPointer("m_pkTarget", m_pkTarget), NiViewerStringAnimType("anim type", GetAnimType()),
+        NiViewerStringCycleType("cycle type", GetCycleType()), NiViewerStringBool("Active", GetActive()),
+        NiViewerStringBool("Play Backwards", GetPlayBackwards()));
 }
 
 // ---------------------------------------------------------------------------

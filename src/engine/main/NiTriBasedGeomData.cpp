@@ -60,7 +60,7 @@ bool NiTriBasedGeomData::IsEqual(NiObject* pkObject)
 void NiTriBasedGeomData::GetViewerStrings(NiViewerStringsArray* pkStrings)
 {
     NiGeometryData::GetViewerStrings(pkStrings);
-    pkStrings->Add(NiViewerStringHeader(NiTriBasedGeomData::ms_RTTI.GetName()));
-    pkStrings->Add(NiViewerStringUShort("m_usTriangles", m_usTriangles));
-    pkStrings->Add(NiViewerStringUShort("m_usActiveTriangles", m_usActiveTriangles));
+    NiViewerStringsAdd(pkStrings, NiViewerStringHeader(NiTriBasedGeomData::ms_RTTI.GetName()),
+                       NiViewerStringUShort("m_usTriangles", m_usTriangles),
+                       NiViewerStringUShort("m_usActiveTriangles", m_usActiveTriangles));
 }

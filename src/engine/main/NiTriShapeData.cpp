@@ -172,8 +172,7 @@ NiImplementBaseStreamLinks(NiTriShapeData, NiTriBasedGeomData);
 void NiTriShapeData::SaveBinary(NiStream& kStream)
 {
     NiTriBasedGeomData::SaveBinary(kStream);
-    NiStreamSaveBinary(kStream, static_cast<uint32_t>(m_uiTriListLength));
-    NiStreamSaveBinary(kStream, static_cast<uint8_t>(m_pusTriList ? 1 : 0));
+    NiStreamSaveFields(kStream, static_cast<uint32_t>(m_uiTriListLength), static_cast<uint8_t>(m_pusTriList ? 1 : 0));
     if (m_pusTriList && m_uiTriListLength)
         kStream.WriteData(m_pusTriList, 2 * m_uiTriListLength, 2);
     unsigned short usGroups = m_pkSharedNormals ? m_usSharedNormalsArraySize : 0;
@@ -204,7 +203,7 @@ bool NiTriShapeData::IsEqual(NiObject* pkObject)
 void NiTriShapeData::GetViewerStrings(NiViewerStringsArray* pkStrings)
 {
     NiTriBasedGeomData::GetViewerStrings(pkStrings);
-    pkStrings->Add(NiViewerStringHeader(NiTriShapeData::ms_RTTI.GetName()));
-    pkStrings->Add(NiViewerStringUInt("m_uiTriListLength", m_uiTriListLength));
-    pkStrings->Add(NiViewerStringPointer("m_pusTriList", m_pusTriList));
+    NiViewerStringsAdd(pkStrings, NiViewerStringHeader(NiTriShapeData::ms_RTTI.GetName()),
+                       NiViewerStringUInt("m_uiTriListLength", m_uiTriListLength),
+                       NiViewerStringPointer("m_pusTriList", m_pusTriList));
 }

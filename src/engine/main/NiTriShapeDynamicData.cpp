@@ -37,8 +37,7 @@ void NiTriShapeDynamicData::GetStripData(unsigned short& usTriangles, unsigned s
 void NiTriShapeDynamicData::LoadBinary(NiStream& kStream)
 {
     NiTriShapeData::LoadBinary(kStream);
-    NiStreamLoadBinary(kStream, m_usActiveVertices);
-    NiStreamLoadBinary(kStream, m_usActiveTriangles);
+    NiStreamLoadFields(kStream, m_usActiveVertices, m_usActiveTriangles);
     // The active parts are what is drawn: they must lie within the arrays.
     if (m_usActiveVertices > m_usVertices || m_usActiveTriangles > m_usTriangles)
         kStream.SetCorrupt("active counts beyond the vertices or triangles");
@@ -49,8 +48,7 @@ NiImplementBaseStreamLinks(NiTriShapeDynamicData, NiTriShapeData);
 void NiTriShapeDynamicData::SaveBinary(NiStream& kStream)
 {
     NiTriShapeData::SaveBinary(kStream);
-    NiStreamSaveBinary(kStream, static_cast<uint16_t>(m_usActiveVertices));
-    NiStreamSaveBinary(kStream, static_cast<uint16_t>(m_usActiveTriangles));
+    NiStreamSaveFields(kStream, static_cast<uint16_t>(m_usActiveVertices), static_cast<uint16_t>(m_usActiveTriangles));
 }
 
 bool NiTriShapeDynamicData::IsEqual(NiObject* pkObject)

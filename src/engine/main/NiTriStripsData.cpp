@@ -186,8 +186,8 @@ bool NiTriStripsData::IsEqual(NiObject* pkObject)
 void NiTriStripsData::GetViewerStrings(NiViewerStringsArray* pkStrings)
 {
     NiTriBasedGeomData::GetViewerStrings(pkStrings);
-    pkStrings->Add(NiViewerStringHeader(NiTriStripsData::ms_RTTI.GetName()));
-    pkStrings->Add(NiViewerStringUShort("m_usStrips", m_usStrips));
-    pkStrings->Add(NiViewerStringPointer("m_pusStripLengths", m_pusStripLengths));
-    pkStrings->Add(NiViewerStringPointer("m_pusStripLists", m_pusStripLists));
+    NiViewerStringsAdd(pkStrings, NiViewerStringHeader(NiTriStripsData::ms_RTTI.GetName()),
+                       NiViewerStringUShort("m_usStrips", m_usStrips),
+                       NiViewerStringPointer("m_pusStripLengths", m_pusStripLengths),
+                       NiViewerStringPointer("m_pusStripLists", m_pusStripLists));
 }

@@ -21,8 +21,7 @@ void NiVertexColorProperty::LoadBinary(NiStream& kStream)
     {
         uint32_t uiSource = 0;
         uint32_t uiLighting = 0;
-        NiStreamLoadBinary(kStream, uiSource);
-        NiStreamLoadBinary(kStream, uiLighting);
+        NiStreamLoadFields(kStream, uiSource, uiLighting);
         SetField(uiSource, 0x0030, 4);
         SetField(uiLighting, 0x0008, 3);
     }
@@ -47,9 +46,9 @@ bool NiVertexColorProperty::IsEqual(NiObject* pkObject)
 void NiVertexColorProperty::GetViewerStrings(NiViewerStringsArray* pkStrings)
 {
     NiProperty::GetViewerStrings(pkStrings);
-    pkStrings->Add(NiViewerStringHeader(NiVertexColorProperty::ms_RTTI.GetName()));
-    pkStrings->Add(EnumString("Source Mode", GetSourceMode(), g_apcSourceNames, 3));
-    pkStrings->Add(EnumString("Lighting Mode", GetLightingMode(), g_apcLightingNames, 2));
+    NiViewerStringsAdd(pkStrings, NiViewerStringHeader(NiVertexColorProperty::ms_RTTI.GetName()),
+                       EnumString("Source Mode", GetSourceMode(), g_apcSourceNames, 3),
+                       EnumString("Lighting Mode", GetLightingMode(), g_apcLightingNames, 2));
 }
 
 void NiVertexColorProperty::CopyMembers(NiVertexColorProperty* pkDest, NiCloningProcess& kCloning)

@@ -29,3 +29,10 @@ char* NiViewerStringFormat(unsigned int uiSize, const char* pcFormat, ...) __att
 
 // Frees every text of a list and empties it.
 void NiFreeViewerStrings(NiViewerStringsArray& kStrings);
+
+// Adds the texts to a list in the order given.
+template <class... TStrings>
+void NiViewerStringsAdd(NiViewerStringsArray* pkStrings, TStrings... apcStrings)
+{
+    (pkStrings->Add(apcStrings), ...);
+}

@@ -44,9 +44,9 @@ bool NiZBufferProperty::IsEqual(NiObject* pkObject)
 void NiZBufferProperty::GetViewerStrings(NiViewerStringsArray* pkStrings)
 {
     NiProperty::GetViewerStrings(pkStrings);
-    pkStrings->Add(NiViewerStringHeader(NiZBufferProperty::ms_RTTI.GetName()));
-    pkStrings->Add(NiViewerStringBool("m_bZTest", GetZBufferTest()));
-    pkStrings->Add(NiViewerStringBool("m_bZWrite", GetZBufferWrite()));
+    NiViewerStringsAdd(pkStrings, NiViewerStringHeader(NiZBufferProperty::ms_RTTI.GetName()),
+                       NiViewerStringBool("m_bZTest", GetZBufferTest()),
+                       NiViewerStringBool("m_bZWrite", GetZBufferWrite()));
     unsigned int uiFunction = GetTestFunction();
     pkStrings->Add(NiViewerStringText("Test Function", uiFunction < 8 ? g_apcTestNames[uiFunction] : "UNKNOWN!!!"));
 }

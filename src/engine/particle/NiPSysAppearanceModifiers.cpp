@@ -72,19 +72,13 @@ NiImplementCreateClone(NiPSysGrowFadeModifier);
 void NiPSysGrowFadeModifier::LoadBinary(NiStream& kStream)
 {
     NiPSysModifier::LoadBinary(kStream);
-    NiStreamLoadBinary(kStream, m_fGrowTime);
-    NiStreamLoadBinary(kStream, m_usGrowGeneration);
-    NiStreamLoadBinary(kStream, m_fFadeTime);
-    NiStreamLoadBinary(kStream, m_usFadeGeneration);
+    NiStreamLoadFields(kStream, m_fGrowTime, m_usGrowGeneration, m_fFadeTime, m_usFadeGeneration);
 }
 NiImplementBaseStreamLinks(NiPSysGrowFadeModifier, NiPSysModifier);
 void NiPSysGrowFadeModifier::SaveBinary(NiStream& kStream)
 {
     NiPSysModifier::SaveBinary(kStream);
-    NiStreamSaveBinary(kStream, m_fGrowTime);
-    NiStreamSaveBinary(kStream, m_usGrowGeneration);
-    NiStreamSaveBinary(kStream, m_fFadeTime);
-    NiStreamSaveBinary(kStream, m_usFadeGeneration);
+    NiStreamSaveFields(kStream, m_fGrowTime, m_usGrowGeneration, m_fFadeTime, m_usFadeGeneration);
 }
 bool NiPSysGrowFadeModifier::IsEqual(NiObject* pkObject)
 {
@@ -97,11 +91,10 @@ bool NiPSysGrowFadeModifier::IsEqual(NiObject* pkObject)
 void NiPSysGrowFadeModifier::GetViewerStrings(NiViewerStringsArray* pkStrings)
 {
     NiPSysModifier::GetViewerStrings(pkStrings);
-    pkStrings->Add(NiViewerStringHeader(NiPSysGrowFadeModifier::ms_RTTI.GetName()));
-    pkStrings->Add(NiViewerStringFloat("Grow Time", m_fGrowTime));
-    pkStrings->Add(NiViewerStringUShort("Grow Generation", m_usGrowGeneration));
-    pkStrings->Add(NiViewerStringFloat("Fade Time", m_fFadeTime));
-    pkStrings->Add(NiViewerStringUShort("Fade Generation", m_usFadeGeneration));
+    NiViewerStringsAdd(
+        pkStrings, NiViewerStringHeader(NiPSysGrowFadeModifier::ms_RTTI.GetName()),
+        NiViewerStringFloat("Grow Time", m_fGrowTime), NiViewerStringUShort("Grow Generation", m_usGrowGeneration),
+        NiViewerStringFloat("Fade Time", m_fFadeTime), NiViewerStringUShort("Fade Generation", m_usFadeGeneration));
 }
 
 // ---------------------------------------------------------------------------
@@ -182,9 +175,7 @@ bool NiPSysColorModifier::IsEqual(NiObject* pkObject)
     if (!NiPSysModifier::IsEqual(pkObject))
         return false;
     NiPSysColorModifier* pk = static_cast<NiPSysColorModifier*>(pkObject);
-    if (!m_spColorData || !pk->m_spColorData)
-        return m_spColorData == pk->m_spColorData;
-    return m_spColorData->IsEqual(pk->m_spColorData);
+    return NiLinksEqual(m_spColorData, pk->m_spColorData);
 }
 void NiPSysColorModifier::GetViewerStrings(NiViewerStringsArray* pkStrings)
 {
@@ -298,10 +289,8 @@ void NiPSysRotationModifier::LoadBinary(NiStream& kStream)
     NiStreamLoadBinary(kStream, m_fInitialRotSpeed);
     if (kStream.GetFileVersion() > NI_STREAM_VERSION(20, 0, 0, 1))
     {
-        NiStreamLoadBinary(kStream, m_fInitialRotSpeedVar);
-        NiStreamLoadBinary(kStream, m_fInitialRotAngle);
-        NiStreamLoadBinary(kStream, m_fInitialRotAngleVar);
-        NiStreamLoadBinary(kStream, m_bRandomRotSpeedSign);
+        NiStreamLoadFields(kStream, m_fInitialRotSpeedVar, m_fInitialRotAngle, m_fInitialRotAngleVar,
+                           m_bRandomRotSpeedSign);
     }
     NiStreamLoadBinary(kStream, m_bRandomInitialAxis);
     NiStreamLoadBinary(kStream, &m_kInitialAxis.x, 3);
@@ -310,12 +299,8 @@ NiImplementBaseStreamLinks(NiPSysRotationModifier, NiPSysModifier);
 void NiPSysRotationModifier::SaveBinary(NiStream& kStream)
 {
     NiPSysModifier::SaveBinary(kStream);
-    NiStreamSaveBinary(kStream, m_fInitialRotSpeed);
-    NiStreamSaveBinary(kStream, m_fInitialRotSpeedVar);
-    NiStreamSaveBinary(kStream, m_fInitialRotAngle);
-    NiStreamSaveBinary(kStream, m_fInitialRotAngleVar);
-    NiStreamSaveBinary(kStream, m_bRandomRotSpeedSign);
-    NiStreamSaveBinary(kStream, m_bRandomInitialAxis);
+    NiStreamSaveFields(kStream, m_fInitialRotSpeed, m_fInitialRotSpeedVar, m_fInitialRotAngle, m_fInitialRotAngleVar,
+                       m_bRandomRotSpeedSign, m_bRandomInitialAxis);
     NiStreamSaveBinary(kStream, &m_kInitialAxis.x, 3);
 }
 bool NiPSysRotationModifier::IsEqual(NiObject* pkObject)
@@ -331,11 +316,11 @@ bool NiPSysRotationModifier::IsEqual(NiObject* pkObject)
 void NiPSysRotationModifier::GetViewerStrings(NiViewerStringsArray* pkStrings)
 {
     NiPSysModifier::GetViewerStrings(pkStrings);
-    pkStrings->Add(NiViewerStringHeader(NiPSysRotationModifier::ms_RTTI.GetName()));
-    pkStrings->Add(NiViewerStringFloat("Initial Rotation Speed", m_fInitialRotSpeed));
-    pkStrings->Add(NiViewerStringFloat("Initial Rotation Speed Variation", m_fInitialRotSpeedVar));
-    pkStrings->Add(NiViewerStringFloat("Initial Rotation Angle", m_fInitialRotAngle));
-    pkStrings->Add(NiViewerStringFloat("Initial Rotation Angle Variation", m_fInitialRotAngleVar));
+    NiViewerStringsAdd(pkStrings, NiViewerStringHeader(NiPSysRotationModifier::ms_RTTI.GetName()),
+                       NiViewerStringFloat("Initial Rotation Speed", m_fInitialRotSpeed),
+                       NiViewerStringFloat("Initial Rotation Speed Variation", m_fInitialRotSpeedVar),
+                       NiViewerStringFloat("Initial Rotation Angle", m_fInitialRotAngle),
+                       NiViewerStringFloat("Initial Rotation Angle Variation", m_fInitialRotAngleVar));
     pkStrings->Add(NiViewerStringFormat(96, "Initial Axis = (%g,%g,%g)", static_cast<double>(m_kInitialAxis.x),
                                         static_cast<double>(m_kInitialAxis.y), static_cast<double>(m_kInitialAxis.z)));
     pkStrings->Add(NiViewerStringBool("Random Initial Axis", m_bRandomInitialAxis));

@@ -138,9 +138,7 @@ void NiPSysCollider::PostLinkObject(NiStream& kStream)
 void NiPSysCollider::LoadBinary(NiStream& kStream)
 {
     NiObject::LoadBinary(kStream);
-    NiStreamLoadBinary(kStream, m_fBounce);
-    NiStreamLoadBinary(kStream, m_bSpawnOnCollide);
-    NiStreamLoadBinary(kStream, m_bDieOnCollide);
+    NiStreamLoadFields(kStream, m_fBounce, m_bSpawnOnCollide, m_bDieOnCollide);
     kStream.ReadLinkID();
     kStream.ReadLinkID();
     kStream.ReadLinkID();
@@ -199,9 +197,7 @@ bool NiPSysCollider::RegisterStreamables(NiStream& kStream)
 void NiPSysCollider::SaveBinary(NiStream& kStream)
 {
     NiObject::SaveBinary(kStream);
-    NiStreamSaveBinary(kStream, m_fBounce);
-    NiStreamSaveBinary(kStream, m_bSpawnOnCollide);
-    NiStreamSaveBinary(kStream, m_bDieOnCollide);
+    NiStreamSaveFields(kStream, m_fBounce, m_bSpawnOnCollide, m_bDieOnCollide);
     kStream.SaveLinkID(m_pkSpawnModifier);
     kStream.SaveLinkID(m_pkManager);
     kStream.SaveLinkID(m_spNext);
@@ -209,9 +205,7 @@ void NiPSysCollider::SaveBinary(NiStream& kStream)
 
 bool NiPSysCollider::ObjectsEqual(NiPSysCollider* pk) const
 {
-    if (!m_pkColliderObj || !pk->m_pkColliderObj)
-        return m_pkColliderObj == pk->m_pkColliderObj;
-    return m_pkColliderObj->IsEqual(pk->m_pkColliderObj);
+    return NiLinksEqual(m_pkColliderObj, pk->m_pkColliderObj);
 }
 
 bool NiPSysCollider::IsEqual(NiObject* pkObject)
@@ -227,7 +221,7 @@ bool NiPSysCollider::IsEqual(NiObject* pkObject)
         return false;
     if ((m_pkManager == nullptr) != (pk->m_pkManager == nullptr))
         return false;
-    if ((m_spNext == nullptr) != (pk->m_spNext == nullptr) || (m_spNext && !m_spNext->IsEqual(pk->m_spNext)))
+    if (!NiLinksEqual(m_spNext, pk->m_spNext))
         return false;
     return true;
 }
@@ -235,10 +229,10 @@ bool NiPSysCollider::IsEqual(NiObject* pkObject)
 void NiPSysCollider::GetViewerStrings(NiViewerStringsArray* pkStrings)
 {
     NiObject::GetViewerStrings(pkStrings);
-    pkStrings->Add(NiViewerStringHeader(NiPSysCollider::ms_RTTI.GetName()));
-    pkStrings->Add(NiViewerStringFloat("Bounce", m_fBounce));
-    pkStrings->Add(NiViewerStringBool("Spawn on Collide", m_bSpawnOnCollide));
-    pkStrings->Add(NiViewerStringBool("Die on Collide", m_bDieOnCollide));
+    NiViewerStringsAdd(pkStrings, NiViewerStringHeader(NiPSysCollider::ms_RTTI.GetName()),
+                       NiViewerStringFloat("Bounce", m_fBounce),
+                       NiViewerStringBool("Spawn on Collide", m_bSpawnOnCollide),
+                       NiViewerStringBool("Die on Collide", m_bDieOnCollide));
     pkStrings->Add(NiViewerStringText("Spawn Modifier", m_pkSpawnModifier && m_pkSpawnModifier->GetName().Exists()
                                                             ? m_pkSpawnModifier->GetName().GetString()
                                                             : "None"));
@@ -397,8 +391,7 @@ void NiPSysPlanarCollider::LoadBinary(NiStream& kStream)
 {
     NiPSysCollider::LoadBinary(kStream);
     kStream.ReadLinkID();
-    NiStreamLoadBinary(kStream, m_fWidth);
-    NiStreamLoadBinary(kStream, m_fHeight);
+    NiStreamLoadFields(kStream, m_fWidth, m_fHeight);
     NiStreamLoadBinary(kStream, &m_kXAxis.x, 3);
     NiStreamLoadBinary(kStream, &m_kYAxis.x, 3);
 }
@@ -415,8 +408,7 @@ void NiPSysPlanarCollider::SaveBinary(NiStream& kStream)
 {
     NiPSysCollider::SaveBinary(kStream);
     kStream.SaveLinkID(m_pkColliderObj);
-    NiStreamSaveBinary(kStream, m_fWidth);
-    NiStreamSaveBinary(kStream, m_fHeight);
+    NiStreamSaveFields(kStream, m_fWidth, m_fHeight);
     NiStreamSaveBinary(kStream, &m_kXAxis.x, 3);
     NiStreamSaveBinary(kStream, &m_kYAxis.x, 3);
 }
@@ -435,10 +427,8 @@ void NiPSysPlanarCollider::GetViewerStrings(NiViewerStringsArray* pkStrings)
     pkStrings->Add(NiViewerStringText("Collider Object", m_pkColliderObj && m_pkColliderObj->GetName().Exists()
                                                              ? m_pkColliderObj->GetName().GetString()
                                                              : "None"));
-    pkStrings->Add(NiViewerStringFloat("Width", m_fWidth));
-    pkStrings->Add(NiViewerStringFloat("Height", m_fHeight));
-    pkStrings->Add(NiPSysPointString("X-Axis", m_kXAxis));
-    pkStrings->Add(NiPSysPointString("Y-Axis", m_kYAxis));
+    NiViewerStringsAdd(pkStrings, NiViewerStringFloat("Width", m_fWidth), NiViewerStringFloat("Height", m_fHeight),
+                       NiPSysPointString("X-Axis", m_kXAxis), NiPSysPointString("Y-Axis", m_kYAxis));
 }
 
 // ---------------------------------------------------------------------------
@@ -705,9 +695,7 @@ bool NiPSysColliderManager::IsEqual(NiObject* pkObject)
     if (!NiPSysModifier::IsEqual(pkObject))
         return false;
     NiPSysColliderManager* pk = static_cast<NiPSysColliderManager*>(pkObject);
-    if (!m_spColliders || !pk->m_spColliders)
-        return m_spColliders == pk->m_spColliders;
-    return m_spColliders->IsEqual(pk->m_spColliders);
+    return NiLinksEqual(m_spColliders, pk->m_spColliders);
 }
 void NiPSysColliderManager::GetViewerStrings(NiViewerStringsArray* pkStrings)
 {

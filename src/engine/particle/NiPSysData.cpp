@@ -182,11 +182,7 @@ void NiPSysData::LoadBinary(NiStream& kStream)
                 float afDiscarded[3];
                 NiStreamLoadBinary(kStream, afDiscarded, 3);
             }
-            NiStreamLoadBinary(kStream, k.m_fAge);
-            NiStreamLoadBinary(kStream, k.m_fLifeSpan);
-            NiStreamLoadBinary(kStream, k.m_fLastUpdate);
-            NiStreamLoadBinary(kStream, k.m_usGeneration);
-            NiStreamLoadBinary(kStream, k.m_usTag);
+            NiStreamLoadFields(kStream, k.m_fAge, k.m_fLifeSpan, k.m_fLastUpdate, k.m_usGeneration, k.m_usTag);
         }
     }
     else if (usCount)
@@ -210,8 +206,7 @@ void NiPSysData::LoadBinary(NiStream& kStream)
         m_pfRotationSpeeds = PSysDataZeroed<float>(usCount);
     }
 
-    NiStreamLoadBinary(kStream, m_usNumAddedParticles);
-    NiStreamLoadBinary(kStream, m_usAddedParticlesBase);
+    NiStreamLoadFields(kStream, m_usNumAddedParticles, m_usAddedParticlesBase);
     if (static_cast<unsigned int>(m_usAddedParticlesBase) + m_usNumAddedParticles > usCount)
     {
         kStream.SetCorrupt("particle data adds more particles than it has slots.");
@@ -229,17 +224,12 @@ void NiPSysData::SaveBinary(NiStream& kStream)
     {
         const NiParticleInfo& k = m_pkParticleInfo ? m_pkParticleInfo[i] : NiParticleInfo();
         NiStreamSaveBinary(kStream, &k.m_kVelocity.x, 3);
-        NiStreamSaveBinary(kStream, k.m_fAge);
-        NiStreamSaveBinary(kStream, k.m_fLifeSpan);
-        NiStreamSaveBinary(kStream, k.m_fLastUpdate);
-        NiStreamSaveBinary(kStream, k.m_usGeneration);
-        NiStreamSaveBinary(kStream, k.m_usTag);
+        NiStreamSaveFields(kStream, k.m_fAge, k.m_fLifeSpan, k.m_fLastUpdate, k.m_usGeneration, k.m_usTag);
     }
     NiStreamSaveBinary(kStream, static_cast<uint8_t>(m_pfRotationSpeeds ? 1 : 0));
     if (m_pfRotationSpeeds)
         NiStreamSaveBinary(kStream, m_pfRotationSpeeds, m_usVertices);
-    NiStreamSaveBinary(kStream, m_usNumAddedParticles);
-    NiStreamSaveBinary(kStream, m_usAddedParticlesBase);
+    NiStreamSaveFields(kStream, m_usNumAddedParticles, m_usAddedParticlesBase);
 }
 
 bool NiPSysData::IsEqual(NiObject* pkObject)
@@ -264,11 +254,11 @@ bool NiPSysData::IsEqual(NiObject* pkObject)
 void NiPSysData::GetViewerStrings(NiViewerStringsArray* pkStrings)
 {
     NiParticlesData::GetViewerStrings(pkStrings);
-    pkStrings->Add(NiViewerStringHeader(NiPSysData::ms_RTTI.GetName()));
-    pkStrings->Add(NiViewerStringPointer("m_pkParticleInfo", m_pkParticleInfo));
-    pkStrings->Add(NiViewerStringPointer("m_pfRotationSpeeds", m_pfRotationSpeeds));
-    pkStrings->Add(NiViewerStringUShort("NumAddedParticles", m_usNumAddedParticles));
-    pkStrings->Add(NiViewerStringUShort("AddedParticlesBase", m_usAddedParticlesBase));
+    NiViewerStringsAdd(pkStrings, NiViewerStringHeader(NiPSysData::ms_RTTI.GetName()),
+                       NiViewerStringPointer("m_pkParticleInfo", m_pkParticleInfo),
+                       NiViewerStringPointer("m_pfRotationSpeeds", m_pfRotationSpeeds),
+                       NiViewerStringUShort("NumAddedParticles", m_usNumAddedParticles),
+                       NiViewerStringUShort("AddedParticlesBase", m_usAddedParticlesBase));
 }
 
 // ---------------------------------------------------------------------------
@@ -427,8 +417,7 @@ void NiMeshPSysData::LoadBinary(NiStream& kStream)
     const unsigned short usMax = m_usVertices;
     if (kStream.GetFileVersion() > NI_STREAM_VERSION(10, 1, 0, 0))
     {
-        NiStreamLoadBinary(kStream, m_uiDefaultPoolSize);
-        NiStreamLoadBinary(kStream, m_bFillPoolsOnLoad);
+        NiStreamLoadFields(kStream, m_uiDefaultPoolSize, m_bFillPoolsOnLoad);
         uint32_t uiPools = 0;
         NiStreamLoadBinary(kStream, uiPools);
         // Every pool may be filled with clones of a template: no more pools or slots than
@@ -467,8 +456,7 @@ NiImplementOneLinkStream(NiMeshPSysData, NiPSysData, m_spParticleMeshes, NiNode)
 void NiMeshPSysData::SaveBinary(NiStream& kStream)
 {
     NiPSysData::SaveBinary(kStream);
-    NiStreamSaveBinary(kStream, m_uiDefaultPoolSize);
-    NiStreamSaveBinary(kStream, m_bFillPoolsOnLoad);
+    NiStreamSaveFields(kStream, m_uiDefaultPoolSize, m_bFillPoolsOnLoad);
     NiStreamSaveBinary(kStream, static_cast<uint32_t>(m_kPools.size()));
     for (const auto& spPool : m_kPools)
         NiStreamSaveBinary(kStream, spPool ? spPool->m_uiCapacity : 0u);
@@ -480,16 +468,14 @@ bool NiMeshPSysData::IsEqual(NiObject* pkObject)
     if (!NiPSysData::IsEqual(pkObject) || !NiIsKindOf(NiMeshPSysData, pkObject))
         return false;
     NiMeshPSysData* pk = static_cast<NiMeshPSysData*>(pkObject);
-    if ((m_spParticleMeshes == nullptr) != (pk->m_spParticleMeshes == nullptr))
-        return false;
-    return !m_spParticleMeshes || m_spParticleMeshes->IsEqual(pk->m_spParticleMeshes);
+    return NiLinksEqual(m_spParticleMeshes, pk->m_spParticleMeshes);
 }
 
 void NiMeshPSysData::GetViewerStrings(NiViewerStringsArray* pkStrings)
 {
     NiPSysData::GetViewerStrings(pkStrings);
-    pkStrings->Add(NiViewerStringHeader(NiMeshPSysData::ms_RTTI.GetName()));
-    pkStrings->Add(NiViewerStringBool("Fill Pools On Load", m_bFillPoolsOnLoad));
-    pkStrings->Add(NiViewerStringUInt("Default Pool Size", m_uiDefaultPoolSize));
-    pkStrings->Add(NiViewerStringUInt("Num Generations", GetNumGenerations()));
+    NiViewerStringsAdd(pkStrings, NiViewerStringHeader(NiMeshPSysData::ms_RTTI.GetName()),
+                       NiViewerStringBool("Fill Pools On Load", m_bFillPoolsOnLoad),
+                       NiViewerStringUInt("Default Pool Size", m_uiDefaultPoolSize),
+                       NiViewerStringUInt("Num Generations", GetNumGenerations()));
 }

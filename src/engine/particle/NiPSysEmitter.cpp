@@ -122,18 +122,13 @@ void NiPSysEmitter::CopyMembers(NiPSysEmitter* pkDest, NiCloningProcess& kClonin
 void NiPSysEmitter::LoadBinary(NiStream& kStream)
 {
     NiPSysModifier::LoadBinary(kStream);
-    NiStreamLoadBinary(kStream, m_fSpeed);
-    NiStreamLoadBinary(kStream, m_fSpeedVar);
-    NiStreamLoadBinary(kStream, m_fDeclination);
-    NiStreamLoadBinary(kStream, m_fDeclinationVar);
-    NiStreamLoadBinary(kStream, m_fPlanarAngle);
-    NiStreamLoadBinary(kStream, m_fPlanarAngleVar);
+    NiStreamLoadFields(kStream, m_fSpeed, m_fSpeedVar, m_fDeclination, m_fDeclinationVar, m_fPlanarAngle,
+                       m_fPlanarAngleVar);
     NiStreamLoadBinary(kStream, &m_kInitialColor.r, 4);
     NiStreamLoadBinary(kStream, m_fInitialRadius);
     if (kStream.GetFileVersion() >= NI_STREAM_VERSION(10, 3, 0, 2))
         NiStreamLoadBinary(kStream, m_fRadiusVar);
-    NiStreamLoadBinary(kStream, m_fLifeSpan);
-    NiStreamLoadBinary(kStream, m_fLifeSpanVar);
+    NiStreamLoadFields(kStream, m_fLifeSpan, m_fLifeSpanVar);
 }
 
 NiImplementBaseStreamLinks(NiPSysEmitter, NiPSysModifier);
@@ -141,17 +136,10 @@ NiImplementBaseStreamLinks(NiPSysEmitter, NiPSysModifier);
 void NiPSysEmitter::SaveBinary(NiStream& kStream)
 {
     NiPSysModifier::SaveBinary(kStream);
-    NiStreamSaveBinary(kStream, m_fSpeed);
-    NiStreamSaveBinary(kStream, m_fSpeedVar);
-    NiStreamSaveBinary(kStream, m_fDeclination);
-    NiStreamSaveBinary(kStream, m_fDeclinationVar);
-    NiStreamSaveBinary(kStream, m_fPlanarAngle);
-    NiStreamSaveBinary(kStream, m_fPlanarAngleVar);
+    NiStreamSaveFields(kStream, m_fSpeed, m_fSpeedVar, m_fDeclination, m_fDeclinationVar, m_fPlanarAngle,
+                       m_fPlanarAngleVar);
     NiStreamSaveBinary(kStream, &m_kInitialColor.r, 4);
-    NiStreamSaveBinary(kStream, m_fInitialRadius);
-    NiStreamSaveBinary(kStream, m_fRadiusVar);
-    NiStreamSaveBinary(kStream, m_fLifeSpan);
-    NiStreamSaveBinary(kStream, m_fLifeSpanVar);
+    NiStreamSaveFields(kStream, m_fInitialRadius, m_fRadiusVar, m_fLifeSpan, m_fLifeSpanVar);
 }
 
 bool NiPSysEmitter::IsEqual(NiObject* pkObject)
@@ -169,19 +157,18 @@ bool NiPSysEmitter::IsEqual(NiObject* pkObject)
 void NiPSysEmitter::GetViewerStrings(NiViewerStringsArray* pkStrings)
 {
     NiPSysModifier::GetViewerStrings(pkStrings);
-    pkStrings->Add(NiViewerStringHeader(NiPSysEmitter::ms_RTTI.GetName()));
-    pkStrings->Add(NiViewerStringFloat("Speed", m_fSpeed));
-    pkStrings->Add(NiViewerStringFloat("Speed Variation", m_fSpeedVar));
-    pkStrings->Add(NiViewerStringFloat("Declination", m_fDeclination));
-    pkStrings->Add(NiViewerStringFloat("Declination Variation", m_fDeclinationVar));
-    pkStrings->Add(NiViewerStringFloat("Planar Angle", m_fPlanarAngle));
-    pkStrings->Add(NiViewerStringFloat("Planar Angle Variation", m_fPlanarAngleVar));
+    NiViewerStringsAdd(pkStrings, NiViewerStringHeader(NiPSysEmitter::ms_RTTI.GetName()),
+                       NiViewerStringFloat("Speed", m_fSpeed), NiViewerStringFloat("Speed Variation", m_fSpeedVar),
+                       NiViewerStringFloat("Declination", m_fDeclination),
+                       NiViewerStringFloat("Declination Variation", m_fDeclinationVar),
+                       NiViewerStringFloat("Planar Angle", m_fPlanarAngle),
+                       NiViewerStringFloat("Planar Angle Variation", m_fPlanarAngleVar));
     pkStrings->Add(NiViewerStringColorA("Initial Color", m_kInitialColor.r, m_kInitialColor.g, m_kInitialColor.b,
                                         m_kInitialColor.a));
-    pkStrings->Add(NiViewerStringFloat("Initial Radius", m_fInitialRadius));
-    pkStrings->Add(NiViewerStringFloat("Radius Variation", m_fRadiusVar));
-    pkStrings->Add(NiViewerStringFloat("Life Span", m_fLifeSpan));
-    pkStrings->Add(NiViewerStringFloat("Life Span Variation", m_fLifeSpanVar));
+    NiViewerStringsAdd(pkStrings, NiViewerStringFloat("Initial Radius", m_fInitialRadius),
+                       NiViewerStringFloat("Radius Variation", m_fRadiusVar),
+                       NiViewerStringFloat("Life Span", m_fLifeSpan),
+                       NiViewerStringFloat("Life Span Variation", m_fLifeSpanVar));
 }
 
 // ---------------------------------------------------------------------------
@@ -316,17 +303,13 @@ NiImplementCreateClone(NiPSysBoxEmitter);
 void NiPSysBoxEmitter::LoadBinary(NiStream& kStream)
 {
     NiPSysVolumeEmitter::LoadBinary(kStream);
-    NiStreamLoadBinary(kStream, m_fEmitterWidth);
-    NiStreamLoadBinary(kStream, m_fEmitterHeight);
-    NiStreamLoadBinary(kStream, m_fEmitterDepth);
+    NiStreamLoadFields(kStream, m_fEmitterWidth, m_fEmitterHeight, m_fEmitterDepth);
 }
 NiImplementBaseStreamLinks(NiPSysBoxEmitter, NiPSysVolumeEmitter);
 void NiPSysBoxEmitter::SaveBinary(NiStream& kStream)
 {
     NiPSysVolumeEmitter::SaveBinary(kStream);
-    NiStreamSaveBinary(kStream, m_fEmitterWidth);
-    NiStreamSaveBinary(kStream, m_fEmitterHeight);
-    NiStreamSaveBinary(kStream, m_fEmitterDepth);
+    NiStreamSaveFields(kStream, m_fEmitterWidth, m_fEmitterHeight, m_fEmitterDepth);
 }
 bool NiPSysBoxEmitter::IsEqual(NiObject* pkObject)
 {
@@ -339,10 +322,9 @@ bool NiPSysBoxEmitter::IsEqual(NiObject* pkObject)
 void NiPSysBoxEmitter::GetViewerStrings(NiViewerStringsArray* pkStrings)
 {
     NiPSysVolumeEmitter::GetViewerStrings(pkStrings);
-    pkStrings->Add(NiViewerStringHeader(NiPSysBoxEmitter::ms_RTTI.GetName()));
-    pkStrings->Add(NiViewerStringFloat("Width", m_fEmitterWidth));
-    pkStrings->Add(NiViewerStringFloat("Height", m_fEmitterHeight));
-    pkStrings->Add(NiViewerStringFloat("Depth", m_fEmitterDepth));
+    NiViewerStringsAdd(pkStrings, NiViewerStringHeader(NiPSysBoxEmitter::ms_RTTI.GetName()),
+                       NiViewerStringFloat("Width", m_fEmitterWidth), NiViewerStringFloat("Height", m_fEmitterHeight),
+                       NiViewerStringFloat("Depth", m_fEmitterDepth));
 }
 
 // ---------------------------------------------------------------------------
@@ -423,15 +405,13 @@ NiImplementCreateClone(NiPSysCylinderEmitter);
 void NiPSysCylinderEmitter::LoadBinary(NiStream& kStream)
 {
     NiPSysVolumeEmitter::LoadBinary(kStream);
-    NiStreamLoadBinary(kStream, m_fEmitterRadius);
-    NiStreamLoadBinary(kStream, m_fEmitterHeight);
+    NiStreamLoadFields(kStream, m_fEmitterRadius, m_fEmitterHeight);
 }
 NiImplementBaseStreamLinks(NiPSysCylinderEmitter, NiPSysVolumeEmitter);
 void NiPSysCylinderEmitter::SaveBinary(NiStream& kStream)
 {
     NiPSysVolumeEmitter::SaveBinary(kStream);
-    NiStreamSaveBinary(kStream, m_fEmitterRadius);
-    NiStreamSaveBinary(kStream, m_fEmitterHeight);
+    NiStreamSaveFields(kStream, m_fEmitterRadius, m_fEmitterHeight);
 }
 bool NiPSysCylinderEmitter::IsEqual(NiObject* pkObject)
 {
@@ -443,7 +423,7 @@ bool NiPSysCylinderEmitter::IsEqual(NiObject* pkObject)
 void NiPSysCylinderEmitter::GetViewerStrings(NiViewerStringsArray* pkStrings)
 {
     NiPSysVolumeEmitter::GetViewerStrings(pkStrings);
-    pkStrings->Add(NiViewerStringHeader(NiPSysCylinderEmitter::ms_RTTI.GetName()));
-    pkStrings->Add(NiViewerStringFloat("Radius", m_fEmitterRadius));
-    pkStrings->Add(NiViewerStringFloat("Height", m_fEmitterHeight));
+    NiViewerStringsAdd(pkStrings, NiViewerStringHeader(NiPSysCylinderEmitter::ms_RTTI.GetName()),
+                       NiViewerStringFloat("Radius", m_fEmitterRadius),
+                       NiViewerStringFloat("Height", m_fEmitterHeight));
 }

@@ -90,9 +90,9 @@ void NiPSysEmitterCtlrData::GetViewerStrings(NiViewerStringsArray* pkStrings)
                : e == EmitterKeys::INTERP_TCB    ? "TCBKEY"
                                                  : "Unknown";
     };
-    pkStrings->Add(NiViewerStringUInt("Num Birth Rate Keys", m_kBirthRate.m_uiNumKeys));
-    pkStrings->Add(NiViewerStringText("Birth Rate Key Type", TypeName(m_kBirthRate.m_eType)));
-    pkStrings->Add(NiViewerStringUInt("Num Emitter Active Keys", m_kEmitterActive.m_uiNumKeys));
+    NiViewerStringsAdd(pkStrings, NiViewerStringUInt("Num Birth Rate Keys", m_kBirthRate.m_uiNumKeys),
+                       NiViewerStringText("Birth Rate Key Type", TypeName(m_kBirthRate.m_eType)),
+                       NiViewerStringUInt("Num Emitter Active Keys", m_kEmitterActive.m_uiNumKeys));
 }
 
 // ---------------------------------------------------------------------------
@@ -536,9 +536,7 @@ bool NiPSysEmitterCtlr::IsEqual(NiObject* pkObject)
     if (!NiPSysModifierCtlr::IsEqual(pkObject))
         return false;
     NiPSysEmitterCtlr* pk = static_cast<NiPSysEmitterCtlr*>(pkObject);
-    if (!m_spEmitterActiveInterpolator || !pk->m_spEmitterActiveInterpolator)
-        return m_spEmitterActiveInterpolator == pk->m_spEmitterActiveInterpolator;
-    return m_spEmitterActiveInterpolator->IsEqual(pk->m_spEmitterActiveInterpolator);
+    return NiLinksEqual(m_spEmitterActiveInterpolator, pk->m_spEmitterActiveInterpolator);
 }
 
 void NiPSysEmitterCtlr::GetViewerStrings(NiViewerStringsArray* pkStrings)

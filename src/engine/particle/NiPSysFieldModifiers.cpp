@@ -67,9 +67,7 @@ void NiPSysFieldModifier::CopyMembers(NiPSysFieldModifier* pkDest, NiCloningProc
 void NiPSysFieldModifier::LoadBinary(NiStream& kStream)
 {
     NiPSysObjectForce::LoadBinary(kStream);
-    NiStreamLoadBinary(kStream, m_fMagnitude);
-    NiStreamLoadBinary(kStream, m_fAttenuation);
-    NiStreamLoadBinary(kStream, m_bUseMaxDistance);
+    NiStreamLoadFields(kStream, m_fMagnitude, m_fAttenuation, m_bUseMaxDistance);
     float fMax = 0.0f;
     NiStreamLoadBinary(kStream, fMax);
     SetMaxDistance(fMax);
@@ -80,10 +78,7 @@ NiImplementBaseStreamLinks(NiPSysFieldModifier, NiPSysObjectForce);
 void NiPSysFieldModifier::SaveBinary(NiStream& kStream)
 {
     NiPSysObjectForce::SaveBinary(kStream);
-    NiStreamSaveBinary(kStream, m_fMagnitude);
-    NiStreamSaveBinary(kStream, m_fAttenuation);
-    NiStreamSaveBinary(kStream, m_bUseMaxDistance);
-    NiStreamSaveBinary(kStream, m_fMaxDistance);
+    NiStreamSaveFields(kStream, m_fMagnitude, m_fAttenuation, m_bUseMaxDistance, m_fMaxDistance);
 }
 
 bool NiPSysFieldModifier::IsEqual(NiObject* pkObject)
@@ -98,12 +93,11 @@ bool NiPSysFieldModifier::IsEqual(NiObject* pkObject)
 void NiPSysFieldModifier::GetViewerStrings(NiViewerStringsArray* pkStrings)
 {
     NiPSysModifier::GetViewerStrings(pkStrings);
-    pkStrings->Add(NiViewerStringHeader(NiPSysFieldModifier::ms_RTTI.GetName()));
-    pkStrings->Add(NiViewerStringText("Field Object", ObjectName()));
-    pkStrings->Add(NiViewerStringFloat("Magnitude", m_fMagnitude));
-    pkStrings->Add(NiViewerStringFloat("Attenuation", m_fAttenuation));
-    pkStrings->Add(NiViewerStringBool("Use Max Distance", m_bUseMaxDistance));
-    pkStrings->Add(NiViewerStringFloat("Max Distance", m_fMaxDistance));
+    NiViewerStringsAdd(pkStrings, NiViewerStringHeader(NiPSysFieldModifier::ms_RTTI.GetName()),
+                       NiViewerStringText("Field Object", ObjectName()), NiViewerStringFloat("Magnitude", m_fMagnitude),
+                       NiViewerStringFloat("Attenuation", m_fAttenuation),
+                       NiViewerStringBool("Use Max Distance", m_bUseMaxDistance),
+                       NiViewerStringFloat("Max Distance", m_fMaxDistance));
 }
 
 // ---------------------------------------------------------------------------
@@ -446,9 +440,9 @@ bool NiPSysDragFieldModifier::IsEqual(NiObject* pkObject)
 void NiPSysDragFieldModifier::GetViewerStrings(NiViewerStringsArray* pkStrings)
 {
     NiPSysFieldModifier::GetViewerStrings(pkStrings);
-    pkStrings->Add(NiViewerStringHeader(NiPSysDragFieldModifier::ms_RTTI.GetName()));
-    pkStrings->Add(NiViewerStringBool("Use Direction", m_bUseDirection));
-    pkStrings->Add(NiPSysPointString("Direction", m_kDirection));
+    NiViewerStringsAdd(pkStrings, NiViewerStringHeader(NiPSysDragFieldModifier::ms_RTTI.GetName()),
+                       NiViewerStringBool("Use Direction", m_bUseDirection),
+                       NiPSysPointString("Direction", m_kDirection));
 }
 
 // ---------------------------------------------------------------------------
@@ -559,23 +553,15 @@ void NiPSysAirFieldModifier::LoadBinary(NiStream& kStream)
     NiPoint3 k;
     NiPSysLoadPoint(kStream, k);
     SetDirection(k);
-    NiStreamLoadBinary(kStream, m_fAirFriction);
-    NiStreamLoadBinary(kStream, m_fInheritVelocity);
-    NiStreamLoadBinary(kStream, m_bInheritRotation);
-    NiStreamLoadBinary(kStream, m_bComponentOnly);
-    NiStreamLoadBinary(kStream, m_bEnableSpread);
-    NiStreamLoadBinary(kStream, m_fSpread);
+    NiStreamLoadFields(kStream, m_fAirFriction, m_fInheritVelocity, m_bInheritRotation, m_bComponentOnly,
+                       m_bEnableSpread, m_fSpread);
 }
 void NiPSysAirFieldModifier::SaveBinary(NiStream& kStream)
 {
     NiPSysFieldModifier::SaveBinary(kStream);
     NiPSysSavePoint(kStream, m_kDirection);
-    NiStreamSaveBinary(kStream, m_fAirFriction);
-    NiStreamSaveBinary(kStream, m_fInheritVelocity);
-    NiStreamSaveBinary(kStream, m_bInheritRotation);
-    NiStreamSaveBinary(kStream, m_bComponentOnly);
-    NiStreamSaveBinary(kStream, m_bEnableSpread);
-    NiStreamSaveBinary(kStream, m_fSpread);
+    NiStreamSaveFields(kStream, m_fAirFriction, m_fInheritVelocity, m_bInheritRotation, m_bComponentOnly,
+                       m_bEnableSpread, m_fSpread);
 }
 bool NiPSysAirFieldModifier::IsEqual(NiObject* pkObject)
 {
@@ -585,13 +571,11 @@ bool NiPSysAirFieldModifier::IsEqual(NiObject* pkObject)
 void NiPSysAirFieldModifier::GetViewerStrings(NiViewerStringsArray* pkStrings)
 {
     NiPSysFieldModifier::GetViewerStrings(pkStrings);
-    pkStrings->Add(NiViewerStringHeader(NiPSysAirFieldModifier::ms_RTTI.GetName()));
-    pkStrings->Add(NiPSysPointString("Direction", m_kDirection));
-    pkStrings->Add(NiPSysPointString("Unit Direction", m_kUnitDirection));
-    pkStrings->Add(NiViewerStringFloat("AirFriction", m_fAirFriction));
-    pkStrings->Add(NiViewerStringFloat("Inherit Velocity", m_fInheritVelocity));
-    pkStrings->Add(NiViewerStringBool("Inherit Rotation", m_bInheritRotation));
-    pkStrings->Add(NiViewerStringBool("Component Only", m_bComponentOnly));
-    pkStrings->Add(NiViewerStringBool("Enable Spread", m_bEnableSpread));
-    pkStrings->Add(NiViewerStringFloat("Spread", m_fSpread));
+    NiViewerStringsAdd(
+        pkStrings, NiViewerStringHeader(NiPSysAirFieldModifier::ms_RTTI.GetName()),
+        NiPSysPointString("Direction", m_kDirection), NiPSysPointString("Unit Direction", m_kUnitDirection),
+        NiViewerStringFloat("AirFriction", m_fAirFriction), NiViewerStringFloat("Inherit Velocity", m_fInheritVelocity),
+        NiViewerStringBool("Inherit Rotation", m_bInheritRotation),
+        NiViewerStringBool("Component Only", m_bComponentOnly), NiViewerStringBool("Enable Spread", m_bEnableSpread),
+        NiViewerStringFloat("Spread", m_fSpread));
 }

@@ -58,9 +58,7 @@ void NiPSysObjectForce::PostLinkObject(NiStream& kStream)
 
 bool NiPSysObjectForce::ObjectsEqual(NiPSysObjectForce* pkOther) const
 {
-    if (!m_pkForceObj || !pkOther->m_pkForceObj)
-        return m_pkForceObj == pkOther->m_pkForceObj;
-    return m_pkForceObj->IsEqual(pkOther->m_pkForceObj);
+    return NiLinksEqual(m_pkForceObj, pkOther->m_pkForceObj);
 }
 
 const char* NiPSysObjectForce::ObjectName() const
@@ -180,22 +178,14 @@ void NiPSysGravityModifier::LoadBinary(NiStream& kStream)
 {
     NiPSysObjectForce::LoadBinary(kStream);
     NiPSysLoadPoint(kStream, m_kGravityAxis);
-    NiStreamLoadBinary(kStream, m_fDecay);
-    NiStreamLoadBinary(kStream, m_fStrength);
-    NiStreamLoadBinary(kStream, m_eForceType);
-    NiStreamLoadBinary(kStream, m_fTurbulence);
-    NiStreamLoadBinary(kStream, m_fTurbulenceScale);
+    NiStreamLoadFields(kStream, m_fDecay, m_fStrength, m_eForceType, m_fTurbulence, m_fTurbulenceScale);
 }
 NiImplementBaseStreamLinks(NiPSysGravityModifier, NiPSysObjectForce);
 void NiPSysGravityModifier::SaveBinary(NiStream& kStream)
 {
     NiPSysObjectForce::SaveBinary(kStream);
     NiPSysSavePoint(kStream, m_kGravityAxis);
-    NiStreamSaveBinary(kStream, m_fDecay);
-    NiStreamSaveBinary(kStream, m_fStrength);
-    NiStreamSaveBinary(kStream, m_eForceType);
-    NiStreamSaveBinary(kStream, m_fTurbulence);
-    NiStreamSaveBinary(kStream, m_fTurbulenceScale);
+    NiStreamSaveFields(kStream, m_fDecay, m_fStrength, m_eForceType, m_fTurbulence, m_fTurbulenceScale);
 }
 bool NiPSysGravityModifier::IsEqual(NiObject* pkObject)
 {
@@ -209,13 +199,11 @@ bool NiPSysGravityModifier::IsEqual(NiObject* pkObject)
 void NiPSysGravityModifier::GetViewerStrings(NiViewerStringsArray* pkStrings)
 {
     NiPSysModifier::GetViewerStrings(pkStrings);
-    pkStrings->Add(NiViewerStringHeader(NiPSysGravityModifier::ms_RTTI.GetName()));
-    pkStrings->Add(NiViewerStringText("Gravity Object", ObjectName()));
-    pkStrings->Add(NiPSysPointString("Gravity Axis", m_kGravityAxis));
-    pkStrings->Add(NiViewerStringFloat("Decay", m_fDecay));
-    pkStrings->Add(NiViewerStringFloat("Strength", m_fStrength));
-    pkStrings->Add(NiViewerStringFloat("Turbulence", m_fTurbulence));
-    pkStrings->Add(NiViewerStringFloat("TurbulenceScale", m_fTurbulenceScale));
+    NiViewerStringsAdd(pkStrings, NiViewerStringHeader(NiPSysGravityModifier::ms_RTTI.GetName()),
+                       NiViewerStringText("Gravity Object", ObjectName()),
+                       NiPSysPointString("Gravity Axis", m_kGravityAxis), NiViewerStringFloat("Decay", m_fDecay),
+                       NiViewerStringFloat("Strength", m_fStrength), NiViewerStringFloat("Turbulence", m_fTurbulence),
+                       NiViewerStringFloat("TurbulenceScale", m_fTurbulenceScale));
     const char* pcType = m_eForceType == FORCE_PLANAR      ? "FORCE_PLANAR"
                          : m_eForceType == FORCE_SPHERICAL ? "FORCE_SPHERICAL"
                                                            : "Unknown";
@@ -278,18 +266,14 @@ void NiPSysDragModifier::LoadBinary(NiStream& kStream)
 {
     NiPSysObjectForce::LoadBinary(kStream);
     NiPSysLoadPoint(kStream, m_kDragAxis);
-    NiStreamLoadBinary(kStream, m_fPercentage);
-    NiStreamLoadBinary(kStream, m_fRange);
-    NiStreamLoadBinary(kStream, m_fRangeFalloff);
+    NiStreamLoadFields(kStream, m_fPercentage, m_fRange, m_fRangeFalloff);
 }
 NiImplementBaseStreamLinks(NiPSysDragModifier, NiPSysObjectForce);
 void NiPSysDragModifier::SaveBinary(NiStream& kStream)
 {
     NiPSysObjectForce::SaveBinary(kStream);
     NiPSysSavePoint(kStream, m_kDragAxis);
-    NiStreamSaveBinary(kStream, m_fPercentage);
-    NiStreamSaveBinary(kStream, m_fRange);
-    NiStreamSaveBinary(kStream, m_fRangeFalloff);
+    NiStreamSaveFields(kStream, m_fPercentage, m_fRange, m_fRangeFalloff);
 }
 bool NiPSysDragModifier::IsEqual(NiObject* pkObject)
 {
@@ -302,12 +286,10 @@ bool NiPSysDragModifier::IsEqual(NiObject* pkObject)
 void NiPSysDragModifier::GetViewerStrings(NiViewerStringsArray* pkStrings)
 {
     NiPSysModifier::GetViewerStrings(pkStrings);
-    pkStrings->Add(NiViewerStringHeader(NiPSysDragModifier::ms_RTTI.GetName()));
-    pkStrings->Add(NiViewerStringText("Drag Object", ObjectName()));
-    pkStrings->Add(NiPSysPointString("Drag Axis", m_kDragAxis));
-    pkStrings->Add(NiViewerStringFloat("Percentage", m_fPercentage));
-    pkStrings->Add(NiViewerStringFloat("Range", m_fRange));
-    pkStrings->Add(NiViewerStringFloat("RangeFalloff", m_fRangeFalloff));
+    NiViewerStringsAdd(pkStrings, NiViewerStringHeader(NiPSysDragModifier::ms_RTTI.GetName()),
+                       NiViewerStringText("Drag Object", ObjectName()), NiPSysPointString("Drag Axis", m_kDragAxis),
+                       NiViewerStringFloat("Percentage", m_fPercentage), NiViewerStringFloat("Range", m_fRange),
+                       NiViewerStringFloat("RangeFalloff", m_fRangeFalloff));
 }
 
 // ---------------------------------------------------------------------------
@@ -382,20 +364,14 @@ void NiPSysBombModifier::LoadBinary(NiStream& kStream)
 {
     NiPSysObjectForce::LoadBinary(kStream);
     NiPSysLoadPoint(kStream, m_kBombAxis);
-    NiStreamLoadBinary(kStream, m_fDecay);
-    NiStreamLoadBinary(kStream, m_fDeltaV);
-    NiStreamLoadBinary(kStream, m_eDecayType);
-    NiStreamLoadBinary(kStream, m_eSymmType);
+    NiStreamLoadFields(kStream, m_fDecay, m_fDeltaV, m_eDecayType, m_eSymmType);
 }
 NiImplementBaseStreamLinks(NiPSysBombModifier, NiPSysObjectForce);
 void NiPSysBombModifier::SaveBinary(NiStream& kStream)
 {
     NiPSysObjectForce::SaveBinary(kStream);
     NiPSysSavePoint(kStream, m_kBombAxis);
-    NiStreamSaveBinary(kStream, m_fDecay);
-    NiStreamSaveBinary(kStream, m_fDeltaV);
-    NiStreamSaveBinary(kStream, m_eDecayType);
-    NiStreamSaveBinary(kStream, m_eSymmType);
+    NiStreamSaveFields(kStream, m_fDecay, m_fDeltaV, m_eDecayType, m_eSymmType);
 }
 bool NiPSysBombModifier::IsEqual(NiObject* pkObject)
 {
@@ -408,11 +384,9 @@ bool NiPSysBombModifier::IsEqual(NiObject* pkObject)
 void NiPSysBombModifier::GetViewerStrings(NiViewerStringsArray* pkStrings)
 {
     NiPSysModifier::GetViewerStrings(pkStrings);
-    pkStrings->Add(NiViewerStringHeader(NiPSysBombModifier::ms_RTTI.GetName()));
-    pkStrings->Add(NiViewerStringText("Bomb Object", ObjectName()));
-    pkStrings->Add(NiPSysPointString("Bomb Axis", m_kBombAxis));
-    pkStrings->Add(NiViewerStringFloat("Decay", m_fDecay));
-    pkStrings->Add(NiViewerStringFloat("DeltaV", m_fDeltaV));
+    NiViewerStringsAdd(pkStrings, NiViewerStringHeader(NiPSysBombModifier::ms_RTTI.GetName()),
+                       NiViewerStringText("Bomb Object", ObjectName()), NiPSysPointString("Bomb Axis", m_kBombAxis),
+                       NiViewerStringFloat("Decay", m_fDecay), NiViewerStringFloat("DeltaV", m_fDeltaV));
     static const char* const s_apcDecay[] = {"NONE", "LINEAR", "EXPONENTIAL"};
     static const char* const s_apcSymm[] = {"SPHERICAL", "CYLINDRICAL", "PLANAR"};
     pkStrings->Add(NiViewerStringText("Decay Type", m_eDecayType < 3 ? s_apcDecay[m_eDecayType] : "Unknown"));

@@ -111,9 +111,7 @@ bool NiPSysAgeDeathModifier::IsEqual(NiObject* pkObject)
     NiPSysAgeDeathModifier* pk = static_cast<NiPSysAgeDeathModifier*>(pkObject);
     if (m_bSpawnOnDeath != pk->m_bSpawnOnDeath)
         return false;
-    if (!m_pkSpawnModifier || !pk->m_pkSpawnModifier)
-        return m_pkSpawnModifier == pk->m_pkSpawnModifier;
-    return m_pkSpawnModifier->IsEqual(pk->m_pkSpawnModifier);
+    return NiLinksEqual(m_pkSpawnModifier, pk->m_pkSpawnModifier);
 }
 
 void NiPSysAgeDeathModifier::GetViewerStrings(NiViewerStringsArray* pkStrings)
@@ -289,17 +287,12 @@ NiImplementCreateClone(NiPSysSpawnModifier);
 void NiPSysSpawnModifier::LoadBinary(NiStream& kStream)
 {
     NiPSysModifier::LoadBinary(kStream);
-    NiStreamLoadBinary(kStream, m_usNumSpawnGenerations);
-    NiStreamLoadBinary(kStream, m_fPercentageSpawned);
+    NiStreamLoadFields(kStream, m_usNumSpawnGenerations, m_fPercentageSpawned);
     uint16_t usMin = 0;
     uint16_t usMax = 0;
-    NiStreamLoadBinary(kStream, usMin);
-    NiStreamLoadBinary(kStream, usMax);
+    NiStreamLoadFields(kStream, usMin, usMax);
     SetMinMaxNumToSpawn(usMin, usMax);
-    NiStreamLoadBinary(kStream, m_fSpawnSpeedChaos);
-    NiStreamLoadBinary(kStream, m_fSpawnDirChaos);
-    NiStreamLoadBinary(kStream, m_fLifeSpan);
-    NiStreamLoadBinary(kStream, m_fLifeSpanVar);
+    NiStreamLoadFields(kStream, m_fSpawnSpeedChaos, m_fSpawnDirChaos, m_fLifeSpan, m_fLifeSpanVar);
 }
 
 NiImplementBaseStreamLinks(NiPSysSpawnModifier, NiPSysModifier);
@@ -307,14 +300,8 @@ NiImplementBaseStreamLinks(NiPSysSpawnModifier, NiPSysModifier);
 void NiPSysSpawnModifier::SaveBinary(NiStream& kStream)
 {
     NiPSysModifier::SaveBinary(kStream);
-    NiStreamSaveBinary(kStream, m_usNumSpawnGenerations);
-    NiStreamSaveBinary(kStream, m_fPercentageSpawned);
-    NiStreamSaveBinary(kStream, m_usMinNumToSpawn);
-    NiStreamSaveBinary(kStream, m_usMaxNumToSpawn);
-    NiStreamSaveBinary(kStream, m_fSpawnSpeedChaos);
-    NiStreamSaveBinary(kStream, m_fSpawnDirChaos);
-    NiStreamSaveBinary(kStream, m_fLifeSpan);
-    NiStreamSaveBinary(kStream, m_fLifeSpanVar);
+    NiStreamSaveFields(kStream, m_usNumSpawnGenerations, m_fPercentageSpawned, m_usMinNumToSpawn, m_usMaxNumToSpawn,
+                       m_fSpawnSpeedChaos, m_fSpawnDirChaos, m_fLifeSpan, m_fLifeSpanVar);
 }
 
 bool NiPSysSpawnModifier::IsEqual(NiObject* pkObject)
@@ -331,15 +318,15 @@ bool NiPSysSpawnModifier::IsEqual(NiObject* pkObject)
 void NiPSysSpawnModifier::GetViewerStrings(NiViewerStringsArray* pkStrings)
 {
     NiPSysModifier::GetViewerStrings(pkStrings);
-    pkStrings->Add(NiViewerStringHeader(NiPSysSpawnModifier::ms_RTTI.GetName()));
-    pkStrings->Add(NiViewerStringUShort("Num Spawn Generations", m_usNumSpawnGenerations));
-    pkStrings->Add(NiViewerStringFloat("Percentage Spawned", m_fPercentageSpawned));
-    pkStrings->Add(NiViewerStringUShort("Min Num to Spawn", m_usMinNumToSpawn));
-    pkStrings->Add(NiViewerStringUShort("Max Num to Spawn", m_usMaxNumToSpawn));
-    pkStrings->Add(NiViewerStringFloat("Spawn Speed Chaos", m_fSpawnSpeedChaos));
-    pkStrings->Add(NiViewerStringFloat("Spawn Dir Chaos", m_fSpawnDirChaos));
-    pkStrings->Add(NiViewerStringFloat("Life Span", m_fLifeSpan));
-    pkStrings->Add(NiViewerStringFloat("Life Span Variation", m_fLifeSpanVar));
+    NiViewerStringsAdd(pkStrings, NiViewerStringHeader(NiPSysSpawnModifier::ms_RTTI.GetName()),
+                       NiViewerStringUShort("Num Spawn Generations", m_usNumSpawnGenerations),
+                       NiViewerStringFloat("Percentage Spawned", m_fPercentageSpawned),
+                       NiViewerStringUShort("Min Num to Spawn", m_usMinNumToSpawn),
+                       NiViewerStringUShort("Max Num to Spawn", m_usMaxNumToSpawn),
+                       NiViewerStringFloat("Spawn Speed Chaos", m_fSpawnSpeedChaos),
+                       NiViewerStringFloat("Spawn Dir Chaos", m_fSpawnDirChaos),
+                       NiViewerStringFloat("Life Span", m_fLifeSpan),
+                       NiViewerStringFloat("Life Span Variation", m_fLifeSpanVar));
 }
 
 // ---------------------------------------------------------------------------

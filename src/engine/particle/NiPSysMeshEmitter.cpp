@@ -503,8 +503,7 @@ void NiPSysMeshEmitter::LoadBinary(NiStream& kStream)
 {
     NiPSysEmitter::LoadBinary(kStream);
     kStream.ReadMultipleLinkIDs();
-    NiStreamLoadBinary(kStream, m_eInitVelocityType);
-    NiStreamLoadBinary(kStream, m_eEmissionType);
+    NiStreamLoadFields(kStream, m_eInitVelocityType, m_eEmissionType);
     NiStreamLoadBinary(kStream, &m_kEmissionAxis.x, 3);
 }
 
@@ -534,8 +533,7 @@ void NiPSysMeshEmitter::SaveBinary(NiStream& kStream)
     NiStreamSaveBinary(kStream, static_cast<uint32_t>(m_kMeshes.size()));
     for (const NiGeometryPtr& sp : m_kMeshes)
         kStream.SaveLinkID(sp);
-    NiStreamSaveBinary(kStream, m_eInitVelocityType);
-    NiStreamSaveBinary(kStream, m_eEmissionType);
+    NiStreamSaveFields(kStream, m_eInitVelocityType, m_eEmissionType);
     NiStreamSaveBinary(kStream, &m_kEmissionAxis.x, 3);
 }
 
@@ -578,7 +576,7 @@ void NiPSysMeshEmitter::GetViewerStrings(NiViewerStringsArray* pkStrings)
         NiViewerStringText("m_eEmissionType", m_eEmissionType < 5 ? s_apcEmission[m_eEmissionType] : "UNKNOWN!!!"));
     pkStrings->Add(NiViewerStringText("m_eInitVelocityType",
                                       m_eInitVelocityType < 3 ? s_apcVelocity[m_eInitVelocityType] : "UNKNOWN!!!"));
-    pkStrings->Add(NiViewerStringFloat("m_kEmissionAxis.x", m_kEmissionAxis.x));
-    pkStrings->Add(NiViewerStringFloat("m_kEmissionAxis.y", m_kEmissionAxis.y));
-    pkStrings->Add(NiViewerStringFloat("m_kEmissionAxis.z", m_kEmissionAxis.z));
+    NiViewerStringsAdd(pkStrings, NiViewerStringFloat("m_kEmissionAxis.x", m_kEmissionAxis.x),
+                       NiViewerStringFloat("m_kEmissionAxis.y", m_kEmissionAxis.y),
+                       NiViewerStringFloat("m_kEmissionAxis.z", m_kEmissionAxis.z));
 }

@@ -52,8 +52,7 @@ void NiPSysModifier::LoadBinary(NiStream& kStream)
     NiStreamLoadBinary(kStream, m_uiOrder);
     // The target system's link: the system sets itself when it links its modifiers.
     uint32_t uiTargetLink = 0;
-    NiStreamLoadBinary(kStream, uiTargetLink);
-    NiStreamLoadBinary(kStream, m_bActive);
+    NiStreamLoadFields(kStream, uiTargetLink, m_bActive);
 }
 
 void NiPSysModifier::LinkObject(NiStream& kStream)
@@ -89,10 +88,9 @@ bool NiPSysModifier::IsEqual(NiObject* pkObject)
 void NiPSysModifier::GetViewerStrings(NiViewerStringsArray* pkStrings)
 {
     NiObject::GetViewerStrings(pkStrings);
-    pkStrings->Add(NiViewerStringHeader(NiPSysModifier::ms_RTTI.GetName()));
-    pkStrings->Add(NiViewerStringText("Name", m_kName));
-    pkStrings->Add(NiViewerStringUInt("Order", m_uiOrder));
-    pkStrings->Add(NiViewerStringBool("Active", m_bActive));
+    NiViewerStringsAdd(pkStrings, NiViewerStringHeader(NiPSysModifier::ms_RTTI.GetName()),
+                       NiViewerStringText("Name", m_kName), NiViewerStringUInt("Order", m_uiOrder),
+                       NiViewerStringBool("Active", m_bActive));
 }
 
 void NiPSysModifier::ForgetObjectOnlyTheStreamHolds(NiAVObject*& pkObject, const char* pcWhat,

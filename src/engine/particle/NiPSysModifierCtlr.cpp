@@ -127,9 +127,7 @@ bool NiPSysModifierCtlr::IsEqual(NiObject* pkObject)
     if (!NiSingleInterpController::IsEqual(pkObject))
         return false;
     NiPSysModifierCtlr* pk = static_cast<NiPSysModifierCtlr*>(pkObject);
-    if ((m_pkModifier == nullptr) != (pk->m_pkModifier == nullptr))
-        return false;
-    if (m_pkModifier && !m_pkModifier->IsEqual(pk->m_pkModifier))
+    if (!NiLinksEqual(m_pkModifier, pk->m_pkModifier))
         return false;
     return m_kModifierName == pk->m_kModifierName;
 }

@@ -49,12 +49,7 @@ class NiPSysModifierBoolCtlr : public NiPSysModifierCtlr
 
 public:
     void Update(float fTime) override;
-    NiInterpolator* CreatePoseInterpolator(unsigned short usIndex) override;
-    void SynchronizePoseInterpolator(NiInterpolator* pkInterp, unsigned short usIndex = 0) override;
-    NiBlendInterpolator* CreateBlendInterpolator(unsigned short usIndex = 0, bool bManagerControlled = false,
-                                                 bool bAccumulateAnimations = false, float fWeightThreshold = 0.0f,
-                                                 unsigned char ucArraySize = 2) const override;
-    bool InterpolatorIsCorrectType(NiInterpolator* pkInterpolator, unsigned short usIndex) const override;
+    NiDeclareInterpolatorUse;
     virtual bool GetModifierValue(bool& bValue) const = 0;
     virtual void SetModifierValue(bool bValue) = 0;
 
@@ -73,12 +68,7 @@ class NiPSysModifierFloatCtlr : public NiPSysModifierCtlr
 
 public:
     void Update(float fTime) override;
-    NiInterpolator* CreatePoseInterpolator(unsigned short usIndex) override;
-    void SynchronizePoseInterpolator(NiInterpolator* pkInterp, unsigned short usIndex = 0) override;
-    NiBlendInterpolator* CreateBlendInterpolator(unsigned short usIndex = 0, bool bManagerControlled = false,
-                                                 bool bAccumulateAnimations = false, float fWeightThreshold = 0.0f,
-                                                 unsigned char ucArraySize = 2) const override;
-    bool InterpolatorIsCorrectType(NiInterpolator* pkInterpolator, unsigned short usIndex) const override;
+    NiDeclareInterpolatorUse;
     virtual bool GetModifierValue(float& fValue) const = 0;
     virtual void SetModifierValue(float fValue) = 0;
 

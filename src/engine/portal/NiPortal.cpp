@@ -248,9 +248,7 @@ bool NiPortal::RegisterStreamables(NiStream& kStream)
 void NiPortal::SaveBinary(NiStream& kStream)
 {
     NiAVObject::SaveBinary(kStream);
-    NiStreamSaveBinary(kStream, m_usPortalFlags);
-    NiStreamSaveBinary(kStream, static_cast<uint16_t>(0));
-    NiStreamSaveBinary(kStream, static_cast<uint16_t>(m_usVertices));
+    NiStreamSaveFields(kStream, m_usPortalFlags, static_cast<uint16_t>(0), static_cast<uint16_t>(m_usVertices));
     if (m_usVertices)
         NiStreamSaveBinary(kStream, &m_pkModelVertex->x, 3u * m_usVertices);
     kStream.SaveLinkID(m_pkAdjoiner);

@@ -110,9 +110,7 @@ bool NiRoomGroup::IsEqual(NiObject* pkObject)
     if (!NiNode::IsEqual(pkObject))
         return false;
     NiRoomGroup* pkOther = static_cast<NiRoomGroup*>(pkObject);
-    if ((m_spShell == nullptr) != (pkOther->m_spShell == nullptr))
-        return false;
-    if (m_spShell && !m_spShell->IsEqual(pkOther->m_spShell))
+    if (!NiLinksEqual(m_spShell, pkOther->m_spShell))
         return false;
     if (m_kRooms.GetSize() != pkOther->m_kRooms.GetSize())
         return false;

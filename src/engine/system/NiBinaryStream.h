@@ -126,3 +126,17 @@ inline unsigned int NiStreamSaveBinary(NiBinaryStream& kStream, const T* pkValue
     unsigned int uiSize = sizeof(T);
     return kStream.BinaryWrite(pkValues, static_cast<unsigned int>(sizeof(T) * uiCount), &uiSize, 1);
 }
+
+// A run of fields in the order they stand in the stream (an object stream or a binary
+// stream), each through its own overload.
+template <class TStream, class... TFields>
+void NiStreamLoadFields(TStream& kStream, TFields&... kFields)
+{
+    (NiStreamLoadBinary(kStream, kFields), ...);
+}
+
+template <class TStream, class... TFields>
+void NiStreamSaveFields(TStream& kStream, const TFields&... kFields)
+{
+    (NiStreamSaveBinary(kStream, kFields), ...);
+}

@@ -209,6 +209,20 @@ void ApplyClip()
     }
 }
 
+// The window an event for one window names.
+Uint32 EventWindowId(const SDL_Event& event)
+{
+    switch (event.type)
+    {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: return event.key.windowID;
+    case SDL_TEXTINPUT: return event.text.windowID;
+    case SDL_MOUSEMOTION: return event.motion.windowID;
+    case SDL_MOUSEBUTTONDOWN: return event.button.windowID;
+    default: return event.window.windowID;
+    }
+}
+
 void QueueSdlEvent(const SDL_Event& event)
 {
     std::vector<OsTranslatedMessage> messages;
@@ -217,11 +231,11 @@ void QueueSdlEvent(const SDL_Event& event)
     {
     case SDL_KEYDOWN:
     case SDL_KEYUP:
-        if (OsWindow* w = FindBySdlId(event.key.windowID))
-            targets.push_back(w);
-        break;
     case SDL_TEXTINPUT:
-        if (OsWindow* w = FindBySdlId(event.text.windowID))
+    case SDL_MOUSEMOTION:
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_WINDOWEVENT:
+        if (OsWindow* w = FindBySdlId(EventWindowId(event)))
             targets.push_back(w);
         break;
     case SDL_TEXTEDITING:
@@ -237,18 +251,6 @@ void QueueSdlEvent(const SDL_Event& event)
             g_queue.push_back({msg, true});
         }
         return;
-    case SDL_MOUSEMOTION:
-        if (OsWindow* w = FindBySdlId(event.motion.windowID))
-            targets.push_back(w);
-        break;
-    case SDL_MOUSEBUTTONDOWN:
-        if (OsWindow* w = FindBySdlId(event.button.windowID))
-            targets.push_back(w);
-        break;
-    case SDL_WINDOWEVENT:
-        if (OsWindow* w = FindBySdlId(event.window.windowID))
-            targets.push_back(w);
-        break;
     case SDL_LOCALECHANGED:
     case SDL_QUIT: {
         std::lock_guard lock(g_mutex);
@@ -392,23 +394,22 @@ bool IsEditClassName(const char16_t* name)
     return IsSystemClassName(name, u"edit");
 }
 
-// A window record with no native window, owned by a live window.
-HWND CreateRecordWindow(WNDPROC proc, const char16_t* windowName, DWORD style, int x, int y, int width, int height,
-                        HWND parent)
+// A window record under a live window, hidden until shown, of the given client size.
+OsWindow* NewChildRecord(WNDPROC proc, DWORD style, HWND parent, int width, int height)
 {
-    if (!IsLiveTopLevel(parent))
-        return nullptr;
     OsWindow* w = new OsWindow;
     w->proc = proc;
     w->style = style & ~WS_VISIBLE;
     w->visible = (style & WS_VISIBLE) != 0;
     w->parent = parent;
-    w->windowless = true;
-    w->text = windowName ? windowName : u"";
-    w->state.x = x;
-    w->state.y = y;
     w->state.clientWidth = std::max(width, 0);
     w->state.clientHeight = std::max(height, 0);
+    return w;
+}
+
+// Lists a new window and sends it WM_CREATE; a window that refuses it is destroyed (false).
+bool AddCreatedWindow(OsWindow* w)
+{
     {
         std::lock_guard lock(g_mutex);
         g_windows.push_back(w);
@@ -416,8 +417,24 @@ HWND CreateRecordWindow(WNDPROC proc, const char16_t* windowName, DWORD style, i
     if (Deliver(w, WM_CREATE, 0, 0) == -1)
     {
         DestroyWindow(w);
-        return nullptr;
+        return false;
     }
+    return true;
+}
+
+// A window record with no native window, owned by a live window.
+HWND CreateRecordWindow(WNDPROC proc, const char16_t* windowName, DWORD style, int x, int y, int width, int height,
+                        HWND parent)
+{
+    if (!IsLiveTopLevel(parent))
+        return nullptr;
+    OsWindow* w = NewChildRecord(proc, style, parent, width, height);
+    w->windowless = true;
+    w->text = windowName ? windowName : u"";
+    w->state.x = x;
+    w->state.y = y;
+    if (!AddCreatedWindow(w))
+        return nullptr;
     if (IsLive(w))
         Deliver(w, WM_SIZE, SIZE_RESTORED, MAKELPARAM(w->state.clientWidth, w->state.clientHeight));
     return IsLive(w) ? w : nullptr;
@@ -427,24 +444,11 @@ HWND CreateEditWindow(DWORD style, int width, int height, HWND parent)
 {
     if (!IsLiveTopLevel(parent))
         return nullptr;
-    OsWindow* w = new OsWindow;
-    w->proc = OsEditWindowProc;
-    w->style = style & ~WS_VISIBLE;
-    w->visible = (style & WS_VISIBLE) != 0;
-    w->parent = parent;
+    OsWindow* w = NewChildRecord(OsEditWindowProc, style, parent, width, height);
     w->edit = new OsEditModel((style & ES_MULTILINE) != 0);
     w->ime = OsImeCreateContext(w);
-    w->state.clientWidth = std::max(width, 0);
-    w->state.clientHeight = std::max(height, 0);
-    {
-        std::lock_guard lock(g_mutex);
-        g_windows.push_back(w);
-    }
-    if (Deliver(w, WM_CREATE, 0, 0) == -1)
-    {
-        DestroyWindow(w);
+    if (!AddCreatedWindow(w))
         return nullptr;
-    }
     return IsLive(w) ? w : nullptr;
 }
 } // namespace
@@ -498,17 +502,10 @@ HWND CreateWindowExW(DWORD, const char16_t* className, const char16_t* windowNam
     SDL_GetWindowPosition(sdl, &w->state.x, &w->state.y);
     w->state.clientWidth = cw;
     w->state.clientHeight = ch;
-    {
-        std::lock_guard lock(g_mutex);
-        g_windows.push_back(w);
-    }
 
     // Creation sends WM_CREATE and then the first WM_SIZE.
-    if (Deliver(w, WM_CREATE, 0, 0) == -1)
-    {
-        DestroyWindow(w);
+    if (!AddCreatedWindow(w))
         return nullptr;
-    }
     if (!IsLive(w))
         return nullptr;
     Deliver(w, WM_SIZE, SIZE_RESTORED, MAKELPARAM(cw, ch));
