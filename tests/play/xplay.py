@@ -1628,26 +1628,40 @@ class Play:
         # frame, so a press that begins and ends inside one frame is not seen: a person whose click
         # did nothing presses longer, and so does the hand (the sanitized program under load once
         # took four clicks of 0.45 s without a frame that saw one).
-        tries = 4
+        tries = 6
         for attempt in range(tries):
             find_body()
             # The hand rests on the body until the body holds still under it (the view can still be
             # turning after a turn of the search on a loaded machine, and a far body is a few
             # pixels wide): what it rests on as it clicks is kept for the log and the pictures.
-            for _ in range(4):
+            # A click where the body is not puts the chosen target away (a click on the ground),
+            # and the body's lilac is the chosen target's tint: no later search could find it. So
+            # the hand clicks only on a body that held still under it, resting longer while it moves.
+            still = False
+            for _ in range(8):
                 resting = body[0]
                 self.hand.xdotool("mousemove", str(resting[0]), str(resting[1]))
                 time.sleep(1.0 * self.slow)
                 n, now = self.screen.find_blob(WORLD_VIEW, self.corpse_pixel, "07_loot_click_%d" % (attempt + 1),
                                                avoid=[OBJECT_BRIEF])
-                if now is None or math.hypot(now[0] - resting[0], now[1] - resting[1]) <= 2:
+                if now is None:
+                    break
+                if math.hypot(now[0] - resting[0], now[1] - resting[1]) <= 2:
+                    still = True
                     break
                 body[0] = now
+            if not still:
+                if attempt == tries - 1:
+                    raise PlayFailed("the fallen monster's body did not hold still under the hand (%s, then %s)" %
+                                     (resting, now))
+                log("the fallen monster's body did not hold still under the hand (%s, then %s): looked again" %
+                    (resting, now))
+                continue
             log("the corpse's click %d at %s: %d pixels of its body, their middle now at %s" %
                 (attempt + 1, resting, n, now))
             body[0] = resting
             before = self.screen.crop(WORLD_VIEW)
-            self.hand.click(body[0], hold=self.hand.click_hold * (1 + attempt))
+            self.hand.click(body[0], hold=self.hand.click_hold * min(1 + attempt, 4))
             last = attempt == tries - 1
             try:
                 self.wait_received("the corpse clicked for its loot", 701, 10 if last else 3)
