@@ -20,9 +20,10 @@
 //     static void* operator new(size_t size) { return KeptObjectMemory<CClass>::Allocate(size); }
 //     static void operator delete(void* block, size_t size) noexcept
 //     { KeptObjectMemory<CClass>::Deallocate(block, size); }
+#include "framework/base/CriticalSectionProxy.h"
+
 #include <algorithm>
 #include <cstddef>
-#include <mutex>
 #include <new>
 #include <vector>
 
@@ -50,7 +51,7 @@ public:
         if (size == sizeof(T) && !Gone())
         {
             SStore& store = Store();
-            std::lock_guard<std::mutex> lock(store.mutex);
+            CCriticalSectionProxy lock(&store.section);
             if (store.blocks.empty())
                 store.Grow();
             ++store.out;
@@ -74,7 +75,7 @@ public:
         if (size == sizeof(T) && !Gone())
         {
             SStore& store = Store();
-            std::lock_guard<std::mutex> lock(store.mutex);
+            CCriticalSectionProxy lock(&store.section);
             if (store.out > 0)
                 --store.out;
             if (store.blocks.size() < KEPT_OBJECT_LIMIT && store.Reserve())
@@ -93,7 +94,7 @@ public:
         if (Gone())
             return;
         SStore& store = Store();
-        std::lock_guard<std::mutex> lock(store.mutex);
+        CCriticalSectionProxy lock(&store.section);
         if (!store.Reserve())
             return;
         while (store.out + store.blocks.size() < total && store.blocks.size() < KEPT_OBJECT_LIMIT)
@@ -111,7 +112,7 @@ public:
         if (Gone())
             return 0;
         SStore& store = Store();
-        std::lock_guard<std::mutex> lock(store.mutex);
+        CCriticalSectionProxy lock(&store.section);
         return store.out;
     }
 
@@ -121,7 +122,7 @@ public:
         if (Gone())
             return 0;
         SStore& store = Store();
-        std::lock_guard<std::mutex> lock(store.mutex);
+        CCriticalSectionProxy lock(&store.section);
         return store.blocks.size();
     }
 
@@ -131,14 +132,17 @@ public:
         if (Gone())
             return;
         SStore& store = Store();
-        std::lock_guard<std::mutex> lock(store.mutex);
+        CCriticalSectionProxy lock(&store.section);
         store.FreeAll();
     }
 
 private:
     struct SStore
     {
-        std::mutex mutex;
+        SStore() { InitializeCriticalSection(&section); }
+        SStore(const SStore&) = delete;
+        SStore& operator=(const SStore&) = delete;
+        CRITICAL_SECTION section;
         std::vector<void*> blocks;
         size_t out = 0;
         // The list's room is made once, so that keeping a block never allocates.
@@ -193,6 +197,7 @@ private:
         {
             FreeAll();
             Gone() = true;
+            DeleteCriticalSection(&section);
         }
     };
     // Set once the list is gone at the process's end (objects deleted later use the heap alone).

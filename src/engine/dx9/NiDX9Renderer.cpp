@@ -142,7 +142,7 @@ IDirect3DVertexDeclaration9* NiDX9Renderer::AcquireVertexDeclaration(const D3DVE
     if (!pkElements || uiCount == 0 || !m_pkD3DDevice9)
         return nullptr;
     // Shader declarations are built on the main thread and, for precaching, on others.
-    std::lock_guard<std::mutex> kLock(m_kVertexDeclarationMutex);
+    NiCriticalSectionLock kLock(m_kVertexDeclarationCriticalSection);
     for (const VertexDeclarationEntry& kEntry : m_kVertexDeclarations)
     {
         if (kEntry.kElements.size() == uiCount &&
@@ -163,13 +163,13 @@ IDirect3DVertexDeclaration9* NiDX9Renderer::AcquireVertexDeclaration(const D3DVE
 
 unsigned int NiDX9Renderer::GetVertexDeclarationCount() const
 {
-    std::lock_guard<std::mutex> kLock(m_kVertexDeclarationMutex);
+    NiCriticalSectionLock kLock(m_kVertexDeclarationCriticalSection);
     return static_cast<unsigned int>(m_kVertexDeclarations.size());
 }
 
 void NiDX9Renderer::ReleaseVertexDeclarations()
 {
-    std::lock_guard<std::mutex> kLock(m_kVertexDeclarationMutex);
+    NiCriticalSectionLock kLock(m_kVertexDeclarationCriticalSection);
     for (VertexDeclarationEntry& kEntry : m_kVertexDeclarations)
         kEntry.pkDeclaration->Release();
     m_kVertexDeclarations.clear();

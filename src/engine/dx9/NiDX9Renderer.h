@@ -28,7 +28,6 @@ class NiD3DShaderInterface;
 class NiD3DVertexShader;
 
 #include <map>
-#include <mutex>
 #include <vector>
 
 class NiD3DGeometryGroupManager;
@@ -630,7 +629,7 @@ private:
         IDirect3DVertexDeclaration9* pkDeclaration;
     };
     std::vector<VertexDeclarationEntry> m_kVertexDeclarations;
-    mutable std::mutex m_kVertexDeclarationMutex;
+    mutable NiCriticalSection m_kVertexDeclarationCriticalSection;
     void ReleaseVertexDeclarations();
 
     static IDirect3D9* ms_pkD3D9;
