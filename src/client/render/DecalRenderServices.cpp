@@ -83,9 +83,6 @@ bool HasStringExtraDataTag(const NiAVObject* object, const char* tag)
 
 namespace
 {
-// The engine's triangle data counts vertices and triangles in 16 bits.
-constexpr uint32_t DECAL_BATCH_MAX_VERTICES = 65535;
-constexpr uint32_t DECAL_BATCH_MAX_TRIANGLES = 65535;
 // The smallest batch shape made, in vertices and triangles.
 constexpr uint32_t DECAL_BATCH_MIN_CAPACITY = 64;
 // A bound's cells reach this share of a cell further on every side: the device's rounding of a
@@ -238,8 +235,8 @@ struct CDecalListDrawer::SBatchShape
     std::vector<NiDynamicEffectPtr> effects;
 
     SBatchShape(const NiTriShapeData& layout, uint32_t vertices, uint32_t triangles)
-        : vertexCapacity(DecalBatchCapacity(vertices, DECAL_BATCH_MAX_VERTICES)),
-          triangleCapacity(DecalBatchCapacity(triangles, DECAL_BATCH_MAX_TRIANGLES)),
+        : vertexCapacity(DecalBatchCapacity(vertices, DECAL_SHAPE_MAX_VERTICES)),
+          triangleCapacity(DecalBatchCapacity(triangles, DECAL_SHAPE_MAX_TRIANGLES)),
           colors(layout.GetColors() != nullptr),
           normals(layout.GetNormals() != nullptr),
           textureSets(layout.GetTextureSets())
@@ -453,7 +450,7 @@ void CDecalListDrawer::DrawGroup(const SGroup& group, NiRenderer* renderer)
         const NiTriShapeData* data = static_cast<const NiTriShapeData*>(m_entries[at].geometry->GetModelData());
         const uint32_t v = data->GetActiveVertexCount();
         const uint32_t t = data->GetActiveTriangleCount();
-        if (count > 0 && (vertices + v > DECAL_BATCH_MAX_VERTICES || triangles + t > DECAL_BATCH_MAX_TRIANGLES))
+        if (count > 0 && (vertices + v > DECAL_SHAPE_MAX_VERTICES || triangles + t > DECAL_SHAPE_MAX_TRIANGLES))
         {
             DrawBatch(head, count, vertices, triangles, renderer);
             head = at;

@@ -17,6 +17,11 @@ class NiGeometry;
 class NiRenderer;
 class NiTriShapeDynamicData;
 
+// The engine's triangle data counts vertices and triangles in 16 bits: no decal shape or batch
+// holds more.
+constexpr uint32_t DECAL_SHAPE_MAX_VERTICES = 65535;
+constexpr uint32_t DECAL_SHAPE_MAX_TRIANGLES = 65535;
+
 // A triangle list whose positions, normals, colours, texture coordinates and indices belong to
 // the caller: the data refers to them and never frees them, so one set of buffers serves every
 // rebuild of a mesh. The caller keeps the buffers alive as long as the data.

@@ -34,9 +34,9 @@ namespace
 {
 // A placement's cells must fit 32-bit cell numbers with room to spare.
 constexpr float DECAL_MAX_COORDINATE = 1.0e8f;
-// The engine's triangle data counts vertices and triangles in 16 bits.
-constexpr int64_t DECAL_MAX_VERTICES = 65535;
-constexpr int64_t DECAL_MAX_TRIANGLES = 65535;
+// The shapes' limits as signed numbers, for the counts a placement computes.
+constexpr int64_t DECAL_MAX_VERTICES = DECAL_SHAPE_MAX_VERTICES;
+constexpr int64_t DECAL_MAX_TRIANGLES = DECAL_SHAPE_MAX_TRIANGLES;
 // Triangles whose normal leans more than 80 degrees from straight up take no decal.
 constexpr float DECAL_UPRIGHT_COSINE = 0.173648f;
 // Static shapes that are no floor take part only up to this many triangles.
