@@ -405,7 +405,9 @@ void ConvertBaseTextureToHdr(NiTexturePalette* palette, NiTexturingProperty* pro
     if (!base)
         return;
     const char* name = base->GetFilename();
-    NiTexture* shared = name ? palette->GetTexture(name, nullptr) : nullptr;
+    // The base itself, which already carries the name, is no converted texture: a palette that
+    // searches every texture by name must pass it over.
+    NiTexture* shared = name ? palette->GetTexture(name, base) : nullptr;
     if (!shared)
     {
         NiPixelData* hdr = CreateHdrPixelData(base->GetSourcePixelData(), range);

@@ -553,10 +553,12 @@ int NiOBBLeaf::RayQuery(const NiPoint3& kOrigin, const NiPoint3& kDir, NiPick& k
         return 0;
     NiPoint3 kPoint;
     float fT, fU, fV;
-    bHit = IntersectRayTriangle(kOrigin, kDir, *m_apkVertex[0], *m_apkVertex[1], *m_apkVertex[2], kPick.GetFrontOnly(),
-                                kPoint, fT, fU, fV);
-    if (bHit)
+    // The hit byte answers for the whole query: a leaf the ray misses leaves an earlier leaf's
+    // hit standing.
+    if (IntersectRayTriangle(kOrigin, kDir, *m_apkVertex[0], *m_apkVertex[1], *m_apkVertex[2], kPick.GetFrontOnly(),
+                             kPoint, fT, fU, fV))
     {
+        bHit = true;
         NiPoint3 kNormal;
         if (kPick.GetReturnNormal())
         {

@@ -24,7 +24,8 @@ public:
     virtual int FindCollision(NiOBBNode* pkOther, NiAVObject* pkRoot0, NiAVObject* pkRoot1, NiAVObject* pkObj0,
                               NiAVObject* pkObj1, int iDepth0, int iDepth1, bool& bCollided);
     // The world-space ray against the triangles below this node; hits are added
-    // to the picker's results for pkObject. Returns 0 (go on).
+    // to the picker's results for pkObject and set bHit, which a miss leaves as
+    // it was. Returns 0 (go on).
     virtual int RayQuery(const NiPoint3& kOrigin, const NiPoint3& kDir, NiPick& kPick, bool& bHit,
                          NiAVObject* pkObject);
 

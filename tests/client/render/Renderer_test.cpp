@@ -1,13 +1,22 @@
 // The render layer's renderer over a test Direct3D object: creation with the layer's values,
-// frame starts that recover a lost device and tell the application, Recreate on a new size,
-// and screenshots of render target 0 in the five file formats.
+// frame starts that precache before the scene and recover a lost device and tell the
+// application, the statistics texts, Recreate on a new size, and screenshots of render target 0
+// in the five file formats.
 #include "client/render/DX9Renderer.h"
 #include "client/render/Renderer.h"
+#include "datagen/SampleFont.h"
 #include "engine/dx9/NiDX9RendererSDM.h"
+#include "engine/main/NiDynamicEffectState.h"
 #include "engine/main/NiMainSDM.h"
+#include "engine/main/NiPropertyState.h"
+#include "engine/main/NiSourceTexture.h"
+#include "engine/main/NiTriShape.h"
+#include "engine/main/NiTriShapeData.h"
 #include "engine/system/NiStaticDataManager.h"
 #include "platform/d3d9/D3D9Extras.h"
 #include "platform/d3d9/D3D9TestDirect3D.h"
+#include "platform/os/Time.h"
+#include "support/EngineArray.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -58,13 +67,14 @@ protected:
         if (!m_bEngineStarted)
             NiShutDownEngine();
     }
-    bool Make(int32_t width = 640, int32_t height = 480)
+    bool Make(int32_t width = 640, int32_t height = 480, const std::string& fontPath = "")
     {
         SetDeviceLostHook(&Lost);
         SetDeviceResetHook(&Reset);
         SRendererDesc desc;
         desc.width = width;
         desc.height = height;
+        desc.fontPath = fontPath;
         return renderer.Create(desc);
     }
     IDirect3DDevice9* Device() const { return renderer.GetEngineRenderer()->GetD3DDevice(); }
@@ -175,6 +185,80 @@ TEST_F(RenderLayerRenderer, FramesClearAndPresentTheBackBuffer)
     EXPECT_EQ(Count("EndScene"), 1u);
     EXPECT_EQ(Count("Present"), 1u);
     EXPECT_EQ(renderer.GetFrameCount(), 1u);
+}
+
+DWORD g_statisticsClock = 0;
+DWORD StatisticsClock()
+{
+    return g_statisticsClock;
+}
+
+// The statistics pair changes only more than 500 ms after its last update, with the frame rate
+// of the calls since then.
+TEST_F(RenderLayerRenderer, TheStatisticsTextsChangeEveryHalfSecondWithTheRateOfTheCallsBetween)
+{
+    TempDir dir;
+    const std::vector<uint8_t> font = datagen::EncodeSampleDebugFont();
+    ASSERT_FALSE(font.empty());
+    const std::string fontPath = dir.Write("CourierNew10.NFF", std::string(font.begin(), font.end()));
+    // The texts' strings are asked, never drawn: the font's page needs no device texture.
+    const bool preload = NiSourceTexture::GetUsePreloading();
+    NiSourceTexture::SetUsePreloading(false);
+    const bool made = Make(640, 480, fontPath);
+    NiSourceTexture::SetUsePreloading(preload);
+    ASSERT_TRUE(made);
+    ASSERT_NE(renderer.GetInfoText(), nullptr);
+    OsSetTimeSource(&StatisticsClock);
+    // Far past any earlier update: the first of these two calls starts the clock (or updates),
+    // the second updates and starts the next half second.
+    for (const DWORD start : {9000000u, 10000000u})
+    {
+        g_statisticsClock = start;
+        renderer.UpdateInfoTexts(NiPoint3(0, 0, 0), 0.0f, nullptr);
+    }
+    const std::string first = renderer.GetInfoText();
+    EXPECT_NE(first.find(" pos(0.00 0.00 0.00)"), std::string::npos) << first;
+    const NiPoint3 position(1.0f, 2.0f, 3.0f);
+    const float heading = 1.5707964f + 6.2831855f; // a quarter turn past a whole one
+    for (const DWORD later : {100u, 300u, 500u})
+    {
+        g_statisticsClock = 10000000 + later;
+        renderer.UpdateInfoTexts(position, heading, nullptr);
+        EXPECT_EQ(renderer.GetInfoText(), first) << later << " ms: not yet";
+    }
+    g_statisticsClock = 10000000 + 800;
+    renderer.UpdateInfoTexts(position, heading, nullptr);
+    OsSetTimeSource(nullptr);
+    // Four calls in 800 ms: 5 a second.
+    EXPECT_STREQ(renderer.GetInfoText(),
+                 " pos(1.00 2.00 3.00) deg(90.00) radian(1.57)\n campos(0.00 0.00 0.00) room(0) "
+                 "potal(0) \n5.0 FPS");
+    EXPECT_STREQ(renderer.GetInfoText2(), "5.0 FPS pos(1.00 2.00 3.00)\n deg(90.00) radian(1.57) campos(0.00 0.00 "
+                                          "0.00) room(0) potal(0)");
+}
+
+// The uploads queued for precaching go before the scene begins: a frame start whose scene
+// cannot begin has still packed them.
+TEST_F(RenderLayerRenderer, TheFrameStartPrecachesBeforeTheSceneBegins)
+{
+    ASSERT_TRUE(Make());
+    CDX9Renderer* engine = renderer.GetEngineRenderer();
+    auto* data = new NiTriShapeData(3, EngineArray<NiPoint3>({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}), nullptr, nullptr,
+                                    nullptr, 0, 0, 1, EngineArray<unsigned short>({0, 1, 2}));
+    data->SetConsistency(NiGeometryData::STATIC);
+    NiPointer<NiTriShape> shape = new NiTriShape(data);
+    shape->SetPropertyState(new NiPropertyState);
+    shape->SetEffectState(new NiDynamicEffectState);
+    shape->Update(0.0f);
+    ASSERT_TRUE(engine->PrecacheGeometry(shape, 0, 0));
+    ASSERT_EQ(engine->GetPrecacheQueueLength(), 1u);
+    // A scene left open makes the next one fail to begin.
+    ASSERT_EQ(Device()->BeginScene(), D3D_OK);
+    D3D9ClearCallLog(Device());
+    EXPECT_FALSE(renderer.BeginFrame());
+    EXPECT_EQ(Count("BeginScene"), 1u);
+    EXPECT_EQ(engine->GetPrecacheQueueLength(), 0u) << "packed before the scene was asked for";
+    EXPECT_EQ(Device()->EndScene(), D3D_OK);
 }
 
 TEST_F(RenderLayerRenderer, ALostDeviceIsResetAtTheNextFrameStartAndTheApplicationTold)

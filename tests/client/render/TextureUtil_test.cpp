@@ -377,3 +377,33 @@ TEST_F(TextureUtil, LightingCubeMapsGoToEveryTexturedObjectAndHighRangeBasesAreC
     }
     EXPECT_TRUE(static_cast<NiAlphaProperty*>(root->GetAt(1)->GetProperty(NiProperty::ALPHA))->GetAlphaBlending());
 }
+
+// A palette that also searches every loaded texture by file name finds the base itself under
+// its shortened name: the base is still converted, and a second object of the same base file
+// takes the converted texture from the palette.
+TEST_F(TextureUtil, AHighRangeBaseIsConvertedThroughAPaletteThatSearchesEveryTexture)
+{
+    NiPointer<NiDefaultTexturePalette> palette = new NiDefaultTexturePalette(true);
+    NiNodePtr root = new NiNode;
+    std::vector<NiTexturingProperty*> properties;
+    for (int i = 0; i < 2; i++)
+    {
+        NiTriShape* shape = new NiTriShape(static_cast<NiTriShapeData*>(nullptr));
+        NiPixelData* pixels = new NiPixelData(2, 2, NiPixelFormat::RGBA32, 1);
+        std::memset(pixels->GetPixels(), 0x80, pixels->GetSizeInBytes());
+        NiSourceTexture* base = NiSourceTexture::Create(pixels);
+        base->SetFilename(NiFixedString("glow_hdr050.tga"));
+        NiTexturingProperty* property = new NiTexturingProperty;
+        property->SetBaseTexture(base);
+        shape->AttachProperty(property);
+        root->AttachChild(shape);
+        properties.push_back(property);
+    }
+    NiSourceTexturePtr cube = NiSourceTexture::Create(new NiPixelData(2, 2, NiPixelFormat::RGBA32, 1));
+    ApplyLightingCubeMaps(root, palette, cube, cube);
+    NiSourceTexture* converted = NiDynamicCast(NiSourceTexture, properties[0]->GetBaseTexture());
+    ASSERT_NE(converted, nullptr);
+    ASSERT_NE(converted->GetSourcePixelData(), nullptr);
+    EXPECT_EQ(converted->GetSourcePixelData()->GetPixelFormat(), NiPixelFormat::RGBA64);
+    EXPECT_EQ(properties[1]->GetBaseTexture(), converted);
+}

@@ -1,8 +1,8 @@
 // The seamless world's fog step over placed water volumes, fog volumes and fog boxes: the fog
 // cases (under water, over water, walking into a fog volume, a fog box's margin and core, later
 // records overriding earlier ones), the fog by time of day, the trigger reach of sound and
-// area-information zones, when the fog is applied again, the current division's music and the
-// neighbours' background parameters.
+// area-information zones, when the fog is applied again, the login world's fog, the current
+// division's music and the neighbours' background parameters.
 #include "client/render/Camera.h"
 #include "client/streaming/SeamlessWorld.h"
 #include "client/streaming/SectionMapDivision.h"
@@ -433,6 +433,71 @@ TEST_F(SeamlessWorldFogTest, TheFogIsAppliedOnlyWhenItChanges)
     EXPECT_TRUE(step(NiPoint3(1050, 0, 0))) << "into the fog volume";
     EXPECT_FALSE(step(NiPoint3(1050, 0, 0)));
     EXPECT_TRUE(step(NiPoint3(5000, 0, 0))) << "back out";
+    EXPECT_TRUE(Reports().empty());
+}
+
+// The login world's fog: the water the camera is in, or else the fog volume at the look-at
+// point, mixed toward the map's fog by the blend the call before left, the new blend the
+// distance from the volume's centre over its radius. A water volume in reach that does not
+// hold the camera gives the map's fog, and the fog volumes are not asked.
+TEST_F(SeamlessWorldFogTest, TheLoginFogTakesTheWaterOrTheVolumeWithTheBlendOfTheCallBefore)
+{
+    const NiColor map(0.4f, 0.5f, 0.6f);
+    struct Step
+    {
+        const char* name;
+        bool water; // the water volume placed beside the fog volume
+        NiPoint3 at;
+        NiPoint3 camera;
+        bool underWater;
+        float depth;
+        NiColor colour;
+        float blend; // left for the next call
+    };
+    // At noon toward dusk halfway the water's fog is (0, 0.5, 0.5) at depth 15.
+    // clang-format off
+    const Step steps[] = {
+        {"halfway into the volume, blend 1 left: the map's fog", false, {1050, 0, 0}, {1050, 0, 0}, false, 0.9f, map,
+         0.5f},
+        {"again with blend 0.5: halfway to the volume's", false, {1050, 0, 0}, {1050, 0, 0}, false, 2.95f,
+         NiColor(0.7f, 0.25f, 0.3f), 0.5f},
+        {"at its centre, still with blend 0.5", false, {1000, 0, 0}, {1000, 0, 0}, false, 2.95f,
+         NiColor(0.7f, 0.25f, 0.3f), 0.0f},
+        {"at its centre with blend 0: the volume's own", false, {1000, 0, 0}, {1000, 0, 0}, false, 5.0f,
+         NiColor(1, 0, 0), 0.0f},
+        {"the camera in the water: the water's fog", true, {1000, 0, 0}, {0, 0, 0}, true, 15.0f,
+         NiColor(0, 0.5f, 0.5f), 0.0f},
+        {"the camera over the water's top: the map's fog, not the volume's", true, {1000, 0, 0}, {0, 0, 80}, false,
+         0.9f, map, 1.0f},
+    };
+    // clang-format on
+    SFogRecords records;
+    SWF volumeOnly;
+    volumeOnly.AddTrigger(&records.volume);
+    SWF withWater;
+    withWater.AddTrigger(&records.water);
+    withWater.AddTrigger(&records.volume);
+    float blend = 1.0f;
+    for (const Step& step : steps)
+    {
+        SCOPED_TRACE(step.name);
+        SWF& world = step.water ? withWater : volumeOnly;
+        CCamera camera;
+        camera.Init();
+        camera.SetNearFar(3.0f, 2200.0f);
+        camera.SetPosition(step.camera);
+        bool underWater = !step.underWater;
+        bool fogOn = false;
+        NiColor colour(-1, -1, -1);
+        world.UpdateFog(step.at, &camera, underWater, fogOn, colour, blend);
+        EXPECT_EQ(underWater, step.underWater);
+        EXPECT_TRUE(fogOn);
+        EXPECT_NEAR(colour.r, step.colour.r, 1e-5f);
+        EXPECT_NEAR(colour.g, step.colour.g, 1e-5f);
+        EXPECT_NEAR(colour.b, step.colour.b, 1e-5f);
+        EXPECT_NEAR(world.GetFogState().depth, step.depth, 1e-5f);
+        EXPECT_FLOAT_EQ(blend, step.blend);
+    }
     EXPECT_TRUE(Reports().empty());
 }
 

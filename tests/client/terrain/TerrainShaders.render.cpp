@@ -1,8 +1,9 @@
 // The terrain's effects of the sample shaders ("Terrain.fx") on the drawing device, against
 // reference images: a terrain of two layers (green checks on the left, red stripes on the right,
 // blended in a band between them), lit by a lightmap that brightens northwards, with one cell cut
-// out as a hole, seen from above and aslant; the wireframe shader over the same terrain; and a
-// far terrain's strip (a ridge) with its normal and its under-water shader.
+// out as a hole, seen from above and aslant (and drawn by the terrain's own draw); the wireframe
+// shader over the same terrain; and a far terrain's strip (a ridge) with its normal and its
+// under-water shader.
 #include "client/render/Camera.h"
 #include "client/render/DX9Renderer.h"
 #include "client/render/RenderReference.h"
@@ -168,6 +169,38 @@ protected:
         return far.Load("far.ftrn", NiPoint3(0.0f, 0.0f, 0.0f));
     }
 
+    // The camera looking at the bound's centre from yaw 0 at the pitch, from 1.25 radii away.
+    static void TerrainCameraOver(CCamera& camera, const NiBound& bound, float pitch)
+    {
+        camera.Init();
+        camera.SetScreenSize(float(kTerrainScreen), float(kTerrainScreen));
+        camera.SetNearFar(3.0f, 3000.0f);
+        camera.SetTarget(bound.GetCenter());
+        camera.SetYaw(0.0f);
+        camera.SetPitch(pitch);
+        camera.SetDistance(bound.GetRadius() * 1.25f);
+        camera.UpdateFrustum();
+        camera.UpdateTransform();
+    }
+    // One frame on a dark blue ground with what draw draws through the camera.
+    template <class Draw>
+    static RenderReferenceImage TerrainFrame(CRenderer& renderer, CCamera& camera, Draw draw)
+    {
+        renderer.SetBackgroundColor(0.0f, 0.0f, 0.25f);
+        RenderReferenceImage frame;
+        if (!renderer.BeginFrame())
+            return frame;
+        if (renderer.BeginCamera(&camera, 7))
+        {
+            draw();
+            frame = ReadRenderBackBuffer(renderer.GetEngineRenderer()->GetD3DDevice());
+            renderer.EndCamera();
+        }
+        renderer.EndFrame();
+        renderer.DisplayFrame();
+        return frame;
+    }
+
     TempDir m_dir;
     bool m_bTablesMade = false;
     std::string m_oldMapPath;
@@ -184,7 +217,6 @@ TEST_P(TerrainShaderRender, MatchesItsReference)
     desc.height = kTerrainScreen;
     if (!renderer.Create(desc))
         GTEST_SKIP() << "no drawing device: " << NiDX9Renderer::GetLastErrorString();
-    IDirect3DDevice9* device = renderer.GetEngineRenderer()->GetD3DDevice();
     {
         TerrainEffectScope effects;
         ASSERT_TRUE(effects.IsComplete());
@@ -216,24 +248,45 @@ TEST_P(TerrainShaderRender, MatchesItsReference)
         const NiBound& bound = root->GetWorldBound();
 
         CCamera camera;
-        camera.Init();
-        camera.SetScreenSize(float(kTerrainScreen), float(kTerrainScreen));
-        camera.SetNearFar(3.0f, 3000.0f);
-        camera.SetTarget(bound.GetCenter());
-        camera.SetYaw(0.0f);
-        camera.SetPitch(c.pitch);
-        camera.SetDistance(bound.GetRadius() * 1.25f);
-        camera.UpdateFrustum();
-        camera.UpdateTransform();
-        renderer.SetBackgroundColor(0.0f, 0.0f, 0.25f);
-        ASSERT_TRUE(renderer.BeginFrame());
-        ASSERT_TRUE(renderer.BeginCamera(&camera, 7));
-        renderer.RenderScene(root, nullptr);
-        const RenderReferenceImage frame = ReadRenderBackBuffer(device);
-        renderer.EndCamera();
-        renderer.EndFrame();
-        renderer.DisplayFrame();
+        TerrainCameraOver(camera, bound, c.pitch);
+        const RenderReferenceImage frame = TerrainFrame(renderer, camera, [&] { renderer.RenderScene(root, nullptr); });
         EXPECT_TRUE(MatchesRenderReference(frame, std::string("terrain_") + c.name));
+    }
+    renderer.Destroy();
+}
+
+// The terrain's own draw hands its root to the renderer's scene-list pass with the camera: the
+// view from above is the one drawn through its root. Before the terrain is loaded it draws
+// nothing.
+TEST_F(TerrainShaderRender, TheTerrainsOwnDrawShowsItsSectorsOnlyOnceLoaded)
+{
+    CRenderer renderer;
+    SRendererDesc desc;
+    desc.width = kTerrainScreen;
+    desc.height = kTerrainScreen;
+    if (!renderer.Create(desc))
+        GTEST_SKIP() << "no drawing device: " << NiDX9Renderer::GetLastErrorString();
+    {
+        TerrainEffectScope effects;
+        ASSERT_TRUE(effects.IsComplete());
+        CCamera camera;
+        TerrainCameraOver(camera, NiBound(NiPoint3(128.0f, 128.0f, 0.0f), 181.0f), 1.55f);
+        CClientTerrainDivision2 terrain;
+        const RenderReferenceImage empty = TerrainFrame(renderer, camera, [&] { terrain.Render(&renderer, &camera); });
+        ASSERT_GT(empty.width, 0);
+        for (int y = 0; y < empty.height; ++y)
+            for (int x = 0; x < empty.width; ++x)
+                ASSERT_EQ(empty.Argb(x, y), empty.Argb(0, 0)) << x << ", " << y << ": nothing drawn before the load";
+
+        ASSERT_TRUE(LoadShadedTerrain(terrain));
+        terrain.ProcessApplyShaders();
+        NiNode* root = terrain.GetRootNode();
+        ASSERT_NE(nullptr, root);
+        root->Update(0.0f, true);
+        root->UpdateProperties();
+        TerrainCameraOver(camera, root->GetWorldBound(), 1.55f);
+        const RenderReferenceImage frame = TerrainFrame(renderer, camera, [&] { terrain.Render(&renderer, &camera); });
+        EXPECT_TRUE(MatchesRenderReference(frame, "terrain_from_above"));
     }
     renderer.Destroy();
 }

@@ -438,6 +438,16 @@ TEST(OBBTree, ARayFindsTheTriangleItCrossesInTheTreesWorldPlacement)
          true,
          {10.5f, 0.25f, 3},
          2.0f},
+        // The box of the next cell's upper triangle holds this ray too, and that triangle is
+        // asked after the one it crosses: its miss leaves the hit standing.
+        {"a ray that a later leaf's box also holds keeps its hit",
+         {10.5f, 1.2f, 5},
+         {0, 0, -1},
+         false,
+         true,
+         true,
+         {10.5f, 1.2f, 3},
+         2.0f},
         {"a ray beside the grid misses", {9.5f, 1, 5}, {0, 0, -1}, false, true, false, {}, 0},
         {"a ray at the grid's model place misses its world place", {1, 1, 5}, {0, 0, -1}, false, true, false, {}, 0},
         {"a ray from below hits a two-sided query",
