@@ -1175,6 +1175,9 @@ private:
     // The id of an object without one in the object list.
     static constexpr uint64_t NO_OBJECT_ID = ~0ull;
     GameObjectList m_gameObjectList;
+    // Moves whenever an object leaves m_gameObjectList (the object pass asks the list again only
+    // after one has).
+    uint64_t m_objectListDrops = 0;
     // The live objects of m_gameObjectList that have an id, by id: kept with the list by
     // AddGameObject, DropFromObjectList and DeleteAllGameObjects.
     std::unordered_map<uint64_t, CGameBaseObject*> m_gameObjectsById;

@@ -74,6 +74,7 @@ bool CGameWorld::DropFromObjectList(CGameBaseObject* object, bool alsoRemoveId)
     }
     const uint64_t objectId = it->second;
     m_gameObjectList.erase(it);
+    ++m_objectListDrops;
     if (objectId != NO_OBJECT_ID)
         m_gameObjectsById.erase(objectId);
     if (alsoRemoveId && objectId != NO_OBJECT_ID)
@@ -109,8 +110,11 @@ void CGameWorld::UpdateDynamicObjectAndTryDelete(float delta, float time)
                 objects.push_back(entry.first);
         KeptVector<CGameBaseObject*, SFinishedObjects> keptFinished;
         std::vector<CGameBaseObject*>& finished = keptFinished.Items();
+        // Until an update takes an object out, every object of the frame's start is still in.
+        const uint64_t dropsBefore = m_objectListDrops;
         for (CGameBaseObject* object : objects)
-            if (m_gameObjectList.count(object) != 0 && object->Update(delta, time))
+            if ((m_objectListDrops == dropsBefore || m_gameObjectList.count(object) != 0) &&
+                object->Update(delta, time))
                 finished.push_back(object);
         if (!finished.empty())
         {
@@ -197,6 +201,7 @@ void CGameWorld::DeleteAllGameObjects()
     m_unloadThread.Quit();
     GameObjectList objects;
     objects.swap(m_gameObjectList);
+    ++m_objectListDrops;
     m_gameObjectsById.clear();
     m_pPlayer = nullptr;
     for (auto& entry : objects)

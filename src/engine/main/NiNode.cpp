@@ -192,6 +192,27 @@ void NiNode::MarkTreeChanged()
         ++pkNode->m_uiTreeRevision;
 }
 
+void NiNode::MovePropertyRevision()
+{
+    for (NiNode* pkNode = this; pkNode; pkNode = pkNode->m_pkParent)
+        ++pkNode->m_uiPropertyRevision;
+}
+
+bool NiNode::UpdatePropertiesWhenChanged()
+{
+    if (!m_pkParent && m_bPropertiesPassMade && m_uiPropertiesPassTreeRevision == m_uiTreeRevision &&
+        m_uiPropertiesPassRevision == m_uiPropertyRevision)
+    {
+        SetMaterialNeedsUpdate(true);
+        return false;
+    }
+    UpdateProperties();
+    m_uiPropertiesPassTreeRevision = m_uiTreeRevision;
+    m_uiPropertiesPassRevision = m_uiPropertyRevision;
+    m_bPropertiesPassMade = true;
+    return true;
+}
+
 bool NiNode::UpdateEffectsWhenChanged()
 {
     if (!m_pkParent && m_bEffectsPassMade && m_uiEffectsPassRevision == m_uiTreeRevision)
