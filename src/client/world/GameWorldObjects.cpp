@@ -89,7 +89,16 @@ namespace
 {
 // The lists of the object pass, kept between frames.
 struct SUpdatedObjects;
+struct SModelObjects;
 struct SFinishedObjects;
+
+// The model of an object of the pass, warmed ahead of its update (CSceneObject::PrefetchModelTree).
+void PrefetchObjectModel(CGameBaseObject* object)
+{
+    if (auto* gameObject = dynamic_cast<CGameObject*>(object))
+        if (CSceneObject* sceneObject = gameObject->GetSceneObject())
+            sceneObject->PrefetchModelTree();
+}
 struct SRemovedObjects;
 } // namespace
 
@@ -104,18 +113,45 @@ void CGameWorld::UpdateDynamicObjectAndTryDelete(float delta, float time)
         KeptVector<CGameBaseObject*, SUpdatedObjects> keptObjects;
         std::vector<CGameBaseObject*>& objects = keptObjects.Items();
         objects.reserve(m_gameObjectList.size());
+        // Where in the pass the objects with an id (the characters and the other modelled
+        // objects) stand: while one is updated, the model of the next is asked into the caches.
+        KeptVector<size_t, SModelObjects> keptModels;
+        std::vector<size_t>& models = keptModels.Items();
         // The player took its step before the camera (PreUpdate).
         for (const auto& entry : m_gameObjectList)
             if (entry.first != m_pPlayer)
+            {
+                if (entry.second != NO_OBJECT_ID)
+                    models.push_back(objects.size());
                 objects.push_back(entry.first);
+            }
+        models.push_back(objects.size());
         KeptVector<CGameBaseObject*, SFinishedObjects> keptFinished;
         std::vector<CGameBaseObject*>& finished = keptFinished.Items();
         // Until an update takes an object out, every object of the frame's start is still in.
         const uint64_t dropsBefore = m_objectListDrops;
-        for (CGameBaseObject* object : objects)
-            if ((m_objectListDrops == dropsBefore || m_gameObjectList.count(object) != 0) &&
-                object->Update(delta, time))
+        size_t nextModel = 0;
+        if (models[0] < objects.size())
+            PrefetchObjectModel(objects[models[0]]);
+        for (size_t i = 0; i < objects.size(); ++i)
+        {
+            CGameBaseObject* object = objects[i];
+            const bool live = m_objectListDrops == dropsBefore || m_gameObjectList.count(object) != 0;
+            if (i == models[nextModel])
+            {
+                // Two ahead, the object itself; one ahead, its model.
+                ++nextModel;
+                if (models[nextModel] < objects.size())
+                {
+                    if (models[nextModel + 1] < objects.size())
+                        __builtin_prefetch(objects[models[nextModel + 1]]);
+                    if (m_objectListDrops == dropsBefore)
+                        PrefetchObjectModel(objects[models[nextModel]]);
+                }
+            }
+            if (live && object->Update(delta, time))
                 finished.push_back(object);
+        }
         if (!finished.empty())
         {
             CWorldStepScope remove(m_pFrameServices,
@@ -234,6 +270,8 @@ void CGameWorld::ReserveObjectRoom(size_t objects)
     // The object pass's lists (the removed list trades its room with its kept list every pass).
     KeptVector<CGameBaseObject*, SUpdatedObjects> updated;
     updated.Items().reserve(m_gameObjectList.size() + objects);
+    KeptVector<size_t, SModelObjects> models;
+    models.Items().reserve(m_gameObjectList.size() + objects + 1);
     KeptVector<CGameBaseObject*, SFinishedObjects> finished;
     finished.Items().reserve(objects);
     KeptVector<CGameBaseObject*, SRemovedObjects> removed;

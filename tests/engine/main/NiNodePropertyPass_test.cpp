@@ -1,6 +1,7 @@
 // The property pass a root runs only when its tree or a property list in it changed: every such
 // change below the root makes the next pass run and hand the geometry the properties a full pass
-// would; a pass left out keeps the states as they are and still flags the materials.
+// would; a pass left out keeps the states as they are and still flags the materials. The count of
+// the tree's shape moves with its children alone.
 #include "NifTestSupport.h"
 #include "support/PlainTestMaterial.h"
 
@@ -25,6 +26,8 @@ NiTriShape* PropertyPassQuad()
 // root (material) -> inner -> shape (alpha), and a second shape under the root.
 struct SPropertyTree
 {
+    // Made first, so that it outlives the nodes it may be attached to.
+    NiPointer<TestDynamicEffect> spLight = new TestDynamicEffect;
     NiNodePtr spRoot = new NiNode;
     NiNodePtr spInner = new NiNode;
     NiTriShapePtr spShape = PropertyPassQuad();
@@ -133,6 +136,37 @@ TEST(NodePropertyPass, AShapeAddedBelowTheRootGetsTheProperties)
     k.spInner->DetachChild(spNew);
     EXPECT_TRUE(k.spRoot->UpdatePropertiesWhenChanged());
     EXPECT_FALSE(k.spRoot->UpdatePropertiesWhenChanged());
+}
+
+TEST(NodeRevisions, TheChildCountFollowsTheShapeOfTheTreeOnly)
+{
+    struct SCase
+    {
+        const char* m_pcChange;
+        std::function<void(SPropertyTree&)> m_fnChange;
+        bool m_bMoves;
+    };
+    const std::vector<SCase> akCases = {
+        {"a child attached deep below", [](SPropertyTree& k) { k.spInner->AttachChild(PropertyPassQuad()); }, true},
+        {"a child detached", [](SPropertyTree& k) { k.spInner->DetachChild(k.spShape); }, true},
+        {"a slot filled anew", [](SPropertyTree& k) { k.spInner->SetAt(0, PropertyPassQuad()); }, true},
+        {"a child detached by its slot", [](SPropertyTree& k) { k.spRoot->DetachChildAt(1); }, true},
+        {"a light attached", [](SPropertyTree& k) { k.spInner->AttachEffect(k.spLight); }, false},
+        {"a property attached", [](SPropertyTree& k) { k.spShape->AttachProperty(k.spOtherMaterial); }, false},
+    };
+    for (const SCase& kCase : akCases)
+    {
+        SPropertyTree k;
+        const unsigned int uiBefore = k.spRoot->GetChildRevision();
+        const unsigned int uiTreeBefore = k.spRoot->GetTreeRevision();
+        kCase.m_fnChange(k);
+        EXPECT_EQ(k.spRoot->GetChildRevision() != uiBefore, kCase.m_bMoves) << kCase.m_pcChange;
+        // Every change of the shape is a change of the tree as well.
+        if (kCase.m_bMoves)
+        {
+            EXPECT_NE(k.spRoot->GetTreeRevision(), uiTreeBefore) << kCase.m_pcChange;
+        }
+    }
 }
 
 TEST(NodePropertyPass, ANodeWithAParentIsAlwaysPassed)
