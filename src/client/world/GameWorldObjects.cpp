@@ -31,6 +31,7 @@ void CGameWorld::AddGameObject(CGameBaseObject* object, uint64_t objectId)
         delete object;
         return;
     }
+    const size_t before = m_gameObjectList.size();
     uint64_t& listed = m_gameObjectList[object];
     // An object added again takes the new id.
     if (listed != 0 && listed != NO_OBJECT_ID)
@@ -38,6 +39,79 @@ void CGameWorld::AddGameObject(CGameBaseObject* object, uint64_t objectId)
     listed = objectId == 0 ? NO_OBJECT_ID : objectId;
     if (objectId != 0 && objectId != NO_OBJECT_ID)
         m_gameObjectsById[objectId] = object;
+    KeepObjectOrderAdded(object, listed, m_gameObjectList.size() != before);
+}
+
+bool CGameWorld::ListedBefore(const SListedObject& a, const SListedObject& b)
+{
+    return std::less<CGameBaseObject*>()(a.object, b.object);
+}
+
+CGameWorld::SListedObject* CGameWorld::FindListed(std::vector<SListedObject>& order, CGameBaseObject* object)
+{
+    auto it = std::lower_bound(order.begin(), order.end(), SListedObject{object, 0, false}, ListedBefore);
+    for (; it != order.end() && it->object == object; ++it)
+        if (!it->gone)
+            return &*it;
+    return nullptr;
+}
+
+void CGameWorld::KeepObjectOrderAdded(CGameBaseObject* object, uint64_t id, bool newEntry)
+{
+    if (newEntry)
+    {
+        m_objectOrderAdded.push_back({object, id, false});
+        return;
+    }
+    SListedObject* entry = FindListed(m_objectOrder, object);
+    if (!entry)
+    {
+        for (SListedObject& added : m_objectOrderAdded)
+            if (added.object == object)
+                entry = &added;
+    }
+    if (entry)
+        entry->id = id;
+}
+
+void CGameWorld::KeepObjectOrderDropped(CGameBaseObject* object)
+{
+    if (SListedObject* entry = FindListed(m_objectOrder, object))
+    {
+        entry->gone = true;
+        ++m_objectOrderGone;
+        return;
+    }
+    for (auto it = m_objectOrderAdded.begin(); it != m_objectOrderAdded.end(); ++it)
+        if (it->object == object)
+        {
+            m_objectOrderAdded.erase(it);
+            return;
+        }
+}
+
+const std::vector<CGameWorld::SListedObject>& CGameWorld::TakeObjectOrder()
+{
+    if (m_objectOrderAdded.empty() && m_objectOrderGone == 0)
+        return m_objectOrder;
+    std::sort(m_objectOrderAdded.begin(), m_objectOrderAdded.end(), ListedBefore);
+    m_objectOrderMerged.clear();
+    m_objectOrderMerged.reserve(m_objectOrder.size() + m_objectOrderAdded.size());
+    auto kept = m_objectOrder.begin();
+    for (const SListedObject& added : m_objectOrderAdded)
+    {
+        for (; kept != m_objectOrder.end() && ListedBefore(*kept, added); ++kept)
+            if (!kept->gone)
+                m_objectOrderMerged.push_back(*kept);
+        m_objectOrderMerged.push_back(added);
+    }
+    for (; kept != m_objectOrder.end(); ++kept)
+        if (!kept->gone)
+            m_objectOrderMerged.push_back(*kept);
+    m_objectOrder.swap(m_objectOrderMerged);
+    m_objectOrderAdded.clear();
+    m_objectOrderGone = 0;
+    return m_objectOrder;
 }
 
 CGameBaseObject* CGameWorld::FindGameObjectById(uint64_t objectId) const
@@ -75,6 +149,7 @@ bool CGameWorld::DropFromObjectList(CGameBaseObject* object, bool alsoRemoveId)
     const uint64_t objectId = it->second;
     m_gameObjectList.erase(it);
     ++m_objectListDrops;
+    KeepObjectOrderDropped(object);
     if (objectId != NO_OBJECT_ID)
         m_gameObjectsById.erase(objectId);
     if (alsoRemoveId && objectId != NO_OBJECT_ID)
@@ -118,12 +193,12 @@ void CGameWorld::UpdateDynamicObjectAndTryDelete(float delta, float time)
         KeptVector<size_t, SModelObjects> keptModels;
         std::vector<size_t>& models = keptModels.Items();
         // The player took its step before the camera (PreUpdate).
-        for (const auto& entry : m_gameObjectList)
-            if (entry.first != m_pPlayer)
+        for (const SListedObject& entry : TakeObjectOrder())
+            if (entry.object != m_pPlayer)
             {
-                if (entry.second != NO_OBJECT_ID)
+                if (entry.id != NO_OBJECT_ID)
                     models.push_back(objects.size());
-                objects.push_back(entry.first);
+                objects.push_back(entry.object);
             }
         models.push_back(objects.size());
         KeptVector<CGameBaseObject*, SFinishedObjects> keptFinished;
@@ -238,6 +313,9 @@ void CGameWorld::DeleteAllGameObjects()
     GameObjectList objects;
     objects.swap(m_gameObjectList);
     ++m_objectListDrops;
+    m_objectOrder.clear();
+    m_objectOrderAdded.clear();
+    m_objectOrderGone = 0;
     m_gameObjectsById.clear();
     m_pPlayer = nullptr;
     for (auto& entry : objects)
@@ -272,6 +350,9 @@ void CGameWorld::ReserveObjectRoom(size_t objects)
     updated.Items().reserve(m_gameObjectList.size() + objects);
     KeptVector<size_t, SModelObjects> models;
     models.Items().reserve(m_gameObjectList.size() + objects + 1);
+    m_objectOrder.reserve(m_gameObjectList.size() + objects);
+    m_objectOrderMerged.reserve(m_gameObjectList.size() + objects);
+    m_objectOrderAdded.reserve(objects);
     KeptVector<CGameBaseObject*, SFinishedObjects> finished;
     finished.Items().reserve(objects);
     KeptVector<CGameBaseObject*, SRemovedObjects> removed;
