@@ -48,7 +48,9 @@
 // characters' coming and going is the same from run to run.
 // Under callgrind ("valgrind --tool=callgrind --instr-atstart=no --collect-atstart=no") only the
 // timed frames are instrumented and counted: the instructions per frame of the program, steady
-// on a loaded machine where the times are not.
+// on a loaded machine where the times are not. Under perf the same: with
+// "KESTRAVA_BENCH_PERF_CONTROL=<fifo>" the bench writes "enable" to that control fifo before the
+// timed frames and "disable" after them ("mkfifo ctl; perf record -D -1 --control fifo:ctl ...").
 #include "client/app/GameApp.h"
 #include "client/app/GameMode.h"
 #include "client/game/GameInfo.h"
@@ -561,6 +563,19 @@ IDirect3DDevice9* ProgramDevice()
     return renderer ? renderer->GetD3DDevice() : nullptr;
 }
 
+// perf's control fifo, when the caller named one: sampling only over the timed frames.
+void PerfControl(const char* command)
+{
+    const char* fifo = std::getenv("KESTRAVA_BENCH_PERF_CONTROL");
+    if (!fifo || !*fifo)
+        return;
+    if (FILE* control = std::fopen(fifo, "w"))
+    {
+        std::fprintf(control, "%s\n", command);
+        std::fclose(control);
+    }
+}
+
 void BM_WorldFrame(benchmark::State& state)
 {
     CWorldBench& bench = *g_worldBench;
@@ -586,6 +601,7 @@ void BM_WorldFrame(benchmark::State& state)
     g_traceAllocations = 0;
     double frameTotal = 0;
     int64_t frames = 0;
+    PerfControl("enable");
     WORLD_BENCH_COUNT_START();
     for (auto _ : state)
     {
@@ -601,6 +617,7 @@ void BM_WorldFrame(benchmark::State& state)
         ++frames;
     }
     WORLD_BENCH_COUNT_STOP();
+    PerfControl("disable");
     g_allocationTracesLeft = 0;
     if (trace)
         std::fprintf(stderr, "==== %llu allocations in the case, %llu of them by the trace's stack walks\n",

@@ -590,7 +590,7 @@ bool CMeshEffect::Update(float dt, float t)
             return true;
     }
     root->UpdateEffectsWhenChanged();
-    root->UpdateProperties();
+    root->UpdatePropertiesWhenChanged();
     root->Update(m_time, true);
     return false;
 }

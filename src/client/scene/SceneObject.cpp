@@ -13,6 +13,12 @@
 #include "client/render/ModelResMgr.h"
 #include "client/render/TexturePalette.h"
 #include "client/util/Assert.h"
+#include "engine/animation/NiBlendInterpolator.h"
+#include "engine/animation/NiControllerManager.h"
+#include "engine/animation/NiControllerSequence.h"
+#include "engine/animation/NiInterpController.h"
+#include "engine/main/NiSkinData.h"
+#include "engine/main/NiSkinInstance.h"
 #include "client/util/DataPath.h"
 #include "client/util/MathUtil.h"
 #include "client/util/StringUtil.h"
@@ -671,6 +677,115 @@ void CSceneObject::RefreshModelLighting(float dt, float refreshTime, int32_t kin
         UpdateWorldLighting(kind, lightIndex);
         m_lastLightPosition = position;
     }
+}
+
+namespace
+{
+using PrefetchRanges = std::vector<SModelPrefetchRange>;
+
+// The 64-byte lines of an object the update reads: the scene object's transforms, bound, property
+// list and flags (and a node's child array, a geometry's data and skin) lie in its first few.
+constexpr uint32_t PREFETCH_NODE_LINES = 4;
+constexpr uint32_t PREFETCH_GEOMETRY_LINES = 5;
+constexpr uint32_t PREFETCH_SMALL_LINES = 2;
+
+void PrefetchAdd(PrefetchRanges& ranges, const void* address, uint32_t lines)
+{
+    if (address && lines > 0)
+        ranges.push_back({static_cast<const char*>(address), lines});
+}
+
+uint32_t PrefetchLinesOf(size_t bytes)
+{
+    return static_cast<uint32_t>((bytes + 63) / 64);
+}
+
+void PrefetchCollectControllers(PrefetchRanges& ranges, NiObjectNET* object)
+{
+    for (NiTimeController* controller = object->GetControllers(); controller; controller = controller->GetNext())
+    {
+        PrefetchAdd(ranges, controller, PREFETCH_SMALL_LINES);
+        if (auto* manager = NiDynamicCast(NiControllerManager, controller))
+        {
+            // Every sequence is asked for its state; an active one is updated over its items.
+            for (unsigned int i = 0; i < manager->GetSequenceSlotCount(); ++i)
+                if (NiControllerSequence* sequence = manager->GetSequenceAt(i))
+                {
+                    if (sequence->GetState() == NiControllerSequence::INACTIVE)
+                        PrefetchAdd(ranges, reinterpret_cast<const char*>(sequence) + 128, 1);
+                    else
+                    {
+                        PrefetchAdd(ranges, sequence, PrefetchLinesOf(sizeof(NiControllerSequence)));
+                        PrefetchAdd(
+                            ranges, sequence->GetItem(0),
+                            PrefetchLinesOf(sequence->GetArraySize() * sizeof(NiControllerSequence::InterpArrayItem)));
+                    }
+                }
+        }
+        else if (auto* interp = NiDynamicCast(NiInterpController, controller))
+        {
+            for (unsigned short i = 0; i < interp->GetInterpolatorCount(); ++i)
+            {
+                NiInterpolator* interpolator = interp->GetInterpolator(i);
+                PrefetchAdd(ranges, interpolator, PREFETCH_SMALL_LINES);
+                if (auto* blend = NiDynamicCast(NiBlendInterpolator, interpolator))
+                    for (uint8_t j = 0; j < blend->GetArraySize(); ++j)
+                        PrefetchAdd(ranges, blend->GetInterpolator(j), PREFETCH_SMALL_LINES);
+            }
+        }
+    }
+}
+
+void PrefetchCollectTree(PrefetchRanges& ranges, NiAVObject* object)
+{
+    if (!object)
+        return;
+    PrefetchCollectControllers(ranges, object);
+    if (auto* geometry = NiDynamicCast(NiGeometry, object))
+    {
+        PrefetchAdd(ranges, geometry, PREFETCH_GEOMETRY_LINES);
+        if (NiSkinInstance* skin = geometry->GetSkinInstance())
+        {
+            PrefetchAdd(ranges, skin, PrefetchLinesOf(sizeof(NiSkinInstance)));
+            if (NiSkinData* data = skin->GetSkinData())
+            {
+                PrefetchAdd(ranges, skin->GetBones(), PrefetchLinesOf(data->GetBoneCount() * sizeof(NiAVObject*)));
+                PrefetchAdd(ranges, data, PrefetchLinesOf(sizeof(NiSkinData)));
+                PrefetchAdd(ranges, data->GetBoneData(),
+                            PrefetchLinesOf(data->GetBoneCount() * sizeof(NiSkinData::BoneData)));
+            }
+        }
+        else
+            PrefetchAdd(ranges, geometry->GetModelData(), PREFETCH_SMALL_LINES);
+        return;
+    }
+    PrefetchAdd(ranges, object, PREFETCH_NODE_LINES);
+    auto* node = NiDynamicCast(NiNode, object);
+    if (!node)
+        return;
+    PrefetchAdd(ranges, node->GetChildStorage(), PrefetchLinesOf(node->GetArrayCount() * sizeof(void*)));
+    for (unsigned int i = 0; i < node->GetArrayCount(); ++i)
+        PrefetchCollectTree(ranges, node->GetAt(i));
+}
+} // namespace
+
+void CSceneObject::PrefetchModelTree()
+{
+    const NiNode* root = m_spDynamicModelRootNode;
+    if (!root)
+        return;
+    if (root != m_pPrefetchRoot || root->GetChildRevision() != m_prefetchChildRevision)
+    {
+        // Room for the tree to grow (attached effects) without a new allocation each time.
+        m_prefetchRanges.clear();
+        PrefetchCollectTree(m_prefetchRanges, m_spDynamicModelRootNode);
+        m_prefetchRanges.reserve(2 * m_prefetchRanges.size());
+        m_pPrefetchRoot = root;
+        m_prefetchChildRevision = root->GetChildRevision();
+    }
+    for (const SModelPrefetchRange& range : m_prefetchRanges)
+        for (uint32_t line = 0; line < range.lines; ++line)
+            __builtin_prefetch(range.address + 64 * line);
 }
 
 void CSceneObject::UpdateActorFrame(NiActorManager* actor, float t, float dt, const SActorFrame& frame,

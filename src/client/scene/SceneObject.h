@@ -18,6 +18,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class CCollisionManager;
 class CGameObject;
@@ -59,6 +60,13 @@ struct SModelShake
     bool strong = false;
     float timer = 0.0f;
     int32_t phase = 0;
+};
+
+// A piece of memory a model's update reads: its address and the 64-byte lines it spans.
+struct SModelPrefetchRange
+{
+    const char* address;
+    uint32_t lines;
 };
 
 // What differs between the animated models' frames: the labels of the timers and the shake.
@@ -111,6 +119,13 @@ public:
     void SetGameObject(CGameObject* gameObject) { m_pGameObject = gameObject; }
     CGameObject* GetGameObject() const { return m_pGameObject; }
     CDynamicModelRootNode* GetDynamicModelRootNode() const;
+    // Asks the memory of the model's tree into the caches ahead of its update: the objects, their
+    // child slots, controllers and interpolators, skins and geometry data (the update's time is
+    // mostly that of reaching each of them for the first time in a frame). The addresses are kept
+    // while the tree keeps its shape (NiNode::GetChildRevision): controllers or interpolators
+    // changed meanwhile only make the warm-up miss them; nothing is read of what they hold.
+    void PrefetchModelTree();
+    const std::vector<SModelPrefetchRange>& GetModelPrefetchRanges() const { return m_prefetchRanges; }
     ShadowGeometry* GetShadowGeometry() const { return m_pkShadowGeometry.get(); }
 
     void SetPosition(const NiPoint3& position);
@@ -334,6 +349,10 @@ protected:
 
 private:
     int32_t m_iSceneObjectTag = 0;
+    // PrefetchModelTree's addresses, and the root and child revision they were collected from.
+    std::vector<SModelPrefetchRange> m_prefetchRanges;
+    const NiNode* m_pPrefetchRoot = nullptr;
+    unsigned int m_prefetchChildRevision = 0;
 };
 
 // The current server time in milliseconds (the game state's estimate; the tick without it).

@@ -1175,6 +1175,31 @@ private:
     // The id of an object without one in the object list.
     static constexpr uint64_t NO_OBJECT_ID = ~0ull;
     GameObjectList m_gameObjectList;
+    // Moves whenever an object leaves m_gameObjectList (the object pass asks the list again only
+    // after one has).
+    uint64_t m_objectListDrops = 0;
+    // The object list's entries in its order, kept beside it for the object pass, which walks
+    // every object every frame (a walk over the list's nodes reaches each through memory of its
+    // own): an entry whose object left stays marked until the pass takes the order, and objects
+    // added since wait in m_objectOrderAdded to join it in their places then.
+    struct SListedObject
+    {
+        CGameBaseObject* object;
+        uint64_t id;
+        bool gone;
+    };
+    std::vector<SListedObject> m_objectOrder;
+    std::vector<SListedObject> m_objectOrderAdded;
+    std::vector<SListedObject> m_objectOrderMerged;
+    size_t m_objectOrderGone = 0;
+    static bool ListedBefore(const SListedObject& a, const SListedObject& b);
+    // The live entry of an object in an order kept sorted by object (null when there is none).
+    static SListedObject* FindListed(std::vector<SListedObject>& order, CGameBaseObject* object);
+    void KeepObjectOrderAdded(CGameBaseObject* object, uint64_t id, bool newEntry);
+    void KeepObjectOrderDropped(CGameBaseObject* object);
+    // The kept order as the list stands: the added objects placed, the entries of those that left
+    // taken out.
+    const std::vector<SListedObject>& TakeObjectOrder();
     // The live objects of m_gameObjectList that have an id, by id: kept with the list by
     // AddGameObject, DropFromObjectList and DeleteAllGameObjects.
     std::unordered_map<uint64_t, CGameBaseObject*> m_gameObjectsById;

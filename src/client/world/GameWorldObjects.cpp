@@ -31,6 +31,7 @@ void CGameWorld::AddGameObject(CGameBaseObject* object, uint64_t objectId)
         delete object;
         return;
     }
+    const size_t before = m_gameObjectList.size();
     uint64_t& listed = m_gameObjectList[object];
     // An object added again takes the new id.
     if (listed != 0 && listed != NO_OBJECT_ID)
@@ -38,6 +39,79 @@ void CGameWorld::AddGameObject(CGameBaseObject* object, uint64_t objectId)
     listed = objectId == 0 ? NO_OBJECT_ID : objectId;
     if (objectId != 0 && objectId != NO_OBJECT_ID)
         m_gameObjectsById[objectId] = object;
+    KeepObjectOrderAdded(object, listed, m_gameObjectList.size() != before);
+}
+
+bool CGameWorld::ListedBefore(const SListedObject& a, const SListedObject& b)
+{
+    return std::less<CGameBaseObject*>()(a.object, b.object);
+}
+
+CGameWorld::SListedObject* CGameWorld::FindListed(std::vector<SListedObject>& order, CGameBaseObject* object)
+{
+    auto it = std::lower_bound(order.begin(), order.end(), SListedObject{object, 0, false}, ListedBefore);
+    for (; it != order.end() && it->object == object; ++it)
+        if (!it->gone)
+            return &*it;
+    return nullptr;
+}
+
+void CGameWorld::KeepObjectOrderAdded(CGameBaseObject* object, uint64_t id, bool newEntry)
+{
+    if (newEntry)
+    {
+        m_objectOrderAdded.push_back({object, id, false});
+        return;
+    }
+    SListedObject* entry = FindListed(m_objectOrder, object);
+    if (!entry)
+    {
+        for (SListedObject& added : m_objectOrderAdded)
+            if (added.object == object)
+                entry = &added;
+    }
+    if (entry)
+        entry->id = id;
+}
+
+void CGameWorld::KeepObjectOrderDropped(CGameBaseObject* object)
+{
+    if (SListedObject* entry = FindListed(m_objectOrder, object))
+    {
+        entry->gone = true;
+        ++m_objectOrderGone;
+        return;
+    }
+    for (auto it = m_objectOrderAdded.begin(); it != m_objectOrderAdded.end(); ++it)
+        if (it->object == object)
+        {
+            m_objectOrderAdded.erase(it);
+            return;
+        }
+}
+
+const std::vector<CGameWorld::SListedObject>& CGameWorld::TakeObjectOrder()
+{
+    if (m_objectOrderAdded.empty() && m_objectOrderGone == 0)
+        return m_objectOrder;
+    std::sort(m_objectOrderAdded.begin(), m_objectOrderAdded.end(), ListedBefore);
+    m_objectOrderMerged.clear();
+    m_objectOrderMerged.reserve(m_objectOrder.size() + m_objectOrderAdded.size());
+    auto kept = m_objectOrder.begin();
+    for (const SListedObject& added : m_objectOrderAdded)
+    {
+        for (; kept != m_objectOrder.end() && ListedBefore(*kept, added); ++kept)
+            if (!kept->gone)
+                m_objectOrderMerged.push_back(*kept);
+        m_objectOrderMerged.push_back(added);
+    }
+    for (; kept != m_objectOrder.end(); ++kept)
+        if (!kept->gone)
+            m_objectOrderMerged.push_back(*kept);
+    m_objectOrder.swap(m_objectOrderMerged);
+    m_objectOrderAdded.clear();
+    m_objectOrderGone = 0;
+    return m_objectOrder;
 }
 
 CGameBaseObject* CGameWorld::FindGameObjectById(uint64_t objectId) const
@@ -74,6 +148,8 @@ bool CGameWorld::DropFromObjectList(CGameBaseObject* object, bool alsoRemoveId)
     }
     const uint64_t objectId = it->second;
     m_gameObjectList.erase(it);
+    ++m_objectListDrops;
+    KeepObjectOrderDropped(object);
     if (objectId != NO_OBJECT_ID)
         m_gameObjectsById.erase(objectId);
     if (alsoRemoveId && objectId != NO_OBJECT_ID)
@@ -88,7 +164,16 @@ namespace
 {
 // The lists of the object pass, kept between frames.
 struct SUpdatedObjects;
+struct SModelObjects;
 struct SFinishedObjects;
+
+// The model of an object of the pass, warmed ahead of its update (CSceneObject::PrefetchModelTree).
+void PrefetchObjectModel(CGameBaseObject* object)
+{
+    if (auto* gameObject = dynamic_cast<CGameObject*>(object))
+        if (CSceneObject* sceneObject = gameObject->GetSceneObject())
+            sceneObject->PrefetchModelTree();
+}
 struct SRemovedObjects;
 } // namespace
 
@@ -103,15 +188,45 @@ void CGameWorld::UpdateDynamicObjectAndTryDelete(float delta, float time)
         KeptVector<CGameBaseObject*, SUpdatedObjects> keptObjects;
         std::vector<CGameBaseObject*>& objects = keptObjects.Items();
         objects.reserve(m_gameObjectList.size());
+        // Where in the pass the objects with an id (the characters and the other modelled
+        // objects) stand: while one is updated, the model of the next is asked into the caches.
+        KeptVector<size_t, SModelObjects> keptModels;
+        std::vector<size_t>& models = keptModels.Items();
         // The player took its step before the camera (PreUpdate).
-        for (const auto& entry : m_gameObjectList)
-            if (entry.first != m_pPlayer)
-                objects.push_back(entry.first);
+        for (const SListedObject& entry : TakeObjectOrder())
+            if (entry.object != m_pPlayer)
+            {
+                if (entry.id != NO_OBJECT_ID)
+                    models.push_back(objects.size());
+                objects.push_back(entry.object);
+            }
+        models.push_back(objects.size());
         KeptVector<CGameBaseObject*, SFinishedObjects> keptFinished;
         std::vector<CGameBaseObject*>& finished = keptFinished.Items();
-        for (CGameBaseObject* object : objects)
-            if (m_gameObjectList.count(object) != 0 && object->Update(delta, time))
+        // Until an update takes an object out, every object of the frame's start is still in.
+        const uint64_t dropsBefore = m_objectListDrops;
+        size_t nextModel = 0;
+        if (models[0] < objects.size())
+            PrefetchObjectModel(objects[models[0]]);
+        for (size_t i = 0; i < objects.size(); ++i)
+        {
+            CGameBaseObject* object = objects[i];
+            const bool live = m_objectListDrops == dropsBefore || m_gameObjectList.count(object) != 0;
+            if (i == models[nextModel])
+            {
+                // Two ahead, the object itself; one ahead, its model.
+                ++nextModel;
+                if (models[nextModel] < objects.size())
+                {
+                    if (models[nextModel + 1] < objects.size())
+                        __builtin_prefetch(objects[models[nextModel + 1]]);
+                    if (m_objectListDrops == dropsBefore)
+                        PrefetchObjectModel(objects[models[nextModel]]);
+                }
+            }
+            if (live && object->Update(delta, time))
                 finished.push_back(object);
+        }
         if (!finished.empty())
         {
             CWorldStepScope remove(m_pFrameServices,
@@ -197,6 +312,10 @@ void CGameWorld::DeleteAllGameObjects()
     m_unloadThread.Quit();
     GameObjectList objects;
     objects.swap(m_gameObjectList);
+    ++m_objectListDrops;
+    m_objectOrder.clear();
+    m_objectOrderAdded.clear();
+    m_objectOrderGone = 0;
     m_gameObjectsById.clear();
     m_pPlayer = nullptr;
     for (auto& entry : objects)
@@ -229,6 +348,11 @@ void CGameWorld::ReserveObjectRoom(size_t objects)
     // The object pass's lists (the removed list trades its room with its kept list every pass).
     KeptVector<CGameBaseObject*, SUpdatedObjects> updated;
     updated.Items().reserve(m_gameObjectList.size() + objects);
+    KeptVector<size_t, SModelObjects> models;
+    models.Items().reserve(m_gameObjectList.size() + objects + 1);
+    m_objectOrder.reserve(m_gameObjectList.size() + objects);
+    m_objectOrderMerged.reserve(m_gameObjectList.size() + objects);
+    m_objectOrderAdded.reserve(objects);
     KeptVector<CGameBaseObject*, SFinishedObjects> finished;
     finished.Items().reserve(objects);
     KeptVector<CGameBaseObject*, SRemovedObjects> removed;

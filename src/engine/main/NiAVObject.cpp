@@ -41,7 +41,15 @@ void NiAVObject::AttachParent(NiNode* pkParent)
 void NiAVObject::AttachProperty(NiProperty* pkProperty)
 {
     m_kPropertyList.AddHead(pkProperty);
+    MarkPropertiesChanged();
+}
+
+void NiAVObject::MarkPropertiesChanged()
+{
     m_uiPropertyControllersSeen = 0;
+    NiNode* pkNode = NiIsKindOf(NiNode, this) ? static_cast<NiNode*>(this) : m_pkParent;
+    if (pkNode)
+        pkNode->MovePropertyRevision();
 }
 
 NiProperty* NiAVObject::GetProperty(int iType) const
@@ -61,14 +69,14 @@ NiPropertyPtr NiAVObject::RemoveProperty(int iType)
     NiPropertyPtr spProperty = GetProperty(iType);
     if (spProperty)
         m_kPropertyList.Remove(spProperty);
-    m_uiPropertyControllersSeen = 0;
+    MarkPropertiesChanged();
     return spProperty;
 }
 
 void NiAVObject::DetachAllProperties()
 {
     m_kPropertyList.RemoveAll();
-    m_uiPropertyControllersSeen = 0;
+    MarkPropertiesChanged();
 }
 
 bool NiAVObject::HasPropertyControllers() const

@@ -87,7 +87,7 @@ public:
     // Whoever may change the list through this forgets what was kept of it.
     NiPropertyList& GetPropertyList()
     {
-        m_uiPropertyControllersSeen = 0;
+        MarkPropertiesChanged();
         return m_kPropertyList;
     }
     const NiPropertyList& GetPropertyList() const { return m_kPropertyList; }
@@ -147,6 +147,10 @@ protected:
     // HasPropertyControllers, kept until the property list or any property's controllers change
     // (the update passes ask it of every object every frame).
     bool HasPropertyControllersKept();
+    // The property list changed, or was handed out to be changed: its kept controller answer is
+    // forgotten, and the property count of the nodes from here up (NiNode::GetPropertyRevision)
+    // moves.
+    void MarkPropertiesChanged();
     void SetBit(bool bOn, uint16_t uMask)
     {
         m_uFlags = static_cast<uint16_t>(bOn ? (m_uFlags | uMask) : (m_uFlags & ~uMask));

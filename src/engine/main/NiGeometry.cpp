@@ -5,6 +5,7 @@
 #include "engine/main/NiCollisionObject.h"
 #include "engine/main/NiCullingProcess.h"
 #include "engine/main/NiMaterial.h"
+#include "engine/main/NiNode.h"
 #include "engine/main/NiRenderer.h"
 #include "engine/main/NiSkinPartition.h"
 #include "engine/main/NiStream.h"
@@ -57,6 +58,13 @@ void NiGeometry::UpdatePropertiesDownward(NiPropertyState* pkParentState)
 {
     m_spPropertyState = PushLocalProperties(pkParentState, true);
     SetMaterialNeedsUpdate(true);
+}
+
+void NiGeometry::SetPropertyState(NiPropertyState* pkState)
+{
+    m_spPropertyState = pkState;
+    if (m_pkParent)
+        m_pkParent->MovePropertyRevision();
 }
 
 void NiGeometry::UpdateEffectsDownward(NiDynamicEffectState* pkParentState)

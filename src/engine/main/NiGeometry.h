@@ -77,7 +77,8 @@ public:
 
     NiGeometryData* GetModelData() const { return m_spModelData; }
     NiPropertyState* GetPropertyState() const { return m_spPropertyState; }
-    void SetPropertyState(NiPropertyState* pkState) { m_spPropertyState = pkState; }
+    // A state given from outside the property pass moves the property count above.
+    void SetPropertyState(NiPropertyState* pkState);
     NiDynamicEffectState* GetEffectState() const { return m_spEffectState; }
     void SetEffectState(NiDynamicEffectState* pkState) { m_spEffectState = pkState; }
     NiSkinInstance* GetSkinInstance() const { return m_spSkinInstance; }

@@ -98,16 +98,6 @@ NiMatrix3 NiMatrix3::operator-(const NiMatrix3& kMat) const
     return kResult;
 }
 
-NiMatrix3 NiMatrix3::operator*(const NiMatrix3& kMat) const
-{
-    NiMatrix3 kResult;
-    for (int r = 0; r < 3; r++)
-        for (int c = 0; c < 3; c++)
-            kResult.m_pEntry[r][c] = m_pEntry[r][0] * kMat.m_pEntry[0][c] + m_pEntry[r][1] * kMat.m_pEntry[1][c] +
-                                     m_pEntry[r][2] * kMat.m_pEntry[2][c];
-    return kResult;
-}
-
 NiMatrix3 NiMatrix3::operator*(float fScalar) const
 {
     NiMatrix3 kResult;
@@ -115,13 +105,6 @@ NiMatrix3 NiMatrix3::operator*(float fScalar) const
         for (int c = 0; c < 3; c++)
             kResult.m_pEntry[r][c] = m_pEntry[r][c] * fScalar;
     return kResult;
-}
-
-NiPoint3 NiMatrix3::operator*(const NiPoint3& kPt) const
-{
-    return NiPoint3(m_pEntry[0][0] * kPt.x + m_pEntry[0][1] * kPt.y + m_pEntry[0][2] * kPt.z,
-                    m_pEntry[1][0] * kPt.x + m_pEntry[1][1] * kPt.y + m_pEntry[1][2] * kPt.z,
-                    m_pEntry[2][0] * kPt.x + m_pEntry[2][1] * kPt.y + m_pEntry[2][2] * kPt.z);
 }
 
 NiPoint3 operator*(const NiPoint3& kPt, const NiMatrix3& kMat)

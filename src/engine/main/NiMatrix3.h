@@ -51,9 +51,24 @@ public:
     bool operator!=(const NiMatrix3& kMat) const { return !(*this == kMat); }
     NiMatrix3 operator+(const NiMatrix3& kMat) const;
     NiMatrix3 operator-(const NiMatrix3& kMat) const;
-    NiMatrix3 operator*(const NiMatrix3& kMat) const;
+    // The products every world transform of every update pass takes: in the header, so that they
+    // are made in place (the same sums in the same order).
+    NiMatrix3 operator*(const NiMatrix3& kMat) const
+    {
+        NiMatrix3 kResult;
+        for (int r = 0; r < 3; r++)
+            for (int c = 0; c < 3; c++)
+                kResult.m_pEntry[r][c] = m_pEntry[r][0] * kMat.m_pEntry[0][c] + m_pEntry[r][1] * kMat.m_pEntry[1][c] +
+                                         m_pEntry[r][2] * kMat.m_pEntry[2][c];
+        return kResult;
+    }
     NiMatrix3 operator*(float fScalar) const;
-    NiPoint3 operator*(const NiPoint3& kPt) const;
+    NiPoint3 operator*(const NiPoint3& kPt) const
+    {
+        return NiPoint3(m_pEntry[0][0] * kPt.x + m_pEntry[0][1] * kPt.y + m_pEntry[0][2] * kPt.z,
+                        m_pEntry[1][0] * kPt.x + m_pEntry[1][1] * kPt.y + m_pEntry[1][2] * kPt.z,
+                        m_pEntry[2][0] * kPt.x + m_pEntry[2][1] * kPt.y + m_pEntry[2][2] * kPt.z);
+    }
     // transpose(this) * kMat
     NiMatrix3 TransposeTimes(const NiMatrix3& kMat) const;
     NiMatrix3 Transpose() const;

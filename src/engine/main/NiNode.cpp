@@ -39,7 +39,7 @@ void NiNode::AttachChild(NiAVObject* pkChild, bool bFirstAvail)
         m_kChildren.AddFirstEmpty(pkChild);
     else
         m_kChildren.Add(pkChild);
-    MarkTreeChanged();
+    MarkChildrenChanged();
 }
 
 NiAVObjectPtr NiNode::DetachChild(NiAVObject* pkChild)
@@ -53,7 +53,7 @@ NiAVObjectPtr NiNode::DetachChild(NiAVObject* pkChild)
             NiAVObjectPtr spChild = pkChild;
             pkChild->DetachParent();
             m_kChildren.RemoveAt(i);
-            MarkTreeChanged();
+            MarkChildrenChanged();
             return spChild;
         }
     }
@@ -69,7 +69,7 @@ NiAVObjectPtr NiNode::DetachChildAt(unsigned int uiIndex)
     {
         spChild->DetachParent();
         m_kChildren.RemoveAt(uiIndex);
-        MarkTreeChanged();
+        MarkChildrenChanged();
     }
     return spChild;
 }
@@ -77,7 +77,7 @@ NiAVObjectPtr NiNode::DetachChildAt(unsigned int uiIndex)
 NiAVObjectPtr NiNode::SetAt(unsigned int uiIndex, NiAVObject* pkChild)
 {
     NiAVObjectPtr spChild = pkChild;
-    MarkTreeChanged();
+    MarkChildrenChanged();
     if (uiIndex < m_kChildren.GetSize())
     {
         NiAVObjectPtr spPrevious = m_kChildren.GetAt(uiIndex);
@@ -190,6 +190,36 @@ void NiNode::MarkTreeChanged()
 {
     for (NiNode* pkNode = this; pkNode; pkNode = pkNode->m_pkParent)
         ++pkNode->m_uiTreeRevision;
+}
+
+void NiNode::MarkChildrenChanged()
+{
+    for (NiNode* pkNode = this; pkNode; pkNode = pkNode->m_pkParent)
+    {
+        ++pkNode->m_uiTreeRevision;
+        ++pkNode->m_uiChildRevision;
+    }
+}
+
+void NiNode::MovePropertyRevision()
+{
+    for (NiNode* pkNode = this; pkNode; pkNode = pkNode->m_pkParent)
+        ++pkNode->m_uiPropertyRevision;
+}
+
+bool NiNode::UpdatePropertiesWhenChanged()
+{
+    if (!m_pkParent && m_bPropertiesPassMade && m_uiPropertiesPassTreeRevision == m_uiTreeRevision &&
+        m_uiPropertiesPassRevision == m_uiPropertyRevision)
+    {
+        SetMaterialNeedsUpdate(true);
+        return false;
+    }
+    UpdateProperties();
+    m_uiPropertiesPassTreeRevision = m_uiTreeRevision;
+    m_uiPropertiesPassRevision = m_uiPropertyRevision;
+    m_bPropertiesPassMade = true;
+    return true;
 }
 
 bool NiNode::UpdateEffectsWhenChanged()

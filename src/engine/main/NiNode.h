@@ -59,6 +59,8 @@ public:
     {
         return uiIndex < m_kChildren.GetSize() ? static_cast<NiAVObject*>(m_kChildren.GetAt(uiIndex)) : nullptr;
     }
+    // The memory the child slots are kept in (null while there are none), for a cache warm-up.
+    const void* GetChildStorage() const { return m_kChildren.GetBase(); }
 
     // Effects.
     void AttachEffect(NiDynamicEffect* pkEffect);
@@ -77,10 +79,27 @@ public:
     bool UpdateEffectsWhenChanged();
     // Moves the count of this node and of every node above it.
     void MarkTreeChanged();
+    // A count that moves whenever a child is attached to or detached from this node or any node
+    // below it (the tree's shape, without its effect lists).
+    unsigned int GetChildRevision() const { return m_uiChildRevision; }
+
+    // A count that moves whenever the property list of this node or of an object below it
+    // changes (or is handed out to be changed), and when a geometry below is given a property
+    // state of another making.
+    unsigned int GetPropertyRevision() const { return m_uiPropertyRevision; }
+    // The property pass over this tree, skipped when this is a root whose tree and property lists
+    // are as they were at the last pass made here: the pass would hand every geometry equal
+    // states again. A skipped pass still flags every material for its check, as the pass does.
+    // Returns whether it ran.
+    bool UpdatePropertiesWhenChanged();
+    // Moves the property count of this node and of every node above it.
+    void MovePropertyRevision();
 
     const NiBound& GetModelBound() const { return m_kBound; }
 
 protected:
+    // Moves the tree and the child counts of this node and of every node above it.
+    void MarkChildrenChanged();
     void MergeChildBound(NiAVObject* pkChild, bool& bFirst);
     bool IsAncestorOrSelf(const NiAVObject* pkObject) const;
     unsigned int CountLevelsAbove(unsigned int uiLimit) const;
@@ -90,6 +109,11 @@ protected:
     NiDynamicEffectList m_kEffectList;
     NiBound m_kBound;
     unsigned int m_uiTreeRevision = 0;
+    unsigned int m_uiChildRevision = 0;
     unsigned int m_uiEffectsPassRevision = 0;
     bool m_bEffectsPassMade = false;
+    unsigned int m_uiPropertyRevision = 0;
+    unsigned int m_uiPropertiesPassTreeRevision = 0;
+    unsigned int m_uiPropertiesPassRevision = 0;
+    bool m_bPropertiesPassMade = false;
 };

@@ -9,20 +9,6 @@ void NiTransform::MakeIdentity()
     m_fScale = 1.0f;
 }
 
-NiTransform NiTransform::operator*(const NiTransform& kT) const
-{
-    NiTransform kResult;
-    kResult.m_Rotate = m_Rotate * kT.m_Rotate;
-    kResult.m_fScale = m_fScale * kT.m_fScale;
-    kResult.m_Translate = m_Translate + m_fScale * (m_Rotate * kT.m_Translate);
-    return kResult;
-}
-
-NiPoint3 NiTransform::operator*(const NiPoint3& kP) const
-{
-    return m_Translate + m_fScale * (m_Rotate * kP);
-}
-
 void NiTransform::Invert(NiTransform& kDest) const
 {
     kDest.m_Rotate = m_Rotate.Transpose();

@@ -8,11 +8,18 @@ class NiBinaryStream;
 class NiTransform
 {
 public:
-    NiTransform() : m_fScale(1.0f) { m_Rotate.MakeIdentity(); }
+    NiTransform() : m_Rotate(1, 0, 0, 0, 1, 0, 0, 0, 1), m_fScale(1.0f) {}
 
     void MakeIdentity();
-    NiTransform operator*(const NiTransform& kT) const;
-    NiPoint3 operator*(const NiPoint3& kP) const;
+    // The composition every world transform of every update pass takes: in the header, so that it
+    // is made in place (the same products in the same order).
+    NiTransform operator*(const NiTransform& kT) const
+    {
+        NiTransform kResult(m_Rotate * kT.m_Rotate, m_Translate + m_fScale * (m_Rotate * kT.m_Translate),
+                            m_fScale * kT.m_fScale);
+        return kResult;
+    }
+    NiPoint3 operator*(const NiPoint3& kP) const { return m_Translate + m_fScale * (m_Rotate * kP); }
     void Invert(NiTransform& kDest) const;
     bool operator!=(const NiTransform& kT) const;
     bool operator==(const NiTransform& kT) const { return !(*this != kT); }
@@ -23,4 +30,9 @@ public:
     NiMatrix3 m_Rotate;
     NiPoint3 m_Translate;
     float m_fScale;
+
+private:
+    NiTransform(const NiMatrix3& kRotate, const NiPoint3& kTranslate, float fScale)
+        : m_Rotate(kRotate), m_Translate(kTranslate), m_fScale(fScale)
+    {}
 };

@@ -377,6 +377,35 @@ TEST_F(SceneObjectTest, CollisionPresenceIsReportedToTheGameObject)
     EXPECT_EQ(m_game.messages.back().a1, 1);
 }
 
+TEST_F(SceneObjectTest, TheModelWarmUpFollowsTheShapeOfTheTree)
+{
+    const auto Holds = [this](const void* object) {
+        for (const SModelPrefetchRange& range : m_scene->GetModelPrefetchRanges())
+            if (range.address == object)
+                return true;
+        return false;
+    };
+    NiNode* root = m_scene->GetDynamicModelRootNode();
+    ASSERT_NE(root, nullptr);
+    NiNodePtr body = new NiNode;
+    NiNodePtr hand = new NiNode;
+    root->AttachChild(body);
+    m_scene->PrefetchModelTree();
+    EXPECT_TRUE(Holds(root));
+    EXPECT_TRUE(Holds(body));
+    EXPECT_FALSE(Holds(hand));
+
+    // A child attached deep below, or taken away, is followed at the next warm-up.
+    body->AttachChild(hand);
+    m_scene->PrefetchModelTree();
+    EXPECT_TRUE(Holds(hand));
+    root->DetachChild(body);
+    m_scene->PrefetchModelTree();
+    EXPECT_FALSE(Holds(body));
+    EXPECT_FALSE(Holds(hand));
+    EXPECT_TRUE(Holds(root));
+}
+
 TEST_F(SceneObjectTest, SequenceEndTimeWithoutAnEndKeyReports)
 {
     EXPECT_EQ(CSceneObject::GetSequenceEndTime(nullptr), 0.0f);
