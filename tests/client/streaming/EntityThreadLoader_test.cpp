@@ -158,7 +158,9 @@ TEST(EntityThreadLoaderTest, ABusySemaphoreSkipsTheFrameAndQuitWaitsForTheRunnin
     CEntityOrderRequest b(&log, "b", 0);
     CEntityOrderRequest c(&log, "c", 0);
     loader.RequestLoad(&a, 1);
-    ASSERT_EQ(WaitForSingleObject(loader.GetSemaphore(), 0), WAIT_OBJECT_0);
+    // The thread the request started takes the semaphore for a moment to look for work (none
+    // is applied yet, so it ends): the frame's side waits for it rather than trying once.
+    ASSERT_EQ(WaitForSingleObject(loader.GetSemaphore(), 10000), WAIT_OBJECT_0);
     loader.ProcessRequestQueue();
     EXPECT_TRUE(loader.HasNewRequest()) << "the semaphore was busy: nothing applied";
     ReleaseSemaphore(loader.GetSemaphore(), 1, nullptr);
