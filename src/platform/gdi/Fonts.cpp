@@ -40,6 +40,38 @@ std::mutex& GdiFontFace::GetLibraryMutex() const
     return m_library->mutex;
 }
 
+GdiFaceScale& GdiFontFace::GetScale(int height, bool& made) const
+{
+    auto it = m_scales.find(height);
+    made = it == m_scales.end();
+    if (!made)
+        return *it->second;
+    if (m_scales.size() >= MAX_SCALES)
+        m_scales.clear();
+    return *m_scales.emplace(height, std::make_unique<GdiFaceScale>()).first->second;
+}
+
+int32_t GdiFaceScale::GetAdvance(char32_t code, bool noBitmap) const
+{
+    if (code > 0xFFFF)
+        return UNKNOWN;
+    const std::unique_ptr<Page>& page = m_pages[(noBitmap ? 256 : 0) + (code >> 8)];
+    return page ? (*page)[code & 0xFF] : UNKNOWN;
+}
+
+void GdiFaceScale::SetAdvance(char32_t code, bool noBitmap, int32_t advance)
+{
+    if (code > 0xFFFF)
+        return;
+    std::unique_ptr<Page>& page = m_pages[(noBitmap ? 256 : 0) + (code >> 8)];
+    if (!page)
+    {
+        page = std::make_unique<Page>();
+        page->fill(UNKNOWN);
+    }
+    (*page)[code & 0xFF] = advance;
+}
+
 namespace
 {
 // A registered memory font: the value behind its HANDLE.
@@ -74,7 +106,12 @@ struct FontRegistry
     std::vector<MemoryFont*> memoryFonts;
     std::vector<FileFont> fileFonts;
     std::map<SystemFaceKey, GdiFontFacePtr> systemFaces;
+    // The answers GdiFindFontFace gave (by face name as given, weight and italic), while the
+    // registered fonts stay as they are: the interface asks for its few faces every time it
+    // measures a text. At most kMaxFoundFaces; a further name starts the table over.
+    std::map<std::tuple<std::string, int, bool>, GdiFontFacePtr> found;
 };
+constexpr size_t kMaxFoundFaces = 64;
 
 FontRegistry& Registry()
 {
@@ -334,6 +371,7 @@ HANDLE AddFontMemResourceEx(const void* data, DWORD size, void*, DWORD* fontCoun
     auto* font = new MemoryFont();
     font->faces = std::move(faces);
     registry.memoryFonts.push_back(font);
+    registry.found.clear();
     if (fontCount)
         *fontCount = static_cast<DWORD>(font->faces.size());
     return font;
@@ -343,6 +381,7 @@ BOOL RemoveFontMemResourceEx(HANDLE handle)
 {
     FontRegistry& registry = Registry();
     MemoryFont* font = nullptr;
+    std::map<std::tuple<std::string, int, bool>, GdiFontFacePtr> forgotten; // let go of outside the lock
     {
         std::lock_guard<std::mutex> lock(registry.mutex);
         auto it = std::find(registry.memoryFonts.begin(), registry.memoryFonts.end(), handle);
@@ -350,6 +389,7 @@ BOOL RemoveFontMemResourceEx(HANDLE handle)
             return FALSE; // not ours: never deleted
         font = *it;
         registry.memoryFonts.erase(it);
+        forgotten.swap(registry.found);
     }
     delete font;
     return TRUE;
@@ -373,6 +413,7 @@ int AddFontResourceExA(const char* path, DWORD, void*)
         return 0;
     const int count = static_cast<int>(faces.size());
     registry.fileFonts.push_back({diskPath, std::move(faces)});
+    registry.found.clear();
     return count;
 }
 
@@ -383,6 +424,7 @@ BOOL RemoveFontResourceExA(const char* path, DWORD, void*)
     const std::string diskPath = OsResolvePath(path);
     FontRegistry& registry = Registry();
     std::vector<GdiFontFacePtr> dropped;
+    std::map<std::tuple<std::string, int, bool>, GdiFontFacePtr> forgotten;
     {
         std::lock_guard<std::mutex> lock(registry.mutex);
         auto it = std::find_if(registry.fileFonts.begin(), registry.fileFonts.end(),
@@ -391,6 +433,7 @@ BOOL RemoveFontResourceExA(const char* path, DWORD, void*)
             return FALSE;
         dropped = std::move(it->faces);
         registry.fileFonts.erase(it);
+        forgotten.swap(registry.found);
     }
     return TRUE;
 }
@@ -399,9 +442,16 @@ GdiFontFacePtr GdiFindFontFace(const char* faceName, int weight, bool italic)
 {
     if (!faceName || !*faceName)
         return nullptr;
+    FontRegistry& registry = Registry();
+    std::tuple<std::string, int, bool> key(faceName, weight, italic);
+    {
+        std::lock_guard<std::mutex> lock(registry.mutex);
+        auto it = registry.found.find(key);
+        if (it != registry.found.end())
+            return it->second;
+    }
     const std::string name = OsCp949ToUtf8(faceName);
     const int wanted = NormalWeight(weight);
-    FontRegistry& registry = Registry();
     std::lock_guard<std::mutex> lock(registry.mutex);
     std::vector<GdiFontFacePtr> matches;
     for (const MemoryFont* font : registry.memoryFonts)
@@ -412,11 +462,15 @@ GdiFontFacePtr GdiFindFontFace(const char* faceName, int weight, bool italic)
         for (const auto& f : font.faces)
             if (f->HasFamilyName(name))
                 matches.push_back(f);
+    GdiFontFacePtr face;
     if (!matches.empty())
-        return BestStyle(matches, wanted, italic);
-    if (const bool* monospaced = DefaultFaceMonospaced(name))
-        return SystemKoreanFace(*monospaced, wanted, italic);
-    return nullptr;
+        face = BestStyle(matches, wanted, italic);
+    else if (const bool* monospaced = DefaultFaceMonospaced(name))
+        face = SystemKoreanFace(*monospaced, wanted, italic);
+    if (registry.found.size() >= kMaxFoundFaces)
+        registry.found.clear();
+    registry.found.emplace(std::move(key), face);
+    return face;
 }
 
 bool GdiIsDefaultFaceName(const char* faceName)

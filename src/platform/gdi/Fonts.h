@@ -11,6 +11,9 @@
 #include "platform/os/Sync.h"
 #include "platform/os/WinTypes.h"
 
+#include <array>
+#include <cstdint>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -32,6 +35,31 @@ int AddFontResourceExA(const char* path, DWORD flags, void* reserved);
 BOOL RemoveFontResourceExA(const char* path, DWORD flags, void* reserved);
 
 struct GdiFontLibrary;
+
+// What a face measures at one requested height (a LOGFONT height): its cell's metrics and the
+// advance of each character measured so far. Making a size of a face runs the face's hinting
+// set-up, and loading a glyph its hinting program: kept here, a text measured again and again
+// (a layout tries many prefixes of each line) costs a table look-up a letter, not a glyph load.
+struct GdiFaceScale
+{
+    static constexpr int32_t UNKNOWN = -1;
+    static constexpr int32_t NO_GLYPH = -2;
+    bool sized = false; // the face took a size of this height (else nothing is measured or drawn)
+    int cellHeight = 0;
+    int ascent = 0;
+    int underlineOffset = 0;
+    int underlineThickness = 1;
+    // The advance in pixels of a character of the Basic Multilingual Plane, its glyph loaded with
+    // the face's own bitmaps or without them (as the synthesised styles load it); UNKNOWN until
+    // set, NO_GLYPH when the face has none. Other characters are always UNKNOWN.
+    int32_t GetAdvance(char32_t code, bool noBitmap) const;
+    void SetAdvance(char32_t code, bool noBitmap, int32_t advance);
+
+private:
+    typedef std::array<int32_t, 256> Page;
+    // Pages of 256 characters by high byte, those without bitmaps after those with them.
+    std::array<std::unique_ptr<Page>, 512> m_pages;
+};
 
 // One face of a font, ready to render with FreeType. Faces are shared: a removed font's
 // faces stay valid for whoever still holds them.
@@ -59,6 +87,11 @@ public:
     // The lock of the FreeType library the face belongs to: sizes are made, activated and
     // glyphs loaded under it.
     std::mutex& GetLibraryMutex() const;
+    // The face's scale at a requested height; `made` tells that it is new, its metrics not yet
+    // set. Kept while the face lives, for MAX_SCALES heights at most: a height past them starts
+    // the table over. Taken and used under the library lock, and not kept past it.
+    static constexpr size_t MAX_SCALES = 32;
+    GdiFaceScale& GetScale(int height, bool& made) const;
 
 private:
     std::shared_ptr<GdiFontLibrary> m_library;
@@ -68,6 +101,7 @@ private:
     std::vector<std::string> m_familyNames;
     int m_weight;
     bool m_italic;
+    mutable std::map<int, std::unique_ptr<GdiFaceScale>> m_scales;
 };
 typedef std::shared_ptr<const GdiFontFace> GdiFontFacePtr;
 

@@ -25,7 +25,13 @@ struct GdiFontObject final : GdiObject
 {
     LOGFONTA lf{};
     GdiFontFacePtr face;
+    // The requested height (the LOGFONT height, 0 taken as 16) and whether the face took it; the
+    // font's own size is made when it first loads a glyph (most fonts only measure, from the
+    // face's scale).
+    int requestedHeight = 16;
+    bool sized = false;
     FT_Size size = nullptr;
+    bool sizeRequestFailed = false;
     int cellHeight = 0;
     int ascent = 0;
     bool mono = true;
@@ -78,6 +84,7 @@ bool GdiIsTrail(unsigned char c)
 std::vector<GdiChar> GdiDecode(const char* text, int count)
 {
     std::vector<GdiChar> out;
+    out.reserve(static_cast<size_t>(std::max(count, 0)));
     const auto* p = reinterpret_cast<const unsigned char*>(text);
     for (int i = 0; i < count;)
     {
@@ -109,45 +116,88 @@ bool GdiIsBold(int weight)
     return weight >= 600;
 }
 
-void GdiSetUpMetrics(GdiFontObject* font)
+// Makes the font's own size of its requested height unless it has one; false when the face takes
+// none. The library lock is held by the caller.
+bool GdiMakeSize(GdiFontObject* font)
 {
-    const int requested = font->lf.lfHeight == 0 ? 16 : font->lf.lfHeight;
-    font->cellHeight = std::abs(requested);
-    font->ascent = font->cellHeight * 4 / 5;
+    if (font->size)
+        return true;
     if (!font->face)
-        return;
+        return false;
     FT_Face face = font->face->GetFace();
-    std::lock_guard<std::mutex> lock(font->face->GetLibraryMutex());
     if (FT_New_Size(face, &font->size) != 0)
     {
         font->size = nullptr;
-        return;
+        return false;
     }
     FT_Activate_Size(font->size);
     FT_Size_RequestRec request{};
+    const int requested = font->requestedHeight;
     request.type = requested > 0 ? FT_SIZE_REQUEST_TYPE_CELL : FT_SIZE_REQUEST_TYPE_NOMINAL;
     request.height = static_cast<FT_Long>(std::abs(requested)) << 6;
-    if (FT_Request_Size(face, &request) != 0 && FT_IS_SCALABLE(face))
+    font->sizeRequestFailed = FT_Request_Size(face, &request) != 0;
+    return true;
+}
+
+// The metrics of the face at the font's height, from the font's own size (the first font of a
+// height makes it). The library lock is held by the caller.
+void GdiFillScale(GdiFontObject* font, GdiFaceScale& scale)
+{
+    const int requested = font->requestedHeight;
+    scale.cellHeight = std::abs(requested);
+    scale.ascent = scale.cellHeight * 4 / 5;
+    scale.sized = GdiMakeSize(font);
+    if (!scale.sized)
+        return;
+    FT_Face face = font->face->GetFace();
+    if (font->sizeRequestFailed && FT_IS_SCALABLE(face))
         return;
     const FT_Size_Metrics& m = font->size->metrics;
     if (requested < 0)
-        font->cellHeight = static_cast<int>((m.ascender - m.descender + 32) >> 6);
+        scale.cellHeight = static_cast<int>((m.ascender - m.descender + 32) >> 6);
     if (FT_IS_SCALABLE(face) && face->ascender - face->descender > 0)
-        font->ascent = static_cast<int>(
-            (static_cast<long>(font->cellHeight) * face->ascender + (face->ascender - face->descender) / 2) /
+        scale.ascent = static_cast<int>(
+            (static_cast<long>(scale.cellHeight) * face->ascender + (face->ascender - face->descender) / 2) /
             (face->ascender - face->descender));
     else
-        font->ascent = static_cast<int>((m.ascender + 32) >> 6);
+        scale.ascent = static_cast<int>((m.ascender + 32) >> 6);
     if (FT_IS_SCALABLE(face))
     {
-        font->underlineOffset = static_cast<int>((-FT_MulFix(face->underline_position, m.y_scale) + 32) >> 6);
-        font->underlineThickness =
+        scale.underlineOffset = static_cast<int>((-FT_MulFix(face->underline_position, m.y_scale) + 32) >> 6);
+        scale.underlineThickness =
             std::max(1, static_cast<int>((FT_MulFix(face->underline_thickness, m.y_scale) + 32) >> 6));
     }
     else
-        font->underlineOffset = 1;
-    font->underlineOffset =
-        std::clamp(font->underlineOffset, 0, std::max(0, font->cellHeight - font->ascent - font->underlineThickness));
+        scale.underlineOffset = 1;
+    scale.underlineOffset =
+        std::clamp(scale.underlineOffset, 0, std::max(0, scale.cellHeight - scale.ascent - scale.underlineThickness));
+}
+
+// The face's scale at the font's height, its metrics found if the face had none for it. The
+// library lock is held by the caller; the scale is not kept past it.
+GdiFaceScale& GdiScaleOf(GdiFontObject* font)
+{
+    bool made = false;
+    GdiFaceScale& scale = font->face->GetScale(font->requestedHeight, made);
+    if (made)
+        GdiFillScale(font, scale);
+    return scale;
+}
+
+void GdiSetUpMetrics(GdiFontObject* font)
+{
+    font->requestedHeight = font->lf.lfHeight == 0 ? 16 : font->lf.lfHeight;
+    font->cellHeight = std::abs(font->requestedHeight);
+    font->ascent = font->cellHeight * 4 / 5;
+    if (!font->face)
+        return;
+    std::lock_guard<std::mutex> lock(font->face->GetLibraryMutex());
+    const GdiFaceScale& scale = GdiScaleOf(font);
+    font->sized = scale.sized;
+    font->cellHeight = scale.cellHeight;
+    font->ascent = scale.ascent;
+    font->underlineOffset = scale.underlineOffset;
+    font->underlineThickness = scale.underlineThickness;
 }
 
 GdiFontObject* GdiDefaultFont()
@@ -172,7 +222,7 @@ GdiFontObject* GdiFontOf(HDC dc)
 // when the face has nothing to show for it. The library lock is held by the caller.
 bool GdiLoadGlyph(GdiFontObject* font, char32_t code, bool render)
 {
-    if (!font->face || !font->size || code == 0)
+    if (!font->face || !font->sized || code == 0 || !GdiMakeSize(font))
         return false;
     FT_Face face = font->face->GetFace();
     FT_Activate_Size(font->size);
@@ -201,23 +251,35 @@ bool GdiLoadGlyph(GdiFontObject* font, char32_t code, bool render)
     return true;
 }
 
-int GdiAdvance(GdiFontObject* font, FT_GlyphSlot slot)
+// The advance of a glyph as drawn: the face's, and the synthesised bold's extra width.
+int GdiAdvance(GdiFontObject* font, int32_t faceAdvance)
 {
-    int advance = static_cast<int>((slot->advance.x + 32) >> 6);
-    if (font->synthBold)
-        advance += static_cast<int>((font->boldStrength + 32) >> 6);
-    return advance;
+    return font->synthBold ? faceAdvance + static_cast<int>((font->boldStrength + 32) >> 6) : faceAdvance;
 }
 
 int GdiMeasure(GdiFontObject* font, const std::vector<GdiChar>& chars)
 {
-    if (!font->face || !font->size)
+    if (!font->face || !font->sized)
         return 0;
     std::lock_guard<std::mutex> lock(font->face->GetLibraryMutex());
+    GdiFaceScale& scale = GdiScaleOf(font);
+    const bool noBitmap = font->synthBold || font->synthItalic;
     int width = 0;
     for (const GdiChar& c : chars)
-        if (GdiLoadGlyph(font, c.code, false))
-            width += GdiAdvance(font, font->face->GetFace()->glyph);
+    {
+        if (c.code == 0)
+            continue;
+        int32_t advance = scale.GetAdvance(c.code, noBitmap);
+        if (advance == GdiFaceScale::UNKNOWN)
+        {
+            advance = GdiLoadGlyph(font, c.code, false)
+                          ? static_cast<int32_t>((font->face->GetFace()->glyph->advance.x + 32) >> 6)
+                          : GdiFaceScale::NO_GLYPH;
+            scale.SetAdvance(c.code, noBitmap, advance);
+        }
+        if (advance != GdiFaceScale::NO_GLYPH)
+            width += GdiAdvance(font, advance);
+    }
     return width;
 }
 
@@ -437,7 +499,7 @@ BOOL TextOutA(HDC dc, int x, int y, const char* text, int count)
                 GdiPut(dc, col, row, GdiPixelOf(dc->bkColor), 255);
     const uint32_t rgb = GdiPixelOf(dc->textColor);
     const int baseline = y + font->ascent;
-    if (font->face && font->size)
+    if (font->face && font->sized)
     {
         std::lock_guard<std::mutex> lock(font->face->GetLibraryMutex());
         int pen = x;
@@ -447,7 +509,7 @@ BOOL TextOutA(HDC dc, int x, int y, const char* text, int count)
                 continue;
             FT_GlyphSlot slot = font->face->GetFace()->glyph;
             GdiBlitGlyph(dc, slot->bitmap, pen + slot->bitmap_left, baseline - slot->bitmap_top, rgb);
-            pen += GdiAdvance(font, slot);
+            pen += GdiAdvance(font, static_cast<int32_t>((slot->advance.x + 32) >> 6));
         }
     }
     if (font->lf.lfUnderline)

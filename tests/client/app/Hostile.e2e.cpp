@@ -8,7 +8,8 @@
 // the interface, and the user's files are intact afterwards. A second run plays only the hostile
 // plan's cases: long texts, a zone load under a refused name and back, floods of chat lines and
 // notices; the frames keep coming, the floods are read a frame's share at a time, the histories
-// keep to their limits and the character's quick slots survive the name change.
+// keep to their limits (and the heap with them) and the character's quick slots survive the name
+// change.
 #include "client/net/TestServerProcess.h"
 
 #include "client/app/AppMode.h"
@@ -30,6 +31,13 @@
 #include <gtest/gtest.h>
 
 #include <tinyxml.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer's allocator statistics (g++ ships no header of them).
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#else
+#include <malloc.h>
+#endif
 
 #include <atomic>
 #include <chrono>
@@ -120,6 +128,9 @@ struct SHostileRun
     int64_t floodProgressAt = 0;
     int maxHistoryLines = 0;
     size_t maxConsoleLines = 0;
+    // The heap in use when the floods began, and the most it held while they were read.
+    size_t heapAtFlood = 0;
+    size_t maxHeapInFlood = 0;
 
     std::mutex mutex; // the log and the boxes come from any thread
     std::vector<std::string> modalBoxes;
@@ -195,6 +206,17 @@ void HostileHistories(const UIWindow* window, int depth, int& lines)
         HostileHistories(child, depth + 1, lines);
 }
 
+// The bytes the program's heap holds in live blocks (freed ones kept back by the sanitizer not
+// counted).
+size_t HostileHeapInUse()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    return __sanitizer_get_current_allocated_bytes();
+#else
+    return mallinfo2().uordblks;
+#endif
+}
+
 // The cases run's own watch: the phase from the server's log, what each phase saw, the box of
 // the exception text, the histories' lengths and whether the last flood's notice came.
 void HostileWatchCases(SHostileRun& run, int64_t now, int64_t gap)
@@ -241,6 +263,13 @@ void HostileWatchCases(SHostileRun& run, int64_t now, int64_t gap)
     run.floodsRead = run.floodsRead || ui->GetNotifyText() == "flood notice 2999";
     HostileHistories(ui->GetWindow(UIID_CHAT), 0, run.maxHistoryLines);
     run.maxConsoleLines = std::max(run.maxConsoleLines, GetConsoleHistory().size());
+    if (run.phase == "flood" && !run.floodsRead)
+    {
+        const size_t heap = HostileHeapInUse();
+        if (run.heapAtFlood == 0)
+            run.heapAtFlood = heap;
+        run.maxHeapInFlood = std::max(run.maxHeapInFlood, heap);
+    }
 }
 
 // A loss in the game ended: how, after how long and how many frames.
@@ -610,6 +639,8 @@ constexpr int64_t kHostileLongTextFrameMs = 2000;
 // times as slowly: the first notice builds its window from the layout within its poll, 35 ms
 // under the sanitizers. (./test.sh keeps AddressSanitizer's allocator from handing memory back to
 // the system, which stops a thread for 50-250 ms at a time on a virtual machine.)
+// What the heap may grow by while the floods are read.
+constexpr size_t kHostileFloodHeapGrowth = size_t{64} << 20;
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 constexpr double kHostileFloodPollMs = 48.0;
 #else
@@ -663,6 +694,8 @@ TEST(HostileServer, LongTextsANameChangeAndFloodsKeepTheFramesTheQuickSlotsAndTh
     summary << "\n  floods read to " << run.floodProgress << " of 12999";
     summary << "\n  longest chat history " << run.maxHistoryLines << " lines, console " << run.maxConsoleLines
             << " lines";
+    summary << "\n  heap " << run.heapAtFlood / 1048576 << " MiB when the floods began, at most "
+            << run.maxHeapInFlood / 1048576 << " MiB while they were read";
     std::printf("%s\n", summary.str().c_str());
 
     EXPECT_EQ(0, exitCode);
@@ -721,4 +754,9 @@ TEST(HostileServer, LongTextsANameChangeAndFloodsKeepTheFramesTheQuickSlotsAndTh
     EXPECT_GT(run.maxHistoryLines, 0) << summary.str();
     EXPECT_LE(run.maxHistoryLines, UIChatHistory::kMaxLines) << summary.str();
     EXPECT_LE(run.maxConsoleLines, 2000u) << summary.str();
+    // Nor does the heap grow with them: the histories let go of what they drop (the 13,000 lines
+    // and notices hold a few MiB at a time; 3,000 notices once added 349 MiB).
+    EXPECT_GT(run.heapAtFlood, 0u) << summary.str();
+    EXPECT_LT(run.maxHeapInFlood - std::min(run.maxHeapInFlood, run.heapAtFlood), kHostileFloodHeapGrowth)
+        << summary.str();
 }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -93,6 +94,46 @@ TEST(GdiText, ExtentHeightIsTheCellHeightAndWidthsAddUp)
         DeleteObject(font);
     }
     EXPECT_EQ(GdiGetLiveObjectCount(), live);
+}
+
+// A face keeps what it measured at each height (the widths of its letters): measured again, in
+// another order and after more heights than it keeps have started its table over, every style
+// and height gives what it gave the first time.
+TEST(GdiText, KeptWidthsAreTheWidthsMeasuredFirstAtEveryHeightAndStyle)
+{
+    const char text[] = "Wa\xC7\xD1 \xB0\xA1!";
+    struct Style
+    {
+        int weight;
+        bool italic;
+    };
+    const Style styles[] = {{FW_NORMAL, false}, {FW_BOLD, false}, {FW_NORMAL, true}};
+    std::vector<std::vector<LONG>> first;
+    for (int round = 0; round < 2; ++round)
+    {
+        std::vector<std::vector<LONG>> widths;
+        for (int height = 6; height < 50; ++height)
+        {
+            const int h = round == 0 ? height : 55 - height;
+            std::vector<LONG> row;
+            for (const Style& style : styles)
+            {
+                HFONT font = GdiTestFont(h, style.weight, style.italic);
+                const SIZE size = GdiTestExtent(font, text);
+                EXPECT_EQ(size.cy, h);
+                EXPECT_GT(size.cx, 0) << h;
+                row.push_back(size.cx);
+                DeleteObject(font);
+            }
+            widths.push_back(row);
+        }
+        if (round == 1)
+            std::reverse(widths.begin(), widths.end());
+        if (round == 0)
+            first = widths;
+        else
+            EXPECT_EQ(widths, first);
+    }
 }
 
 TEST(GdiText, NonAntialiasedTextIsExactPixelsOfTheTextColour)

@@ -334,6 +334,9 @@ void FlexibleUIString::PlaceText(SLayoutState& state, std::string text)
 {
     // The text left to place is text[from..]; lines are cut off its front without moving it.
     size_t from = 0;
+    // The characters the last line cut from this text took: the next line of a text like it
+    // takes about as many, and its search starts there.
+    size_t guess = 1;
     for (;;)
     {
         const char* rest = text.data() + from;
@@ -347,9 +350,10 @@ void FlexibleUIString::PlaceText(SLayoutState& state, std::string text)
         }
         const int32_t room = state.maxWidth - state.line.width;
         // The first character whose prefix is at least room wide. Prefix widths only grow with
-        // the prefix: the prefixes of 1, 2, 4, ... characters are measured until one reaches
-        // room (or the text ends), then the search halves the characters of the last step. A
-        // line costs what its own characters cost, never what the rest of the text does.
+        // the prefix: from the guess, prefixes of 1, 2, 4, ... characters more (or fewer) are
+        // measured until one side of room is found, then the search halves the characters
+        // between. A line costs what its own characters cost, never what the rest of the text
+        // does.
         std::vector<size_t> ends; // byte count of the prefix of i + 1 characters
         auto walkTo = [&](size_t count) {
             size_t at = ends.empty() ? 0 : ends.back();
@@ -358,51 +362,105 @@ void FlexibleUIString::PlaceText(SLayoutState& state, std::string text)
                 at += FlexIsDoubleByte(rest + at, left - at) ? 2 : 1;
                 ends.push_back(at);
             }
+            return std::min(count, ends.size());
         };
         auto widthOf = [&](size_t characters) {
             return Measure(rest, static_cast<int>(ends[characters - 1]), state.font);
         };
         size_t low = 0;  // prefixes of low characters are narrower than room
         size_t high = 0; // the prefix of high characters reaches room (0: none found)
-        TextSize last{0, 0};
-        for (size_t probe = 1;; probe *= 2)
+        TextSize lowSize{0, 0};
+        TextSize highSize{0, 0};
+        const size_t first = walkTo(guess);
+        const TextSize firstSize = widthOf(first);
+        if (firstSize.cx >= room)
         {
-            walkTo(probe);
-            const size_t count = std::min(probe, ends.size());
-            last = widthOf(count);
-            if (last.cx >= room)
+            high = first;
+            highSize = firstSize;
+            for (size_t step = 1; high > 1; step *= 2)
             {
-                high = count;
-                break;
+                const size_t probe = high > step ? high - step : 0;
+                const TextSize size = probe > 0 ? widthOf(probe) : TextSize{0, 0};
+                if (probe == 0 || size.cx < room)
+                {
+                    low = probe;
+                    lowSize = size;
+                    break;
+                }
+                high = probe;
+                highSize = size;
             }
-            low = count;
-            if (ends.back() == left)
-                break;
         }
-        // Whole text at most room wide: placed whole, as it measured.
-        if (high == 0 || (ends[high - 1] == left && state.line.width + last.cx <= state.maxWidth))
+        else
         {
-            AddPiece(state, SFlexPiece{text.substr(from), state.font, -1, last.cx}, last.cy);
-            state.x += last.cx;
-            return;
+            low = first;
+            lowSize = firstSize;
+            for (size_t step = 1; ends.back() < left; step *= 2)
+            {
+                const size_t probe = walkTo(low + step);
+                const TextSize size = widthOf(probe);
+                if (size.cx >= room)
+                {
+                    high = probe;
+                    highSize = size;
+                    break;
+                }
+                low = probe;
+                lowSize = size;
+            }
         }
-        while (low + 1 < high)
+        while (high > 0 && low + 1 < high)
         {
             const size_t middle = low + (high - low) / 2;
-            if (widthOf(middle).cx >= room)
+            const TextSize size = widthOf(middle);
+            if (size.cx >= room)
+            {
                 high = middle;
+                highSize = size;
+            }
             else
+            {
                 low = middle;
+                lowSize = size;
+            }
         }
-        // high characters reach room: the line takes the high - 1 before the last of them.
-        size_t split = high == 1 ? 0 : ends[high - 2];
-        if (split == 0 && state.line.pieces.empty())
-            split = ends[0];
-        std::string head(rest, split);
-        const TextSize headSize = Measure(head.data(), static_cast<int>(head.size()), state.font);
-        AddPiece(state, SFlexPiece{std::move(head), state.font, -1, headSize.cx}, headSize.cy);
+        // Whole text at most room wide: placed whole, as it measured. When the first prefix that
+        // reaches room is exactly room wide, what follows may add nothing: the longer prefixes
+        // are measured until one is wider or the text ends.
+        bool whole = high == 0;
+        TextSize wholeSize = lowSize;
+        for (size_t count = high, step = 1; !whole && highSize.cx == room; step *= 2)
+        {
+            if (ends[count - 1] == left)
+            {
+                whole = true;
+                wholeSize = highSize;
+                break;
+            }
+            count = walkTo(count + step);
+            const TextSize size = widthOf(count);
+            if (size.cx > room)
+                break;
+            highSize = size;
+        }
+        if (whole)
+        {
+            AddPiece(state, SFlexPiece{text.substr(from), state.font, -1, wholeSize.cx}, wholeSize.cy);
+            state.x += wholeSize.cx;
+            return;
+        }
+        // high characters reach room: the line takes the high - 1 before the last of them (low,
+        // measured), or its first character alone when nothing fits an empty line.
+        size_t taken = high - 1;
+        if (taken == 0 && state.line.pieces.empty())
+            taken = 1;
+        const size_t split = taken == 0 ? 0 : ends[taken - 1];
+        const TextSize headSize =
+            taken > 0 && taken == low ? lowSize : Measure(rest, static_cast<int>(split), state.font);
+        AddPiece(state, SFlexPiece{std::string(rest, split), state.font, -1, headSize.cx}, headSize.cy);
         BreakLine(state);
         from += split;
+        guess = std::max<size_t>(taken, 1);
     }
 }
 

@@ -755,27 +755,100 @@ void UIWindow::WrapText(const char* text, const UIFont& font, int width, std::ve
 {
     if (!text)
         return;
-    std::string rest = text;
-    while (!rest.empty())
+    const size_t length = std::strlen(text);
+    // A text at most the width wide is one line. Otherwise a line ends before the first
+    // character after its first whose first byte, measured with all before it, reaches the
+    // width; a two-byte character is never split. Prefix widths only grow with the prefix, so
+    // that character is searched for from the last line's count, by steps that double and then
+    // halve: a line costs what its own characters cost, never what the rest of the text does.
+    size_t from = 0;
+    size_t guess = 1;
+    std::vector<size_t> starts; // the line's character starts after its first, in bytes
+    while (from < length)
     {
-        const int size = static_cast<int>(rest.size());
-        if (GetTextExtent(rest.c_str(), size, font).cx <= width)
+        const char* rest = text + from;
+        const size_t size = length - from;
+        auto extent = [&](size_t bytes) { return GetTextExtent(rest, static_cast<int>(bytes), font).cx; };
+        starts.clear();
+        size_t walked = 0;
+        auto walkTo = [&](size_t count) {
+            while (starts.size() < count && walked < size)
+            {
+                const bool lead = (static_cast<unsigned char>(rest[walked]) & 0x80) != 0;
+                walked += (lead && walked + 1 < size) ? 2 : 1;
+                if (walked < size)
+                    starts.push_back(walked);
+            }
+            return std::min(count, starts.size());
+        };
+        // Whether the line ends before character k + 1 (k of starts).
+        auto endsBefore = [&](size_t k, int& measured) {
+            measured = extent(starts[k - 1] + 1);
+            return measured >= width;
+        };
+        size_t low = 0;  // the line goes on past the first low characters after its first
+        size_t high = 0; // it ends before the character after the first high (0: not found)
+        int highWidth = 0;
+        int measured = 0;
+        const size_t first = walkTo(guess);
+        if (first > 0 && endsBefore(first, measured))
         {
-            lines.push_back(rest);
-            return;
+            high = first;
+            highWidth = measured;
+            for (size_t step = 1; high > 1; step *= 2)
+            {
+                const size_t probe = high > step ? high - step : 0;
+                if (probe == 0 || !endsBefore(probe, measured))
+                {
+                    low = probe;
+                    break;
+                }
+                high = probe;
+                highWidth = measured;
+            }
         }
-        // Byte by byte: the line ends before the byte whose addition reaches the width; the
-        // first character is always taken, and a two-byte character is never split.
-        int taken = 0;
-        while (taken < size)
+        else
         {
-            if (taken > 0 && GetTextExtent(rest.c_str(), taken + 1, font).cx >= width)
+            low = first;
+            for (size_t step = 1; first > 0; step *= 2)
+            {
+                const size_t probe = walkTo(low + step);
+                if (probe == low)
+                    break;
+                if (endsBefore(probe, measured))
+                {
+                    high = probe;
+                    highWidth = measured;
+                    break;
+                }
+                low = probe;
+            }
+        }
+        while (high > 0 && low + 1 < high)
+        {
+            const size_t middle = low + (high - low) / 2;
+            if (endsBefore(middle, measured))
+            {
+                high = middle;
+                highWidth = measured;
+            }
+            else
+                low = middle;
+        }
+        // A line that ends exactly at the width may still be the whole text (what follows adds
+        // no width): the prefixes after it are measured until one is wider.
+        bool whole = high == 0;
+        for (size_t bytes = high == 0 ? size : starts[high - 1] + 1, step = 1; !whole && highWidth == width; step *= 2)
+        {
+            bytes = std::min(size, bytes + step);
+            if (extent(bytes) > width)
                 break;
-            const bool lead = (static_cast<unsigned char>(rest[static_cast<size_t>(taken)]) & 0x80) != 0;
-            taken += (lead && taken + 1 < size) ? 2 : 1;
+            whole = bytes == size;
         }
-        lines.push_back(rest.substr(0, static_cast<size_t>(taken)));
-        rest.erase(0, static_cast<size_t>(taken));
+        const size_t taken = whole ? size : starts[high - 1];
+        lines.emplace_back(rest, taken);
+        from += taken;
+        guess = std::max<size_t>(high, 1);
     }
 }
 

@@ -483,6 +483,64 @@ TEST_F(FlexibleUIStringTest, LayoutTimeGrowsWithTheTextNotWithItsSquare)
     flex.Clear();
 }
 
+// The same texts measured as the program measures them (the interface device's text measure,
+// through the font layer): each line of the device's own width at most, in the time the layout
+// alone takes. A text measured again and again, prefix after prefix, once loaded every glyph
+// of every prefix: 1.7 s for the 100,000 letters in an optimised build.
+TEST_F(FlexibleUIStringTest, LongTextsAreLaidOutQuicklyWithTheDevicesOwnMeasure)
+{
+    FlexibleUIString::SetMeasurer(nullptr);
+    ASSERT_GT(FlexibleUIString::Measure("w", 1, font).cx, 0) << "the device measures";
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    const double limitMs = 150.0; // the sanitizers' run time
+#elif defined(NDEBUG)
+    const double limitMs = 5.0;
+#else
+    const double limitMs = 50.0; // an unoptimised build
+#endif
+    std::string invalid(65536, '\xFF');
+    for (size_t i = 0; i < invalid.size(); i += 3)
+        invalid[i] = '\x80';
+    for (size_t i = 1; i + 1 < invalid.size(); i += 7)
+    {
+        invalid[i] = '\xC8';
+        invalid[i + 1] = '\x01';
+    }
+    const struct
+    {
+        const char* name;
+        std::string text;
+    } cases[] = {
+        {"a word of 100,000 letters", std::string(100000, 'w')},
+        {"64 KiB of invalid double-byte text", invalid},
+    };
+    // The glyphs the texts use, loaded once before the timing (as a running program has them).
+    for (const auto& c : cases)
+        FlexibleUIString::Measure(c.text.data(), 64, font);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        flex.Clear();
+        timespec before{}, after{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &before);
+        flex.Layout(window, c.text.c_str(), font, 300, 10, true);
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &after);
+        const double ms = static_cast<double>(after.tv_sec - before.tv_sec) * 1000.0 +
+                          static_cast<double>(after.tv_nsec - before.tv_nsec) / 1e6;
+        EXPECT_LT(ms, limitMs) << flex.GetLineCount() << " lines";
+        EXPECT_GT(flex.GetLineCount(), 1u);
+        size_t placed = 0;
+        for (const SFlexLine& line : flex.GetLines())
+        {
+            EXPECT_LE(line.width, 300);
+            for (const SFlexPiece& piece : line.pieces)
+                placed += piece.text.size();
+        }
+        EXPECT_EQ(placed, c.text.size());
+    }
+    flex.Clear();
+}
+
 TEST(FlexibleUIStringLinks, AppendParseReadRoundTrip)
 {
     struct Case

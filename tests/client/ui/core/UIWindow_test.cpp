@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -278,5 +279,78 @@ TEST_F(UIWindowTest, WrappingNeverSplitsADoubleByteCharacter)
     std::vector<std::string> none;
     frame->WrapText("", font, 10, none);
     EXPECT_TRUE(none.empty());
+}
+
+// Long texts (a server's or another player's) wrap in the time their own lines take: each line
+// ends where its next byte would reach the width. The whole text was measured before each line
+// (a text of 8,000 letters took 1.3 s in an optimised build), and one of 8 KiB or more, which the
+// measure refuses, stayed a single line.
+TEST_F(UIWindowTest, LongTextsWrapLineByLineInTimeWithTheirLength)
+{
+    TestUIFrame* frame = AddFrame("frame", 0, 0, 64, 64);
+    UIFont font;
+    font.m_height = 12;
+    ASSERT_GT(frame->GetTextExtent("w", 1, font).cx, 0);
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    const double limitMs = 150.0; // the sanitizers' run time
+#elif defined(NDEBUG)
+    const double limitMs = 5.0;
+#else
+    const double limitMs = 50.0; // an unoptimised build
+#endif
+    std::string invalid(65536, '\xFF');
+    for (size_t i = 0; i < invalid.size(); i += 3)
+        invalid[i] = '\x80';
+    for (size_t i = 1; i + 1 < invalid.size(); i += 7)
+    {
+        invalid[i] = '\xC8';
+        invalid[i + 1] = '\x01';
+    }
+    const struct
+    {
+        const char* name;
+        std::string text;
+        bool letters;
+    } cases[] = {
+        {"8,000 letters", std::string(8000, 'w'), true},
+        {"a word of 100,000 letters", std::string(100000, 'w'), true},
+        {"64 KiB of invalid double-byte text", invalid, false},
+    };
+    const int width = 300;
+    for (const auto& c : cases)
+        frame->GetTextExtent(c.text.c_str(), 64, font); // the glyphs loaded before the timing
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> lines;
+        timespec before{}, after{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &before);
+        frame->WrapText(c.text.c_str(), font, width, lines);
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &after);
+        const double ms = static_cast<double>(after.tv_sec - before.tv_sec) * 1000.0 +
+                          static_cast<double>(after.tv_nsec - before.tv_nsec) / 1e6;
+        EXPECT_LT(ms, limitMs) << lines.size() << " lines";
+        ASSERT_GT(lines.size(), 1u);
+        size_t at = 0;
+        for (size_t i = 0; i < lines.size(); ++i)
+        {
+            const std::string& line = lines[i];
+            ASSERT_EQ(c.text.compare(at, line.size(), line), 0) << "line " << i;
+            at += line.size();
+            ASSERT_LT(line.size(), 8192u) << "line " << i;
+            if (i + 1 == lines.size())
+                continue;
+            // The next byte, measured with the line, reaches the width; a line of letters alone
+            // stays short of it.
+            const int size = static_cast<int>(line.size());
+            EXPECT_GE(frame->GetTextExtent(c.text.c_str() + at - line.size(), size + 1, font).cx, width)
+                << "line " << i;
+            if (c.letters)
+            {
+                EXPECT_LT(frame->GetTextExtent(line.c_str(), size, font).cx, width) << "line " << i;
+            }
+        }
+        EXPECT_EQ(at, c.text.size());
+    }
 }
 } // namespace
