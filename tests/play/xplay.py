@@ -685,8 +685,15 @@ class Play:
 
     def server_says(self, what):
         """Whether the test world has logged a line with these words."""
+        return self.server_line(what) != ""
+
+    def server_line(self, what):
+        """The test world's first line with these words, without its head."""
         with open(self.server_log) as f:
-            return any(line.startswith("testserver: world: ") and what in line for line in f)
+            for line in f:
+                if line.startswith("testserver: world: ") and what in line:
+                    return line[len("testserver: world: "):].strip()
+        return ""
 
     def wait_received(self, what, packet_id, seconds=60):
         self.wait_for("%s (packet %d at the server)" % (what, packet_id), lambda: packet_id in self.received_ids(),
@@ -2031,7 +2038,8 @@ class Play:
                       lambda: 0 < self.screen.bar_length(TARGET_HP_BAR) < full, 20)
         self.step("07_attacked", share=0.06, regions=[TARGET_WINDOW, QUICK_SLOTS], settle=False)
         self.wait_for("the monster struck down by the player's weapon", lambda: self.server_says(" dies"), 40)
-        log("step 07_struck_down: the monster died")
+        # The server tells where its corpse lies (a monster struck down on its way stops there).
+        log("step 07_struck_down: the monster died (%s)" % self.server_line(" dies").partition(" dies ")[2])
         self.loot()
         self.wait_for("the target window closed as the emptied corpse went",
                       lambda: self.screen.bar_length(TARGET_HP_BAR) == 0, 20)
