@@ -1913,17 +1913,41 @@ class Play:
         self.walk_until_near(STATUE, 600)
         seen = []
         bands = []
-        for distance in range(570, 390, -10):
-            self.walk_until_near(STATUE, distance, leg=0.5)
+
+        def look(name):
             # The band is about 4 degrees of the way faced across, and the camera can lag the
             # facing by one: facing off by more than about one, the column can show outside it.
             self.line_up(STATUE, math.radians(0.8))
             time.sleep(0.8 * self.slow)
             here = self.stops()[-1]
-            away = math.hypot(STATUE[0] - here[0], STATUE[1] - here[1])
-            if bands and away > bands[-1][0] - 5:
+            return math.hypot(STATUE[0] - here[0], STATUE[1] - here[1]), name
+
+        for distance in range(570, 390, -10):
+            self.walk_until_near(STATUE, distance, leg=0.5)
+            away, name = look("16_statue_%d" % distance)
+            if bands and away > min(b[0] for b in bands) - 5:
                 continue
-            bands.append((away, self.statue_columns(self.screen.crop(STATUE_BAND, "16_statue_%d" % distance))))
+            columns = self.statue_columns(self.screen.crop(STATUE_BAND, name))
+            # A step that a loaded program read long can carry the player across the whole fade
+            # band (once from 501 to 474, where it is some 25 deep): from a frame with hardly any
+            # of the stone's white to one with most of the whole statue's. A person steps back into
+            # the band and looks again, in short steps, until the stone is hardly there again.
+            jumped = bands and sum(bands[-1][1][1]) < 50 and sum(columns[1]) > 400
+            bands.append((away, columns))
+            for back in range(4 if jumped else 0):
+                try:
+                    self.walk("a step back into the statue's fade band", 0.3, key="s", again=1)
+                except PlayFailed as failed:
+                    log("the step back: %s" % failed)
+                away, name = look("16_statue_%d_back_%d" % (distance, back + 1))
+                columns = self.statue_columns(self.screen.crop(STATUE_BAND, name))
+                log("stepped back into the statue's fade band: %.0f away, %d pixels of whole stone" %
+                    (away, sum(columns[1])))
+                bands.append((away, columns))
+                if sum(columns[1]) < 50:
+                    break
+        # Nearest last: the frames stepped back to lie between those of the walk in.
+        bands.sort(key=lambda band: -band[0])
         # The player kept its facing as it walked in: the column stood where the whole statue's
         # stands in the last picture.
         left = self.statue_view(bands[-1][1])
