@@ -448,6 +448,11 @@ void CTestWorld::StartLeg(SMover& m, float dirX, float dirY, float length, uint3
           now, out);
 }
 
+bool CTestWorld::InReach(const SMover& m) const
+{
+    return !m.walking && std::hypot(m_playerX - m.x, m_playerY - m.y) <= WORLD_APPROACH_DISTANCE + 2.0f;
+}
+
 void CTestWorld::StopOnItsLeg(SMover& m, uint32_t at, Packets& out)
 {
     const uint32_t end = static_cast<int32_t>(at - m.dueAt) > 0 ? m.dueAt : at;
@@ -473,7 +478,7 @@ void CTestWorld::StepApproach(SMover& m, uint32_t now, Packets& out)
     {
         // The end of its leg: in front of the player, facing it, or where its path's leg ended.
         StopOnItsLeg(m, now, out);
-        m.approaching = std::hypot(m_playerX - m.x, m_playerY - m.y) > WORLD_APPROACH_DISTANCE + 2.0f;
+        m.approaching = !InReach(m);
         m.dueAt = now + 1000;
         return;
     }
@@ -941,7 +946,12 @@ void CTestWorld::StrikeWithWeapon(uint32_t now, Packets& out)
     m_nextBlow = now + WORLD_BLOW_DELAY;
     if (monster->hp > 0)
     {
-        // The monster strikes back: the player loses hit points it recovers a little each second.
+        // Once it stands in front of the player, the monster strikes back: the player loses hit
+        // points it recovers a little each second. Not from afar, nor on its way: a client turns
+        // a standing monster that strikes to its target, and a turn queued behind a move the
+        // client has not played yet would hold the body where it stood.
+        if (!InReach(*monster))
+            return;
         std::uniform_int_distribution<int> back(8, 12);
         const int taken = std::min(m_hp - 1, back(m_random));
         if (taken <= 0)

@@ -131,6 +131,8 @@ private:
     void SendSight(const SMover& m, Packets& out);
     void StepMover(SMover& m, uint32_t now, Packets& out);
     void StepApproach(SMover& m, uint32_t now, Packets& out);
+    // Whether it stands in front of the player, within the reach of its blows.
+    bool InReach(const SMover& m) const;
     // A new leg of `length` along the direction, told with a move.
     void StartLeg(SMover& m, float dirX, float dirY, float length, uint32_t now, Packets& out);
     // A walker's leg ends at `at` (at the latest where the leg ends): it stops where its walk has

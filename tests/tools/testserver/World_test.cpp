@@ -493,6 +493,9 @@ TEST_F(WorldTest, TheReadiedWeaponStrikesTheChosenMonsterUntilItDies)
 {
     SWorldSettings settings;
     settings.monsters = 1;
+    // Near the entry, as in the play, with the hit points to last until it has walked up.
+    settings.monsterRing = 150.0f;
+    settings.monsterHp = 300;
     CTestWorld world(settings, m_ground);
     Enter(world);
     const uint64_t monster = CTestWorld::FIRST_MONSTER_ID;
@@ -504,8 +507,8 @@ TEST_F(WorldTest, TheReadiedWeaponStrikesTheChosenMonsterUntilItDies)
     const CTestWorld::Packets status = Answer(world, state);
     ASSERT_EQ(std::vector<uint16_t>{451}, Types(status));
     EXPECT_EQ(monster, WorldTestId(status[0], 2));
-    EXPECT_EQ(160u, ReadLE32(&status[0][14]));
-    EXPECT_EQ(160u, ReadLE32(&status[0][18]));
+    EXPECT_EQ(300u, ReadLE32(&status[0][14]));
+    EXPECT_EQ(300u, ReadLE32(&status[0][18]));
 
     // The player's blows at the monster (its answers strike the player, and come with the player's
     // hit points).
@@ -526,7 +529,7 @@ TEST_F(WorldTest, TheReadiedWeaponStrikesTheChosenMonsterUntilItDies)
     }
 
     Answer(world, ready);
-    const CTestWorld::Packets out = Run(world, 20000);
+    const CTestWorld::Packets out = Run(world, 40000);
     EXPECT_GE(playerBlows(out), 3u);
     int damage = 0;
     int taken = 0;
@@ -547,8 +550,28 @@ TEST_F(WorldTest, TheReadiedWeaponStrikesTheChosenMonsterUntilItDies)
                 taken += static_cast<int>(ReadLE32(&p[31]));
             }
         }
-    EXPECT_GE(damage, 160 - 2 * 25) << "the blows took what the monster had left";
+    EXPECT_GE(damage, 300 - 2 * 25) << "the blows took what the monster had left";
     EXPECT_GT(taken, 0) << "the monster struck the player back";
+    // It strikes back only where it stands in front of the player, never from afar or on its way
+    // (a client turns a standing monster that strikes, and a turn queued behind a move it has not
+    // played yet holds the body where it stood).
+    bool walking = false;
+    float x = 1e9f, y = 1e9f;
+    for (const auto& p : m_sent)
+    {
+        const uint16_t type = WorldTestType(p);
+        if ((type == 166 || type == 169) && WorldTestId(p, 2) == monster)
+        {
+            walking = type == 166;
+            x = ReadLEF32(&p[10]);
+            y = ReadLEF32(&p[14]);
+        }
+        else if (type == 306 && WorldTestId(p, 2) == monster)
+        {
+            EXPECT_FALSE(walking) << "a blow on its way";
+            EXPECT_LE(std::hypot(settings.entryX - x, settings.entryY - y), 22.5f) << "a blow from afar";
+        }
+    }
     // Each blow taken is told with the player's hit points and the change: they add up to the blows.
     int changes = 0;
     for (const auto& p : out)
