@@ -1871,6 +1871,14 @@ class Play:
         return peak - sorted(lows)[len(lows) // 2], sum(whites)
 
     @staticmethod
+    def statue_standing_out(columns):
+        """How far the band's lightest column stands out from the ground around it (the lightest
+        five columns' mean, less the median column's): the statue's column once it shows."""
+        lows = columns[0]
+        peak = max(sum(lows[x:x + 5]) / 5 for x in range(len(lows) - 4))
+        return peak - sorted(lows)[len(lows) // 2]
+
+    @staticmethod
     def statue_view(columns):
         """Where the view about the statue's column begins in its band: the column is found in
         the whole statue's picture, the one with the most of the stone's white."""
@@ -1922,6 +1930,7 @@ class Play:
             here = self.stops()[-1]
             return math.hypot(STATUE[0] - here[0], STATUE[1] - here[1]), name
 
+        stepped_back = False
         for distance in range(570, 390, -10):
             self.walk_until_near(STATUE, distance, leg=0.5)
             away, name = look("16_statue_%d" % distance)
@@ -1929,22 +1938,27 @@ class Play:
                 continue
             columns = self.statue_columns(self.screen.crop(STATUE_BAND, name))
             # A step that a loaded program read long can carry the player across the whole fade
-            # band (once from 501 to 474, where it is some 25 deep): from a frame with hardly any
-            # of the stone's white to one with most of the whole statue's. A person steps back into
-            # the band and looks again, in short steps, until the stone is hardly there again.
-            jumped = bands and sum(bands[-1][1][1]) < 50 and sum(columns[1]) > 400
+            # band (once from 501 to 474, where it is some 25 deep): the statue's column went from
+            # standing out by less than a quarter of what it does now to standing out as the whole
+            # statue's does (by 60 and more across the band; the far ground's lines 5 to 10). A
+            # person steps back into the band once and looks again, in short steps, until it stands
+            # out less.
+            now = self.statue_standing_out(columns)
+            jumped = (not stepped_back and len(bands) > 0 and now > 60 and
+                      self.statue_standing_out(bands[-1][1]) < 0.25 * now)
             bands.append((away, columns))
             for back in range(4 if jumped else 0):
+                stepped_back = True
                 try:
                     self.walk("a step back into the statue's fade band", 0.3, key="s", again=1)
                 except PlayFailed as failed:
                     log("the step back: %s" % failed)
                 away, name = look("16_statue_%d_back_%d" % (distance, back + 1))
                 columns = self.statue_columns(self.screen.crop(STATUE_BAND, name))
-                log("stepped back into the statue's fade band: %.0f away, %d pixels of whole stone" %
-                    (away, sum(columns[1])))
+                log("stepped back into the statue's fade band: %.0f away, its column standing out by %.1f" %
+                    (away, self.statue_standing_out(columns)))
                 bands.append((away, columns))
-                if sum(columns[1]) < 50:
+                if self.statue_standing_out(columns) < 60:
                     break
         # Nearest last: the frames stepped back to lie between those of the walk in.
         bands.sort(key=lambda band: -band[0])
