@@ -1724,9 +1724,12 @@ class Play:
             off = distance * math.sin(error)
             allowed = distance * math.sin(tolerance)
             # As fine as the steps aside let it: a frame that reads the key carries the player
-            # its speed times 0.1 s (1.8 units) on a loaded machine.
+            # its speed times 0.1 s (1.8 units) on a loaded machine. A long step is no measure of
+            # that: one that a loaded frame read long (103 units for 50 pressed) once let the
+            # walk at the statue count 6 degrees off as lined up, and the statue stood outside
+            # its band; so the steps allow 4.5 units at most.
             if self.recent_steps:
-                allowed = max(allowed, 0.55 * min(self.recent_steps))
+                allowed = max(allowed, min(4.5, 0.55 * min(self.recent_steps)))
             if abs(off) < allowed:
                 return error
             if abs(off) < best - 0.1:
