@@ -1869,14 +1869,13 @@ class Play:
         """In the view of the band's columns from `left`: how far the statue's column stands out
         from the ground around it (the lightest five columns' mean, less the median column's), and
         how many of the view's pixels are the whole stone's white."""
-        lows, whites = columns[0][left:left + STATUE_VIEW_WIDTH], columns[1][left:left + STATUE_VIEW_WIDTH]
-        peak = max(sum(lows[x:x + 5]) / 5 for x in range(len(lows) - 4))
-        return peak - sorted(lows)[len(lows) // 2], sum(whites)
+        view = columns[0][left:left + STATUE_VIEW_WIDTH], columns[1][left:left + STATUE_VIEW_WIDTH]
+        return Play.statue_standing_out(view), sum(view[1])
 
     @staticmethod
     def statue_standing_out(columns):
-        """How far the band's lightest column stands out from the ground around it (the lightest
-        five columns' mean, less the median column's): the statue's column once it shows."""
+        """How far the lightest column of these stands out from the ground around it (the lightest
+        five columns' mean, less the median column's): the statue's, once it shows."""
         lows = columns[0]
         peak = max(sum(lows[x:x + 5]) / 5 for x in range(len(lows) - 4))
         return peak - sorted(lows)[len(lows) // 2]
