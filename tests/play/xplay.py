@@ -1898,6 +1898,28 @@ class Play:
         nearest = (start[0] + along * way[0], start[1] + along * way[1])
         return math.hypot(point[0] - nearest[0], point[1] - nearest[1]) < within
 
+    def look_ahead(self):
+        """Turns the character with the view, as a person does before walking at something far:
+        a drag with the right button held on the bare ground turns both, and the character takes
+        the view's way. A left press outside the windows that a loaded frame reads with a move of
+        the pointer turns the view alone, and the keys then turn both by the same steps: once the
+        statue stood 6 degrees beside the way the player faced, hidden behind the chat, while the
+        line-up by the server's reports had it straight ahead. The drag goes out and back, each
+        end held for a frame to read it, beyond the 100 pixels within which its release would walk
+        the player to the point."""
+        start, out = (700, 600), (860, 600)
+        self.hand.xdotool("mousemove", str(start[0]), str(start[1]))
+        time.sleep(1.0 * self.slow)
+        self.hand.xdotool("mousedown", "3")
+        time.sleep(self.hand.hold * self.slow)
+        for there, back in ((out, start), (start, out)):
+            for k in range(1, 9):
+                self.hand.xdotool("mousemove", str(back[0] + (there[0] - back[0]) * k // 8), str(there[1]))
+                time.sleep(0.05 * self.slow)
+            time.sleep(1.0 * self.slow)
+        self.hand.xdotool("mouseup", "3")
+        time.sleep(self.hand.gap)
+
     def statue_fades(self):
         """A background model in its fade band fades: the sample statue south-west of the entry
         stands in the near layer, drawn out to 600 from the camera; as the player walks at it from
@@ -1910,6 +1932,7 @@ class Play:
             self.choose_nothing()
         if not self.stops():
             self.walk("a first walk", 0.3, again=2)
+        self.look_ahead()
         self.hand.xdotool("mousemove", "512", "690")
         # The elder's box stops a walk that meets it: from beside him (the steps before leave the
         # player a few steps east of him) the way west goes round him by his front first.
