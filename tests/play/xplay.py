@@ -1917,6 +1917,12 @@ class Play:
                 self.hand.xdotool("mousemove", str(back[0] + (there[0] - back[0]) * k // 8), str(there[1]))
                 time.sleep(0.05 * self.slow)
             time.sleep(1.0 * self.slow)
+        # The character takes the view's way of the frame before, and the frame's own move then
+        # turns the view on: the last frames that move it move it by a pixel (the runs without
+        # them showed the statue up to 5 degrees to the right of the way faced).
+        for x in (start[0] + 1, start[0]):
+            self.hand.xdotool("mousemove", str(x), str(start[1]))
+            time.sleep(1.0 * self.slow)
         self.hand.xdotool("mouseup", "3")
         time.sleep(self.hand.gap)
 
