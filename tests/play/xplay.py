@@ -685,8 +685,15 @@ class Play:
 
     def server_says(self, what):
         """Whether the test world has logged a line with these words."""
+        return self.server_line(what) != ""
+
+    def server_line(self, what):
+        """The test world's first line with these words, without its head."""
         with open(self.server_log) as f:
-            return any(line.startswith("testserver: world: ") and what in line for line in f)
+            for line in f:
+                if line.startswith("testserver: world: ") and what in line:
+                    return line[len("testserver: world: "):].strip()
+        return ""
 
     def wait_received(self, what, packet_id, seconds=60):
         self.wait_for("%s (packet %d at the server)" % (what, packet_id), lambda: packet_id in self.received_ids(),
@@ -1717,9 +1724,12 @@ class Play:
             off = distance * math.sin(error)
             allowed = distance * math.sin(tolerance)
             # As fine as the steps aside let it: a frame that reads the key carries the player
-            # its speed times 0.1 s (1.8 units) on a loaded machine.
+            # its speed times 0.1 s (1.8 units) on a loaded machine. A long step is no measure of
+            # that: one that a loaded frame read long (103 units for 50 pressed) once let the
+            # walk at the statue count 6 degrees off as lined up, and the statue stood outside
+            # its band; so the steps allow 4.5 units at most.
             if self.recent_steps:
-                allowed = max(allowed, 0.55 * min(self.recent_steps))
+                allowed = max(allowed, min(4.5, 0.55 * min(self.recent_steps)))
             if abs(off) < allowed:
                 return error
             if abs(off) < best - 0.1:
@@ -1859,9 +1869,16 @@ class Play:
         """In the view of the band's columns from `left`: how far the statue's column stands out
         from the ground around it (the lightest five columns' mean, less the median column's), and
         how many of the view's pixels are the whole stone's white."""
-        lows, whites = columns[0][left:left + STATUE_VIEW_WIDTH], columns[1][left:left + STATUE_VIEW_WIDTH]
+        view = columns[0][left:left + STATUE_VIEW_WIDTH], columns[1][left:left + STATUE_VIEW_WIDTH]
+        return Play.statue_standing_out(view), sum(view[1])
+
+    @staticmethod
+    def statue_standing_out(columns):
+        """How far the lightest column of these stands out from the ground around it (the lightest
+        five columns' mean, less the median column's): the statue's, once it shows."""
+        lows = columns[0]
         peak = max(sum(lows[x:x + 5]) / 5 for x in range(len(lows) - 4))
-        return peak - sorted(lows)[len(lows) // 2], sum(whites)
+        return peak - sorted(lows)[len(lows) // 2]
 
     @staticmethod
     def statue_view(columns):
@@ -1881,6 +1898,34 @@ class Play:
         nearest = (start[0] + along * way[0], start[1] + along * way[1])
         return math.hypot(point[0] - nearest[0], point[1] - nearest[1]) < within
 
+    def look_ahead(self):
+        """Turns the character with the view, as a person does before walking at something far:
+        a drag with the right button held on the bare ground turns both, and the character takes
+        the view's way. A left press outside the windows that a loaded frame reads with a move of
+        the pointer turns the view alone, and the keys then turn both by the same steps: once the
+        statue stood 6 degrees beside the way the player faced, hidden behind the chat, while the
+        line-up by the server's reports had it straight ahead. The drag goes out and back, each
+        end held for a frame to read it, beyond the 100 pixels within which its release would walk
+        the player to the point."""
+        start, out = (700, 600), (860, 600)
+        self.hand.xdotool("mousemove", str(start[0]), str(start[1]))
+        time.sleep(1.0 * self.slow)
+        self.hand.xdotool("mousedown", "3")
+        time.sleep(self.hand.hold * self.slow)
+        for there, back in ((out, start), (start, out)):
+            for k in range(1, 9):
+                self.hand.xdotool("mousemove", str(back[0] + (there[0] - back[0]) * k // 8), str(there[1]))
+                time.sleep(0.05 * self.slow)
+            time.sleep(1.0 * self.slow)
+        # The character takes the view's way of the frame before, and the frame's own move then
+        # turns the view on: the last frames that move it move it by a pixel (the runs without
+        # them showed the statue up to 5 degrees to the right of the way faced).
+        for x in (start[0] + 1, start[0]):
+            self.hand.xdotool("mousemove", str(x), str(start[1]))
+            time.sleep(1.0 * self.slow)
+        self.hand.xdotool("mouseup", "3")
+        time.sleep(self.hand.gap)
+
     def statue_fades(self):
         """A background model in its fade band fades: the sample statue south-west of the entry
         stands in the near layer, drawn out to 600 from the camera; as the player walks at it from
@@ -1893,6 +1938,7 @@ class Play:
             self.choose_nothing()
         if not self.stops():
             self.walk("a first walk", 0.3, again=2)
+        self.look_ahead()
         self.hand.xdotool("mousemove", "512", "690")
         # The elder's box stops a walk that meets it: from beside him (the steps before leave the
         # player a few steps east of him) the way west goes round him by his front first.
@@ -1906,17 +1952,47 @@ class Play:
         self.walk_until_near(STATUE, 600)
         seen = []
         bands = []
-        for distance in range(570, 390, -10):
-            self.walk_until_near(STATUE, distance, leg=0.5)
+
+        def look(name):
             # The band is about 4 degrees of the way faced across, and the camera can lag the
             # facing by one: facing off by more than about one, the column can show outside it.
             self.line_up(STATUE, math.radians(0.8))
             time.sleep(0.8 * self.slow)
             here = self.stops()[-1]
-            away = math.hypot(STATUE[0] - here[0], STATUE[1] - here[1])
-            if bands and away > bands[-1][0] - 5:
+            return math.hypot(STATUE[0] - here[0], STATUE[1] - here[1]), name
+
+        stepped_back = False
+        for distance in range(570, 390, -10):
+            self.walk_until_near(STATUE, distance, leg=0.5)
+            away, name = look("16_statue_%d" % distance)
+            if bands and away > min(b[0] for b in bands) - 5:
                 continue
-            bands.append((away, self.statue_columns(self.screen.crop(STATUE_BAND, "16_statue_%d" % distance))))
+            columns = self.statue_columns(self.screen.crop(STATUE_BAND, name))
+            # A step that a loaded program read long can carry the player across the whole fade
+            # band (once from 501 to 474, where it is some 25 deep): the statue's column went from
+            # standing out by less than a quarter of what it does now to standing out as the whole
+            # statue's does (by 60 and more across the band; the far ground's lines 5 to 10). A
+            # person steps back into the band once and looks again, in short steps, until it stands
+            # out less.
+            now = self.statue_standing_out(columns)
+            jumped = (not stepped_back and len(bands) > 0 and now > 60 and
+                      self.statue_standing_out(bands[-1][1]) < 0.25 * now)
+            bands.append((away, columns))
+            for back in range(4 if jumped else 0):
+                stepped_back = True
+                try:
+                    self.walk("a step back into the statue's fade band", 0.3, key="s", again=1)
+                except PlayFailed as failed:
+                    log("the step back: %s" % failed)
+                away, name = look("16_statue_%d_back_%d" % (distance, back + 1))
+                columns = self.statue_columns(self.screen.crop(STATUE_BAND, name))
+                log("stepped back into the statue's fade band: %.0f away, its column standing out by %.1f" %
+                    (away, self.statue_standing_out(columns)))
+                bands.append((away, columns))
+                if self.statue_standing_out(columns) < 60:
+                    break
+        # Nearest last: the frames stepped back to lie between those of the walk in.
+        bands.sort(key=lambda band: -band[0])
         # The player kept its facing as it walked in: the column stood where the whole statue's
         # stands in the last picture.
         left = self.statue_view(bands[-1][1])
@@ -2031,7 +2107,8 @@ class Play:
                       lambda: 0 < self.screen.bar_length(TARGET_HP_BAR) < full, 20)
         self.step("07_attacked", share=0.06, regions=[TARGET_WINDOW, QUICK_SLOTS], settle=False)
         self.wait_for("the monster struck down by the player's weapon", lambda: self.server_says(" dies"), 40)
-        log("step 07_struck_down: the monster died")
+        # The server tells where its corpse lies (a monster struck down on its way stops there).
+        log("step 07_struck_down: the monster died (%s)" % self.server_line(" dies").partition(" dies ")[2])
         self.loot()
         self.wait_for("the target window closed as the emptied corpse went",
                       lambda: self.screen.bar_length(TARGET_HP_BAR) == 0, 20)

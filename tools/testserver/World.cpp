@@ -34,7 +34,7 @@ constexpr uint32_t WORLD_LOOT_SERIAL = 1;
 
 constexpr float WORLD_CHARACTER_SPEED = 45.0f; // the run speed of the player's status record
 constexpr float WORLD_MONSTER_SPEED = 23.0f;   // its walk speed
-constexpr float WORLD_SPEED_UNIT = 45.0f;      // the speed value is the velocity over this
+constexpr float WORLD_SPEED_UNIT = 45.0f;      // a move's speed value is the walker's speed over this
 constexpr float WORLD_PI = 3.14159265f;
 
 // The pit of cut terrain cells in the sample world's centre map, with a margin: nobody's path
@@ -423,11 +423,18 @@ void CTestWorld::StepMover(SMover& m, uint32_t now, Packets& out)
         m.dueAt = now + pause(m_random);
         return;
     }
-    m.dirX = (tx - m.x) / length;
-    m.dirY = (ty - m.y) / length;
+    StartLeg(m, (tx - m.x) / length, (ty - m.y) / length, length, now, out);
+}
+
+void CTestWorld::StartLeg(SMover& m, float dirX, float dirY, float length, uint32_t now, Packets& out)
+{
+    m.dirX = dirX;
+    m.dirY = dirY;
     m.walking = true;
     m.legStart = now;
     m.dueAt = now + static_cast<uint32_t>(length / m.velocity * 1000.0f);
+    // A client moves the body at the velocity times the speed value and plays its run at the
+    // speed value's rate: the move carries the full run speed and the walker's share of it.
     Build("move",
           {{"id", WorldId(m.id)},
            {"x", WorldNumber(m.x)},
@@ -436,9 +443,33 @@ void CTestWorld::StepMover(SMover& m, uint32_t now, Packets& out)
            {"dx", WorldNumber(m.dirX)},
            {"dy", WorldNumber(m.dirY)},
            {"dz", "0"},
-           {"velocity", WorldNumber(m.velocity)},
+           {"velocity", WorldNumber(WORLD_SPEED_UNIT)},
            {"speed", WorldNumber(m.velocity / WORLD_SPEED_UNIT)}},
           now, out);
+}
+
+bool CTestWorld::InReach(const SMover& m) const
+{
+    return !m.walking && std::hypot(m_playerX - m.x, m_playerY - m.y) <= WORLD_APPROACH_DISTANCE + 2.0f;
+}
+
+void CTestWorld::StopOnItsLeg(SMover& m, uint32_t at, Packets& out)
+{
+    const uint32_t end = static_cast<int32_t>(at - m.dueAt) > 0 ? m.dueAt : at;
+    const float walked = m.velocity * static_cast<float>(end - m.legStart) / 1000.0f;
+    m.x += m.dirX * walked;
+    m.y += m.dirY * walked;
+    m.z = m_ground.HeightAt(m.x, m.y);
+    m.walking = false;
+    Build("stop",
+          {{"id", WorldId(m.id)},
+           {"x", WorldNumber(m.x)},
+           {"y", WorldNumber(m.y)},
+           {"z", WorldNumber(m.z)},
+           {"dx", WorldNumber(m.dirX)},
+           {"dy", WorldNumber(m.dirY)},
+           {"dz", "0"}},
+          at, out);
 }
 
 void CTestWorld::StepApproach(SMover& m, uint32_t now, Packets& out)
@@ -446,21 +477,8 @@ void CTestWorld::StepApproach(SMover& m, uint32_t now, Packets& out)
     if (m.walking)
     {
         // The end of its leg: in front of the player, facing it, or where its path's leg ended.
-        const float walked = m.velocity * static_cast<float>(now - m.legStart) / 1000.0f;
-        m.x += m.dirX * walked;
-        m.y += m.dirY * walked;
-        m.z = m_ground.HeightAt(m.x, m.y);
-        m.walking = false;
-        m.approaching = std::hypot(m_playerX - m.x, m_playerY - m.y) > WORLD_APPROACH_DISTANCE + 2.0f;
-        Build("stop",
-              {{"id", WorldId(m.id)},
-               {"x", WorldNumber(m.x)},
-               {"y", WorldNumber(m.y)},
-               {"z", WorldNumber(m.z)},
-               {"dx", WorldNumber(m.dirX)},
-               {"dy", WorldNumber(m.dirY)},
-               {"dz", "0"}},
-              now, out);
+        StopOnItsLeg(m, now, out);
+        m.approaching = !InReach(m);
         m.dueAt = now + 1000;
         return;
     }
@@ -472,22 +490,7 @@ void CTestWorld::StepApproach(SMover& m, uint32_t now, Packets& out)
         m.dueAt = now + 1000;
         return;
     }
-    m.dirX = (m_playerX - m.x) / length;
-    m.dirY = (m_playerY - m.y) / length;
-    m.walking = true;
-    m.legStart = now;
-    m.dueAt = now + static_cast<uint32_t>((length - WORLD_APPROACH_DISTANCE) / m.velocity * 1000.0f);
-    Build("move",
-          {{"id", WorldId(m.id)},
-           {"x", WorldNumber(m.x)},
-           {"y", WorldNumber(m.y)},
-           {"z", WorldNumber(m.z)},
-           {"dx", WorldNumber(m.dirX)},
-           {"dy", WorldNumber(m.dirY)},
-           {"dz", "0"},
-           {"velocity", WorldNumber(m.velocity)},
-           {"speed", WorldNumber(m.velocity / WORLD_SPEED_UNIT)}},
-          now, out);
+    StartLeg(m, (m_playerX - m.x) / length, (m_playerY - m.y) / length, length - WORLD_APPROACH_DISTANCE, now, out);
 }
 
 void CTestWorld::SendTimeOfDay(uint32_t now, Packets& out)
@@ -943,7 +946,12 @@ void CTestWorld::StrikeWithWeapon(uint32_t now, Packets& out)
     m_nextBlow = now + WORLD_BLOW_DELAY;
     if (monster->hp > 0)
     {
-        // The monster strikes back: the player loses hit points it recovers a little each second.
+        // Once it stands in front of the player, the monster strikes back: the player loses hit
+        // points it recovers a little each second. Not from afar, nor on its way: a client turns
+        // a standing monster that strikes to its target, and a turn queued behind a move the
+        // client has not played yet would hold the body where it stood.
+        if (!InReach(*monster))
+            return;
         std::uniform_int_distribution<int> back(8, 12);
         const int taken = std::min(m_hp - 1, back(m_random));
         if (taken <= 0)
@@ -967,14 +975,16 @@ void CTestWorld::StrikeWithWeapon(uint32_t now, Packets& out)
 
 void CTestWorld::KillMonster(SMover& monster, uint32_t at, Packets& out)
 {
+    if (monster.walking)
+        StopOnItsLeg(monster, at, out);
     Build("died", {{"id", WorldId(monster.id)}}, at, out);
     monster.dead = true;
-    monster.walking = false;
     // Its corpse can be looted until it is emptied, and lies until then.
     monster.loot = WORLD_LOOT_COUNT;
     Build("enabled_looting", {{"id", WorldId(monster.id)}}, at, out);
     monster.dueAt = at + WORLD_LOOTABLE_CORPSE_TIME;
-    printf("testserver: world: 0x%llx dies\n", static_cast<unsigned long long>(monster.id));
+    printf("testserver: world: 0x%llx dies at %.3f %.3f\n", static_cast<unsigned long long>(monster.id),
+           static_cast<double>(monster.x), static_cast<double>(monster.y));
     fflush(stdout);
 }
 

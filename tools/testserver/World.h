@@ -131,6 +131,13 @@ private:
     void SendSight(const SMover& m, Packets& out);
     void StepMover(SMover& m, uint32_t now, Packets& out);
     void StepApproach(SMover& m, uint32_t now, Packets& out);
+    // Whether it stands in front of the player, within the reach of its blows.
+    bool InReach(const SMover& m) const;
+    // A new leg of `length` along the direction, told with a move.
+    void StartLeg(SMover& m, float dirX, float dirY, float length, uint32_t now, Packets& out);
+    // A walker's leg ends at `at` (at the latest where the leg ends): it stops where its walk has
+    // brought it, and the stop is sent for that time.
+    void StopOnItsLeg(SMover& m, uint32_t at, Packets& out);
     void EverySecond(uint32_t now, Packets& out);
     void SendTimeOfDay(uint32_t now, Packets& out);
     SMover* FindMover(uint64_t id);
@@ -160,6 +167,8 @@ private:
     uint32_t FreeBagSerial() const;
     // The player's readied weapon strikes the monster it chose, a blow at a time, until it dies.
     void StrikeWithWeapon(uint32_t now, Packets& out);
+    // The monster dies at `at`; one on its way stops there first, so that its corpse lies where it
+    // fell (a client carries a body on along its last move until a stop comes).
     void KillMonster(SMover& monster, uint32_t at, Packets& out);
 
     SWorldSettings m_settings;

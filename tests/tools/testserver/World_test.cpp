@@ -277,9 +277,11 @@ TEST_F(WorldTest, TheyWalkTheirPathsWithMovesAndStopsThatMeet)
             l.y = y;
             l.dx = ReadLEF32(&p[22]);
             l.dy = ReadLEF32(&p[26]);
-            l.velocity = ReadLEF32(&p[42]);
+            // A client walks the body at the velocity times the speed value, and plays its run at
+            // the speed value's rate (the walk over the full run speed of 45).
+            l.velocity = ReadLEF32(&p[42]) * ReadLEF32(&p[54]);
             l.time = ReadLE32(&p[38]);
-            EXPECT_GT(l.velocity, 1.0f);
+            EXPECT_NEAR(id >= CTestWorld::FIRST_MONSTER_ID ? 23.0f : 45.0f, l.velocity, 0.05f) << std::hex << id;
             EXPECT_NEAR(l.velocity / 45.0f, ReadLEF32(&p[54]), 0.001f) << "the speed value";
             ++l.legs;
         }
@@ -491,6 +493,9 @@ TEST_F(WorldTest, TheReadiedWeaponStrikesTheChosenMonsterUntilItDies)
 {
     SWorldSettings settings;
     settings.monsters = 1;
+    // Near the entry, as in the play, with the hit points to last until it has walked up.
+    settings.monsterRing = 150.0f;
+    settings.monsterHp = 300;
     CTestWorld world(settings, m_ground);
     Enter(world);
     const uint64_t monster = CTestWorld::FIRST_MONSTER_ID;
@@ -502,8 +507,8 @@ TEST_F(WorldTest, TheReadiedWeaponStrikesTheChosenMonsterUntilItDies)
     const CTestWorld::Packets status = Answer(world, state);
     ASSERT_EQ(std::vector<uint16_t>{451}, Types(status));
     EXPECT_EQ(monster, WorldTestId(status[0], 2));
-    EXPECT_EQ(160u, ReadLE32(&status[0][14]));
-    EXPECT_EQ(160u, ReadLE32(&status[0][18]));
+    EXPECT_EQ(300u, ReadLE32(&status[0][14]));
+    EXPECT_EQ(300u, ReadLE32(&status[0][18]));
 
     // The player's blows at the monster (its answers strike the player, and come with the player's
     // hit points).
@@ -524,7 +529,7 @@ TEST_F(WorldTest, TheReadiedWeaponStrikesTheChosenMonsterUntilItDies)
     }
 
     Answer(world, ready);
-    const CTestWorld::Packets out = Run(world, 20000);
+    const CTestWorld::Packets out = Run(world, 40000);
     EXPECT_GE(playerBlows(out), 3u);
     int damage = 0;
     int taken = 0;
@@ -545,8 +550,28 @@ TEST_F(WorldTest, TheReadiedWeaponStrikesTheChosenMonsterUntilItDies)
                 taken += static_cast<int>(ReadLE32(&p[31]));
             }
         }
-    EXPECT_GE(damage, 160 - 2 * 25) << "the blows took what the monster had left";
+    EXPECT_GE(damage, 300 - 2 * 25) << "the blows took what the monster had left";
     EXPECT_GT(taken, 0) << "the monster struck the player back";
+    // It strikes back only where it stands in front of the player, never from afar or on its way
+    // (a client turns a standing monster that strikes, and a turn queued behind a move it has not
+    // played yet holds the body where it stood).
+    bool walking = false;
+    float x = 1e9f, y = 1e9f;
+    for (const auto& p : m_sent)
+    {
+        const uint16_t type = WorldTestType(p);
+        if ((type == 166 || type == 169) && WorldTestId(p, 2) == monster)
+        {
+            walking = type == 166;
+            x = ReadLEF32(&p[10]);
+            y = ReadLEF32(&p[14]);
+        }
+        else if (type == 306 && WorldTestId(p, 2) == monster)
+        {
+            EXPECT_FALSE(walking) << "a blow on its way";
+            EXPECT_LE(std::hypot(settings.entryX - x, settings.entryY - y), 22.5f) << "a blow from afar";
+        }
+    }
     // Each blow taken is told with the player's hit points and the change: they add up to the blows.
     int changes = 0;
     for (const auto& p : out)
@@ -661,6 +686,83 @@ TEST_F(WorldTest, AMonsterTheWeaponIsReadiedAtWalksUpToThePlayer)
     const std::vector<uint8_t>& stop = **(move + 1);
     EXPECT_NEAR(20.0f, std::hypot(settings.entryX - ReadLEF32(&stop[10]), settings.entryY - ReadLEF32(&stop[14])), 3.0f)
         << "it stops just in front of the player";
+}
+
+// A monster struck down on its way, by the weapon's blow or by the slash, stops where its walk has
+// brought it before it dies: a client carries a body on along its last move until a stop comes, so
+// without the stop its corpse would slide on across the world. It lies there until it goes.
+TEST_F(WorldTest, AMonsterKilledOnItsWayStopsWhereItFalls)
+{
+    struct SKill
+    {
+        const char* by;
+        uint16_t packet;
+        int hp; // within one blow of the weapon (15 at least) or of the slash (20 at least)
+    };
+    for (const SKill& kill : {SKill{"the weapon", 301, 15}, SKill{"the slash", 753, 20}})
+    {
+        SCOPED_TRACE(kill.by);
+        SWorldSettings settings;
+        settings.monsters = 1;
+        settings.monsterHp = kill.hp;
+        CTestWorld world(settings, m_ground);
+        Enter(world);
+        const uint64_t monster = CTestWorld::FIRST_MONSTER_ID;
+        const CTestWorld::SMover* mover = std::as_const(world).FindMover(monster);
+        ASSERT_NE(nullptr, mover);
+        // Until it is on a leg with a few seconds of it left, long enough for the blow to land.
+        CTestWorld::Packets walk;
+        for (int step = 0; step < 2000 && !(mover->walking && static_cast<int32_t>(mover->dueAt - m_now) > 3000);
+             ++step)
+        {
+            const CTestWorld::Packets out = Run(world, 50);
+            walk.insert(walk.end(), out.begin(), out.end());
+        }
+        ASSERT_TRUE(mover->walking);
+        const auto move = std::find_if(walk.rbegin(), walk.rend(), [&](const std::vector<uint8_t>& p) {
+            return WorldTestType(p) == 166 && WorldTestId(p, 2) == monster;
+        });
+        ASSERT_NE(walk.rend(), move);
+        const std::vector<uint8_t> leg = *move;
+
+        if (kill.packet == 301)
+        {
+            std::vector<uint8_t> ready = WorldTestPacket(301, 10);
+            WorldTestPutId(ready, 2, monster);
+            Answer(world, ready);
+        }
+        else
+        {
+            std::vector<uint8_t> choose = WorldTestPacket(180, 10);
+            WorldTestPutId(choose, 2, monster);
+            Answer(world, choose);
+            std::vector<uint8_t> slash = WorldTestPacket(753, 7);
+            WriteLE32(&slash[2], 1001);
+            Answer(world, slash);
+        }
+        CTestWorld::Packets after = Run(world, 2500);
+        const CTestWorld::Packets lying = Run(world, 10000);
+        after.insert(after.end(), lying.begin(), lying.end());
+        std::vector<const std::vector<uint8_t>*> its;
+        for (const auto& p : after)
+            if ((WorldTestType(p) == 166 || WorldTestType(p) == 169 || WorldTestType(p) == 184) &&
+                WorldTestId(p, 2) == monster)
+                its.push_back(&p);
+        ASSERT_EQ(2u, its.size()) << "a stop and the death, and no walk after them";
+        ASSERT_EQ(169, WorldTestType(*its[0]));
+        EXPECT_EQ(184, WorldTestType(*its[1]));
+        const std::vector<uint8_t>& stop = *its[0];
+        const float walked = ReadLEF32(&leg[42]) * ReadLEF32(&leg[54]) *
+                             static_cast<float>(ReadLE32(&stop[34]) - ReadLE32(&leg[38])) / 1000.0f;
+        EXPECT_GT(walked, 1.0f);
+        // The packets carry places and directions to three decimals.
+        EXPECT_NEAR(ReadLEF32(&leg[10]) + ReadLEF32(&leg[22]) * walked, ReadLEF32(&stop[10]), 0.05f);
+        EXPECT_NEAR(ReadLEF32(&leg[14]) + ReadLEF32(&leg[26]) * walked, ReadLEF32(&stop[14]), 0.05f);
+        EXPECT_NEAR(m_ground.HeightAt(ReadLEF32(&stop[10]), ReadLEF32(&stop[14])), ReadLEF32(&stop[18]), 0.01f);
+        EXPECT_TRUE(mover->dead);
+        EXPECT_NEAR(ReadLEF32(&stop[10]), mover->x, 0.01f) << "the corpse lies where it stopped";
+        EXPECT_NEAR(ReadLEF32(&stop[14]), mover->y, 0.01f);
+    }
 }
 
 // Client packets cut short anywhere are read as far as they go: nothing past their end.
