@@ -137,6 +137,31 @@ bool ConstantValueTextureTransformSlot(unsigned int uiMapping, unsigned int& uiS
     return false;
 }
 
+// The predefined mapping whose value is the transpose of the mapping's value: the matrices of
+// the camera, world, skin and texture families come as the matrix, its inverse and both
+// transposed. False for a mapping without such a twin.
+bool ConstantValueTransposedMapping(unsigned int uiMapping, unsigned int& uiTransposed)
+{
+    if (uiMapping >= 1 && uiMapping <= 24)
+    {
+        uiTransposed = uiMapping <= 12 ? uiMapping + 12 : uiMapping - 12;
+        return true;
+    }
+    unsigned int uiFirst;
+    if (uiMapping >= 25 && uiMapping <= 32)
+        uiFirst = uiMapping <= 28 ? 25 : 29;
+    else if (uiMapping >= 96 && uiMapping <= 99)
+        uiFirst = 96;
+    else if (uiMapping >= 37 && uiMapping <= 68)
+        uiFirst = uiMapping - (uiMapping - 37) % 4;
+    else if (uiMapping >= 88 && uiMapping <= 95)
+        uiFirst = uiMapping - (uiMapping - 88) % 4;
+    else
+        return false;
+    uiTransposed = uiFirst + ((uiMapping - uiFirst) ^ 2u);
+    return true;
+}
+
 } // namespace
 
 bool NiD3DShaderConstantMap::ComputeDefinedValue(unsigned int uiMapping, const NiShaderConstantMapEntry* pkEntry,
@@ -419,9 +444,22 @@ unsigned int NiD3DShaderConstantMap::SetDefinedConstant(NiShaderConstantMapEntry
     }
     float afValue[16];
     unsigned int uiCode = NISHADERERR_OK;
-    if (!ComputeDefinedValue(pkEntry->GetMappingID(), pkEntry, kContext, afValue, uiCode))
+    // An entry the program writes straight to its registers is computed as they take it: a
+    // matrix as the value of its transposed twin, so that nothing is transposed on the way.
+    NiD3DShaderProgram* pkProgram = kContext.m_pkProgram;
+    const NiD3DShaderProgram::BoundLayout eLayout =
+        pkProgram ? pkProgram->GetBoundLayout(pkEntry) : NiD3DShaderProgram::BOUND_NONE;
+    unsigned int uiSource = uiMapping;
+    if (eLayout == NiD3DShaderProgram::BOUND_AS_IS ||
+        (eLayout == NiD3DShaderProgram::BOUND_TRANSPOSED && ConstantValueTransposedMapping(uiMapping, uiSource)))
+    {
+        if (!ComputeDefinedValue(uiSource, pkEntry, kContext, afValue, uiCode))
+            return uiCode;
+        return pkProgram->WriteBoundRegisters(pkEntry, afValue) ? NISHADERERR_OK : NISHADERERR_SETCONSTANTFAILED;
+    }
+    if (!ComputeDefinedValue(uiMapping, pkEntry, kContext, afValue, uiCode))
         return uiCode;
-    return Write(kContext.m_pkProgram, pkEntry, afValue);
+    return Write(pkProgram, pkEntry, afValue);
 }
 
 const float* NiD3DShaderConstantMap::LoadOperandFromEntryData(const NiShaderConstantMapEntry* pkOperand,
@@ -733,10 +771,13 @@ bool NiD3DShaderConstantMap::ComputeObjectValue(unsigned int uiMapping, const Ni
                                                 float afValue[16])
 {
     std::memset(afValue, 0, 16 * sizeof(float));
-    const NiLight* pkLight = NiDynamicCast(NiLight, const_cast<NiDynamicEffect*>(pkEffect));
-    const NiTextureEffect* pkTexture = NiDynamicCast(NiTextureEffect, const_cast<NiDynamicEffect*>(pkEffect));
+    // The effect is cast to a light or a texture effect only for the mappings that read one.
+    const auto Light = [pkEffect] { return NiDynamicCast(NiLight, const_cast<NiDynamicEffect*>(pkEffect)); };
+    const auto TextureEffect = [pkEffect] {
+        return NiDynamicCast(NiTextureEffect, const_cast<NiDynamicEffect*>(pkEffect));
+    };
     unsigned int uiType = pkEffect ? pkEffect->GetEffectType() : 255;
-    const NiShadowGenerator* pkGenerator = pkEffect ? pkEffect->GetShadowGenerator() : nullptr;
+    const NiShadowGenerator* pkGenerator = uiMapping >= 25 && pkEffect ? pkEffect->GetShadowGenerator() : nullptr;
     bool bPoint = uiType == 2 || uiType == 5;
     bool bSpot = uiType == 4 || uiType == 7;
     // The inverse of the world transform, made the first time a mapping reads it.
@@ -752,7 +793,11 @@ bool NiD3DShaderConstantMap::ComputeObjectValue(unsigned int uiMapping, const Ni
     };
     switch (uiMapping)
     {
-    case 1: afValue[0] = pkLight ? pkLight->GetDimmer() : 0.0f; return true;
+    case 1: {
+        const NiLight* pkLight = Light();
+        afValue[0] = pkLight ? pkLight->GetDimmer() : 0.0f;
+        return true;
+    }
     case 2:
     case 3:
     case 4:
@@ -760,6 +805,7 @@ bool NiD3DShaderConstantMap::ComputeObjectValue(unsigned int uiMapping, const Ni
     case 6:
     case 7: {
         ConstantValueSet4(afValue, 0.0f, 0.0f, 0.0f, 1.0f);
+        const NiLight* pkLight = Light();
         if (!pkLight)
             return true;
         unsigned int uiColor = (uiMapping - 2) % 3;
@@ -819,7 +865,7 @@ bool NiD3DShaderConstantMap::ComputeObjectValue(unsigned int uiMapping, const Ni
     case 14:
         if (bSpot && pkEffect)
         {
-            const NiSpotLight* pkSpot = static_cast<const NiSpotLight*>(pkLight);
+            const NiSpotLight* pkSpot = static_cast<const NiSpotLight*>(Light());
             ConstantValueSet4(afValue, pkSpot->GetInnerSpotAngleCos(), pkSpot->GetSpotAngleCos(),
                               pkSpot->GetSpotExponent(), 0.0f);
         }
@@ -827,9 +873,9 @@ bool NiD3DShaderConstantMap::ComputeObjectValue(unsigned int uiMapping, const Ni
             ConstantValueSet4(afValue, -1.0f, -1.0f, 0.0f, 0.0f);
         return true;
     case 15:
-        if ((bPoint || bSpot) && NiIsKindOf(NiPointLight, pkLight))
+        if ((bPoint || bSpot) && NiIsKindOf(NiPointLight, pkEffect))
         {
-            const NiPointLight* pkPoint = static_cast<const NiPointLight*>(pkLight);
+            const NiPointLight* pkPoint = static_cast<const NiPointLight*>(pkEffect);
             ConstantValueSet4(afValue, pkPoint->GetConstantAttenuation(), pkPoint->GetLinearAttenuation(),
                               pkPoint->GetQuadraticAttenuation(), 0.0f);
         }
@@ -840,6 +886,7 @@ bool NiD3DShaderConstantMap::ComputeObjectValue(unsigned int uiMapping, const Ni
     case 17:
     case 23:
     case 24: {
+        const NiTextureEffect* pkTexture = TextureEffect();
         if (!pkTexture)
         {
             ConstantValueIdentity(afValue);
@@ -861,6 +908,7 @@ bool NiD3DShaderConstantMap::ComputeObjectValue(unsigned int uiMapping, const Ni
     case 18:
     case 19: {
         ConstantValueSet4(afValue, 0.0f, 0.0f, 0.0f, 1.0f);
+        const NiTextureEffect* pkTexture = TextureEffect();
         if (!pkTexture)
             return true;
         NiPoint3 kTranslation = pkTexture->GetWorldProjectionTranslation();
@@ -871,6 +919,7 @@ bool NiD3DShaderConstantMap::ComputeObjectValue(unsigned int uiMapping, const Ni
     }
     case 20:
     case 21: {
+        const NiTextureEffect* pkTexture = TextureEffect();
         if (!pkTexture)
         {
             ConstantValueSet4(afValue, 1.0f, 0.0f, 0.0f, 0.0f);
@@ -891,7 +940,7 @@ bool NiD3DShaderConstantMap::ComputeObjectValue(unsigned int uiMapping, const Ni
         return true;
     }
     case 22:
-        if (pkTexture)
+        if (const NiTextureEffect* pkTexture = TextureEffect())
         {
             unsigned int uiMode = static_cast<unsigned int>(pkTexture->GetTextureCoordGen());
             afValue[0] = uiMode <= 1 ? 2.0f : uiMode <= 3 ? 3.0f : uiMode == 4 ? 1.0f : 0.0f;

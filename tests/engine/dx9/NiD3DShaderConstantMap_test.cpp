@@ -4,9 +4,12 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "DX9TestConstantTable.h"
 #include "DX9TestRenderer.h"
+#include "engine/dx9/NiD3DHLSLVertexShader.h"
 #include "engine/dx9/NiD3DShaderConstantMap.h"
 #include "engine/dx9/NiD3DVertexShader.h"
 #include "engine/main/NiAlphaProperty.h"
@@ -505,6 +508,89 @@ TEST_F(ShaderConstantMaps, AttributeEntriesReadTheGeometrysExtraDataOrTheirDefau
 // Skinned values: the skin matrix the renderer kept with the skin instance, and the bone
 // palette written in the partition's bone order; nothing without a skin or before the renderer
 // has computed them, and a partition naming a bone the skin lacks fails.
+// An entry an HLSL program has bound to its variable is computed as its registers take it: a
+// matrix as the value of its transposed twin. What lands in the registers must be what the
+// program's own write of the value leaves (the value's columns as the registers for matrices,
+// the value as it is for vectors), for every matrix of the camera, world, skin and texture
+// families.
+TEST_F(ShaderConstantMaps, BoundEntriesWriteWhatTheProgramsOwnWriteOfTheValueLeaves)
+{
+    renderer->Do_SetCameraData(NiPoint3(3, -2, 10), NiPoint3(0.6f, 0, -0.8f), NiPoint3(0, 1, 0),
+                               NiPoint3(0.8f, 0, 0.6f), NiFrustum(-0.5f, 0.7f, 0.4f, -0.3f, 1.0f, 100.0f, false),
+                               NiRect<float>(0, 1, 1, 0));
+    m_kWorld.m_Rotate.MakeZRotation(0.4f);
+    m_kWorld.m_Translate = NiPoint3(1, 2, 3);
+    m_kWorld.m_fScale = 1.5f;
+    NiTexturingProperty* pkTexturing = new NiTexturingProperty;
+    const auto Map = [] {
+        return new NiTexturingProperty::Map(
+            nullptr, 0, NiTexturingProperty::WRAP_S_WRAP_T, NiTexturingProperty::FILTER_BILERP,
+            new NiTextureTransform(NiPoint2(0.25f, 0.5f), 0.3f, NiPoint2(2, 4), NiPoint2(0.5f, 0.5f), 0));
+    };
+    pkTexturing->SetBaseMap(Map());
+    pkTexturing->SetDetailMap(Map());
+    pkTexturing->SetNormalMap(Map());
+    m_spState->SetProperty(pkTexturing);
+    NiMaterialProperty* pkMaterial = new NiMaterialProperty;
+    pkMaterial->SetDiffuseColor(NiColor(0.1f, 0.2f, 0.3f));
+    m_spState->SetProperty(pkMaterial);
+    NiSkinDataPtr spSkinData = new NiSkinData(0, nullptr, NiTransform());
+    NiSkinInstancePtr spSkin = new NiSkinInstance(spSkinData, nullptr, nullptr);
+    const D3DXMATRIX kSkin(2, 0.5f, 0, 0, -0.5f, 3, 0.25f, 0, 0, 0, 4, 0, 5, 6, 7, 1);
+    std::memcpy(spSkin->GetSkinToWorldMatrix(), &kSkin._11, sizeof(kSkin.m));
+
+    std::vector<std::pair<std::string, bool>> kKeys; // the key, whether a matrix
+    for (const char* pcBase :
+         {"Proj", "View", "World", "WorldView", "ViewProj", "WorldViewProj", "SkinWorldView", "SkinWorldViewProj",
+          "SkinWorld", "TexTransformBase", "TexTransformDetail", "TexTransformGloss", "TexTransformNormal"})
+        for (const char* pcInverse : {"", "Inv"})
+            for (const char* pcTranspose : {"", "Transpose"})
+                kKeys.emplace_back(std::string(pcInverse) + pcBase + pcTranspose, true);
+    for (const char* pcVector : {"MaterialDiffuse", "EyePos", "EyeDir"})
+        kKeys.emplace_back(pcVector, false);
+
+    TestConstantTable* pkTable = new TestConstantTable;
+    NiD3DHLSLVertexShaderPtr spHLSL = new NiD3DHLSLVertexShader(renderer);
+    spHLSL->SetConstantTable(pkTable);
+    for (const auto& [kKey, bMatrix] : kKeys)
+    {
+        SCOPED_TRACE(kKey);
+        const unsigned int uiRegisters = bMatrix ? 4 : 1;
+        pkTable->Add(kKey.c_str(), D3DXRS_FLOAT4, 40, uiRegisters);
+        NiD3DShaderConstantMapPtr spBound = new CMap(renderer, NiGPUProgram::PROGRAM_VERTEX);
+        ASSERT_EQ(spBound->AddPredefinedEntry(kKey.c_str(), 0, 60, nullptr), 0u);
+        CEntry* pkEntry = spBound->GetEntry(kKey.c_str());
+        const CMap::DrawContext kContext = {spHLSL,      nullptr,   spSkin,    nullptr, m_spState,
+                                            m_spEffects, &m_kWorld, &m_kBound, 0};
+        float afValue[16];
+        unsigned int uiCode = 0;
+        ASSERT_TRUE(spBound->ComputeDefinedValue(pkEntry->GetMappingID(), pkEntry, kContext, afValue, uiCode));
+        const std::vector<float> kValue(afValue, afValue + uiRegisters * 4);
+        ASSERT_NE(kValue, std::vector<float>(uiRegisters * 4, 0.0f));
+        std::vector<float> kExpected = kValue;
+        if (bMatrix)
+            for (unsigned int r = 0; r < 4; r++)
+                for (unsigned int c = 0; c < 4; c++)
+                    kExpected[r * 4 + c] = kValue[c * 4 + r];
+        const auto DrawWith = [&](CMap* pkMap, NiD3DShaderProgram* pkProgram) {
+            Manager()->CommitShaderConstants();
+            return pkMap->SetShaderConstants(pkProgram, nullptr, spSkin, nullptr, nullptr, m_spState, m_spEffects,
+                                             m_kWorld, m_kBound, 0, false);
+        };
+        // The first write binds the entry through the program, the next ones are the map's own.
+        for (int iDraw = 0; iDraw < 3; iDraw++)
+        {
+            const std::vector<float> kZeros(16, 0.0f);
+            Manager()->SetVertexShaderConstantF(40, kZeros.data(), 4);
+            ASSERT_TRUE(DrawWith(spBound, spHLSL));
+            EXPECT_EQ(Registers(40, uiRegisters), kExpected) << "draw " << iDraw;
+        }
+        EXPECT_EQ(pkEntry->GetShaderRegister(), 40u);
+    }
+    spHLSL->SetConstantTable(nullptr);
+    pkTable->Release();
+}
+
 TEST_F(ShaderConstantMaps, SkinnedValuesComeFromTheSkinInstance)
 {
     auto* boneData = new NiSkinData::BoneData[3];
