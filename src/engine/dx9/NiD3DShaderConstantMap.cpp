@@ -341,8 +341,13 @@ bool NiD3DShaderConstantMap::SetShaderConstants(NiD3DShaderProgram* pkProgram, N
                                                 unsigned int uiPass, bool)
 {
     m_pkCurrentProgram = pkProgram;
-    const DrawContext kContext = {pkProgram, pkGeometry, pkSkin,       pkPartition, pkState,
-                                  pkEffects, &kWorld,    &kWorldBound, uiPass};
+    DrawContext kContext = {pkProgram, pkGeometry, pkSkin,       pkPartition, pkState,
+                            pkEffects, &kWorld,    &kWorldBound, uiPass};
+    if (pkProgram)
+    {
+        kContext.m_pkBoundManager = pkProgram->GetBoundConstantManager();
+        kContext.m_bPixel = pkProgram->GetProgramType() == NiGPUProgram::PROGRAM_PIXEL;
+    }
     bool bResult = true;
     for (unsigned int i = 0; i < m_kEntries.GetSize(); i++)
     {

@@ -14,6 +14,7 @@ class NiBound;
 class NiD3DShaderProgram;
 class NiDX9Renderer;
 class NiDX9RenderState;
+class NiDX9ShaderConstantManager;
 class NiDynamicEffect;
 class NiDynamicEffectState;
 class NiExtraData;
@@ -98,6 +99,10 @@ public:
         const NiTransform* m_pkWorld;
         const NiBound* m_pkWorldBound;
         unsigned int m_uiPass;
+        // Set by SetShaderConstants for the whole map: the constant manager the entries the
+        // program has bound to its variables are staged in (null: none), and which file.
+        NiDX9ShaderConstantManager* m_pkBoundManager = nullptr;
+        bool m_bPixel = false;
     };
 
     // The value of a predefined mapping (ids 1-117) in registers of four floats; false when
@@ -122,6 +127,11 @@ protected:
     unsigned int SetGlobalConstant(NiD3DShaderProgram* pkProgram, NiShaderConstantMapEntry* pkEntry);
     unsigned int OperatorConstant(NiShaderConstantMapEntry* pkEntry, const DrawContext& kContext);
     unsigned int SetObjectConstant(NiShaderConstantMapEntry* pkEntry, const DrawContext& kContext);
+    // A predefined entry the program has bound to its variable (a float value of at most four
+    // registers), computed as its registers take it and staged straight into the constant
+    // manager: false when the entry is not such an entry and takes the general path, else true
+    // with the code of the write.
+    bool SetBoundDefinedConstant(NiShaderConstantMapEntry* pkEntry, const DrawContext& kContext, unsigned int& uiCode);
 
     // Element stride in bytes -> (components, registers per element).
     static void GetArrayLayout(unsigned int uiStride, unsigned int& uiComponents, unsigned int& uiRegisters);

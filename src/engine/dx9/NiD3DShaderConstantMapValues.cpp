@@ -5,6 +5,7 @@
 
 #include "engine/dx9/NiD3DShaderProgram.h"
 #include "engine/dx9/NiDX9Renderer.h"
+#include "engine/dx9/NiDX9RenderState.h"
 #include "engine/main/NiAlphaProperty.h"
 #include "engine/main/NiAmbientLight.h"
 #include "engine/main/NiBound.h"
@@ -137,6 +138,16 @@ bool ConstantValueTextureTransformSlot(unsigned int uiMapping, unsigned int& uiS
     return false;
 }
 
+// Whether a mapping of the camera and world families reads no world matrix (the projection, the
+// view and their product, in each variant): the renderer keeps those values per camera set.
+bool ConstantValueCameraOnly(unsigned int uiMapping)
+{
+    if (uiMapping < 1 || uiMapping > 24)
+        return false;
+    const unsigned int uiFamily = ((uiMapping <= 12 ? uiMapping : uiMapping - 12) - 1) / 2;
+    return uiFamily == 0 || uiFamily == 1 || uiFamily == 4;
+}
+
 // The predefined mapping whose value is the transpose of the mapping's value: the matrices of
 // the camera, world, skin and texture families come as the matrix, its inverse and both
 // transposed. False for a mapping without such a twin.
@@ -183,7 +194,7 @@ bool NiD3DShaderConstantMap::ComputeDefinedValue(unsigned int uiMapping, const N
         const unsigned int uiFamily = (uiBase - 1) / 2;
         // The projection, the view and their product read no world matrix: each is computed
         // once for every camera set and kept with the renderer.
-        const bool bCameraOnly = uiFamily == 0 || uiFamily == 1 || uiFamily == 4;
+        const bool bCameraOnly = ConstantValueCameraOnly(uiMapping);
         NiDX9Renderer::CameraConstant* pkKept = bCameraOnly ? m_pkRenderer->GetCameraConstant(uiMapping) : nullptr;
         if (pkKept && pkKept->m_uiRevision == m_pkRenderer->GetCameraRevision())
         {
@@ -442,24 +453,79 @@ unsigned int NiD3DShaderConstantMap::SetDefinedConstant(NiShaderConstantMapEntry
             return NISHADERERR_SETCONSTANTFAILED;
         return NISHADERERR_OK;
     }
-    float afValue[16];
     unsigned int uiCode = NISHADERERR_OK;
-    // An entry the program writes straight to its registers is computed as they take it: a
-    // matrix as the value of its transposed twin, so that nothing is transposed on the way.
-    NiD3DShaderProgram* pkProgram = kContext.m_pkProgram;
-    const NiD3DShaderProgram::BoundLayout eLayout =
-        pkProgram ? pkProgram->GetBoundLayout(pkEntry) : NiD3DShaderProgram::BOUND_NONE;
-    unsigned int uiSource = uiMapping;
-    if (eLayout == NiD3DShaderProgram::BOUND_AS_IS ||
-        (eLayout == NiD3DShaderProgram::BOUND_TRANSPOSED && ConstantValueTransposedMapping(uiMapping, uiSource)))
-    {
-        if (!ComputeDefinedValue(uiSource, pkEntry, kContext, afValue, uiCode))
-            return uiCode;
-        return pkProgram->WriteBoundRegisters(pkEntry, afValue) ? NISHADERERR_OK : NISHADERERR_SETCONSTANTFAILED;
-    }
+    if (SetBoundDefinedConstant(pkEntry, kContext, uiCode))
+        return uiCode;
+    float afValue[16];
     if (!ComputeDefinedValue(uiMapping, pkEntry, kContext, afValue, uiCode))
         return uiCode;
-    return Write(pkProgram, pkEntry, afValue);
+    return Write(kContext.m_pkProgram, pkEntry, afValue);
+}
+
+bool NiD3DShaderConstantMap::SetBoundDefinedConstant(NiShaderConstantMapEntry* pkEntry, const DrawContext& kContext,
+                                                     unsigned int& uiCode)
+{
+    NiDX9ShaderConstantManager* pkManager = kContext.m_pkBoundManager;
+    const unsigned int uiRegisters = pkEntry->GetRegisterCount();
+    if (!pkManager || !pkEntry->IsVariableHookupValid() || uiRegisters > 4)
+        return false;
+    // The layout WriteBoundConstant gives the value: vectors as they are, matrices transposed.
+    bool bTransposed;
+    switch (pkEntry->GetAttributeType())
+    {
+    case MapAttrib::ATTRIB_TYPE_FLOAT:
+    case MapAttrib::ATTRIB_TYPE_POINT2:
+    case MapAttrib::ATTRIB_TYPE_POINT3:
+    case MapAttrib::ATTRIB_TYPE_POINT4:
+    case MapAttrib::ATTRIB_TYPE_COLOR: bTransposed = false; break;
+    case MapAttrib::ATTRIB_TYPE_MATRIX3:
+    case MapAttrib::ATTRIB_TYPE_MATRIX4: bTransposed = true; break;
+    default: return false;
+    }
+    const unsigned int uiMapping = pkEntry->GetMappingID();
+    // A matrix is computed as the value of its transposed twin, so that nothing is transposed
+    // on the way; a matrix without a twin takes the general path.
+    unsigned int uiSource = uiMapping;
+    if (bTransposed && !ConstantValueTransposedMapping(uiMapping, uiSource))
+        return false;
+    uiCode = NISHADERERR_OK;
+    float afRegisters[16];
+    const float* pfRegisters = afRegisters;
+    const NiDX9Renderer::CameraConstant* pkKept =
+        m_pkRenderer && ConstantValueCameraOnly(uiSource) ? m_pkRenderer->GetCameraConstant(uiSource) : nullptr;
+    if (uiSource == 17 && kContext.m_pkWorld)
+    {
+        // The world matrix for row vectors, transposed: the scaled rotation's rows over the
+        // translation, and (0, 0, 0, 1).
+        const NiTransform& kWorld = *kContext.m_pkWorld;
+        for (unsigned int r = 0; r < 3; r++)
+            ConstantValueSet4(afRegisters + r * 4, kWorld.m_Rotate.GetEntry(r, 0) * kWorld.m_fScale,
+                              kWorld.m_Rotate.GetEntry(r, 1) * kWorld.m_fScale,
+                              kWorld.m_Rotate.GetEntry(r, 2) * kWorld.m_fScale, (&kWorld.m_Translate.x)[r]);
+        ConstantValueSet4(afRegisters + 12, 0.0f, 0.0f, 0.0f, 1.0f);
+    }
+    else if (pkKept && pkKept->m_uiRevision == m_pkRenderer->GetCameraRevision())
+    {
+        // A camera value kept for this camera set, from where it is kept.
+        pfRegisters = pkKept->m_afValue;
+    }
+    else if (uiRegisters == 1 && uiSource >= 73 && uiSource <= 76)
+    {
+        const NiMaterialProperty* pkMaterial =
+            ConstantValueProperty<NiMaterialProperty>(kContext.m_pkState, NiProperty::MATERIAL);
+        if (!pkMaterial)
+            return true;
+        const NiColor& kColor = uiSource == 73   ? pkMaterial->GetDiffuseColor()
+                                : uiSource == 74 ? pkMaterial->GetAmbientColor()
+                                : uiSource == 75 ? pkMaterial->GetSpecularColor()
+                                                 : pkMaterial->GetEmittance();
+        ConstantValueSet4(afRegisters, kColor.r, kColor.g, kColor.b, pkMaterial->GetAlpha());
+    }
+    else if (!ComputeDefinedValue(uiSource, pkEntry, kContext, afRegisters, uiCode))
+        return true;
+    if (!pkManager->SetShaderConstantF(kContext.m_bPixel, pkEntry->GetShaderRegister(), pfRegisters, uiRegisters))
+        uiCode = NISHADERERR_SETCONSTANTFAILED;
+    return true;
 }
 
 const float* NiD3DShaderConstantMap::LoadOperandFromEntryData(const NiShaderConstantMapEntry* pkOperand,
@@ -988,7 +1054,18 @@ unsigned int NiD3DShaderConstantMap::SetObjectConstant(NiShaderConstantMapEntry*
     float afValue[16];
     bool bKnown =
         ComputeObjectValue(pkEntry->GetMappingID(), pkEffect, *kContext.m_pkWorld, *kContext.m_pkWorldBound, afValue);
-    if (Write(kContext.m_pkProgram, pkEntry, afValue) != NISHADERERR_OK)
+    // A vector the program has bound goes as it is straight into the registers.
+    const unsigned int uiType = pkEntry->GetAttributeType();
+    if (kContext.m_pkBoundManager && pkEntry->IsVariableHookupValid() && pkEntry->GetRegisterCount() <= 4 &&
+        (uiType == MapAttrib::ATTRIB_TYPE_FLOAT || uiType == MapAttrib::ATTRIB_TYPE_POINT2 ||
+         uiType == MapAttrib::ATTRIB_TYPE_POINT3 || uiType == MapAttrib::ATTRIB_TYPE_POINT4 ||
+         uiType == MapAttrib::ATTRIB_TYPE_COLOR))
+    {
+        if (!kContext.m_pkBoundManager->SetShaderConstantF(kContext.m_bPixel, pkEntry->GetShaderRegister(), afValue,
+                                                           pkEntry->GetRegisterCount()))
+            return NISHADERERR_SETCONSTANTFAILED;
+    }
+    else if (Write(kContext.m_pkProgram, pkEntry, afValue) != NISHADERERR_OK)
         return NISHADERERR_SETCONSTANTFAILED;
     return (pkEffect && bKnown) ? NISHADERERR_OK : NISHADERERR_DYNEFFECTNOTFOUND;
 }

@@ -240,6 +240,11 @@ NiD3DShaderProgram::BoundLayout NiD3DShaderProgram::GetBoundLayout(const NiShade
     }
 }
 
+NiDX9ShaderConstantManager* NiD3DShaderProgram::GetBoundConstantManager() const
+{
+    return m_bConstantTable && m_pkD3DDevice && m_pkRenderState ? m_pkRenderState->GetConstantManager() : nullptr;
+}
+
 bool NiD3DShaderProgram::WriteBoundRegisters(const NiShaderConstantMapEntry* pkEntry, const float afRegisters[16]) const
 {
     NiDX9ShaderConstantManager* pkManager = m_pkRenderState ? m_pkRenderState->GetConstantManager() : nullptr;

@@ -8,6 +8,7 @@
 class NiD3DShaderProgramCreator;
 class NiDX9Renderer;
 class NiDX9RenderState;
+class NiDX9ShaderConstantManager;
 class NiShaderConstantMapEntry;
 struct ID3DXConstantTable;
 
@@ -59,6 +60,9 @@ public:
     // computes a matrix's transpose itself), straight into the constant manager: what
     // WriteBoundConstant writes for the value they lay out.
     bool WriteBoundRegisters(const NiShaderConstantMapEntry* pkEntry, const float afRegisters[16]) const;
+    // The constant manager WriteBoundRegisters stages in, or null when the program writes no
+    // entry straight to its registers (no constant table, no device or no render state).
+    NiDX9ShaderConstantManager* GetBoundConstantManager() const;
 
     NiDX9Renderer* GetRenderer() const { return m_pkRenderer; }
     IDirect3DDevice9* GetD3DDevice() const { return m_pkD3DDevice; }

@@ -518,7 +518,10 @@ TEST_F(ShaderConstantMaps, BoundEntriesWriteWhatTheProgramsOwnWriteOfTheValueLea
     renderer->Do_SetCameraData(NiPoint3(3, -2, 10), NiPoint3(0.6f, 0, -0.8f), NiPoint3(0, 1, 0),
                                NiPoint3(0.8f, 0, 0.6f), NiFrustum(-0.5f, 0.7f, 0.4f, -0.3f, 1.0f, 100.0f, false),
                                NiRect<float>(0, 1, 1, 0));
-    m_kWorld.m_Rotate.MakeZRotation(0.4f);
+    NiMatrix3 kTurnX, kTurnZ;
+    kTurnX.MakeXRotation(0.7f);
+    kTurnZ.MakeZRotation(0.4f);
+    m_kWorld.m_Rotate = kTurnX * kTurnZ;
     m_kWorld.m_Translate = NiPoint3(1, 2, 3);
     m_kWorld.m_fScale = 1.5f;
     NiTexturingProperty* pkTexturing = new NiTexturingProperty;
@@ -587,6 +590,36 @@ TEST_F(ShaderConstantMaps, BoundEntriesWriteWhatTheProgramsOwnWriteOfTheValueLea
         }
         EXPECT_EQ(pkEntry->GetShaderRegister(), 40u);
     }
+    // A light's vector values, as they are.
+    NiPointer<NiPointLight> spLight = new NiPointLight;
+    spLight->SetDiffuseColor(NiColor(1.0f, 0.5f, 0.25f));
+    spLight->SetAmbientColor(NiColor(0.125f, 0.25f, 0.75f));
+    spLight->SetDimmer(0.5f);
+    spLight->SetTranslate(NiPoint3(4, 5, 6));
+    spLight->Update(0.0f);
+    m_spEffects->AddEffect(spLight);
+    for (const char* pcKey : {"Diffuse", "Ambient", "WorldPosition", "WorldDirection", "Attenuation"})
+    {
+        SCOPED_TRACE(pcKey);
+        pkTable->Add(pcKey, D3DXRS_FLOAT4, 48, 1);
+        NiD3DShaderConstantMapPtr spBound = new CMap(renderer, NiGPUProgram::PROGRAM_VERTEX);
+        ASSERT_EQ(spBound->AddObjectEntry(pcKey, 60, nullptr, 0, CEntry::OT_EFFECT_POINTLIGHT), 0u);
+        CEntry* pkEntry = spBound->GetEntry(pcKey);
+        float afValue[16];
+        ASSERT_TRUE(CMap::ComputeObjectValue(pkEntry->GetMappingID(), spLight, m_kWorld, m_kBound, afValue));
+        const std::vector<float> kExpected(afValue, afValue + 4);
+        ASSERT_NE(kExpected, std::vector<float>(4, 0.0f));
+        for (int iDraw = 0; iDraw < 2; iDraw++)
+        {
+            const std::vector<float> kZeros(4, 0.0f);
+            Manager()->SetVertexShaderConstantF(48, kZeros.data(), 1);
+            Manager()->CommitShaderConstants();
+            ASSERT_TRUE(spBound->SetShaderConstants(spHLSL, nullptr, nullptr, nullptr, nullptr, m_spState, m_spEffects,
+                                                    m_kWorld, m_kBound, 0, false));
+            EXPECT_EQ(Registers(48, 1), kExpected) << "draw " << iDraw;
+        }
+    }
+    m_spEffects = nullptr;
     spHLSL->SetConstantTable(nullptr);
     pkTable->Release();
 }
