@@ -549,7 +549,8 @@ void NiDX9Renderer::DrawSkinnedPrimitive(NiGeometry* pkGeometry, NiGeometryData*
     const NiPropertyState* pkState = pkGeometry->GetPropertyState();
     const NiDynamicEffectState* pkEffects = pkGeometry->GetEffectState();
     auto* pkFirst = static_cast<NiGeometryBufferData*>(pkPartitions[0].m_pkRendererData);
-    const bool bDefault = pkShader == DrawAsD3DShader(m_spDefaultShader);
+    // The default shader, told by its address (the shader drawn is one already).
+    const bool bDefault = m_spDefaultShader && static_cast<NiShader*>(pkShader) == m_spDefaultShader;
     if (pkShader->PreProcessPipeline(pkGeometry, pkSkin, pkFirst, pkState, pkEffects, kWorld, kBound) == 0)
     {
         pkShader->UpdatePipeline(pkGeometry, pkSkin, pkFirst, pkState, pkEffects, kWorld, kBound);
@@ -721,7 +722,8 @@ void NiDX9Renderer::Do_EndBatch()
     NiGeometry* pkG = pkFirst->m_pkGeometry;
     const NiPropertyState* pkState = m_pkBatchProp;
     const NiDynamicEffectState* pkEffects = m_pkBatchEffects;
-    const bool bDefault = pkShader == DrawAsD3DShader(m_spDefaultShader);
+    // The default shader, told by its address (the shader drawn is one already).
+    const bool bDefault = m_spDefaultShader && static_cast<NiShader*>(pkShader) == m_spDefaultShader;
     if (pkShader->PreProcessPipeline(pkG, pkG->GetSkinInstance(), pkFirst->m_pkBuffData, pkState, pkEffects,
                                      pkG->GetWorldTransform(), pkG->GetWorldBound()) == 0)
     {
