@@ -17,7 +17,10 @@ public:
     NiPropertyState& operator=(const NiPropertyState& kState);
 
     void SetProperty(NiProperty* pkProperty);
-    NiProperty* GetProperty(int iType) const;
+    NiProperty* GetProperty(int iType) const
+    {
+        return (iType >= 0 && iType < NiProperty::MAX_TYPES) ? static_cast<NiProperty*>(m_aspProps[iType]) : nullptr;
+    }
     void Reset();
     // Renewed whenever a slot is set (see NiShaderInputRevision).
     uint64_t GetStamp() const { return m_uiStamp; }
