@@ -10,6 +10,9 @@
 #include "engine/main/NiTArray.h"
 #include "platform/d3d9/D3D9.h"
 
+#include <cstdint>
+#include <vector>
+
 class NiBound;
 class NiD3DShaderProgram;
 class NiDX9Renderer;
@@ -127,11 +130,52 @@ protected:
     unsigned int SetGlobalConstant(NiD3DShaderProgram* pkProgram, NiShaderConstantMapEntry* pkEntry);
     unsigned int OperatorConstant(NiShaderConstantMapEntry* pkEntry, const DrawContext& kContext);
     unsigned int SetObjectConstant(NiShaderConstantMapEntry* pkEntry, const DrawContext& kContext);
-    // A predefined entry the program has bound to its variable (a float value of at most four
-    // registers), computed as its registers take it and staged straight into the constant
-    // manager: false when the entry is not such an entry and takes the general path, else true
-    // with the code of the write.
-    bool SetBoundDefinedConstant(NiShaderConstantMapEntry* pkEntry, const DrawContext& kContext, unsigned int& uiCode);
+    // One entry written the general way (by its kind); 0 when the entry is skipped.
+    unsigned int SetEntryConstant(NiShaderConstantMapEntry* pkEntry, const DrawContext& kContext);
+
+    // How each entry is written, worked out from what the entry says and checked against it at
+    // every draw. An entry a program has bound to its variable (a float value of at most four
+    // registers) is computed as its registers take it and staged straight into the constant
+    // manager: a matrix as the value of its transposed twin, the world matrix laid out from the
+    // transform, a camera value from where the renderer keeps it for the camera set, a material
+    // colour from the property alone, an object vector as it is. Every other entry, and an
+    // entry that no longer says what it said when it was planned (bound since, moved to other
+    // registers), is written the general way, and the plan is worked out again at the next draw.
+    enum PlannedWrite : uint8_t
+    {
+        PLAN_GENERAL,
+        PLAN_CAMERA,
+        PLAN_WORLD_ROWS,
+        PLAN_MATERIAL_COLOR,
+        PLAN_DEFINED,
+        PLAN_OBJECT
+    };
+    struct PlannedEntry
+    {
+        NiShaderConstantMapEntry* m_pkEntry = nullptr;
+        // What the entry said when planned.
+        unsigned int m_uiFlags = 0;
+        unsigned int m_uiMapping = 0;
+        unsigned int m_uiExtra = 0;
+        unsigned int m_uiRegister = 0;
+        unsigned int m_uiCount = 0;
+        bool m_bBound = false;
+        PlannedWrite m_eWrite = PLAN_GENERAL;
+        // The mapping whose value the registers take (the transposed twin for a matrix).
+        unsigned int m_uiSource = 0;
+
+        bool StillSays(const NiShaderConstantMapEntry& kEntry) const
+        {
+            return kEntry.GetFlags() == m_uiFlags && kEntry.GetMappingID() == m_uiMapping &&
+                   kEntry.GetExtra() == m_uiExtra && kEntry.GetShaderRegister() == m_uiRegister &&
+                   kEntry.GetRegisterCount() == m_uiCount && kEntry.IsVariableHookupValid() == m_bBound;
+        }
+    };
+    void PlanEntries();
+    static PlannedEntry PlanEntry(NiShaderConstantMapEntry* pkEntry);
+    // The planned write of a bound entry: the code of the write (also 0 when the value has
+    // nothing to write, as the general way).
+    unsigned int WritePlanned(const PlannedEntry& kPlanned, const DrawContext& kContext);
 
     // Element stride in bytes -> (components, registers per element).
     static void GetArrayLayout(unsigned int uiStride, unsigned int& uiComponents, unsigned int& uiRegisters);
@@ -162,6 +206,9 @@ protected:
 
     NiTPrimitiveArray<float> m_kScratch;
     NiTObjectArray<NiShaderConstantMapEntryPtr> m_kEntries;
+    // One planned entry a slot of m_kEntries, while m_bPlanned.
+    std::vector<PlannedEntry> m_kPlan;
+    bool m_bPlanned = false;
     NiD3DShaderProgram* m_pkCurrentProgram = nullptr;
     unsigned int m_uiLastError = NISHADERERR_OK;
     IDirect3DDevice9* m_pkD3DDevice = nullptr;

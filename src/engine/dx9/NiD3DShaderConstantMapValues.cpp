@@ -453,22 +453,27 @@ unsigned int NiD3DShaderConstantMap::SetDefinedConstant(NiShaderConstantMapEntry
             return NISHADERERR_SETCONSTANTFAILED;
         return NISHADERERR_OK;
     }
-    unsigned int uiCode = NISHADERERR_OK;
-    if (SetBoundDefinedConstant(pkEntry, kContext, uiCode))
-        return uiCode;
     float afValue[16];
+    unsigned int uiCode = NISHADERERR_OK;
     if (!ComputeDefinedValue(uiMapping, pkEntry, kContext, afValue, uiCode))
         return uiCode;
     return Write(kContext.m_pkProgram, pkEntry, afValue);
 }
 
-bool NiD3DShaderConstantMap::SetBoundDefinedConstant(NiShaderConstantMapEntry* pkEntry, const DrawContext& kContext,
-                                                     unsigned int& uiCode)
+NiD3DShaderConstantMap::PlannedEntry NiD3DShaderConstantMap::PlanEntry(NiShaderConstantMapEntry* pkEntry)
 {
-    NiDX9ShaderConstantManager* pkManager = kContext.m_pkBoundManager;
-    const unsigned int uiRegisters = pkEntry->GetRegisterCount();
-    if (!pkManager || !pkEntry->IsVariableHookupValid() || uiRegisters > 4)
-        return false;
+    PlannedEntry kPlanned;
+    kPlanned.m_pkEntry = pkEntry;
+    if (!pkEntry)
+        return kPlanned;
+    kPlanned.m_uiFlags = pkEntry->GetFlags();
+    kPlanned.m_uiMapping = pkEntry->GetMappingID();
+    kPlanned.m_uiExtra = pkEntry->GetExtra();
+    kPlanned.m_uiRegister = pkEntry->GetShaderRegister();
+    kPlanned.m_uiCount = pkEntry->GetRegisterCount();
+    kPlanned.m_bBound = pkEntry->IsVariableHookupValid();
+    if (!kPlanned.m_bBound || kPlanned.m_uiCount > 4)
+        return kPlanned;
     // The layout WriteBoundConstant gives the value: vectors as they are, matrices transposed.
     bool bTransposed;
     switch (pkEntry->GetAttributeType())
@@ -480,21 +485,54 @@ bool NiD3DShaderConstantMap::SetBoundDefinedConstant(NiShaderConstantMapEntry* p
     case MapAttrib::ATTRIB_TYPE_COLOR: bTransposed = false; break;
     case MapAttrib::ATTRIB_TYPE_MATRIX3:
     case MapAttrib::ATTRIB_TYPE_MATRIX4: bTransposed = true; break;
-    default: return false;
+    default: return kPlanned;
     }
-    const unsigned int uiMapping = pkEntry->GetMappingID();
+    const unsigned int uiMapping = kPlanned.m_uiMapping;
+    if (pkEntry->GetKind() == NiShaderConstantMapEntry::SCME_MAP_OBJECT)
+    {
+        if (!bTransposed && kPlanned.m_uiCount > 0)
+            kPlanned.m_eWrite = PLAN_OBJECT;
+        return kPlanned;
+    }
+    if (pkEntry->GetKind() != NiShaderConstantMapEntry::SCME_MAP_DEFINED || (uiMapping >= 33 && uiMapping <= 36))
+        return kPlanned; // bone palettes are written as arrays
     // A matrix is computed as the value of its transposed twin, so that nothing is transposed
-    // on the way; a matrix without a twin takes the general path.
+    // on the way; a matrix without a twin is written the general way.
     unsigned int uiSource = uiMapping;
     if (bTransposed && !ConstantValueTransposedMapping(uiMapping, uiSource))
-        return false;
-    uiCode = NISHADERERR_OK;
+        return kPlanned;
+    kPlanned.m_uiSource = uiSource;
+    if (uiSource == 17)
+        kPlanned.m_eWrite = PLAN_WORLD_ROWS;
+    else if (ConstantValueCameraOnly(uiSource))
+        kPlanned.m_eWrite = PLAN_CAMERA;
+    else if (kPlanned.m_uiCount == 1 && uiSource >= 73 && uiSource <= 76)
+        kPlanned.m_eWrite = PLAN_MATERIAL_COLOR;
+    else
+        kPlanned.m_eWrite = PLAN_DEFINED;
+    return kPlanned;
+}
+
+unsigned int NiD3DShaderConstantMap::WritePlanned(const PlannedEntry& kPlanned, const DrawContext& kContext)
+{
+    NiShaderConstantMapEntry* pkEntry = kPlanned.m_pkEntry;
+    const unsigned int uiSource = kPlanned.m_uiSource;
     float afRegisters[16];
     const float* pfRegisters = afRegisters;
-    const NiDX9Renderer::CameraConstant* pkKept =
-        m_pkRenderer && ConstantValueCameraOnly(uiSource) ? m_pkRenderer->GetCameraConstant(uiSource) : nullptr;
-    if (uiSource == 17 && kContext.m_pkWorld)
+    unsigned int uiCode = NISHADERERR_OK;
+    switch (kPlanned.m_eWrite)
     {
+    case PLAN_CAMERA: {
+        // A camera value kept for this camera set, from where it is kept.
+        const NiDX9Renderer::CameraConstant* pkKept =
+            m_pkRenderer ? m_pkRenderer->GetCameraConstant(uiSource) : nullptr;
+        if (pkKept && pkKept->m_uiRevision == m_pkRenderer->GetCameraRevision())
+            pfRegisters = pkKept->m_afValue;
+        else if (!ComputeDefinedValue(uiSource, pkEntry, kContext, afRegisters, uiCode))
+            return uiCode;
+        break;
+    }
+    case PLAN_WORLD_ROWS: {
         // The world matrix for row vectors, transposed: the scaled rotation's rows over the
         // translation, and (0, 0, 0, 1).
         const NiTransform& kWorld = *kContext.m_pkWorld;
@@ -503,29 +541,40 @@ bool NiD3DShaderConstantMap::SetBoundDefinedConstant(NiShaderConstantMapEntry* p
                               kWorld.m_Rotate.GetEntry(r, 1) * kWorld.m_fScale,
                               kWorld.m_Rotate.GetEntry(r, 2) * kWorld.m_fScale, (&kWorld.m_Translate.x)[r]);
         ConstantValueSet4(afRegisters + 12, 0.0f, 0.0f, 0.0f, 1.0f);
+        break;
     }
-    else if (pkKept && pkKept->m_uiRevision == m_pkRenderer->GetCameraRevision())
-    {
-        // A camera value kept for this camera set, from where it is kept.
-        pfRegisters = pkKept->m_afValue;
-    }
-    else if (uiRegisters == 1 && uiSource >= 73 && uiSource <= 76)
-    {
+    case PLAN_MATERIAL_COLOR: {
         const NiMaterialProperty* pkMaterial =
             ConstantValueProperty<NiMaterialProperty>(kContext.m_pkState, NiProperty::MATERIAL);
         if (!pkMaterial)
-            return true;
+            return NISHADERERR_OK;
         const NiColor& kColor = uiSource == 73   ? pkMaterial->GetDiffuseColor()
                                 : uiSource == 74 ? pkMaterial->GetAmbientColor()
                                 : uiSource == 75 ? pkMaterial->GetSpecularColor()
                                                  : pkMaterial->GetEmittance();
         ConstantValueSet4(afRegisters, kColor.r, kColor.g, kColor.b, pkMaterial->GetAlpha());
+        break;
     }
-    else if (!ComputeDefinedValue(uiSource, pkEntry, kContext, afRegisters, uiCode))
-        return true;
-    if (!pkManager->SetShaderConstantF(kContext.m_bPixel, pkEntry->GetShaderRegister(), pfRegisters, uiRegisters))
-        uiCode = NISHADERERR_SETCONSTANTFAILED;
-    return true;
+    case PLAN_DEFINED:
+        if (!ComputeDefinedValue(uiSource, pkEntry, kContext, afRegisters, uiCode))
+            return uiCode;
+        break;
+    case PLAN_OBJECT: {
+        NiDynamicEffect* pkEffect = GetDynamicEffect(
+            kContext.m_pkEffects, NiShaderConstantMapEntry::GetObjectType(kPlanned.m_uiFlags), kPlanned.m_uiExtra);
+        const bool bKnown = ComputeObjectValue(kPlanned.m_uiMapping, pkEffect, *kContext.m_pkWorld,
+                                               *kContext.m_pkWorldBound, afRegisters);
+        if (!kContext.m_pkBoundManager->SetShaderConstantF(kContext.m_bPixel, kPlanned.m_uiRegister, afRegisters,
+                                                           kPlanned.m_uiCount))
+            return NISHADERERR_SETCONSTANTFAILED;
+        return (pkEffect && bKnown) ? NISHADERERR_OK : NISHADERERR_DYNEFFECTNOTFOUND;
+    }
+    default: return SetEntryConstant(pkEntry, kContext);
+    }
+    return kContext.m_pkBoundManager->SetShaderConstantF(kContext.m_bPixel, kPlanned.m_uiRegister, pfRegisters,
+                                                         kPlanned.m_uiCount)
+               ? NISHADERERR_OK
+               : NISHADERERR_SETCONSTANTFAILED;
 }
 
 const float* NiD3DShaderConstantMap::LoadOperandFromEntryData(const NiShaderConstantMapEntry* pkOperand,
@@ -1054,18 +1103,7 @@ unsigned int NiD3DShaderConstantMap::SetObjectConstant(NiShaderConstantMapEntry*
     float afValue[16];
     bool bKnown =
         ComputeObjectValue(pkEntry->GetMappingID(), pkEffect, *kContext.m_pkWorld, *kContext.m_pkWorldBound, afValue);
-    // A vector the program has bound goes as it is straight into the registers.
-    const unsigned int uiType = pkEntry->GetAttributeType();
-    if (kContext.m_pkBoundManager && pkEntry->IsVariableHookupValid() && pkEntry->GetRegisterCount() <= 4 &&
-        (uiType == MapAttrib::ATTRIB_TYPE_FLOAT || uiType == MapAttrib::ATTRIB_TYPE_POINT2 ||
-         uiType == MapAttrib::ATTRIB_TYPE_POINT3 || uiType == MapAttrib::ATTRIB_TYPE_POINT4 ||
-         uiType == MapAttrib::ATTRIB_TYPE_COLOR))
-    {
-        if (!kContext.m_pkBoundManager->SetShaderConstantF(kContext.m_bPixel, pkEntry->GetShaderRegister(), afValue,
-                                                           pkEntry->GetRegisterCount()))
-            return NISHADERERR_SETCONSTANTFAILED;
-    }
-    else if (Write(kContext.m_pkProgram, pkEntry, afValue) != NISHADERERR_OK)
+    if (Write(kContext.m_pkProgram, pkEntry, afValue) != NISHADERERR_OK)
         return NISHADERERR_SETCONSTANTFAILED;
     return (pkEffect && bKnown) ? NISHADERERR_OK : NISHADERERR_DYNEFFECTNOTFOUND;
 }
