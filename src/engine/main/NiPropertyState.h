@@ -24,6 +24,14 @@ public:
     void Reset();
     // Renewed whenever a slot is set (see NiShaderInputRevision).
     uint64_t GetStamp() const { return m_uiStamp; }
+    // Whether every slot holds the same property object as the other state's.
+    bool HoldsSamePropertiesAs(const NiPropertyState& kOther) const
+    {
+        for (int i = 0; i < NiProperty::MAX_TYPES; i++)
+            if (m_aspProps[i] != kOther.m_aspProps[i])
+                return false;
+        return true;
+    }
 
     // The default property of each kind, made at library start-up.
     static void _SDMInit();
