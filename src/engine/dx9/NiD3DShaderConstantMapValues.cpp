@@ -138,6 +138,31 @@ bool ConstantValueTextureTransformSlot(unsigned int uiMapping, unsigned int& uiS
     return false;
 }
 
+// The tag of the registers of a value named by a stamp (see NiShaderInputRevision): the stamp
+// over the mapping; register i of the value takes the tag plus i (see HoldsTagged).
+uint64_t ConstantValueTag(uint64_t uiStamp, unsigned int uiMapping)
+{
+    return (uiStamp << 10) | (static_cast<uint64_t>(uiMapping & 0x7Fu) << 3);
+}
+
+// Whether an object mapping's value is the light's own, named by its value stamp: its colours and
+// dimmer, and where it is and points, its attenuation and spot for the lights that have them (a
+// point light's direction is towards the geometry, an ambient light's place moves no revision).
+bool ConstantValueObjectKeeps(unsigned int uiMapping, const NiDynamicEffect* pkEffect)
+{
+    if (!pkEffect)
+        return false;
+    const unsigned int uiType = pkEffect->GetEffectType();
+    if (uiType > NiDynamicEffect::MAX_LIGHT_TYPE)
+        return false;
+    if (uiMapping >= 1 && uiMapping <= 7)
+        return true;
+    const bool bPlaced = uiType >= NiDynamicEffect::POINT_LIGHT;
+    if (uiMapping == 10)
+        return bPlaced && uiType != NiDynamicEffect::POINT_LIGHT && uiType != NiDynamicEffect::SHADOWPOINT_LIGHT;
+    return bPlaced && (uiMapping == 8 || uiMapping == 14 || uiMapping == 15);
+}
+
 // Whether a mapping of the camera and world families reads no world matrix (the projection, the
 // view and their product, in each variant): the renderer keeps those values per camera set.
 bool ConstantValueCameraOnly(unsigned int uiMapping)
@@ -517,15 +542,23 @@ unsigned int NiD3DShaderConstantMap::WritePlanned(const PlannedEntry& kPlanned, 
 {
     NiShaderConstantMapEntry* pkEntry = kPlanned.m_pkEntry;
     const unsigned int uiSource = kPlanned.m_uiSource;
+    NiDX9ShaderConstantManager* pkManager = kContext.m_pkBoundManager;
     float afRegisters[16];
     const float* pfRegisters = afRegisters;
     unsigned int uiCode = NISHADERERR_OK;
+    // A value named by a stamp goes with its tag: registers that hold the tag already hold the
+    // value, and nothing is computed or written.
+    uint64_t ulTag = 0;
     switch (kPlanned.m_eWrite)
     {
     case PLAN_CAMERA: {
+        if (!m_pkRenderer)
+            return NISHADERERR_UNKNOWN;
+        ulTag = ConstantValueTag(m_pkRenderer->GetCameraStamp(), uiSource);
+        if (pkManager->HoldsTagged(kContext.m_bPixel, kPlanned.m_uiRegister, kPlanned.m_uiCount, ulTag))
+            return NISHADERERR_OK;
         // A camera value kept for this camera set, from where it is kept.
-        const NiDX9Renderer::CameraConstant* pkKept =
-            m_pkRenderer ? m_pkRenderer->GetCameraConstant(uiSource) : nullptr;
+        const NiDX9Renderer::CameraConstant* pkKept = m_pkRenderer->GetCameraConstant(uiSource);
         if (pkKept && pkKept->m_uiRevision == m_pkRenderer->GetCameraRevision())
             pfRegisters = pkKept->m_afValue;
         else if (!ComputeDefinedValue(uiSource, pkEntry, kContext, afRegisters, uiCode))
@@ -548,6 +581,9 @@ unsigned int NiD3DShaderConstantMap::WritePlanned(const PlannedEntry& kPlanned, 
             ConstantValueProperty<NiMaterialProperty>(kContext.m_pkState, NiProperty::MATERIAL);
         if (!pkMaterial)
             return NISHADERERR_OK;
+        ulTag = ConstantValueTag(pkMaterial->GetValueStamp(), uiSource);
+        if (pkManager->HoldsTagged(kContext.m_bPixel, kPlanned.m_uiRegister, kPlanned.m_uiCount, ulTag))
+            return NISHADERERR_OK;
         const NiColor& kColor = uiSource == 73   ? pkMaterial->GetDiffuseColor()
                                 : uiSource == 74 ? pkMaterial->GetAmbientColor()
                                 : uiSource == 75 ? pkMaterial->GetSpecularColor()
@@ -562,17 +598,23 @@ unsigned int NiD3DShaderConstantMap::WritePlanned(const PlannedEntry& kPlanned, 
     case PLAN_OBJECT: {
         NiDynamicEffect* pkEffect = GetDynamicEffect(
             kContext.m_pkEffects, NiShaderConstantMapEntry::GetObjectType(kPlanned.m_uiFlags), kPlanned.m_uiExtra);
+        if (ConstantValueObjectKeeps(kPlanned.m_uiMapping, pkEffect))
+        {
+            ulTag = ConstantValueTag(pkEffect->GetValueStamp(), kPlanned.m_uiMapping);
+            if (pkManager->HoldsTagged(kContext.m_bPixel, kPlanned.m_uiRegister, kPlanned.m_uiCount, ulTag))
+                return NISHADERERR_OK;
+        }
         const bool bKnown = ComputeObjectValue(kPlanned.m_uiMapping, pkEffect, *kContext.m_pkWorld,
                                                *kContext.m_pkWorldBound, afRegisters);
-        if (!kContext.m_pkBoundManager->SetShaderConstantF(kContext.m_bPixel, kPlanned.m_uiRegister, afRegisters,
-                                                           kPlanned.m_uiCount))
+        if (!pkManager->SetShaderConstantFTagged(kContext.m_bPixel, kPlanned.m_uiRegister, afRegisters,
+                                                 kPlanned.m_uiCount, ulTag))
             return NISHADERERR_SETCONSTANTFAILED;
         return (pkEffect && bKnown) ? NISHADERERR_OK : NISHADERERR_DYNEFFECTNOTFOUND;
     }
     default: return SetEntryConstant(pkEntry, kContext);
     }
-    return kContext.m_pkBoundManager->SetShaderConstantF(kContext.m_bPixel, kPlanned.m_uiRegister, pfRegisters,
-                                                         kPlanned.m_uiCount)
+    return pkManager->SetShaderConstantFTagged(kContext.m_bPixel, kPlanned.m_uiRegister, pfRegisters,
+                                               kPlanned.m_uiCount, ulTag)
                ? NISHADERERR_OK
                : NISHADERERR_SETCONSTANTFAILED;
 }

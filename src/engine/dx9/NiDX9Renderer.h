@@ -19,6 +19,7 @@
 #include "engine/main/NiRenderTargetGroup.h"
 #include "engine/main/NiTPointerMap.h"
 #include "engine/main/NiRenderer.h"
+#include "engine/main/NiShaderInputRevision.h"
 #include "engine/system/NiCriticalSection.h"
 #include "platform/d3d9/D3D9.h"
 #include "platform/d3dx9/D3DX9.h"
@@ -189,6 +190,9 @@ public:
     const D3DMATRIX& GetD3DProj() const { return m_kD3DProj; }
     // Moves each time the camera is set (the three matrices above may have changed).
     unsigned int GetCameraRevision() const { return m_uiCameraRevision; }
+    // Renewed with the camera revision, and never given twice (see NiShaderInputRevision): it
+    // names the camera data as it is.
+    uint64_t GetCameraStamp() const { return m_uiCameraStamp; }
     // A shader constant whose value the camera alone decides (mappings 1 to 24 that read no
     // world matrix), as the constant maps computed it for the camera revision kept with it;
     // null for another mapping.
@@ -580,6 +584,7 @@ protected:
     D3DMATRIX m_kInvView;
     D3DMATRIX m_kD3DProj;
     unsigned int m_uiCameraRevision = 1;
+    uint64_t m_uiCameraStamp = NiShaderInputRevision::NewStamp();
     CameraConstant m_akCameraConstants[CAMERA_CONSTANT_MAPPINGS];
     NiPoint3 m_kCamRight = NiPoint3(1.0f, 0.0f, 0.0f);
     NiPoint3 m_kCamUp = NiPoint3(0.0f, 1.0f, 0.0f);

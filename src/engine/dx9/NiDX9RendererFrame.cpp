@@ -195,6 +195,7 @@ void NiDX9Renderer::Do_SetCameraData(const NiPoint3& kWorldLoc, const NiPoint3& 
     m_kCachedFrustum = kFrustum;
     m_kCachedPort = kPort;
     m_uiCameraRevision++;
+    m_uiCameraStamp = NiShaderInputRevision::NewStamp();
 }
 
 void NiDX9Renderer::Do_SetScreenSpaceCameraData(const NiRect<float>* pkPort)
@@ -247,6 +248,7 @@ void NiDX9Renderer::Do_SetScreenSpaceCameraData(const NiRect<float>* pkPort)
     const float fHalfH = fH > 0.0f ? 1.0f / (2.0f * fH) : 0.0f;
     m_kCachedFrustum = NiFrustum(fHalfW - 0.5f, fHalfW + 0.5f, 0.5f - fHalfH, -0.5f - fHalfH, 1.0f, 10000.0f, true);
     m_uiCameraRevision++;
+    m_uiCameraStamp = NiShaderInputRevision::NewStamp();
 }
 
 void NiDX9Renderer::Do_GetCameraData(NiPoint3& kWorldLoc, NiPoint3& kWorldDir, NiPoint3& kWorldUp,

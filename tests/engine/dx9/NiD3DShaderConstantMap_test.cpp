@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "engine/main/NiAlphaProperty.h"
 #include "engine/main/NiBound.h"
 #include "engine/main/NiColorExtraData.h"
+#include "engine/main/NiDirectionalLight.h"
 #include "engine/main/NiFloatsExtraData.h"
 #include "engine/main/NiTriShape.h"
 #include "engine/main/NiDynamicEffectState.h"
@@ -619,6 +621,121 @@ TEST_F(ShaderConstantMaps, BoundEntriesWriteWhatTheProgramsOwnWriteOfTheValueLea
             EXPECT_EQ(Registers(48, 1), kExpected) << "draw " << iDraw;
         }
     }
+    m_spEffects = nullptr;
+    spHLSL->SetConstantTable(nullptr);
+    pkTable->Release();
+}
+
+// A bound value named by a stamp (the camera's, a light's, a material's) is not computed or
+// written again while its registers hold it: every change of what it reads, and every write over
+// its registers, must be seen at the next draw.
+TEST_F(ShaderConstantMaps, ValuesKeptInTheirRegistersFollowEveryChange)
+{
+    TestConstantTable* pkTable = new TestConstantTable;
+    pkTable->Add("ViewProj", D3DXRS_FLOAT4, 40, 4);
+    pkTable->Add("Diffuse", D3DXRS_FLOAT4, 44, 1);
+    pkTable->Add("WorldDirection", D3DXRS_FLOAT4, 45, 1);
+    pkTable->Add("MaterialDiffuse", D3DXRS_FLOAT4, 46, 1);
+    NiD3DHLSLVertexShaderPtr spHLSL = new NiD3DHLSLVertexShader(renderer);
+    spHLSL->SetConstantTable(pkTable);
+    ASSERT_EQ(m_spMap->AddPredefinedEntry("ViewProj", 0, 0, nullptr), 0u);
+    ASSERT_EQ(m_spMap->AddObjectEntry("Diffuse", 0, nullptr, 0, CEntry::OT_EFFECT_DIRECTIONALLIGHT), 0u);
+    ASSERT_EQ(m_spMap->AddObjectEntry("WorldDirection", 0, nullptr, 0, CEntry::OT_EFFECT_DIRECTIONALLIGHT), 0u);
+    ASSERT_EQ(m_spMap->AddPredefinedEntry("MaterialDiffuse", 0, 0, nullptr), 0u);
+    NiPointer<NiDirectionalLight> spLight = new NiDirectionalLight;
+    spLight->SetDiffuseColor(NiColor(1.0f, 0.5f, 0.25f));
+    spLight->Update(0.0f);
+    m_spEffects->AddEffect(spLight);
+    NiPointer<NiMaterialProperty> spMaterial = new NiMaterialProperty;
+    m_spState->SetProperty(spMaterial);
+    renderer->Do_SetCameraData(NiPoint3(0, 0, 10), NiPoint3(0, 0, -1), NiPoint3(0, 1, 0), NiPoint3(1, 0, 0),
+                               NiFrustum(-0.5f, 0.5f, 0.5f, -0.5f, 1.0f, 100.0f, false), NiRect<float>(0, 1, 1, 0));
+
+    // What the registers must hold: the values as they are now, each as its registers take it.
+    const auto Expected = [&] {
+        std::vector<float> kOut;
+        const CMap::DrawContext kContext = {spHLSL,      nullptr,   nullptr,   nullptr, m_spState,
+                                            m_spEffects, &m_kWorld, &m_kBound, 0};
+        float afValue[16];
+        unsigned int uiCode = 0;
+        EXPECT_TRUE(m_spMap->ComputeDefinedValue(21, m_spMap->GetEntry("ViewProj"), kContext, afValue, uiCode));
+        kOut.insert(kOut.end(), afValue, afValue + 16); // ViewProjTranspose: the matrix's columns
+        for (unsigned int uiMapping : {6u, 10u})
+        {
+            EXPECT_TRUE(CMap::ComputeObjectValue(uiMapping, spLight, m_kWorld, m_kBound, afValue));
+            kOut.insert(kOut.end(), afValue, afValue + 4);
+        }
+        EXPECT_TRUE(m_spMap->ComputeDefinedValue(73, m_spMap->GetEntry("MaterialDiffuse"), kContext, afValue, uiCode));
+        kOut.insert(kOut.end(), afValue, afValue + 4);
+        return kOut;
+    };
+    const auto DrawWith = [&] {
+        Manager()->CommitShaderConstants();
+        return m_spMap->SetShaderConstants(spHLSL, nullptr, nullptr, nullptr, nullptr, m_spState, m_spEffects, m_kWorld,
+                                           m_kBound, 0, false);
+    };
+    // The first draw binds the entries, the second plans them.
+    for (int iDraw = 0; iDraw < 3; iDraw++)
+        ASSERT_TRUE(DrawWith());
+    ASSERT_EQ(Registers(40, 7), Expected());
+    Manager()->CommitShaderConstants();
+    ASSERT_TRUE(DrawWith());
+    EXPECT_TRUE(NothingStaged()) << "nothing changed, nothing is written";
+
+    const float afOther[4] = {7, 7, 7, 7};
+    NiPointer<NiDirectionalLight> spSecond = new NiDirectionalLight;
+    const struct
+    {
+        const char* what;
+        std::function<void()> change;
+    } cases[] = {
+        {"the light's colour", [&] { spLight->SetDiffuseColor(NiColor(0.25f, 0.75f, 1.0f)); }},
+        {"the light's dimmer", [&] { spLight->SetDimmer(0.5f); }},
+        {"the light turned",
+         [&] {
+             NiMatrix3 kTurn;
+             kTurn.MakeYRotation(0.5f);
+             spLight->SetRotate(kTurn);
+             spLight->Update(0.0f);
+         }},
+        {"another light",
+         [&] {
+             m_spEffects->RemoveEffect(spLight);
+             spSecond->SetDiffuseColor(NiColor(0.5f, 0.5f, 0.5f));
+             spSecond->Update(0.0f);
+             m_spEffects->AddEffect(spSecond);
+             spLight = spSecond;
+         }},
+        {"the material's colour", [&] { spMaterial->SetDiffuseColor(NiColor(0.1f, 0.2f, 0.3f)); }},
+        {"the material's alpha", [&] { spMaterial->SetAlpha(0.25f); }},
+        {"the camera moved",
+         [&] {
+             renderer->Do_SetCameraData(NiPoint3(4, 2, 10), NiPoint3(0, 0, -1), NiPoint3(0, 1, 0), NiPoint3(1, 0, 0),
+                                        NiFrustum(-0.5f, 0.5f, 0.5f, -0.5f, 1.0f, 100.0f, false),
+                                        NiRect<float>(0, 1, 1, 0));
+         }},
+        {"other bytes written over the registers",
+         [&] {
+             for (unsigned int uiRegister = 40; uiRegister < 47; uiRegister++)
+                 Manager()->SetVertexShaderConstantF(uiRegister, afOther, 1);
+         }},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const std::vector<float> kBefore = Registers(40, 7);
+        c.change();
+        ASSERT_TRUE(DrawWith());
+        EXPECT_EQ(Registers(40, 7), Expected());
+        // A change of the values is seen; registers written over get the values back.
+        EXPECT_EQ(Registers(40, 7) == kBefore, std::string(c.what) == "other bytes written over the registers");
+    }
+    // After a device reset every register is staged for the device again.
+    Manager()->CommitShaderConstants();
+    Manager()->ForgetDeviceValues();
+    ASSERT_TRUE(DrawWith());
+    EXPECT_LE(Manager()->GetDirtyFirst(NiDX9ShaderConstantManager::VERTEX_FLOAT), 40u);
+    EXPECT_GE(Manager()->GetDirtyEnd(NiDX9ShaderConstantManager::VERTEX_FLOAT), 47u);
     m_spEffects = nullptr;
     spHLSL->SetConstantTable(nullptr);
     pkTable->Release();
