@@ -147,6 +147,8 @@ protected:
         PLAN_CAMERA,
         PLAN_WORLD_ROWS,
         PLAN_MATERIAL_COLOR,
+        PLAN_SKIN_ROWS,
+        PLAN_FOG,
         PLAN_DEFINED,
         PLAN_OBJECT
     };
@@ -163,6 +165,11 @@ protected:
         PlannedWrite m_eWrite = PLAN_GENERAL;
         // The mapping whose value the registers take (the transposed twin for a matrix).
         unsigned int m_uiSource = 0;
+        // A value read from several stamped sources (the fog's and the render state's) is named
+        // by a stamp of its own, renewed whenever one of them moved since the last write.
+        mutable uint64_t m_uiInputStampA = 0;
+        mutable uint64_t m_uiInputStampB = 0;
+        mutable uint64_t m_uiOwnStamp = 0;
 
         bool StillSays(const NiShaderConstantMapEntry& kEntry) const
         {

@@ -529,6 +529,10 @@ NiD3DShaderConstantMap::PlannedEntry NiD3DShaderConstantMap::PlanEntry(NiShaderC
     kPlanned.m_uiSource = uiSource;
     if (uiSource == 17)
         kPlanned.m_eWrite = PLAN_WORLD_ROWS;
+    else if (uiSource == 98)
+        kPlanned.m_eWrite = PLAN_SKIN_ROWS;
+    else if (kPlanned.m_uiCount == 1 && uiSource >= 100 && uiSource <= 102)
+        kPlanned.m_eWrite = PLAN_FOG;
     else if (ConstantValueCameraOnly(uiSource))
         kPlanned.m_eWrite = PLAN_CAMERA;
     else if (kPlanned.m_uiCount == 1 && uiSource >= 73 && uiSource <= 76)
@@ -589,6 +593,43 @@ unsigned int NiD3DShaderConstantMap::WritePlanned(const PlannedEntry& kPlanned, 
                                 : uiSource == 75 ? pkMaterial->GetSpecularColor()
                                                  : pkMaterial->GetEmittance();
         ConstantValueSet4(afRegisters, kColor.r, kColor.g, kColor.b, pkMaterial->GetAlpha());
+        break;
+    }
+    case PLAN_SKIN_ROWS: {
+        // The skin matrix the renderer keeps with the skin instance, transposed; nothing
+        // without a skin or before the renderer computed it.
+        if (!kContext.m_pkSkin)
+            return NISHADERERR_OK;
+        const float* pfSkin = const_cast<NiSkinInstance*>(kContext.m_pkSkin)->GetSkinToWorldMatrix();
+        bool bAny = false;
+        for (unsigned int i = 0; i < 16; i++)
+            bAny = bAny || pfSkin[i] != 0.0f;
+        if (!bAny)
+            return NISHADERERR_OK;
+        for (unsigned int r = 0; r < 4; r++)
+            ConstantValueSet4(afRegisters + r * 4, pfSkin[r], pfSkin[4 + r], pfSkin[8 + r], pfSkin[12 + r]);
+        break;
+    }
+    case PLAN_FOG: {
+        // The fog's values read its depth and colour and the render state's near, far and
+        // maximum fog value: named by a stamp of this entry's own while neither source moved.
+        const NiFogProperty* pkFog = ConstantValueProperty<NiFogProperty>(kContext.m_pkState, NiProperty::FOG);
+        if (!pkFog || !m_pkRenderState)
+            return NISHADERERR_OK;
+        const uint64_t uiFogStamp = pkFog->GetValueStamp();
+        const uint64_t uiStateStamp = m_pkRenderState->GetFogInputStamp();
+        if (kPlanned.m_uiOwnStamp == 0 || kPlanned.m_uiInputStampA != uiFogStamp ||
+            kPlanned.m_uiInputStampB != uiStateStamp)
+        {
+            kPlanned.m_uiInputStampA = uiFogStamp;
+            kPlanned.m_uiInputStampB = uiStateStamp;
+            kPlanned.m_uiOwnStamp = NiShaderInputRevision::NewStamp();
+        }
+        ulTag = ConstantValueTag(kPlanned.m_uiOwnStamp, uiSource);
+        if (pkManager->HoldsTagged(kContext.m_bPixel, kPlanned.m_uiRegister, kPlanned.m_uiCount, ulTag))
+            return NISHADERERR_OK;
+        if (!ComputeDefinedValue(uiSource, pkEntry, kContext, afRegisters, uiCode))
+            return uiCode;
         break;
     }
     case PLAN_DEFINED:

@@ -626,9 +626,9 @@ TEST_F(ShaderConstantMaps, BoundEntriesWriteWhatTheProgramsOwnWriteOfTheValueLea
     pkTable->Release();
 }
 
-// A bound value named by a stamp (the camera's, a light's, a material's) is not computed or
-// written again while its registers hold it: every change of what it reads, and every write over
-// its registers, must be seen at the next draw.
+// A bound value named by a stamp (the camera's, a light's, a material's, or the fog's with the
+// render state's) is not computed or written again while its registers hold it: every change of
+// what it reads, and every write over its registers, must be seen at the next draw.
 TEST_F(ShaderConstantMaps, ValuesKeptInTheirRegistersFollowEveryChange)
 {
     TestConstantTable* pkTable = new TestConstantTable;
@@ -636,18 +636,27 @@ TEST_F(ShaderConstantMaps, ValuesKeptInTheirRegistersFollowEveryChange)
     pkTable->Add("Diffuse", D3DXRS_FLOAT4, 44, 1);
     pkTable->Add("WorldDirection", D3DXRS_FLOAT4, 45, 1);
     pkTable->Add("MaterialDiffuse", D3DXRS_FLOAT4, 46, 1);
+    pkTable->Add("FogNearFar", D3DXRS_FLOAT4, 47, 1);
+    pkTable->Add("FogColor", D3DXRS_FLOAT4, 48, 1);
     NiD3DHLSLVertexShaderPtr spHLSL = new NiD3DHLSLVertexShader(renderer);
     spHLSL->SetConstantTable(pkTable);
     ASSERT_EQ(m_spMap->AddPredefinedEntry("ViewProj", 0, 0, nullptr), 0u);
     ASSERT_EQ(m_spMap->AddObjectEntry("Diffuse", 0, nullptr, 0, CEntry::OT_EFFECT_DIRECTIONALLIGHT), 0u);
     ASSERT_EQ(m_spMap->AddObjectEntry("WorldDirection", 0, nullptr, 0, CEntry::OT_EFFECT_DIRECTIONALLIGHT), 0u);
     ASSERT_EQ(m_spMap->AddPredefinedEntry("MaterialDiffuse", 0, 0, nullptr), 0u);
+    ASSERT_EQ(m_spMap->AddPredefinedEntry("FogNearFar", 0, 0, nullptr), 0u);
+    ASSERT_EQ(m_spMap->AddPredefinedEntry("FogColor", 0, 0, nullptr), 0u);
     NiPointer<NiDirectionalLight> spLight = new NiDirectionalLight;
     spLight->SetDiffuseColor(NiColor(1.0f, 0.5f, 0.25f));
     spLight->Update(0.0f);
     m_spEffects->AddEffect(spLight);
     NiPointer<NiMaterialProperty> spMaterial = new NiMaterialProperty;
     m_spState->SetProperty(spMaterial);
+    NiPointer<NiFogProperty> spFog = new NiFogProperty;
+    spFog->SetFog(true);
+    spFog->SetDepth(0.5f);
+    spFog->SetFogColor(NiColor(0.25f, 0.5f, 0.75f));
+    m_spState->SetProperty(spFog);
     renderer->Do_SetCameraData(NiPoint3(0, 0, 10), NiPoint3(0, 0, -1), NiPoint3(0, 1, 0), NiPoint3(1, 0, 0),
                                NiFrustum(-0.5f, 0.5f, 0.5f, -0.5f, 1.0f, 100.0f, false), NiRect<float>(0, 1, 1, 0));
 
@@ -665,8 +674,12 @@ TEST_F(ShaderConstantMaps, ValuesKeptInTheirRegistersFollowEveryChange)
             EXPECT_TRUE(CMap::ComputeObjectValue(uiMapping, spLight, m_kWorld, m_kBound, afValue));
             kOut.insert(kOut.end(), afValue, afValue + 4);
         }
-        EXPECT_TRUE(m_spMap->ComputeDefinedValue(73, m_spMap->GetEntry("MaterialDiffuse"), kContext, afValue, uiCode));
-        kOut.insert(kOut.end(), afValue, afValue + 4);
+        for (const char* pcKey : {"MaterialDiffuse", "FogNearFar", "FogColor"})
+        {
+            const CEntry* pkEntry = m_spMap->GetEntry(pcKey);
+            EXPECT_TRUE(m_spMap->ComputeDefinedValue(pkEntry->GetMappingID(), pkEntry, kContext, afValue, uiCode));
+            kOut.insert(kOut.end(), afValue, afValue + 4);
+        }
         return kOut;
     };
     const auto DrawWith = [&] {
@@ -677,7 +690,7 @@ TEST_F(ShaderConstantMaps, ValuesKeptInTheirRegistersFollowEveryChange)
     // The first draw binds the entries, the second plans them.
     for (int iDraw = 0; iDraw < 3; iDraw++)
         ASSERT_TRUE(DrawWith());
-    ASSERT_EQ(Registers(40, 7), Expected());
+    ASSERT_EQ(Registers(40, 9), Expected());
     Manager()->CommitShaderConstants();
     ASSERT_TRUE(DrawWith());
     EXPECT_TRUE(NothingStaged()) << "nothing changed, nothing is written";
@@ -708,6 +721,10 @@ TEST_F(ShaderConstantMaps, ValuesKeptInTheirRegistersFollowEveryChange)
          }},
         {"the material's colour", [&] { spMaterial->SetDiffuseColor(NiColor(0.1f, 0.2f, 0.3f)); }},
         {"the material's alpha", [&] { spMaterial->SetAlpha(0.25f); }},
+        {"the fog's colour", [&] { spFog->SetFogColor(NiColor(1.0f, 0.0f, 0.5f)); }},
+        {"the fog's depth", [&] { spFog->SetDepth(0.75f); }},
+        {"the camera's near and far", [&] { renderer->GetRenderState()->SetCameraNearAndFar(2.0f, 50.0f); }},
+        {"the maximum fog value", [&] { renderer->GetRenderState()->SetMaxFogValue(0.5f); }},
         {"the camera moved",
          [&] {
              renderer->Do_SetCameraData(NiPoint3(4, 2, 10), NiPoint3(0, 0, -1), NiPoint3(0, 1, 0), NiPoint3(1, 0, 0),
@@ -716,26 +733,26 @@ TEST_F(ShaderConstantMaps, ValuesKeptInTheirRegistersFollowEveryChange)
          }},
         {"other bytes written over the registers",
          [&] {
-             for (unsigned int uiRegister = 40; uiRegister < 47; uiRegister++)
+             for (unsigned int uiRegister = 40; uiRegister < 49; uiRegister++)
                  Manager()->SetVertexShaderConstantF(uiRegister, afOther, 1);
          }},
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.what);
-        const std::vector<float> kBefore = Registers(40, 7);
+        const std::vector<float> kBefore = Registers(40, 9);
         c.change();
         ASSERT_TRUE(DrawWith());
-        EXPECT_EQ(Registers(40, 7), Expected());
+        EXPECT_EQ(Registers(40, 9), Expected());
         // A change of the values is seen; registers written over get the values back.
-        EXPECT_EQ(Registers(40, 7) == kBefore, std::string(c.what) == "other bytes written over the registers");
+        EXPECT_EQ(Registers(40, 9) == kBefore, std::string(c.what) == "other bytes written over the registers");
     }
     // After a device reset every register is staged for the device again.
     Manager()->CommitShaderConstants();
     Manager()->ForgetDeviceValues();
     ASSERT_TRUE(DrawWith());
     EXPECT_LE(Manager()->GetDirtyFirst(NiDX9ShaderConstantManager::VERTEX_FLOAT), 40u);
-    EXPECT_GE(Manager()->GetDirtyEnd(NiDX9ShaderConstantManager::VERTEX_FLOAT), 47u);
+    EXPECT_GE(Manager()->GetDirtyEnd(NiDX9ShaderConstantManager::VERTEX_FLOAT), 49u);
     m_spEffects = nullptr;
     spHLSL->SetConstantTable(nullptr);
     pkTable->Release();
