@@ -99,8 +99,18 @@ void NiDX9Renderer::SetModelTransform(const NiTransform& kWorld, bool bPush)
         m_pkD3DDevice9->SetTransform(D3DTS_WORLD, &m_kD3DWorld);
     if (m_spRenderState)
         m_spRenderState->SetModelScaleState(kWorld);
-    m_kModelCamRight = DrawRowTimes(m_kCamRight, kWorld.m_Rotate, kWorld.m_fScale);
-    m_kModelCamUp = DrawRowTimes(m_kCamUp, kWorld.m_Rotate, kWorld.m_fScale);
+    m_kModelCamRotate = kWorld.m_Rotate;
+    m_fModelCamScale = kWorld.m_fScale;
+    m_bModelCameraStale = true;
+}
+
+void NiDX9Renderer::UpdateModelCamera() const
+{
+    if (!m_bModelCameraStale)
+        return;
+    m_kModelCamRight = DrawRowTimes(m_kCamRight, m_kModelCamRotate, m_fModelCamScale);
+    m_kModelCamUp = DrawRowTimes(m_kCamUp, m_kModelCamRotate, m_fModelCamScale);
+    m_bModelCameraStale = false;
 }
 
 void NiDX9Renderer::SetSkinnedModelTransforms(const NiSkinInstance* pkSkin,

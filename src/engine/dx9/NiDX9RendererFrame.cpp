@@ -156,6 +156,7 @@ void NiDX9Renderer::Do_SetCameraData(const NiPoint3& kWorldLoc, const NiPoint3& 
 
     m_kCamRight = m_kModelCamRight = R;
     m_kCamUp = m_kModelCamUp = U;
+    m_bModelCameraStale = false;
     m_fNearDepth = kFrustum.m_fNear;
     m_fDepthRange = kFrustum.m_fFar - kFrustum.m_fNear;
 
@@ -217,6 +218,7 @@ void NiDX9Renderer::Do_SetScreenSpaceCameraData(const NiRect<float>* pkPort)
 
     m_kCamRight = m_kModelCamRight = NiPoint3(1.0f, 0.0f, 0.0f);
     m_kCamUp = m_kModelCamUp = NiPoint3(0.0f, -1.0f, 0.0f);
+    m_bModelCameraStale = false;
     m_fNearDepth = 1.0f;
     m_fDepthRange = 9999.0f;
 
