@@ -149,6 +149,7 @@ protected:
         PLAN_MATERIAL_COLOR,
         PLAN_SKIN_ROWS,
         PLAN_FOG,
+        PLAN_AMBIENT,
         PLAN_DEFINED,
         PLAN_OBJECT
     };
@@ -170,6 +171,12 @@ protected:
         mutable uint64_t m_uiInputStampA = 0;
         mutable uint64_t m_uiInputStampB = 0;
         mutable uint64_t m_uiOwnStamp = 0;
+        // The ambient lights summed for the last write (at most AMBIENT_KEPT) and their value
+        // stamps.
+        static constexpr unsigned int AMBIENT_KEPT = 4;
+        mutable const NiDynamicEffect* m_apkAmbient[AMBIENT_KEPT] = {};
+        mutable uint64_t m_auiAmbientStamps[AMBIENT_KEPT] = {};
+        mutable unsigned int m_uiAmbientCount = 0;
 
         bool StillSays(const NiShaderConstantMapEntry& kEntry) const
         {

@@ -533,6 +533,8 @@ NiD3DShaderConstantMap::PlannedEntry NiD3DShaderConstantMap::PlanEntry(NiShaderC
         kPlanned.m_eWrite = PLAN_SKIN_ROWS;
     else if (kPlanned.m_uiCount == 1 && uiSource >= 100 && uiSource <= 102)
         kPlanned.m_eWrite = PLAN_FOG;
+    else if (kPlanned.m_uiCount == 1 && uiSource == 87)
+        kPlanned.m_eWrite = PLAN_AMBIENT;
     else if (ConstantValueCameraOnly(uiSource))
         kPlanned.m_eWrite = PLAN_CAMERA;
     else if (kPlanned.m_uiCount == 1 && uiSource >= 73 && uiSource <= 76)
@@ -628,6 +630,49 @@ unsigned int NiD3DShaderConstantMap::WritePlanned(const PlannedEntry& kPlanned, 
         ulTag = ConstantValueTag(kPlanned.m_uiOwnStamp, uiSource);
         if (pkManager->HoldsTagged(kContext.m_bPixel, kPlanned.m_uiRegister, kPlanned.m_uiCount, ulTag))
             return NISHADERERR_OK;
+        if (!ComputeDefinedValue(uiSource, pkEntry, kContext, afRegisters, uiCode))
+            return uiCode;
+        break;
+    }
+    case PLAN_AMBIENT: {
+        // The sum of the ambient lights: named by a stamp of this entry's own while the same
+        // ambient lights (a few at most) keep their values.
+        unsigned int uiAmbient = 0;
+        bool bSame = kPlanned.m_uiOwnStamp != 0;
+        if (kContext.m_pkEffects)
+        {
+            const NiDynamicEffectState::EffectList& kLights = kContext.m_pkEffects->GetLightList();
+            for (NiTListIterator kPos = kLights.GetHeadPos(); kPos;)
+            {
+                const NiAmbientLight* pkAmbient = NiDynamicCast(NiAmbientLight, kLights.GetNext(kPos));
+                if (!pkAmbient)
+                    continue;
+                if (uiAmbient < PlannedEntry::AMBIENT_KEPT)
+                {
+                    bSame = bSame && uiAmbient < kPlanned.m_uiAmbientCount &&
+                            kPlanned.m_apkAmbient[uiAmbient] == pkAmbient &&
+                            kPlanned.m_auiAmbientStamps[uiAmbient] == pkAmbient->GetValueStamp();
+                    kPlanned.m_apkAmbient[uiAmbient] = pkAmbient;
+                    kPlanned.m_auiAmbientStamps[uiAmbient] = pkAmbient->GetValueStamp();
+                }
+                uiAmbient++;
+            }
+        }
+        if (uiAmbient > PlannedEntry::AMBIENT_KEPT)
+        {
+            // More than are kept: the value is worked out every time.
+            kPlanned.m_uiAmbientCount = 0;
+            kPlanned.m_uiOwnStamp = 0;
+        }
+        else
+        {
+            if (!bSame || uiAmbient != kPlanned.m_uiAmbientCount)
+                kPlanned.m_uiOwnStamp = NiShaderInputRevision::NewStamp();
+            kPlanned.m_uiAmbientCount = uiAmbient;
+            ulTag = ConstantValueTag(kPlanned.m_uiOwnStamp, uiSource);
+            if (pkManager->HoldsTagged(kContext.m_bPixel, kPlanned.m_uiRegister, kPlanned.m_uiCount, ulTag))
+                return NISHADERERR_OK;
+        }
         if (!ComputeDefinedValue(uiSource, pkEntry, kContext, afRegisters, uiCode))
             return uiCode;
         break;

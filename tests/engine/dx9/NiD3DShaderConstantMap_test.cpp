@@ -14,6 +14,7 @@
 #include "engine/dx9/NiD3DShaderConstantMap.h"
 #include "engine/dx9/NiD3DVertexShader.h"
 #include "engine/main/NiAlphaProperty.h"
+#include "engine/main/NiAmbientLight.h"
 #include "engine/main/NiBound.h"
 #include "engine/main/NiColorExtraData.h"
 #include "engine/main/NiDirectionalLight.h"
@@ -626,9 +627,10 @@ TEST_F(ShaderConstantMaps, BoundEntriesWriteWhatTheProgramsOwnWriteOfTheValueLea
     pkTable->Release();
 }
 
-// A bound value named by a stamp (the camera's, a light's, a material's, or the fog's with the
-// render state's) is not computed or written again while its registers hold it: every change of
-// what it reads, and every write over its registers, must be seen at the next draw.
+// A bound value named by a stamp (the camera's, a light's, a material's, the fog's with the render
+// state's, the ambient lights') is not computed or written again while its registers hold it:
+// every change of what it reads, and every write over its registers, must be seen at the next
+// draw.
 TEST_F(ShaderConstantMaps, ValuesKeptInTheirRegistersFollowEveryChange)
 {
     TestConstantTable* pkTable = new TestConstantTable;
@@ -638,6 +640,7 @@ TEST_F(ShaderConstantMaps, ValuesKeptInTheirRegistersFollowEveryChange)
     pkTable->Add("MaterialDiffuse", D3DXRS_FLOAT4, 46, 1);
     pkTable->Add("FogNearFar", D3DXRS_FLOAT4, 47, 1);
     pkTable->Add("FogColor", D3DXRS_FLOAT4, 48, 1);
+    pkTable->Add("AmbientLight", D3DXRS_FLOAT4, 49, 1);
     NiD3DHLSLVertexShaderPtr spHLSL = new NiD3DHLSLVertexShader(renderer);
     spHLSL->SetConstantTable(pkTable);
     ASSERT_EQ(m_spMap->AddPredefinedEntry("ViewProj", 0, 0, nullptr), 0u);
@@ -646,10 +649,14 @@ TEST_F(ShaderConstantMaps, ValuesKeptInTheirRegistersFollowEveryChange)
     ASSERT_EQ(m_spMap->AddPredefinedEntry("MaterialDiffuse", 0, 0, nullptr), 0u);
     ASSERT_EQ(m_spMap->AddPredefinedEntry("FogNearFar", 0, 0, nullptr), 0u);
     ASSERT_EQ(m_spMap->AddPredefinedEntry("FogColor", 0, 0, nullptr), 0u);
+    ASSERT_EQ(m_spMap->AddPredefinedEntry("AmbientLight", 0, 0, nullptr), 0u);
     NiPointer<NiDirectionalLight> spLight = new NiDirectionalLight;
     spLight->SetDiffuseColor(NiColor(1.0f, 0.5f, 0.25f));
     spLight->Update(0.0f);
     m_spEffects->AddEffect(spLight);
+    NiPointer<NiAmbientLight> spAmbient = new NiAmbientLight;
+    spAmbient->SetAmbientColor(NiColor(0.125f, 0.25f, 0.5f));
+    m_spEffects->AddEffect(spAmbient);
     NiPointer<NiMaterialProperty> spMaterial = new NiMaterialProperty;
     m_spState->SetProperty(spMaterial);
     NiPointer<NiFogProperty> spFog = new NiFogProperty;
@@ -674,7 +681,7 @@ TEST_F(ShaderConstantMaps, ValuesKeptInTheirRegistersFollowEveryChange)
             EXPECT_TRUE(CMap::ComputeObjectValue(uiMapping, spLight, m_kWorld, m_kBound, afValue));
             kOut.insert(kOut.end(), afValue, afValue + 4);
         }
-        for (const char* pcKey : {"MaterialDiffuse", "FogNearFar", "FogColor"})
+        for (const char* pcKey : {"MaterialDiffuse", "FogNearFar", "FogColor", "AmbientLight"})
         {
             const CEntry* pkEntry = m_spMap->GetEntry(pcKey);
             EXPECT_TRUE(m_spMap->ComputeDefinedValue(pkEntry->GetMappingID(), pkEntry, kContext, afValue, uiCode));
@@ -690,13 +697,14 @@ TEST_F(ShaderConstantMaps, ValuesKeptInTheirRegistersFollowEveryChange)
     // The first draw binds the entries, the second plans them.
     for (int iDraw = 0; iDraw < 3; iDraw++)
         ASSERT_TRUE(DrawWith());
-    ASSERT_EQ(Registers(40, 9), Expected());
+    ASSERT_EQ(Registers(40, 10), Expected());
     Manager()->CommitShaderConstants();
     ASSERT_TRUE(DrawWith());
     EXPECT_TRUE(NothingStaged()) << "nothing changed, nothing is written";
 
     const float afOther[4] = {7, 7, 7, 7};
     NiPointer<NiDirectionalLight> spSecond = new NiDirectionalLight;
+    NiPointer<NiAmbientLight> spSecondAmbient = new NiAmbientLight;
     const struct
     {
         const char* what;
@@ -721,6 +729,14 @@ TEST_F(ShaderConstantMaps, ValuesKeptInTheirRegistersFollowEveryChange)
          }},
         {"the material's colour", [&] { spMaterial->SetDiffuseColor(NiColor(0.1f, 0.2f, 0.3f)); }},
         {"the material's alpha", [&] { spMaterial->SetAlpha(0.25f); }},
+        {"the ambient light's colour", [&] { spAmbient->SetAmbientColor(NiColor(0.5f, 0.25f, 0.125f)); }},
+        {"the ambient light's dimmer", [&] { spAmbient->SetDimmer(0.25f); }},
+        {"a second ambient light",
+         [&] {
+             spSecondAmbient->SetAmbientColor(NiColor(0.0f, 0.5f, 0.0f));
+             m_spEffects->AddEffect(spSecondAmbient);
+         }},
+        {"the first ambient light gone", [&] { m_spEffects->RemoveEffect(spAmbient); }},
         {"the fog's colour", [&] { spFog->SetFogColor(NiColor(1.0f, 0.0f, 0.5f)); }},
         {"the fog's depth", [&] { spFog->SetDepth(0.75f); }},
         {"the camera's near and far", [&] { renderer->GetRenderState()->SetCameraNearAndFar(2.0f, 50.0f); }},
@@ -733,26 +749,26 @@ TEST_F(ShaderConstantMaps, ValuesKeptInTheirRegistersFollowEveryChange)
          }},
         {"other bytes written over the registers",
          [&] {
-             for (unsigned int uiRegister = 40; uiRegister < 49; uiRegister++)
+             for (unsigned int uiRegister = 40; uiRegister < 50; uiRegister++)
                  Manager()->SetVertexShaderConstantF(uiRegister, afOther, 1);
          }},
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.what);
-        const std::vector<float> kBefore = Registers(40, 9);
+        const std::vector<float> kBefore = Registers(40, 10);
         c.change();
         ASSERT_TRUE(DrawWith());
-        EXPECT_EQ(Registers(40, 9), Expected());
+        EXPECT_EQ(Registers(40, 10), Expected());
         // A change of the values is seen; registers written over get the values back.
-        EXPECT_EQ(Registers(40, 9) == kBefore, std::string(c.what) == "other bytes written over the registers");
+        EXPECT_EQ(Registers(40, 10) == kBefore, std::string(c.what) == "other bytes written over the registers");
     }
     // After a device reset every register is staged for the device again.
     Manager()->CommitShaderConstants();
     Manager()->ForgetDeviceValues();
     ASSERT_TRUE(DrawWith());
     EXPECT_LE(Manager()->GetDirtyFirst(NiDX9ShaderConstantManager::VERTEX_FLOAT), 40u);
-    EXPECT_GE(Manager()->GetDirtyEnd(NiDX9ShaderConstantManager::VERTEX_FLOAT), 49u);
+    EXPECT_GE(Manager()->GetDirtyEnd(NiDX9ShaderConstantManager::VERTEX_FLOAT), 50u);
     m_spEffects = nullptr;
     spHLSL->SetConstantTable(nullptr);
     pkTable->Release();
