@@ -418,9 +418,15 @@ bool CRenderer::DecalsDrawAlike(NiGeometry* a, NiGeometry* b)
     const NiPropertyState* q = b->GetPropertyState();
     if (!p || !q)
         return p == q;
+    // Most decals of a kind hold the same property objects in states of their own: the settings
+    // are compared only where the objects differ.
     for (int type = 0; type < NiProperty::MAX_TYPES; ++type)
-        if (!DecalPropertiesAlike(p->GetProperty(type), q->GetProperty(type), type))
+    {
+        const NiProperty* mine = p->GetProperty(type);
+        const NiProperty* theirs = q->GetProperty(type);
+        if (mine != theirs && !DecalPropertiesAlike(mine, theirs, type))
             return false;
+    }
     const NiDynamicEffectState* e = a->GetEffectState();
     const NiDynamicEffectState* f = b->GetEffectState();
     if (e == f)

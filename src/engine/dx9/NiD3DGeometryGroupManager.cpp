@@ -114,11 +114,18 @@ bool NiD3DGeometryGroupManager::AddObjectToGroup(NiGeometryGroup* pkGroup, NiGeo
 bool NiD3DGeometryGroupManager::AddObjectToGroup(NiGeometryGroup* pkGroup, NiGeometryData* pkData,
                                                  NiSkinInstance* pkSkin, bool bHardwareSkinning)
 {
-    GroupManagerGuard kGuard;
     if (!pkGroup || !pkData)
         return false;
     NiSkinPartition* pkSkinPartition = GroupManagerPartition(pkSkin);
-    if (pkSkin && bHardwareSkinning && pkSkinPartition && pkSkinPartition->GetPartitionCount())
+    const bool bPartitions = pkSkin && bHardwareSkinning && pkSkinPartition && pkSkinPartition->GetPartitionCount();
+    // Data already in a group (every draw after the first) is told apart without the groups'
+    // lock: only the thread that draws it gives it its renderer data, and a drawn data or
+    // partition keeps what it has while it is drawn.
+    if (bPartitions ? pkSkinPartition->GetPartitions()[0].m_pkRendererData != nullptr
+                    : pkData->GetRendererData() != nullptr)
+        return false;
+    GroupManagerGuard kGuard;
+    if (bPartitions)
     {
         NiSkinPartition::Partition* pkPartitions = pkSkinPartition->GetPartitions();
         if (pkPartitions[0].m_pkRendererData)

@@ -149,11 +149,6 @@ unsigned int NiD3DPass::SetStage(unsigned int uiIndex, NiD3DTextureStage* pkStag
     return 0;
 }
 
-NiD3DTextureStage* NiD3DPass::GetStage(unsigned int uiIndex) const
-{
-    return uiIndex < m_kStages.GetSize() ? m_kStages.GetAt(static_cast<unsigned short>(uiIndex)) : nullptr;
-}
-
 bool NiD3DPass::CanAddStages(unsigned int uiStages, unsigned int uiTextures) const
 {
     return ms_uiMaxTextureBlendStages >= m_uiCurrentStage + uiStages &&

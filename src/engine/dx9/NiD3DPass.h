@@ -37,7 +37,10 @@ public:
     // 0 when stored; 1 when the index is not below the maximum samplers.
     unsigned int SetStage(unsigned int uiIndex, NiD3DTextureStage* pkStage);
     unsigned int AddStage(NiD3DTextureStage* pkStage) { return SetStage(m_uiCurrentStage, pkStage); }
-    NiD3DTextureStage* GetStage(unsigned int uiIndex) const;
+    NiD3DTextureStage* GetStage(unsigned int uiIndex) const
+    {
+        return uiIndex < m_kStages.GetSize() ? m_kStages.GetAt(static_cast<unsigned short>(uiIndex)) : nullptr;
+    }
     unsigned int GetCurrentStage() const { return m_uiCurrentStage; }
     unsigned int GetStageCount() const { return m_uiStageCount; }
     unsigned int GetTextureCount() const { return m_uiTextureCount; }

@@ -123,6 +123,7 @@ void NiD3DShaderConstantMap::SetRenderer(NiDX9Renderer* pkRenderer)
 
 unsigned int NiD3DShaderConstantMap::InsertEntry(NiShaderConstantMapEntry* pkEntry)
 {
+    m_bPlanned = false;
     if (m_kEntries.Add(pkEntry) == NiTObjectArray<NiShaderConstantMapEntryPtr>::INVALID_INDEX)
         return NISHADERERR_ENTRYNOTADDED;
     return NISHADERERR_OK;
@@ -251,6 +252,7 @@ unsigned int NiD3DShaderConstantMap::RemoveEntry(const char* pcKey)
         NiShaderFactory::ReleaseGlobalShaderConstant(pkEntry->GetKey());
     // The slot stays, empty, so that the indices operator entries hold do not move.
     m_kEntries.SetAt(static_cast<unsigned int>(iIndex), nullptr);
+    m_bPlanned = false;
     return m_uiLastError;
 }
 
@@ -333,6 +335,31 @@ unsigned int NiD3DShaderConstantMap::Write(NiD3DShaderProgram* pkProgram, NiShad
     return NISHADERERR_OK;
 }
 
+unsigned int NiD3DShaderConstantMap::SetEntryConstant(NiShaderConstantMapEntry* pkEntry, const DrawContext& kContext)
+{
+    if (pkEntry->GetShaderRegister() == NiShaderConstantMapEntry::UNBOUND_REGISTER &&
+        (!pkEntry->GetVariableName().Exists() || !*pkEntry->GetVariableName().GetString()))
+        return NISHADERERR_OK;
+    switch (pkEntry->GetKind())
+    {
+    case NiShaderConstantMapEntry::SCME_MAP_CONSTANT: return SetConstantConstant(kContext.m_pkProgram, pkEntry);
+    case NiShaderConstantMapEntry::SCME_MAP_DEFINED: return SetDefinedConstant(pkEntry, kContext);
+    case NiShaderConstantMapEntry::SCME_MAP_ATTRIBUTE: return SetAttributeConstant(pkEntry, kContext);
+    case NiShaderConstantMapEntry::SCME_MAP_GLOBAL: return SetGlobalConstant(kContext.m_pkProgram, pkEntry);
+    case NiShaderConstantMapEntry::SCME_MAP_OPERATOR: return OperatorConstant(pkEntry, kContext);
+    case NiShaderConstantMapEntry::SCME_MAP_OBJECT: return SetObjectConstant(pkEntry, kContext);
+    default: return NISHADERERR_INVALIDMAPPING;
+    }
+}
+
+void NiD3DShaderConstantMap::PlanEntries()
+{
+    m_kPlan.resize(m_kEntries.GetSize());
+    for (unsigned int i = 0; i < m_kEntries.GetSize(); i++)
+        m_kPlan[i] = PlanEntry(m_kEntries.GetAt(i));
+    m_bPlanned = true;
+}
+
 bool NiD3DShaderConstantMap::SetShaderConstants(NiD3DShaderProgram* pkProgram, NiGeometry* pkGeometry,
                                                 const NiSkinInstance* pkSkin,
                                                 const NiSkinPartition::Partition* pkPartition, NiGeometryBufferData*,
@@ -341,27 +368,32 @@ bool NiD3DShaderConstantMap::SetShaderConstants(NiD3DShaderProgram* pkProgram, N
                                                 unsigned int uiPass, bool)
 {
     m_pkCurrentProgram = pkProgram;
-    const DrawContext kContext = {pkProgram, pkGeometry, pkSkin,       pkPartition, pkState,
-                                  pkEffects, &kWorld,    &kWorldBound, uiPass};
-    bool bResult = true;
-    for (unsigned int i = 0; i < m_kEntries.GetSize(); i++)
+    DrawContext kContext = {pkProgram, pkGeometry, pkSkin,       pkPartition, pkState,
+                            pkEffects, &kWorld,    &kWorldBound, uiPass};
+    if (pkProgram)
     {
-        NiShaderConstantMapEntry* pkEntry = m_kEntries.GetAt(i);
+        kContext.m_pkBoundManager = pkProgram->GetBoundConstantManager();
+        kContext.m_bPixel = pkProgram->GetProgramType() == NiGPUProgram::PROGRAM_PIXEL;
+    }
+    if (!m_bPlanned || m_kPlan.size() != m_kEntries.GetSize())
+        PlanEntries();
+    bool bResult = true;
+    bool bReplan = false;
+    for (const PlannedEntry& kPlanned : m_kPlan)
+    {
+        NiShaderConstantMapEntry* pkEntry = kPlanned.m_pkEntry;
         if (!pkEntry)
             continue;
-        if (pkEntry->GetShaderRegister() == NiShaderConstantMapEntry::UNBOUND_REGISTER &&
-            (!pkEntry->GetVariableName().Exists() || !*pkEntry->GetVariableName().GetString()))
-            continue;
         unsigned int uiCode;
-        switch (pkEntry->GetKind())
+        if (kPlanned.m_eWrite != PLAN_GENERAL && kContext.m_pkBoundManager && kPlanned.StillSays(*pkEntry))
         {
-        case NiShaderConstantMapEntry::SCME_MAP_CONSTANT: uiCode = SetConstantConstant(pkProgram, pkEntry); break;
-        case NiShaderConstantMapEntry::SCME_MAP_DEFINED: uiCode = SetDefinedConstant(pkEntry, kContext); break;
-        case NiShaderConstantMapEntry::SCME_MAP_ATTRIBUTE: uiCode = SetAttributeConstant(pkEntry, kContext); break;
-        case NiShaderConstantMapEntry::SCME_MAP_GLOBAL: uiCode = SetGlobalConstant(pkProgram, pkEntry); break;
-        case NiShaderConstantMapEntry::SCME_MAP_OPERATOR: uiCode = OperatorConstant(pkEntry, kContext); break;
-        case NiShaderConstantMapEntry::SCME_MAP_OBJECT: uiCode = SetObjectConstant(pkEntry, kContext); break;
-        default: uiCode = NISHADERERR_INVALIDMAPPING; break;
+            uiCode = WritePlanned(kPlanned, kContext);
+        }
+        else
+        {
+            uiCode = SetEntryConstant(pkEntry, kContext);
+            // An entry bound by this write (or changed since it was planned) is planned again.
+            bReplan = bReplan || !kPlanned.StillSays(*pkEntry);
         }
         if (uiCode == NISHADERERR_OK)
             continue;
@@ -381,6 +413,8 @@ bool NiD3DShaderConstantMap::SetShaderConstants(NiD3DShaderProgram* pkProgram, N
         default: NiD3DUtility::Log("%s %s failed to be set with unknown error\n", pcPrefix, pcKey); break;
         }
     }
+    if (bReplan)
+        m_bPlanned = false;
     return bResult;
 }
 

@@ -10,10 +10,14 @@
 #include "engine/main/NiTArray.h"
 #include "platform/d3d9/D3D9.h"
 
+#include <cstdint>
+#include <vector>
+
 class NiBound;
 class NiD3DShaderProgram;
 class NiDX9Renderer;
 class NiDX9RenderState;
+class NiDX9ShaderConstantManager;
 class NiDynamicEffect;
 class NiDynamicEffectState;
 class NiExtraData;
@@ -98,6 +102,10 @@ public:
         const NiTransform* m_pkWorld;
         const NiBound* m_pkWorldBound;
         unsigned int m_uiPass;
+        // Set by SetShaderConstants for the whole map: the constant manager the entries the
+        // program has bound to its variables are staged in (null: none), and which file.
+        NiDX9ShaderConstantManager* m_pkBoundManager = nullptr;
+        bool m_bPixel = false;
     };
 
     // The value of a predefined mapping (ids 1-117) in registers of four floats; false when
@@ -122,6 +130,66 @@ protected:
     unsigned int SetGlobalConstant(NiD3DShaderProgram* pkProgram, NiShaderConstantMapEntry* pkEntry);
     unsigned int OperatorConstant(NiShaderConstantMapEntry* pkEntry, const DrawContext& kContext);
     unsigned int SetObjectConstant(NiShaderConstantMapEntry* pkEntry, const DrawContext& kContext);
+    // One entry written the general way (by its kind); 0 when the entry is skipped.
+    unsigned int SetEntryConstant(NiShaderConstantMapEntry* pkEntry, const DrawContext& kContext);
+
+    // How each entry is written, worked out from what the entry says and checked against it at
+    // every draw. An entry a program has bound to its variable (a float value of at most four
+    // registers) is computed as its registers take it and staged straight into the constant
+    // manager: a matrix as the value of its transposed twin, the world matrix laid out from the
+    // transform, a camera value from where the renderer keeps it for the camera set, a material
+    // colour from the property alone, an object vector as it is. Every other entry, and an
+    // entry that no longer says what it said when it was planned (bound since, moved to other
+    // registers), is written the general way, and the plan is worked out again at the next draw.
+    enum PlannedWrite : uint8_t
+    {
+        PLAN_GENERAL,
+        PLAN_CAMERA,
+        PLAN_WORLD_ROWS,
+        PLAN_MATERIAL_COLOR,
+        PLAN_SKIN_ROWS,
+        PLAN_FOG,
+        PLAN_AMBIENT,
+        PLAN_DEFINED,
+        PLAN_OBJECT
+    };
+    struct PlannedEntry
+    {
+        NiShaderConstantMapEntry* m_pkEntry = nullptr;
+        // What the entry said when planned.
+        unsigned int m_uiFlags = 0;
+        unsigned int m_uiMapping = 0;
+        unsigned int m_uiExtra = 0;
+        unsigned int m_uiRegister = 0;
+        unsigned int m_uiCount = 0;
+        bool m_bBound = false;
+        PlannedWrite m_eWrite = PLAN_GENERAL;
+        // The mapping whose value the registers take (the transposed twin for a matrix).
+        unsigned int m_uiSource = 0;
+        // A value read from several stamped sources (the fog's and the render state's) is named
+        // by a stamp of its own, renewed whenever one of them moved since the last write.
+        mutable uint64_t m_uiInputStampA = 0;
+        mutable uint64_t m_uiInputStampB = 0;
+        mutable uint64_t m_uiOwnStamp = 0;
+        // The ambient lights summed for the last write (at most AMBIENT_KEPT) and their value
+        // stamps.
+        static constexpr unsigned int AMBIENT_KEPT = 4;
+        mutable const NiDynamicEffect* m_apkAmbient[AMBIENT_KEPT] = {};
+        mutable uint64_t m_auiAmbientStamps[AMBIENT_KEPT] = {};
+        mutable unsigned int m_uiAmbientCount = 0;
+
+        bool StillSays(const NiShaderConstantMapEntry& kEntry) const
+        {
+            return kEntry.GetFlags() == m_uiFlags && kEntry.GetMappingID() == m_uiMapping &&
+                   kEntry.GetExtra() == m_uiExtra && kEntry.GetShaderRegister() == m_uiRegister &&
+                   kEntry.GetRegisterCount() == m_uiCount && kEntry.IsVariableHookupValid() == m_bBound;
+        }
+    };
+    void PlanEntries();
+    static PlannedEntry PlanEntry(NiShaderConstantMapEntry* pkEntry);
+    // The planned write of a bound entry: the code of the write (also 0 when the value has
+    // nothing to write, as the general way).
+    unsigned int WritePlanned(const PlannedEntry& kPlanned, const DrawContext& kContext);
 
     // Element stride in bytes -> (components, registers per element).
     static void GetArrayLayout(unsigned int uiStride, unsigned int& uiComponents, unsigned int& uiRegisters);
@@ -152,6 +220,9 @@ protected:
 
     NiTPrimitiveArray<float> m_kScratch;
     NiTObjectArray<NiShaderConstantMapEntryPtr> m_kEntries;
+    // One planned entry a slot of m_kEntries, while m_bPlanned.
+    std::vector<PlannedEntry> m_kPlan;
+    bool m_bPlanned = false;
     NiD3DShaderProgram* m_pkCurrentProgram = nullptr;
     unsigned int m_uiLastError = NISHADERERR_OK;
     IDirect3DDevice9* m_pkD3DDevice = nullptr;

@@ -5,6 +5,7 @@
 
 #include "engine/dx9/NiD3DShaderProgram.h"
 #include "engine/dx9/NiDX9Renderer.h"
+#include "engine/dx9/NiDX9RenderState.h"
 #include "engine/main/NiAlphaProperty.h"
 #include "engine/main/NiAmbientLight.h"
 #include "engine/main/NiBound.h"
@@ -137,6 +138,66 @@ bool ConstantValueTextureTransformSlot(unsigned int uiMapping, unsigned int& uiS
     return false;
 }
 
+// The tag of the registers of a value named by a stamp (see NiShaderInputRevision): the stamp
+// over the mapping; register i of the value takes the tag plus i (see HoldsTagged).
+uint64_t ConstantValueTag(uint64_t uiStamp, unsigned int uiMapping)
+{
+    return (uiStamp << 10) | (static_cast<uint64_t>(uiMapping & 0x7Fu) << 3);
+}
+
+// Whether an object mapping's value is the light's own, named by its value stamp: its colours and
+// dimmer, and where it is and points, its attenuation and spot for the lights that have them (a
+// point light's direction is towards the geometry, an ambient light's place moves no revision).
+bool ConstantValueObjectKeeps(unsigned int uiMapping, const NiDynamicEffect* pkEffect)
+{
+    if (!pkEffect)
+        return false;
+    const unsigned int uiType = pkEffect->GetEffectType();
+    if (uiType > NiDynamicEffect::MAX_LIGHT_TYPE)
+        return false;
+    if (uiMapping >= 1 && uiMapping <= 7)
+        return true;
+    const bool bPlaced = uiType >= NiDynamicEffect::POINT_LIGHT;
+    if (uiMapping == 10)
+        return bPlaced && uiType != NiDynamicEffect::POINT_LIGHT && uiType != NiDynamicEffect::SHADOWPOINT_LIGHT;
+    return bPlaced && (uiMapping == 8 || uiMapping == 14 || uiMapping == 15);
+}
+
+// Whether a mapping of the camera and world families reads no world matrix (the projection, the
+// view and their product, in each variant): the renderer keeps those values per camera set.
+bool ConstantValueCameraOnly(unsigned int uiMapping)
+{
+    if (uiMapping < 1 || uiMapping > 24)
+        return false;
+    const unsigned int uiFamily = ((uiMapping <= 12 ? uiMapping : uiMapping - 12) - 1) / 2;
+    return uiFamily == 0 || uiFamily == 1 || uiFamily == 4;
+}
+
+// The predefined mapping whose value is the transpose of the mapping's value: the matrices of
+// the camera, world, skin and texture families come as the matrix, its inverse and both
+// transposed. False for a mapping without such a twin.
+bool ConstantValueTransposedMapping(unsigned int uiMapping, unsigned int& uiTransposed)
+{
+    if (uiMapping >= 1 && uiMapping <= 24)
+    {
+        uiTransposed = uiMapping <= 12 ? uiMapping + 12 : uiMapping - 12;
+        return true;
+    }
+    unsigned int uiFirst;
+    if (uiMapping >= 25 && uiMapping <= 32)
+        uiFirst = uiMapping <= 28 ? 25 : 29;
+    else if (uiMapping >= 96 && uiMapping <= 99)
+        uiFirst = 96;
+    else if (uiMapping >= 37 && uiMapping <= 68)
+        uiFirst = uiMapping - (uiMapping - 37) % 4;
+    else if (uiMapping >= 88 && uiMapping <= 95)
+        uiFirst = uiMapping - (uiMapping - 88) % 4;
+    else
+        return false;
+    uiTransposed = uiFirst + ((uiMapping - uiFirst) ^ 2u);
+    return true;
+}
+
 } // namespace
 
 bool NiD3DShaderConstantMap::ComputeDefinedValue(unsigned int uiMapping, const NiShaderConstantMapEntry* pkEntry,
@@ -158,7 +219,7 @@ bool NiD3DShaderConstantMap::ComputeDefinedValue(unsigned int uiMapping, const N
         const unsigned int uiFamily = (uiBase - 1) / 2;
         // The projection, the view and their product read no world matrix: each is computed
         // once for every camera set and kept with the renderer.
-        const bool bCameraOnly = uiFamily == 0 || uiFamily == 1 || uiFamily == 4;
+        const bool bCameraOnly = ConstantValueCameraOnly(uiMapping);
         NiDX9Renderer::CameraConstant* pkKept = bCameraOnly ? m_pkRenderer->GetCameraConstant(uiMapping) : nullptr;
         if (pkKept && pkKept->m_uiRevision == m_pkRenderer->GetCameraRevision())
         {
@@ -419,9 +480,229 @@ unsigned int NiD3DShaderConstantMap::SetDefinedConstant(NiShaderConstantMapEntry
     }
     float afValue[16];
     unsigned int uiCode = NISHADERERR_OK;
-    if (!ComputeDefinedValue(pkEntry->GetMappingID(), pkEntry, kContext, afValue, uiCode))
+    if (!ComputeDefinedValue(uiMapping, pkEntry, kContext, afValue, uiCode))
         return uiCode;
     return Write(kContext.m_pkProgram, pkEntry, afValue);
+}
+
+NiD3DShaderConstantMap::PlannedEntry NiD3DShaderConstantMap::PlanEntry(NiShaderConstantMapEntry* pkEntry)
+{
+    PlannedEntry kPlanned;
+    kPlanned.m_pkEntry = pkEntry;
+    if (!pkEntry)
+        return kPlanned;
+    kPlanned.m_uiFlags = pkEntry->GetFlags();
+    kPlanned.m_uiMapping = pkEntry->GetMappingID();
+    kPlanned.m_uiExtra = pkEntry->GetExtra();
+    kPlanned.m_uiRegister = pkEntry->GetShaderRegister();
+    kPlanned.m_uiCount = pkEntry->GetRegisterCount();
+    kPlanned.m_bBound = pkEntry->IsVariableHookupValid();
+    if (!kPlanned.m_bBound || kPlanned.m_uiCount > 4)
+        return kPlanned;
+    // The layout WriteBoundConstant gives the value: vectors as they are, matrices transposed.
+    bool bTransposed;
+    switch (pkEntry->GetAttributeType())
+    {
+    case MapAttrib::ATTRIB_TYPE_FLOAT:
+    case MapAttrib::ATTRIB_TYPE_POINT2:
+    case MapAttrib::ATTRIB_TYPE_POINT3:
+    case MapAttrib::ATTRIB_TYPE_POINT4:
+    case MapAttrib::ATTRIB_TYPE_COLOR: bTransposed = false; break;
+    case MapAttrib::ATTRIB_TYPE_MATRIX3:
+    case MapAttrib::ATTRIB_TYPE_MATRIX4: bTransposed = true; break;
+    default: return kPlanned;
+    }
+    const unsigned int uiMapping = kPlanned.m_uiMapping;
+    if (pkEntry->GetKind() == NiShaderConstantMapEntry::SCME_MAP_OBJECT)
+    {
+        if (!bTransposed && kPlanned.m_uiCount > 0)
+            kPlanned.m_eWrite = PLAN_OBJECT;
+        return kPlanned;
+    }
+    if (pkEntry->GetKind() != NiShaderConstantMapEntry::SCME_MAP_DEFINED || (uiMapping >= 33 && uiMapping <= 36))
+        return kPlanned; // bone palettes are written as arrays
+    // A matrix is computed as the value of its transposed twin, so that nothing is transposed
+    // on the way; a matrix without a twin is written the general way.
+    unsigned int uiSource = uiMapping;
+    if (bTransposed && !ConstantValueTransposedMapping(uiMapping, uiSource))
+        return kPlanned;
+    kPlanned.m_uiSource = uiSource;
+    if (uiSource == 17)
+        kPlanned.m_eWrite = PLAN_WORLD_ROWS;
+    else if (uiSource == 98)
+        kPlanned.m_eWrite = PLAN_SKIN_ROWS;
+    else if (kPlanned.m_uiCount == 1 && uiSource >= 100 && uiSource <= 102)
+        kPlanned.m_eWrite = PLAN_FOG;
+    else if (kPlanned.m_uiCount == 1 && uiSource == 87)
+        kPlanned.m_eWrite = PLAN_AMBIENT;
+    else if (ConstantValueCameraOnly(uiSource))
+        kPlanned.m_eWrite = PLAN_CAMERA;
+    else if (kPlanned.m_uiCount == 1 && uiSource >= 73 && uiSource <= 76)
+        kPlanned.m_eWrite = PLAN_MATERIAL_COLOR;
+    else
+        kPlanned.m_eWrite = PLAN_DEFINED;
+    return kPlanned;
+}
+
+unsigned int NiD3DShaderConstantMap::WritePlanned(const PlannedEntry& kPlanned, const DrawContext& kContext)
+{
+    NiShaderConstantMapEntry* pkEntry = kPlanned.m_pkEntry;
+    const unsigned int uiSource = kPlanned.m_uiSource;
+    NiDX9ShaderConstantManager* pkManager = kContext.m_pkBoundManager;
+    float afRegisters[16];
+    const float* pfRegisters = afRegisters;
+    unsigned int uiCode = NISHADERERR_OK;
+    // A value named by a stamp goes with its tag: registers that hold the tag already hold the
+    // value, and nothing is computed or written.
+    uint64_t ulTag = 0;
+    switch (kPlanned.m_eWrite)
+    {
+    case PLAN_CAMERA: {
+        if (!m_pkRenderer)
+            return NISHADERERR_UNKNOWN;
+        ulTag = ConstantValueTag(m_pkRenderer->GetCameraStamp(), uiSource);
+        if (pkManager->HoldsTagged(kContext.m_bPixel, kPlanned.m_uiRegister, kPlanned.m_uiCount, ulTag))
+            return NISHADERERR_OK;
+        // A camera value kept for this camera set, from where it is kept.
+        const NiDX9Renderer::CameraConstant* pkKept = m_pkRenderer->GetCameraConstant(uiSource);
+        if (pkKept && pkKept->m_uiRevision == m_pkRenderer->GetCameraRevision())
+            pfRegisters = pkKept->m_afValue;
+        else if (!ComputeDefinedValue(uiSource, pkEntry, kContext, afRegisters, uiCode))
+            return uiCode;
+        break;
+    }
+    case PLAN_WORLD_ROWS: {
+        // The world matrix for row vectors, transposed: the scaled rotation's rows over the
+        // translation, and (0, 0, 0, 1).
+        const NiTransform& kWorld = *kContext.m_pkWorld;
+        for (unsigned int r = 0; r < 3; r++)
+            ConstantValueSet4(afRegisters + r * 4, kWorld.m_Rotate.GetEntry(r, 0) * kWorld.m_fScale,
+                              kWorld.m_Rotate.GetEntry(r, 1) * kWorld.m_fScale,
+                              kWorld.m_Rotate.GetEntry(r, 2) * kWorld.m_fScale, (&kWorld.m_Translate.x)[r]);
+        ConstantValueSet4(afRegisters + 12, 0.0f, 0.0f, 0.0f, 1.0f);
+        break;
+    }
+    case PLAN_MATERIAL_COLOR: {
+        const NiMaterialProperty* pkMaterial =
+            ConstantValueProperty<NiMaterialProperty>(kContext.m_pkState, NiProperty::MATERIAL);
+        if (!pkMaterial)
+            return NISHADERERR_OK;
+        ulTag = ConstantValueTag(pkMaterial->GetValueStamp(), uiSource);
+        if (pkManager->HoldsTagged(kContext.m_bPixel, kPlanned.m_uiRegister, kPlanned.m_uiCount, ulTag))
+            return NISHADERERR_OK;
+        const NiColor& kColor = uiSource == 73   ? pkMaterial->GetDiffuseColor()
+                                : uiSource == 74 ? pkMaterial->GetAmbientColor()
+                                : uiSource == 75 ? pkMaterial->GetSpecularColor()
+                                                 : pkMaterial->GetEmittance();
+        ConstantValueSet4(afRegisters, kColor.r, kColor.g, kColor.b, pkMaterial->GetAlpha());
+        break;
+    }
+    case PLAN_SKIN_ROWS: {
+        // The skin matrix the renderer keeps with the skin instance, transposed; nothing
+        // without a skin or before the renderer computed it.
+        if (!kContext.m_pkSkin)
+            return NISHADERERR_OK;
+        const float* pfSkin = const_cast<NiSkinInstance*>(kContext.m_pkSkin)->GetSkinToWorldMatrix();
+        bool bAny = false;
+        for (unsigned int i = 0; i < 16; i++)
+            bAny = bAny || pfSkin[i] != 0.0f;
+        if (!bAny)
+            return NISHADERERR_OK;
+        for (unsigned int r = 0; r < 4; r++)
+            ConstantValueSet4(afRegisters + r * 4, pfSkin[r], pfSkin[4 + r], pfSkin[8 + r], pfSkin[12 + r]);
+        break;
+    }
+    case PLAN_FOG: {
+        // The fog's values read its depth and colour and the render state's near, far and
+        // maximum fog value: named by a stamp of this entry's own while neither source moved.
+        const NiFogProperty* pkFog = ConstantValueProperty<NiFogProperty>(kContext.m_pkState, NiProperty::FOG);
+        if (!pkFog || !m_pkRenderState)
+            return NISHADERERR_OK;
+        const uint64_t uiFogStamp = pkFog->GetValueStamp();
+        const uint64_t uiStateStamp = m_pkRenderState->GetFogInputStamp();
+        if (kPlanned.m_uiOwnStamp == 0 || kPlanned.m_uiInputStampA != uiFogStamp ||
+            kPlanned.m_uiInputStampB != uiStateStamp)
+        {
+            kPlanned.m_uiInputStampA = uiFogStamp;
+            kPlanned.m_uiInputStampB = uiStateStamp;
+            kPlanned.m_uiOwnStamp = NiShaderInputRevision::NewStamp();
+        }
+        ulTag = ConstantValueTag(kPlanned.m_uiOwnStamp, uiSource);
+        if (pkManager->HoldsTagged(kContext.m_bPixel, kPlanned.m_uiRegister, kPlanned.m_uiCount, ulTag))
+            return NISHADERERR_OK;
+        if (!ComputeDefinedValue(uiSource, pkEntry, kContext, afRegisters, uiCode))
+            return uiCode;
+        break;
+    }
+    case PLAN_AMBIENT: {
+        // The sum of the ambient lights: named by a stamp of this entry's own while the same
+        // ambient lights (a few at most) keep their values.
+        unsigned int uiAmbient = 0;
+        bool bSame = kPlanned.m_uiOwnStamp != 0;
+        if (kContext.m_pkEffects)
+        {
+            const NiDynamicEffectState::EffectList& kLights = kContext.m_pkEffects->GetLightList();
+            for (NiTListIterator kPos = kLights.GetHeadPos(); kPos;)
+            {
+                const NiAmbientLight* pkAmbient = NiDynamicCast(NiAmbientLight, kLights.GetNext(kPos));
+                if (!pkAmbient)
+                    continue;
+                if (uiAmbient < PlannedEntry::AMBIENT_KEPT)
+                {
+                    bSame = bSame && uiAmbient < kPlanned.m_uiAmbientCount &&
+                            kPlanned.m_apkAmbient[uiAmbient] == pkAmbient &&
+                            kPlanned.m_auiAmbientStamps[uiAmbient] == pkAmbient->GetValueStamp();
+                    kPlanned.m_apkAmbient[uiAmbient] = pkAmbient;
+                    kPlanned.m_auiAmbientStamps[uiAmbient] = pkAmbient->GetValueStamp();
+                }
+                uiAmbient++;
+            }
+        }
+        if (uiAmbient > PlannedEntry::AMBIENT_KEPT)
+        {
+            // More than are kept: the value is worked out every time.
+            kPlanned.m_uiAmbientCount = 0;
+            kPlanned.m_uiOwnStamp = 0;
+        }
+        else
+        {
+            if (!bSame || uiAmbient != kPlanned.m_uiAmbientCount)
+                kPlanned.m_uiOwnStamp = NiShaderInputRevision::NewStamp();
+            kPlanned.m_uiAmbientCount = uiAmbient;
+            ulTag = ConstantValueTag(kPlanned.m_uiOwnStamp, uiSource);
+            if (pkManager->HoldsTagged(kContext.m_bPixel, kPlanned.m_uiRegister, kPlanned.m_uiCount, ulTag))
+                return NISHADERERR_OK;
+        }
+        if (!ComputeDefinedValue(uiSource, pkEntry, kContext, afRegisters, uiCode))
+            return uiCode;
+        break;
+    }
+    case PLAN_DEFINED:
+        if (!ComputeDefinedValue(uiSource, pkEntry, kContext, afRegisters, uiCode))
+            return uiCode;
+        break;
+    case PLAN_OBJECT: {
+        NiDynamicEffect* pkEffect = GetDynamicEffect(
+            kContext.m_pkEffects, NiShaderConstantMapEntry::GetObjectType(kPlanned.m_uiFlags), kPlanned.m_uiExtra);
+        if (ConstantValueObjectKeeps(kPlanned.m_uiMapping, pkEffect))
+        {
+            ulTag = ConstantValueTag(pkEffect->GetValueStamp(), kPlanned.m_uiMapping);
+            if (pkManager->HoldsTagged(kContext.m_bPixel, kPlanned.m_uiRegister, kPlanned.m_uiCount, ulTag))
+                return NISHADERERR_OK;
+        }
+        const bool bKnown = ComputeObjectValue(kPlanned.m_uiMapping, pkEffect, *kContext.m_pkWorld,
+                                               *kContext.m_pkWorldBound, afRegisters);
+        if (!pkManager->SetShaderConstantFTagged(kContext.m_bPixel, kPlanned.m_uiRegister, afRegisters,
+                                                 kPlanned.m_uiCount, ulTag))
+            return NISHADERERR_SETCONSTANTFAILED;
+        return (pkEffect && bKnown) ? NISHADERERR_OK : NISHADERERR_DYNEFFECTNOTFOUND;
+    }
+    default: return SetEntryConstant(pkEntry, kContext);
+    }
+    return pkManager->SetShaderConstantFTagged(kContext.m_bPixel, kPlanned.m_uiRegister, pfRegisters,
+                                               kPlanned.m_uiCount, ulTag)
+               ? NISHADERERR_OK
+               : NISHADERERR_SETCONSTANTFAILED;
 }
 
 const float* NiD3DShaderConstantMap::LoadOperandFromEntryData(const NiShaderConstantMapEntry* pkOperand,
@@ -733,10 +1014,13 @@ bool NiD3DShaderConstantMap::ComputeObjectValue(unsigned int uiMapping, const Ni
                                                 float afValue[16])
 {
     std::memset(afValue, 0, 16 * sizeof(float));
-    const NiLight* pkLight = NiDynamicCast(NiLight, const_cast<NiDynamicEffect*>(pkEffect));
-    const NiTextureEffect* pkTexture = NiDynamicCast(NiTextureEffect, const_cast<NiDynamicEffect*>(pkEffect));
+    // The effect is cast to a light or a texture effect only for the mappings that read one.
+    const auto Light = [pkEffect] { return NiDynamicCast(NiLight, const_cast<NiDynamicEffect*>(pkEffect)); };
+    const auto TextureEffect = [pkEffect] {
+        return NiDynamicCast(NiTextureEffect, const_cast<NiDynamicEffect*>(pkEffect));
+    };
     unsigned int uiType = pkEffect ? pkEffect->GetEffectType() : 255;
-    const NiShadowGenerator* pkGenerator = pkEffect ? pkEffect->GetShadowGenerator() : nullptr;
+    const NiShadowGenerator* pkGenerator = uiMapping >= 25 && pkEffect ? pkEffect->GetShadowGenerator() : nullptr;
     bool bPoint = uiType == 2 || uiType == 5;
     bool bSpot = uiType == 4 || uiType == 7;
     // The inverse of the world transform, made the first time a mapping reads it.
@@ -752,7 +1036,11 @@ bool NiD3DShaderConstantMap::ComputeObjectValue(unsigned int uiMapping, const Ni
     };
     switch (uiMapping)
     {
-    case 1: afValue[0] = pkLight ? pkLight->GetDimmer() : 0.0f; return true;
+    case 1: {
+        const NiLight* pkLight = Light();
+        afValue[0] = pkLight ? pkLight->GetDimmer() : 0.0f;
+        return true;
+    }
     case 2:
     case 3:
     case 4:
@@ -760,6 +1048,7 @@ bool NiD3DShaderConstantMap::ComputeObjectValue(unsigned int uiMapping, const Ni
     case 6:
     case 7: {
         ConstantValueSet4(afValue, 0.0f, 0.0f, 0.0f, 1.0f);
+        const NiLight* pkLight = Light();
         if (!pkLight)
             return true;
         unsigned int uiColor = (uiMapping - 2) % 3;
@@ -819,7 +1108,7 @@ bool NiD3DShaderConstantMap::ComputeObjectValue(unsigned int uiMapping, const Ni
     case 14:
         if (bSpot && pkEffect)
         {
-            const NiSpotLight* pkSpot = static_cast<const NiSpotLight*>(pkLight);
+            const NiSpotLight* pkSpot = static_cast<const NiSpotLight*>(Light());
             ConstantValueSet4(afValue, pkSpot->GetInnerSpotAngleCos(), pkSpot->GetSpotAngleCos(),
                               pkSpot->GetSpotExponent(), 0.0f);
         }
@@ -827,9 +1116,9 @@ bool NiD3DShaderConstantMap::ComputeObjectValue(unsigned int uiMapping, const Ni
             ConstantValueSet4(afValue, -1.0f, -1.0f, 0.0f, 0.0f);
         return true;
     case 15:
-        if ((bPoint || bSpot) && NiIsKindOf(NiPointLight, pkLight))
+        if ((bPoint || bSpot) && NiIsKindOf(NiPointLight, pkEffect))
         {
-            const NiPointLight* pkPoint = static_cast<const NiPointLight*>(pkLight);
+            const NiPointLight* pkPoint = static_cast<const NiPointLight*>(pkEffect);
             ConstantValueSet4(afValue, pkPoint->GetConstantAttenuation(), pkPoint->GetLinearAttenuation(),
                               pkPoint->GetQuadraticAttenuation(), 0.0f);
         }
@@ -840,6 +1129,7 @@ bool NiD3DShaderConstantMap::ComputeObjectValue(unsigned int uiMapping, const Ni
     case 17:
     case 23:
     case 24: {
+        const NiTextureEffect* pkTexture = TextureEffect();
         if (!pkTexture)
         {
             ConstantValueIdentity(afValue);
@@ -861,6 +1151,7 @@ bool NiD3DShaderConstantMap::ComputeObjectValue(unsigned int uiMapping, const Ni
     case 18:
     case 19: {
         ConstantValueSet4(afValue, 0.0f, 0.0f, 0.0f, 1.0f);
+        const NiTextureEffect* pkTexture = TextureEffect();
         if (!pkTexture)
             return true;
         NiPoint3 kTranslation = pkTexture->GetWorldProjectionTranslation();
@@ -871,6 +1162,7 @@ bool NiD3DShaderConstantMap::ComputeObjectValue(unsigned int uiMapping, const Ni
     }
     case 20:
     case 21: {
+        const NiTextureEffect* pkTexture = TextureEffect();
         if (!pkTexture)
         {
             ConstantValueSet4(afValue, 1.0f, 0.0f, 0.0f, 0.0f);
@@ -891,7 +1183,7 @@ bool NiD3DShaderConstantMap::ComputeObjectValue(unsigned int uiMapping, const Ni
         return true;
     }
     case 22:
-        if (pkTexture)
+        if (const NiTextureEffect* pkTexture = TextureEffect())
         {
             unsigned int uiMode = static_cast<unsigned int>(pkTexture->GetTextureCoordGen());
             afValue[0] = uiMode <= 1 ? 2.0f : uiMode <= 3 ? 3.0f : uiMode == 4 ? 1.0f : 0.0f;

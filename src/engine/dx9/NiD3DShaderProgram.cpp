@@ -223,33 +223,45 @@ void ShaderProgramTransposeValue(const float* pfValue, float afRows[16])
 
 } // namespace
 
-int NiD3DShaderProgram::WriteBoundConstant(const NiShaderConstantMapEntry* pkEntry, const float afValue[16]) const
+NiD3DShaderProgram::BoundLayout NiD3DShaderProgram::GetBoundLayout(const NiShaderConstantMapEntry* pkEntry) const
 {
-    if (!m_bConstantTable || !m_pkD3DDevice || !pkEntry->IsVariableHookupValid())
-        return -1;
-    const unsigned int uiCount = pkEntry->GetRegisterCount();
-    if (uiCount > 4)
-        return -1;
-    NiDX9ShaderConstantManager* pkManager = m_pkRenderState ? m_pkRenderState->GetConstantManager() : nullptr;
-    if (!pkManager)
-        return 0;
-    const bool bPixel = m_eProgramType == PROGRAM_PIXEL;
+    if (!m_bConstantTable || !m_pkD3DDevice || !pkEntry->IsVariableHookupValid() || pkEntry->GetRegisterCount() > 4)
+        return BOUND_NONE;
     switch (pkEntry->GetAttributeType())
     {
     case NiShaderAttributeDesc::ATTRIB_TYPE_FLOAT:
     case NiShaderAttributeDesc::ATTRIB_TYPE_POINT2:
     case NiShaderAttributeDesc::ATTRIB_TYPE_POINT3:
     case NiShaderAttributeDesc::ATTRIB_TYPE_POINT4:
-    case NiShaderAttributeDesc::ATTRIB_TYPE_COLOR:
-        return pkManager->SetShaderConstantF(bPixel, pkEntry->GetShaderRegister(), afValue, uiCount) ? 1 : 0;
+    case NiShaderAttributeDesc::ATTRIB_TYPE_COLOR: return BOUND_AS_IS;
     case NiShaderAttributeDesc::ATTRIB_TYPE_MATRIX3:
-    case NiShaderAttributeDesc::ATTRIB_TYPE_MATRIX4: {
-        float afRows[16];
-        ShaderProgramTransposeValue(afValue, afRows);
-        return pkManager->SetShaderConstantF(bPixel, pkEntry->GetShaderRegister(), afRows, uiCount) ? 1 : 0;
+    case NiShaderAttributeDesc::ATTRIB_TYPE_MATRIX4: return BOUND_TRANSPOSED;
+    default: return BOUND_NONE;
     }
-    default: return -1;
-    }
+}
+
+NiDX9ShaderConstantManager* NiD3DShaderProgram::GetBoundConstantManager() const
+{
+    return m_bConstantTable && m_pkD3DDevice && m_pkRenderState ? m_pkRenderState->GetConstantManager() : nullptr;
+}
+
+bool NiD3DShaderProgram::WriteBoundRegisters(const NiShaderConstantMapEntry* pkEntry, const float afRegisters[16]) const
+{
+    NiDX9ShaderConstantManager* pkManager = m_pkRenderState ? m_pkRenderState->GetConstantManager() : nullptr;
+    return pkManager && pkManager->SetShaderConstantF(m_eProgramType == PROGRAM_PIXEL, pkEntry->GetShaderRegister(),
+                                                      afRegisters, pkEntry->GetRegisterCount());
+}
+
+int NiD3DShaderProgram::WriteBoundConstant(const NiShaderConstantMapEntry* pkEntry, const float afValue[16]) const
+{
+    const BoundLayout eLayout = GetBoundLayout(pkEntry);
+    if (eLayout == BOUND_NONE)
+        return -1;
+    if (eLayout == BOUND_AS_IS)
+        return WriteBoundRegisters(pkEntry, afValue) ? 1 : 0;
+    float afRows[16];
+    ShaderProgramTransposeValue(afValue, afRows);
+    return WriteBoundRegisters(pkEntry, afRows) ? 1 : 0;
 }
 
 bool NiD3DShaderProgram::WriteTableConstant(ID3DXConstantTable* pkTable, const char* pcClassName,

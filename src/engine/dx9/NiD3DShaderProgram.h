@@ -8,6 +8,7 @@
 class NiD3DShaderProgramCreator;
 class NiDX9Renderer;
 class NiDX9RenderState;
+class NiDX9ShaderConstantManager;
 class NiShaderConstantMapEntry;
 struct ID3DXConstantTable;
 
@@ -45,6 +46,23 @@ public:
     // such a write (a program without a table, an entry not bound yet, another type), which
     // SetShaderConstant then makes.
     int WriteBoundConstant(const NiShaderConstantMapEntry* pkEntry, const float afValue[16]) const;
+    // How WriteBoundConstant lays an entry's value into its registers: BOUND_NONE when it does
+    // not take the entry, BOUND_AS_IS for vectors, BOUND_TRANSPOSED for matrices (the value's
+    // columns as the registers).
+    enum BoundLayout
+    {
+        BOUND_NONE = -1,
+        BOUND_AS_IS = 0,
+        BOUND_TRANSPOSED = 1
+    };
+    BoundLayout GetBoundLayout(const NiShaderConstantMapEntry* pkEntry) const;
+    // The registers of an entry of a bound layout, already laid out as its registers (a map that
+    // computes a matrix's transpose itself), straight into the constant manager: what
+    // WriteBoundConstant writes for the value they lay out.
+    bool WriteBoundRegisters(const NiShaderConstantMapEntry* pkEntry, const float afRegisters[16]) const;
+    // The constant manager WriteBoundRegisters stages in, or null when the program writes no
+    // entry straight to its registers (no constant table, no device or no render state).
+    NiDX9ShaderConstantManager* GetBoundConstantManager() const;
 
     NiDX9Renderer* GetRenderer() const { return m_pkRenderer; }
     IDirect3DDevice9* GetD3DDevice() const { return m_pkD3DDevice; }

@@ -6,6 +6,7 @@
 #include "engine/main/NiTextureEffect.h"
 #include "engine/system/NiCriticalSection.h"
 
+#include <algorithm>
 #include <cstring>
 
 NiDX9Renderer* NiD3DTextureStage::ms_pkRenderer = nullptr;
@@ -312,10 +313,12 @@ void NiD3DTextureStage::DisableStage(unsigned int uiFirstStage)
         return;
     // The stages from the render state's mark on are switched off already (the last pass that
     // used fewer stages did it, and nothing set them since).
-    if (uiFirstStage >= ms_pkRenderState->GetDisabledStagesFrom())
+    // Only the stages below the mark can hold anything to switch off.
+    const unsigned int uiFrom = ms_pkRenderState->GetDisabledStagesFrom();
+    if (uiFirstStage >= uiFrom)
         return;
-    const unsigned int uiBlendStages = ms_pkRenderer->GetMaxTextureBlendStages();
-    const unsigned int uiSamplers = ms_pkRenderer->GetMaxSamplers();
+    const unsigned int uiBlendStages = std::min(ms_pkRenderer->GetMaxTextureBlendStages(), uiFrom);
+    const unsigned int uiSamplers = std::min(ms_pkRenderer->GetMaxSamplers(), uiFrom);
     unsigned int i = uiFirstStage;
     for (; i < uiBlendStages; i++)
     {
@@ -324,7 +327,7 @@ void NiD3DTextureStage::DisableStage(unsigned int uiFirstStage)
         ms_pkRenderState->SetTextureStageState(i, D3DTSS_ALPHAOP, D3DTOP_DISABLE);
         ms_pkRenderState->SetTextureStageState(i, D3DTSS_TEXTURETRANSFORMFLAGS, D3DTTFF_DISABLE);
     }
-    for (; i < uiSamplers; i++)
+    for (i = std::max(i, ms_pkRenderer->GetMaxTextureBlendStages()); i < uiSamplers; i++)
         ms_pkRenderState->SetTexture(i, nullptr);
     ms_pkRenderState->SetDisabledStagesFrom(uiFirstStage);
 }

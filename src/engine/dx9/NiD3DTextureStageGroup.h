@@ -4,6 +4,9 @@
 #include "engine/system/NiMemObject.h"
 #include "platform/d3d9/D3D9.h"
 
+#include <bit>
+#include <cstdint>
+
 class NiDX9RenderState;
 template <class T>
 class NiD3DObjectPool;
@@ -45,35 +48,35 @@ public:
     bool IsPooled() const { return m_bPooled; }
 
 protected:
-    struct StateList
-    {
-        unsigned int m_uiValue = 0;
-        bool m_bPresent = false;
-    };
+    // Each list holds a value per state and a bit per present state, so that a pass walks only
+    // the states it has (a stage sets a few of its 33).
     template <unsigned int COUNT>
     struct States
     {
-        StateList m_akSave[COUNT];
-        StateList m_akSet[COUNT];
+        static_assert(COUNT <= 64, "one bit a state");
+        unsigned int m_auiSave[COUNT] = {};
+        unsigned int m_auiSet[COUNT] = {};
+        uint64_t m_ulSave = 0;
+        uint64_t m_ulSet = 0;
         void Set(unsigned int uiState, unsigned int uiValue, bool bSave)
         {
-            StateList& kTo = bSave ? m_akSave[uiState] : m_akSet[uiState];
-            StateList& kOther = bSave ? m_akSet[uiState] : m_akSave[uiState];
-            kOther.m_bPresent = false;
-            kTo.m_uiValue = uiValue;
-            kTo.m_bPresent = true;
+            const uint64_t ulBit = uint64_t(1) << uiState;
+            (bSave ? m_auiSave : m_auiSet)[uiState] = uiValue;
+            m_ulSave = bSave ? (m_ulSave | ulBit) : (m_ulSave & ~ulBit);
+            m_ulSet = bSave ? (m_ulSet & ~ulBit) : (m_ulSet | ulBit);
         }
         bool Get(unsigned int uiState, unsigned int& uiValue, bool& bSave) const
         {
-            if (m_akSet[uiState].m_bPresent)
+            const uint64_t ulBit = uint64_t(1) << uiState;
+            if (m_ulSet & ulBit)
             {
-                uiValue = m_akSet[uiState].m_uiValue;
+                uiValue = m_auiSet[uiState];
                 bSave = false;
                 return true;
             }
-            if (m_akSave[uiState].m_bPresent)
+            if (m_ulSave & ulBit)
             {
-                uiValue = m_akSave[uiState].m_uiValue;
+                uiValue = m_auiSave[uiState];
                 bSave = true;
                 return true;
             }
@@ -82,18 +85,18 @@ protected:
         template <class FN>
         void ForEachPresent(FN kFn) const
         {
-            for (unsigned int i = 0; i < COUNT; i++)
-                if (m_akSet[i].m_bPresent)
-                    kFn(i, m_akSet[i].m_uiValue);
-            for (unsigned int i = 0; i < COUNT; i++)
-                if (m_akSave[i].m_bPresent)
-                    kFn(i, m_akSave[i].m_uiValue);
+            for (uint64_t ulLeft = m_ulSet; ulLeft; ulLeft &= ulLeft - 1)
+            {
+                const unsigned int i = static_cast<unsigned int>(std::countr_zero(ulLeft));
+                kFn(i, m_auiSet[i]);
+            }
+            for (uint64_t ulLeft = m_ulSave; ulLeft; ulLeft &= ulLeft - 1)
+            {
+                const unsigned int i = static_cast<unsigned int>(std::countr_zero(ulLeft));
+                kFn(i, m_auiSave[i]);
+            }
         }
-        void Clear()
-        {
-            for (unsigned int i = 0; i < COUNT; i++)
-                m_akSave[i].m_bPresent = m_akSet[i].m_bPresent = false;
-        }
+        void Clear() { m_ulSave = m_ulSet = 0; }
     };
 
     bool m_bPooled = false;

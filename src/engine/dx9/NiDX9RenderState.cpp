@@ -787,6 +787,7 @@ void NiDX9RenderState::SetCameraNearAndFar(float fNear, float fFar)
     m_fCameraNear = fNear;
     m_fCameraFar = fFar;
     m_fCameraRange = fFar - fNear;
+    m_uiFogInputStamp = NiShaderInputRevision::NewStamp();
 }
 
 void NiDX9RenderState::SetMaxFogValue(float fValue)
@@ -795,4 +796,5 @@ void NiDX9RenderState::SetMaxFogValue(float fValue)
         fValue = 0.00001f;
     m_fMaxFogValue = fValue;
     m_fMaxFogFactor = 1.0f / fValue - 1.0f;
+    m_uiFogInputStamp = NiShaderInputRevision::NewStamp();
 }

@@ -4,6 +4,7 @@
 // when its value changes.
 #include "engine/dx9/NiDX9ShaderConstantManager.h"
 #include "engine/main/NiAlphaProperty.h"
+#include "engine/main/NiShaderInputRevision.h"
 #include "engine/main/NiColor.h"
 #include "engine/main/NiRefObject.h"
 #include "engine/main/NiSmartPointer.h"
@@ -134,6 +135,10 @@ public:
     void SetMaxFogValue(float fValue);
     float GetMaxFogValue() const { return m_fMaxFogValue; }
     float GetMaxFogFactor() const { return m_fMaxFogFactor; }
+    // Renewed whenever the camera's near and far or the maximum fog value are set, and never
+    // given twice (see NiShaderInputRevision): it names what the fog values read of the render
+    // state.
+    uint64_t GetFogInputStamp() const { return m_uiFogInputStamp; }
     void SetLeftRightSwap(bool bSwap) { m_uiLeftRightSwap = bSwap ? 1 : 0; }
     bool GetLeftRightSwap() const { return m_uiLeftRightSwap != 0; }
 
@@ -173,6 +178,7 @@ protected:
     float m_fCameraRange = 0.0f;
     float m_fMaxFogFactor = 0.0f;
     float m_fMaxFogValue = 1.0f;
+    uint64_t m_uiFogInputStamp = NiShaderInputRevision::NewStamp();
     NiColor m_kCurrentFogColor;
     unsigned int m_uiCurrentFogColor = 0xFF000000;
     unsigned int m_uiLeftRightSwap = 0;

@@ -10,6 +10,7 @@
 #include "engine/dx9/NiDX9TextureManager.h"
 #include "engine/dx9/NiDX9VertexBufferManager.h"
 #include "engine/main/NiFrustum.h"
+#include "engine/main/NiMatrix3.h"
 #include "engine/main/NiPixelData.h"
 #include "engine/main/NiPoint3.h"
 #include "engine/main/NiPoint2.h"
@@ -19,6 +20,7 @@
 #include "engine/main/NiRenderTargetGroup.h"
 #include "engine/main/NiTPointerMap.h"
 #include "engine/main/NiRenderer.h"
+#include "engine/main/NiShaderInputRevision.h"
 #include "engine/system/NiCriticalSection.h"
 #include "platform/d3d9/D3D9.h"
 #include "platform/d3dx9/D3DX9.h"
@@ -189,6 +191,9 @@ public:
     const D3DMATRIX& GetD3DProj() const { return m_kD3DProj; }
     // Moves each time the camera is set (the three matrices above may have changed).
     unsigned int GetCameraRevision() const { return m_uiCameraRevision; }
+    // Renewed with the camera revision, and never given twice (see NiShaderInputRevision): it
+    // names the camera data as it is.
+    uint64_t GetCameraStamp() const { return m_uiCameraStamp; }
     // A shader constant whose value the camera alone decides (mappings 1 to 24 that read no
     // world matrix), as the constant maps computed it for the camera revision kept with it;
     // null for another mapping.
@@ -206,8 +211,18 @@ public:
     float GetDepthRange() const { return m_fDepthRange; }
     const NiPoint3& GetCameraRight() const { return m_kCamRight; }
     const NiPoint3& GetCameraUp() const { return m_kCamUp; }
-    const NiPoint3& GetModelCameraRight() const { return m_kModelCamRight; }
-    const NiPoint3& GetModelCameraUp() const { return m_kModelCamUp; }
+    // The camera's right and up in the model space of the last model transform set (worked out
+    // when asked for: most draws never ask).
+    const NiPoint3& GetModelCameraRight() const
+    {
+        UpdateModelCamera();
+        return m_kModelCamRight;
+    }
+    const NiPoint3& GetModelCameraUp() const
+    {
+        UpdateModelCamera();
+        return m_kModelCamUp;
+    }
     const NiRenderTargetGroup* GetCurrentOnscreenRenderTargetGroup() const { return m_pkCurrOnscreenRenderTargetGroup; }
     unsigned int GetPresentListLength() const { return m_kBuffersToUseAtDisplayFrame.GetSize(); }
     const D3DCAPS9& GetDeviceCaps() const { return m_kD3DCaps9; }
@@ -580,11 +595,18 @@ protected:
     D3DMATRIX m_kInvView;
     D3DMATRIX m_kD3DProj;
     unsigned int m_uiCameraRevision = 1;
+    uint64_t m_uiCameraStamp = NiShaderInputRevision::NewStamp();
     CameraConstant m_akCameraConstants[CAMERA_CONSTANT_MAPPINGS];
     NiPoint3 m_kCamRight = NiPoint3(1.0f, 0.0f, 0.0f);
     NiPoint3 m_kCamUp = NiPoint3(0.0f, 1.0f, 0.0f);
-    NiPoint3 m_kModelCamRight = NiPoint3(1.0f, 0.0f, 0.0f);
-    NiPoint3 m_kModelCamUp = NiPoint3(0.0f, 1.0f, 0.0f);
+    mutable NiPoint3 m_kModelCamRight = NiPoint3(1.0f, 0.0f, 0.0f);
+    mutable NiPoint3 m_kModelCamUp = NiPoint3(0.0f, 1.0f, 0.0f);
+    // The rotation and scale of the model transform the two above are still to be worked out
+    // for (while m_bModelCameraStale).
+    NiMatrix3 m_kModelCamRotate;
+    float m_fModelCamScale = 1.0f;
+    mutable bool m_bModelCameraStale = false;
+    void UpdateModelCamera() const;
     float m_fNearDepth = 0.1f;
     float m_fDepthRange = 100.0f;
     NiFrustum m_kCachedFrustum;

@@ -99,8 +99,18 @@ void NiDX9Renderer::SetModelTransform(const NiTransform& kWorld, bool bPush)
         m_pkD3DDevice9->SetTransform(D3DTS_WORLD, &m_kD3DWorld);
     if (m_spRenderState)
         m_spRenderState->SetModelScaleState(kWorld);
-    m_kModelCamRight = DrawRowTimes(m_kCamRight, kWorld.m_Rotate, kWorld.m_fScale);
-    m_kModelCamUp = DrawRowTimes(m_kCamUp, kWorld.m_Rotate, kWorld.m_fScale);
+    m_kModelCamRotate = kWorld.m_Rotate;
+    m_fModelCamScale = kWorld.m_fScale;
+    m_bModelCameraStale = true;
+}
+
+void NiDX9Renderer::UpdateModelCamera() const
+{
+    if (!m_bModelCameraStale)
+        return;
+    m_kModelCamRight = DrawRowTimes(m_kCamRight, m_kModelCamRotate, m_fModelCamScale);
+    m_kModelCamUp = DrawRowTimes(m_kCamUp, m_kModelCamRotate, m_fModelCamScale);
+    m_bModelCameraStale = false;
 }
 
 void NiDX9Renderer::SetSkinnedModelTransforms(const NiSkinInstance* pkSkin,
@@ -549,7 +559,8 @@ void NiDX9Renderer::DrawSkinnedPrimitive(NiGeometry* pkGeometry, NiGeometryData*
     const NiPropertyState* pkState = pkGeometry->GetPropertyState();
     const NiDynamicEffectState* pkEffects = pkGeometry->GetEffectState();
     auto* pkFirst = static_cast<NiGeometryBufferData*>(pkPartitions[0].m_pkRendererData);
-    const bool bDefault = pkShader == DrawAsD3DShader(m_spDefaultShader);
+    // The default shader, told by its address (the shader drawn is one already).
+    const bool bDefault = m_spDefaultShader && static_cast<NiShader*>(pkShader) == m_spDefaultShader;
     if (pkShader->PreProcessPipeline(pkGeometry, pkSkin, pkFirst, pkState, pkEffects, kWorld, kBound) == 0)
     {
         pkShader->UpdatePipeline(pkGeometry, pkSkin, pkFirst, pkState, pkEffects, kWorld, kBound);
@@ -721,7 +732,8 @@ void NiDX9Renderer::Do_EndBatch()
     NiGeometry* pkG = pkFirst->m_pkGeometry;
     const NiPropertyState* pkState = m_pkBatchProp;
     const NiDynamicEffectState* pkEffects = m_pkBatchEffects;
-    const bool bDefault = pkShader == DrawAsD3DShader(m_spDefaultShader);
+    // The default shader, told by its address (the shader drawn is one already).
+    const bool bDefault = m_spDefaultShader && static_cast<NiShader*>(pkShader) == m_spDefaultShader;
     if (pkShader->PreProcessPipeline(pkG, pkG->GetSkinInstance(), pkFirst->m_pkBuffData, pkState, pkEffects,
                                      pkG->GetWorldTransform(), pkG->GetWorldBound()) == 0)
     {

@@ -156,6 +156,7 @@ void NiDX9Renderer::Do_SetCameraData(const NiPoint3& kWorldLoc, const NiPoint3& 
 
     m_kCamRight = m_kModelCamRight = R;
     m_kCamUp = m_kModelCamUp = U;
+    m_bModelCameraStale = false;
     m_fNearDepth = kFrustum.m_fNear;
     m_fDepthRange = kFrustum.m_fFar - kFrustum.m_fNear;
 
@@ -195,6 +196,7 @@ void NiDX9Renderer::Do_SetCameraData(const NiPoint3& kWorldLoc, const NiPoint3& 
     m_kCachedFrustum = kFrustum;
     m_kCachedPort = kPort;
     m_uiCameraRevision++;
+    m_uiCameraStamp = NiShaderInputRevision::NewStamp();
 }
 
 void NiDX9Renderer::Do_SetScreenSpaceCameraData(const NiRect<float>* pkPort)
@@ -216,6 +218,7 @@ void NiDX9Renderer::Do_SetScreenSpaceCameraData(const NiRect<float>* pkPort)
 
     m_kCamRight = m_kModelCamRight = NiPoint3(1.0f, 0.0f, 0.0f);
     m_kCamUp = m_kModelCamUp = NiPoint3(0.0f, -1.0f, 0.0f);
+    m_bModelCameraStale = false;
     m_fNearDepth = 1.0f;
     m_fDepthRange = 9999.0f;
 
@@ -247,6 +250,7 @@ void NiDX9Renderer::Do_SetScreenSpaceCameraData(const NiRect<float>* pkPort)
     const float fHalfH = fH > 0.0f ? 1.0f / (2.0f * fH) : 0.0f;
     m_kCachedFrustum = NiFrustum(fHalfW - 0.5f, fHalfW + 0.5f, 0.5f - fHalfH, -0.5f - fHalfH, 1.0f, 10000.0f, true);
     m_uiCameraRevision++;
+    m_uiCameraStamp = NiShaderInputRevision::NewStamp();
 }
 
 void NiDX9Renderer::Do_GetCameraData(NiPoint3& kWorldLoc, NiPoint3& kWorldDir, NiPoint3& kWorldUp,

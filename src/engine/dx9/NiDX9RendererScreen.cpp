@@ -124,6 +124,7 @@ void NiDX9Renderer::Do_RenderPoints(NiParticles* pkParticles)
     m_spRenderState->SetModelScaleState(kWorld);
     m_kModelCamRight = ScreenRowTimes(m_kCamRight, kWorld.m_Rotate);
     m_kModelCamUp = ScreenRowTimes(m_kCamUp, kWorld.m_Rotate);
+    m_bModelCameraStale = false;
     const NiPoint3 kRight = m_kModelCamRight;
     const NiPoint3 kUp = m_kModelCamUp;
     const NiPoint3 kNormal = kRight.Cross(kUp);

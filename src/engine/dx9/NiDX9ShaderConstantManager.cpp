@@ -18,6 +18,7 @@ NiDX9ShaderConstantManager::~NiDX9ShaderConstantManager()
     {
         ::operator delete[](kFile.m_pvValues, std::align_val_t(16));
         delete[] kFile.m_pulKnown;
+        delete[] kFile.m_pulTags;
     }
     if (m_pkD3DDevice)
         m_pkD3DDevice->Release();
@@ -34,12 +35,16 @@ void NiDX9ShaderConstantManager::Allocate(File eFile, unsigned int uiCount, unsi
         kFile.m_pvValues = ::operator new[](uiBytes, std::align_val_t(16));
         std::memset(kFile.m_pvValues, 0, uiBytes);
         kFile.m_pulKnown = new uint64_t[(uiCount + 63) / 64]();
+        if (eFile == VERTEX_FLOAT || eFile == PIXEL_FLOAT)
+            kFile.m_pulTags = new uint64_t[uiCount]();
     }
     ClearDirty(kFile);
 }
 
 void NiDX9ShaderConstantManager::ForgetKnown(RegisterFile& kFile, unsigned int uiStart, unsigned int uiCount)
 {
+    if (kFile.m_pulTags)
+        std::memset(kFile.m_pulTags + uiStart, 0, static_cast<size_t>(uiCount) * sizeof(uint64_t));
     while (uiCount)
     {
         unsigned int uiBits;
@@ -52,8 +57,12 @@ void NiDX9ShaderConstantManager::ForgetKnown(RegisterFile& kFile, unsigned int u
 void NiDX9ShaderConstantManager::ForgetDeviceValues()
 {
     for (RegisterFile& kFile : m_akFiles)
+    {
         if (kFile.m_pulKnown)
             std::memset(kFile.m_pulKnown, 0, (kFile.m_uiCount + 63) / 64 * sizeof(uint64_t));
+        if (kFile.m_pulTags)
+            std::memset(kFile.m_pulTags, 0, static_cast<size_t>(kFile.m_uiCount) * sizeof(uint64_t));
+    }
 }
 
 void NiDX9ShaderConstantManager::ClearDirty(RegisterFile& kFile)

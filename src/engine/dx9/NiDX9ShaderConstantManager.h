@@ -47,6 +47,31 @@ public:
     {
         return StageRegisters<16>(m_akFiles[bPixel ? PIXEL_FLOAT : VERTEX_FLOAT], uiStart, pfData, uiCount);
     }
+    // Tags name the values the float registers hold (0: none; the constant maps give them, see
+    // NiD3DShaderConstantMap): a tagged write gives register i of its range the tag plus i, any
+    // write that changes a register's bytes takes its tag away, and so does a device reset. A
+    // range that holds a tag holds the value it names, staged for the device.
+    bool HoldsTagged(bool bPixel, unsigned int uiStart, unsigned int uiCount, uint64_t ulTag) const
+    {
+        const RegisterFile& kFile = m_akFiles[bPixel ? PIXEL_FLOAT : VERTEX_FLOAT];
+        if (!kFile.m_pulTags || uiCount == 0 || static_cast<uint64_t>(uiStart) + uiCount > kFile.m_uiCount)
+            return false;
+        for (unsigned int i = 0; i < uiCount; i++)
+            if (kFile.m_pulTags[uiStart + i] != ulTag + i)
+                return false;
+        return true;
+    }
+    bool SetShaderConstantFTagged(bool bPixel, unsigned int uiStart, const float* pfData, unsigned int uiCount,
+                                  uint64_t ulTag)
+    {
+        RegisterFile& kFile = m_akFiles[bPixel ? PIXEL_FLOAT : VERTEX_FLOAT];
+        if (!StageRegisters<16>(kFile, uiStart, pfData, uiCount))
+            return false;
+        if (kFile.m_pulTags)
+            for (unsigned int i = 0; i < uiCount; i++)
+                kFile.m_pulTags[uiStart + i] = ulTag + i;
+        return true;
+    }
     void CommitShaderConstants();
     // The device lost its registers' values (a reset): every register is staged again when next
     // written, whatever its bytes.
@@ -72,6 +97,8 @@ protected:
         // One bit a register: set once the register's staged value is what the device holds
         // or is given at the next upload.
         uint64_t* m_pulKnown = nullptr;
+        // The float files' tags, one a register (see HoldsTagged).
+        uint64_t* m_pulTags = nullptr;
     };
     void Allocate(File eFile, unsigned int uiCount, unsigned int uiRegisterSize);
     bool Stage(File eFile, unsigned int uiStart, const void* pvData, unsigned int uiCount)
@@ -105,6 +132,9 @@ protected:
         }
         for (unsigned int i = uiSame; i < uiCount; i++)
             std::memcpy(pucValues + i * SIZE, pucData + i * SIZE, SIZE);
+        if (kFile.m_pulTags)
+            for (unsigned int i = uiSame; i < uiCount; i++)
+                kFile.m_pulTags[uiStart + i] = 0;
         if (bOneWord)
             ulKnown |= ulMask;
         else

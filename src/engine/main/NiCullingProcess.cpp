@@ -33,10 +33,19 @@ void NiCullingProcess::SetFrustum(const NiFrustum& kFrustum)
     if (!m_pkCamera)
         return;
     m_kFrustum = kFrustum;
-    NiFrustumPlanes kPlanes;
-    kPlanes.Set(m_kFrustum, m_pkCamera->GetWorldTransform());
+    const NiTransform& kWorld = m_pkCamera->GetWorldTransform();
+    if (!m_bPlanesKept || !(m_kKeptFrustum == kFrustum) || !(m_kKeptWorld == kWorld))
+    {
+        NiFrustumPlanes kPlanes;
+        kPlanes.Set(kFrustum, kWorld);
+        for (unsigned int i = 0; i < MAX_PLANES; i++)
+            m_akKeptPlanes[i] = kPlanes.GetPlane(i);
+        m_kKeptFrustum = kFrustum;
+        m_kKeptWorld = kWorld;
+        m_bPlanesKept = true;
+    }
     for (unsigned int i = 0; i < MAX_PLANES; i++)
-        m_akPlanes[i] = kPlanes.GetPlane(i);
+        m_akPlanes[i] = m_akKeptPlanes[i];
     m_uiActivePlanes = ALL_PLANES_SET;
 }
 

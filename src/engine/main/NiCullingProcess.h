@@ -4,6 +4,7 @@
 #include "engine/main/NiPlane.h"
 #include "engine/main/NiRefObject.h"
 #include "engine/main/NiSmartPointer.h"
+#include "engine/main/NiTransform.h"
 
 class NiAVObject;
 class NiCamera;
@@ -51,4 +52,13 @@ protected:
     NiFrustum m_kFrustum;
     NiPlane m_akPlanes[MAX_PLANES];
     unsigned int m_uiActivePlanes;
+
+private:
+    // The planes SetFrustum made last, with the frustum and the camera's place they were made for:
+    // a scene culled piece by piece (each decal's root, each character) asks for them again and
+    // again.
+    NiFrustum m_kKeptFrustum;
+    NiTransform m_kKeptWorld;
+    NiPlane m_akKeptPlanes[MAX_PLANES];
+    bool m_bPlanesKept = false;
 };

@@ -56,7 +56,14 @@ public:
         m_bOn = bOn;
     }
     unsigned int GetRevisionID() const { return m_uiRevID; }
-    void IncRevisionID() { m_uiRevID++; }
+    void IncRevisionID()
+    {
+        m_uiRevID++;
+        m_uiValueStamp = NiShaderInputRevision::NewStamp();
+    }
+    // Renewed with every revision: never given twice, so it names the effect's values as they
+    // are (kept copies of them are told by it).
+    uint64_t GetValueStamp() const { return m_uiValueStamp; }
 
     // The light's shadow generator (not owned; it tells the light when it goes), or null.
     NiShadowGenerator* GetShadowGenerator() const { return m_pkShadowGenerator; }
@@ -72,6 +79,7 @@ protected:
     uint8_t m_ucEffectType;
     int m_iIndex;
     unsigned int m_uiRevID;
+    uint64_t m_uiValueStamp = NiShaderInputRevision::NewStamp();
     NiShadowGenerator* m_pkShadowGenerator = nullptr;
     NiTPointerList<NiNode*> m_kAffectedNodeList;
     NiTPointerList<NiNode*> m_kUnaffectedNodeList;

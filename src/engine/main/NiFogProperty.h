@@ -15,8 +15,8 @@ class NiFogProperty : public NiProperty
     NiDeclareStream;
     NiDeclareViewerStrings;
     NiDeclareClone(NiFogProperty);
-    // Materials read the flags: a change moves the shader input revision.
-    NiDeclarePropertyFlagsTelling(NiShaderInputRevision::MoveIfChanged);
+    // Materials read the flags: a change moves the shader input revision, and the value stamp.
+    NiDeclarePropertyFlagsTelling(FlagsChanged);
 
 public:
     enum
@@ -38,11 +38,30 @@ public:
     FogFunction GetFogFunction() const { return static_cast<FogFunction>(GetField(0x0006, 1)); }
     void SetFogFunction(FogFunction e) { SetField(e, 0x0006, 1); }
     float GetDepth() const { return m_fDepth; }
-    void SetDepth(float f) { m_fDepth = f; }
+    void SetDepth(float f)
+    {
+        m_fDepth = f;
+        m_uiValueStamp = NiShaderInputRevision::NewStamp();
+    }
     const NiColor& GetFogColor() const { return m_kColor; }
-    void SetFogColor(const NiColor& k) { m_kColor = k; }
+    void SetFogColor(const NiColor& k)
+    {
+        m_kColor = k;
+        m_uiValueStamp = NiShaderInputRevision::NewStamp();
+    }
+    // Renewed with every change of the flags, depth or colour, and never given twice (see
+    // NiShaderInputRevision): it names the fog's values as they are.
+    uint64_t GetValueStamp() const { return m_uiValueStamp; }
 
 protected:
+    void FlagsChanged(uint16_t usOld, uint16_t usNew)
+    {
+        NiShaderInputRevision::MoveIfChanged(usOld, usNew);
+        if (usOld != usNew)
+            m_uiValueStamp = NiShaderInputRevision::NewStamp();
+    }
+
     float m_fDepth;
     NiColor m_kColor;
+    uint64_t m_uiValueStamp = NiShaderInputRevision::NewStamp();
 };

@@ -56,7 +56,11 @@ void NiGeometry::SetMaterialNeedsUpdate(bool bNeedsUpdate)
 
 void NiGeometry::UpdatePropertiesDownward(NiPropertyState* pkParentState)
 {
-    m_spPropertyState = PushLocalProperties(pkParentState, true);
+    NiPropertyStatePtr spState = PushLocalProperties(pkParentState, true);
+    // A pass that gives the geometry the properties it held keeps its state, and with it the
+    // stamp its material's kept answer was given under (a model laid again is passed anew).
+    if (!m_spPropertyState || !spState || !m_spPropertyState->HoldsSamePropertiesAs(*spState))
+        m_spPropertyState = spState;
     SetMaterialNeedsUpdate(true);
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/main/NiColor.h"
 #include "engine/main/NiProperty.h"
+#include "engine/main/NiShaderInputRevision.h"
 
 #include <cstdint>
 
@@ -21,7 +22,14 @@ public:
 
     int GetIndex() const { return m_iIndex; }
     unsigned int GetRevisionID() const { return m_uiRevID; }
-    void IncRevisionID() { m_uiRevID++; }
+    void IncRevisionID()
+    {
+        m_uiRevID++;
+        m_uiValueStamp = NiShaderInputRevision::NewStamp();
+    }
+    // Renewed with every revision: never given twice, so it names the material's values as they
+    // are (kept copies of them are told by it).
+    uint64_t GetValueStamp() const { return m_uiValueStamp; }
 
     const NiColor& GetAmbientColor() const { return m_amb; }
     void SetAmbientColor(const NiColor& k)
@@ -72,5 +80,6 @@ protected:
     float m_fShine;
     float m_fAlpha;
     unsigned int m_uiRevID;
+    uint64_t m_uiValueStamp = NiShaderInputRevision::NewStamp();
     void* m_pvRendererData;
 };

@@ -111,11 +111,6 @@ void NiPropertyState::SetProperty(NiProperty* pkProperty)
     }
 }
 
-NiProperty* NiPropertyState::GetProperty(int iType) const
-{
-    return (iType >= 0 && iType < NiProperty::MAX_TYPES) ? static_cast<NiProperty*>(m_aspProps[iType]) : nullptr;
-}
-
 void NiPropertyState::Reset()
 {
     for (int i = 0; i < NiProperty::MAX_TYPES; i++)

@@ -17,10 +17,21 @@ public:
     NiPropertyState& operator=(const NiPropertyState& kState);
 
     void SetProperty(NiProperty* pkProperty);
-    NiProperty* GetProperty(int iType) const;
+    NiProperty* GetProperty(int iType) const
+    {
+        return (iType >= 0 && iType < NiProperty::MAX_TYPES) ? static_cast<NiProperty*>(m_aspProps[iType]) : nullptr;
+    }
     void Reset();
     // Renewed whenever a slot is set (see NiShaderInputRevision).
     uint64_t GetStamp() const { return m_uiStamp; }
+    // Whether every slot holds the same property object as the other state's.
+    bool HoldsSamePropertiesAs(const NiPropertyState& kOther) const
+    {
+        for (int i = 0; i < NiProperty::MAX_TYPES; i++)
+            if (m_aspProps[i] != kOther.m_aspProps[i])
+                return false;
+        return true;
+    }
 
     // The default property of each kind, made at library start-up.
     static void _SDMInit();

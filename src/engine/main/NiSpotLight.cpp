@@ -37,6 +37,7 @@ void NiSpotLight::LoadBinary(NiStream& kStream)
     m_fOuterSpotAngleCos = std::cos(m_fOuterSpotAngle * 3.1415927f / 180.0f);
     m_fInnerSpotAngleCos = std::cos(m_fInnerSpotAngle * 3.1415927f / 180.0f);
     m_uiRevID += 2;
+    m_uiValueStamp = NiShaderInputRevision::NewStamp();
 }
 
 NiImplementBaseStreamLinks(NiSpotLight, NiPointLight);

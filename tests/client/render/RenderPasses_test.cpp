@@ -1107,10 +1107,11 @@ TEST_F(RenderPassesTest, ABatchHoldsItsDecalsTrianglesInTurnAndKeepsItsStatesWhi
     NiPropertyState* kept = batch->GetPropertyState();
     EXPECT_EQ(kept, decals[0].shape->GetPropertyState());
 
-    // New states of equal settings: the batch keeps the ones it has.
+    // New states of equal settings: the batch keeps the ones it has. (A property pass over the
+    // same properties keeps the decals' states, so copies of them stand for new ones.)
     for (SPassDecal& decal : decals)
     {
-        decal.root->UpdateProperties();
+        decal.shape->SetPropertyState(new NiPropertyState(*decal.shape->GetPropertyState()));
         decal.root->UpdateEffects();
     }
     ASSERT_NE(decals[0].shape->GetPropertyState(), kept);

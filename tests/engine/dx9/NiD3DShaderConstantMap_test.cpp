@@ -3,15 +3,21 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "DX9TestConstantTable.h"
 #include "DX9TestRenderer.h"
+#include "engine/dx9/NiD3DHLSLVertexShader.h"
 #include "engine/dx9/NiD3DShaderConstantMap.h"
 #include "engine/dx9/NiD3DVertexShader.h"
 #include "engine/main/NiAlphaProperty.h"
+#include "engine/main/NiAmbientLight.h"
 #include "engine/main/NiBound.h"
 #include "engine/main/NiColorExtraData.h"
+#include "engine/main/NiDirectionalLight.h"
 #include "engine/main/NiFloatsExtraData.h"
 #include "engine/main/NiTriShape.h"
 #include "engine/main/NiDynamicEffectState.h"
@@ -505,6 +511,269 @@ TEST_F(ShaderConstantMaps, AttributeEntriesReadTheGeometrysExtraDataOrTheirDefau
 // Skinned values: the skin matrix the renderer kept with the skin instance, and the bone
 // palette written in the partition's bone order; nothing without a skin or before the renderer
 // has computed them, and a partition naming a bone the skin lacks fails.
+// An entry an HLSL program has bound to its variable is computed as its registers take it: a
+// matrix as the value of its transposed twin. What lands in the registers must be what the
+// program's own write of the value leaves (the value's columns as the registers for matrices,
+// the value as it is for vectors), for every matrix of the camera, world, skin and texture
+// families.
+TEST_F(ShaderConstantMaps, BoundEntriesWriteWhatTheProgramsOwnWriteOfTheValueLeaves)
+{
+    renderer->Do_SetCameraData(NiPoint3(3, -2, 10), NiPoint3(0.6f, 0, -0.8f), NiPoint3(0, 1, 0),
+                               NiPoint3(0.8f, 0, 0.6f), NiFrustum(-0.5f, 0.7f, 0.4f, -0.3f, 1.0f, 100.0f, false),
+                               NiRect<float>(0, 1, 1, 0));
+    NiMatrix3 kTurnX, kTurnZ;
+    kTurnX.MakeXRotation(0.7f);
+    kTurnZ.MakeZRotation(0.4f);
+    m_kWorld.m_Rotate = kTurnX * kTurnZ;
+    m_kWorld.m_Translate = NiPoint3(1, 2, 3);
+    m_kWorld.m_fScale = 1.5f;
+    NiTexturingProperty* pkTexturing = new NiTexturingProperty;
+    const auto Map = [] {
+        return new NiTexturingProperty::Map(
+            nullptr, 0, NiTexturingProperty::WRAP_S_WRAP_T, NiTexturingProperty::FILTER_BILERP,
+            new NiTextureTransform(NiPoint2(0.25f, 0.5f), 0.3f, NiPoint2(2, 4), NiPoint2(0.5f, 0.5f), 0));
+    };
+    pkTexturing->SetBaseMap(Map());
+    pkTexturing->SetDetailMap(Map());
+    pkTexturing->SetNormalMap(Map());
+    m_spState->SetProperty(pkTexturing);
+    NiMaterialProperty* pkMaterial = new NiMaterialProperty;
+    pkMaterial->SetDiffuseColor(NiColor(0.1f, 0.2f, 0.3f));
+    m_spState->SetProperty(pkMaterial);
+    NiSkinDataPtr spSkinData = new NiSkinData(0, nullptr, NiTransform());
+    NiSkinInstancePtr spSkin = new NiSkinInstance(spSkinData, nullptr, nullptr);
+    const D3DXMATRIX kSkin(2, 0.5f, 0, 0, -0.5f, 3, 0.25f, 0, 0, 0, 4, 0, 5, 6, 7, 1);
+    std::memcpy(spSkin->GetSkinToWorldMatrix(), &kSkin._11, sizeof(kSkin.m));
+
+    std::vector<std::pair<std::string, bool>> kKeys; // the key, whether a matrix
+    for (const char* pcBase :
+         {"Proj", "View", "World", "WorldView", "ViewProj", "WorldViewProj", "SkinWorldView", "SkinWorldViewProj",
+          "SkinWorld", "TexTransformBase", "TexTransformDetail", "TexTransformGloss", "TexTransformNormal"})
+        for (const char* pcInverse : {"", "Inv"})
+            for (const char* pcTranspose : {"", "Transpose"})
+                kKeys.emplace_back(std::string(pcInverse) + pcBase + pcTranspose, true);
+    for (const char* pcVector : {"MaterialDiffuse", "EyePos", "EyeDir"})
+        kKeys.emplace_back(pcVector, false);
+
+    TestConstantTable* pkTable = new TestConstantTable;
+    NiD3DHLSLVertexShaderPtr spHLSL = new NiD3DHLSLVertexShader(renderer);
+    spHLSL->SetConstantTable(pkTable);
+    for (const auto& [kKey, bMatrix] : kKeys)
+    {
+        SCOPED_TRACE(kKey);
+        const unsigned int uiRegisters = bMatrix ? 4 : 1;
+        pkTable->Add(kKey.c_str(), D3DXRS_FLOAT4, 40, uiRegisters);
+        NiD3DShaderConstantMapPtr spBound = new CMap(renderer, NiGPUProgram::PROGRAM_VERTEX);
+        ASSERT_EQ(spBound->AddPredefinedEntry(kKey.c_str(), 0, 60, nullptr), 0u);
+        CEntry* pkEntry = spBound->GetEntry(kKey.c_str());
+        const CMap::DrawContext kContext = {spHLSL,      nullptr,   spSkin,    nullptr, m_spState,
+                                            m_spEffects, &m_kWorld, &m_kBound, 0};
+        float afValue[16];
+        unsigned int uiCode = 0;
+        ASSERT_TRUE(spBound->ComputeDefinedValue(pkEntry->GetMappingID(), pkEntry, kContext, afValue, uiCode));
+        const std::vector<float> kValue(afValue, afValue + uiRegisters * 4);
+        ASSERT_NE(kValue, std::vector<float>(uiRegisters * 4, 0.0f));
+        std::vector<float> kExpected = kValue;
+        if (bMatrix)
+            for (unsigned int r = 0; r < 4; r++)
+                for (unsigned int c = 0; c < 4; c++)
+                    kExpected[r * 4 + c] = kValue[c * 4 + r];
+        const auto DrawWith = [&](CMap* pkMap, NiD3DShaderProgram* pkProgram) {
+            Manager()->CommitShaderConstants();
+            return pkMap->SetShaderConstants(pkProgram, nullptr, spSkin, nullptr, nullptr, m_spState, m_spEffects,
+                                             m_kWorld, m_kBound, 0, false);
+        };
+        // The first write binds the entry through the program, the next ones are the map's own.
+        for (int iDraw = 0; iDraw < 3; iDraw++)
+        {
+            const std::vector<float> kZeros(16, 0.0f);
+            Manager()->SetVertexShaderConstantF(40, kZeros.data(), 4);
+            ASSERT_TRUE(DrawWith(spBound, spHLSL));
+            EXPECT_EQ(Registers(40, uiRegisters), kExpected) << "draw " << iDraw;
+        }
+        EXPECT_EQ(pkEntry->GetShaderRegister(), 40u);
+    }
+    // A light's vector values, as they are.
+    NiPointer<NiPointLight> spLight = new NiPointLight;
+    spLight->SetDiffuseColor(NiColor(1.0f, 0.5f, 0.25f));
+    spLight->SetAmbientColor(NiColor(0.125f, 0.25f, 0.75f));
+    spLight->SetDimmer(0.5f);
+    spLight->SetTranslate(NiPoint3(4, 5, 6));
+    spLight->Update(0.0f);
+    m_spEffects->AddEffect(spLight);
+    for (const char* pcKey : {"Diffuse", "Ambient", "WorldPosition", "WorldDirection", "Attenuation"})
+    {
+        SCOPED_TRACE(pcKey);
+        pkTable->Add(pcKey, D3DXRS_FLOAT4, 48, 1);
+        NiD3DShaderConstantMapPtr spBound = new CMap(renderer, NiGPUProgram::PROGRAM_VERTEX);
+        ASSERT_EQ(spBound->AddObjectEntry(pcKey, 60, nullptr, 0, CEntry::OT_EFFECT_POINTLIGHT), 0u);
+        CEntry* pkEntry = spBound->GetEntry(pcKey);
+        float afValue[16];
+        ASSERT_TRUE(CMap::ComputeObjectValue(pkEntry->GetMappingID(), spLight, m_kWorld, m_kBound, afValue));
+        const std::vector<float> kExpected(afValue, afValue + 4);
+        ASSERT_NE(kExpected, std::vector<float>(4, 0.0f));
+        for (int iDraw = 0; iDraw < 2; iDraw++)
+        {
+            const std::vector<float> kZeros(4, 0.0f);
+            Manager()->SetVertexShaderConstantF(48, kZeros.data(), 1);
+            Manager()->CommitShaderConstants();
+            ASSERT_TRUE(spBound->SetShaderConstants(spHLSL, nullptr, nullptr, nullptr, nullptr, m_spState, m_spEffects,
+                                                    m_kWorld, m_kBound, 0, false));
+            EXPECT_EQ(Registers(48, 1), kExpected) << "draw " << iDraw;
+        }
+    }
+    m_spEffects = nullptr;
+    spHLSL->SetConstantTable(nullptr);
+    pkTable->Release();
+}
+
+// A bound value named by a stamp (the camera's, a light's, a material's, the fog's with the render
+// state's, the ambient lights') is not computed or written again while its registers hold it:
+// every change of what it reads, and every write over its registers, must be seen at the next
+// draw.
+TEST_F(ShaderConstantMaps, ValuesKeptInTheirRegistersFollowEveryChange)
+{
+    TestConstantTable* pkTable = new TestConstantTable;
+    pkTable->Add("ViewProj", D3DXRS_FLOAT4, 40, 4);
+    pkTable->Add("Diffuse", D3DXRS_FLOAT4, 44, 1);
+    pkTable->Add("WorldDirection", D3DXRS_FLOAT4, 45, 1);
+    pkTable->Add("MaterialDiffuse", D3DXRS_FLOAT4, 46, 1);
+    pkTable->Add("FogNearFar", D3DXRS_FLOAT4, 47, 1);
+    pkTable->Add("FogColor", D3DXRS_FLOAT4, 48, 1);
+    pkTable->Add("AmbientLight", D3DXRS_FLOAT4, 49, 1);
+    NiD3DHLSLVertexShaderPtr spHLSL = new NiD3DHLSLVertexShader(renderer);
+    spHLSL->SetConstantTable(pkTable);
+    ASSERT_EQ(m_spMap->AddPredefinedEntry("ViewProj", 0, 0, nullptr), 0u);
+    ASSERT_EQ(m_spMap->AddObjectEntry("Diffuse", 0, nullptr, 0, CEntry::OT_EFFECT_DIRECTIONALLIGHT), 0u);
+    ASSERT_EQ(m_spMap->AddObjectEntry("WorldDirection", 0, nullptr, 0, CEntry::OT_EFFECT_DIRECTIONALLIGHT), 0u);
+    ASSERT_EQ(m_spMap->AddPredefinedEntry("MaterialDiffuse", 0, 0, nullptr), 0u);
+    ASSERT_EQ(m_spMap->AddPredefinedEntry("FogNearFar", 0, 0, nullptr), 0u);
+    ASSERT_EQ(m_spMap->AddPredefinedEntry("FogColor", 0, 0, nullptr), 0u);
+    ASSERT_EQ(m_spMap->AddPredefinedEntry("AmbientLight", 0, 0, nullptr), 0u);
+    NiPointer<NiDirectionalLight> spLight = new NiDirectionalLight;
+    spLight->SetDiffuseColor(NiColor(1.0f, 0.5f, 0.25f));
+    spLight->Update(0.0f);
+    m_spEffects->AddEffect(spLight);
+    NiPointer<NiAmbientLight> spAmbient = new NiAmbientLight;
+    spAmbient->SetAmbientColor(NiColor(0.125f, 0.25f, 0.5f));
+    m_spEffects->AddEffect(spAmbient);
+    NiPointer<NiMaterialProperty> spMaterial = new NiMaterialProperty;
+    m_spState->SetProperty(spMaterial);
+    NiPointer<NiFogProperty> spFog = new NiFogProperty;
+    spFog->SetFog(true);
+    spFog->SetDepth(0.5f);
+    spFog->SetFogColor(NiColor(0.25f, 0.5f, 0.75f));
+    m_spState->SetProperty(spFog);
+    renderer->Do_SetCameraData(NiPoint3(0, 0, 10), NiPoint3(0, 0, -1), NiPoint3(0, 1, 0), NiPoint3(1, 0, 0),
+                               NiFrustum(-0.5f, 0.5f, 0.5f, -0.5f, 1.0f, 100.0f, false), NiRect<float>(0, 1, 1, 0));
+
+    // What the registers must hold: the values as they are now, each as its registers take it.
+    const auto Expected = [&] {
+        std::vector<float> kOut;
+        const CMap::DrawContext kContext = {spHLSL,      nullptr,   nullptr,   nullptr, m_spState,
+                                            m_spEffects, &m_kWorld, &m_kBound, 0};
+        float afValue[16];
+        unsigned int uiCode = 0;
+        EXPECT_TRUE(m_spMap->ComputeDefinedValue(21, m_spMap->GetEntry("ViewProj"), kContext, afValue, uiCode));
+        kOut.insert(kOut.end(), afValue, afValue + 16); // ViewProjTranspose: the matrix's columns
+        for (unsigned int uiMapping : {6u, 10u})
+        {
+            EXPECT_TRUE(CMap::ComputeObjectValue(uiMapping, spLight, m_kWorld, m_kBound, afValue));
+            kOut.insert(kOut.end(), afValue, afValue + 4);
+        }
+        for (const char* pcKey : {"MaterialDiffuse", "FogNearFar", "FogColor", "AmbientLight"})
+        {
+            const CEntry* pkEntry = m_spMap->GetEntry(pcKey);
+            EXPECT_TRUE(m_spMap->ComputeDefinedValue(pkEntry->GetMappingID(), pkEntry, kContext, afValue, uiCode));
+            kOut.insert(kOut.end(), afValue, afValue + 4);
+        }
+        return kOut;
+    };
+    const auto DrawWith = [&] {
+        Manager()->CommitShaderConstants();
+        return m_spMap->SetShaderConstants(spHLSL, nullptr, nullptr, nullptr, nullptr, m_spState, m_spEffects, m_kWorld,
+                                           m_kBound, 0, false);
+    };
+    // The first draw binds the entries, the second plans them.
+    for (int iDraw = 0; iDraw < 3; iDraw++)
+        ASSERT_TRUE(DrawWith());
+    ASSERT_EQ(Registers(40, 10), Expected());
+    Manager()->CommitShaderConstants();
+    ASSERT_TRUE(DrawWith());
+    EXPECT_TRUE(NothingStaged()) << "nothing changed, nothing is written";
+
+    const float afOther[4] = {7, 7, 7, 7};
+    NiPointer<NiDirectionalLight> spSecond = new NiDirectionalLight;
+    NiPointer<NiAmbientLight> spSecondAmbient = new NiAmbientLight;
+    const struct
+    {
+        const char* what;
+        std::function<void()> change;
+    } cases[] = {
+        {"the light's colour", [&] { spLight->SetDiffuseColor(NiColor(0.25f, 0.75f, 1.0f)); }},
+        {"the light's dimmer", [&] { spLight->SetDimmer(0.5f); }},
+        {"the light turned",
+         [&] {
+             NiMatrix3 kTurn;
+             kTurn.MakeYRotation(0.5f);
+             spLight->SetRotate(kTurn);
+             spLight->Update(0.0f);
+         }},
+        {"another light",
+         [&] {
+             m_spEffects->RemoveEffect(spLight);
+             spSecond->SetDiffuseColor(NiColor(0.5f, 0.5f, 0.5f));
+             spSecond->Update(0.0f);
+             m_spEffects->AddEffect(spSecond);
+             spLight = spSecond;
+         }},
+        {"the material's colour", [&] { spMaterial->SetDiffuseColor(NiColor(0.1f, 0.2f, 0.3f)); }},
+        {"the material's alpha", [&] { spMaterial->SetAlpha(0.25f); }},
+        {"the ambient light's colour", [&] { spAmbient->SetAmbientColor(NiColor(0.5f, 0.25f, 0.125f)); }},
+        {"the ambient light's dimmer", [&] { spAmbient->SetDimmer(0.25f); }},
+        {"a second ambient light",
+         [&] {
+             spSecondAmbient->SetAmbientColor(NiColor(0.0f, 0.5f, 0.0f));
+             m_spEffects->AddEffect(spSecondAmbient);
+         }},
+        {"the first ambient light gone", [&] { m_spEffects->RemoveEffect(spAmbient); }},
+        {"the fog's colour", [&] { spFog->SetFogColor(NiColor(1.0f, 0.0f, 0.5f)); }},
+        {"the fog's depth", [&] { spFog->SetDepth(0.75f); }},
+        {"the camera's near and far", [&] { renderer->GetRenderState()->SetCameraNearAndFar(2.0f, 50.0f); }},
+        {"the maximum fog value", [&] { renderer->GetRenderState()->SetMaxFogValue(0.5f); }},
+        {"the camera moved",
+         [&] {
+             renderer->Do_SetCameraData(NiPoint3(4, 2, 10), NiPoint3(0, 0, -1), NiPoint3(0, 1, 0), NiPoint3(1, 0, 0),
+                                        NiFrustum(-0.5f, 0.5f, 0.5f, -0.5f, 1.0f, 100.0f, false),
+                                        NiRect<float>(0, 1, 1, 0));
+         }},
+        {"other bytes written over the registers",
+         [&] {
+             for (unsigned int uiRegister = 40; uiRegister < 50; uiRegister++)
+                 Manager()->SetVertexShaderConstantF(uiRegister, afOther, 1);
+         }},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const std::vector<float> kBefore = Registers(40, 10);
+        c.change();
+        ASSERT_TRUE(DrawWith());
+        EXPECT_EQ(Registers(40, 10), Expected());
+        // A change of the values is seen; registers written over get the values back.
+        EXPECT_EQ(Registers(40, 10) == kBefore, std::string(c.what) == "other bytes written over the registers");
+    }
+    // After a device reset every register is staged for the device again.
+    Manager()->CommitShaderConstants();
+    Manager()->ForgetDeviceValues();
+    ASSERT_TRUE(DrawWith());
+    EXPECT_LE(Manager()->GetDirtyFirst(NiDX9ShaderConstantManager::VERTEX_FLOAT), 40u);
+    EXPECT_GE(Manager()->GetDirtyEnd(NiDX9ShaderConstantManager::VERTEX_FLOAT), 50u);
+    m_spEffects = nullptr;
+    spHLSL->SetConstantTable(nullptr);
+    pkTable->Release();
+}
+
 TEST_F(ShaderConstantMaps, SkinnedValuesComeFromTheSkinInstance)
 {
     auto* boneData = new NiSkinData::BoneData[3];

@@ -2,6 +2,8 @@
 // the changed ranges, and the names of Direct3D results.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -176,6 +178,45 @@ TEST(DX9ErrorNames, KnownAndUnknownResults)
     EXPECT_STREQ(NiDX9ErrorName(static_cast<HRESULT>(0x8876017C)), "D3DERR_OUTOFVIDEOMEMORY");
     EXPECT_STREQ(NiDX9ErrorName(D3D_OK), "UNKNOWN!");
     EXPECT_STREQ(NiDX9ErrorName(static_cast<HRESULT>(0x12345678)), "UNKNOWN!");
+}
+
+// A tag names the value its registers hold: it stays while their bytes stay, and goes with any
+// write that changes them, with a forgotten device and for the other register file.
+TEST_F(DX9Constants, TagsStayOnlyWhileTheirRegistersHoldWhatTheyName)
+{
+    ASSERT_NE(Make(), nullptr);
+    const float afValue[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+    const float afOther[4] = {9, 9, 9, 9};
+    const uint64_t ulTag = 0x4000;
+    const struct
+    {
+        const char* what;
+        std::function<void()> between;
+        bool held;
+    } cases[] = {
+        {"nothing else", [] {}, true},
+        {"the same bytes again, untagged", [&] { Manager()->SetVertexShaderConstantF(21, afValue + 4, 1); }, true},
+        {"an upload", [&] { Manager()->CommitShaderConstants(); }, true},
+        {"other bytes in the second register", [&] { Manager()->SetVertexShaderConstantF(21, afOther, 1); }, false},
+        {"other bytes under another tag", [&] { Manager()->SetShaderConstantFTagged(false, 20, afOther, 1, 0x8000); },
+         false},
+        {"a device reset", [&] { Manager()->ForgetDeviceValues(); }, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(Manager()->SetShaderConstantFTagged(false, 20, afValue, 2, ulTag));
+        EXPECT_TRUE(Manager()->HoldsTagged(false, 20, 2, ulTag));
+        EXPECT_FALSE(Manager()->HoldsTagged(false, 20, 2, ulTag + 1)) << "register i holds the tag plus i";
+        EXPECT_FALSE(Manager()->HoldsTagged(true, 20, 2, ulTag)) << "the pixel file has its own tags";
+        c.between();
+        EXPECT_EQ(Manager()->HoldsTagged(false, 20, 2, ulTag), c.held);
+        // The next case starts from registers that hold nothing of the value.
+        Manager()->SetVertexShaderConstantF(20, afOther, 1);
+        Manager()->SetVertexShaderConstantF(21, afOther, 1);
+    }
+    EXPECT_FALSE(Manager()->HoldsTagged(false, 20, 0, ulTag)) << "an empty range holds nothing";
+    EXPECT_FALSE(Manager()->HoldsTagged(false, Manager()->GetRegisterCount(File::VERTEX_FLOAT), 1, 0));
 }
 
 } // namespace

@@ -3,14 +3,20 @@
 #include "NifTestSupport.h"
 #include "support/PlainTestMaterial.h"
 
+#include "engine/main/NiAlphaProperty.h"
+#include "engine/main/NiMaterialProperty.h"
 #include "engine/main/NiNode.h"
+#include "engine/main/NiPropertyState.h"
 #include "engine/main/NiTriShape.h"
 #include "engine/main/NiTriStrips.h"
+#include "engine/main/NiZBufferProperty.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <initializer_list>
+#include <string>
 
 namespace
 {
@@ -176,4 +182,62 @@ TEST(NiGeometryObjects, AKeptShaderIsCheckedOnlyWhenItsInputsMoved)
     spMaterial->m_uiInput = 4;
     spShape->GetShaderFromActiveMaterial();
     EXPECT_EQ(spMaterial->m_uiChecks, 5u);
+}
+
+// A property pass that gives a geometry the property objects it held keeps its state, and with it
+// the stamp the material's kept answer was given under; any other property gives a new state,
+// so that the answer is checked again.
+TEST(NiGeometryObjects, APropertyPassKeepsTheStateOnlyWhileItsPropertiesStay)
+{
+    NiNodePtr spRoot = new NiNode;
+    NiPointer<NiTriShape> spShape =
+        new NiTriShape(new NiTriShapeData(4, Quad(), nullptr, nullptr, nullptr, 0, 0, 0, nullptr));
+    spRoot->AttachChild(spShape);
+    NiPointer<NiAlphaProperty> spAlpha = new NiAlphaProperty;
+    spRoot->AttachProperty(spAlpha);
+    NiPointer<NiMaterialProperty> spMaterial = new NiMaterialProperty;
+    spShape->AttachProperty(spMaterial);
+    spRoot->UpdateProperties();
+    NiPropertyStatePtr spState = spShape->GetPropertyState();
+    ASSERT_TRUE(spState);
+    const uint64_t uiStamp = spState->GetStamp();
+    EXPECT_EQ(spState->GetProperty(NiProperty::ALPHA), spAlpha);
+
+    spRoot->UpdateProperties();
+    spShape->UpdateProperties();
+    EXPECT_EQ(spShape->GetPropertyState(), spState) << "the same properties again";
+    EXPECT_EQ(spShape->GetPropertyState()->GetStamp(), uiStamp);
+
+    const struct
+    {
+        const char* what;
+        std::function<void()> change;
+    } cases[] = {
+        {"the parent's property replaced",
+         [&] {
+             spRoot->RemoveProperty(NiProperty::ALPHA);
+             spAlpha = new NiAlphaProperty;
+             spRoot->AttachProperty(spAlpha);
+         }},
+        {"the geometry's own property replaced",
+         [&] {
+             spShape->RemoveProperty(NiProperty::MATERIAL);
+             spMaterial = new NiMaterialProperty;
+             spShape->AttachProperty(spMaterial);
+         }},
+        {"a property added", [&] { spShape->AttachProperty(new NiZBufferProperty); }},
+        {"a property taken away", [&] { spRoot->RemoveProperty(NiProperty::ALPHA); }},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const NiPropertyStatePtr spBefore = spShape->GetPropertyState();
+        c.change();
+        spRoot->UpdateProperties();
+        ASSERT_TRUE(spShape->GetPropertyState());
+        EXPECT_NE(spShape->GetPropertyState()->GetStamp(), spBefore->GetStamp());
+        EXPECT_EQ(spShape->GetPropertyState()->GetProperty(NiProperty::MATERIAL), spMaterial);
+        EXPECT_EQ(spShape->GetPropertyState()->GetProperty(NiProperty::ALPHA) == spAlpha,
+                  std::string(c.what) != "a property taken away");
+    }
 }

@@ -297,6 +297,36 @@ TEST_F(Scene, CullingSkipsWhatIsOutsideOrAppCulled)
     }
 }
 
+// One culler kept for many scenes keeps its planes while the camera and frustum stay: a camera
+// moved or a frustum changed since must be seen.
+TEST_F(Scene, AKeptCullerFollowsTheCameraAndTheFrustum)
+{
+    NiCameraPtr spCamera = LookDownX(0.0f);
+    NiVisibleArray kVisible;
+    NiCullingProcess kCuller(&kVisible);
+    const struct
+    {
+        const char* m_pcName;
+        float m_fCameraX;
+        float m_fFar;
+        unsigned int m_uiVisible;
+    } akCases[] = {
+        {"behind both", 0.0f, 100.0f, 2},         {"the same again", 0.0f, 100.0f, 2},
+        {"moved between them", 10.0f, 100.0f, 1}, {"moved past both", 20.0f, 100.0f, 0},
+        {"back behind both", 0.0f, 100.0f, 2},    {"a nearer far plane", 0.0f, 2.0f, 0},
+        {"the far plane again", 0.0f, 100.0f, 2},
+    };
+    for (const auto& kCase : akCases)
+    {
+        spCamera->SetTranslate(kCase.m_fCameraX, 0.0f, 0.0f);
+        spCamera->SetViewFrustum(NiFrustum(-1.0f, 1.0f, 1.0f, -1.0f, 1.0f, kCase.m_fFar));
+        spCamera->Update(0.0f);
+        kVisible.RemoveAll();
+        kCuller.Process(spCamera, m_spRoot, nullptr);
+        EXPECT_EQ(kVisible.GetCount(), kCase.m_uiVisible) << kCase.m_pcName;
+    }
+}
+
 TEST_F(Scene, NodeWithoutExtentCullsNothingBelowIt)
 {
     NiNode* pkEmpty = static_cast<NiNode*>(m_spRoot->GetAt(2));
