@@ -4,9 +4,15 @@
 #include "client/render/SceneUtil.h"
 #include "client/util/Assert.h"
 #include "engine/animation/NiGeomMorpherController.h"
+#include "engine/dx9/NiD3DShaderDeclaration.h"
+#include "engine/dx9/NiDX9RenderState.h"
+#include "engine/dx9/NiDX9Renderer.h"
 #include "engine/main/NiDynamicEffect.h"
+#include "engine/main/NiMaterialProperty.h"
 #include "engine/main/NiNode.h"
+#include "engine/main/NiPropertyState.h"
 #include "engine/main/NiRenderer.h"
+#include "engine/main/NiShaderDeclaration.h"
 #include "engine/main/NiSkinData.h"
 #include "engine/main/NiSkinInstance.h"
 #include "engine/main/NiSkinPartition.h"
@@ -21,6 +27,9 @@
 
 namespace
 {
+// The most rows of a bone matrix a shader asks the renderer for (4 by 4, or 3 by 4 transposed).
+constexpr unsigned int SCENE_QUERY_MOST_BONE_ROWS = 4;
+
 template <class F>
 void SceneQueryForEachGeometry(NiAVObject* object, F&& f)
 {
@@ -144,6 +153,43 @@ void PrecacheStaticGeometry(NiAVObject* object)
         geometry->GetModelData()->SetConsistency(NiGeometryData::STATIC);
         if (NiRenderer* renderer = NiRenderer::GetRenderer())
             renderer->PrecacheGeometry(geometry, 0, 0);
+    });
+}
+
+void PrepareGeometryForDrawing(NiAVObject* object)
+{
+    auto* renderer = dynamic_cast<NiDX9Renderer*>(NiRenderer::GetRenderer());
+    if (!object || !renderer)
+        return;
+    SceneQueryForEachGeometry(object, [renderer](NiGeometry* geometry) {
+        NiGeometryData* data = geometry->GetModelData();
+        if (!NiIsKindOf(NiTriBasedGeom, geometry) || !data)
+            return;
+        NiSkinInstance* skin = geometry->GetSkinInstance();
+        // Plain geometry of changing data no draw has packed yet: the precache chooses its shader
+        // and makes its declaration and buffers (filled at the next frame's start), and the whole
+        // of it is marked changed, so that a draw before that fills them as a first draw does.
+        // Static data is left to its first draw (the precache would let go of the copy it keeps),
+        // and so are skinned shapes (their buffers are their partitions', shared between copies).
+        if (!skin && data->GetConsistency() == NiGeometryData::MUTABLE && !data->GetRendererData() &&
+            renderer->PrecacheGeometry(geometry, 0, 0))
+            data->MarkAsChanged(NiGeometryData::DIRTY_MASK);
+        if (const NiPropertyState* state = geometry->GetPropertyState())
+            if (auto* material = static_cast<NiMaterialProperty*>(state->GetProperty(NiProperty::MATERIAL)))
+            {
+                bool rebuilt = false;
+                (void)NiDX9RenderState::GetMaterialRecord(material, rebuilt);
+            }
+        if (skin)
+        {
+            if (const NiSkinData* skinData = skin->GetSkinData())
+                (void)skin->ReserveBoneMatrices(size_t(SCENE_QUERY_MOST_BONE_ROWS) * skinData->GetBoneCount() * 16);
+            (void)skin->GetSkinToWorldMatrix();
+        }
+        if (!geometry->GetShaderDecl())
+            NiShaderDeclaration::BuildForGeometry(geometry);
+        if (auto* declaration = static_cast<NiD3DShaderDeclaration*>(geometry->GetShaderDecl()))
+            (void)declaration->GetD3DDeclaration();
     });
 }
 
