@@ -310,6 +310,14 @@ void CDecalListDrawer::Release()
     m_groupCount = 0;
 }
 
+void CDecalListDrawer::Reserve(size_t decals)
+{
+    m_entries.reserve(decals);
+    m_groups.reserve(decals);
+    m_kinds.reserve(MAX_BATCH_SHAPES + 1);
+    m_kindShapes.reserve(MAX_BATCH_SHAPES + 1);
+}
+
 NiTriShape* CDecalListDrawer::GetBatchShape(size_t index) const
 {
     return index < m_shapesUsed ? static_cast<NiTriShape*>(m_shapes[index]->shape) : nullptr;

@@ -34,6 +34,11 @@ public:
                   NiPoint2* pkTexture, unsigned short usNumTextureSets, unsigned short usNBTMode,
                   unsigned short usTriangles, unsigned short* pusTriList);
     ~CTriShapeData() override;
+    // The first triangles of the list are the ones drawn (at most the list's own).
+    void SetActiveTriangleCount(unsigned short usActive) override
+    {
+        m_usActiveTriangles = usActive < m_usTriangles ? usActive : m_usTriangles;
+    }
 };
 
 // True when the object, its parent, or a grandparent whose only child is that parent carries a
@@ -80,6 +85,9 @@ public:
     void Draw(const std::vector<NiAVObjectPtr>& list, const NiCamera* camera, NiRenderer* renderer);
     // The batch shapes and their device buffers go (before the device does).
     void Release();
+    // Room for a list of as many decals (each may be a group of its own) and for as many kinds as
+    // shapes are kept, so that no list up to that length makes the drawer grow.
+    void Reserve(size_t decals);
 
     // The draws since BeginLists: batches drawn as one shape, and decals drawn alone.
     uint32_t GetBatchDraws() const { return m_batchDraws; }
