@@ -3,6 +3,7 @@
 #include "client/render/RenderHelpers.h"
 #include "client/render/SceneUtil.h"
 #include "client/util/Assert.h"
+#include "client/util/KeptVector.h"
 #include "engine/animation/NiGeomMorpherController.h"
 #include "engine/dx9/NiD3DShaderDeclaration.h"
 #include "engine/dx9/NiDX9RenderState.h"
@@ -27,6 +28,10 @@
 
 namespace
 {
+// The scratch lists of HasOnlyOwnModelData.
+struct SSceneQueryGeometries;
+struct SSceneQueryData;
+
 // The most rows of a bone matrix a shader asks the renderer for (4 by 4, or 3 by 4 transposed).
 constexpr unsigned int SCENE_QUERY_MOST_BONE_ROWS = 4;
 
@@ -110,25 +115,28 @@ bool HasOnlyOwnModelData(NiAVObject* object)
 {
     if (NiNode* node = NiDynamicCast(NiNode, object))
     {
-        struct Use
+        // The caches ask it of every model idle long enough, in any frame: the lists keep their
+        // room. Each data is used by as many of the model's geometries as it appears in the
+        // sorted list, and must be referenced by no more.
+        KeptVector<NiGeometry*, SSceneQueryGeometries> keptGeometries;
+        KeptVector<NiGeometryData*, SSceneQueryData> keptData;
+        std::vector<NiGeometry*>& geometries = keptGeometries.Items();
+        std::vector<NiGeometryData*>& datas = keptData.Items();
+        CollectChildGeometries(node, geometries);
+        for (NiGeometry* geometry : geometries)
+            if (NiGeometryData* data = geometry->GetModelData())
+                datas.push_back(data);
+        std::sort(datas.begin(), datas.end());
+        for (size_t first = 0; first < datas.size();)
         {
-            unsigned int uses = 0;
-            unsigned int references = 0;
-        };
-        std::map<NiGeometryData*, Use> table;
-        CObjectList list;
-        CollectChildGeometries(node, list);
-        for (NiTListIterator pos = list.GetHeadPos(); pos;)
-        {
-            NiGeometryData* data = static_cast<NiGeometry*>(list.GetNext(pos))->GetModelData();
-            if (!data)
-                continue;
-            Use& use = table[data];
-            use.uses++;
-            use.references = data->GetRefCount();
+            size_t last = first + 1;
+            while (last < datas.size() && datas[last] == datas[first])
+                ++last;
+            if (last - first < datas[first]->GetRefCount())
+                return false;
+            first = last;
         }
-        return std::all_of(table.begin(), table.end(),
-                           [](const auto& entry) { return entry.second.uses >= entry.second.references; });
+        return true;
     }
     if (NiGeometry* geometry = NiDynamicCast(NiGeometry, object))
     {
@@ -186,6 +194,10 @@ void PrepareGeometryForDrawing(NiAVObject* object)
                 (void)skin->ReserveBoneMatrices(size_t(SCENE_QUERY_MOST_BONE_ROWS) * skinData->GetBoneCount() * 16);
             (void)skin->GetSkinToWorldMatrix();
         }
+        // Without a material of its own the first draw's shader choice gives it a slot of the
+        // renderer's default material (a declaration taken from another copy leaves that to it).
+        if (!geometry->GetActiveMaterial())
+            geometry->AddMaterial(renderer->GetDefaultMaterial(), 0xFFFFFFFF);
         if (!geometry->GetShaderDecl())
             NiShaderDeclaration::BuildForGeometry(geometry);
         if (auto* declaration = static_cast<NiD3DShaderDeclaration*>(geometry->GetShaderDecl()))
