@@ -2,7 +2,6 @@
 
 #include "client/objects/EntityMessages.h"
 #include "client/render/ModelResources.h"
-#include "client/render/SceneQuery.h"
 #include "client/util/Assert.h"
 #include "client/util/DataPath.h"
 #include "client/util/StringUtil.h"
@@ -205,8 +204,7 @@ void EffectModelPrepareMaterials(NiAVObject* object)
 
 // A spare made ahead: its properties pushed down, its materials' renderer records made and, once a
 // clone has come back drawn, the declarations of that clone's geometry (its buffers are the
-// prototype's, made at the first draw), then the rest made ready to draw (the default material's
-// slot its first shader choice would add): its own first draw makes none of them.
+// prototype's, made at the first draw): its own first draw makes none of them.
 NiNodePtr EffectModelSpare(SEffectModelEntry& entry)
 {
     NiNodePtr spare = EffectModelClone(entry.prototype);
@@ -216,7 +214,6 @@ NiNodePtr EffectModelSpare(SEffectModelEntry& entry)
     if (!entry.drawnDeclarations.empty())
         EffectModelShareDeclarations(spare, entry.drawnDeclarations);
     EffectModelPrepareMaterials(spare);
-    PrepareGeometryForDrawing(spare);
     return spare;
 }
 

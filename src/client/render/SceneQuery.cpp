@@ -194,10 +194,6 @@ void PrepareGeometryForDrawing(NiAVObject* object)
                 (void)skin->ReserveBoneMatrices(size_t(SCENE_QUERY_MOST_BONE_ROWS) * skinData->GetBoneCount() * 16);
             (void)skin->GetSkinToWorldMatrix();
         }
-        // Without a material of its own the first draw's shader choice gives it a slot of the
-        // renderer's default material (a declaration taken from another copy leaves that to it).
-        if (!geometry->GetActiveMaterial())
-            geometry->AddMaterial(renderer->GetDefaultMaterial(), 0xFFFFFFFF);
         if (!geometry->GetShaderDecl())
             NiShaderDeclaration::BuildForGeometry(geometry);
         if (auto* declaration = static_cast<NiD3DShaderDeclaration*>(geometry->GetShaderDecl()))
