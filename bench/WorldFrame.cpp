@@ -34,9 +34,10 @@
 //              update over the characters when no empty world ran before);
 // "allocs", the heap allocations (malloc, calloc, realloc, aligned and operator new) the main
 // thread made per timed frame, "allocs_all" all of them in the case's timed frames;
-// "KESTRAVA_BENCH_ALLOC_TRACE=N" prints the call stacks (and sizes) of the first N of them of
-// every case on standard error, each case's after a line naming it, with a line for every frame
-// that made 100 or more and the case's count at its end, to find where they come from.
+// "KESTRAVA_BENCH_ALLOC_TRACE=N" prints the call stacks (with the frame of the case and the size)
+// of the first N of them of every case on standard error, each case's after a line naming it, with
+// a line for every frame that made 100 or more and the case's count at its end, to find where they
+// come from.
 // "retiring", the game objects out of sight and not yet handed to the unload thread;
 // "RSS_MB", the resident memory (VmRSS) with the zone and the characters loaded; "heap_MB",
 // what of it the C allocator has handed out and not had back (RSS far above it is memory freed
@@ -115,6 +116,8 @@ uint64_t g_allocations = 0;
 // Of them, those the trace's own stack walks made (counted all the same, never traced).
 uint64_t g_traceAllocations = 0;
 int g_allocationTracesLeft = 0;
+// The timed frame of the case that runs (for the trace's lines).
+long long g_allocationFrame = 0;
 
 void CountAllocation(size_t size)
 {
@@ -130,7 +133,8 @@ void CountAllocation(size_t size)
         void* frames[24];
         const int count = backtrace(frames, 24);
         char line[80];
-        const int length = std::snprintf(line, sizeof line, "---- allocation in a timed frame: %zu bytes\n", size);
+        const int length = std::snprintf(line, sizeof line, "---- allocation in timed frame %lld: %zu bytes\n",
+                                         g_allocationFrame, size);
         (void)!write(STDERR_FILENO, line, static_cast<size_t>(length));
         backtrace_symbols_fd(frames + 2, count > 2 ? count - 2 : 0, STDERR_FILENO);
         t_inAllocationTrace = false;
@@ -590,6 +594,7 @@ void BM_WorldFrame(benchmark::State& state)
     for (auto _ : state)
     {
         const uint64_t allocationsBefore = g_allocations;
+        g_allocationFrame = frames;
         const double start = ThreadMilliseconds();
         t_countAllocations = true;
         bench.Frame();
