@@ -34,6 +34,8 @@
 //              update over the characters when no empty world ran before);
 // "allocs", the heap allocations (malloc, calloc, realloc, aligned and operator new) the main
 // thread made per timed frame, "allocs_all" all of them in the case's timed frames;
+// "allocs_arrive" those of the "arrive_frames" frames while the case's characters' bodies load
+// (after they entered sight) and "allocs_settle" those of the settling frames before the timing;
 // "KESTRAVA_BENCH_ALLOC_TRACE=N" prints the call stacks (with the frame of the case and the size)
 // of the first N of them of every case on standard error, each case's after a line naming it, with
 // a line for every frame that made 100 or more and the case's count at its end, to find where they
@@ -441,20 +443,44 @@ public:
         }
         while (static_cast<int>(m_ids.size()) < count)
             Enter(static_cast<int>(m_ids.size()));
+        m_arrival = SArrival();
         for (int frame = 0; frame < kLoadFrames && !AllLoaded(); ++frame)
-            Frame();
+        {
+            m_arrival.loadAllocations += CountedFrame();
+            ++m_arrival.loadFrames;
+        }
         if (!AllLoaded())
             return false;
         for (int frame = 0; frame < kSettleFrames; ++frame)
-            Frame();
+            m_arrival.settleAllocations += CountedFrame();
         return true;
     }
+
+    // The frames before a case's timing: those while its characters' bodies load, and the settling
+    // ones after, with the main thread's allocations in them.
+    struct SArrival
+    {
+        int loadFrames = 0;
+        uint64_t loadAllocations = 0;
+        uint64_t settleAllocations = 0;
+    };
+    const SArrival& Arrival() const { return m_arrival; }
 
     // One frame of the game mode, the moves given first when they are due.
     void Frame()
     {
         GiveMovesWhenDue();
         m_mode->Frame();
+    }
+
+    // A frame, answering the main thread's allocations in it.
+    uint64_t CountedFrame()
+    {
+        const uint64_t before = g_allocations;
+        t_countAllocations = true;
+        Frame();
+        t_countAllocations = false;
+        return g_allocations - before;
     }
 
     CTimedFrameServices& Services() { return m_services; }
@@ -552,6 +578,7 @@ private:
     NiPoint3 m_origin, m_ahead, m_side;
     bool m_bMovesStarted = false;
     uint32_t m_nextMove = 0;
+    SArrival m_arrival;
 };
 
 CWorldBench* g_worldBench = nullptr;
@@ -645,6 +672,10 @@ void BM_WorldFrame(benchmark::State& state)
     state.counters["allocs"] = benchmark::Counter(static_cast<double>(g_allocations) / n);
     // The whole count too: a rate below one shows as thousandths ("8.33333m" is 1 in 120 frames).
     state.counters["allocs_all"] = benchmark::Counter(static_cast<double>(g_allocations));
+    // Those of the frames before the timing: while the case's characters arrive, and settling.
+    state.counters["arrive_frames"] = benchmark::Counter(bench.Arrival().loadFrames);
+    state.counters["allocs_arrive"] = benchmark::Counter(static_cast<double>(bench.Arrival().loadAllocations));
+    state.counters["allocs_settle"] = benchmark::Counter(static_cast<double>(bench.Arrival().settleAllocations));
     state.counters["RSS_MB"] = benchmark::Counter(ResidentMegabytes());
     state.counters["heap_MB"] = benchmark::Counter(HeapMegabytesInUse());
     state.counters["objects"] = benchmark::Counter(NiRefObject::GetTotalObjectCount());
