@@ -34,9 +34,12 @@
 //              update over the characters when no empty world ran before);
 // "allocs", the heap allocations (malloc, calloc, realloc, aligned and operator new) the main
 // thread made per timed frame, "allocs_all" all of them in the case's timed frames;
-// "KESTRAVA_BENCH_ALLOC_TRACE=N" prints the call stacks (and sizes) of the first N of them of
-// every case on standard error, each case's after a line naming it, with a line for every frame
-// that made 100 or more and the case's count at its end, to find where they come from.
+// "allocs_arrive" those of the "arrive_frames" frames while the case's characters' bodies load
+// (after they entered sight) and "allocs_settle" those of the settling frames before the timing;
+// "KESTRAVA_BENCH_ALLOC_TRACE=N" prints the call stacks (with the frame of the case and the size)
+// of the first N of them of every case on standard error, each case's after a line naming it, with
+// a line for every frame that made 100 or more and the case's count at its end, to find where they
+// come from.
 // "retiring", the game objects out of sight and not yet handed to the unload thread;
 // "RSS_MB", the resident memory (VmRSS) with the zone and the characters loaded; "heap_MB",
 // what of it the C allocator has handed out and not had back (RSS far above it is memory freed
@@ -117,6 +120,8 @@ uint64_t g_allocations = 0;
 // Of them, those the trace's own stack walks made (counted all the same, never traced).
 uint64_t g_traceAllocations = 0;
 int g_allocationTracesLeft = 0;
+// The timed frame of the case that runs (for the trace's lines).
+long long g_allocationFrame = 0;
 
 void CountAllocation(size_t size)
 {
@@ -132,7 +137,8 @@ void CountAllocation(size_t size)
         void* frames[24];
         const int count = backtrace(frames, 24);
         char line[80];
-        const int length = std::snprintf(line, sizeof line, "---- allocation in a timed frame: %zu bytes\n", size);
+        const int length = std::snprintf(line, sizeof line, "---- allocation in timed frame %lld: %zu bytes\n",
+                                         g_allocationFrame, size);
         (void)!write(STDERR_FILENO, line, static_cast<size_t>(length));
         backtrace_symbols_fd(frames + 2, count > 2 ? count - 2 : 0, STDERR_FILENO);
         t_inAllocationTrace = false;
@@ -439,20 +445,44 @@ public:
         }
         while (static_cast<int>(m_ids.size()) < count)
             Enter(static_cast<int>(m_ids.size()));
+        m_arrival = SArrival();
         for (int frame = 0; frame < kLoadFrames && !AllLoaded(); ++frame)
-            Frame();
+        {
+            m_arrival.loadAllocations += CountedFrame();
+            ++m_arrival.loadFrames;
+        }
         if (!AllLoaded())
             return false;
         for (int frame = 0; frame < kSettleFrames; ++frame)
-            Frame();
+            m_arrival.settleAllocations += CountedFrame();
         return true;
     }
+
+    // The frames before a case's timing: those while its characters' bodies load, and the settling
+    // ones after, with the main thread's allocations in them.
+    struct SArrival
+    {
+        int loadFrames = 0;
+        uint64_t loadAllocations = 0;
+        uint64_t settleAllocations = 0;
+    };
+    const SArrival& Arrival() const { return m_arrival; }
 
     // One frame of the game mode, the moves given first when they are due.
     void Frame()
     {
         GiveMovesWhenDue();
         m_mode->Frame();
+    }
+
+    // A frame, answering the main thread's allocations in it.
+    uint64_t CountedFrame()
+    {
+        const uint64_t before = g_allocations;
+        t_countAllocations = true;
+        Frame();
+        t_countAllocations = false;
+        return g_allocations - before;
     }
 
     CTimedFrameServices& Services() { return m_services; }
@@ -550,6 +580,7 @@ private:
     NiPoint3 m_origin, m_ahead, m_side;
     bool m_bMovesStarted = false;
     uint32_t m_nextMove = 0;
+    SArrival m_arrival;
 };
 
 CWorldBench* g_worldBench = nullptr;
@@ -606,6 +637,7 @@ void BM_WorldFrame(benchmark::State& state)
     for (auto _ : state)
     {
         const uint64_t allocationsBefore = g_allocations;
+        g_allocationFrame = frames;
         const double start = ThreadMilliseconds();
         t_countAllocations = true;
         bench.Frame();
@@ -657,6 +689,10 @@ void BM_WorldFrame(benchmark::State& state)
     state.counters["allocs"] = benchmark::Counter(static_cast<double>(g_allocations) / n);
     // The whole count too: a rate below one shows as thousandths ("8.33333m" is 1 in 120 frames).
     state.counters["allocs_all"] = benchmark::Counter(static_cast<double>(g_allocations));
+    // Those of the frames before the timing: while the case's characters arrive, and settling.
+    state.counters["arrive_frames"] = benchmark::Counter(bench.Arrival().loadFrames);
+    state.counters["allocs_arrive"] = benchmark::Counter(static_cast<double>(bench.Arrival().loadAllocations));
+    state.counters["allocs_settle"] = benchmark::Counter(static_cast<double>(bench.Arrival().settleAllocations));
     state.counters["RSS_MB"] = benchmark::Counter(ResidentMegabytes());
     state.counters["heap_MB"] = benchmark::Counter(HeapMegabytesInUse());
     state.counters["objects"] = benchmark::Counter(NiRefObject::GetTotalObjectCount());

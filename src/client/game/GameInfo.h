@@ -1123,6 +1123,9 @@ public:
     }
     // Movement situations: floor type x 3, plus 0 (flag set) or 1 (flag clear); the third form + 2.
     const char* GetMoveSound(int32_t moveType, int32_t floorType, uint8_t flag, SoundParam& param) const;
+    // Whether GetMoveSound and GetJumpSound have a sound to give (no report either way).
+    bool HasMoveSound(int32_t moveType, int32_t floorType, uint8_t flag) const;
+    bool HasJumpSound(int32_t moveType, uint8_t flag) const;
     const char* GetVehicleMoveSound(int32_t moveType, int32_t floorType, uint8_t flag, SoundParam& param) const;
     const char* GetMoveSoundThird(int32_t moveType, int32_t floorType, SoundParam& param) const;
     const char* GetVehicleMoveSoundThird(int32_t moveType, int32_t floorType, SoundParam& param) const;

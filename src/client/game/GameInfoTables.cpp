@@ -27,6 +27,16 @@ const char* CGameInfo::GetMoveSound(int32_t moveType, int32_t floorType, uint8_t
     return m_soundInfo.GetMoveSound(moveType, floorType * 3 + (flag ? 0 : 1), param);
 }
 
+bool CGameInfo::HasMoveSound(int32_t moveType, int32_t floorType, uint8_t flag) const
+{
+    return m_soundInfo.HasMoveSound(moveType, floorType * 3 + (flag ? 0 : 1));
+}
+
+bool CGameInfo::HasJumpSound(int32_t moveType, uint8_t flag) const
+{
+    return m_soundInfo.HasJumpSound(moveType, flag != 0);
+}
+
 const char* CGameInfo::GetVehicleMoveSound(int32_t moveType, int32_t floorType, uint8_t flag, SoundParam& param) const
 {
     return m_soundInfo.GetVehicleMoveSound(moveType, floorType * 3 + (flag ? 0 : 1), param);

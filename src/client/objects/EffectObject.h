@@ -87,5 +87,6 @@ size_t GetPreloadedEffectCount();
 
 // Unused for this long, a prototype without clones may go.
 constexpr uint32_t EFFECT_MODEL_RELEASE_AGE = 30000;
-// At most this many clones given back wait per effect model.
-constexpr size_t EFFECT_MODEL_SPARE_LIMIT = 1024;
+// At most this many clones given back wait per effect model (500 walkers have about 2,500 step
+// effects of one model out at once).
+constexpr size_t EFFECT_MODEL_SPARE_LIMIT = 4096;

@@ -133,6 +133,10 @@ intptr_t CGameObject::OnMessage(CEntity* sender, int32_t id, intptr_t a1, intptr
             std::memcpy(entry.data.data(), reinterpret_cast<const void*>(a1), rule->recordBytes);
             std::memcpy(&entry.timeStamp, entry.data.data(), sizeof(entry.timeStamp));
         }
+        // Room for the few held back at once (a move four times a second, a stop, a jump), made
+        // with the first: a slow frame that holds one more than before makes the queue grow.
+        if (m_delayedMessages.capacity() == 0)
+            m_delayedMessages.reserve(DELAYED_MESSAGE_ROOM);
         m_delayedMessages.push_back(entry);
         return 0;
     }

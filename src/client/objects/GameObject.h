@@ -111,5 +111,6 @@ protected:
 
     CSceneObject* m_pSceneObject = nullptr;
     // Kept room: every character is sent a move four times a second.
+    static constexpr size_t DELAYED_MESSAGE_ROOM = 8;
     KeptQueue<SDelayedMessage> m_delayedMessages;
 };

@@ -9,6 +9,7 @@
 #include "client/scene/Decal.h"
 #include "client/scene/SceneObject.h"
 #include "client/scene/SkinnedModel.h"
+#include "client/sound/SoundHelper.h"
 #include "client/tables/ModelsInfo.h"
 #include "client/tables/PcShape.h"
 #include "client/tables/SkillInfo.h"
@@ -17,6 +18,7 @@
 #include "client/util/StringUtil.h"
 #include "platform/os/Log.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <new>
@@ -106,6 +108,48 @@ CNpc::~CNpc()
 {
     // The states call back into this object: they go before the members they use.
     m_fsm.Clear();
+    if (m_bStepPoolsReserved)
+        ReleaseStepPools(m_stepShare);
+}
+
+float CNpc::LoadStepSounds()
+{
+    CGameInfo* info = NpcGameInfo();
+    if (!info)
+        return 0.0f;
+    float longest = 0.0f;
+    // Of the walk and the run, those the table has a sound for (a monster may never walk).
+    for (const bool run : {false, true})
+        for (const uint8_t foot : {uint8_t(0), uint8_t(1)})
+        {
+            const int32_t moveType = info->GetMonsterMoveType(m_soundId, run);
+            if (!info->HasMoveSound(moveType, GetModelType(), foot))
+                continue;
+            SoundParam param;
+            const char* name = info->GetMoveSound(moveType, GetModelType(), foot, param);
+            if (CachedSoundNode* cached = name && name[0] ? soundhelper::LoadSound("effect", name, param) : nullptr)
+                longest = std::max(longest, static_cast<float>(cached->GetLength()) / 1000.0f);
+        }
+    return longest;
+}
+
+void CNpc::ReserveStepPoolsOnce()
+{
+    if (m_bStepPoolsReserved || !m_pSceneObject || !m_pSceneObject->IsLoaded())
+        return;
+    m_bStepPoolsReserved = true;
+    // The run and walk clips touch down once with each foot a cycle (RegisterAnimationCallbacks):
+    // the shorter cycle is the character's fastest step.
+    float shortest = 0.0f;
+    for (const int32_t aniId : {static_cast<int32_t>(NPCA_RUN), static_cast<int32_t>(NPCA_WALK)})
+        if (const float cycle = GetAnimationDuration(aniId); cycle > 0.0f && (shortest == 0.0f || cycle < shortest))
+            shortest = cycle;
+    SStepShare share;
+    share.touchDownsPerSecond = shortest > 0.0f ? 2.0f / shortest : 0.0f;
+    share.soundLife = LoadStepSounds();
+    if (share.soundLife > 0.0f)
+        share.soundLife += STEP_POOL_FRAME_STEP;
+    m_stepShare = ReserveStepPools(share, GetPosition(), GetCurrentDirection());
 }
 
 // ---- set-up and model changes
@@ -251,6 +295,7 @@ bool CNpc::UpdateBasic(float dt, float t)
 
 bool CNpc::Update(float dt, float t)
 {
+    ReserveStepPoolsOnce();
     m_fsm.Update(dt);
     CCharacter::Update(dt, t);
     if (m_pShadow && m_pSceneObject)

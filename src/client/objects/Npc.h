@@ -7,6 +7,7 @@
 #include "client/objects/Character.h"
 #include "client/objects/Fsm.h"
 #include "client/objects/PcState.h"
+#include "client/objects/StepPools.h"
 
 #include <cstdint>
 
@@ -58,6 +59,12 @@ public:
     void PlaySkillStateSound(int32_t skillId, int32_t state) override;
 
     virtual void PlayFootstepSound(bool left);
+    // The sounds the steps of the run and walk clips play, read now (the cache keeps them); the
+    // longest in seconds.
+    float LoadStepSounds();
+    // Once the body has loaded: the character's share of the pools of what its steps make (its
+    // step sounds and blob shadow; a monster leaves no foot marks), reserved until it goes.
+    void ReserveStepPoolsOnce();
 #define NPC_DECLARE_STATE_HANDLERS(id, word)                                                                           \
     virtual void OnBeginState_##word();                                                                                \
     virtual void OnUpdateState_##word(float dt);                                                                       \
@@ -230,6 +237,8 @@ protected:
     int32_t m_npcType = 0;
     int32_t m_soundId = 0;
     int32_t m_modelType = 0;
+    bool m_bStepPoolsReserved = false;
+    SStepShare m_stepShare;
     bool m_bNoAnimation = false;
     bool m_bNoTurn = false;
     bool m_bGrass = false;

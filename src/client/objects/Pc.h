@@ -162,8 +162,8 @@ public:
     void SetItemSound(int32_t itemTypeId);
     void PlayLandingEffect();
     int32_t GetFootstepSoundKind();
-    // The sounds the character's steps and idle clips play, read now (the cache keeps them); the
-    // longest step sound in seconds.
+    // The sounds the character's steps, jumps and idle clips play, read now (the cache keeps
+    // them); the longest step sound in seconds.
     float LoadStepSounds();
     // Once the body has loaded: the character's share of the pools of what its steps make
     // (StepPools), reserved until it goes.

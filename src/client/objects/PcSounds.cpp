@@ -62,8 +62,22 @@ float CPc::LoadStepSounds()
             if (CachedSoundNode* cached = name && name[0] ? soundhelper::LoadSound("effect", name, param) : nullptr)
                 longest = std::max(longest, static_cast<float>(cached->GetLength()) / 1000.0f);
         }
-    // The idle clips' sounds (UpdateIdleClip): a character that stands long plays them.
-    for (const int32_t kind : {7, 8})
+    // The jump's sounds (PlayBodyJumpSound, on land and in water) the table has: a walker stepping
+    // off a ledge lands with them.
+    for (const bool running : {false, true})
+        for (const uint8_t inWater : {uint8_t(0), uint8_t(1)})
+        {
+            const int32_t moveType = info->GetPcMoveType(m_tribeGenderType, running);
+            if (!info->HasJumpSound(moveType, inWater))
+                continue;
+            SoundParam param;
+            const char* name = info->GetJumpSound(moveType, inWater, param);
+            if (name && name[0])
+                soundhelper::LoadSound("effect", name, param);
+        }
+    // The idle clips' sounds (UpdateIdleClip): a character that stands long plays them; and the
+    // jump's action sound.
+    for (const int32_t kind : {6, 7, 8})
     {
         SoundParam param;
         if (const char* name = info->GetPcActionSound(m_tribeGenderType, kind, param); name && name[0])

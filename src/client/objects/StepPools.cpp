@@ -1,7 +1,9 @@
 #include "client/objects/StepPools.h"
 
+#include "client/app/GameApp.h"
 #include "client/objects/Character.h"
 #include "client/objects/EffectObject.h"
+#include "client/render/Renderer.h"
 #include "client/scene/FootMark.h"
 #include "client/scene/MeshEffect.h"
 #include "client/sound/SoundHelperEx.h"
@@ -50,6 +52,7 @@ SStepCounts StepCountsOf(const SStepShare& share)
     counts.effects = share.effectModel.empty() ? 0 : StepCount(share.touchDownsPerSecond, share.effectLife);
     counts.sounds = StepCount(share.touchDownsPerSecond, share.soundLife);
     counts.idleClips = 1;
+    counts.shadows = 1;
     return counts;
 }
 
@@ -64,6 +67,7 @@ SStepShare ReserveStepPools(const SStepShare& asked, const NiPoint3& position, c
     crowd.effects += own.effects;
     crowd.sounds += own.sounds;
     crowd.idleClips += own.idleClips;
+    crowd.shadows += own.shadows;
     ReserveKeptNodes<MotionTimerList>(crowd.idleClips);
     KeptObjectMemory<SoundInstance2D>::Reserve(crowd.idleClips);
     if (crowd.marksPerFoot > 0)
@@ -71,6 +75,9 @@ SStepShare ReserveStepPools(const SStepShare& asked, const NiPoint3& position, c
         CFootMark::ReserveDecals(crowd.marksPerFoot, position, direction);
         KeptObjectMemory<CFootMark>::Reserve(WithUnloadShare(2 * crowd.marksPerFoot));
     }
+    // Every mark and shadow of the crowd in sight at once: the decal lists of a frame.
+    if (CRenderer* renderer = CGameApp::Get() ? CGameApp::Get()->GetRenderer() : nullptr)
+        renderer->ReserveDecalRoom(2 * crowd.marksPerFoot, crowd.shadows);
     if (own.effects > 0)
     {
         size_t& ofModel = ReservedEffects()[share.effectModel];
@@ -101,6 +108,7 @@ void ReleaseStepPools(const SStepShare& share)
     crowd.effects -= std::min(crowd.effects, own.effects);
     crowd.sounds -= std::min(crowd.sounds, own.sounds);
     crowd.idleClips -= std::min(crowd.idleClips, own.idleClips);
+    crowd.shadows -= std::min(crowd.shadows, own.shadows);
     if (own.effects > 0)
     {
         auto found = ReservedEffects().find(share.effectModel);

@@ -23,20 +23,22 @@ struct SStepShare
 };
 
 // What one share can have out at once: of a kind, a touch-down's objects for as long as they live,
-// and one more (the next touch-down's, made while the oldest still ends); and, standing, one idle
-// clip (its timer and its sound).
+// and one more (the next touch-down's, made while the oldest still ends); standing, one idle clip
+// (its timer and its sound); and its blob shadow, a decal drawn with the marks.
 struct SStepCounts
 {
     size_t marksPerFoot = 0;
     size_t effects = 0;
     size_t sounds = 0;
     size_t idleClips = 0;
+    size_t shadows = 0;
 };
 SStepCounts StepCountsOf(const SStepShare& share);
 
 // The objects waiting for the unload thread are counted beside those alive: the kept object memory
-// of marks and effects is made a quarter larger than what is alive at once.
-constexpr size_t STEP_POOL_UNLOAD_SHARE = 4;
+// of marks, effects and sounds is made as large again as what is alive at once (with 500 walkers
+// and frames of 70 ms more than a quarter wait; the blocks are small).
+constexpr size_t STEP_POOL_UNLOAD_SHARE = 1;
 // The frame clock's longest step: an object ends at the first update after its life.
 constexpr float STEP_POOL_FRAME_STEP = 0.1f;
 

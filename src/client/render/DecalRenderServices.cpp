@@ -85,6 +85,9 @@ namespace
 {
 // The smallest batch shape made, in vertices and triangles.
 constexpr uint32_t DECAL_BATCH_MIN_CAPACITY = 64;
+// The effects a batch shape's list holds before it grows (a decal's lights, environment and fog
+// maps).
+constexpr size_t DECAL_BATCH_EFFECTS_KEPT = 8;
 // A bound's cells reach this share of a cell further on every side: the device's rounding of a
 // triangle's edge stays inside them.
 constexpr float DECAL_BATCH_CELL_MARGIN = 0.25f;
@@ -241,6 +244,7 @@ struct CDecalListDrawer::SBatchShape
           normals(layout.GetNormals() != nullptr),
           textureSets(layout.GetTextureSets())
     {
+        effects.reserve(DECAL_BATCH_EFFECTS_KEPT);
         data = new NiTriShapeDynamicData(
             static_cast<unsigned short>(vertexCapacity), DecalBatchArray<NiPoint3>(vertexCapacity),
             normals ? DecalBatchArray<NiPoint3>(vertexCapacity) : nullptr,
@@ -301,8 +305,17 @@ void CDecalListDrawer::Release()
     m_shapesUsed = 0;
     std::vector<SEntry>().swap(m_entries);
     std::vector<NiGeometry*>().swap(m_kinds);
+    std::vector<size_t>().swap(m_kindShapes);
     std::vector<SGroup>().swap(m_groups);
     m_groupCount = 0;
+}
+
+void CDecalListDrawer::Reserve(size_t decals)
+{
+    m_entries.reserve(decals);
+    m_groups.reserve(decals);
+    m_kinds.reserve(MAX_BATCH_SHAPES + 1);
+    m_kindShapes.reserve(MAX_BATCH_SHAPES + 1);
 }
 
 NiTriShape* CDecalListDrawer::GetBatchShape(size_t index) const
@@ -393,6 +406,7 @@ void CDecalListDrawer::Draw(const std::vector<NiAVObjectPtr>& list, const NiCame
 {
     m_entries.clear();
     m_kinds.clear();
+    m_kindShapes.clear();
     m_groupCount = 0;
     if (!renderer || list.empty())
         return;
@@ -415,7 +429,10 @@ void CDecalListDrawer::Draw(const std::vector<NiAVObjectPtr>& list, const NiCame
             while (kind < m_kinds.size() && !CRenderer::DecalsDrawAlike(m_kinds[kind], geometry))
                 ++kind;
             if (kind == m_kinds.size())
+            {
                 m_kinds.push_back(geometry);
+                m_kindShapes.push_back(NO_SHAPE);
+            }
             entry.kind = kind;
         }
         entry.x1 = entry.y1 = SCREEN_CELLS - 1;
@@ -471,25 +488,58 @@ void CDecalListDrawer::DrawAlone(uint32_t head, uint32_t count, NiRenderer* rend
     m_aloneDraws += count;
 }
 
-CDecalListDrawer::SBatchShape* CDecalListDrawer::BatchShapeFor(NiGeometry* first, uint32_t vertices, uint32_t triangles)
+CDecalListDrawer::SBatchShape* CDecalListDrawer::BatchShapeFor(uint32_t kind, NiGeometry* first, uint32_t vertices,
+                                                               uint32_t triangles)
 {
-    if (m_shapesUsed >= MAX_BATCH_SHAPES)
-        return nullptr;
     const auto& layout = *static_cast<const NiTriShapeData*>(first->GetModelData());
-    if (m_shapes.size() <= m_shapesUsed)
-        m_shapes.push_back(nullptr);
-    std::unique_ptr<SBatchShape>& shape = m_shapes[m_shapesUsed++];
-    if (!shape || !shape->Fits(layout, vertices, triangles))
-        shape = std::make_unique<SBatchShape>(layout, std::max(vertices, shape ? shape->vertexCapacity : 0),
-                                              std::max(triangles, shape ? shape->triangleCapacity : 0));
-    return shape.get();
+    size_t& taken = m_kindShapes[kind];
+    if (taken != NO_SHAPE && m_shapes[taken]->Fits(layout, vertices, triangles))
+        return m_shapes[taken].get();
+    // Of the shapes no kind has taken yet this frame, one that fits: the largest (the kind's later
+    // batches fit it too), and of equal ones the one already drawing alike (its states and shader
+    // answer stay).
+    size_t best = NO_SHAPE;
+    for (size_t k = m_shapesUsed; k < m_shapes.size(); ++k)
+    {
+        const SBatchShape& candidate = *m_shapes[k];
+        if (!candidate.Fits(layout, vertices, triangles))
+            continue;
+        if (best == NO_SHAPE || candidate.vertexCapacity > m_shapes[best]->vertexCapacity ||
+            (candidate.vertexCapacity == m_shapes[best]->vertexCapacity &&
+             !CRenderer::DecalsDrawAlike(m_shapes[best]->shape, first) &&
+             CRenderer::DecalsDrawAlike(candidate.shape, first)))
+            best = k;
+    }
+    if (best == NO_SHAPE)
+    {
+        // None fits: a new one beside those kept, or in place of one no kind took this frame once
+        // MAX_BATCH_SHAPES are kept; when every kept shape is taken, the batch is drawn decal by
+        // decal.
+        if (m_shapesUsed >= MAX_BATCH_SHAPES)
+            return nullptr;
+        auto made = std::make_unique<SBatchShape>(layout, vertices, triangles);
+        ++m_shapesMade;
+        if (m_shapes.size() < MAX_BATCH_SHAPES)
+        {
+            m_shapes.push_back(std::move(made));
+            best = m_shapes.size() - 1;
+        }
+        else
+        {
+            best = m_shapesUsed;
+            m_shapes[best] = std::move(made);
+        }
+    }
+    std::swap(m_shapes[m_shapesUsed], m_shapes[best]);
+    taken = m_shapesUsed++;
+    return m_shapes[taken].get();
 }
 
 void CDecalListDrawer::DrawBatch(uint32_t head, uint32_t count, uint32_t vertices, uint32_t triangles,
                                  NiRenderer* renderer)
 {
     NiGeometry* first = m_entries[head].geometry;
-    SBatchShape* batch = count > 1 ? BatchShapeFor(first, vertices, triangles) : nullptr;
+    SBatchShape* batch = count > 1 ? BatchShapeFor(m_entries[head].kind, first, vertices, triangles) : nullptr;
     if (!batch)
     {
         DrawAlone(head, count, renderer);

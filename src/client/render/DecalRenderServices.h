@@ -34,6 +34,11 @@ public:
                   NiPoint2* pkTexture, unsigned short usNumTextureSets, unsigned short usNBTMode,
                   unsigned short usTriangles, unsigned short* pusTriList);
     ~CTriShapeData() override;
+    // The first triangles of the list are the ones drawn (at most the list's own).
+    void SetActiveTriangleCount(unsigned short usActive) override
+    {
+        m_usActiveTriangles = usActive < m_usTriangles ? usActive : m_usTriangles;
+    }
 };
 
 // True when the object, its parent, or a grandparent whose only child is that parent carries a
@@ -52,12 +57,16 @@ bool HasStringExtraDataTag(const NiAVObject* object, const char* tag);
 // The batches' shapes are kept between frames with their arrays (refilled each frame and
 // streamed through the renderer's dynamic buffers: the decals fade and come and go), and their
 // property and effect states are replaced only when the decals no longer draw alike with them, so
-// that the shader chosen for them stays the answer.
+// that the shader chosen for them stays the answer. The batches of one kind are drawn one after
+// the other from one shape (each refilled after the draw before it), so a frame needs as many
+// shapes as it has kinds, whatever the number of its batches; a shape is made only when none of
+// those kept fits (another layout, too few vertices), and a kept shape is never made again.
 class CDecalListDrawer
 {
 public:
     // The screen's cells across and down, the batches a decal looks back over for its kind, and
-    // the batch shapes kept (batches beyond them are drawn decal by decal).
+    // the batch shapes kept (a batch that finds every one of them taken by other kinds in its
+    // frame, and none that fits, is drawn decal by decal).
     static constexpr int SCREEN_CELLS = 64;
     static constexpr size_t LOOK_BACK = 32;
     static constexpr size_t MAX_BATCH_SHAPES = 256;
@@ -67,21 +76,27 @@ public:
     CDecalListDrawer(const CDecalListDrawer&) = delete;
     CDecalListDrawer& operator=(const CDecalListDrawer&) = delete;
 
-    // A frame's lists begin: the batch shapes are handed out from the first again, in the order
-    // of the batches, so that a frame like the last one finds each batch's shape with the states
-    // it drew with.
+    // A frame's lists begin: every batch shape is free to be taken again, each kind taking the
+    // largest free one that fits its first batch and, of equal ones, the one drawing alike with
+    // it, so that a frame like the last one finds each kind's shape with the states it drew with.
     void BeginLists();
     // Draws the list's geometries (what is no geometry is passed over) with the camera the list
     // was culled with; without a camera no decal is drawn before one listed ahead of it.
     void Draw(const std::vector<NiAVObjectPtr>& list, const NiCamera* camera, NiRenderer* renderer);
     // The batch shapes and their device buffers go (before the device does).
     void Release();
+    // Room for a list of as many decals (each may be a group of its own) and for as many kinds as
+    // shapes are kept, so that no list up to that length makes the drawer grow.
+    void Reserve(size_t decals);
 
     // The draws since BeginLists: batches drawn as one shape, and decals drawn alone.
     uint32_t GetBatchDraws() const { return m_batchDraws; }
     uint32_t GetAloneDraws() const { return m_aloneDraws; }
-    // The shape of the index-th batch drawn since BeginLists (tests: its buffers and states).
+    // The index-th shape taken since BeginLists (tests: its buffers and states).
     NiTriShape* GetBatchShape(size_t index) const;
+    // The batch shapes kept, and those made since the drawer was.
+    size_t GetBatchShapesKept() const { return m_shapes.size(); }
+    uint32_t GetBatchShapesMade() const { return m_shapesMade; }
 
 private:
     struct SView;
@@ -116,15 +131,20 @@ private:
     void DrawGroup(const SGroup& group, NiRenderer* renderer);
     void DrawBatch(uint32_t head, uint32_t count, uint32_t vertices, uint32_t triangles, NiRenderer* renderer);
     void DrawAlone(uint32_t head, uint32_t count, NiRenderer* renderer);
-    SBatchShape* BatchShapeFor(NiGeometry* first, uint32_t vertices, uint32_t triangles);
+    SBatchShape* BatchShapeFor(uint32_t kind, NiGeometry* first, uint32_t vertices, uint32_t triangles);
 
     std::vector<SEntry> m_entries;
-    // The first decal of each kind met in the list.
+    // The first decal of each kind met in the list, and the kept shape the kind took (NO_SHAPE
+    // until its first batch).
+    static constexpr size_t NO_SHAPE = ~size_t(0);
     std::vector<NiGeometry*> m_kinds;
+    std::vector<size_t> m_kindShapes;
     std::vector<SGroup> m_groups;
     size_t m_groupCount = 0;
     std::vector<std::unique_ptr<SBatchShape>> m_shapes;
+    // The shapes taken this frame are the first m_shapesUsed.
     size_t m_shapesUsed = 0;
+    uint32_t m_shapesMade = 0;
     uint32_t m_batchDraws = 0;
     uint32_t m_aloneDraws = 0;
 };

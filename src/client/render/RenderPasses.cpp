@@ -27,6 +27,7 @@
 #include "engine/main/NiZBufferProperty.h"
 #include "platform/os/ByteOrder.h"
 
+#include <algorithm>
 #include <functional>
 #include <map>
 
@@ -451,6 +452,14 @@ void CRenderer::RenderDecalList()
         lists.decalDraws += static_cast<uint32_t>(list->size());
         list->clear();
     }
+}
+
+void CRenderer::ReserveDecalRoom(size_t decals, size_t shadows)
+{
+    SSceneLists& lists = *m_spSceneLists;
+    lists.decals.reserve(decals);
+    lists.shadowDecals.reserve(shadows);
+    lists.decalDrawer.Reserve(std::max(decals, shadows));
 }
 
 void CRenderer::RenderBillboardEffectList()

@@ -221,6 +221,9 @@ public:
     void AddForceAlphaObject(NiAVObject* object, bool ignoreColours, float alpha, bool flag);
     void FlushAlphaSortedGeometry();
     void RenderDecalList();
+    // Room in the decal lists and their drawer for as many decals and blob shadows in one frame
+    // (a crowd's, made when it arrives rather than in the frame the lists first hold that many).
+    void ReserveDecalRoom(size_t decals, size_t shadows);
     // True when two decal geometries draw alike and may share one batch: tri shapes without skin,
     // of one material and vertex layout, with alike properties and lights.
     static bool DecalsDrawAlike(NiGeometry* a, NiGeometry* b);

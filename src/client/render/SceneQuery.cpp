@@ -3,10 +3,17 @@
 #include "client/render/RenderHelpers.h"
 #include "client/render/SceneUtil.h"
 #include "client/util/Assert.h"
+#include "client/util/KeptVector.h"
 #include "engine/animation/NiGeomMorpherController.h"
+#include "engine/dx9/NiD3DShaderDeclaration.h"
+#include "engine/dx9/NiDX9RenderState.h"
+#include "engine/dx9/NiDX9Renderer.h"
 #include "engine/main/NiDynamicEffect.h"
+#include "engine/main/NiMaterialProperty.h"
 #include "engine/main/NiNode.h"
+#include "engine/main/NiPropertyState.h"
 #include "engine/main/NiRenderer.h"
+#include "engine/main/NiShaderDeclaration.h"
 #include "engine/main/NiSkinData.h"
 #include "engine/main/NiSkinInstance.h"
 #include "engine/main/NiSkinPartition.h"
@@ -21,6 +28,13 @@
 
 namespace
 {
+// The scratch lists of HasOnlyOwnModelData.
+struct SSceneQueryGeometries;
+struct SSceneQueryData;
+
+// The most rows of a bone matrix a shader asks the renderer for (4 by 4, or 3 by 4 transposed).
+constexpr unsigned int SCENE_QUERY_MOST_BONE_ROWS = 4;
+
 template <class F>
 void SceneQueryForEachGeometry(NiAVObject* object, F&& f)
 {
@@ -101,25 +115,28 @@ bool HasOnlyOwnModelData(NiAVObject* object)
 {
     if (NiNode* node = NiDynamicCast(NiNode, object))
     {
-        struct Use
+        // The caches ask it of every model idle long enough, in any frame: the lists keep their
+        // room. Each data is used by as many of the model's geometries as it appears in the
+        // sorted list, and must be referenced by no more.
+        KeptVector<NiGeometry*, SSceneQueryGeometries> keptGeometries;
+        KeptVector<NiGeometryData*, SSceneQueryData> keptData;
+        std::vector<NiGeometry*>& geometries = keptGeometries.Items();
+        std::vector<NiGeometryData*>& datas = keptData.Items();
+        CollectChildGeometries(node, geometries);
+        for (NiGeometry* geometry : geometries)
+            if (NiGeometryData* data = geometry->GetModelData())
+                datas.push_back(data);
+        std::sort(datas.begin(), datas.end());
+        for (size_t first = 0; first < datas.size();)
         {
-            unsigned int uses = 0;
-            unsigned int references = 0;
-        };
-        std::map<NiGeometryData*, Use> table;
-        CObjectList list;
-        CollectChildGeometries(node, list);
-        for (NiTListIterator pos = list.GetHeadPos(); pos;)
-        {
-            NiGeometryData* data = static_cast<NiGeometry*>(list.GetNext(pos))->GetModelData();
-            if (!data)
-                continue;
-            Use& use = table[data];
-            use.uses++;
-            use.references = data->GetRefCount();
+            size_t last = first + 1;
+            while (last < datas.size() && datas[last] == datas[first])
+                ++last;
+            if (last - first < datas[first]->GetRefCount())
+                return false;
+            first = last;
         }
-        return std::all_of(table.begin(), table.end(),
-                           [](const auto& entry) { return entry.second.uses >= entry.second.references; });
+        return true;
     }
     if (NiGeometry* geometry = NiDynamicCast(NiGeometry, object))
     {
@@ -144,6 +161,43 @@ void PrecacheStaticGeometry(NiAVObject* object)
         geometry->GetModelData()->SetConsistency(NiGeometryData::STATIC);
         if (NiRenderer* renderer = NiRenderer::GetRenderer())
             renderer->PrecacheGeometry(geometry, 0, 0);
+    });
+}
+
+void PrepareGeometryForDrawing(NiAVObject* object)
+{
+    auto* renderer = dynamic_cast<NiDX9Renderer*>(NiRenderer::GetRenderer());
+    if (!object || !renderer)
+        return;
+    SceneQueryForEachGeometry(object, [renderer](NiGeometry* geometry) {
+        NiGeometryData* data = geometry->GetModelData();
+        if (!NiIsKindOf(NiTriBasedGeom, geometry) || !data)
+            return;
+        NiSkinInstance* skin = geometry->GetSkinInstance();
+        // Plain geometry of changing data no draw has packed yet: the precache chooses its shader
+        // and makes its declaration and buffers (filled at the next frame's start), and the whole
+        // of it is marked changed, so that a draw before that fills them as a first draw does.
+        // Static data is left to its first draw (the precache would let go of the copy it keeps),
+        // and so are skinned shapes (their buffers are their partitions', shared between copies).
+        if (!skin && data->GetConsistency() == NiGeometryData::MUTABLE && !data->GetRendererData() &&
+            renderer->PrecacheGeometry(geometry, 0, 0))
+            data->MarkAsChanged(NiGeometryData::DIRTY_MASK);
+        if (const NiPropertyState* state = geometry->GetPropertyState())
+            if (auto* material = static_cast<NiMaterialProperty*>(state->GetProperty(NiProperty::MATERIAL)))
+            {
+                bool rebuilt = false;
+                (void)NiDX9RenderState::GetMaterialRecord(material, rebuilt);
+            }
+        if (skin)
+        {
+            if (const NiSkinData* skinData = skin->GetSkinData())
+                (void)skin->ReserveBoneMatrices(size_t(SCENE_QUERY_MOST_BONE_ROWS) * skinData->GetBoneCount() * 16);
+            (void)skin->GetSkinToWorldMatrix();
+        }
+        if (!geometry->GetShaderDecl())
+            NiShaderDeclaration::BuildForGeometry(geometry);
+        if (auto* declaration = static_cast<NiD3DShaderDeclaration*>(geometry->GetShaderDecl()))
+            (void)declaration->GetD3DDeclaration();
     });
 }
 

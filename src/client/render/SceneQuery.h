@@ -21,6 +21,15 @@ bool HasOnlyOwnModelData(NiAVObject* object);
 // Marks the data of plain tri-based geometry static and hands it to the renderer's precache;
 // morphing and partition-skinned geometry is left alone.
 void PrecacheStaticGeometry(NiAVObject* object);
+// Makes, for every tri-based geometry below the object, what its first draw would otherwise make
+// in that frame: the renderer's record of the material it draws with, its skin's bone matrices
+// (for the most rows a shader asks for) and skin-to-world matrix, its shader declaration (built
+// from its materials' inputs, as the first draw builds it) with the device's declaration of it,
+// and, for a plain geometry of its own changing data, the renderer's buffers (the precache). A
+// model just attached calls it, so that a part drawn long after (a level of detail coming into
+// use, a character walking into sight) draws without a heap allocation. What is there already
+// stays.
+void PrepareGeometryForDrawing(NiAVObject* object);
 unsigned int GetActiveVertexCount(NiGeometry* geometry);
 unsigned int GetTotalActiveVertexCount(NiNode* node);
 

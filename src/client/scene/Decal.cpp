@@ -469,14 +469,32 @@ void CDecal::UpdateRoot(bool shapesChanged)
 namespace
 {
 // A shape made by this decal takes the new contents of its buffers (the same arrays, other counts)
-// instead of being made again: the data's bound follows, and the renderer packs it all anew.
+// instead of being made again: the data's bound follows, and the renderer packs it all anew. Its
+// triangle list is the whole index buffer (the triangles in use are the active ones), so that the
+// renderer's index buffer, made to the list's length, holds the triangles of any later place.
 void RefillDecalShape(NiTriShape* shape, int32_t vertices, NiPoint3* positions, NiColorA* colors, NiPoint2* uvs,
-                      int32_t triangles, unsigned short* indices)
+                      int32_t triangles, int32_t triangleRoom, unsigned short* indices)
 {
     auto* data = static_cast<NiTriShapeData*>(shape->GetModelData());
     data->ReplaceData(static_cast<unsigned short>(vertices), positions, nullptr, colors, uvs, 1, 0);
-    data->ReplaceTriList(static_cast<unsigned short>(triangles), indices);
+    data->ReplaceTriList(static_cast<unsigned short>(std::max(triangles, triangleRoom)), indices);
+    data->SetActiveTriangleCount(static_cast<unsigned short>(triangles));
     data->MarkAsChanged(NiGeometryData::DIRTY_MASK);
+}
+
+// The model part's index buffer holds two indices a vertex of its room.
+int32_t DecalModelTriangleRoom(int32_t vertexRoom)
+{
+    return std::min<int32_t>(2 * vertexRoom / 3, DECAL_SHAPE_MAX_TRIANGLES);
+}
+
+NiTriShape* MakeDecalShape(int32_t vertices, NiPoint3* positions, NiColorA* colors, NiPoint2* uvs, int32_t triangles,
+                           int32_t triangleRoom, unsigned short* indices)
+{
+    auto* data = new CTriShapeData(static_cast<unsigned short>(vertices), positions, nullptr, colors, uvs, 1, 0,
+                                   static_cast<unsigned short>(std::max(triangles, triangleRoom)), indices);
+    data->SetActiveTriangleCount(static_cast<unsigned short>(triangles));
+    return new NiTriShape(data);
 }
 
 // A new shape's renderer data (declaration, buffers) is made now and its buffers filled at the
@@ -626,14 +644,13 @@ void CDecal::UpdateTerrainPart(const NiPoint3& p)
         {
             // The shape of the last range is refilled in place.
             RefillDecalShape(m_spTerrainShape, m_numTerrainVertex, m_terrainVertices.get(), m_terrainColors.get(),
-                             m_terrainUVs.get(), m_numTerrainTriangle, m_terrainIndices.get());
+                             m_terrainUVs.get(), m_numTerrainTriangle, m_maxTerrainIndex / 3, m_terrainIndices.get());
         }
         else if (built)
         {
-            m_spTerrainShape = new NiTriShape(
-                new CTriShapeData(static_cast<unsigned short>(m_numTerrainVertex), m_terrainVertices.get(), nullptr,
-                                  m_terrainColors.get(), m_terrainUVs.get(), 1, 0,
-                                  static_cast<unsigned short>(m_numTerrainTriangle), m_terrainIndices.get()));
+            m_spTerrainShape =
+                MakeDecalShape(m_numTerrainVertex, m_terrainVertices.get(), m_terrainColors.get(), m_terrainUVs.get(),
+                               m_numTerrainTriangle, m_maxTerrainIndex / 3, m_terrainIndices.get());
             AttachDecalProperties(m_spTerrainShape);
             m_spRootNode->AttachChild(m_spTerrainShape, true);
             UpdateRoot(true);
@@ -836,7 +853,8 @@ void CDecal::BuildModelPart(const NiPoint3& p)
     {
         // The shape of the last build takes the new triangles in place.
         RefillDecalShape(m_spModelShape, m_numModelDecalVertex, m_modelVertices.get(), m_modelColors.get(),
-                         m_modelUVs.get(), m_numModelDecalTriangle, m_modelIndices.get());
+                         m_modelUVs.get(), m_numModelDecalTriangle, DecalModelTriangleRoom(m_modelDecalVertexMaxCount),
+                         m_modelIndices.get());
         UpdateRoot(true);
         return;
     }
@@ -845,14 +863,15 @@ void CDecal::BuildModelPart(const NiPoint3& p)
         m_spModelShape = m_spSpareModelShape;
         m_spSpareModelShape = nullptr;
         RefillDecalShape(m_spModelShape, m_numModelDecalVertex, m_modelVertices.get(), m_modelColors.get(),
-                         m_modelUVs.get(), m_numModelDecalTriangle, m_modelIndices.get());
+                         m_modelUVs.get(), m_numModelDecalTriangle, DecalModelTriangleRoom(m_modelDecalVertexMaxCount),
+                         m_modelIndices.get());
         m_spRootNode->AttachChild(m_spModelShape, true);
         UpdateRoot(true);
         return;
     }
-    m_spModelShape = new NiTriShape(new CTriShapeData(
-        static_cast<unsigned short>(m_numModelDecalVertex), m_modelVertices.get(), nullptr, m_modelColors.get(),
-        m_modelUVs.get(), 1, 0, static_cast<unsigned short>(m_numModelDecalTriangle), m_modelIndices.get()));
+    m_spModelShape = MakeDecalShape(m_numModelDecalVertex, m_modelVertices.get(), m_modelColors.get(), m_modelUVs.get(),
+                                    m_numModelDecalTriangle, DecalModelTriangleRoom(m_modelDecalVertexMaxCount),
+                                    m_modelIndices.get());
     AttachDecalProperties(m_spModelShape);
     m_spRootNode->AttachChild(m_spModelShape, true);
     UpdateRoot(true);

@@ -59,7 +59,8 @@ public:
     // A crowd arriving makes its marks' decals ahead (ReserveDecals): each foot's decals out and
     // waiting come to perFoot (the waiting within DECAL_POOL_SIZE), laid near the position where a
     // mark covers the most terrain cells, so that their renderer buffers hold any later place.
-    static constexpr size_t DECAL_POOL_SIZE = 2048;
+    // (500 walkers have about 4,000 marks of each foot out at once.)
+    static constexpr size_t DECAL_POOL_SIZE = 4096;
     static constexpr size_t DECAL_GROWTH_FROM = 16;
     static void ReserveDecals(size_t perFoot, const NiPoint3& position, const NiPoint3& direction);
     static size_t GetDecalPoolCount(int32_t leftFoot);

@@ -5,6 +5,7 @@
 #include "client/objects/EntityMessages.h"
 #include "client/render/D3DTextureRead.h"
 #include "client/render/Renderer.h"
+#include "client/render/SceneQuery.h"
 #include "client/tables/NameInfo.h"
 #include "client/ui/core/DxUtilForUI.h"
 #include "client/ui/core/UIDeviceManager.h"
@@ -214,6 +215,7 @@ void CName::Init(CCharacter* master, const std::string& name, const std::string&
     m_spRoot->SetScale(5.0f);
     m_spRoot->Update(0.0f, false);
     m_spRoot->UpdateEffects();
+    PrepareGeometryForDrawing(m_spRoot);
 }
 
 void CName::BuildGeometry(float halfWidth, float height)

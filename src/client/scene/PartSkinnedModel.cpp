@@ -3,6 +3,7 @@
 #include "client/scene/ShadowGeometry.h"
 
 #include "client/objects/EntityMessages.h"
+#include "client/render/SceneQuery.h"
 #include "client/util/Assert.h"
 #include "client/util/StringUtil.h"
 #include "client/world/GameWorld.h"
@@ -363,6 +364,9 @@ void CPartSkinnedModel::ProcessThreadLoad()
         {
             m_bTransformDirty = true;
             m_bPartsReady = true;
+            // Every part and level of detail is made ready to draw now, not in the frame that
+            // first shows it.
+            PrepareGeometryForDrawing(m_spDynamicModelRootNode);
         }
     }
     if (!m_pendingPartRequests.empty() && m_bActorManagerApplied)

@@ -115,6 +115,7 @@ void CRigidModel::ApplyLoadedModel()
     m_spDynamicModelRootNode->Update(0.0f, true);
     m_spDynamicModelRootNode->UpdateNodeBound();
     UpdateRootPropertiesAndEffects();
+    PrepareGeometryForDrawing(m_spDynamicModelRootNode);
     if (m_pkShadowGeometry)
     {
         CTimeChecker timeChecker("CRigidModel m_pkShadowGeometry->SetCaster()");

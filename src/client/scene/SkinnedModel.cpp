@@ -6,6 +6,7 @@
 #include "client/objects/EntityMessages.h"
 #include "client/objects/GameObject.h"
 #include "client/render/Renderer.h"
+#include "client/render/SceneQuery.h"
 #include "client/util/Assert.h"
 #include "client/util/StringUtil.h"
 #include "client/world/GameCamera.h"
@@ -217,6 +218,7 @@ void CSkinnedModel::ProcessThreadLoad()
         CTimeChecker shadowTimer("CPartSkinnedModel m_pkShadowGeometry->SetCaster()");
         m_pkShadowGeometry->SetCaster(m_spNifRoot);
     }
+    PrepareGeometryForDrawing(m_spDynamicModelRootNode);
 }
 
 void CSkinnedModel::ApplyThreadLoad()

@@ -19,11 +19,17 @@ namespace
 // A walk over a list as it stands when the walk starts: its entries are held while the steps
 // run (a step may remove or add entries, or start another walk), and an entry removed meanwhile
 // is passed over. The entries are held on one stack per thread and kind that keeps its room, so
-// that the walks of every frame allocate nothing once it has grown to the deepest walk's size.
+// that the walks of every frame allocate nothing once it has grown to the deepest walk's size; it
+// has room from the first walk for the sounds of a large crowd's steps (two a walker), so that a
+// crowd playing more at once than before does not make it grow in a frame.
+constexpr size_t SOUND_WALK_STACK_ROOM = 4096;
+
 template <class T, class List, class Keep, class Step>
 void SoundWalkSnapshot(const List& list, const Keep& stillListed, const Step& step)
 {
     thread_local std::vector<SoundRef<T>> stack;
+    if (stack.capacity() < SOUND_WALK_STACK_ROOM)
+        stack.reserve(SOUND_WALK_STACK_ROOM);
     const size_t begin = stack.size();
     for (T* entry : list)
         stack.emplace_back(entry);

@@ -670,6 +670,20 @@ const char* CSoundInfo::GetMoveSound(int32_t moveType, int32_t situation, SoundP
     return Resolve(move, param);
 }
 
+bool CSoundInfo::HasMoveSound(int32_t moveType, int32_t situation) const
+{
+    const auto found = m_moveTypeSounds.find(moveType);
+    return found != m_moveTypeSounds.end() && InRange(situation, int32_t(found->second.moves.size())) &&
+           !found->second.moves[size_t(situation)].soundIds.empty();
+}
+
+bool CSoundInfo::HasJumpSound(int32_t moveType, bool inWater) const
+{
+    const auto found = m_moveTypeSounds.find(moveType);
+    return found != m_moveTypeSounds.end() &&
+           !(inWater ? found->second.jumpWater : found->second.jumpGround).soundIds.empty();
+}
+
 const char* CSoundInfo::GetVehicleMoveSound(int32_t moveType, int32_t situation, SoundParam& param) const
 {
     TABLE_FIND_OR_RETURN(record, m_vehicleMoveTypeSounds, moveType, "없는 이동타입 ID : %d 사운드 스크립트를 확인 바람",

@@ -132,6 +132,10 @@ public:
     const char* GetEffectSound(int32_t effectId, SoundParam& param, int32_t& category, int32_t& ownType) const;
     const char* GetSkillSound(int32_t skillType, int32_t state, SoundParam& param) const;
     const char* GetMoveSound(int32_t moveType, int32_t situation, SoundParam& param) const;
+    // Whether the lookups above have a sound to give (no report either way): what is read ahead,
+    // before anything plays, asks first.
+    bool HasMoveSound(int32_t moveType, int32_t situation) const;
+    bool HasJumpSound(int32_t moveType, bool inWater) const;
     const char* GetVehicleMoveSound(int32_t moveType, int32_t situation, SoundParam& param) const;
     const char* GetJumpGroundSound(int32_t moveType, SoundParam& param) const;
     const char* GetJumpWaterSound(int32_t moveType, SoundParam& param) const;

@@ -12,7 +12,8 @@
 #include <utility>
 #include <vector>
 
-constexpr size_t KEPT_NODE_LIMIT = 4096;
+// A crowd of 500 walkers has about 10,000 marks and effects in the world's object list at once.
+constexpr size_t KEPT_NODE_LIMIT = 16384;
 
 template <class T>
 class KeptNodeAllocator

@@ -38,7 +38,9 @@
 #include <sanitizer/asan_interface.h>
 #endif
 
-constexpr size_t KEPT_OBJECT_LIMIT = 4096;
+// A crowd of 500 walkers has about 8,000 foot marks out at once, and a quarter more waiting for
+// the unload thread.
+constexpr size_t KEPT_OBJECT_LIMIT = 16384;
 
 template <class T>
 class KeptObjectMemory

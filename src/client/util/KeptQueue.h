@@ -48,6 +48,9 @@ public:
         m_front = 0;
     }
 
+    // Room for as many entries (taken slots included) before the array grows.
+    void reserve(size_t count) { m_items.reserve(m_front + count); }
+
     // The entries front to back.
     auto begin() { return m_items.begin() + static_cast<std::ptrdiff_t>(m_front); }
     auto end() { return m_items.end(); }

@@ -12,6 +12,7 @@
 #include "client/scene/SceneObject.h"
 #include "client/ui/core/UIManager.h"
 #include "client/util/Assert.h"
+#include "client/util/KeptVector.h"
 #include "client/world/GameCamera.h"
 #include "client/world/GameWorld.h"
 #include "engine/main/NiCamera.h"
@@ -172,6 +173,9 @@ void CGameWorld::QueueSpeedReset(uint64_t objectId, float delay)
                       static_cast<int32_t>(objectId & 0xFFFFFFFFu));
 }
 
+// The scratch list of the delayed events that ran (kept between frames).
+struct SDelayedEventsDone;
+
 void CGameWorld::ProcessUIDelayUpdate(float delta)
 {
     if (m_delayedEvents.empty())
@@ -179,7 +183,9 @@ void CGameWorld::ProcessUIDelayUpdate(float delta)
     UIManager* ui = UIManager::Get();
     // What the notices queue while they run waits for the next frame.
     const size_t count = m_delayedEvents.size();
-    std::vector<bool> done(count, false);
+    KeptVector<uint8_t, SDelayedEventsDone> keptDone;
+    std::vector<uint8_t>& done = keptDone.Items();
+    done.assign(count, 0);
     for (size_t i = 0; i < count; ++i)
     {
         SDelayedEvent entry = m_delayedEvents[i];
@@ -187,7 +193,7 @@ void CGameWorld::ProcessUIDelayUpdate(float delta)
         m_delayedEvents[i].elapsed = entry.elapsed;
         if (entry.elapsed < entry.delay)
             continue;
-        done[i] = true;
+        done[i] = 1;
         switch (entry.kind)
         {
         case DELAYED_COMBO_COUNT:
@@ -204,7 +210,7 @@ void CGameWorld::ProcessUIDelayUpdate(float delta)
             {
                 m_pRenderTargetPlayer->Update(0.0f, 0.0f);
                 m_delayedEvents[i].delay = entry.elapsed + STEPS_PREVIEW_RETRY;
-                done[i] = false;
+                done[i] = 0;
             }
             else if (ui)
                 ui->SendEvent(UIID_STATE, STEPS_EVENT_PLAYER_EQUIP_CHANGED);

@@ -2,6 +2,7 @@
 
 #include "engine/dx9/NiD3DUtility.h"
 
+#include <algorithm>
 #include <cstring>
 
 NiDX9IndexBufferManager::NiDX9IndexBufferManager(IDirect3DDevice9* pkDevice) : m_pkD3DDevice(pkDevice)
@@ -68,13 +69,16 @@ IDirect3DIndexBuffer9* NiDX9IndexBufferManager::PackBuffer(const unsigned short*
     IDirect3DIndexBuffer9* pkIB = pkExisting;
     if (!Fits(pkIB, uiUsage, ePool, uiBytes))
     {
-        pkIB = CreateIndexBuffer(uiBytes, uiUsage, D3DFMT_INDEX16, ePool);
+        // A buffer outgrown by indices that change (a decal laid again over more triangles) makes
+        // way for one twice as large at least: counts creeping up make no buffer at every step.
+        const unsigned int uiMade = pkExisting ? std::max(uiBytes, 2 * uiIBSize) : uiBytes;
+        pkIB = CreateIndexBuffer(uiMade, uiUsage, D3DFMT_INDEX16, ePool);
         if (!pkIB)
         {
             NiD3DUtility::Log("NiDX9IndexBufferManager::PackBuffer> Failed to create index buffer\n");
             return nullptr;
         }
-        uiIBSize = uiBytes;
+        uiIBSize = uiMade;
     }
     if (uiCount != 0)
     {

@@ -16,7 +16,8 @@ public:
     IDirect3DIndexBuffer9* CreateIndexBuffer(unsigned int uiBytes, uint32_t uiUsage, D3DFORMAT eFormat, D3DPOOL ePool,
                                              D3DINDEXBUFFER_DESC* pkDesc = nullptr);
     // A 16-bit index buffer of at least uiCapacity indices holding the first uiCount of the
-    // list: the existing one when it fits, else a new one (the caller keeps the old one).
+    // list: the existing one when it fits, else a new one (the caller keeps the old one), of twice
+    // the existing one's size uiIBSize when that is more (uiIBSize then gives the new one's size).
     IDirect3DIndexBuffer9* PackBuffer(const unsigned short* pusList, unsigned int uiCount, unsigned int uiCapacity,
                                       IDirect3DIndexBuffer9* pkExisting, unsigned int& uiIBSize, D3DPOOL ePool,
                                       uint32_t uiUsage);

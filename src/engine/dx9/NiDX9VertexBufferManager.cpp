@@ -76,9 +76,11 @@ void* NiDX9VertexBufferManager::LockBuffer(IDirect3DVertexBuffer9* pkVB, unsigne
     m_uiLockedSize = uiSize;
     if (m_uiScratchSize < uiSize)
     {
+        // Twice as large at least: the largest lock of a frame creeps up from frame to frame.
+        const unsigned int uiMade = std::max(uiSize, 2 * m_uiScratchSize);
         delete[] m_pucScratch;
-        m_pucScratch = new uint8_t[uiSize];
-        m_uiScratchSize = uiSize;
+        m_pucScratch = new uint8_t[uiMade];
+        m_uiScratchSize = uiMade;
     }
     if ((uiFlags & (D3DLOCK_DISCARD | D3DLOCK_NOOVERWRITE)) == 0)
         std::memcpy(m_pucScratch, pvLocked, uiSize);

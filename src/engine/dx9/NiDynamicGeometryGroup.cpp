@@ -6,7 +6,9 @@
 
 namespace
 {
-constexpr unsigned int DYNAMIC_GROUP_SET_SIZE = 2048;
+// A set's first buffer: room for a frame's larger streamed shapes (a batch of a crowd's decals is
+// some 40 KB), which would otherwise make it grow in the frames they first appear.
+constexpr unsigned int DYNAMIC_GROUP_SET_SIZE = 64 * 1024;
 } // namespace
 
 NiDynamicGeometryGroup* NiDynamicGeometryGroup::ms_pkInstance = nullptr;

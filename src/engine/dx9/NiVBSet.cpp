@@ -302,7 +302,9 @@ IDirect3DVertexBuffer9* NiVBDynamicSet::Allocate(unsigned int uiBytes, unsigned 
             m_pkVB->Release();
             m_pkVB = nullptr;
         }
-        m_uiSize = RoundSize(uiBytes);
+        // Twice as large at least: the largest request of a frame creeps up from frame to frame (a
+        // batch of decals a few vertices longer), and each step would make a new buffer.
+        m_uiSize = std::max(RoundSize(uiBytes), 2 * m_uiSize);
     }
     if (!m_pkVB)
     {

@@ -109,8 +109,9 @@ public:
     NiVBDynamicSet& operator=(const NiVBDynamicSet&) = delete;
 
     // The buffer and where to write n bytes in it: appended with D3DLOCK_NOOVERWRITE while they
-    // fit, else from offset 0 with D3DLOCK_DISCARD (always when bDiscard). Null when the buffer
-    // cannot be made.
+    // fit, else from offset 0 with D3DLOCK_DISCARD (always when bDiscard). A request larger than
+    // the buffer makes a new one, of twice the size or of the request rounded when that is larger.
+    // Null when the buffer cannot be made.
     IDirect3DVertexBuffer9* Allocate(unsigned int uiBytes, unsigned int& uiOffset, uint32_t& uiLockFlags, bool bDiscard,
                                      bool bSoftwareVP);
 

@@ -49,6 +49,7 @@ TEST(StepPools, ACharacterHasOutATouchDownsObjectsForTheirLifeAndOneMore)
         EXPECT_EQ(counts.effects, c.effects) << c.what;
         EXPECT_EQ(counts.sounds, c.sounds) << c.what;
         EXPECT_EQ(counts.idleClips, 1u) << c.what << ": standing, any character plays an idle clip";
+        EXPECT_EQ(counts.shadows, 1u) << c.what << ": any character's blob shadow is among the decals";
     }
 }
 
@@ -70,7 +71,7 @@ protected:
 };
 
 // Two characters arrive: the pools hold what both can have out (the kept memory of marks and
-// sounds a quarter more, for those waiting for the unload thread); they leave: the crowd's counts
+// sounds as much again, for those waiting for the unload thread); they leave: the crowd's counts
 // go back, what the pools hold stays for the next crowd.
 TEST_F(StepPoolsTest, ArrivingCharactersMakeThePoolsAheadForTheCrowdAndLeavingOnesGiveTheirShareBack)
 {
@@ -83,6 +84,7 @@ TEST_F(StepPoolsTest, ArrivingCharactersMakeThePoolsAheadForTheCrowdAndLeavingOn
     EXPECT_EQ(crowd.marksPerFoot, before.marksPerFoot + 8 + 5);
     EXPECT_EQ(crowd.sounds, before.sounds + 2 + 2);
     EXPECT_EQ(crowd.idleClips, before.idleClips + 2);
+    EXPECT_EQ(crowd.shadows, before.shadows + 2);
     for (int32_t foot : {0, 1})
         EXPECT_EQ(CFootMark::GetDecalPoolCount(foot) + CFootMark::GetDecalsOutCount(foot), crowd.marksPerFoot)
             << "foot " << foot;
@@ -102,6 +104,7 @@ TEST_F(StepPoolsTest, ArrivingCharactersMakeThePoolsAheadForTheCrowdAndLeavingOn
     EXPECT_EQ(after.effects, before.effects);
     EXPECT_EQ(after.sounds, before.sounds);
     EXPECT_EQ(after.idleClips, before.idleClips);
+    EXPECT_EQ(after.shadows, before.shadows);
     EXPECT_EQ(CFootMark::GetDecalPoolCount(0), decals) << "the decals made wait for the next crowd";
     // Decals made without the game tables report their default sizes: nothing else.
     for (const std::string& report : TakeReports())

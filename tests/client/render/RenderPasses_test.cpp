@@ -851,16 +851,18 @@ struct SPassDecal
     NiAlphaProperty* alpha = nullptr;
 };
 
-SPassDecal PassDecal(unsigned short vertices, const NiColor& ambient = NiColor(1.0f, 1.0f, 1.0f), float x = 0.0f)
+SPassDecal PassDecal(unsigned short vertices, const NiColor& ambient = NiColor(1.0f, 1.0f, 1.0f), float x = 0.0f,
+                     bool vertexColors = true)
 {
     auto* points = static_cast<NiPoint3*>(NiMemAlloc(sizeof(NiPoint3) * vertices));
-    auto* colors = static_cast<NiColorA*>(NiMemAlloc(sizeof(NiColorA) * vertices));
+    auto* colors = vertexColors ? static_cast<NiColorA*>(NiMemAlloc(sizeof(NiColorA) * vertices)) : nullptr;
     auto* uvs = static_cast<NiPoint2*>(NiMemAlloc(sizeof(NiPoint2) * vertices));
     for (unsigned short i = 0; i < vertices; ++i)
     {
         points[i] =
             NiPoint3(x + static_cast<float>(i % 2) * 2.0f - 1.0f, 200.0f, static_cast<float>(i / 2) - 1.0f + 10.0f);
-        colors[i] = NiColorA(1.0f, 1.0f, 1.0f, 0.5f);
+        if (colors)
+            colors[i] = NiColorA(1.0f, 1.0f, 1.0f, 0.5f);
         uvs[i] = NiPoint2(static_cast<float>(i % 2), static_cast<float>(i / 2));
     }
     SPassDecal decal;
@@ -1131,6 +1133,113 @@ TEST_F(RenderPassesTest, ABatchHoldsItsDecalsTrianglesInTurnAndKeepsItsStatesWhi
     }
     EXPECT_EQ(drawFrame(), batch);
     EXPECT_EQ(batch->GetPropertyState(), decals[0].shape->GetPropertyState());
+    for (SPassDecal& decal : decals)
+        ReleasePassDecal(decal);
+    EXPECT_TRUE(m_reports.empty());
+}
+
+// The batches of one kind are drawn one after the other from one kept shape, refilled after each
+// draw, so a frame needs a shape a kind whatever the number of its batches; a shape is made only
+// when no kept one fits (another layout, more vertices), the kept ones are taken again whatever
+// the order of the kinds, and once every one of MAX_BATCH_SHAPES kept shapes is taken in a frame,
+// the next kind's batches are drawn decal by decal.
+TEST_F(RenderPassesTest, DecalBatchesOfAKindShareAKeptShapeAndShapesAreMadeOnlyWhereNoneFits)
+{
+    CRenderer& gameRenderer = MakeRenderer();
+    CCamera& camera = MakeCamera();
+    const CDecalListDrawer& drawer = gameRenderer.GetSceneLists().decalDrawer;
+    std::vector<SPassDecal> decals;
+    auto drawFrame = [&](const std::vector<size_t>& listed) {
+        ASSERT_TRUE(gameRenderer.BeginFrame());
+        ASSERT_TRUE(gameRenderer.BeginCamera(&camera, 7));
+        for (size_t index : listed)
+            EXPECT_EQ(gameRenderer.CollectDecals(decals[index].root), 1u);
+        gameRenderer.RenderDecalList();
+        gameRenderer.EndCamera();
+        gameRenderer.EndFrame();
+        gameRenderer.DisplayFrame();
+    };
+    auto add = [&](SPassDecal decal) {
+        decals.push_back(std::move(decal));
+        return decals.size() - 1;
+    };
+    // 'a' decals alike, 'u' one that blends otherwise in the same place, 'p' decals without vertex
+    // colours (another layout) lying apart.
+    auto unlike = [&]() {
+        SPassDecal decal = PassDecal(4);
+        decal.alpha->SetDestBlendMode(NiAlphaProperty::ALPHA_ONE);
+        decal.root->UpdateProperties();
+        return add(std::move(decal));
+    };
+    auto plain = [&]() { return add(PassDecal(4, NiColor(1.0f, 1.0f, 1.0f), 60.0f, false)); };
+    std::vector<size_t> a;
+    for (int i = 0; i < 20; ++i)
+        a.push_back(add(PassDecal(4)));
+    const size_t u1 = unlike(), u2 = unlike();
+    const size_t p1 = plain(), p2 = plain();
+
+    // Three batches of one kind, split by the unlike decals over them: one shape serves them.
+    const std::vector<size_t> split = {a[0], a[1], u1, a[2], a[3], u2, a[4], a[5]};
+    drawFrame(split);
+    EXPECT_EQ(drawer.GetBatchDraws(), 3u);
+    EXPECT_EQ(drawer.GetAloneDraws(), 2u);
+    EXPECT_EQ(drawer.GetBatchShapesKept(), 1u);
+    ClearDeviceCalls();
+    drawFrame(split);
+    EXPECT_EQ(drawer.GetBatchShapesMade(), 1u) << "the next frame makes none";
+    std::vector<std::string> vertexCounts;
+    for (const std::string& call : DeviceCalls("DrawIndexedPrimitive("))
+    {
+        // DrawIndexedPrimitive(type, base, min, vertices, start, count)
+        size_t at = 0;
+        for (int comma = 0; comma < 3; ++comma)
+            at = call.find(", ", at) + 2;
+        vertexCounts.push_back(call.substr(at, call.find(',', at) - at));
+    }
+    EXPECT_EQ(vertexCounts, (Names{"8", "4", "8", "4", "8"})) << "each batch drawn in its place";
+
+    // Two layouts in one order, then in the other: each kind takes again the shape it drew with.
+    drawFrame({a[0], a[1], p1, p2});
+    EXPECT_EQ(drawer.GetBatchShapesKept(), 2u);
+    NiTriShape* coloured = drawer.GetBatchShape(0);
+    NiTriShape* uncoloured = drawer.GetBatchShape(1);
+    ASSERT_NE(uncoloured, nullptr);
+    EXPECT_EQ(uncoloured->GetModelData()->GetColors(), nullptr);
+    drawFrame({p1, p2, a[0], a[1]});
+    EXPECT_EQ(drawer.GetBatchShapesMade(), 2u);
+    EXPECT_EQ(drawer.GetBatchShape(0), uncoloured);
+    EXPECT_EQ(drawer.GetBatchShape(1), coloured);
+    EXPECT_EQ(coloured->GetPropertyState(), decals[a[0]].shape->GetPropertyState()) << "its states stay";
+
+    // A batch of more vertices than any kept shape of its layout holds: a larger one is made, and
+    // the kind takes the largest that fits from then on.
+    drawFrame(a);
+    EXPECT_EQ(drawer.GetBatchShapesMade(), 3u);
+    NiTriShape* large = drawer.GetBatchShape(0);
+    EXPECT_GE(large->GetModelData()->GetVertexCount(), 80u);
+    drawFrame({a[0], a[1], p1, p2});
+    drawFrame(a);
+    EXPECT_EQ(drawer.GetBatchShapesMade(), 3u);
+    EXPECT_EQ(drawer.GetBatchShape(0), large);
+    EXPECT_EQ(drawer.GetBatchShapesKept(), 3u);
+
+    // More kinds in one frame than shapes are kept: the kinds past them are drawn decal by decal.
+    std::vector<size_t> kinds;
+    for (size_t k = 0; k <= CDecalListDrawer::MAX_BATCH_SHAPES; ++k)
+    {
+        const NiColor ambient(static_cast<float>(k % 16) / 16.0f, static_cast<float>(k / 16) / 32.0f, 0.5f);
+        kinds.push_back(add(PassDecal(4, ambient)));
+        kinds.push_back(add(PassDecal(4, ambient)));
+    }
+    drawFrame(kinds);
+    EXPECT_EQ(drawer.GetBatchShapesKept(), CDecalListDrawer::MAX_BATCH_SHAPES);
+    EXPECT_EQ(drawer.GetBatchDraws(), CDecalListDrawer::MAX_BATCH_SHAPES);
+    EXPECT_EQ(drawer.GetAloneDraws(), 2u);
+    // The kept shape of the other layout, which no kind of this frame took, gave way to the last.
+    const uint32_t made = drawer.GetBatchShapesMade();
+    EXPECT_EQ(made, 3u + (CDecalListDrawer::MAX_BATCH_SHAPES - 3u) + 1u);
+    drawFrame(kinds);
+    EXPECT_EQ(drawer.GetBatchShapesMade(), made) << "every kept shape is taken again; none is made";
     for (SPassDecal& decal : decals)
         ReleasePassDecal(decal);
     EXPECT_TRUE(m_reports.empty());

@@ -292,8 +292,9 @@ TEST_F(DecalTest, RepeatsAndSmallMovesKeepTheMeshes)
 }
 
 // A move to other cells refills the terrain shape the decal has: the shape holds the new range's
-// vertices, triangles and bound, is flagged to be packed whole, and matches what a decal laid
-// there first builds.
+// vertices, triangles (the active ones of a list as long as the decal's index room, so that the
+// renderer's index buffer holds any range) and bound, is flagged to be packed whole, and matches
+// what a decal laid there first builds.
 TEST_F(DecalTest, AMoveToOtherCellsRefillsTheTerrainShapeInPlace)
 {
     m_world.terrain.vertex = [](float x, float y, float& h) {
@@ -326,7 +327,8 @@ TEST_F(DecalTest, AMoveToOtherCellsRefillsTheTerrainShapeInPlace)
         const auto* data = static_cast<const NiTriBasedGeomData*>(shape->GetModelData());
         EXPECT_EQ(data->GetVertexCount(), decal.GetTerrainVertexCount());
         EXPECT_EQ(data->GetActiveVertexCount(), decal.GetTerrainVertexCount());
-        EXPECT_EQ(data->GetTriangleCount(), decal.GetTerrainTriangleCount());
+        EXPECT_EQ(data->GetActiveTriangleCount(), decal.GetTerrainTriangleCount());
+        EXPECT_EQ(data->GetTriangleCount(), decal.GetMaxTerrainIndex() / 3);
         EXPECT_EQ(data->GetDirtyFlags() & NiGeometryData::DIRTY_MASK, NiGeometryData::DIRTY_MASK);
 
         CDecal fresh;

@@ -184,3 +184,24 @@ TEST_F(SoundInfoTest, TheSampleTableHasASoundForEveryPlayerCharacterVoiceAndActi
     }
     EXPECT_TRUE(m_reports.empty()) << (m_reports.empty() ? "" : m_reports[0].expression);
 }
+
+// What is read ahead asks first whether a move or jump sound is there, without a report either way:
+// an absent move type, a situation out of range and an empty list answer no.
+TEST_F(SoundInfoTest, MoveAndJumpSoundsAreAskedForWithoutAReport)
+{
+    Load("<MoveTypeRoot><MoveTypeSound TypeID='1'><X JumpWaterSoundID='7' JumpGroundSoundID=''>"
+         "<Move TypeID='0' SoundID='1'/><Move TypeID='1' SoundID=''/></X></MoveTypeSound></MoveTypeRoot>");
+    ClearReports();
+    EXPECT_TRUE(m_table.HasMoveSound(1, 0));
+    EXPECT_FALSE(m_table.HasMoveSound(1, 1)) << "an empty list";
+    EXPECT_FALSE(m_table.HasMoveSound(1, -1));
+    EXPECT_FALSE(m_table.HasMoveSound(1, 100000));
+    EXPECT_FALSE(m_table.HasMoveSound(2, 0)) << "an absent move type";
+    EXPECT_TRUE(m_table.HasJumpSound(1, true));
+    EXPECT_FALSE(m_table.HasJumpSound(1, false));
+    EXPECT_FALSE(m_table.HasJumpSound(2, true));
+    EXPECT_TRUE(Expressions().empty());
+    SoundParam p;
+    EXPECT_STREQ(m_table.GetMoveSound(1, 0, p), "one.wav") << "and what it says is there is";
+    EXPECT_STREQ(m_table.GetJumpWaterSound(1, p), "seven.wav");
+}

@@ -99,3 +99,24 @@ TEST(KeptQueue, AStreamThroughABacklogKeepsToItsRoom)
     EXPECT_EQ(queue.capacity(), room) << "clearing keeps the room";
 }
 } // namespace
+
+// Room made ahead holds that many waiting at once, whatever the slots taken at the front.
+TEST(KeptQueue, RoomMadeAheadHoldsThatManyWaitingWithoutGrowing)
+{
+    KeptQueue<int> queue;
+    queue.push_back(0);
+    queue.push_back(1);
+    queue.pop_front();
+    queue.reserve(8);
+    const size_t room = queue.capacity();
+    EXPECT_GE(room, 9u) << "the taken slot and eight more";
+    for (int i = 2; i < 9; ++i)
+        queue.push_back(i);
+    EXPECT_EQ(queue.size(), 8u);
+    EXPECT_EQ(queue.capacity(), room);
+    for (int expected = 1; expected < 9; ++expected)
+    {
+        ASSERT_EQ(queue.front(), expected);
+        queue.pop_front();
+    }
+}

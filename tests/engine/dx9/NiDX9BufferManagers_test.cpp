@@ -103,6 +103,15 @@ TEST_F(DX9BufferManagers, LocksCopyTheOldContentsOnlyWhenTheyAreKept)
     EXPECT_EQ(after[39], 0x22);
     EXPECT_EQ(after[40], 0x33);
     EXPECT_EQ(VB()->GetScratchSize(), 100u);
+    // Outgrown, the copy's room doubles; a lock a little larger again finds it.
+    IDirect3DVertexBuffer9* third = NewVB(160);
+    for (unsigned int bytes : {120u, 160u})
+    {
+        ASSERT_NE(VB()->LockBuffer(third, 0, bytes, D3DLOCK_DISCARD), nullptr);
+        EXPECT_TRUE(VB()->UnlockBuffer(third));
+        EXPECT_EQ(VB()->GetScratchSize(), 200u) << bytes;
+    }
+    third->Release();
 
     EXPECT_EQ(VB()->LockBuffer(nullptr, 0, 16, 0), nullptr);
     first->Release();
@@ -390,6 +399,14 @@ TEST_F(DX9BufferManagers, PackedIndexBuffersAreReusedWhileTheyFit)
             again->Release();
         }
     }
+    // Outgrown, a buffer of the size given makes way for one twice as large.
+    unsigned int recorded = size;
+    IDirect3DIndexBuffer9* doubled = IB()->PackBuffer(list, 6, 13, ib, recorded, D3DPOOL_MANAGED, D3DUSAGE_WRITEONLY);
+    ASSERT_NE(doubled, nullptr);
+    EXPECT_NE(doubled, ib);
+    EXPECT_EQ(recorded, 48u);
+    EXPECT_EQ(ReadIndices(doubled, 6), (std::vector<uint16_t>{0, 1, 2, 2, 1, 3}));
+    doubled->Release();
     // More indices than the capacity asked for still fit the buffer made.
     unsigned int bigger = 0;
     IDirect3DIndexBuffer9* grown = IB()->PackBuffer(list, 6, 2, nullptr, bigger, D3DPOOL_MANAGED, 0);

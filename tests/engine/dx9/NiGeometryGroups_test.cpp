@@ -154,10 +154,15 @@ TEST_F(DX9GeometryGroups, DynamicSetsGrowAndAppendUntilFull)
     EXPECT_EQ(Calls({"CreateVertexBuffer"}), (std::vector<std::string>{"CreateVertexBuffer(2048, 0x208, 0x2, 0)"}));
     unsigned int offset;
     uint32_t flags;
+    // A larger request makes a buffer twice as large, or of the request when that is larger still.
     set->Allocate(3000, offset, flags, false, true);
-    EXPECT_EQ(set->GetSize(), 3024u);
-    EXPECT_EQ(Calls({"CreateVertexBuffer"}).back(), "CreateVertexBuffer(3024, 0x218, 0x2, 0)");
+    EXPECT_EQ(set->GetSize(), 4096u);
+    EXPECT_EQ(Calls({"CreateVertexBuffer"}).back(), "CreateVertexBuffer(4096, 0x218, 0x2, 0)");
     EXPECT_EQ(offset, 0u);
+    set->Allocate(4000, offset, flags, false, true);
+    EXPECT_EQ(Calls({"CreateVertexBuffer"}).size(), 2u) << "a request a little larger finds room";
+    set->Allocate(9000, offset, flags, false, false);
+    EXPECT_EQ(set->GetSize(), 9024u);
     // A request the device refuses gives no buffer.
     EXPECT_EQ(set->Allocate(512u << 20, offset, flags, false, false), nullptr);
     delete set;

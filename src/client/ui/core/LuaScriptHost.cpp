@@ -15,9 +15,12 @@ LuaScriptHost* LuaScriptHost::ms_luaScriptHost = nullptr;
 // ones (the node arrays of the class tables a binding makes anew, the string table as it grows
 // again after a collection). Blocks up to MAX_SMALL bytes are kept, given back, in lists by size
 // class (SIZE_STEP bytes each), blocks up to MAX_POOLED bytes in lists by powers of two (from
-// twice MAX_SMALL), and taken again by the next block of that class, so that the runs in a steady
-// state take nothing from the heap; larger blocks, and blocks beyond a list's limit, come from and
-// go to the heap.
+// twice MAX_SMALL), and taken again by the next block of that class. A class found empty cuts its
+// block from an arena of ARENA_BYTES, and a block given back never goes to the heap (the arenas go
+// with the pool): between collections the garbage shifts from class to class, and a class's new
+// peak is met from the room left in the arena, so that the runs in a steady state take nothing
+// from the heap; only an arena used up takes a new one. What the pool holds is the most each class
+// ever had out at once. Larger blocks come from and go to the heap.
 struct LuaScriptHost::SBlockPool
 {
     static constexpr size_t SIZE_STEP = 16;
@@ -26,18 +29,21 @@ struct LuaScriptHost::SBlockPool
     static constexpr size_t MAX_POOLED = 64 * 1024;
     static constexpr size_t LARGE_CLASSES = 7; // 1, 2, 4, ... 64 KB
     static constexpr size_t CLASSES = SMALL_CLASSES + LARGE_CLASSES;
-    static constexpr size_t SMALL_LIST_LIMIT = 8192;
-    // A larger class keeps up to this many bytes: the node arrays of the class tables every frame's
-    // bindings make stay garbage until the collector's cycle ends, hundreds of them of one size.
+    static constexpr size_t ARENA_BYTES = 1024 * 1024;
+    // The room a class's list has from its first block given back (it grows beyond when more are).
+    static constexpr size_t SMALL_LIST_ROOM = 8192;
     static constexpr size_t LARGE_LIST_BYTES = 1024 * 1024;
 
     std::vector<void*> lists[CLASSES];
+    std::vector<char*> arenas;
+    char* next = nullptr;
+    char* end = nullptr;
 
+    SBlockPool() { NewArena(); }
     ~SBlockPool()
     {
-        for (std::vector<void*>& list : lists)
-            for (void* block : list)
-                std::free(block);
+        for (char* arena : arenas)
+            std::free(arena);
     }
     // For sizes up to MAX_POOLED.
     static size_t ClassOf(size_t size)
@@ -55,9 +61,36 @@ struct LuaScriptHost::SBlockPool
             return (index + 1) * SIZE_STEP;
         return (2 * MAX_SMALL) << (index - SMALL_CLASSES);
     }
-    static size_t LimitOf(size_t index)
+    static size_t RoomOf(size_t index)
     {
-        return index < SMALL_CLASSES ? SMALL_LIST_LIMIT : LARGE_LIST_BYTES / ClassBytes(index);
+        return index < SMALL_CLASSES ? SMALL_LIST_ROOM : LARGE_LIST_BYTES / ClassBytes(index);
+    }
+    bool NewArena()
+    {
+        auto* arena = static_cast<char*>(std::malloc(ARENA_BYTES));
+        if (!arena)
+            return false;
+        try
+        {
+            arenas.push_back(arena);
+        }
+        catch (const std::bad_alloc&)
+        {
+            std::free(arena);
+            return false;
+        }
+        next = arena;
+        end = arena + ARENA_BYTES;
+        return true;
+    }
+    // The next bytes of the arena (what is left of one too short for them stays unused).
+    void* Cut(size_t bytes)
+    {
+        if (static_cast<size_t>(end - next) < bytes && !NewArena())
+            return nullptr;
+        void* block = next;
+        next += bytes;
+        return block;
     }
     void* Take(size_t size)
     {
@@ -66,7 +99,7 @@ struct LuaScriptHost::SBlockPool
         const size_t index = ClassOf(size);
         std::vector<void*>& list = lists[index];
         if (list.empty())
-            return std::malloc(ClassBytes(index));
+            return Cut(ClassBytes(index));
         void* block = list.back();
         list.pop_back();
         return block;
@@ -79,26 +112,17 @@ struct LuaScriptHost::SBlockPool
             std::free(block);
             return;
         }
-        const size_t index = ClassOf(size);
-        std::vector<void*>& list = lists[index];
-        if (list.size() >= LimitOf(index))
+        std::vector<void*>& list = lists[ClassOf(size)];
+        try
         {
-            std::free(block);
-            return;
+            if (list.capacity() == 0)
+                list.reserve(RoomOf(ClassOf(size)));
+            list.push_back(block);
         }
-        if (list.capacity() < LimitOf(index))
+        catch (const std::bad_alloc&)
         {
-            try
-            {
-                list.reserve(LimitOf(index));
-            }
-            catch (const std::bad_alloc&)
-            {
-                std::free(block);
-                return;
-            }
+            // The block stays cut from its arena, unused, until the pool goes.
         }
-        list.push_back(block);
     }
     size_t Count() const
     {
@@ -172,6 +196,11 @@ void LuaScriptHost::Destroy()
 size_t LuaScriptHost::GetKeptBlockCount() const
 {
     return m_pBlocks ? m_pBlocks->Count() : 0;
+}
+
+size_t LuaScriptHost::GetArenaCount() const
+{
+    return m_pBlocks ? m_pBlocks->arenas.size() : 0;
 }
 
 void LuaScriptHost::CollectGarbage()

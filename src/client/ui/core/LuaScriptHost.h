@@ -17,8 +17,10 @@ public:
     static void CollectGarbage();
 
     lua_State* GetState() const { return m_luaState; }
-    // The state's memory blocks given back and waiting to be taken again (see the .cpp).
+    // The state's memory blocks given back and waiting to be taken again, and the arenas they are
+    // cut from (see the .cpp).
     size_t GetKeptBlockCount() const;
+    size_t GetArenaCount() const;
 
 private:
     LuaScriptHost() = default;

@@ -74,10 +74,13 @@ int RunEventHandler(UIWindow* window, const std::map<std::string, std::string>& 
 {
     if (handlers.empty() || !eventName)
         return 0;
-    auto handler = handlers.find(eventName);
+    // The maps are keyed by strings: the name is looked up as one kept between events.
+    thread_local std::string key;
+    key.assign(eventName);
+    auto handler = handlers.find(key);
     if (handler == handlers.end())
         return 0;
-    auto registered = registeredControls.find(eventName);
+    auto registered = registeredControls.find(key);
     if (registered == registeredControls.end())
         return 0;
     return window->GetRootWindow()->RunEventScript(window, &registered->second, handler->second.c_str());

@@ -100,7 +100,9 @@ int UIXmlFrame::Process(float)
 
 int UIXmlFrame::OnEventId(int eventId)
 {
-    std::string name = "OnEvent";
+    // Kept between events (a handler's name is longer than a short string holds).
+    thread_local std::string name;
+    name.assign("OnEvent");
     name += GetEventString(eventId);
     return RunHandler(name.c_str());
 }

@@ -339,4 +339,41 @@ TEST(LuaScriptHostMemory, BlocksGivenBackAreTakenAgainAndKeepTheirContentAcrossS
     if (existed)
         LuaScriptHost::Create();
 }
+
+// Every block given back waits for its class, however many there are (a class's list grows past
+// the room it had), so that garbage rising and falling again as it did takes no new arena; blocks
+// larger than the pooled sizes come from the heap and go back to it, outside the arenas.
+TEST(LuaScriptHostMemory, GarbageRisingAgainAsBeforeTakesNoNewArenaAndHugeBlocksStayOutside)
+{
+    const bool existed = LuaScriptHost::Exists();
+    LuaScriptHost::Destroy();
+    LuaScriptHost::Create();
+    ASSERT_TRUE(LuaScriptHost::Exists());
+    lua_State* L = LuaScriptHost::Get()->GetState();
+    ASSERT_NE(L, nullptr);
+    // 20,000 tables of one size, more than a class's list has room for at first, dropped at once.
+    const char* many = "local t = {} for i = 1, 20000 do t[i] = {i} end t = nil";
+    // A string of 300,000 bytes, past the pooled sizes, made and dropped.
+    const char* huge = "local s = string.rep('x', 300000) s = nil";
+    auto run = [&](const char* script) {
+        ASSERT_EQ(luaL_dostring(L, script), 0) << lua_tostring(L, -1);
+        LuaScriptHost::CollectGarbage();
+    };
+    run(many);
+    const size_t arenas = LuaScriptHost::Get()->GetArenaCount();
+    const size_t kept = LuaScriptHost::Get()->GetKeptBlockCount();
+    EXPECT_GT(kept, 20000u) << "every table given back is kept";
+    for (int i = 0; i < 5; ++i)
+        run(many);
+    EXPECT_EQ(LuaScriptHost::Get()->GetArenaCount(), arenas) << "the same garbage again: no new arena";
+    // (A run leaves a few strings of its own interned.)
+    EXPECT_NEAR(static_cast<double>(LuaScriptHost::Get()->GetKeptBlockCount()), static_cast<double>(kept), 16.0);
+    for (int i = 0; i < 5; ++i)
+        run(huge);
+    EXPECT_EQ(LuaScriptHost::Get()->GetArenaCount(), arenas) << "a huge block is the heap's";
+    EXPECT_NEAR(static_cast<double>(LuaScriptHost::Get()->GetKeptBlockCount()), static_cast<double>(kept), 16.0);
+    LuaScriptHost::Destroy();
+    if (existed)
+        LuaScriptHost::Create();
+}
 } // namespace
