@@ -39,9 +39,11 @@ struct RunResult
     std::string err;
 };
 
-// Runs the program with the arguments and extra environment; standard error is collected.
+// Runs the program with the arguments and extra environment; standard error is collected. The
+// time-out only tells a program that hangs: the sanitized program loading the seamless world took
+// over 30 s on a machine at a load of 58, so it is far above any normal run.
 RunResult RunProgram(const std::string& program, const std::vector<std::string>& args,
-                     const std::vector<std::string>& extraEnv, int timeoutSeconds = 30)
+                     const std::vector<std::string>& extraEnv, int timeoutSeconds = 180)
 {
     std::vector<std::string> envStrings;
     for (char** e = environ; *e; ++e)
