@@ -401,15 +401,7 @@ void CTestWorld::StepMover(SMover& m, uint32_t now, Packets& out)
         m.z = m_ground.HeightAt(m.x, m.y);
         m.walking = false;
         m.next = (m.next + 1) % m.path.size();
-        Build("stop",
-              {{"id", WorldId(m.id)},
-               {"x", WorldNumber(m.x)},
-               {"y", WorldNumber(m.y)},
-               {"z", WorldNumber(m.z)},
-               {"dx", WorldNumber(m.dirX)},
-               {"dy", WorldNumber(m.dirY)},
-               {"dz", "0"}},
-              now, out);
+        SendStop(m, now, out);
         m.dueAt = now + pause(m_random);
         return;
     }
@@ -461,6 +453,11 @@ void CTestWorld::StopOnItsLeg(SMover& m, uint32_t at, Packets& out)
     m.y += m.dirY * walked;
     m.z = m_ground.HeightAt(m.x, m.y);
     m.walking = false;
+    SendStop(m, at, out);
+}
+
+void CTestWorld::SendStop(const SMover& m, uint32_t at, Packets& out)
+{
     Build("stop",
           {{"id", WorldId(m.id)},
            {"x", WorldNumber(m.x)},

@@ -138,6 +138,8 @@ private:
     // A walker's leg ends at `at` (at the latest where the leg ends): it stops where its walk has
     // brought it, and the stop is sent for that time.
     void StopOnItsLeg(SMover& m, uint32_t at, Packets& out);
+    // The stop packet of a mover where it stands.
+    void SendStop(const SMover& m, uint32_t at, Packets& out);
     void EverySecond(uint32_t now, Packets& out);
     void SendTimeOfDay(uint32_t now, Packets& out);
     SMover* FindMover(uint64_t id);

@@ -42,6 +42,17 @@ void ConstantValueSet4(float* pf, float a, float b, float c, float d)
     pf[0] = a, pf[1] = b, pf[2] = c, pf[3] = d;
 }
 
+// A material colour mapping (73 diffuse, 74 ambient, 75 specular, 76 emittance) with the
+// material's alpha.
+void ConstantValueMaterialColor(float* pf, const NiMaterialProperty& kMaterial, unsigned int uiMapping)
+{
+    const NiColor& kColor = uiMapping == 73   ? kMaterial.GetDiffuseColor()
+                            : uiMapping == 74 ? kMaterial.GetAmbientColor()
+                            : uiMapping == 75 ? kMaterial.GetSpecularColor()
+                                              : kMaterial.GetEmittance();
+    ConstantValueSet4(pf, kColor.r, kColor.g, kColor.b, kMaterial.GetAlpha());
+}
+
 void ConstantValueIdentity(float afOut[16])
 {
     std::memset(afOut, 0, 16 * sizeof(float));
@@ -317,11 +328,7 @@ bool NiD3DShaderConstantMap::ComputeDefinedValue(unsigned int uiMapping, const N
     case 76: {
         if (!pkMaterial)
             return false;
-        const NiColor& kColor = uiMapping == 73   ? pkMaterial->GetDiffuseColor()
-                                : uiMapping == 74 ? pkMaterial->GetAmbientColor()
-                                : uiMapping == 75 ? pkMaterial->GetSpecularColor()
-                                                  : pkMaterial->GetEmittance();
-        ConstantValueSet4(afValue, kColor.r, kColor.g, kColor.b, pkMaterial->GetAlpha());
+        ConstantValueMaterialColor(afValue, *pkMaterial, uiMapping);
         return true;
     }
     case 77:
@@ -590,11 +597,7 @@ unsigned int NiD3DShaderConstantMap::WritePlanned(const PlannedEntry& kPlanned, 
         ulTag = ConstantValueTag(pkMaterial->GetValueStamp(), uiSource);
         if (pkManager->HoldsTagged(kContext.m_bPixel, kPlanned.m_uiRegister, kPlanned.m_uiCount, ulTag))
             return NISHADERERR_OK;
-        const NiColor& kColor = uiSource == 73   ? pkMaterial->GetDiffuseColor()
-                                : uiSource == 74 ? pkMaterial->GetAmbientColor()
-                                : uiSource == 75 ? pkMaterial->GetSpecularColor()
-                                                 : pkMaterial->GetEmittance();
-        ConstantValueSet4(afRegisters, kColor.r, kColor.g, kColor.b, pkMaterial->GetAlpha());
+        ConstantValueMaterialColor(afRegisters, *pkMaterial, uiSource);
         break;
     }
     case PLAN_SKIN_ROWS: {

@@ -1,6 +1,7 @@
 // The rich text: tokens of codes and tags, layout into lines with a fixed-advance measurer
 // (6 pixels a byte, the font's height), link controls and their slots, the link tag round
 // trip, the font table, and lines a hostile peer may send.
+#include "UiLongTextSupport.h"
 #include "UiWindowTestSupport.h"
 #include "client/tables/TableTestSupport.h"
 
@@ -13,8 +14,6 @@
 
 #include <gtest/gtest.h>
 
-#include <ctime>
-#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -427,18 +426,7 @@ TEST_F(FlexibleUIStringTest, LayoutTimeGrowsWithTheTextNotWithItsSquare)
         size_t bytes;
     };
     auto word = [](size_t n) { return std::string(n, 'w'); };
-    // Bytes no code page character starts with, and lead bytes with no valid trail byte.
-    auto invalid = [](size_t n) {
-        std::string text(n, '\xFF');
-        for (size_t i = 0; i < n; i += 3)
-            text[i] = '\x80';
-        for (size_t i = 1; i + 1 < n; i += 7)
-        {
-            text[i] = '\xC8';
-            text[i + 1] = '\x01';
-        }
-        return text;
-    };
+    auto invalid = [](size_t n) { return ui_test::InvalidDoubleByteText(n); };
     const Case cases[] = {
         {"a word of 100,000 letters", word, 100000},
         {"64 KiB of invalid double-byte text", invalid, 65536},
@@ -454,12 +442,8 @@ TEST_F(FlexibleUIStringTest, LayoutTimeGrowsWithTheTextNotWithItsSquare)
             flex.Clear();
             g_flexBytesMeasured = 0;
             // The thread's own time: on a loaded machine the wall clock counts other processes too.
-            timespec before{}, after{};
-            clock_gettime(CLOCK_THREAD_CPUTIME_ID, &before);
-            flex.Layout(window, text.c_str(), font, 300, 10, true);
-            clock_gettime(CLOCK_THREAD_CPUTIME_ID, &after);
-            const double ms = static_cast<double>(after.tv_sec - before.tv_sec) * 1000.0 +
-                              static_cast<double>(after.tv_nsec - before.tv_nsec) / 1e6;
+            const double ms =
+                ui_test::ThreadMillisecondsOf([&] { flex.Layout(window, text.c_str(), font, 300, 10, true); });
             work[big] = g_flexBytesMeasured;
             // 49 bytes a line of 300 pixels (the 50th byte's prefix reaches the width); every
             // byte laid out once.
@@ -491,21 +475,8 @@ TEST_F(FlexibleUIStringTest, LongTextsAreLaidOutQuicklyWithTheDevicesOwnMeasure)
 {
     FlexibleUIString::SetMeasurer(nullptr);
     ASSERT_GT(FlexibleUIString::Measure("w", 1, font).cx, 0) << "the device measures";
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-    const double limitMs = 150.0; // the sanitizers' run time
-#elif defined(NDEBUG)
-    const double limitMs = 5.0;
-#else
-    const double limitMs = 50.0; // an unoptimised build
-#endif
-    std::string invalid(65536, '\xFF');
-    for (size_t i = 0; i < invalid.size(); i += 3)
-        invalid[i] = '\x80';
-    for (size_t i = 1; i + 1 < invalid.size(); i += 7)
-    {
-        invalid[i] = '\xC8';
-        invalid[i + 1] = '\x01';
-    }
+    const double limitMs = ui_test::LongTextLimitMs();
+    const std::string invalid = ui_test::InvalidDoubleByteText();
     const struct
     {
         const char* name;
@@ -521,12 +492,8 @@ TEST_F(FlexibleUIStringTest, LongTextsAreLaidOutQuicklyWithTheDevicesOwnMeasure)
     {
         SCOPED_TRACE(c.name);
         flex.Clear();
-        timespec before{}, after{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &before);
-        flex.Layout(window, c.text.c_str(), font, 300, 10, true);
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &after);
-        const double ms = static_cast<double>(after.tv_sec - before.tv_sec) * 1000.0 +
-                          static_cast<double>(after.tv_nsec - before.tv_nsec) / 1e6;
+        const double ms =
+            ui_test::ThreadMillisecondsOf([&] { flex.Layout(window, c.text.c_str(), font, 300, 10, true); });
         EXPECT_LT(ms, limitMs) << flex.GetLineCount() << " lines";
         EXPECT_GT(flex.GetLineCount(), 1u);
         size_t placed = 0;

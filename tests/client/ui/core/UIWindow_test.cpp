@@ -1,3 +1,4 @@
+#include "UiLongTextSupport.h"
 #include "UiWindowTestSupport.h"
 
 #include "client/ui/core/UIMessageBox.h"
@@ -5,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <ctime>
 #include <string>
 #include <vector>
 
@@ -291,21 +291,8 @@ TEST_F(UIWindowTest, LongTextsWrapLineByLineInTimeWithTheirLength)
     UIFont font;
     font.m_height = 12;
     ASSERT_GT(frame->GetTextExtent("w", 1, font).cx, 0);
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-    const double limitMs = 150.0; // the sanitizers' run time
-#elif defined(NDEBUG)
-    const double limitMs = 5.0;
-#else
-    const double limitMs = 50.0; // an unoptimised build
-#endif
-    std::string invalid(65536, '\xFF');
-    for (size_t i = 0; i < invalid.size(); i += 3)
-        invalid[i] = '\x80';
-    for (size_t i = 1; i + 1 < invalid.size(); i += 7)
-    {
-        invalid[i] = '\xC8';
-        invalid[i + 1] = '\x01';
-    }
+    const double limitMs = ui_test::LongTextLimitMs();
+    const std::string invalid = ui_test::InvalidDoubleByteText();
     const struct
     {
         const char* name;
@@ -323,12 +310,7 @@ TEST_F(UIWindowTest, LongTextsWrapLineByLineInTimeWithTheirLength)
     {
         SCOPED_TRACE(c.name);
         std::vector<std::string> lines;
-        timespec before{}, after{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &before);
-        frame->WrapText(c.text.c_str(), font, width, lines);
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &after);
-        const double ms = static_cast<double>(after.tv_sec - before.tv_sec) * 1000.0 +
-                          static_cast<double>(after.tv_nsec - before.tv_nsec) / 1e6;
+        const double ms = ui_test::ThreadMillisecondsOf([&] { frame->WrapText(c.text.c_str(), font, width, lines); });
         EXPECT_LT(ms, limitMs) << lines.size() << " lines";
         ASSERT_GT(lines.size(), 1u);
         size_t at = 0;
