@@ -97,6 +97,7 @@ public:
         std::free(m_pkChunks);
         m_pkChunks = nullptr;
         m_uiCount = 0;
+        m_uiCapacity = 0;
     }
 
     void* Allocate()
@@ -122,13 +123,21 @@ public:
         }
         if (m_iAlloc < 0)
         {
-            Chunk* pkGrown = static_cast<Chunk*>(std::realloc(m_pkChunks, sizeof(Chunk) * (m_uiCount + 1)));
-            if (!pkGrown)
+            if (m_uiCount == m_uiCapacity)
             {
-                m_kLock.Unlock();
-                return nullptr;
+                // The chunk list grows to twice its length: a pool that grows a chunk at a time
+                // (a crowd's objects reaching a new peak) would otherwise move the whole list for
+                // every chunk.
+                const unsigned int uiCapacity = m_uiCapacity ? 2 * m_uiCapacity : 16;
+                Chunk* pkGrown = static_cast<Chunk*>(std::realloc(m_pkChunks, sizeof(Chunk) * uiCapacity));
+                if (!pkGrown)
+                {
+                    m_kLock.Unlock();
+                    return nullptr;
+                }
+                m_pkChunks = pkGrown;
+                m_uiCapacity = uiCapacity;
             }
-            m_pkChunks = pkGrown;
             if (!m_pkChunks[m_uiCount].Init(m_stBlockSize, m_ucBlocksPerChunk))
             {
                 m_kLock.Unlock();
@@ -225,6 +234,7 @@ private:
     unsigned char m_ucBlocksPerChunk = 0;
     Chunk* m_pkChunks = nullptr;
     unsigned int m_uiCount = 0;
+    unsigned int m_uiCapacity = 0;
     int m_iAlloc = -1;
     int m_iRelease = -1;
     int m_iEmpty = -1;

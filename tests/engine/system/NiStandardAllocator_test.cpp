@@ -169,6 +169,33 @@ TEST(NiStandardAllocator, ClassGrowsByOneChunkAndKeepsOneEmptyChunk)
     EXPECT_EQ(kLarge.uiBlocksPerChunk, 100u);
 }
 
+TEST(NiStandardAllocator, AClassGrownByManyChunksKeepsEveryBlockAndGivesThemAllBack)
+{
+    // Past the chunk list's first room (its list moves while blocks of every chunk are out).
+    const size_t stClass = 232; // a size no engine object of these tests has
+    NiSmallBlockClassInfo kInfo;
+    ASSERT_TRUE(NiStandardAllocator::GetSmallBlockClassInfo(stClass, kInfo));
+    ASSERT_EQ(InUse(stClass), 0u);
+    const unsigned int uiChunks = 40;
+    std::vector<unsigned char*> kBlocks;
+    for (unsigned int i = 0; i < uiChunks * kInfo.uiBlocksPerChunk; i++)
+    {
+        auto* p = static_cast<unsigned char*>(NiMemObject::operator new(stClass));
+        std::memset(p, static_cast<int>(i & 0xFF), stClass);
+        kBlocks.push_back(p);
+    }
+    ASSERT_TRUE(NiStandardAllocator::GetSmallBlockClassInfo(stClass, kInfo));
+    EXPECT_EQ(kInfo.uiChunks, uiChunks);
+    EXPECT_EQ(kInfo.uiFreeBlocks, 0u);
+    for (size_t i = 0; i < kBlocks.size(); i++)
+        ASSERT_TRUE(kBlocks[i][0] == (i & 0xFF) && kBlocks[i][stClass - 1] == (i & 0xFF)) << "block " << i;
+    for (unsigned char* p : kBlocks)
+        NiMemObject::operator delete(p, stClass);
+    ASSERT_TRUE(NiStandardAllocator::GetSmallBlockClassInfo(stClass, kInfo));
+    EXPECT_EQ(kInfo.uiChunks, 1u);
+    EXPECT_EQ(kInfo.uiFreeBlocks, kInfo.uiBlocksPerChunk);
+}
+
 TEST(NiStandardAllocator, ThreadsShareThePoolWithoutMixingBlocks)
 {
     constexpr int kThreads = 4;
