@@ -20,6 +20,7 @@ import argparse
 import array
 import math
 import os
+import re
 import shutil
 import signal
 import struct
@@ -780,13 +781,44 @@ class Play:
                     raise
                 log("step %s: nothing shown yet, pressed again" % name)
 
-    def skip_video(self, name, what):
+    def videos_played(self):
+        """The videos the client has played, as its output tells at the end of each: (file name,
+        frames shown, how it ended), in order."""
+        played = []
+        with open(self.client_log, errors="replace") as f:
+            for line in f:
+                found = re.match(r"video (\S+): (\d+) frames shown, (.+)$", line.strip())
+                if found:
+                    played.append((found.group(1), int(found.group(2)), found.group(3)))
+        return played
+
+    def skip_video(self, name, what, last):
         """Waits for a video (the sample clips are dark blue with a light bar), keeps its picture
-        and skips it with a key."""
-        self.wait_for(what, lambda: self.screen.dominated_by((0x20, 0x20, 0x60), 0.3), 90)
-        log("step " + name)
-        shutil.copy(os.path.join(self.out, "probe.png"), os.path.join(self.out, name + ".png"))
-        self.hand.key("Escape")
+        and skips it with a key. The step's videos (the last one's file name begins with last) end
+        by themselves after a few seconds, and a loaded machine's grabs can come seconds apart: when
+        the client says it has played them all, every one of them with frames shown, before a grab
+        showed one, that is what the step saw."""
+        before = len(self.videos_played())
+
+        seen = [False]
+
+        def shown_or_ended():
+            # The client's output is read before the grab: a video that ends while it is taken was
+            # looked for on the screen.
+            ended = any(video.startswith(last) for video, _, _ in self.videos_played()[before:])
+            seen[0] = self.screen.dominated_by((0x20, 0x20, 0x60), 0.3)
+            return seen[0] or ended
+        self.wait_for(what, shown_or_ended, 90)
+        if seen[0]:
+            log("step " + name)
+            shutil.copy(os.path.join(self.out, "probe.png"), os.path.join(self.out, name + ".png"))
+            self.hand.key("Escape")
+            return
+        played = self.videos_played()[before:]
+        if any(frames == 0 or how != "played to its end" for _, frames, how in played):
+            raise PlayFailed("%s: the client played %s" % (what, played))
+        log("step %s: the videos ended by themselves before a grab showed one (the client's output: %s)" %
+            (name, ", ".join("%s %d frames" % (video, frames) for video, frames, _ in played)))
 
     def stops(self):
         """Where the player stopped walking, as the server heard it (153: x, y at bytes 2 and 6;
@@ -2018,7 +2050,7 @@ class Play:
     def run(self):
         # The start-up videos: the logo shows (the sample clips are dark blue with a light bar), and
         # a key skips what plays; then the login screen.
-        self.skip_video("00_video", "a start-up video on the screen")
+        self.skip_video("00_video", "a start-up video on the screen", "opening_")
         self.step("01_login", seconds=90)
 
         self.hand.click(SERVER_OK)
@@ -2043,7 +2075,7 @@ class Play:
         time.sleep(0.3 * self.slow)
         self.click_until_received(START_GAME, 60, "the game start")
         # A new character's first start plays the prologue: a key skips it too.
-        self.skip_video("06_prologue", "the prologue video")
+        self.skip_video("06_prologue", "the prologue video", "velloky_")
         self.wait_received("the client ready in the zone", 102, 120)
         # An Escape that came after the prologue had ended opened the system menu: a person
         # closes it again.
