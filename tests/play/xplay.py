@@ -36,6 +36,9 @@ WIDTH, HEIGHT = 1024, 768
 # screen the client takes as its desktop-sized full screen.
 ACCOUNT_FIELD = (512, 551)
 PASSWORD_FIELD = (512, 581)
+# The two fields' bars (x, y, width, height), where the caret of the one being typed into shows.
+ACCOUNT_BAR = (372, 541, 280, 21)
+PASSWORD_BAR = (372, 571, 280, 21)
 LOGIN_OK = (452, 618)
 SERVER_OK = (512, 386)
 MAKE_CHARACTER = (548, 688)
@@ -1293,19 +1296,35 @@ class Play:
                 letters += 1
         return caret, letters
 
-    def caret_shown(self, seconds):
-        """Whether the chat line's caret shows within a while: looked for again and again, at
-        uneven times, since it blinks once a second and a loaded machine's grabs take about as
-        long."""
+    def caret_shown(self, seconds, caret=None):
+        """Whether the chat line's caret (or the one that caret() counts the pixels of) shows within
+        a while: looked for again and again, at uneven times, since it blinks once a second and a
+        loaded machine's grabs take about as long."""
+        caret = caret or (lambda: self.chat_line()[0])
         deadline = time.time() + seconds * self.slow
         k = 0
         while time.time() < deadline:
             self.alive()
-            if self.chat_line()[0] >= 6:
+            if caret() >= 6:
                 return True
             k += 1
             time.sleep(0.1 + 0.15 * (k % 3))
         return False
+
+    def click_field(self, at, bar, what, tries=4):
+        """Clicks a text field of the login window and looks for its red caret on the field's bar
+        before typing: a click that a loaded frame missed leaves the caret in the other field, and
+        the letters would go there (the password once went after the account's name). Clicked
+        again, held longer, while no caret shows."""
+        def caret():
+            data = self.screen.crop(bar)
+            return sum(1 for i in range(0, len(data), 3) if data[i] > 150 and data[i + 1] < 90 and data[i + 2] < 90)
+        for attempt in range(tries):
+            self.hand.click(at, hold=self.hand.click_hold * (1 + attempt))
+            if self.caret_shown(6, caret):
+                return
+            log("%s: no caret in the field, clicked again" % what)
+        raise PlayFailed("%s: no caret in the field after %d clicks" % (what, tries))
 
     def open_chat(self, what):
         """Enter opens the chat's input line: a person looks for its caret before typing, and
@@ -2054,9 +2073,9 @@ class Play:
         self.step("01_login", seconds=90)
 
         self.hand.click(SERVER_OK)
-        self.hand.click(ACCOUNT_FIELD)
+        self.click_field(ACCOUNT_FIELD, ACCOUNT_BAR, "the account")
         self.hand.type("tester")
-        self.hand.click(PASSWORD_FIELD)
+        self.click_field(PASSWORD_FIELD, PASSWORD_BAR, "the password")
         self.hand.type("pw1234")
         self.step("02_typed")
 
