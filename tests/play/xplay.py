@@ -158,12 +158,13 @@ def log_times(screen):
 
 
 class Display:
-    """Xvfb on a free display number, with openbox when it is installed."""
+    """Xvfb on a free display number, repeating no key, with openbox when it is installed."""
 
     def __init__(self, workdir):
         read_fd, write_fd = os.pipe()
         self.xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "%dx%dx24" % (WIDTH, HEIGHT), "-nolisten", "tcp"],
+            ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "%dx%dx24" % (WIDTH, HEIGHT), "-nolisten", "tcp",
+             "-r"],
             pass_fds=(write_fd,), stdout=subprocess.DEVNULL, stderr=open(os.path.join(workdir, "xvfb.log"), "w"))
         os.close(write_fd)
         number = b""
@@ -435,10 +436,12 @@ class Hand:
 
     def __init__(self, display, slow):
         self.env = display.env
-        # Held for frames, but never as long as the X server's key repeat delay (660 ms): a key
-        # held that long types itself again (a second Enter closes the chat line it opened). On a
-        # loaded machine a frame can outlast a quarter second, and a key pressed and let go
-        # between two of the program's reads of the keys is not seen: held near the limit.
+        # Held for frames, but never as long as an X server's key repeat delay (660 ms): a key
+        # held that long types itself again (a second Enter closes the chat line it opened). The
+        # play's X server repeats no key (-r): on a loaded machine the release can come a second
+        # late, and the name typed became "Xplayeeeeeer". A frame can outlast a quarter second,
+        # and a key pressed and let go between two of the program's reads of the keys is not seen:
+        # held near the limit.
         self.hold = 0.45
         # A button has no repeat: a click is held longer, so that a loaded program's frame, which
         # reads the buttons once, does not begin after the press and end after the release.
@@ -816,12 +819,23 @@ class Play:
             log("step " + name)
             shutil.copy(os.path.join(self.out, "probe.png"), os.path.join(self.out, name + ".png"))
             self.hand.key("Escape")
-            return
+            # The key skips the video that reads it; one that ended first leaves it to the screen
+            # after the videos (in the zone it opens the system menu). The client's output says
+            # which: whether a video of the step was skipped once the last one has ended.
+            self.wait_for("%s: the last video's end" % what,
+                          lambda: any(video.startswith(last) for video, _, _ in self.videos_played()[before:]), 90)
+            played = self.videos_played()[before:]
+            if any(how == "skipped" for _, _, how in played):
+                return False
+            log("step %s: the Escape came after the videos had ended (%s)" %
+                (name, ", ".join("%s %d frames" % (video, frames) for video, frames, _ in played)))
+            return True
         played = self.videos_played()[before:]
         if any(frames == 0 or how != "played to its end" for _, frames, how in played):
             raise PlayFailed("%s: the client played %s" % (what, played))
         log("step %s: the videos ended by themselves before a grab showed one (the client's output: %s)" %
             (name, ", ".join("%s %d frames" % (video, frames) for video, frames, _ in played)))
+        return False
 
     def stops(self):
         """Where the player stopped walking, as the server heard it (153: x, y at bytes 2 and 6;
@@ -2069,7 +2083,9 @@ class Play:
     def run(self):
         # The start-up videos: the logo shows (the sample clips are dark blue with a light bar), and
         # a key skips what plays; then the login screen.
-        self.skip_video("00_video", "a start-up video on the screen", "opening_")
+        if self.skip_video("00_video", "a start-up video on the screen", "opening_"):
+            # On the login screen the key does nothing.
+            log("step 00_video: the Escape came to the login screen")
         self.step("01_login", seconds=90)
 
         self.hand.click(SERVER_OK)
@@ -2094,13 +2110,28 @@ class Play:
         time.sleep(0.3 * self.slow)
         self.click_until_received(START_GAME, 60, "the game start")
         # A new character's first start plays the prologue: a key skips it too.
-        self.skip_video("06_prologue", "the prologue video", "velloky_")
+        unread = self.skip_video("06_prologue", "the prologue video", "velloky_")
         self.wait_received("the client ready in the zone", 102, 120)
-        # An Escape that came after the prologue had ended opened the system menu: a person
-        # closes it again.
+        # An Escape that came after the prologue had ended opens the system menu once the zone's
+        # frames read it: a person closes it again.
+        if unread:
+            try:
+                self.wait_for("the system menu opened by the Escape after the prologue",
+                              lambda: self.showing("12_system_menu", 0.06, [SYSTEM_MENU]), 30)
+            except PlayFailed as failed:
+                log("%s: the Escape opened nothing" % failed)
         if self.showing("12_system_menu", 0.06, [SYSTEM_MENU]):
             log("the system menu opened after the prologue, closed again")
-            self.hand.key("Escape")
+            for attempt in range(3):
+                self.hand.key("Escape", held=0.25 * (1 + attempt))
+                try:
+                    self.wait_for("the system menu closed",
+                                  lambda: not self.showing("12_system_menu", 0.06, [SYSTEM_MENU]), 10)
+                    break
+                except PlayFailed:
+                    if attempt == 2:
+                        raise
+                    log("the system menu still open, Escape pressed again")
         self.step("07_in_zone", share=0.06, seconds=90, regions=[CHAT_HISTORY, QUICK_SLOTS])
         # The server answers the ready with the bag and the learned skills: a person looks about a
         # moment before opening a window (a window opened before the skills came in lists none,
