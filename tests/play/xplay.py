@@ -1984,9 +1984,13 @@ class Play:
             time.sleep(1.0 * self.slow)
         # The character takes the view's way of the frame before, and the frame's own move then
         # turns the view on: the last frames that move it move it by a pixel (the runs without
-        # them showed the statue up to 5 degrees to the right of the way faced).
-        for x in (start[0] + 1, start[0]):
-            self.hand.xdotool("mousemove", str(x), str(start[1]))
+        # them showed the statue up to 5 degrees to the right of the way faced). They move it the
+        # same way: while the view turns the program puts the pointer back where the drag began
+        # after each frame, so a move back there moved nothing, and when a loaded frame read the
+        # move of a pixel with the drag's last, no frame after it took the view's way (the statue
+        # stood some 17 degrees right of the way faced, outside the band the step reads).
+        for k in range(1, 4):
+            self.hand.xdotool("mousemove", str(start[0] + k), str(start[1]))
             time.sleep(1.0 * self.slow)
         self.hand.xdotool("mouseup", "3")
         time.sleep(self.hand.gap)
