@@ -1507,8 +1507,9 @@ class Play:
         self.wait_for("the heading arrow on the world map turned", heading_turned, 10)
         log("step 11_map_heading: the map's heading arrow turned with the player (%.0f %% of its pixels)" %
             (100 * turned[0]))
-        self.hand.key("m")
-        time.sleep(0.3 * self.slow)
+        # Closed while it still shows: a press that a loaded frame missed left the map over the
+        # middle of the view, and the elder's steps found nothing of him there.
+        self.close_window("m", WORLD_MAP_VIEW, "the world map")
 
     @staticmethod
     def panel_pixel(r, g, b):
