@@ -20,6 +20,7 @@ import argparse
 import array
 import math
 import os
+import re
 import shutil
 import signal
 import struct
@@ -35,6 +36,9 @@ WIDTH, HEIGHT = 1024, 768
 # screen the client takes as its desktop-sized full screen.
 ACCOUNT_FIELD = (512, 551)
 PASSWORD_FIELD = (512, 581)
+# The two fields' bars (x, y, width, height), where the caret of the one being typed into shows.
+ACCOUNT_BAR = (372, 541, 280, 21)
+PASSWORD_BAR = (372, 571, 280, 21)
 LOGIN_OK = (452, 618)
 SERVER_OK = (512, 386)
 MAKE_CHARACTER = (548, 688)
@@ -154,12 +158,13 @@ def log_times(screen):
 
 
 class Display:
-    """Xvfb on a free display number, with openbox when it is installed."""
+    """Xvfb on a free display number, repeating no key, with openbox when it is installed."""
 
     def __init__(self, workdir):
         read_fd, write_fd = os.pipe()
         self.xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "%dx%dx24" % (WIDTH, HEIGHT), "-nolisten", "tcp"],
+            ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "%dx%dx24" % (WIDTH, HEIGHT), "-nolisten", "tcp",
+             "-r"],
             pass_fds=(write_fd,), stdout=subprocess.DEVNULL, stderr=open(os.path.join(workdir, "xvfb.log"), "w"))
         os.close(write_fd)
         number = b""
@@ -431,10 +436,12 @@ class Hand:
 
     def __init__(self, display, slow):
         self.env = display.env
-        # Held for frames, but never as long as the X server's key repeat delay (660 ms): a key
-        # held that long types itself again (a second Enter closes the chat line it opened). On a
-        # loaded machine a frame can outlast a quarter second, and a key pressed and let go
-        # between two of the program's reads of the keys is not seen: held near the limit.
+        # Held for frames, but never as long as an X server's key repeat delay (660 ms): a key
+        # held that long types itself again (a second Enter closes the chat line it opened). The
+        # play's X server repeats no key (-r): on a loaded machine the release can come a second
+        # late, and the name typed became "Xplayeeeeeer". A frame can outlast a quarter second,
+        # and a key pressed and let go between two of the program's reads of the keys is not seen:
+        # held near the limit.
         self.hold = 0.45
         # A button has no repeat: a click is held longer, so that a loaded program's frame, which
         # reads the buttons once, does not begin after the press and end after the release.
@@ -780,13 +787,55 @@ class Play:
                     raise
                 log("step %s: nothing shown yet, pressed again" % name)
 
-    def skip_video(self, name, what):
+    def videos_played(self):
+        """The videos the client has played, as its output tells at the end of each: (file name,
+        frames shown, how it ended), in order."""
+        played = []
+        with open(self.client_log, errors="replace") as f:
+            for line in f:
+                found = re.match(r"video (\S+): (\d+) frames shown, (.+)$", line.strip())
+                if found:
+                    played.append((found.group(1), int(found.group(2)), found.group(3)))
+        return played
+
+    def skip_video(self, name, what, last):
         """Waits for a video (the sample clips are dark blue with a light bar), keeps its picture
-        and skips it with a key."""
-        self.wait_for(what, lambda: self.screen.dominated_by((0x20, 0x20, 0x60), 0.3), 90)
-        log("step " + name)
-        shutil.copy(os.path.join(self.out, "probe.png"), os.path.join(self.out, name + ".png"))
-        self.hand.key("Escape")
+        and skips it with a key. The step's videos (the last one's file name begins with last) end
+        by themselves after a few seconds, and a loaded machine's grabs can come seconds apart: when
+        the client says it has played them all, every one of them with frames shown, before a grab
+        showed one, that is what the step saw."""
+        before = len(self.videos_played())
+
+        seen = [False]
+
+        def shown_or_ended():
+            # The client's output is read before the grab: a video that ends while it is taken was
+            # looked for on the screen.
+            ended = any(video.startswith(last) for video, _, _ in self.videos_played()[before:])
+            seen[0] = self.screen.dominated_by((0x20, 0x20, 0x60), 0.3)
+            return seen[0] or ended
+        self.wait_for(what, shown_or_ended, 90)
+        if seen[0]:
+            log("step " + name)
+            shutil.copy(os.path.join(self.out, "probe.png"), os.path.join(self.out, name + ".png"))
+            self.hand.key("Escape")
+            # The key skips the video that reads it; one that ended first leaves it to the screen
+            # after the videos (in the zone it opens the system menu). The client's output says
+            # which: whether a video of the step was skipped once the last one has ended.
+            self.wait_for("%s: the last video's end" % what,
+                          lambda: any(video.startswith(last) for video, _, _ in self.videos_played()[before:]), 90)
+            played = self.videos_played()[before:]
+            if any(how == "skipped" for _, _, how in played):
+                return False
+            log("step %s: the Escape came after the videos had ended (%s)" %
+                (name, ", ".join("%s %d frames" % (video, frames) for video, frames, _ in played)))
+            return True
+        played = self.videos_played()[before:]
+        if any(frames == 0 or how != "played to its end" for _, frames, how in played):
+            raise PlayFailed("%s: the client played %s" % (what, played))
+        log("step %s: the videos ended by themselves before a grab showed one (the client's output: %s)" %
+            (name, ", ".join("%s %d frames" % (video, frames) for video, frames, _ in played)))
+        return False
 
     def stops(self):
         """Where the player stopped walking, as the server heard it (153: x, y at bytes 2 and 6;
@@ -1261,19 +1310,35 @@ class Play:
                 letters += 1
         return caret, letters
 
-    def caret_shown(self, seconds):
-        """Whether the chat line's caret shows within a while: looked for again and again, at
-        uneven times, since it blinks once a second and a loaded machine's grabs take about as
-        long."""
+    def caret_shown(self, seconds, caret=None):
+        """Whether the chat line's caret (or the one that caret() counts the pixels of) shows within
+        a while: looked for again and again, at uneven times, since it blinks once a second and a
+        loaded machine's grabs take about as long."""
+        caret = caret or (lambda: self.chat_line()[0])
         deadline = time.time() + seconds * self.slow
         k = 0
         while time.time() < deadline:
             self.alive()
-            if self.chat_line()[0] >= 6:
+            if caret() >= 6:
                 return True
             k += 1
             time.sleep(0.1 + 0.15 * (k % 3))
         return False
+
+    def click_field(self, at, bar, what, tries=4):
+        """Clicks a text field of the login window and looks for its red caret on the field's bar
+        before typing: a click that a loaded frame missed leaves the caret in the other field, and
+        the letters would go there (the password once went after the account's name). Clicked
+        again, held longer, while no caret shows."""
+        def caret():
+            data = self.screen.crop(bar)
+            return sum(1 for i in range(0, len(data), 3) if data[i] > 150 and data[i + 1] < 90 and data[i + 2] < 90)
+        for attempt in range(tries):
+            self.hand.click(at, hold=self.hand.click_hold * (1 + attempt))
+            if self.caret_shown(6, caret):
+                return
+            log("%s: no caret in the field, clicked again" % what)
+        raise PlayFailed("%s: no caret in the field after %d clicks" % (what, tries))
 
     def open_chat(self, what):
         """Enter opens the chat's input line: a person looks for its caret before typing, and
@@ -1442,8 +1507,9 @@ class Play:
         self.wait_for("the heading arrow on the world map turned", heading_turned, 10)
         log("step 11_map_heading: the map's heading arrow turned with the player (%.0f %% of its pixels)" %
             (100 * turned[0]))
-        self.hand.key("m")
-        time.sleep(0.3 * self.slow)
+        # Closed while it still shows: a press that a loaded frame missed left the map over the
+        # middle of the view, and the elder's steps found nothing of him there.
+        self.close_window("m", WORLD_MAP_VIEW, "the world map")
 
     @staticmethod
     def panel_pixel(r, g, b):
@@ -1919,9 +1985,13 @@ class Play:
             time.sleep(1.0 * self.slow)
         # The character takes the view's way of the frame before, and the frame's own move then
         # turns the view on: the last frames that move it move it by a pixel (the runs without
-        # them showed the statue up to 5 degrees to the right of the way faced).
-        for x in (start[0] + 1, start[0]):
-            self.hand.xdotool("mousemove", str(x), str(start[1]))
+        # them showed the statue up to 5 degrees to the right of the way faced). They move it the
+        # same way: while the view turns the program puts the pointer back where the drag began
+        # after each frame, so a move back there moved nothing, and when a loaded frame read the
+        # move of a pixel with the drag's last, no frame after it took the view's way (the statue
+        # stood some 17 degrees right of the way faced, outside the band the step reads).
+        for k in range(1, 4):
+            self.hand.xdotool("mousemove", str(start[0] + k), str(start[1]))
             time.sleep(1.0 * self.slow)
         self.hand.xdotool("mouseup", "3")
         time.sleep(self.hand.gap)
@@ -2018,13 +2088,15 @@ class Play:
     def run(self):
         # The start-up videos: the logo shows (the sample clips are dark blue with a light bar), and
         # a key skips what plays; then the login screen.
-        self.skip_video("00_video", "a start-up video on the screen")
+        if self.skip_video("00_video", "a start-up video on the screen", "opening_"):
+            # On the login screen the key does nothing.
+            log("step 00_video: the Escape came to the login screen")
         self.step("01_login", seconds=90)
 
         self.hand.click(SERVER_OK)
-        self.hand.click(ACCOUNT_FIELD)
+        self.click_field(ACCOUNT_FIELD, ACCOUNT_BAR, "the account")
         self.hand.type("tester")
-        self.hand.click(PASSWORD_FIELD)
+        self.click_field(PASSWORD_FIELD, PASSWORD_BAR, "the password")
         self.hand.type("pw1234")
         self.step("02_typed")
 
@@ -2043,13 +2115,28 @@ class Play:
         time.sleep(0.3 * self.slow)
         self.click_until_received(START_GAME, 60, "the game start")
         # A new character's first start plays the prologue: a key skips it too.
-        self.skip_video("06_prologue", "the prologue video")
+        unread = self.skip_video("06_prologue", "the prologue video", "velloky_")
         self.wait_received("the client ready in the zone", 102, 120)
-        # An Escape that came after the prologue had ended opened the system menu: a person
-        # closes it again.
+        # An Escape that came after the prologue had ended opens the system menu once the zone's
+        # frames read it: a person closes it again.
+        if unread:
+            try:
+                self.wait_for("the system menu opened by the Escape after the prologue",
+                              lambda: self.showing("12_system_menu", 0.06, [SYSTEM_MENU]), 30)
+            except PlayFailed as failed:
+                log("%s: the Escape opened nothing" % failed)
         if self.showing("12_system_menu", 0.06, [SYSTEM_MENU]):
             log("the system menu opened after the prologue, closed again")
-            self.hand.key("Escape")
+            for attempt in range(3):
+                self.hand.key("Escape", held=0.25 * (1 + attempt))
+                try:
+                    self.wait_for("the system menu closed",
+                                  lambda: not self.showing("12_system_menu", 0.06, [SYSTEM_MENU]), 10)
+                    break
+                except PlayFailed:
+                    if attempt == 2:
+                        raise
+                    log("the system menu still open, Escape pressed again")
         self.step("07_in_zone", share=0.06, seconds=90, regions=[CHAT_HISTORY, QUICK_SLOTS])
         # The server answers the ready with the bag and the learned skills: a person looks about a
         # moment before opening a window (a window opened before the skills came in lists none,

@@ -117,6 +117,12 @@ void CGameInfo::UpdateCoolTimes()
         Send(WND_SKILL, EV_UPDATE_COOL_TIME);
     if (IsShown(WND_INVENTORY))
         Send(WND_INVENTORY, EV_UPDATE_COOL_TIME);
+    // The quick-slot bar draws the running cool times from its own per-frame script, which skips
+    // the slots cleared below: told now, while the ended ones still hold 0, it takes their gauges
+    // away. Otherwise a gauge stayed at the share its last frame showed (a tenth of the slot after
+    // a long frame).
+    if (!ended.empty() && IsShown(WND_QUICK_SLOT))
+        Send(WND_QUICK_SLOT, EV_UPDATE_COOL_TIME);
     for (int32_t key : ended)
     {
         RemoveCoolTime(key);

@@ -344,6 +344,10 @@ void CScreenFade::PlayVideo(const char* fileName)
     if (!OpenVideo(path.c_str()))
         return;
     CGameApp* app = CGameApp::Get();
+    // What the video showed, for the debugger output at its end: the frames presented, and why it
+    // ended.
+    int32_t framesShown = 0;
+    const char* ended = "played to its end";
     for (;;)
     {
         AdvanceVideo(0.0f);
@@ -370,15 +374,25 @@ void CScreenFade::PlayVideo(const char* fileName)
                 }
                 renderer->EndFrame();
                 renderer->DisplayFrame();
+                ++framesShown;
             }
         }
         if (CAppMode* mode = app ? app->GetMode() : nullptr)
             mode->ProcessWindowMessages();
-        if ((app && !app->IsRunning()) || IsVideoFinished())
+        if (app && !app->IsRunning())
+        {
+            ended = "stopped with the program";
+            break;
+        }
+        if (IsVideoFinished())
             break;
         CInputDevice::Get().Update();
         if (CInputDevice::Get().GetKeyBindingState(SCREEN_FADE_SKIP_BINDING) == CInputDevice::KEY_STATE_PRESSED)
+        {
+            ended = "skipped";
             break;
+        }
     }
     CloseVideo();
+    DebugTrace("video %s: %d frames shown, %s", fileName, framesShown, ended);
 }

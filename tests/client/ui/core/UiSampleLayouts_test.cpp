@@ -27,6 +27,7 @@
 #include <filesystem>
 #include <list>
 #include <string>
+#include <utility>
 
 namespace
 {
@@ -210,6 +211,70 @@ TEST_F(UiSampleLayoutsTest, TheQuickSlotBarDrawsARunningCoolTimeEveryFrameByItse
     ui->Update(0.016f, outside);
     EXPECT_TRUE(slot->GetCoolTimeGage()->IsShowed());
     EXPECT_GT(slot->GetCoolTimeGage()->GetPercent(), 90);
+    EXPECT_TRUE(reports.empty()) << reports.front();
+}
+
+// A cool time that runs out between two frames leaves no gauge on its slot, however long the
+// frames (a loaded machine's last frame before the end showed a tenth of the gauge, which stayed):
+// the slot's own cool time and the global one its use put on another slot.
+TEST_F(UiSampleLayoutsTest, TheQuickSlotBarsGaugesGoWhenTheirCoolTimesEnd)
+{
+    SampleUiArchives archives(folder);
+    ASSERT_TRUE(archives.written);
+    CGameInfo* info = archives.GameInfo();
+    static DWORD now = 100000;
+    OsSetTimeSource([]() -> DWORD { return now; });
+    struct RealClock
+    {
+        ~RealClock() { OsSetTimeSource(nullptr); }
+    } realClock;
+    UIManager* ui = UIManager::Get();
+    for (int32_t index : {1, 2})
+    {
+        SItemData skill;
+        skill.typeId = 76 + index;
+        skill.itemType = gameInfo::ITEM_TYPE_SKILL;
+        skill.count = 1;
+        skill.quickSlotIndex = index;
+        skill.quickSlotBar = 0;
+        info->SetQuickSlotItem(skill, 0);
+    }
+    ui->OpenWindow(UIID_QUICK_SLOT, 10, 10);
+    UIWindow* bar = ui->GetWindow(UIID_QUICK_SLOT);
+    ASSERT_NE(bar, nullptr);
+    auto* used = dynamic_cast<UIItem*>(bar->FindControl("UIItem", "num1"));
+    auto* other = dynamic_cast<UIItem*>(bar->FindControl("UIItem", "num2"));
+    ASSERT_NE(used, nullptr);
+    ASSERT_NE(other, nullptr);
+    ASSERT_NE(used->GetCoolTimeGage(), nullptr);
+    ASSERT_NE(other->GetCoolTimeGage(), nullptr);
+    bool outside = false;
+    reports.clear();
+    // Skill 77 cools for 6 s and puts the global cool time (1 s) on skill 78.
+    ASSERT_EQ(gameInfo::GLOBAL_COOL_TIME, 1000);
+    info->SetCoolTime(77, 6000, 0, true, 1);
+    struct Frame
+    {
+        DWORD elapsed; // ms since the use
+        int32_t used;  // the gauges' percentages, -1 for none shown
+        int32_t other;
+    };
+    for (const Frame& frame : {Frame{0, 100, 100}, Frame{900, 85, 10}, Frame{1400, 77, -1}, Frame{5400, 10, -1},
+                               Frame{6700, -1, -1}, Frame{7000, -1, -1}})
+    {
+        SCOPED_TRACE(frame.elapsed);
+        now = 100000 + frame.elapsed;
+        info->UpdateCoolTimes();
+        ui->Update(0.016f, outside);
+        for (const auto& [slot, percent] : {std::pair{used, frame.used}, std::pair{other, frame.other}})
+        {
+            EXPECT_EQ(slot->GetCoolTimeGage()->IsShowed(), percent >= 0) << slot->GetName();
+            if (percent >= 0)
+            {
+                EXPECT_EQ(slot->GetCoolTimeGage()->GetPercent(), percent) << slot->GetName();
+            }
+        }
+    }
     EXPECT_TRUE(reports.empty()) << reports.front();
 }
 
