@@ -75,11 +75,14 @@ std::vector<SIconItem> ReadIconItems(const std::string& text)
                 break;
             const std::string element = text.substr(at, end - at);
             SIconItem item;
-            item.id = std::atoi(IconAttribute(element, "id").c_str());
+            const std::string id = IconAttribute(element, "id");
+            item.id = std::atoi(id.c_str());
             item.type = std::atoi(IconAttribute(element, "type").c_str());
             item.imageName = IconAttribute(element, "imageName");
             item.smallImageName = IconAttribute(element, "smallImageName");
-            if (item.id > 0 && (!item.imageName.empty() || !item.smallImageName.empty()))
+            // Every item the table names, the placeholder of id -1 ("none") too: the interface
+            // loads its picture like any other's.
+            if (!id.empty() && (!item.imageName.empty() || !item.smallImageName.empty()))
                 items.push_back(item);
         }
     return items;

@@ -23,14 +23,24 @@ bool SendToNetwork(int32_t type)
 CGameInfo::PacketSender g_packetSender = SendToNetwork;
 
 // count + add without wrapping: the counts come from the server.
+int32_t ClampCount(int64_t count)
+{
+    if (count > INT32_MAX)
+        return INT32_MAX;
+    if (count < INT32_MIN)
+        return INT32_MIN;
+    return static_cast<int32_t>(count);
+}
+
 int32_t AddCount(int32_t count, int32_t add)
 {
-    const int64_t sum = int64_t(count) + add;
-    if (sum > INT32_MAX)
-        return INT32_MAX;
-    if (sum < INT32_MIN)
-        return INT32_MIN;
-    return static_cast<int32_t>(sum);
+    return ClampCount(int64_t(count) + add);
+}
+
+// The server's count taken from a count (any count it sends, the lowest too).
+int32_t SubtractCount(int32_t count, int32_t take)
+{
+    return ClampCount(int64_t(count) - take);
 }
 } // namespace
 
@@ -185,7 +195,7 @@ void CGameInfo::RemoveTradeItem(std::map<int32_t, SItemData>& items, int32_t& mo
     if (serial == 0)
     {
         // Money put up never goes below zero.
-        money = AddCount(money, -count);
+        money = SubtractCount(money, count);
         if (money < 0)
             money = 0;
         Send(WND_TRADE, EV_REFRESH_TRADE);

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -36,6 +37,19 @@ Type VectorType(Base b, int n)
         t.cols = n;
     }
     return t;
+}
+
+// A folded array index as a report names it: its whole part, or the number itself where that
+// lies beyond what an integer holds (a literal of 36 digits); what is no number reads -1.
+std::string IndexText(float f)
+{
+    if (!std::isfinite(f))
+        return "-1";
+    if (std::fabs(f) < 1e18f)
+        return std::to_string(static_cast<long long>(f));
+    char text[32];
+    std::snprintf(text, sizeof(text), "%g", static_cast<double>(f));
+    return text;
 }
 
 Comp Lit(float v)
@@ -1282,8 +1296,7 @@ private:
             return -1;
         float f = idx.comps[0].k;
         if (!(f >= 0) || f >= static_cast<float>(size))
-            Fail(at,
-                 "array index " + std::to_string(static_cast<long long>(std::isfinite(f) ? f : -1)) + " out of bounds");
+            Fail(at, "array index " + IndexText(f) + " out of bounds");
         return static_cast<int>(f);
     }
 
@@ -1322,6 +1335,8 @@ private:
                 one = Arith("*", one, Splat(ScalarType(Base::Float), static_cast<float>(stride)), at);
             if (one.comps[0].isConst)
             {
+                if (!(std::fabs(one.comps[0].k) < 2147483648.0f))
+                    Fail(at, "array index " + IndexText(one.comps[0].k) + " out of bounds");
                 const int k = static_cast<int>(one.comps[0].k) / stride;
                 if (k < 0 || k >= v.t.arraySize)
                     Fail(at, "array index " + std::to_string(k) + " out of bounds");
@@ -1752,6 +1767,16 @@ private:
             out.push_back(v.v);
     }
 
+    // A branch of an if in a scope of its own, as a block is: what a branch that is a bare
+    // declaration declares is gone after it (the other branch may declare the same name).
+    Flow ExecBranch(const Stmt& s)
+    {
+        PushScope();
+        const Flow f = Exec(s);
+        PopScope();
+        return f;
+    }
+
     Flow Exec(const Stmt& s)
     {
         m_b.at = s.pos;
@@ -1979,7 +2004,7 @@ private:
         Snapshot(before);
         ++m_realDepth;
         Marker(op, cond);
-        if (first && Exec(*first) != Flow::Normal)
+        if (first && ExecBranch(*first) != Flow::Normal)
             Fail(s.pos, "unsupported: leaving a branch that is not flattened");
         Snapshot(afterFirst);
         m_b.ForgetGathered();
@@ -1987,7 +2012,7 @@ private:
         Marker("else");
         for (size_t i = 0; i < before.size(); ++i)
             m_vars[i].v = before[i];
-        if (second && Exec(*second) != Flow::Normal)
+        if (second && ExecBranch(*second) != Flow::Normal)
             Fail(s.pos, "unsupported: leaving a branch that is not flattened");
         --m_realDepth;
         // Components that differ between the two sides get a temporary each side writes.
@@ -2153,8 +2178,8 @@ private:
         if (c.comps[0].isConst)
         {
             if (c.comps[0].k != 0)
-                return Exec(*s.body[0]);
-            return s.body.size() > 1 ? Exec(*s.body[1]) : Flow::Normal;
+                return ExecBranch(*s.body[0]);
+            return s.body.size() > 1 ? ExecBranch(*s.body[1]) : Flow::Normal;
         }
         if (LoopContext* lc = BreakHere(s))
         {
@@ -2187,7 +2212,7 @@ private:
         Value outer = m_masks.empty() ? Value() : m_masks.back();
         auto masked = [&](const Value& m) { return m_masks.empty() ? m : Arith("*", outer, m, s.pos); };
         m_masks.push_back(masked(c));
-        Flow f = Exec(*s.body[0]);
+        Flow f = ExecBranch(*s.body[0]);
         m_masks.pop_back();
         if (f != Flow::Normal)
             Fail(s.pos, "unsupported: leaving a branch that depends on a value that is not constant");
@@ -2197,7 +2222,7 @@ private:
         if (s.body.size() > 1)
         {
             m_masks.push_back(masked(notC));
-            f = Exec(*s.body[1]);
+            f = ExecBranch(*s.body[1]);
             m_masks.pop_back();
             if (f != Flow::Normal)
                 Fail(s.pos, "unsupported: leaving a branch that depends on a value that is not constant");

@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <climits>
+#include <cstdint>
 #include <cstring>
 
 namespace
@@ -325,7 +327,12 @@ public:
         SelectObject(m_draw, old);
         SelectClipRgn(m_draw, nullptr);
     }
-    int pt_to_px(int pt) const override { return pt * 96 / 72; }
+    // A page's length in points may be any int: the pixels are held within an int's range.
+    int pt_to_px(int pt) const override
+    {
+        const int64_t px = static_cast<int64_t>(pt) * 96 / 72;
+        return static_cast<int>(std::clamp<int64_t>(px, INT_MIN, INT_MAX));
+    }
     int get_default_font_size() const override { return kWebPageDefaultFontSize; }
     const litehtml::tchar_t* get_default_font_name() const override { return "sans-serif"; }
     void draw_list_marker(litehtml::uint_ptr, const litehtml::list_marker& marker) override

@@ -275,7 +275,14 @@ TEST_F(GameStateGroups, TradeOffersAndMoney)
     m_info->AddOtherTradeItem(0, 0, INT32_MAX, 0, 0, 0, options);
     m_info->AddOtherTradeItem(0, 0, 10, 0, 0, 0, options);
     EXPECT_EQ(m_info->GetOtherTradeMoney(), INT32_MAX) << "the sum does not wrap";
-    EXPECT_EQ(CountEvents(33, 18), 4);
+    // A count the server sends to take back is taken as it stands, the lowest one too.
+    m_info->RemoveOwnTradeItem(0, INT32_MIN);
+    EXPECT_EQ(m_info->GetOwnTradeMoney(), INT32_MAX) << "the difference does not wrap";
+    m_info->RemoveOtherTradeItem(0, INT32_MIN);
+    EXPECT_EQ(m_info->GetOtherTradeMoney(), INT32_MAX);
+    m_info->RemoveOtherTradeItem(0, INT32_MAX);
+    EXPECT_EQ(m_info->GetOtherTradeMoney(), 0);
+    EXPECT_EQ(CountEvents(33, 18), 7);
 }
 
 TEST_F(GameStateGroups, MerchantPages)

@@ -302,6 +302,17 @@ const RefusedCase kRefusedCases[] = {
      "memory(2,34): error X3017: cannot convert from 'int' to 'struct'"},
     {"PasteAtTheEndOfAMacro", "ps_2_0", "#define BAD(x) x ##\nfloat4 main() : COLOR { return BAD(1); }",
      "memory(2,32): error X3000: '##' cannot be at either end of macro BAD"},
+    // Constant indexes outside what the array, vector or matrix holds, named in the report as a
+    // number where no integer holds them (a literal of 36 digits reads as the largest integer).
+    {"IndexPastTheArray", "vs_2_0", "float4 g[4];\nfloat4 main() : POSITION { return g[4]; }",
+     "memory(2,35): error X3000: array index 4 out of bounds"},
+    {"IndexBeyondEveryIntegerIntoAnArray", "vs_2_0", "float4 g[4];\nfloat4 main() : POSITION { return g[1e30]; }",
+     "memory(2,35): error X3000: array index 1e+30 out of bounds"},
+    {"IndexOfThirtySixDigitsIntoAMatrix", "vs_2_0",
+     "float4x4 M;\nfloat4 main() : POSITION { return M[100000000000000000000000000000000000]; }",
+     "memory(2,35): error X3000: array index 9.22337e+18 out of bounds"},
+    {"NegativeIndexBeyondEveryIntegerIntoAVector", "vs_2_0", "float4 v;\nfloat4 main() : POSITION { return v[-1e20]; }",
+     "memory(2,35): error X3000: array index -1e+20 out of bounds"},
 };
 
 INSTANTIATE_TEST_SUITE_P(HlslAuthoring, RefusedAuthoredSources, ::testing::ValuesIn(kRefusedCases),

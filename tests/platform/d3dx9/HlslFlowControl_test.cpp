@@ -212,6 +212,26 @@ const FlowFormCase kFlowForms[] = {
      {},
      {"rep"},
      "memory(6,3): warning X3554: unknown attribute shiny, or attribute invalid for this statement"},
+    // A branch that is a bare declaration is a scope of its own, as a block is: the name is
+    // gone after it, and the other branch may declare it again.
+    {"RealBranchThatIsABareDeclaration",
+     "vs_3_0",
+     " [branch] if (k.x > 0) float4 t = k;\n s += n;",
+     {"if_ne"},
+     {},
+     nullptr},
+    {"RealBranchesDeclaringOneName",
+     "vs_3_0",
+     " [branch] if (k.x > 0) float4 t = k; else float4 t = -k;\n s += n;",
+     {"if_ne"},
+     {},
+     nullptr},
+    {"FlattenedBranchesDeclaringOneName",
+     "vs_2_0",
+     " if (k.x > 0) float4 t = k; else float4 t = -k;\n s += n;",
+     {},
+     {"if_ne"},
+     nullptr},
 };
 
 INSTANTIATE_TEST_SUITE_P(HlslFlowControl, FlowForms, ::testing::ValuesIn(kFlowForms),
@@ -256,6 +276,13 @@ const FlowRefusal kFlowRefusals[] = {
     {"ReturnUnderAFlattenedIfInsideABoolConstantBranch", "vs_2_0",
      "bool b;\nfloat4 k;\nfloat4 main() : POSITION {\n if (b) { if (k.x > 0) return k; }\n return -k; }",
      "memory(4,24): error X3000: unsupported: 'return' inside a branch or loop that is not flattened or unrolled"},
+    // What a branch declares is gone after it, whether the condition folds or not.
+    {"ADeclarationOfARealBranchIsGoneAfterIt", "vs_3_0",
+     "float4 k;\nfloat4 main() : POSITION {\n [branch] if (k.x > 0) float4 t = k;\n return t; }",
+     "memory(4,9): error X3004: undeclared identifier 't'"},
+    {"ADeclarationOfAFoldedBranchIsGoneAfterIt", "vs_2_0",
+     "float4 k;\nfloat4 main() : POSITION {\n if (1) float4 t = k;\n return t; }",
+     "memory(4,9): error X3004: undeclared identifier 't'"},
 };
 
 INSTANTIATE_TEST_SUITE_P(HlslFlowControl, FlowRefusals, ::testing::ValuesIn(kFlowRefusals),

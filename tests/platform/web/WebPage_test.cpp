@@ -266,6 +266,9 @@ TEST(WebPage, HostileMarkupStaysBounded)
         std::string(5000, '<'),
         "<style>@import url(a.css);</style>" + std::string(3000, '(') + "<table><tr><td colspan=99999>",
         "<div style=\"width:99999999px;height:99999999px;font-size:99999px\">x</div>",
+        // Lengths in points and millimetres far past what a pixel count holds.
+        "<div style=\"width:99999999pt;height:-99999999pt;font-size:99999999pt\">x</div>",
+        "<div style=\"line-height:999999993mm;margin:-999999993mm\"><img height=999999993mm></div>",
         std::string("\0\0\xFF\xFE<b>", 7),
     };
     for (const std::string& body : bodies)

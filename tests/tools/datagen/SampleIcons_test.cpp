@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -30,6 +31,12 @@ TEST(SampleIcons, EveryItemOfTheSampleTableHasBothIconsInTheFormatTheInterfaceRe
     text << in.rdbuf();
     const std::vector<datagen::SIconItem> items = datagen::ReadIconItems(text.str());
     ASSERT_GE(items.size(), 5u);
+    // Every item of the table, the placeholder of id -1 too (the interface loads its picture).
+    size_t elements = 0;
+    for (size_t at = text.str().find("<Item "); at != std::string::npos; at = text.str().find("<Item ", at + 1))
+        ++elements;
+    EXPECT_EQ(items.size(), elements);
+    EXPECT_TRUE(std::any_of(items.begin(), items.end(), [](const datagen::SIconItem& item) { return item.id == -1; }));
 
     TempDir dir;
     std::string error;
