@@ -39,6 +39,8 @@ PASSWORD_FIELD = (512, 581)
 # The two fields' bars (x, y, width, height), where the caret of the one being typed into shows.
 ACCOUNT_BAR = (372, 541, 280, 21)
 PASSWORD_BAR = (372, 571, 280, 21)
+# The creation's name field's bar.
+NAME_BAR = (372, 354, 280, 21)
 LOGIN_OK = (452, 618)
 SERVER_OK = (512, 386)
 MAKE_CHARACTER = (548, 688)
@@ -1325,17 +1327,28 @@ class Play:
             time.sleep(0.1 + 0.15 * (k % 3))
         return False
 
+    def field_shows(self, bar):
+        """What a text field of the login or the creation shows on its bar (the bar's navy,
+        51 51 102): how many pixels of the red caret and how many of letters (darker or lighter
+        than the bar)."""
+        data = self.screen.crop(bar)
+        caret = letters = 0
+        for i in range(0, len(data), 3):
+            r, g, b = data[i], data[i + 1], data[i + 2]
+            if r > 150 and g < 90 and b < 90:
+                caret += 1
+            elif abs(r - 51) > 20 or abs(g - 51) > 20 or abs(b - 102) > 20:
+                letters += 1
+        return caret, letters
+
     def click_field(self, at, bar, what, tries=4):
         """Clicks a text field of the login window and looks for its red caret on the field's bar
         before typing: a click that a loaded frame missed leaves the caret in the other field, and
         the letters would go there (the password once went after the account's name). Clicked
         again, held longer, while no caret shows."""
-        def caret():
-            data = self.screen.crop(bar)
-            return sum(1 for i in range(0, len(data), 3) if data[i] > 150 and data[i + 1] < 90 and data[i + 2] < 90)
         for attempt in range(tries):
             self.hand.click(at, hold=self.hand.click_hold * (1 + attempt))
-            if self.caret_shown(6, caret):
+            if self.caret_shown(6, lambda: self.field_shows(bar)[0]):
                 return
             log("%s: no caret in the field, clicked again" % what)
         raise PlayFailed("%s: no caret in the field after %d clicks" % (what, tries))
@@ -1616,7 +1629,10 @@ class Play:
         tries = 3
         for attempt in range(tries):
             self.hand.click(LIFE_JOB_1)
-            self.hand.click(FIRST_NAME_FIELD)
+            # The field's caret before the letters, and the letters on its bar after them (the
+            # page's picture hardly differs without them: once no letter reached the field, the
+            # step matched, and the creation was refused without a name).
+            self.click_field(FIRST_NAME_FIELD, NAME_BAR, "the name")
             if attempt:
                 self.hand.key("End", held=0.08)
                 for _ in range(12):
@@ -1624,6 +1640,7 @@ class Play:
             self.hand.type("Xplayer")
             last = attempt == tries - 1
             try:
+                self.wait_for("the name on its field", lambda: self.field_shows(NAME_BAR)[1] > 60, 10)
                 self.step("05_name", seconds=60 if last else 20)
                 return
             except PlayFailed:
