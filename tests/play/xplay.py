@@ -39,6 +39,8 @@ PASSWORD_FIELD = (512, 581)
 # The two fields' bars (x, y, width, height), where the caret of the one being typed into shows.
 ACCOUNT_BAR = (372, 541, 280, 21)
 PASSWORD_BAR = (372, 571, 280, 21)
+# The creation's name field's bar.
+NAME_BAR = (372, 354, 280, 21)
 LOGIN_OK = (452, 618)
 SERVER_OK = (512, 386)
 MAKE_CHARACTER = (548, 688)
@@ -66,6 +68,9 @@ WHISPER_WINDOW = (0, 0, 258, 176)
 # quick slots (the keys 1 and 2).
 SKILL_WINDOW_FIRST = (324, 188)
 BAG_POTION = (824, 192)
+# Blank parts of the skill window and of the bag, where a drag from them is seen to hold its icon.
+SKILL_WINDOW_BLANK = (430, 330)
+BAG_BLANK = (730, 140)
 QUICK_SLOT_1 = (260, 736)
 QUICK_SLOT_2 = (296, 736)
 # The potion's quick slot without its count (x, y, width, height): its cool-time gauge covers it.
@@ -459,21 +464,6 @@ class Hand:
         self.xdotool("mousedown", str(button))
         time.sleep(self.click_hold if hold is None else hold)
         self.xdotool("mouseup", str(button))
-        time.sleep(self.gap)
-
-    def drag(self, start, end, steps=12, slower=1.0):
-        """Presses on start, moves there in steps as a hand does and lets go on end (slower
-        stretches the hold and the steps)."""
-        self.xdotool("mousemove", str(start[0]), str(start[1]))
-        time.sleep(self.gap * slower)
-        self.xdotool("mousedown", "1")
-        time.sleep(self.hold * slower)
-        for k in range(1, steps + 1):
-            self.xdotool("mousemove", str(start[0] + (end[0] - start[0]) * k // steps),
-                         str(start[1] + (end[1] - start[1]) * k // steps))
-            time.sleep(0.05 * slower)
-        time.sleep(self.hold * slower)
-        self.xdotool("mouseup", "1")
         time.sleep(self.gap)
 
     def key(self, name, held=None):
@@ -1325,17 +1315,28 @@ class Play:
             time.sleep(0.1 + 0.15 * (k % 3))
         return False
 
+    def field_shows(self, bar):
+        """What a text field of the login or the creation shows on its bar (the bar's navy,
+        51 51 102): how many pixels of the red caret and how many of letters (darker or lighter
+        than the bar)."""
+        data = self.screen.crop(bar)
+        caret = letters = 0
+        for i in range(0, len(data), 3):
+            r, g, b = data[i], data[i + 1], data[i + 2]
+            if r > 150 and g < 90 and b < 90:
+                caret += 1
+            elif abs(r - 51) > 20 or abs(g - 51) > 20 or abs(b - 102) > 20:
+                letters += 1
+        return caret, letters
+
     def click_field(self, at, bar, what, tries=4):
         """Clicks a text field of the login window and looks for its red caret on the field's bar
         before typing: a click that a loaded frame missed leaves the caret in the other field, and
         the letters would go there (the password once went after the account's name). Clicked
         again, held longer, while no caret shows."""
-        def caret():
-            data = self.screen.crop(bar)
-            return sum(1 for i in range(0, len(data), 3) if data[i] > 150 and data[i + 1] < 90 and data[i + 2] < 90)
         for attempt in range(tries):
             self.hand.click(at, hold=self.hand.click_hold * (1 + attempt))
-            if self.caret_shown(6, caret):
+            if self.caret_shown(6, lambda: self.field_shows(bar)[0]):
                 return
             log("%s: no caret in the field, clicked again" % what)
         raise PlayFailed("%s: no caret in the field after %d clicks" % (what, tries))
@@ -1423,7 +1424,12 @@ class Play:
                 free = shutil.disk_usage(os.path.dirname(self.heard.path)).free
                 raise PlayFailed("step 10_click_heard: the sound output does not grow (%s; %d MB free on its disk)" %
                                  (self.heard.path, free // (1 << 20)))
-            self.hand.drag(BAG_POTION, QUICK_SLOT_1)
+            for attempt in range(3):
+                if self.pick_up(BAG_POTION, BAG_BLANK, 1.0 + 2.0 * attempt):
+                    self.carry_to(BAG_BLANK, QUICK_SLOT_1)
+                    break
+            else:
+                raise PlayFailed("step 10_click_heard: the potion in the bag not picked up in three drags")
             until = clicked_at + 3 * HEARD_RATE
             self.wait_for("the sound output written past the click", lambda: self.heard.frames() >= until, 10)
             quiet = Heard.level(self.heard.samples(quiet_from, clicked_at - quiet_from), UI_CLICK_PITCH)
@@ -1564,13 +1570,54 @@ class Play:
             log("%s: still open, clicked its close button again" % what)
         raise PlayFailed("%s: still open after %d clicks on its close button" % (what, tries))
 
-    def drag_until_shown(self, start, slot, tries=3):
-        """Drags onto a quick slot and, as a person does when the slot stayed empty (on a loaded
-        machine a drag can outrun the frames that follow it), drags again, more slowly."""
+    def pick_up(self, start, via, slower=1.0):
+        """Presses on an icon of a window and carries it to a blank part of the same window (via),
+        going on only once the dragged icon follows the hand there: a press that a loaded frame
+        read only after the hand had left the window was a press on the ground, and the rest of
+        the way down turned the camera to look at the ground from above for the rest of the play
+        (the elder was then not found). A press read late inside the window picks up nothing: it
+        is let go there, and this says False."""
+        box = (via[0] - 40, via[1] - 40, 80, 80)
+        self.hand.xdotool("mousemove", str(start[0]), str(start[1]))
+        time.sleep(self.hand.gap * slower)
+        blank = self.screen.crop(box)
+        self.hand.xdotool("mousedown", "1")
+        time.sleep(self.hand.hold * slower)
+        for k in range(1, 7):
+            self.hand.xdotool("mousemove", str(start[0] + (via[0] - start[0]) * k // 6),
+                              str(start[1] + (via[1] - start[1]) * k // 6))
+            time.sleep(0.05 * slower)
+        try:
+            self.wait_for("the dragged icon under the hand",
+                          lambda: Screen.difference(self.screen.crop(box), blank, 40) > 0.08, 5)
+            return True
+        except PlayFailed:
+            self.hand.xdotool("mouseup", "1")
+            time.sleep(self.hand.gap)
+            log("the drag from %s: no icon followed the hand, let go in the window" % (start,))
+            return False
+
+    def carry_to(self, via, slot, slower=1.0):
+        """Carries a picked-up icon from via onto a slot in steps, as a hand does, and lets go."""
+        for k in range(1, 13):
+            self.hand.xdotool("mousemove", str(via[0] + (slot[0] - via[0]) * k // 12),
+                              str(via[1] + (slot[1] - via[1]) * k // 12))
+            time.sleep(0.05 * slower)
+        time.sleep(self.hand.hold * slower)
+        self.hand.xdotool("mouseup", "1")
+        time.sleep(self.hand.gap)
+
+    def drag_until_shown(self, start, via, slot, tries=3):
+        """Drags onto a quick slot (by way of a blank part of the window it starts in, pick_up)
+        and, as a person does when the slot stayed empty (on a loaded machine a drag can outrun
+        the frames that follow it), drags again, more slowly."""
         region = (slot[0] - 12, slot[1] - 10, 24, 20)
         empty = self.screen.crop(region)
         for attempt in range(tries):
-            self.hand.drag(start, slot, slower=1.0 + 2.0 * attempt)
+            slower = 1.0 + 2.0 * attempt
+            if not self.pick_up(start, via, slower):
+                continue
+            self.carry_to(via, slot, slower)
             time.sleep(0.3 * self.slow)
             if Screen.difference(self.screen.crop(region), empty, 40) > 0.3:
                 return
@@ -1616,7 +1663,10 @@ class Play:
         tries = 3
         for attempt in range(tries):
             self.hand.click(LIFE_JOB_1)
-            self.hand.click(FIRST_NAME_FIELD)
+            # The field's caret before the letters, and the letters on its bar after them (the
+            # page's picture hardly differs without them: once no letter reached the field, the
+            # step matched, and the creation was refused without a name).
+            self.click_field(FIRST_NAME_FIELD, NAME_BAR, "the name")
             if attempt:
                 self.hand.key("End", held=0.08)
                 for _ in range(12):
@@ -1624,6 +1674,7 @@ class Play:
             self.hand.type("Xplayer")
             last = attempt == tries - 1
             try:
+                self.wait_for("the name on its field", lambda: self.field_shows(NAME_BAR)[1] > 60, 10)
                 self.step("05_name", seconds=60 if last else 20)
                 return
             except PlayFailed:
@@ -2153,10 +2204,10 @@ class Play:
         # The slash from the skill window (k) and a potion from the bag (i) dragged onto the
         # first quick slots: the window shows the skill with its picture, the slots show both.
         self.press_until("07_skill_window", lambda: self.hand.key("k"), share=0.06, regions=[SKILL_WINDOW])
-        self.drag_until_shown(SKILL_WINDOW_FIRST, QUICK_SLOT_2)
+        self.drag_until_shown(SKILL_WINDOW_FIRST, SKILL_WINDOW_BLANK, QUICK_SLOT_2)
         self.close_window("k", SKILL_WINDOW, "the skill window")
         self.open_bag()
-        self.drag_until_shown(BAG_POTION, QUICK_SLOT_1)
+        self.drag_until_shown(BAG_POTION, BAG_BLANK, QUICK_SLOT_1)
         self.close_window("i", INVENTORY, "the bag")
         self.hand.xdotool("mousemove", "512", "300")
         self.step("07_quick_slots", share=0.06, regions=[QUICK_SLOTS])

@@ -342,7 +342,10 @@ void CScreenFade::PlayVideo(const char* fileName)
     CDataPath::GetBinkPath(fileName, path);
     // Nothing to show without a decoder and a texture: the video ends at once.
     if (!OpenVideo(path.c_str()))
+    {
+        DebugTrace("video %s: 0 frames shown, not opened", fileName);
         return;
+    }
     CGameApp* app = CGameApp::Get();
     // What the video showed, for the debugger output at its end: the frames presented, and why it
     // ended.
