@@ -159,6 +159,20 @@ protected:
                 out.push_back(call);
         return out;
     }
+    // The vertex counts of the indexed draws the device was asked for, in order.
+    std::vector<std::string> DrawnVertexCounts() const
+    {
+        std::vector<std::string> counts;
+        for (const std::string& call : DeviceCalls("DrawIndexedPrimitive("))
+        {
+            // DrawIndexedPrimitive(type, base, min, vertices, start, count)
+            size_t at = 0;
+            for (int comma = 0; comma < 3; ++comma)
+                at = call.find(", ", at) + 2;
+            counts.push_back(call.substr(at, call.find(',', at) - at));
+        }
+        return counts;
+    }
     void ClearDeviceCalls() const { D3D9ClearCallLog(m_renderer->GetEngineRenderer()->GetD3DDevice()); }
 
     bool m_bEngineStarted = false;
@@ -1048,15 +1062,7 @@ TEST_F(RenderPassesTest, DecalsShareADrawOnlyWhereTheListsOrderCannotShow)
             gameRenderer.EndFrame();
             gameRenderer.DisplayFrame();
         }
-        std::vector<std::string> vertexCounts;
-        for (const std::string& call : DeviceCalls("DrawIndexedPrimitive("))
-        {
-            // DrawIndexedPrimitive(type, base, min, vertices, start, count)
-            size_t at = 0;
-            for (int comma = 0; comma < 3; ++comma)
-                at = call.find(", ", at) + 2;
-            vertexCounts.push_back(call.substr(at, call.find(',', at) - at));
-        }
+        const std::vector<std::string> vertexCounts = DrawnVertexCounts();
         EXPECT_EQ(vertexCounts, c.draws) << c.what;
         for (SPassDecal& decal : decals)
             ReleasePassDecal(decal);
@@ -1187,15 +1193,7 @@ TEST_F(RenderPassesTest, DecalBatchesOfAKindShareAKeptShapeAndShapesAreMadeOnlyW
     ClearDeviceCalls();
     drawFrame(split);
     EXPECT_EQ(drawer.GetBatchShapesMade(), 1u) << "the next frame makes none";
-    std::vector<std::string> vertexCounts;
-    for (const std::string& call : DeviceCalls("DrawIndexedPrimitive("))
-    {
-        // DrawIndexedPrimitive(type, base, min, vertices, start, count)
-        size_t at = 0;
-        for (int comma = 0; comma < 3; ++comma)
-            at = call.find(", ", at) + 2;
-        vertexCounts.push_back(call.substr(at, call.find(',', at) - at));
-    }
+    const std::vector<std::string> vertexCounts = DrawnVertexCounts();
     EXPECT_EQ(vertexCounts, (Names{"8", "4", "8", "4", "8"})) << "each batch drawn in its place";
 
     // Two layouts in one order, then in the other: each kind takes again the shape it drew with.
