@@ -119,6 +119,45 @@ TEST_F(CullProcessTest, TheCubeAroundAPointDecidesAndTriggersFire)
     g_triggerEnabled = false;
 }
 
+// The box cullers share the planes of the last cube on the thread: each call must still cull with
+// its own culler's centre and distance, in whatever order the cullers and cubes come.
+TEST_F(CullProcessTest, EachBoxCullUsesItsOwnCentreAndDistance)
+{
+    NiNodePtr root = new NiNode;
+    CullShape("east", NiPoint3(30, 0, 0), 1, root);
+    CullShape("north", NiPoint3(0, 30, 0), 1, root);
+    CullShape("up", NiPoint3(0, 0, 30), 1, root);
+    root->Update(0.0f);
+
+    NiVisibleArray visible;
+    CDistCullProcess first(&visible, false);
+    CDistCullProcess second(&visible, false);
+    struct
+    {
+        CDistCullProcess* culler;
+        NiPoint3 centre;
+        float distance;
+        std::vector<std::string> visible;
+    } cases[] = {
+        {&first, NiPoint3(30, 0, 0), 5.0f, {"east"}},
+        {&second, NiPoint3(0, 30, 0), 5.0f, {"north"}},
+        {&first, NiPoint3(30, 0, 0), 5.0f, {"east"}},
+        {&first, NiPoint3(0, 0, 30), 5.0f, {"up"}},
+        {&first, NiPoint3(0, 0, 30), 0.5f, {"up"}},
+        {&first, NiPoint3(0, 0, 27), 1.5f, {}},
+        {&second, NiPoint3(0, 0, 0), 40.0f, {"east", "north", "up"}},
+        {&second, NiPoint3(0, 0, 0), 20.0f, {}},
+    };
+    for (const auto& c : cases)
+    {
+        visible.RemoveAll();
+        c.culler->SetCenterAndDistance(c.centre, c.distance);
+        c.culler->Process(m_camera, root, nullptr);
+        EXPECT_EQ(CullNames(visible), c.visible) << (c.culler == &first ? "first" : "second") << " at " << c.centre.x
+                                                 << "," << c.centre.y << "," << c.centre.z << " by " << c.distance;
+    }
+}
+
 TEST_F(CullProcessTest, TheRaisedPlaneCullsWhatLiesFarBelow)
 {
     NiNodePtr root = new NiNode;
