@@ -5,6 +5,8 @@
 #include "engine/main/NiGeometry.h"
 #include "engine/main/NiVisibleArray.h"
 
+#include <bit>
+#include <cstdint>
 #include <cstring>
 
 NiCullingProcess::NiCullingProcess(NiVisibleArray* pkVisibleSet, bool bUseVirtualAppend)
@@ -28,13 +30,32 @@ NiCullingProcess::~NiCullingProcess()
 void NiCullingProcess::AppendVirtual(NiGeometry&)
 {}
 
+namespace
+{
+// Whether the planes kept for one frustum and camera place are those of another: the same bits
+// make the same planes (a frustum or place that differs only in the sign of a zero is built again).
+static_assert(sizeof(NiTransform) == 13 * sizeof(float), "a transform is its 13 floats");
+bool NiCullingSameBits(float fA, float fB)
+{
+    return std::bit_cast<uint32_t>(fA) == std::bit_cast<uint32_t>(fB);
+}
+bool NiCullingSameInput(const NiFrustum& kA, const NiFrustum& kB, const NiTransform& kWorldA,
+                        const NiTransform& kWorldB)
+{
+    return NiCullingSameBits(kA.m_fLeft, kB.m_fLeft) && NiCullingSameBits(kA.m_fRight, kB.m_fRight) &&
+           NiCullingSameBits(kA.m_fTop, kB.m_fTop) && NiCullingSameBits(kA.m_fBottom, kB.m_fBottom) &&
+           NiCullingSameBits(kA.m_fNear, kB.m_fNear) && NiCullingSameBits(kA.m_fFar, kB.m_fFar) &&
+           kA.m_bOrtho == kB.m_bOrtho && std::memcmp(&kWorldA, &kWorldB, sizeof(NiTransform)) == 0;
+}
+} // namespace
+
 void NiCullingProcess::SetFrustum(const NiFrustum& kFrustum)
 {
     if (!m_pkCamera)
         return;
     m_kFrustum = kFrustum;
     const NiTransform& kWorld = m_pkCamera->GetWorldTransform();
-    if (!m_bPlanesKept || !(m_kKeptFrustum == kFrustum) || !(m_kKeptWorld == kWorld))
+    if (!m_bPlanesKept || !NiCullingSameInput(m_kKeptFrustum, kFrustum, m_kKeptWorld, kWorld))
     {
         NiFrustumPlanes kPlanes;
         kPlanes.Set(kFrustum, kWorld);

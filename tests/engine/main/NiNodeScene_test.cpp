@@ -5,6 +5,7 @@
 
 #include "engine/main/NiCamera.h"
 #include "engine/main/NiCullingProcess.h"
+#include "engine/main/NiMath.h"
 #include "engine/main/NiNode.h"
 #include "engine/main/NiVisibleArray.h"
 
@@ -309,15 +310,20 @@ TEST_F(Scene, AKeptCullerFollowsTheCameraAndTheFrustum)
         const char* m_pcName;
         float m_fCameraX;
         float m_fFar;
+        float m_fTurn; // about z
         unsigned int m_uiVisible;
     } akCases[] = {
-        {"behind both", 0.0f, 100.0f, 2},         {"the same again", 0.0f, 100.0f, 2},
-        {"moved between them", 10.0f, 100.0f, 1}, {"moved past both", 20.0f, 100.0f, 0},
-        {"back behind both", 0.0f, 100.0f, 2},    {"a nearer far plane", 0.0f, 2.0f, 0},
-        {"the far plane again", 0.0f, 100.0f, 2},
+        {"behind both", 0.0f, 100.0f, 0.0f, 2},         {"the same again", 0.0f, 100.0f, 0.0f, 2},
+        {"moved between them", 10.0f, 100.0f, 0.0f, 1}, {"moved past both", 20.0f, 100.0f, 0.0f, 0},
+        {"back behind both", 0.0f, 100.0f, 0.0f, 2},    {"a nearer far plane", 0.0f, 2.0f, 0.0f, 0},
+        {"the far plane again", 0.0f, 100.0f, 0.0f, 2}, {"turned away", 0.0f, 100.0f, NI_PI, 0},
+        {"turned back", 0.0f, 100.0f, 0.0f, 2},
     };
     for (const auto& kCase : akCases)
     {
+        NiMatrix3 kTurn;
+        kTurn.MakeZRotation(kCase.m_fTurn);
+        spCamera->SetRotate(kTurn);
         spCamera->SetTranslate(kCase.m_fCameraX, 0.0f, 0.0f);
         spCamera->SetViewFrustum(NiFrustum(-1.0f, 1.0f, 1.0f, -1.0f, 1.0f, kCase.m_fFar));
         spCamera->Update(0.0f);
