@@ -6,6 +6,8 @@
 #include "engine/main/NiStream.h"
 #include "engine/main/NiViewerStrings.h"
 
+#include <cstring>
+
 NiImplementRTTI(NiSkinInstance, NiObject);
 NiImplementCreateObject(NiSkinInstance);
 
@@ -30,11 +32,43 @@ NiSkinInstance::~NiSkinInstance()
         pkRenderer->PurgeSkinInstance(this);
 }
 
+namespace
+{
+// The world-to-skin transform made last on this thread, with the two transforms it was made from:
+// the skins of one model share their root parent (and mostly its transform to the skin), and the
+// update pass asks for it once for each of their bounds. The same bits make the same transform.
+struct NiSkinKeptWorldToSkin
+{
+    bool m_bKept = false;
+    NiTransform m_kRootParentWorld;
+    NiTransform m_kRootParentToSkin;
+    NiTransform m_kWorldToSkin;
+};
+thread_local NiSkinKeptWorldToSkin g_kNiSkinKeptWorldToSkin;
+
+bool NiSkinSameTransform(const NiTransform& kA, const NiTransform& kB)
+{
+    static_assert(sizeof(NiTransform) == 13 * sizeof(float), "a transform is its 13 floats");
+    return std::memcmp(&kA, &kB, sizeof(NiTransform)) == 0;
+}
+} // namespace
+
 NiTransform NiSkinInstance::GetWorldToSkin() const
 {
-    NiTransform kInverse;
-    m_pkRootParent->GetWorldTransform().Invert(kInverse);
-    return m_spSkinData->GetRootParentToSkin() * kInverse;
+    const NiTransform& kWorld = m_pkRootParent->GetWorldTransform();
+    const NiTransform& kToSkin = m_spSkinData->GetRootParentToSkin();
+    NiSkinKeptWorldToSkin& kKept = g_kNiSkinKeptWorldToSkin;
+    if (!kKept.m_bKept || !NiSkinSameTransform(kKept.m_kRootParentWorld, kWorld) ||
+        !NiSkinSameTransform(kKept.m_kRootParentToSkin, kToSkin))
+    {
+        NiTransform kInverse;
+        kWorld.Invert(kInverse);
+        kKept.m_kWorldToSkin = kToSkin * kInverse;
+        kKept.m_kRootParentWorld = kWorld;
+        kKept.m_kRootParentToSkin = kToSkin;
+        kKept.m_bKept = true;
+    }
+    return kKept.m_kWorldToSkin;
 }
 
 bool NiSkinInstance::ContainsVertexData(unsigned int uiSemantic) const

@@ -98,6 +98,61 @@ TEST(NiSkinning, TwoBonesDeformInSoftware)
     ExpectNear(*reinterpret_cast<NiPoint3*>(&afOut[4]), NiPoint3(0, 0, 0), "bind pose");
 }
 
+// A shape skinned to one bone of the mesh (its bound a unit sphere at the bone), with the root
+// parent's transform to the skin lifted along z: its world bound lies at the bone's place plus
+// the lift times the root's scale.
+NiTriShape* AttachLiftedShape(TwoBoneMesh& kMesh, float fLift)
+{
+    NiSkinData::BoneData* pkBone = new NiSkinData::BoneData[1];
+    pkBone[0].m_usVerts = 1;
+    pkBone[0].m_pkBoneVertData = NewArray<NiSkinData::VertexWeight>({{0, 1.0f}});
+    pkBone[0].m_kBound.SetCenterAndRadius(NiPoint3(0, 0, 0), 1.0f);
+    NiTransform kLift;
+    kLift.m_Translate = NiPoint3(0, 0, fLift);
+    NiAVObject** ppkBones = new NiAVObject* [1] { kMesh.m_spBones[0] };
+    NiSkinInstance* pkSkin = new NiSkinInstance(new NiSkinData(1, pkBone, kLift), kMesh.m_spRoot, ppkBones);
+    NiTriShape* pkShape = new NiTriShape(1, NewArray<NiPoint3>({{0, 0, 0}}), nullptr, nullptr, nullptr, 0, 0, 1,
+                                         NewArray<unsigned short>({0, 0, 0}));
+    pkShape->SetSkinInstance(pkSkin);
+    kMesh.m_spRoot->AttachChild(pkShape);
+    return pkShape;
+}
+
+// Every skinned bound of a pass asks for its world-to-skin transform: two models moved in turn,
+// and two skins of one root parent with different transforms to the skin, each follow their own.
+TEST(NiSkinning, SkinnedBoundsFollowTheirRootParentAndSkin)
+{
+    TwoBoneMesh kA, kB;
+    NiTriShape* pkA1 = AttachLiftedShape(kA, 1.0f);
+    NiTriShape* pkA2 = AttachLiftedShape(kA, 2.0f);
+    NiTriShape* pkB = AttachLiftedShape(kB, 0.0f);
+    const struct
+    {
+        NiPoint3 m_kA;
+        float m_fScaleA;
+        NiPoint3 m_kB;
+    } akCases[] = {
+        {NiPoint3(0, 0, 0), 1.0f, NiPoint3(0, 0, 0)},  {NiPoint3(5, 0, 0), 1.0f, NiPoint3(0, 0, 0)},
+        {NiPoint3(5, 0, 0), 1.0f, NiPoint3(5, 0, 0)},  {NiPoint3(5, 0, 0), 1.0f, NiPoint3(-3, 4, 0)},
+        {NiPoint3(1, 2, 3), 2.0f, NiPoint3(-3, 4, 0)}, {NiPoint3(1, 2, 3), 2.0f, NiPoint3(1, 2, 3)},
+        {NiPoint3(0, 0, 0), 1.0f, NiPoint3(1, 2, 3)},
+    };
+    for (const auto& kCase : akCases)
+    {
+        kA.m_spRoot->SetTranslate(kCase.m_kA);
+        kA.m_spRoot->SetScale(kCase.m_fScaleA);
+        kB.m_spRoot->SetTranslate(kCase.m_kB);
+        kA.m_spRoot->Update(0.0f);
+        kB.m_spRoot->Update(0.0f);
+        const float fS = kCase.m_fScaleA;
+        ExpectNear(pkA1->GetWorldBound().GetCenter(), kCase.m_kA + NiPoint3(0, 0, fS), "first skin of A");
+        ExpectNear(pkA2->GetWorldBound().GetCenter(), kCase.m_kA + NiPoint3(0, 0, 2 * fS), "second skin of A");
+        ExpectNear(pkB->GetWorldBound().GetCenter(), kCase.m_kB, "skin of B");
+        EXPECT_NEAR(pkA1->GetWorldBound().GetRadius(), fS, 1e-5f);
+        EXPECT_NEAR(pkB->GetWorldBound().GetRadius(), 1.0f, 1e-5f);
+    }
+}
+
 TEST(NiSkinning, SkinnedShapesSurviveSaveAndLoad)
 {
     TwoBoneMesh kMesh;
