@@ -780,12 +780,23 @@ void CSceneObject::PrefetchModelTree()
         m_prefetchRanges.clear();
         PrefetchCollectTree(m_prefetchRanges, m_spDynamicModelRootNode);
         m_prefetchRanges.reserve(2 * m_prefetchRanges.size());
+        // The lines themselves, each once (neighbouring objects share lines, the ranges begin
+        // anywhere in their first): one prefetch a line and no count per range.
+        m_prefetchLines.clear();
+        for (const SModelPrefetchRange& range : m_prefetchRanges)
+        {
+            const uintptr_t first = reinterpret_cast<uintptr_t>(range.address) & ~uintptr_t(63);
+            for (uint32_t line = 0; line < range.lines; ++line)
+                m_prefetchLines.push_back(reinterpret_cast<const char*>(first + 64 * uintptr_t(line)));
+        }
+        std::sort(m_prefetchLines.begin(), m_prefetchLines.end());
+        m_prefetchLines.erase(std::unique(m_prefetchLines.begin(), m_prefetchLines.end()), m_prefetchLines.end());
+        m_prefetchLines.reserve(2 * m_prefetchLines.size());
         m_pPrefetchRoot = root;
         m_prefetchChildRevision = root->GetChildRevision();
     }
-    for (const SModelPrefetchRange& range : m_prefetchRanges)
-        for (uint32_t line = 0; line < range.lines; ++line)
-            __builtin_prefetch(range.address + 64 * line);
+    for (const char* line : m_prefetchLines)
+        __builtin_prefetch(line);
 }
 
 void CSceneObject::UpdateActorFrame(NiActorManager* actor, float t, float dt, const SActorFrame& frame,

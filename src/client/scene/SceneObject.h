@@ -123,9 +123,11 @@ public:
     // child slots, controllers and interpolators, skins and geometry data (the update's time is
     // mostly that of reaching each of them for the first time in a frame). The addresses are kept
     // while the tree keeps its shape (NiNode::GetChildRevision): controllers or interpolators
-    // changed meanwhile only make the warm-up miss them; nothing is read of what they hold.
+    // changed meanwhile only make the warm-up miss them; nothing is read of what they hold. The
+    // ranges' lines are kept as one list, each line once, in the order of memory.
     void PrefetchModelTree();
     const std::vector<SModelPrefetchRange>& GetModelPrefetchRanges() const { return m_prefetchRanges; }
+    const std::vector<const char*>& GetModelPrefetchLines() const { return m_prefetchLines; }
     ShadowGeometry* GetShadowGeometry() const { return m_pkShadowGeometry.get(); }
 
     void SetPosition(const NiPoint3& position);
@@ -351,6 +353,7 @@ private:
     int32_t m_iSceneObjectTag = 0;
     // PrefetchModelTree's addresses, and the root and child revision they were collected from.
     std::vector<SModelPrefetchRange> m_prefetchRanges;
+    std::vector<const char*> m_prefetchLines;
     const NiNode* m_pPrefetchRoot = nullptr;
     unsigned int m_prefetchChildRevision = 0;
 };

@@ -9,7 +9,9 @@
 #include "engine/main/NiMatrix3.h"
 #include "engine/main/NiQuaternion.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 
 namespace
@@ -379,10 +381,21 @@ TEST_F(SceneObjectTest, CollisionPresenceIsReportedToTheGameObject)
 
 TEST_F(SceneObjectTest, TheModelWarmUpFollowsTheShapeOfTheTree)
 {
+    // An object is held when a range begins at it and the lines warmed hold the range's lines.
     const auto Holds = [this](const void* object) {
+        const std::vector<const char*>& lines = m_scene->GetModelPrefetchLines();
+        EXPECT_TRUE(std::is_sorted(lines.begin(), lines.end()));
+        EXPECT_EQ(std::adjacent_find(lines.begin(), lines.end()), lines.end()) << "each line once";
         for (const SModelPrefetchRange& range : m_scene->GetModelPrefetchRanges())
             if (range.address == object)
+            {
+                const uintptr_t first = reinterpret_cast<uintptr_t>(range.address) & ~uintptr_t(63);
+                for (uint32_t line = 0; line < range.lines; ++line)
+                    if (!std::binary_search(lines.begin(), lines.end(),
+                                            reinterpret_cast<const char*>(first + 64 * uintptr_t(line))))
+                        return false;
                 return true;
+            }
         return false;
     };
     NiNode* root = m_scene->GetDynamicModelRootNode();
