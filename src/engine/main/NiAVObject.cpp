@@ -91,17 +91,6 @@ bool NiAVObject::HasPropertyControllers() const
     return false;
 }
 
-bool NiAVObject::HasPropertyControllersKept()
-{
-    const unsigned int uiRevision = NiObjectNET::GetPropertyControllerRevision();
-    if (m_uiPropertyControllersSeen != uiRevision)
-    {
-        m_bPropertyControllers = HasPropertyControllers();
-        m_uiPropertyControllersSeen = uiRevision;
-    }
-    return m_bPropertyControllers;
-}
-
 void NiAVObject::SetCollisionObject(NiCollisionObject* pkCollisionObject)
 {
     m_spCollisionObject = pkCollisionObject;
@@ -153,7 +142,7 @@ void NiAVObject::UpdateSelected(float fTime)
         m_pkParent->UpdateUpwardPass();
 }
 
-void NiAVObject::UpdateObjectControllers(float fTime, bool bProperties)
+void NiAVObject::UpdateObjectControllersPresent(float fTime, bool bProperties)
 {
     if (bProperties && HasPropertyControllersKept())
     {

@@ -55,7 +55,13 @@ public:
     void UpdateSelected(float fTime);
     void UpdateProperties();
     void UpdateEffects();
-    void UpdateObjectControllers(float fTime, bool bProperties);
+    // The object's controllers and, when asked, its properties' controllers; an object with
+    // neither (most bones: their model's controller moves them) returns here, in place.
+    void UpdateObjectControllers(float fTime, bool bProperties)
+    {
+        if (GetControllers() || (bProperties && HasPropertyControllersKept()))
+            UpdateObjectControllersPresent(fTime, bProperties);
+    }
 
     virtual void UpdateControllers(float fTime);
     virtual void UpdateNodeBound();
@@ -146,7 +152,17 @@ protected:
     bool HasPropertyControllers() const;
     // HasPropertyControllers, kept until the property list or any property's controllers change
     // (the update passes ask it of every object every frame).
-    bool HasPropertyControllersKept();
+    bool HasPropertyControllersKept()
+    {
+        const unsigned int uiRevision = NiObjectNET::GetPropertyControllerRevision();
+        if (m_uiPropertyControllersSeen != uiRevision)
+        {
+            m_bPropertyControllers = HasPropertyControllers();
+            m_uiPropertyControllersSeen = uiRevision;
+        }
+        return m_bPropertyControllers;
+    }
+    void UpdateObjectControllersPresent(float fTime, bool bProperties);
     // The property list changed, or was handed out to be changed: its kept controller answer is
     // forgotten, and the property count of the nodes from here up (NiNode::GetPropertyRevision)
     // moves.
