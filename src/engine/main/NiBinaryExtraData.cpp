@@ -22,6 +22,13 @@ NiBinaryExtraData::~NiBinaryExtraData()
 
 void NiBinaryExtraData::SetValue(unsigned int uiSize, const char* pcData)
 {
+    // A value of the size held is written into the block held (a model's light sets are given
+    // anew whenever its tree changes, to every geometry of it).
+    if (uiSize != 0 && pcData && uiSize == m_uiSize && m_pcBinaryData)
+    {
+        std::memmove(m_pcBinaryData, pcData, uiSize);
+        return;
+    }
     NiMemFree(m_pcBinaryData);
     m_pcBinaryData = nullptr;
     m_uiSize = 0;

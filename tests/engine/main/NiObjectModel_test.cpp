@@ -3,6 +3,7 @@
 // strings.
 #include "NifTestSupport.h"
 
+#include "engine/main/NiBinaryExtraData.h"
 #include "engine/main/NiFixedString.h"
 #include "engine/main/NiIntegerExtraData.h"
 #include "engine/main/NiMainSDM.h"
@@ -147,6 +148,37 @@ TEST(FixedString, EqualsAndContains)
     EXPECT_FALSE(kText.Contains(""));
     EXPECT_FALSE(kText.Contains(nullptr));
     EXPECT_FALSE(kNull.Contains("x"));
+}
+
+// A binary value takes every new value whole: of the size it holds (written in place), of
+// another size, its own bytes again, and none.
+TEST(ExtraData, BinaryValueTakesEachNewValue)
+{
+    NiPointer<NiBinaryExtraData> spData = new NiBinaryExtraData(4, "abcd");
+    const struct
+    {
+        unsigned int m_uiSize;
+        const char* m_pcData;
+        const char* m_pcHeld;
+    } akCases[] = {
+        {4, "wxyz", "wxyz"},     {4, "wxyz", "wxyz"}, {2, "pq", "pq"},   {6, "123456", "123456"},
+        {6, "654321", "654321"}, {0, "", nullptr},    {3, "abc", "abc"}, {3, nullptr, nullptr},
+    };
+    for (const auto& kCase : akCases)
+    {
+        spData->SetValue(kCase.m_uiSize, kCase.m_pcData);
+        if (!kCase.m_pcHeld)
+        {
+            EXPECT_EQ(spData->GetSize(), 0u) << kCase.m_uiSize;
+            EXPECT_EQ(spData->GetValue(), nullptr) << kCase.m_uiSize;
+            continue;
+        }
+        ASSERT_EQ(spData->GetSize(), kCase.m_uiSize);
+        EXPECT_EQ(std::string(spData->GetValue(), spData->GetSize()), kCase.m_pcHeld);
+    }
+    spData->SetValue(3, "xyz");
+    spData->SetValue(spData->GetSize(), spData->GetValue());
+    EXPECT_EQ(std::string(spData->GetValue(), spData->GetSize()), "xyz") << "its own bytes";
 }
 
 TEST(ExtraData, SortedUniqueAndNamed)
