@@ -294,9 +294,27 @@ void CGameWorld::RenderObjects(CRenderer* renderer)
         nearPlane = planes.GetPlane(NiFrustumPlanes::NEAR_PLANE);
     }
     CWorldStepScope step(m_pFrameServices, "CGameWorld::Render() m_gameObjectList render");
-    for (const auto& entry : m_gameObjectList)
+    // While one object with an id (a character, a modelled object) draws, the model of the next
+    // is asked into the caches, as in the update pass: its cull opens every object of the tree,
+    // most of them first reached there in the frame's drawing.
+    const auto end = m_gameObjectList.end();
+    const auto nextModelled = [end](GameObjectList::const_iterator from) {
+        while (from != end && from->second == NO_OBJECT_ID)
+            ++from;
+        return from;
+    };
+    auto ahead = nextModelled(m_gameObjectList.begin());
+    if (ahead != end)
+        PrefetchObjectModel(ahead->first);
+    for (auto it = m_gameObjectList.begin(); it != end; ++it)
     {
-        CGameBaseObject* object = entry.first;
+        if (it == ahead)
+        {
+            ahead = nextModelled(std::next(ahead));
+            if (ahead != end)
+                PrefetchObjectModel(ahead->first);
+        }
+        CGameBaseObject* object = it->first;
         if (object == m_pPlayer || object->IsInvisible())
             continue;
         if (auto* character = dynamic_cast<CCharacter*>(object))
