@@ -317,9 +317,11 @@ void CGameWorld::RenderObjects(CRenderer* renderer)
         CGameBaseObject* object = it->first;
         if (object == m_pPlayer || object->IsInvisible())
             continue;
-        if (auto* character = dynamic_cast<CCharacter*>(object))
-            if (engineCamera && nearPlane.Distance(character->GetPosition()) < CHARACTER_NEAR_CULL_DISTANCE)
-                continue;
+        // The entities' own class records tell a character (every object of the list is asked,
+        // the foot marks and effects too).
+        if (engineCamera && object->IsKindOf(&CCharacter::ms_RTTI) &&
+            nearPlane.Distance(static_cast<CCharacter*>(object)->GetPosition()) < CHARACTER_NEAR_CULL_DISTANCE)
+            continue;
         object->Render(renderer);
     }
 }

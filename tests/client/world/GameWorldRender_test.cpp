@@ -397,6 +397,8 @@ TEST_F(GameWorldRenderTest, CharactersRightInFrontOfTheNearPlaneAreNotDrawnAndTh
     world->AddGameObject(new CRenderLogObject<CCharacter>("character 6.2 ahead", NiPoint3(0, 9.2f, 10)), 12);
     world->AddGameObject(new CRenderLogObject<CCharacter>("character 5 ahead", NiPoint3(0, 8, 10)), 13);
     world->AddGameObject(new CRenderLogObject<CGameObject>("object 5 ahead", NiPoint3(0, 8, 10)), 14);
+    world->AddGameObject(new CRenderLogObject<CCharacter>("character 5 ahead without an id", NiPoint3(0, 8, 10)));
+    world->AddGameObject(new CRenderLogObject<CGameObject>("object 5 ahead without an id", NiPoint3(0, 8, 10)));
     world->SetPlayer(new CRenderLogObject<CCharacter>("player", NiPoint3(0, 4, 10)), 9);
     const struct
     {
@@ -415,7 +417,8 @@ TEST_F(GameWorldRenderTest, CharactersRightInFrontOfTheNearPlaneAreNotDrawnAndTh
         EXPECT_EQ(std::find(steps.begin(), steps.end(), "render player") != steps.end(), c.playerDrawn);
         drawn.erase(std::remove(drawn.begin(), drawn.end(), "player"), drawn.end());
         std::sort(drawn.begin(), drawn.end());
-        EXPECT_EQ(drawn, (Steps{"character 6.2 ahead", "far character", "object 5 ahead"}));
+        EXPECT_EQ(drawn,
+                  (Steps{"character 6.2 ahead", "far character", "object 5 ahead", "object 5 ahead without an id"}));
     }
     CGameWorld::ms_bShowPlayer = 1;
     world->Clear();
