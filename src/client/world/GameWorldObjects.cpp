@@ -170,8 +170,8 @@ struct SFinishedObjects;
 // The model of an object of the pass, warmed ahead of its update (CSceneObject::PrefetchModelTree).
 void PrefetchObjectModel(CGameBaseObject* object)
 {
-    if (auto* gameObject = dynamic_cast<CGameObject*>(object))
-        if (CSceneObject* sceneObject = gameObject->GetSceneObject())
+    if (object->IsKindOf(&CGameObject::ms_RTTI))
+        if (CSceneObject* sceneObject = static_cast<CGameObject*>(object)->GetSceneObject())
             sceneObject->PrefetchModelTree();
 }
 struct SRemovedObjects;
