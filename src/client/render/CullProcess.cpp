@@ -32,7 +32,30 @@ void CullProcessRun(NiCullingProcess& process, const NiCamera*& camera, NiVisibl
 
 CDistCullProcess::CDistCullProcess(NiVisibleArray* pkVisibleSet, bool bTrigger)
     : NiCullingProcess(pkVisibleSet, bTrigger), m_kCenter(0, 0, 0), m_fDistance(0.0f)
-{}
+{
+    MakeBoxPlanes();
+}
+
+void CDistCullProcess::MakeBoxPlanes()
+{
+    const NiPoint3& c = m_kCenter;
+    const float d = m_fDistance;
+    m_akBox[0] = NiPlane(NiPoint3::UNIT_X, NiPoint3(c.x - d, c.y, c.z));
+    m_akBox[1] = NiPlane(-NiPoint3::UNIT_X, NiPoint3(c.x + d, c.y, c.z));
+    m_akBox[2] = NiPlane(-NiPoint3::UNIT_Y, NiPoint3(c.x, c.y + d, c.z));
+    m_akBox[3] = NiPlane(NiPoint3::UNIT_Y, NiPoint3(c.x, c.y - d, c.z));
+    m_akBox[4] = NiPlane(-NiPoint3::UNIT_Z, NiPoint3(c.x, c.y, c.z + d));
+    m_akBox[5] = NiPlane(NiPoint3::UNIT_Z, NiPoint3(c.x, c.y, c.z - d));
+}
+
+bool CDistCullProcess::BoxMisses(const NiBound& kBound) const
+{
+    const float fRadius = kBound.GetRadius();
+    for (const NiPlane& kPlane : m_akBox)
+        if (kPlane.Distance(kBound.GetCenter()) <= -fRadius)
+            return true;
+    return false;
+}
 
 CDistCullProcess::~CDistCullProcess() = default;
 
@@ -44,14 +67,8 @@ void CDistCullProcess::Process(const NiCamera* pkCamera, NiAVObject* pkScene, Ni
         g_triggerEnabled = true;
     CullProcessRun(*this, m_pkCamera, m_pkVisibleSet, pkCamera, pkScene, pkVisibleSet, [this, pkCamera] {
         m_kFrustum = pkCamera->GetViewFrustum();
-        const NiPoint3& c = m_kCenter;
-        const float d = m_fDistance;
-        m_akPlanes[0] = NiPlane(NiPoint3::UNIT_X, NiPoint3(c.x - d, c.y, c.z));
-        m_akPlanes[1] = NiPlane(-NiPoint3::UNIT_X, NiPoint3(c.x + d, c.y, c.z));
-        m_akPlanes[2] = NiPlane(-NiPoint3::UNIT_Y, NiPoint3(c.x, c.y + d, c.z));
-        m_akPlanes[3] = NiPlane(NiPoint3::UNIT_Y, NiPoint3(c.x, c.y - d, c.z));
-        m_akPlanes[4] = NiPlane(-NiPoint3::UNIT_Z, NiPoint3(c.x, c.y, c.z + d));
-        m_akPlanes[5] = NiPlane(NiPoint3::UNIT_Z, NiPoint3(c.x, c.y, c.z - d));
+        for (unsigned int i = 0; i < MAX_PLANES; ++i)
+            m_akPlanes[i] = m_akBox[i];
         m_uiActivePlanes = ALL_PLANES_SET;
     });
     if (m_bUseVirtualAppend)
