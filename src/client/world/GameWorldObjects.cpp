@@ -299,9 +299,11 @@ void CGameWorld::RenderObjects(CRenderer* renderer)
         CGameBaseObject* object = entry.first;
         if (object == m_pPlayer || object->IsInvisible())
             continue;
-        if (auto* character = dynamic_cast<CCharacter*>(object))
-            if (engineCamera && nearPlane.Distance(character->GetPosition()) < CHARACTER_NEAR_CULL_DISTANCE)
-                continue;
+        // The class record's test: most objects in sight are foot marks and effects, which the
+        // compiler's cast would walk the whole class tree for.
+        if (engineCamera && ::IsKindOf(&CCharacter::ms_RTTI, object) &&
+            nearPlane.Distance(static_cast<CCharacter*>(object)->GetPosition()) < CHARACTER_NEAR_CULL_DISTANCE)
+            continue;
         object->Render(renderer);
     }
 }
