@@ -368,12 +368,21 @@ size_t CEffectObject::GetCachedModelCount()
 
 NiNodePtr GetEffectModel(const char* modelPath, NiNodePtr* prototype)
 {
-    // Kept per thread: a look-up allocates nothing once a path this long has been asked for.
+    // Kept per thread: a look-up allocates nothing once a path this long has been asked for, and
+    // the same path asked again (every footstep asks for its dust) keeps the key made for it.
+    static thread_local std::string asked;
     static thread_local std::string path;
     static thread_local CResourceKey key;
-    path.assign(modelPath ? modelPath : "");
-    ToLower(path);
-    key.Assign(path);
+    static thread_local bool keyMade = false;
+    const char* const given = modelPath ? modelPath : "";
+    if (!keyMade || asked != given)
+    {
+        asked.assign(given);
+        path.assign(given);
+        ToLower(path);
+        key.Assign(path);
+        keyMade = true;
+    }
     auto& cache = EffectModelCache();
     auto it = cache.find(key);
     if (it == cache.end())

@@ -6,11 +6,6 @@
 #include "engine/main/NiCamera.h"
 #include "engine/main/NiFrustumPlanes.h"
 
-#include <array>
-#include <bit>
-#include <cstdint>
-#include <cstring>
-
 bool g_triggerEnabled = false;
 bool CHorizonCullingProcess::ms_bRaisedPlane = false;
 float CHorizonCullingProcess::ms_fRaisedPlaneOffset = 0.0f;
@@ -33,45 +28,34 @@ void CullProcessRun(NiCullingProcess& process, const NiCamera*& camera, NiVisibl
     ownArray = saved;
     camera = nullptr;
 }
-
-// The cube a box culler of this thread built its planes for last, shared by every box culler: a
-// trigger query asks the culler of each division in turn about one point, the collision culls each
-// of its scene roots around one. The key is the bits of the centre and the distance, from which
-// the planes are made alike.
-// The planes are kept as their floats, so that the record needs no construction on the thread.
-static_assert(sizeof(NiPlane) == 4 * sizeof(float), "a plane is its normal and constant");
-struct SDistCullKeptPlanes
-{
-    bool kept;
-    std::array<uint32_t, 4> key;
-    float planes[NiCullingProcess::MAX_PLANES * 4];
-};
-thread_local SDistCullKeptPlanes t_distCullKeptPlanes{};
-
-std::array<uint32_t, 4> DistCullKey(const NiPoint3& kCenter, float fDistance)
-{
-    return {std::bit_cast<uint32_t>(kCenter.x), std::bit_cast<uint32_t>(kCenter.y), std::bit_cast<uint32_t>(kCenter.z),
-            std::bit_cast<uint32_t>(fDistance)};
-}
-
-// The faces of the cube, each facing inwards.
-[[gnu::noinline]] void DistCullBuildPlanes(SDistCullKeptPlanes& kept, const NiPoint3& c, float d)
-{
-    const NiPlane planes[NiCullingProcess::MAX_PLANES] = {
-        NiPlane(NiPoint3::UNIT_X, NiPoint3(c.x - d, c.y, c.z)),
-        NiPlane(-NiPoint3::UNIT_X, NiPoint3(c.x + d, c.y, c.z)),
-        NiPlane(-NiPoint3::UNIT_Y, NiPoint3(c.x, c.y + d, c.z)),
-        NiPlane(NiPoint3::UNIT_Y, NiPoint3(c.x, c.y - d, c.z)),
-        NiPlane(-NiPoint3::UNIT_Z, NiPoint3(c.x, c.y, c.z + d)),
-        NiPlane(NiPoint3::UNIT_Z, NiPoint3(c.x, c.y, c.z - d)),
-    };
-    std::memcpy(kept.planes, planes, sizeof(planes));
-}
 } // namespace
 
 CDistCullProcess::CDistCullProcess(NiVisibleArray* pkVisibleSet, bool bTrigger)
     : NiCullingProcess(pkVisibleSet, bTrigger), m_kCenter(0, 0, 0), m_fDistance(0.0f)
-{}
+{
+    MakeBoxPlanes();
+}
+
+void CDistCullProcess::MakeBoxPlanes()
+{
+    const NiPoint3& c = m_kCenter;
+    const float d = m_fDistance;
+    m_akBox[0] = NiPlane(NiPoint3::UNIT_X, NiPoint3(c.x - d, c.y, c.z));
+    m_akBox[1] = NiPlane(-NiPoint3::UNIT_X, NiPoint3(c.x + d, c.y, c.z));
+    m_akBox[2] = NiPlane(-NiPoint3::UNIT_Y, NiPoint3(c.x, c.y + d, c.z));
+    m_akBox[3] = NiPlane(NiPoint3::UNIT_Y, NiPoint3(c.x, c.y - d, c.z));
+    m_akBox[4] = NiPlane(-NiPoint3::UNIT_Z, NiPoint3(c.x, c.y, c.z + d));
+    m_akBox[5] = NiPlane(NiPoint3::UNIT_Z, NiPoint3(c.x, c.y, c.z - d));
+}
+
+bool CDistCullProcess::BoxMisses(const NiBound& kBound) const
+{
+    const float fRadius = kBound.GetRadius();
+    for (const NiPlane& kPlane : m_akBox)
+        if (kPlane.Distance(kBound.GetCenter()) <= -fRadius)
+            return true;
+    return false;
+}
 
 CDistCullProcess::~CDistCullProcess() = default;
 
@@ -83,15 +67,8 @@ void CDistCullProcess::Process(const NiCamera* pkCamera, NiAVObject* pkScene, Ni
         g_triggerEnabled = true;
     CullProcessRun(*this, m_pkCamera, m_pkVisibleSet, pkCamera, pkScene, pkVisibleSet, [this, pkCamera] {
         m_kFrustum = pkCamera->GetViewFrustum();
-        SDistCullKeptPlanes& kept = t_distCullKeptPlanes;
-        const std::array<uint32_t, 4> key = DistCullKey(m_kCenter, m_fDistance);
-        if (!kept.kept || kept.key != key)
-        {
-            DistCullBuildPlanes(kept, m_kCenter, m_fDistance);
-            kept.key = key;
-            kept.kept = true;
-        }
-        std::memcpy(static_cast<void*>(m_akPlanes), kept.planes, sizeof(kept.planes));
+        for (unsigned int i = 0; i < MAX_PLANES; ++i)
+            m_akPlanes[i] = m_akBox[i];
         m_uiActivePlanes = ALL_PLANES_SET;
     });
     if (m_bUseVirtualAppend)

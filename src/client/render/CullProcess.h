@@ -2,6 +2,7 @@
 // The render layer's culling processes over the engine's: a cube around a point instead of
 // the camera frustum (raising the trigger flag while it runs), the camera frustum with an
 // optional horizontal bottom plane, no culling at all, and the engine's own for portals.
+#include "engine/main/NiBound.h"
 #include "engine/main/NiCullingProcess.h"
 #include "engine/main/NiPoint3.h"
 
@@ -16,20 +17,32 @@ public:
     CDistCullProcess(NiVisibleArray* pkVisibleSet, bool bTrigger);
     ~CDistCullProcess() override;
 
-    void SetCenter(const NiPoint3& kCenter) { m_kCenter = kCenter; }
+    void SetCenter(const NiPoint3& kCenter)
+    {
+        m_kCenter = kCenter;
+        MakeBoxPlanes();
+    }
     void SetCenterAndDistance(const NiPoint3& kCenter, float fDistance)
     {
         m_kCenter = kCenter;
         m_fDistance = fDistance;
+        MakeBoxPlanes();
     }
     float GetDistance() const { return m_fDistance; }
 
     using NiCullingProcess::Process;
     void Process(const NiCamera* pkCamera, NiAVObject* pkScene, NiVisibleArray* pkVisibleSet) override;
+    // Whether a scene whose root has this bound yields nothing: the bound lies wholly outside one
+    // side of the box, where Process stops at the root (the same planes, the same test).
+    bool BoxMisses(const NiBound& kBound) const;
 
 private:
+    // The box's six sides around the centre at the distance, as Process culls with them.
+    void MakeBoxPlanes();
+
     NiPoint3 m_kCenter;
     float m_fDistance;
+    NiPlane m_akBox[MAX_PLANES];
 };
 
 class CHorizonCullingProcess : public NiCullingProcess

@@ -9,6 +9,7 @@
 #include "engine/main/NiDynamicEffectState.h"
 #include "engine/main/NiGeometry.h"
 #include "engine/main/NiNode.h"
+#include "engine/main/NiPropertyState.h"
 #include "engine/main/NiRenderer.h"
 #include "engine/main/NiSourceTexture.h"
 #include "engine/main/NiStringExtraData.h"
@@ -119,6 +120,13 @@ const NiTriShapeData* DecalBatchData(NiGeometry* geometry)
         if (list[i] >= vertices)
             return nullptr;
     return data;
+}
+
+// The texturing property a geometry draws with (null without a property state).
+const NiProperty* DecalTexturingOf(const NiGeometry* geometry)
+{
+    const NiPropertyState* state = geometry->GetPropertyState();
+    return state ? state->GetProperty(NiProperty::TEXTURING) : nullptr;
 }
 
 uint32_t DecalBatchCapacity(uint32_t needed, uint32_t most)
@@ -306,6 +314,7 @@ void CDecalListDrawer::Release()
     std::vector<SEntry>().swap(m_entries);
     std::vector<NiGeometry*>().swap(m_kinds);
     std::vector<size_t>().swap(m_kindShapes);
+    std::vector<const NiProperty*>().swap(m_kindTexturing);
     std::vector<SGroup>().swap(m_groups);
     m_groupCount = 0;
 }
@@ -316,6 +325,7 @@ void CDecalListDrawer::Reserve(size_t decals)
     m_groups.reserve(decals);
     m_kinds.reserve(MAX_BATCH_SHAPES + 1);
     m_kindShapes.reserve(MAX_BATCH_SHAPES + 1);
+    m_kindTexturing.reserve(MAX_BATCH_SHAPES + 1);
 }
 
 NiTriShape* CDecalListDrawer::GetBatchShape(size_t index) const
@@ -402,11 +412,27 @@ void CDecalListDrawer::BeginLists()
     m_shapesUsed = 0;
 }
 
+uint32_t CDecalListDrawer::FindKind(NiGeometry* geometry, const NiProperty* texturing) const
+{
+    // The kinds' first decals draw alike with none of the others, and drawing alike holds from one
+    // decal to the next: a decal is of one kind at most, which is looked for first among the kinds
+    // of its texturing property (most decals of a kind share it), then among the rest.
+    const uint32_t kinds = static_cast<uint32_t>(m_kinds.size());
+    for (uint32_t kind = 0; kind < kinds; ++kind)
+        if (m_kindTexturing[kind] == texturing && CRenderer::DecalsDrawAlike(m_kinds[kind], geometry))
+            return kind;
+    for (uint32_t kind = 0; kind < kinds; ++kind)
+        if (m_kindTexturing[kind] != texturing && CRenderer::DecalsDrawAlike(m_kinds[kind], geometry))
+            return kind;
+    return kinds;
+}
+
 void CDecalListDrawer::Draw(const std::vector<NiAVObjectPtr>& list, const NiCamera* camera, NiRenderer* renderer)
 {
     m_entries.clear();
     m_kinds.clear();
     m_kindShapes.clear();
+    m_kindTexturing.clear();
     m_groupCount = 0;
     if (!renderer || list.empty())
         return;
@@ -425,13 +451,13 @@ void CDecalListDrawer::Draw(const std::vector<NiAVObjectPtr>& list, const NiCame
         entry.batchable = data != nullptr;
         if (entry.batchable)
         {
-            uint32_t kind = 0;
-            while (kind < m_kinds.size() && !CRenderer::DecalsDrawAlike(m_kinds[kind], geometry))
-                ++kind;
+            const NiProperty* texturing = DecalTexturingOf(geometry);
+            const uint32_t kind = FindKind(geometry, texturing);
             if (kind == m_kinds.size())
             {
                 m_kinds.push_back(geometry);
                 m_kindShapes.push_back(NO_SHAPE);
+                m_kindTexturing.push_back(texturing);
             }
             entry.kind = kind;
         }

@@ -398,19 +398,6 @@ void CDecal::AttachDecalProperties(NiAVObject* shape) const
 
 namespace
 {
-// Whether two property states hold the same property of every kind.
-bool DecalSamePropertyState(const NiPropertyState* a, const NiPropertyState* b)
-{
-    if (a == b)
-        return true;
-    if (!a || !b)
-        return false;
-    for (int type = 0; type < NiProperty::MAX_TYPES; ++type)
-        if (a->GetProperty(type) != b->GetProperty(type))
-            return false;
-    return true;
-}
-
 bool DecalSameEffects(const NiDynamicEffectState::EffectList& a, const NiDynamicEffectState::EffectList& b)
 {
     if (a.GetSize() != b.GetSize())
@@ -443,27 +430,21 @@ void CDecal::UpdateRoot(bool shapesChanged)
     // coordinates (a pass makes new property states and flags every shape's material).
     if (!shapesChanged)
         return;
+    // A refill keeps the tree, its property lists and its lights: the passes would hand every
+    // shape what it holds, and are left out (the materials still flagged) until a shape is
+    // attached or detached, a property or effect is attached or taken away.
     // A shape keeps the states it had when the passes give it equal ones: the shader chosen
     // for them stays the answer (the flagged material finds its key unmoved).
     NiTriShape* const shapes[2] = {m_spTerrainShape, m_spModelShape};
-    NiPropertyStatePtr properties[2];
     NiDynamicEffectStatePtr effects[2];
     for (int i = 0; i < 2; ++i)
-    {
-        if (!shapes[i])
-            continue;
-        properties[i] = shapes[i]->GetPropertyState();
-        effects[i] = shapes[i]->GetEffectState();
-    }
-    m_spRootNode->UpdateProperties();
-    m_spRootNode->UpdateEffects();
+        effects[i] = shapes[i] ? shapes[i]->GetEffectState() : nullptr;
+    m_spRootNode->UpdatePropertiesWhenChanged();
+    if (!m_spRootNode->UpdateEffectsWhenChanged())
+        return;
     for (int i = 0; i < 2; ++i)
-    {
-        if (properties[i] && DecalSamePropertyState(properties[i], shapes[i]->GetPropertyState()))
-            shapes[i]->SetPropertyState(properties[i]);
         if (effects[i] && DecalSameEffectState(effects[i], shapes[i]->GetEffectState()))
             shapes[i]->SetEffectState(effects[i]);
-    }
 }
 
 namespace

@@ -16,22 +16,93 @@ CEntity* CFootMark::CreateEntity()
 
 namespace
 {
-// A decal a finished mark gave back, with the most terrain vertices it has been laid with: the
-// renderer's buffers of its terrain shape have grown to that many and stay with it.
-struct SSpareDecal
+// The decals finished marks gave back, of one foot, by the most terrain vertices each has been
+// laid with (the renderer's buffers of its terrain shape have grown to that many and stay with
+// it): one list per count, the counts rising, each list in the order its decals were given back.
+// A mark finds its decal at the end of one list instead of looking over every spare (a crowd's
+// pools hold thousands). Main thread only.
+class CSpareDecals
 {
-    std::unique_ptr<CDecal> decal;
-    int64_t laidVertices = 0;
+public:
+    size_t Count() const { return m_count; }
+    bool Empty() const { return m_count == 0; }
+
+    void Give(std::unique_ptr<CDecal> decal, int64_t laidVertices)
+    {
+        ListOf(laidVertices).decals.push_back(std::move(decal));
+        ++m_count;
+    }
+
+    // The list of that count made now with its room, so that the decals given back later with it
+    // allocate nothing.
+    void Prepare(int64_t laidVertices) { ListOf(laidVertices); }
+
+    // The spare to lay where a mark needs that many terrain vertices: the latest given back of
+    // those laid with as many, else of those laid with the fewest above, else of those laid with
+    // the most (a decal laid with more vertices than ever before makes the renderer grow its
+    // buffers). Not to be asked while empty.
+    std::unique_ptr<CDecal> Take(int64_t needed, int64_t& laidVertices)
+    {
+        SList* chosen = nullptr;
+        for (SList& list : m_lists)
+        {
+            if (list.decals.empty())
+                continue;
+            if (list.laid >= needed)
+            {
+                chosen = &list;
+                break;
+            }
+            chosen = &list;
+        }
+        laidVertices = chosen->laid;
+        std::unique_ptr<CDecal> decal = std::move(chosen->decals.back());
+        chosen->decals.pop_back();
+        --m_count;
+        return decal;
+    }
+
+    // Emptied; the lists keep their room for the next map's marks.
+    void Clear()
+    {
+        for (SList& list : m_lists)
+            list.decals.clear();
+        m_count = 0;
+    }
+
+private:
+    struct SList
+    {
+        int64_t laid = 0;
+        std::vector<std::unique_ptr<CDecal>> decals;
+    };
+    // The counts a foot's marks are laid with are few (4, 6 and 9 vertices for a mark smaller
+    // than a cell).
+    static constexpr size_t COUNTS_KEPT = 8;
+
+    SList& ListOf(int64_t laidVertices)
+    {
+        if (m_lists.capacity() < COUNTS_KEPT)
+            m_lists.reserve(COUNTS_KEPT);
+        auto at = std::lower_bound(m_lists.begin(), m_lists.end(), laidVertices,
+                                   [](const SList& list, int64_t laid) { return list.laid < laid; });
+        if (at == m_lists.end() || at->laid != laidVertices)
+        {
+            at = m_lists.insert(at, SList{laidVertices, {}});
+            at->decals.reserve(CFootMark::DECAL_POOL_SIZE);
+        }
+        return *at;
+    }
+
+    std::vector<SList> m_lists;
+    size_t m_count = 0;
 };
 
-// The decals finished marks gave back, one list per foot (left at 1); main thread only.
-std::vector<SSpareDecal>& FootMarkDecalPool(int32_t leftFoot)
+// One pool per foot (left at 1).
+CSpareDecals& FootMarkDecalPool(int32_t leftFoot)
 {
-    static std::vector<SSpareDecal> pools[2];
-    std::vector<SSpareDecal>& pool = pools[leftFoot ? 1 : 0];
-    if (pool.capacity() < CFootMark::DECAL_POOL_SIZE)
-        pool.reserve(CFootMark::DECAL_POOL_SIZE);
-    return pool;
+    static CSpareDecals pools[2];
+    return pools[leftFoot ? 1 : 0];
 }
 
 // The decals of each foot's marks in the world (taken or made by a mark, not yet given back).
@@ -39,27 +110,6 @@ size_t& FootMarkDecalsOut(int32_t leftFoot)
 {
     static size_t out[2] = {0, 0};
     return out[leftFoot ? 1 : 0];
-}
-
-// The spare to lay where a mark needs that many terrain vertices: the latest given back that has
-// been laid with as many or more and with the fewest such (a mark over one cell takes a decal that
-// has covered one cell, one over four cells a decal that has covered four), else the one laid with
-// the most. A decal laid with more vertices than ever before makes the renderer grow its buffers.
-size_t ChooseSpareDecal(const std::vector<SSpareDecal>& pool, int64_t needed)
-{
-    size_t fitting = pool.size();
-    size_t largest = pool.size() - 1;
-    for (size_t i = pool.size(); i-- > 0;)
-    {
-        const int64_t laid = pool[i].laidVertices;
-        if (laid == needed)
-            return i;
-        if (laid > needed && (fitting == pool.size() || laid < pool[fitting].laidVertices))
-            fitting = i;
-        if (laid > pool[largest].laidVertices)
-            largest = i;
-    }
-    return fitting != pool.size() ? fitting : largest;
 }
 
 // Near the position, the place where a mark covers the most terrain cells (a corner of four).
@@ -80,29 +130,35 @@ CFootMark::~CFootMark() = default;
 void CFootMark::ReserveDecals(size_t perFoot, const NiPoint3& position, const NiPoint3& direction)
 {
     const NiPoint3 place = WidestMarkPlace(position);
+    // The counts of terrain vertices a mark is laid with: within a cell, across one side of it,
+    // across a corner (the lists of the decals given back with them made now).
+    const float cell = CDecal::TERRAIN_CELL_SIZE;
+    const NiPoint3 corner(std::round(position.x / cell) * cell, std::round(position.y / cell) * cell, position.z);
     for (int32_t foot : {0, 1})
     {
-        std::vector<SSpareDecal>& pool = FootMarkDecalPool(foot);
-        while (pool.size() + FootMarkDecalsOut(foot) < perFoot && pool.size() < DECAL_POOL_SIZE)
+        CSpareDecals& pool = FootMarkDecalPool(foot);
+        for (const float dx : {0.5f * cell, 0.0f})
+            for (const float dy : {0.5f * cell, 0.0f})
+                pool.Prepare(CDecal::TerrainVertexCountAt(corner + NiPoint3(dx, dy, 0.0f), MARK_SIZE, MARK_SIZE));
+        while (pool.Count() + FootMarkDecalsOut(foot) < perFoot && pool.Count() < DECAL_POOL_SIZE)
         {
             std::unique_ptr<CDecal> spare = MakeDecal(place, direction, MARK_SIZE, foot);
             const int64_t laid = spare->GetTerrainVertexCount();
-            pool.push_back(SSpareDecal{std::move(spare), laid});
+            pool.Give(std::move(spare), laid);
         }
     }
 }
 
 size_t CFootMark::GetDecalPoolCount(int32_t leftFoot)
 {
-    return FootMarkDecalPool(leftFoot).size();
+    return FootMarkDecalPool(leftFoot).Count();
 }
 
 void CFootMark::ReleaseDecalPool()
 {
     for (int32_t foot : {0, 1})
     {
-        // Cleared, not swapped: the room for the next map's marks stays.
-        FootMarkDecalPool(foot).clear();
+        FootMarkDecalPool(foot).Clear();
         FootMarkDecalsOut(foot) = 0;
     }
 }
@@ -142,15 +198,9 @@ void CFootMark::Init(const NiPoint3& position, const NiPoint3& direction, float 
     }
     m_leftFoot = leftFoot ? 1 : 0;
     m_elapsed = 0.0f;
-    std::vector<SSpareDecal>& pool = FootMarkDecalPool(leftFoot);
-    if (!m_pDecal && !pool.empty())
-    {
-        const size_t chosen = ChooseSpareDecal(pool, CDecal::TerrainVertexCountAt(position, size, size));
-        m_pDecal = std::move(pool[chosen].decal);
-        m_laidVertices = pool[chosen].laidVertices;
-        // Erased in place: the others keep the order they were given back in.
-        pool.erase(pool.begin() + static_cast<std::ptrdiff_t>(chosen));
-    }
+    CSpareDecals& pool = FootMarkDecalPool(leftFoot);
+    if (!m_pDecal && !pool.Empty())
+        m_pDecal = pool.Take(CDecal::TerrainVertexCountAt(position, size, size), m_laidVertices);
     // A decal of this foot laid before keeps its shapes and shared properties.
     if (m_pDecal && m_pDecal->Recycle(size, size, vertices, DECAL_DEPTH, TextureName(leftFoot), white))
     {
@@ -166,12 +216,12 @@ void CFootMark::Init(const NiPoint3& position, const NiPoint3& direction, float 
         // decals again as are out are made now, laid here once so that their shapes and renderer
         // data are made too, and wait for the marks of a crowd that swings above its last peak.
         const size_t out = FootMarkDecalsOut(m_leftFoot);
-        const size_t wanted = taken || out < DECAL_GROWTH_FROM ? 0 : std::min(out / 2, DECAL_POOL_SIZE - pool.size());
+        const size_t wanted = taken || out < DECAL_GROWTH_FROM ? 0 : std::min(out / 2, DECAL_POOL_SIZE - pool.Count());
         for (size_t i = 0; i < wanted; ++i)
         {
             std::unique_ptr<CDecal> spare = MakeDecal(position, direction, size, leftFoot);
             const int64_t laid = spare->GetTerrainVertexCount();
-            pool.push_back(SSpareDecal{std::move(spare), laid});
+            pool.Give(std::move(spare), laid);
         }
     }
     ++FootMarkDecalsOut(m_leftFoot);
@@ -215,9 +265,9 @@ void CFootMark::OnRemove()
         m_pDecal->OnRemove();
         size_t& out = FootMarkDecalsOut(m_leftFoot);
         out -= out > 0 ? 1 : 0;
-        std::vector<SSpareDecal>& pool = FootMarkDecalPool(m_leftFoot);
-        if (pool.size() < DECAL_POOL_SIZE)
-            pool.push_back(SSpareDecal{std::move(m_pDecal), m_laidVertices});
+        CSpareDecals& pool = FootMarkDecalPool(m_leftFoot);
+        if (pool.Count() < DECAL_POOL_SIZE)
+            pool.Give(std::move(m_pDecal), m_laidVertices);
     }
     CGameBaseObject::OnRemove();
 }

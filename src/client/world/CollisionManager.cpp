@@ -504,7 +504,8 @@ void CCollisionManager::CullSceneRoots(const NiPoint3& point, float halfSize, co
     m_pBoxCuller->SetCenterAndDistance(point, halfSize);
     for (const NiNodePtr& root : *m_pSceneRoots)
     {
-        if (root)
+        // A root wholly outside the box is passed over where the culler would stop at it.
+        if (root && !m_pBoxCuller->BoxMisses(root->GetWorldBound()))
             m_pBoxCuller->Process(cullCamera, root, m_pBoxVisible.get());
     }
 }

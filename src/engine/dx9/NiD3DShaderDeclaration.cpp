@@ -241,6 +241,30 @@ uint32_t DeclPack(const PackParams& k)
         return uiSize * k.m_usCount;
     }
     const auto* pucSource = static_cast<const uint8_t*>(k.m_pvSource);
+    if constexpr (D == NiShaderDeclaration::SPTYPE_UBYTECOLOR &&
+                  (S == AGD::AGD_NITYPE_FLOAT3 || S == AGD::AGD_NITYPE_FLOAT4))
+    {
+        // Colours from floats come in runs of one value (every vertex of a decal or a tinted
+        // mesh holds its colour): a vertex whose source bytes are those of the vertex before takes
+        // the word made for it.
+        constexpr size_t uiSourceSize = 4 * DeclSourceComponents(S);
+        uint8_t aucLast[uiSourceSize] = {};
+        uint8_t aucLastWord[4] = {};
+        for (unsigned int i = 0; i < k.m_usCount; i++)
+        {
+            const uint8_t* pucElement = pucSource + size_t(k.m_pusRemap ? k.m_pusRemap[i] : i) * k.m_uiSourceStride;
+            uint8_t* pucTo = pucDest + size_t(i) * k.m_uiDestStride;
+            if (i > 0 && std::memcmp(pucElement, aucLast, uiSourceSize) == 0)
+            {
+                std::memcpy(pucTo, aucLastWord, 4);
+                continue;
+            }
+            DeclPackElement<D, S>(pucElement, pucTo);
+            std::memcpy(aucLast, pucElement, uiSourceSize);
+            std::memcpy(aucLastWord, pucTo, 4);
+        }
+        return uiSize * k.m_usCount;
+    }
     if (k.m_pusRemap)
         for (unsigned int i = 0; i < k.m_usCount; i++)
             DeclPackElement<D, S>(pucSource + size_t(k.m_pusRemap[i]) * k.m_uiSourceStride,

@@ -330,6 +330,36 @@ TEST_F(EffectObjectTest, OnePathInAnyLetterCaseIsReadOnceAndGivesDistinctClones)
     EXPECT_TRUE(TakeReports().empty());
 }
 
+// The same path asked again keeps the key made for it: paths asked one after another, again and
+// in turns, each give a clone of their own model.
+TEST_F(EffectObjectTest, PathsAskedInTurnsEachGiveTheirOwnModel)
+{
+    SaveModel("eff/dust.nif");
+    SaveModel("eff/Splash.nif");
+    const std::string dust = m_dir.File("eff/dust.nif");
+    const std::string splash = m_dir.File("eff/Splash.nif");
+    const struct
+    {
+        const std::string* path;
+        const char* model;
+    } asks[] = {{&dust, "eff/dust.nif"}, {&dust, "eff/dust.nif"},     {&splash, "eff/Splash.nif"},
+                {&dust, "eff/dust.nif"}, {&splash, "eff/Splash.nif"}, {&splash, "eff/Splash.nif"},
+                {nullptr, nullptr},      {&dust, "eff/dust.nif"}};
+    for (const auto& ask : asks)
+    {
+        NiNodePtr model = GetEffectModel(ask.path ? ask.path->c_str() : nullptr);
+        if (!ask.path)
+        {
+            EXPECT_FALSE(model && ModelName(model) == "eff/dust.nif") << "no path is no model of the last one";
+            continue;
+        }
+        ASSERT_TRUE(model) << ask.model;
+        EXPECT_EQ(ModelName(model), ask.model);
+    }
+    EXPECT_EQ(CEffectObject::GetCachedModelCount(), 2u);
+    TakeReports();
+}
+
 // What the requested file holds, and whether "error.nif" stands in.
 struct SEffectFileCase
 {

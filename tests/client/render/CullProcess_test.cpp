@@ -158,6 +158,47 @@ TEST_F(CullProcessTest, EachBoxCullUsesItsOwnCentreAndDistance)
     }
 }
 
+// A scene whose root lies wholly outside a side of the cube yields nothing, and the cube says so
+// beforehand (the collision queries pass such roots over); a root that reaches in, or lies across
+// a side, is culled. The cube follows its centre and distance as they are set again.
+TEST_F(CullProcessTest, TheCubeTellsAheadWhichRootsYieldNothing)
+{
+    NiVisibleArray visible;
+    CDistCullProcess box(&visible, false);
+    const struct
+    {
+        NiPoint3 centre;
+        float distance;
+        NiPoint3 at;
+        float radius;
+        bool misses;
+    } cases[] = {
+        {NiPoint3(0, 0, 0), 10.0f, NiPoint3(15, 0, 0), 6.0f, false}, // reaches in
+        {NiPoint3(0, 0, 0), 10.0f, NiPoint3(15, 0, 0), 4.0f, true},  // short of the side
+        {NiPoint3(0, 0, 0), 10.0f, NiPoint3(0, -30, 0), 4.0f, true},
+        {NiPoint3(0, 0, 0), 10.0f, NiPoint3(0, 0, 25), 20.0f, false},
+        {NiPoint3(0, 0, 0), 10.0f, NiPoint3(12, 12, 12), 3.0f, false}, // by each side alone
+        {NiPoint3(100, 0, 0), 10.0f, NiPoint3(15, 0, 0), 6.0f, true},  // the centre moved away
+        {NiPoint3(100, 0, 0), 90.0f, NiPoint3(15, 0, 0), 6.0f, false}, // and the cube grew
+    };
+    for (const auto& c : cases)
+    {
+        NiNodePtr root = new NiNode;
+        CullShape("shape", c.at, c.radius, root);
+        root->Update(0.0f);
+        box.SetCenterAndDistance(c.centre, c.distance);
+        EXPECT_EQ(box.BoxMisses(root->GetWorldBound()), c.misses) << c.at.x << " " << c.at.y << " " << c.at.z;
+        visible.RemoveAll();
+        box.Process(m_camera, root, nullptr);
+        EXPECT_EQ(visible.GetCount(), c.misses ? 0u : 1u) << c.at.x << " " << c.at.y << " " << c.at.z;
+    }
+    box.SetCenter(NiPoint3(15, 0, 0));
+    NiNodePtr root = new NiNode;
+    CullShape("shape", NiPoint3(15, 0, 0), 1.0f, root);
+    root->Update(0.0f);
+    EXPECT_FALSE(box.BoxMisses(root->GetWorldBound())) << "a new centre alone moves the cube";
+}
+
 TEST_F(CullProcessTest, TheRaisedPlaneCullsWhatLiesFarBelow)
 {
     NiNodePtr root = new NiNode;

@@ -782,9 +782,9 @@ TEST_F(DecalTest, ShapesKeepTheirShaderUntilTheDecalIsUpdated)
     EXPECT_FALSE(shape->GetDefaultMaterialNeedsUpdateFlag());
 }
 
-// A move that refills both shapes runs the property and effect passes again: a shape given states
-// equal to the ones it has keeps its own (so the shader chosen for them stays the answer); a
-// property added to the decal in the meantime gives it the new ones.
+// A move that refills both shapes keeps their states (so the shader chosen for them stays the
+// answer); a property or a light added to the decal in the meantime, or a property taken away,
+// gives them the new ones at the next refill.
 TEST_F(DecalTest, ARefilledShapeKeepsItsStatesWhereThePassesGiveEqualOnes)
 {
     AddStatic(DecalFlatShape(10.0f, 0.0f, 0.0f), true);
@@ -817,6 +817,27 @@ TEST_F(DecalTest, ARefilledShapeKeepsItsStatesWhereThePassesGiveEqualOnes)
         EXPECT_NE(shapes[i]->GetPropertyState(), properties[i]) << i;
         EXPECT_EQ(shapes[i]->GetPropertyState()->GetProperty(NiProperty::MATERIAL), material) << i;
         EXPECT_EQ(shapes[i]->GetEffectState(), effects[i]) << i;
+    }
+
+    NiAmbientLightPtr light = new NiAmbientLight;
+    light->AttachAffectedNode(decal.GetRootNode());
+    decal.SetPosition(NiPoint3(5.0f, 0.0f, 0.0f));
+    for (int i = 0; i < 2; ++i)
+    {
+        ASSERT_NE(shapes[i]->GetEffectState(), nullptr) << i;
+        EXPECT_NE(shapes[i]->GetEffectState(), effects[i]) << i;
+        EXPECT_EQ(shapes[i]->GetEffectState()->GetLightList().GetSize(), 2u) << "the decal's light and the new " << i;
+    }
+    light->DetachAffectedNode(decal.GetRootNode());
+
+    decal.GetRootNode()->RemoveProperty(NiProperty::MATERIAL);
+    decal.SetPosition(NiPoint3(20.0f, 0.0f, 0.0f));
+    for (int i = 0; i < 2; ++i)
+    {
+        EXPECT_EQ(shapes[i]->GetPropertyState()->GetProperty(NiProperty::MATERIAL),
+                  NiPropertyState::GetDefaultProperty(NiProperty::MATERIAL))
+            << i;
+        EXPECT_EQ(shapes[i]->GetEffectState()->GetLightList().GetSize(), 1u) << i;
     }
 }
 

@@ -150,6 +150,78 @@ TEST(ShaderDeclarationPacking, ARemapPicksTheSourceOfEachVertex)
     EXPECT_EQ(kDest, kExpected);
 }
 
+// Colours from floats are converted once for a run of equal source bytes: every vertex still
+// gets the word of its own colour, in order and through a remap, where a run breaks (another
+// channel, another alpha, a sign of zero) and for colours the conversion holds to the byte.
+TEST(ShaderDeclarationPacking, ColourRunsGiveEachVertexTheWordOfItsOwnColour)
+{
+    const float fNaN = std::numeric_limits<float>::quiet_NaN();
+    const float afColours[][4] = {{1.0f, 0.5f, 0.0f, 1.0f},  {1.0f, 0.5f, 0.0f, 1.0f},   {1.0f, 0.5f, 0.0f, 0.25f},
+                                  {1.0f, 0.5f, 0.0f, 0.25f}, {1.0f, 0.5f, -0.0f, 0.25f}, {2.0f, fNaN, 0.0f, 0.25f},
+                                  {2.0f, fNaN, 0.0f, 0.25f}, {1.0f, 0.5f, 0.0f, 1.0f}};
+    constexpr unsigned int uiCount = sizeof(afColours) / sizeof(afColours[0]);
+    const uint16_t ausOrder[uiCount] = {0, 1, 2, 3, 4, 5, 6, 7};
+    const uint16_t ausRemap[uiCount] = {7, 0, 2, 2, 5, 6, 3, 1};
+    for (unsigned int uiSource : {AGD::AGD_NITYPE_FLOAT4, AGD::AGD_NITYPE_FLOAT3})
+    {
+        for (const uint16_t* pusRemap : {static_cast<const uint16_t*>(nullptr), ausRemap})
+        {
+            SCOPED_TRACE(std::to_string(uiSource) + (pusRemap ? " remapped" : " in order"));
+            const unsigned int uiFloats = uiSource == AGD::AGD_NITYPE_FLOAT4 ? 4 : 3;
+            std::vector<float> kSource;
+            for (const auto& afColour : afColours)
+                kSource.insert(kSource.end(), afColour, afColour + uiFloats);
+            Bytes kDest(uiCount * 4, 0xAB);
+            NiD3DShaderDeclaration::PackingParameters k;
+            k.m_uiDestType = Decl::SPTYPE_UBYTECOLOR;
+            k.m_uiSourceType = uiSource;
+            k.m_usCount = uiCount;
+            k.m_pusRemap = pusRemap;
+            k.m_pvSource = kSource.data();
+            k.m_uiSourceSize = 4 * uiFloats;
+            k.m_uiSourceStride = 4 * uiFloats;
+            k.m_uiDestSize = 4;
+            k.m_uiDestStride = 4;
+            k.m_pvDest = kDest.data();
+            EXPECT_EQ(NiD3DShaderDeclaration::GetPackingFunction(k.m_uiDestType, uiSource)(k), uiCount * 4);
+            for (unsigned int i = 0; i < uiCount; i++)
+            {
+                const uint16_t usFrom = (pusRemap ? pusRemap : ausOrder)[i];
+                Bytes kOne(4 * uiFloats);
+                std::memcpy(kOne.data(), &kSource[size_t(usFrom) * uiFloats], kOne.size());
+                uint32_t uiWritten = 0;
+                const Bytes kExpected = DeclPackOne(Decl::SPTYPE_UBYTECOLOR, uiSource, kOne, uiWritten);
+                EXPECT_EQ(Bytes(kDest.begin() + 4 * i, kDest.begin() + 4 * i + 4), kExpected) << i;
+            }
+        }
+    }
+    // The words themselves: the run's colour, the alpha that breaks it, the held channels.
+    uint32_t uiWords[uiCount];
+    Bytes kDest(uiCount * 4, 0xAB);
+    std::vector<float> kSource;
+    for (const auto& afColour : afColours)
+        kSource.insert(kSource.end(), afColour, afColour + 4);
+    NiD3DShaderDeclaration::PackingParameters k;
+    k.m_uiDestType = Decl::SPTYPE_UBYTECOLOR;
+    k.m_uiSourceType = AGD::AGD_NITYPE_FLOAT4;
+    k.m_usCount = uiCount;
+    k.m_pvSource = kSource.data();
+    k.m_uiSourceSize = 16;
+    k.m_uiSourceStride = 16;
+    k.m_uiDestSize = 4;
+    k.m_uiDestStride = 4;
+    k.m_pvDest = kDest.data();
+    NiD3DShaderDeclaration::GetPackingFunction(k.m_uiDestType, k.m_uiSourceType)(k);
+    std::memcpy(uiWords, kDest.data(), sizeof(uiWords));
+    EXPECT_EQ(uiWords[0], 0xFFFF8000u);
+    EXPECT_EQ(uiWords[1], 0xFFFF8000u);
+    EXPECT_EQ(uiWords[2], 0x40FF8000u);
+    EXPECT_EQ(uiWords[4], 0x40FF8000u);
+    EXPECT_EQ(uiWords[5], 0x40FF0000u);
+    EXPECT_EQ(uiWords[6], 0x40FF0000u);
+    EXPECT_EQ(uiWords[7], 0xFFFF8000u);
+}
+
 namespace
 {
 class ShaderDeclarations : public DX9TestRenderer
