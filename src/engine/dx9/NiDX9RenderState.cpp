@@ -434,6 +434,7 @@ void NiDX9RenderState::InitRenderStates()
     m_uiFVF = 0;
     m_pkDeclaration = nullptr;
     m_bDeclarationMode = false;
+    ForgetStreamsAndIndices();
     SetInitialTextureStates();
 
     for (IDirect3DBaseTexture9*& pkTexture : m_apkTextures)
@@ -702,6 +703,14 @@ void NiDX9RenderState::SetDeclaration(IDirect3DVertexDeclaration9* pkDecl)
     m_pkD3DDevice9->SetVertexDeclaration(pkDecl);
     m_pkDeclaration = pkDecl;
     m_bDeclarationMode = true;
+}
+
+void NiDX9RenderState::ForgetStreamsAndIndices()
+{
+    for (StreamRecord& kRecord : m_akStreams)
+        kRecord = {};
+    m_pkIndices = nullptr;
+    m_bIndicesKnown = false;
 }
 
 void NiDX9RenderState::SetBoneCount(unsigned short usBones)
