@@ -676,9 +676,11 @@ TEST_F(ShaderConstantMaps, ValuesKeptInTheirRegistersFollowEveryChange)
         unsigned int uiCode = 0;
         EXPECT_TRUE(m_spMap->ComputeDefinedValue(21, m_spMap->GetEntry("ViewProj"), kContext, afValue, uiCode));
         kOut.insert(kOut.end(), afValue, afValue + 16); // ViewProjTranspose: the matrix's columns
+        // The first directional light switched on, as the state's walk finds it (or the defaults).
+        const NiDynamicEffect* pkFound = CMap::GetDynamicEffect(m_spEffects, CEntry::OT_EFFECT_DIRECTIONALLIGHT, 0);
         for (unsigned int uiMapping : {6u, 10u})
         {
-            EXPECT_TRUE(CMap::ComputeObjectValue(uiMapping, spLight, m_kWorld, m_kBound, afValue));
+            EXPECT_TRUE(CMap::ComputeObjectValue(uiMapping, pkFound, m_kWorld, m_kBound, afValue));
             kOut.insert(kOut.end(), afValue, afValue + 4);
         }
         for (const char* pcKey : {"MaterialDiffuse", "FogNearFar", "FogColor", "AmbientLight"})
@@ -727,6 +729,9 @@ TEST_F(ShaderConstantMaps, ValuesKeptInTheirRegistersFollowEveryChange)
              m_spEffects->AddEffect(spSecond);
              spLight = spSecond;
          }},
+        // Switched in place: the state keeps its stamp, the walk finds another effect or none.
+        {"the light switched off", [&] { spLight->SetSwitch(false); }},
+        {"the light switched on again", [&] { spLight->SetSwitch(true); }},
         {"the material's colour", [&] { spMaterial->SetDiffuseColor(NiColor(0.1f, 0.2f, 0.3f)); }},
         {"the material's alpha", [&] { spMaterial->SetAlpha(0.25f); }},
         {"the ambient light's colour", [&] { spAmbient->SetAmbientColor(NiColor(0.5f, 0.25f, 0.125f)); }},
@@ -758,11 +763,25 @@ TEST_F(ShaderConstantMaps, ValuesKeptInTheirRegistersFollowEveryChange)
         SCOPED_TRACE(c.what);
         const std::vector<float> kBefore = Registers(40, 10);
         c.change();
-        ASSERT_TRUE(DrawWith());
+        // A missing light is reported; its entries take the defaults.
+        EXPECT_EQ(DrawWith(), spLight->GetSwitch());
         EXPECT_EQ(Registers(40, 10), Expected());
         // A change of the values is seen; registers written over get the values back.
         EXPECT_EQ(Registers(40, 10) == kBefore, std::string(c.what) == "other bytes written over the registers");
     }
+    // An entry bound again to other registers is written there from the next draw on, and its
+    // planned write follows it.
+    CEntry* pkMoved = m_spMap->GetEntry("MaterialDiffuse");
+    pkMoved->SetShaderRegister(52);
+    spMaterial->SetDiffuseColor(NiColor(0.75f, 0.5f, 0.25f));
+    for (int iDraw = 0; iDraw < 3; iDraw++)
+    {
+        const std::vector<float> kZeros(4, 0.0f);
+        Manager()->SetVertexShaderConstantF(52, kZeros.data(), 1);
+        ASSERT_TRUE(DrawWith());
+        EXPECT_EQ(Registers(52, 1), (std::vector<float>{0.75f, 0.5f, 0.25f, spMaterial->GetAlpha()})) << iDraw;
+    }
+    pkMoved->SetShaderRegister(46);
     // After a device reset every register is staged for the device again.
     Manager()->CommitShaderConstants();
     Manager()->ForgetDeviceValues();
