@@ -62,6 +62,13 @@ public:
         ChangeTextureStageState(uiStage, eState, uiValue);
     }
     unsigned int GetTextureStageState(unsigned int uiStage, D3DTEXTURESTAGESTATETYPE eState) const;
+    // Whether the stage's coordinate index is the stage's own number and its texture transform is
+    // off, as recorded (kept with every change of either): what a vertex program's pass leaves on
+    // a stage it has no stage of its own for.
+    bool IsPlainCoordinateStage(unsigned int uiStage) const
+    {
+        return uiStage < MAX_TEXTURE_STAGES && (m_uiPlainCoordinateStages >> uiStage) & 1u;
+    }
     void SetSamplerState(unsigned int uiSampler, D3DSAMPLERSTATETYPE eState, unsigned int uiValue);
     unsigned int GetSamplerState(unsigned int uiSampler, D3DSAMPLERSTATETYPE eState) const;
     static unsigned int FloatBits(float fValue);
@@ -201,6 +208,7 @@ protected:
         unsigned int m_uiSaved;
     };
     void ChangeTextureStageState(unsigned int uiStage, D3DTEXTURESTAGESTATETYPE eState, unsigned int uiValue);
+    void UpdatePlainCoordinateStage(unsigned int uiStage);
 
     unsigned int m_uiFlags = 0;
     unsigned int m_uiSrcAlphaCaps = 0;
@@ -227,6 +235,8 @@ protected:
 
     IDirect3DBaseTexture9* m_apkTextures[MAX_TEXTURE_STAGES] = {};
     unsigned int m_uiDisabledStagesFrom = MAX_TEXTURE_STAGES;
+    // One bit a stage, see IsPlainCoordinateStage.
+    uint32_t m_uiPlainCoordinateStages = 0;
     IDirect3DVertexShader9* m_pkVertexShader = nullptr;
     IDirect3DVertexShader9* m_pkPreviousVertexShader = nullptr;
     IDirect3DPixelShader9* m_pkPixelShader = nullptr;
