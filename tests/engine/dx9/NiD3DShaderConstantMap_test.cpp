@@ -793,6 +793,40 @@ TEST_F(ShaderConstantMaps, ValuesKeptInTheirRegistersFollowEveryChange)
     pkTable->Release();
 }
 
+// An object entry keeps the effect the state's walk found: a light that becomes shadow-casting
+// in place leaves the plain lights' walk to the next one.
+TEST_F(ShaderConstantMaps, ObjectEntriesFollowALightMadeShadowCasting)
+{
+    TestConstantTable* pkTable = new TestConstantTable;
+    pkTable->Add("Diffuse", D3DXRS_FLOAT4, 44, 1);
+    NiD3DHLSLVertexShaderPtr spHLSL = new NiD3DHLSLVertexShader(renderer);
+    spHLSL->SetConstantTable(pkTable);
+    ASSERT_EQ(m_spMap->AddObjectEntry("Diffuse", 0, nullptr, 0, CEntry::OT_EFFECT_DIRECTIONALLIGHT), 0u);
+    NiPointer<NiDirectionalLight> spFirst = new NiDirectionalLight;
+    spFirst->SetDiffuseColor(NiColor(1.0f, 0.0f, 0.0f));
+    NiPointer<NiDirectionalLight> spSecond = new NiDirectionalLight;
+    spSecond->SetDiffuseColor(NiColor(0.0f, 1.0f, 0.0f));
+    m_spEffects->AddEffect(spFirst);
+    m_spEffects->AddEffect(spSecond);
+    const auto DiffuseOf = [&](const NiDynamicEffect* pkLight) {
+        float afValue[16];
+        EXPECT_TRUE(CMap::ComputeObjectValue(6, pkLight, m_kWorld, m_kBound, afValue));
+        return std::vector<float>(afValue, afValue + 4);
+    };
+    for (bool bShadow : {false, false, true, true, false})
+    {
+        SCOPED_TRACE(bShadow);
+        spFirst->SetShadowCasting(bShadow);
+        Manager()->CommitShaderConstants();
+        ASSERT_TRUE(m_spMap->SetShaderConstants(spHLSL, nullptr, nullptr, nullptr, nullptr, m_spState, m_spEffects,
+                                                m_kWorld, m_kBound, 0, false));
+        EXPECT_EQ(Registers(44, 1), DiffuseOf(bShadow ? spSecond : spFirst));
+    }
+    m_spEffects = nullptr;
+    spHLSL->SetConstantTable(nullptr);
+    pkTable->Release();
+}
+
 TEST_F(ShaderConstantMaps, SkinnedValuesComeFromTheSkinInstance)
 {
     auto* boneData = new NiSkinData::BoneData[3];
