@@ -233,6 +233,10 @@ unsigned int NiD3DPass::SetupShaderPrograms(NiGeometry* pkGeometry, const NiSkin
             unsigned int uiValue = 0;
             bool bSave = false;
             NiD3DTextureStage* pkStage = GetStage(i);
+            // A stage the pass has none for takes its own set untransformed: nothing to send
+            // when the render state records just that.
+            if (!pkStage && ms_pkRenderState->IsPlainCoordinateStage(i))
+                continue;
             if (pkStage && pkStage->GetStageGroup()->GetStageState(D3DTSS_TEXTURETRANSFORMFLAGS, uiValue, bSave) &&
                 (uiValue & D3DTTFF_PROJECTED))
                 uiFlags = D3DTTFF_PROJECTED;

@@ -238,7 +238,19 @@ NiGeometryBufferData* NiD3DShader::PrepareGeometry(NiGeometry* pkGeometry,
             pkBuffData = pkDataBuff;
         }
     }
-    if (pkBuffData && m_pkD3DDevice)
+    if (pkBuffData && m_pkD3DRenderState)
+    {
+        // Through the render state's record: a pass after the first, and a geometry drawn again
+        // from the buffers of the one before, sets nothing the device holds already.
+        for (unsigned int i = 0; i < pkBuffData->GetStreamCount(); i++)
+        {
+            NiVBChip* pkChip = pkBuffData->GetVBChip(i);
+            m_pkD3DRenderState->SetStreamSource(i, pkChip ? pkChip->GetVB() : nullptr, 0,
+                                                pkBuffData->GetVertexStride(i));
+        }
+        m_pkD3DRenderState->SetIndices(pkBuffData->GetIB());
+    }
+    else if (pkBuffData && m_pkD3DDevice)
     {
         for (unsigned int i = 0; i < pkBuffData->GetStreamCount(); i++)
         {

@@ -163,6 +163,8 @@ protected:
         unsigned int m_uiRegister = 0;
         unsigned int m_uiCount = 0;
         bool m_bBound = false;
+        // The entry's revision when planned: moved by any change of what is kept above.
+        unsigned int m_uiRevision = 0;
         PlannedWrite m_eWrite = PLAN_GENERAL;
         // The mapping whose value the registers take (the transposed twin for a matrix).
         unsigned int m_uiSource = 0;
@@ -177,19 +179,30 @@ protected:
         mutable const NiDynamicEffect* m_apkAmbient[AMBIENT_KEPT] = {};
         mutable uint64_t m_auiAmbientStamps[AMBIENT_KEPT] = {};
         mutable unsigned int m_uiAmbientCount = 0;
+        // A value computed from several sources (the fog's, the ambient lights' sum) kept with the
+        // own stamp it was computed under: registers written over since get it again as it is.
+        mutable uint64_t m_uiValueStamp = 0;
+        mutable float m_afValue[4] = {};
+        // An object entry's effect as the effect state's walk found it, kept while the same state
+        // keeps its stamp and no effect was switched or changed in kind (the shared revision).
+        mutable const NiDynamicEffectState* m_pkEffectsSeen = nullptr;
+        mutable uint64_t m_uiEffectsStamp = 0;
+        mutable uint64_t m_uiEffectsShared = 0;
+        mutable NiDynamicEffect* m_pkEffect = nullptr;
 
-        bool StillSays(const NiShaderConstantMapEntry& kEntry) const
-        {
-            return kEntry.GetFlags() == m_uiFlags && kEntry.GetMappingID() == m_uiMapping &&
-                   kEntry.GetExtra() == m_uiExtra && kEntry.GetShaderRegister() == m_uiRegister &&
-                   kEntry.GetRegisterCount() == m_uiCount && kEntry.IsVariableHookupValid() == m_bBound;
-        }
+        bool StillSays(const NiShaderConstantMapEntry& kEntry) const { return kEntry.GetRevision() == m_uiRevision; }
     };
     void PlanEntries();
     static PlannedEntry PlanEntry(NiShaderConstantMapEntry* pkEntry);
     // The planned write of a bound entry: the code of the write (also 0 when the value has
     // nothing to write, as the general way).
     unsigned int WritePlanned(const PlannedEntry& kPlanned, const DrawContext& kContext);
+    // A fog or ambient value: the one kept under the entry's own stamp, else computed (into the
+    // registers given) and kept; false with the code when it has no source.
+    bool KeptOrComputedValue(const PlannedEntry& kPlanned, const DrawContext& kContext, float afRegisters[16],
+                             const float*& pfRegisters, unsigned int& uiCode) const;
+    // An object entry's effect: the kept one while the state and what its walk reads hold still.
+    static NiDynamicEffect* KeptOrFoundEffect(const PlannedEntry& kPlanned, const NiDynamicEffectState* pkEffects);
 
     // Element stride in bytes -> (components, registers per element).
     static void GetArrayLayout(unsigned int uiStride, unsigned int& uiComponents, unsigned int& uiRegisters);

@@ -504,6 +504,7 @@ NiD3DShaderConstantMap::PlannedEntry NiD3DShaderConstantMap::PlanEntry(NiShaderC
     kPlanned.m_uiRegister = pkEntry->GetShaderRegister();
     kPlanned.m_uiCount = pkEntry->GetRegisterCount();
     kPlanned.m_bBound = pkEntry->IsVariableHookupValid();
+    kPlanned.m_uiRevision = pkEntry->GetRevision();
     if (!kPlanned.m_bBound || kPlanned.m_uiCount > 4)
         return kPlanned;
     // The layout WriteBoundConstant gives the value: vectors as they are, matrices transposed.
@@ -549,6 +550,40 @@ NiD3DShaderConstantMap::PlannedEntry NiD3DShaderConstantMap::PlanEntry(NiShaderC
     else
         kPlanned.m_eWrite = PLAN_DEFINED;
     return kPlanned;
+}
+
+bool NiD3DShaderConstantMap::KeptOrComputedValue(const PlannedEntry& kPlanned, const DrawContext& kContext,
+                                                 float afRegisters[16], const float*& pfRegisters,
+                                                 unsigned int& uiCode) const
+{
+    if (kPlanned.m_uiOwnStamp != 0 && kPlanned.m_uiValueStamp == kPlanned.m_uiOwnStamp)
+    {
+        pfRegisters = kPlanned.m_afValue;
+        return true;
+    }
+    if (!ComputeDefinedValue(kPlanned.m_uiSource, kPlanned.m_pkEntry, kContext, afRegisters, uiCode))
+        return false;
+    std::memcpy(kPlanned.m_afValue, afRegisters, sizeof(kPlanned.m_afValue));
+    kPlanned.m_uiValueStamp = kPlanned.m_uiOwnStamp;
+    pfRegisters = afRegisters;
+    return true;
+}
+
+NiDynamicEffect* NiD3DShaderConstantMap::KeptOrFoundEffect(const PlannedEntry& kPlanned,
+                                                           const NiDynamicEffectState* pkEffects)
+{
+    if (!pkEffects)
+        return nullptr;
+    const uint64_t uiShared = NiShaderInputRevision::GetShared();
+    if (kPlanned.m_pkEffectsSeen == pkEffects && kPlanned.m_uiEffectsStamp == pkEffects->GetStamp() &&
+        kPlanned.m_uiEffectsShared == uiShared)
+        return kPlanned.m_pkEffect;
+    kPlanned.m_pkEffect =
+        GetDynamicEffect(pkEffects, NiShaderConstantMapEntry::GetObjectType(kPlanned.m_uiFlags), kPlanned.m_uiExtra);
+    kPlanned.m_pkEffectsSeen = pkEffects;
+    kPlanned.m_uiEffectsStamp = pkEffects->GetStamp();
+    kPlanned.m_uiEffectsShared = uiShared;
+    return kPlanned.m_pkEffect;
 }
 
 unsigned int NiD3DShaderConstantMap::WritePlanned(const PlannedEntry& kPlanned, const DrawContext& kContext)
@@ -633,7 +668,7 @@ unsigned int NiD3DShaderConstantMap::WritePlanned(const PlannedEntry& kPlanned, 
         ulTag = ConstantValueTag(kPlanned.m_uiOwnStamp, uiSource);
         if (pkManager->HoldsTagged(kContext.m_bPixel, kPlanned.m_uiRegister, kPlanned.m_uiCount, ulTag))
             return NISHADERERR_OK;
-        if (!ComputeDefinedValue(uiSource, pkEntry, kContext, afRegisters, uiCode))
+        if (!KeptOrComputedValue(kPlanned, kContext, afRegisters, pfRegisters, uiCode))
             return uiCode;
         break;
     }
@@ -676,7 +711,7 @@ unsigned int NiD3DShaderConstantMap::WritePlanned(const PlannedEntry& kPlanned, 
             if (pkManager->HoldsTagged(kContext.m_bPixel, kPlanned.m_uiRegister, kPlanned.m_uiCount, ulTag))
                 return NISHADERERR_OK;
         }
-        if (!ComputeDefinedValue(uiSource, pkEntry, kContext, afRegisters, uiCode))
+        if (!KeptOrComputedValue(kPlanned, kContext, afRegisters, pfRegisters, uiCode))
             return uiCode;
         break;
     }
@@ -685,8 +720,7 @@ unsigned int NiD3DShaderConstantMap::WritePlanned(const PlannedEntry& kPlanned, 
             return uiCode;
         break;
     case PLAN_OBJECT: {
-        NiDynamicEffect* pkEffect = GetDynamicEffect(
-            kContext.m_pkEffects, NiShaderConstantMapEntry::GetObjectType(kPlanned.m_uiFlags), kPlanned.m_uiExtra);
+        NiDynamicEffect* pkEffect = KeptOrFoundEffect(kPlanned, kContext.m_pkEffects);
         if (ConstantValueObjectKeeps(kPlanned.m_uiMapping, pkEffect))
         {
             ulTag = ConstantValueTag(pkEffect->GetValueStamp(), kPlanned.m_uiMapping);

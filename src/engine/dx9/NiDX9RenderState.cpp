@@ -331,10 +331,22 @@ void NiDX9RenderState::ChangeTextureStageState(unsigned int uiStage, D3DTEXTURES
     Entry& kEntry = m_aakTextureStageStates[uiStage][uiIndex];
     m_pkD3DDevice9->SetTextureStageState(uiStage, eState, uiValue);
     kEntry.m_uiCurrent = uiValue;
+    if (eState == D3DTSS_TEXCOORDINDEX || eState == D3DTSS_TEXTURETRANSFORMFLAGS)
+        UpdatePlainCoordinateStage(uiStage);
     if (uiStage >= m_uiDisabledStagesFrom &&
         (((eState == D3DTSS_COLOROP || eState == D3DTSS_ALPHAOP) && uiValue != D3DTOP_DISABLE) ||
          (eState == D3DTSS_TEXTURETRANSFORMFLAGS && uiValue != D3DTTFF_DISABLE)))
         m_uiDisabledStagesFrom = uiStage + 1;
+}
+
+void NiDX9RenderState::UpdatePlainCoordinateStage(unsigned int uiStage)
+{
+    const bool bPlain = m_aakTextureStageStates[uiStage][D3DTSS_TEXCOORDINDEX].m_uiCurrent == uiStage &&
+                        m_aakTextureStageStates[uiStage][D3DTSS_TEXTURETRANSFORMFLAGS].m_uiCurrent == D3DTTFF_DISABLE;
+    if (bPlain)
+        m_uiPlainCoordinateStages |= 1u << uiStage;
+    else
+        m_uiPlainCoordinateStages &= ~(1u << uiStage);
 }
 
 unsigned int NiDX9RenderState::GetTextureStageState(unsigned int uiStage, D3DTEXTURESTAGESTATETYPE eState) const
@@ -408,6 +420,7 @@ void NiDX9RenderState::SetInitialTextureStates()
             m_pkD3DDevice9->SetTextureStageState(uiStage, static_cast<D3DTEXTURESTAGESTATETYPE>(kState.m_uiState),
                                                  uiValue);
         }
+        UpdatePlainCoordinateStage(uiStage);
     }
     for (unsigned int uiSampler = 0; uiSampler < SamplerCount(); uiSampler++)
     {
@@ -434,6 +447,7 @@ void NiDX9RenderState::InitRenderStates()
     m_uiFVF = 0;
     m_pkDeclaration = nullptr;
     m_bDeclarationMode = false;
+    ForgetStreamsAndIndices();
     SetInitialTextureStates();
 
     for (IDirect3DBaseTexture9*& pkTexture : m_apkTextures)
@@ -702,6 +716,14 @@ void NiDX9RenderState::SetDeclaration(IDirect3DVertexDeclaration9* pkDecl)
     m_pkD3DDevice9->SetVertexDeclaration(pkDecl);
     m_pkDeclaration = pkDecl;
     m_bDeclarationMode = true;
+}
+
+void NiDX9RenderState::ForgetStreamsAndIndices()
+{
+    for (StreamRecord& kRecord : m_akStreams)
+        kRecord = {};
+    m_pkIndices = nullptr;
+    m_bIndicesKnown = false;
 }
 
 void NiDX9RenderState::SetBoneCount(unsigned short usBones)

@@ -62,6 +62,13 @@ public:
         ChangeTextureStageState(uiStage, eState, uiValue);
     }
     unsigned int GetTextureStageState(unsigned int uiStage, D3DTEXTURESTAGESTATETYPE eState) const;
+    // Whether the stage's coordinate index is the stage's own number and its texture transform is
+    // off, as recorded (kept with every change of either): what a vertex program's pass leaves on
+    // a stage it has no stage of its own for.
+    bool IsPlainCoordinateStage(unsigned int uiStage) const
+    {
+        return uiStage < MAX_TEXTURE_STAGES && (m_uiPlainCoordinateStages >> uiStage) & 1u;
+    }
     void SetSamplerState(unsigned int uiSampler, D3DSAMPLERSTATETYPE eState, unsigned int uiValue);
     unsigned int GetSamplerState(unsigned int uiSampler, D3DSAMPLERSTATETYPE eState) const;
     static unsigned int FloatBits(float fValue);
@@ -122,6 +129,40 @@ public:
         if (pkDecl == m_pkDeclaration)
             m_pkDeclaration = nullptr;
     }
+    // The vertex streams and the index buffer of the draws, recorded as the device was given
+    // them: a value reaches the device only when it differs from the record or the record does
+    // not know what the device holds (before the first call, after a reset, and after
+    // ForgetStreamsAndIndices). The device keeps a reference to every buffer it has bound, so a
+    // recorded buffer stays alive and its address names no other while the record holds; every
+    // path that sets the device's streams or indices goes through here or forgets the record.
+    static constexpr unsigned int MAX_STREAMS = 16;
+    void SetStreamSource(unsigned int uiStream, IDirect3DVertexBuffer9* pkVB, unsigned int uiOffset,
+                         unsigned int uiStride)
+    {
+        if (uiStream < MAX_STREAMS)
+        {
+            StreamRecord& kRecord = m_akStreams[uiStream];
+            if (kRecord.m_bKnown && kRecord.m_pkVB == pkVB && kRecord.m_uiOffset == uiOffset &&
+                kRecord.m_uiStride == uiStride)
+                return;
+            kRecord = {pkVB, uiOffset, uiStride, true};
+        }
+        m_pkD3DDevice9->SetStreamSource(uiStream, pkVB, uiOffset, uiStride);
+    }
+    void SetIndices(IDirect3DIndexBuffer9* pkIB)
+    {
+        if (m_bIndicesKnown && pkIB == m_pkIndices)
+            return;
+        m_pkD3DDevice9->SetIndices(pkIB);
+        m_pkIndices = pkIB;
+        m_bIndicesKnown = true;
+    }
+    void ForgetStreamsAndIndices();
+    IDirect3DVertexBuffer9* GetStreamSource(unsigned int uiStream) const
+    {
+        return uiStream < MAX_STREAMS && m_akStreams[uiStream].m_bKnown ? m_akStreams[uiStream].m_pkVB : nullptr;
+    }
+    IDirect3DIndexBuffer9* GetIndices() const { return m_bIndicesKnown ? m_pkIndices : nullptr; }
     bool GetDeclarationMode() const { return m_bDeclarationMode; }
     uint32_t GetFVF() const { return m_uiFVF; }
     IDirect3DVertexDeclaration9* GetDeclaration() const { return m_pkDeclaration; }
@@ -167,6 +208,7 @@ protected:
         unsigned int m_uiSaved;
     };
     void ChangeTextureStageState(unsigned int uiStage, D3DTEXTURESTAGESTATETYPE eState, unsigned int uiValue);
+    void UpdatePlainCoordinateStage(unsigned int uiStage);
 
     unsigned int m_uiFlags = 0;
     unsigned int m_uiSrcAlphaCaps = 0;
@@ -193,6 +235,8 @@ protected:
 
     IDirect3DBaseTexture9* m_apkTextures[MAX_TEXTURE_STAGES] = {};
     unsigned int m_uiDisabledStagesFrom = MAX_TEXTURE_STAGES;
+    // One bit a stage, see IsPlainCoordinateStage.
+    uint32_t m_uiPlainCoordinateStages = 0;
     IDirect3DVertexShader9* m_pkVertexShader = nullptr;
     IDirect3DVertexShader9* m_pkPreviousVertexShader = nullptr;
     IDirect3DPixelShader9* m_pkPixelShader = nullptr;
@@ -201,6 +245,16 @@ protected:
     uint32_t m_uiFVF = 0;
     IDirect3DVertexDeclaration9* m_pkDeclaration = nullptr;
     bool m_bDeclarationMode = false;
+    struct StreamRecord
+    {
+        IDirect3DVertexBuffer9* m_pkVB;
+        unsigned int m_uiOffset;
+        unsigned int m_uiStride;
+        bool m_bKnown;
+    };
+    StreamRecord m_akStreams[MAX_STREAMS] = {};
+    IDirect3DIndexBuffer9* m_pkIndices = nullptr;
+    bool m_bIndicesKnown = false;
 
     bool m_bNormalizeAlways = false;
     bool m_bBoneScale = false;

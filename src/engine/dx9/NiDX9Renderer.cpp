@@ -67,6 +67,8 @@ NiDX9Renderer::~NiDX9Renderer()
         for (unsigned int i = 0; i < m_uiMaxStreams; i++)
             m_pkD3DDevice9->SetStreamSource(i, nullptr, 0, 0);
         m_pkD3DDevice9->SetIndices(nullptr);
+        if (m_spRenderState)
+            m_spRenderState->ForgetStreamsAndIndices();
     }
     // Every material lets go of its shaders; the single-shader ones the renderer holds drop
     // theirs.
@@ -505,6 +507,9 @@ bool NiDX9Renderer::ResetDevice()
     }
 
     D3DPRESENT_PARAMETERS kParams = PresentParams();
+    // A reset unbinds the streams and indices even when it fails.
+    if (m_spRenderState)
+        m_spRenderState->ForgetStreamsAndIndices();
     if (FAILED(m_pkD3DDevice9->Reset(&kParams)))
         return false;
     m_uiResetCounter++;

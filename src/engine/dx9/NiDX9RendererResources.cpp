@@ -70,7 +70,10 @@ void NiDX9Renderer::DestroyResourceManagers()
 {
     ClearPrecacheQueue();
     m_spVBManager = nullptr;
+    // The index buffer manager unbinds the device's indices as it goes.
     m_spIBManager = nullptr;
+    if (m_spRenderState)
+        m_spRenderState->ForgetStreamsAndIndices();
     // The manager deletes its groups.
     delete m_pkGeometryGroupManager;
     m_pkGeometryGroupManager = nullptr;

@@ -67,8 +67,8 @@ void NiDX9Renderer::DrawOwnStream(NiGeometry* pkGeometry, NiGeometryBufferData* 
     if (pkShader->PreProcessPipeline(nullptr, nullptr, pkBuffData, pkState, pkEffects, kWorld, kBound) == 0)
     {
         pkShader->UpdatePipeline(nullptr, nullptr, pkBuffData, pkState, pkEffects, kWorld, kBound);
-        m_pkD3DDevice9->SetStreamSource(0, pkChip ? pkChip->GetVB() : nullptr, 0, pkBuffData->GetVertexStride(0));
-        m_pkD3DDevice9->SetIndices(pkIB);
+        m_spRenderState->SetStreamSource(0, pkChip ? pkChip->GetVB() : nullptr, 0, pkBuffData->GetVertexStride(0));
+        m_spRenderState->SetIndices(pkIB);
         NiDX9ShaderConstantManager* pkConstants = m_spRenderState->GetConstantManager();
         for (unsigned int n = pkShader->FirstPass(); n > 0; n = pkShader->NextPass())
         {

@@ -39,6 +39,8 @@ void NiDynamicEffect::SetShadowCasting(bool bOn)
         m_ucEffectType = static_cast<uint8_t>(m_ucEffectType - 3);
     else
         return;
+    // The kind changed in place: what a state's walk for lights of a kind finds may change.
+    NiShaderInputRevision::MoveShared();
     IncRevisionID();
 }
 

@@ -67,17 +67,17 @@ public:
     const NiFixedString& GetKey() const { return m_kKey; }
     void SetKey(const char* pcKey) { m_kKey = pcKey; }
     unsigned int GetMappingID() const { return m_uiMappingID; }
-    void SetMappingID(unsigned int uiID) { m_uiMappingID = uiID; }
+    void SetMappingID(unsigned int uiID) { SetAndRevise(m_uiMappingID, uiID); }
     unsigned int GetFlags() const { return m_uiFlags; }
-    void SetFlags(unsigned int uiFlags) { m_uiFlags = uiFlags; }
+    void SetFlags(unsigned int uiFlags) { SetAndRevise(m_uiFlags, uiFlags); }
     unsigned int GetKind() const { return m_uiFlags & SCME_MAP_MASK; }
     unsigned int GetAttributeType() const { return m_uiFlags & SCME_ATTRIB_MASK; }
     unsigned int GetExtra() const { return m_uiExtra; }
-    void SetExtra(unsigned int uiExtra) { m_uiExtra = uiExtra; }
+    void SetExtra(unsigned int uiExtra) { SetAndRevise(m_uiExtra, uiExtra); }
     unsigned int GetShaderRegister() const { return m_uiShaderRegister; }
-    void SetShaderRegister(unsigned int uiRegister) { m_uiShaderRegister = uiRegister; }
+    void SetShaderRegister(unsigned int uiRegister) { SetAndRevise(m_uiShaderRegister, uiRegister); }
     unsigned int GetRegisterCount() const { return m_uiRegisterCount; }
-    void SetRegisterCount(unsigned int uiCount) { m_uiRegisterCount = uiCount; }
+    void SetRegisterCount(unsigned int uiCount) { SetAndRevise(m_uiRegisterCount, uiCount); }
     const NiFixedString& GetVariableName() const { return m_kVariableName; }
     void SetVariableName(const char* pcName)
     {
@@ -85,9 +85,12 @@ public:
         m_pvClassTable = nullptr;
     }
     bool IsVariableHookupValid() const { return m_bVariableHookupValid; }
+    // Moves whenever the flags, mapping, extra word, register, register count or binding change
+    // value: one comparison tells a planned write that the entry still says what it said.
+    unsigned int GetRevision() const { return m_uiRevision; }
     void SetVariableHookupValid(bool bValid)
     {
-        m_bVariableHookupValid = bValid;
+        SetAndRevise(m_bVariableHookupValid, bValid);
         if (!bValid)
             m_pvClassTable = nullptr;
     }
@@ -118,6 +121,14 @@ public:
 
 protected:
     void FreeData();
+    template <class T>
+    void SetAndRevise(T& kField, T kValue)
+    {
+        if (kField == kValue)
+            return;
+        kField = kValue;
+        m_uiRevision++;
+    }
 
     NiFixedString m_kKey;
     unsigned int m_uiMappingID = 0;
@@ -133,4 +144,5 @@ protected:
     bool m_bVariableHookupValid = false;
     const void* m_pvClassTable = nullptr;
     unsigned int m_uiVariableClass = 0;
+    unsigned int m_uiRevision = 0;
 };

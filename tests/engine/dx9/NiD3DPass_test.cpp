@@ -169,6 +169,41 @@ TEST_F(Passes, VertexProgramsReadEachStagesOwnCoordinates)
                   i == 1 ? unsigned(D3DTTFF_PROJECTED) : 0u)
             << i;
     }
+    // Stages the pass has none for are sent their own coordinates again only where the render
+    // state holds others, whoever set them.
+    ASSERT_GE(NiD3DPass::GetMaxTextureBlendStages(), 7u);
+    const struct
+    {
+        const char* name;
+        unsigned int stage;
+        D3DTEXTURESTAGESTATETYPE state;
+        unsigned int value;
+        std::vector<std::string> expected;
+    } steps[] = {
+        {"NothingChanged", 0, D3DTSS_TEXCOORDINDEX, 0, {}},
+        {"AnotherCoordinateSet", 4, D3DTSS_TEXCOORDINDEX, 2, {"SetTextureStageState(4, 11, 4)"}},
+        {"ATransform", 6, D3DTSS_TEXTURETRANSFORMFLAGS, D3DTTFF_COUNT2, {"SetTextureStageState(6, 24, 0)"}},
+        {"TheStagesOwnValuesAgain", 5, D3DTSS_TEXCOORDINDEX, 5, {}},
+    };
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE(step.name);
+        pkState->SetTextureStageState(step.stage, step.state, step.value);
+        ClearLog();
+        SetupPrograms(spPass);
+        EXPECT_EQ(Calls({"SetTextureStageState"}), step.expected);
+        for (unsigned int i = 2; i < NiD3DPass::GetMaxTextureBlendStages(); i++)
+        {
+            EXPECT_EQ(pkState->GetTextureStageState(i, D3DTSS_TEXCOORDINDEX), i) << i;
+            EXPECT_EQ(pkState->GetTextureStageState(i, D3DTSS_TEXTURETRANSFORMFLAGS), 0u) << i;
+        }
+    }
+    // After the states are set anew (a reset) the same holds.
+    pkState->InitRenderStates();
+    pkState->SetTextureStageState(3, D3DTSS_TEXCOORDINDEX, 1);
+    ClearLog();
+    SetupPrograms(spPass);
+    EXPECT_EQ(Calls({"SetTextureStageState(3"}), (std::vector<std::string>{"SetTextureStageState(3, 11, 3)"}));
     // A pass without programs unbinds them.
     NiD3DPassPtr spFixed = NiD3DPass::CreateNewPass();
     SetupPrograms(spFixed);

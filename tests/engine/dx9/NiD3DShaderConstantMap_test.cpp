@@ -676,9 +676,11 @@ TEST_F(ShaderConstantMaps, ValuesKeptInTheirRegistersFollowEveryChange)
         unsigned int uiCode = 0;
         EXPECT_TRUE(m_spMap->ComputeDefinedValue(21, m_spMap->GetEntry("ViewProj"), kContext, afValue, uiCode));
         kOut.insert(kOut.end(), afValue, afValue + 16); // ViewProjTranspose: the matrix's columns
+        // The first directional light switched on, as the state's walk finds it (or the defaults).
+        const NiDynamicEffect* pkFound = CMap::GetDynamicEffect(m_spEffects, CEntry::OT_EFFECT_DIRECTIONALLIGHT, 0);
         for (unsigned int uiMapping : {6u, 10u})
         {
-            EXPECT_TRUE(CMap::ComputeObjectValue(uiMapping, spLight, m_kWorld, m_kBound, afValue));
+            EXPECT_TRUE(CMap::ComputeObjectValue(uiMapping, pkFound, m_kWorld, m_kBound, afValue));
             kOut.insert(kOut.end(), afValue, afValue + 4);
         }
         for (const char* pcKey : {"MaterialDiffuse", "FogNearFar", "FogColor", "AmbientLight"})
@@ -727,6 +729,9 @@ TEST_F(ShaderConstantMaps, ValuesKeptInTheirRegistersFollowEveryChange)
              m_spEffects->AddEffect(spSecond);
              spLight = spSecond;
          }},
+        // Switched in place: the state keeps its stamp, the walk finds another effect or none.
+        {"the light switched off", [&] { spLight->SetSwitch(false); }},
+        {"the light switched on again", [&] { spLight->SetSwitch(true); }},
         {"the material's colour", [&] { spMaterial->SetDiffuseColor(NiColor(0.1f, 0.2f, 0.3f)); }},
         {"the material's alpha", [&] { spMaterial->SetAlpha(0.25f); }},
         {"the ambient light's colour", [&] { spAmbient->SetAmbientColor(NiColor(0.5f, 0.25f, 0.125f)); }},
@@ -758,17 +763,65 @@ TEST_F(ShaderConstantMaps, ValuesKeptInTheirRegistersFollowEveryChange)
         SCOPED_TRACE(c.what);
         const std::vector<float> kBefore = Registers(40, 10);
         c.change();
-        ASSERT_TRUE(DrawWith());
+        // A missing light is reported; its entries take the defaults.
+        EXPECT_EQ(DrawWith(), spLight->GetSwitch());
         EXPECT_EQ(Registers(40, 10), Expected());
         // A change of the values is seen; registers written over get the values back.
         EXPECT_EQ(Registers(40, 10) == kBefore, std::string(c.what) == "other bytes written over the registers");
     }
+    // An entry bound again to other registers is written there from the next draw on, and its
+    // planned write follows it.
+    CEntry* pkMoved = m_spMap->GetEntry("MaterialDiffuse");
+    pkMoved->SetShaderRegister(52);
+    spMaterial->SetDiffuseColor(NiColor(0.75f, 0.5f, 0.25f));
+    for (int iDraw = 0; iDraw < 3; iDraw++)
+    {
+        const std::vector<float> kZeros(4, 0.0f);
+        Manager()->SetVertexShaderConstantF(52, kZeros.data(), 1);
+        ASSERT_TRUE(DrawWith());
+        EXPECT_EQ(Registers(52, 1), (std::vector<float>{0.75f, 0.5f, 0.25f, spMaterial->GetAlpha()})) << iDraw;
+    }
+    pkMoved->SetShaderRegister(46);
     // After a device reset every register is staged for the device again.
     Manager()->CommitShaderConstants();
     Manager()->ForgetDeviceValues();
     ASSERT_TRUE(DrawWith());
     EXPECT_LE(Manager()->GetDirtyFirst(NiDX9ShaderConstantManager::VERTEX_FLOAT), 40u);
     EXPECT_GE(Manager()->GetDirtyEnd(NiDX9ShaderConstantManager::VERTEX_FLOAT), 50u);
+    m_spEffects = nullptr;
+    spHLSL->SetConstantTable(nullptr);
+    pkTable->Release();
+}
+
+// An object entry keeps the effect the state's walk found: a light that becomes shadow-casting
+// in place leaves the plain lights' walk to the next one.
+TEST_F(ShaderConstantMaps, ObjectEntriesFollowALightMadeShadowCasting)
+{
+    TestConstantTable* pkTable = new TestConstantTable;
+    pkTable->Add("Diffuse", D3DXRS_FLOAT4, 44, 1);
+    NiD3DHLSLVertexShaderPtr spHLSL = new NiD3DHLSLVertexShader(renderer);
+    spHLSL->SetConstantTable(pkTable);
+    ASSERT_EQ(m_spMap->AddObjectEntry("Diffuse", 0, nullptr, 0, CEntry::OT_EFFECT_DIRECTIONALLIGHT), 0u);
+    NiPointer<NiDirectionalLight> spFirst = new NiDirectionalLight;
+    spFirst->SetDiffuseColor(NiColor(1.0f, 0.0f, 0.0f));
+    NiPointer<NiDirectionalLight> spSecond = new NiDirectionalLight;
+    spSecond->SetDiffuseColor(NiColor(0.0f, 1.0f, 0.0f));
+    m_spEffects->AddEffect(spFirst);
+    m_spEffects->AddEffect(spSecond);
+    const auto DiffuseOf = [&](const NiDynamicEffect* pkLight) {
+        float afValue[16];
+        EXPECT_TRUE(CMap::ComputeObjectValue(6, pkLight, m_kWorld, m_kBound, afValue));
+        return std::vector<float>(afValue, afValue + 4);
+    };
+    for (bool bShadow : {false, false, true, true, false})
+    {
+        SCOPED_TRACE(bShadow);
+        spFirst->SetShadowCasting(bShadow);
+        Manager()->CommitShaderConstants();
+        ASSERT_TRUE(m_spMap->SetShaderConstants(spHLSL, nullptr, nullptr, nullptr, nullptr, m_spState, m_spEffects,
+                                                m_kWorld, m_kBound, 0, false));
+        EXPECT_EQ(Registers(44, 1), DiffuseOf(bShadow ? spSecond : spFirst));
+    }
     m_spEffects = nullptr;
     spHLSL->SetConstantTable(nullptr);
     pkTable->Release();

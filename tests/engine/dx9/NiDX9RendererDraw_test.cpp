@@ -256,11 +256,56 @@ TEST_F(DX9RendererDraw, AShapeIsPackedOnceAndARepeatedDrawSetsNoState)
     renderer->Do_RenderShape(shape);
     for (const std::string& call : Log())
     {
-        const bool allowed = call.rfind("SetStreamSource", 0) == 0 || call.rfind("SetIndices", 0) == 0 ||
-                             call.rfind("SetTransform", 0) == 0 || call.rfind("DrawIndexedPrimitive", 0) == 0;
+        const bool allowed = call.rfind("SetTransform", 0) == 0 || call.rfind("DrawIndexedPrimitive", 0) == 0;
         EXPECT_TRUE(allowed) << call;
     }
     EXPECT_EQ(Calls({"DrawIndexedPrimitive"}).size(), 1u);
+    End();
+}
+
+TEST_F(DX9RendererDraw, TheStreamsAndIndicesReachTheDeviceWhenTheyChange)
+{
+    ASSERT_TRUE(Begin());
+    NiTriShape* shapes[2] = {Quad(), Quad()};
+    // Each step draws one of the two shapes (2: after a device reset) and names the calls of
+    // streams and indices the device must see.
+    const struct
+    {
+        const char* name;
+        int shape;
+        size_t streamCalls;
+    } steps[] = {
+        {"First", 0, 2}, {"Again", 0, 0}, {"Other", 1, 2}, {"Back", 0, 2}, {"AfterAReset", 2, 2}, {"Again", 0, 0},
+    };
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE(step.name);
+        if (step.shape == 2)
+        {
+            End();
+            ASSERT_TRUE(renderer->DisplayFrame());
+            ASSERT_TRUE(renderer->ResetDevice());
+            ASSERT_TRUE(renderer->BeginFrame());
+            ASSERT_TRUE(renderer->BeginUsingDefaultRenderTargetGroup(0));
+        }
+        NiTriShape* shape = shapes[step.shape == 1 ? 1 : 0];
+        ClearLog();
+        renderer->Do_RenderShape(shape);
+        EXPECT_EQ(Calls({"SetStreamSource", "SetIndices"}).size(), step.streamCalls);
+        EXPECT_EQ(Calls({"DrawIndexedPrimitive"}).size(), 1u);
+        // The device holds the shape's own buffers, whatever was left out.
+        IDirect3DVertexBuffer9* vb = nullptr;
+        UINT offset = 0, stride = 0;
+        ASSERT_EQ(Device()->GetStreamSource(0, &vb, &offset, &stride), D3D_OK);
+        EXPECT_EQ(vb, Buff(shape)->GetVBChip(0)->GetVB());
+        EXPECT_EQ(stride, Buff(shape)->GetVertexStride(0));
+        IDirect3DIndexBuffer9* ib = nullptr;
+        ASSERT_EQ(Device()->GetIndices(&ib), D3D_OK);
+        EXPECT_EQ(ib, Buff(shape)->GetIB());
+        for (IUnknown* held : {static_cast<IUnknown*>(vb), static_cast<IUnknown*>(ib)})
+            if (held)
+                held->Release();
+    }
     End();
 }
 
