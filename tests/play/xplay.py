@@ -1979,6 +1979,10 @@ class Play:
             self.walk("a first walk", 0.3, again=2)
         if self.elder_chosen:
             self.choose_nothing()
+        # The click on the ground that put him away can turn the view alone (a loaded frame reads
+        # it with a move of the pointer), and the keys then turn both by the same steps: once he
+        # stood 75 pixels left of the way faced, outside the view the step reads.
+        self.look_ahead()
         self.hand.xdotool("mousemove", "512", "690")
         seen = {}
         for side, ways in (("west", [(elder[0] - 60, elder[1] - 60), (elder[0] - 60, elder[1])]),
