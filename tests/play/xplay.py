@@ -47,6 +47,9 @@ MAKE_CHARACTER = (548, 688)
 LIFE_JOB_1 = (412, 336)
 FIRST_NAME_FIELD = (512, 365)
 CREATE_MAKE = (452, 432)
+# The OK button of the box that refuses a creation without a life job; the box stands over the
+# creation page, the name field's bar under it.
+CREATE_REFUSED_OK = (512, 420)
 # The creation page's "looks" button, which shows the page of the parts; on that page the
 # underwear's list and its first entry, the "next" button, and the view of the creation model (x,
 # y, width, height) with its background colour and the choices beside it.
@@ -1682,6 +1685,35 @@ class Play:
                     raise
                 log("step 05_name: the job or the name not shown yet, chosen and typed again")
 
+    def creation_refused(self):
+        """Whether a message box stands over the creation page: the name field's navy bar is
+        hidden under it."""
+        return self.field_shows(NAME_BAR)[1] > NAME_BAR[2] * NAME_BAR[3] // 2
+
+    def create_character(self, tries=3):
+        """Clicks the creation's button until the server hears the creation. The page shows no
+        sign of the life job chosen, so a click on the job that a loaded frame missed goes
+        unseen until the creation: the program refuses it then with a box instead of sending it
+        (once the server heard nothing after three clicks on the button). A person closes the
+        box, chooses the job again and clicks again; a click on the button that no frame read
+        is held longer the next time."""
+        for attempt in range(tries):
+            hold = self.hand.click_hold * (1 + attempt)
+            if attempt:
+                if self.creation_refused():
+                    log("the creation: refused with a box, closed and the life job chosen again")
+                    self.click_until_closed(CREATE_REFUSED_OK, NAME_BAR, "the creation's refusal")
+                self.hand.click(LIFE_JOB_1, hold=hold)
+            self.hand.click(CREATE_MAKE, hold=hold)
+            last = attempt == tries - 1
+            try:
+                self.wait_received("the creation", 56, 60 if last else 10)
+                return
+            except PlayFailed:
+                if last:
+                    raise
+                log("the creation: not heard yet, clicked again")
+
     @staticmethod
     def corpse_pixel(r, g, b):
         """The fallen monster's lilac body (its faces at 228-252 red and blue, a little less
@@ -1947,6 +1979,10 @@ class Play:
             self.walk("a first walk", 0.3, again=2)
         if self.elder_chosen:
             self.choose_nothing()
+        # The click on the ground that put him away can turn the view alone (a loaded frame reads
+        # it with a move of the pointer), and the keys then turn both by the same steps: once he
+        # stood 75 pixels left of the way faced, outside the view the step reads.
+        self.look_ahead()
         self.hand.xdotool("mousemove", "512", "690")
         seen = {}
         for side, ways in (("west", [(elder[0] - 60, elder[1] - 60), (elder[0] - 60, elder[1])]),
@@ -2159,7 +2195,7 @@ class Play:
 
         self.name_the_character()
 
-        self.click_until_received(CREATE_MAKE, 56, "the creation")
+        self.create_character()
         self.step("06_created")
 
         self.hand.click(FIRST_SLOT)
