@@ -113,12 +113,17 @@ size_t& FootMarkDecalsOut(int32_t leftFoot)
 }
 
 // Near the position, the place where a mark covers the most terrain cells (a corner of four).
-NiPoint3 WidestMarkPlace(const NiPoint3& position)
+// The terrain cells' corner nearest the position, at its height.
+NiPoint3 NearestCellCorner(const NiPoint3& position)
 {
     const float cell = CDecal::TERRAIN_CELL_SIZE;
+    return NiPoint3(std::round(position.x / cell) * cell, std::round(position.y / cell) * cell, position.z);
+}
+
+NiPoint3 WidestMarkPlace(const NiPoint3& position)
+{
     const float size = CFootMark::MARK_SIZE;
-    NiPoint3 corner(std::round(position.x / cell) * cell + 0.25f * size,
-                    std::round(position.y / cell) * cell + 0.25f * size, position.z);
+    const NiPoint3 corner = NearestCellCorner(position) + NiPoint3(0.25f * size, 0.25f * size, 0.0f);
     return CDecal::TerrainVertexCountAt(corner, size, size) > CDecal::TerrainVertexCountAt(position, size, size)
                ? corner
                : position;
@@ -133,13 +138,17 @@ void CFootMark::ReserveDecals(size_t perFoot, const NiPoint3& position, const Ni
     // The counts of terrain vertices a mark is laid with: within a cell, across one side of it,
     // across a corner (the lists of the decals given back with them made now).
     const float cell = CDecal::TERRAIN_CELL_SIZE;
-    const NiPoint3 corner(std::round(position.x / cell) * cell, std::round(position.y / cell) * cell, position.z);
+    const NiPoint3 corner = NearestCellCorner(position);
+    int64_t counts[4];
+    size_t countIndex = 0;
+    for (const float dx : {0.5f * cell, 0.0f})
+        for (const float dy : {0.5f * cell, 0.0f})
+            counts[countIndex++] = CDecal::TerrainVertexCountAt(corner + NiPoint3(dx, dy, 0.0f), MARK_SIZE, MARK_SIZE);
     for (int32_t foot : {0, 1})
     {
         CSpareDecals& pool = FootMarkDecalPool(foot);
-        for (const float dx : {0.5f * cell, 0.0f})
-            for (const float dy : {0.5f * cell, 0.0f})
-                pool.Prepare(CDecal::TerrainVertexCountAt(corner + NiPoint3(dx, dy, 0.0f), MARK_SIZE, MARK_SIZE));
+        for (const int64_t count : counts)
+            pool.Prepare(count);
         while (pool.Count() + FootMarkDecalsOut(foot) < perFoot && pool.Count() < DECAL_POOL_SIZE)
         {
             std::unique_ptr<CDecal> spare = MakeDecal(place, direction, MARK_SIZE, foot);
