@@ -597,35 +597,41 @@ void NiActorManager::RebuildTimeline()
     std::vector<SimStep>& kSteps = m_kSimSteps;
     SimulateSteps(kSteps);
     // Only the current animation, the extra sequences and the simulated steps have an event to
-    // come (every other sequence gives none), so a callback on any sequence visits those alone,
-    // in the order of their ids as the sequence map holds them.
-    bool bAnySequence = false;
-    for (const CallbackData* pkData : m_kCallbacks)
-        bAnySequence = bAnySequence || pkData->m_eSequenceID == ANY_SEQUENCE_ID;
+    // come: a callback on any other sequence has none (its sequence is neither current, nor
+    // extra, nor a step), so it is passed over without asking. A callback on any sequence visits
+    // those alone, in the order of their ids as the sequence map holds them. The callbacks are
+    // visited in the order of their registration, so that events of one time keep it.
     std::vector<SequenceID>& kCandidates = m_kEventCandidates;
     kCandidates.clear();
-    if (bAnySequence)
+    if (m_eCurID != INVALID_SEQUENCE_ID)
+        kCandidates.push_back(m_eCurID);
+    kCandidates.insert(kCandidates.end(), m_kExtraSequences.begin(), m_kExtraSequences.end());
+    for (const SimStep& kStep : kSteps)
+        kCandidates.push_back(kStep.m_eID);
+    if (kCandidates.size() > 1)
     {
-        if (m_eCurID != INVALID_SEQUENCE_ID)
-            kCandidates.push_back(m_eCurID);
-        kCandidates.insert(kCandidates.end(), m_kExtraSequences.begin(), m_kExtraSequences.end());
-        for (const SimStep& kStep : kSteps)
-            kCandidates.push_back(kStep.m_eID);
         std::sort(kCandidates.begin(), kCandidates.end());
         kCandidates.erase(std::unique(kCandidates.begin(), kCandidates.end()), kCandidates.end());
-        kCandidates.erase(
-            std::remove_if(kCandidates.begin(), kCandidates.end(), [this](SequenceID eID) { return !IsLoaded(eID); }),
-            kCandidates.end());
+    }
+    kCandidates.erase(
+        std::remove_if(kCandidates.begin(), kCandidates.end(), [this](SequenceID eID) { return !IsLoaded(eID); }),
+        kCandidates.end());
+    if (kCandidates.empty())
+    {
+        m_fNextEventTime = ACTOR_NEVER;
+        return;
     }
     for (CallbackData* pkData : m_kCallbacks)
     {
-        if (pkData->m_eSequenceID != ANY_SEQUENCE_ID)
+        const SequenceID eID = pkData->m_eSequenceID;
+        if (eID != ANY_SEQUENCE_ID)
         {
-            AddTimelineEntries(pkData, pkData->m_eSequenceID, kSteps);
+            if (std::find(kCandidates.begin(), kCandidates.end(), eID) != kCandidates.end())
+                AddTimelineEntries(pkData, eID, kSteps);
             continue;
         }
-        for (SequenceID eID : kCandidates)
-            AddTimelineEntries(pkData, eID, kSteps);
+        for (SequenceID eCandidate : kCandidates)
+            AddTimelineEntries(pkData, eCandidate, kSteps);
     }
     m_fNextEventTime = m_pkTimeline ? m_pkTimeline->m_fEventTime : ACTOR_NEVER;
 }

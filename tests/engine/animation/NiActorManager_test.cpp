@@ -424,6 +424,133 @@ TEST_F(ActorFixture, CallbacksForAnySequenceMatchCallbacksByIdThroughAChainAndAL
     }
 }
 
+// Callbacks on sequences that do not play wait in no timeline: each comes in with its clip and
+// goes with it, as the target changes, a layer comes and goes, and every event of a key comes
+// one cycle after the one before while its clip plays; the same keys on any sequence report
+// the same events.
+TEST_F(ActorFixture, TextKeyCallbacksFollowTheClipsThatPlay)
+{
+    NiActorManagerPtr spAny = m_spActor->Clone();
+    ASSERT_TRUE(spAny);
+    Recorder kAny;
+    spAny->SetCallbackObject(&kAny);
+    struct KeyOf
+    {
+        uint32_t m_uiID;
+        const char* m_pcKey;
+    };
+    // Keys of every sequence, and one that no sequence holds.
+    const KeyOf akKeys[] = {{IDLE, "step"}, {WALK, "foot"},  {RUN, "morph:r"},
+                            {WAVE, "end"},  {ATTACK, "hit"}, {POSE, "none"}};
+    for (const KeyOf& kKey : akKeys)
+    {
+        ASSERT_TRUE(m_spActor->RegisterCallback(AM::TEXT_KEY_EVENT, kKey.m_uiID,
+                                                new NiTextKeyMatch(NiFixedString(kKey.m_pcKey))));
+        ASSERT_TRUE(spAny->RegisterCallback(AM::TEXT_KEY_EVENT, AM::ANY_SEQUENCE_ID,
+                                            new NiTextKeyMatch(NiFixedString(kKey.m_pcKey))));
+    }
+    struct Run
+    {
+        AM* m_pkActor;
+        NiAVObject* m_pkRoot;
+    };
+    const Run akRuns[] = {{m_spActor, m_spRoot}, {spAny, spAny->GetNIFRoot()}};
+    float fWalkIn = -1.0f, fRunIn = -1.0f;
+    for (; m_iFrame * FRAME <= 9.0f; m_iFrame++)
+    {
+        const int iFrame = m_iFrame;
+        const float fTime = iFrame * FRAME;
+        for (const Run& kRun : akRuns)
+        {
+            if (iFrame == 0)
+                kRun.m_pkActor->SetTargetAnimation(IDLE);
+            else if (iFrame == 90)
+                kRun.m_pkActor->SetTargetAnimation(WALK); // waits for idle's "step"
+            else if (iFrame == 300)
+                kRun.m_pkActor->SetTargetAnimation(RUN);
+            else if (iFrame == 390)
+            {
+                ASSERT_TRUE(kRun.m_pkActor->ActivateSequence(WAVE, 5, true, 1.0f, 0.0f));
+            }
+            else if (iFrame == 480)
+            {
+                ASSERT_TRUE(kRun.m_pkActor->DeactivateSequence(WAVE, 0.0f));
+            }
+            kRun.m_pkActor->Update(fTime);
+            kRun.m_pkRoot->Update(fTime);
+        }
+        if (fWalkIn < 0.0f && m_spActor->GetCurAnimation() == WALK)
+            fWalkIn = fTime;
+        if (fRunIn < 0.0f && m_spActor->GetCurAnimation() == RUN)
+            fRunIn = fTime;
+    }
+    ASSERT_GT(fWalkIn, 1.5f);
+    ASSERT_GT(fRunIn, 5.0f);
+    // While each clip plays: from when it comes in (a blend reports its destination's keys from
+    // its start) to when the next one is current.
+    struct Span
+    {
+        uint32_t m_uiID;
+        const char* m_pcKey;
+        float m_fFrom;
+        float m_fTo;
+        unsigned int m_uiAtLeast;
+    };
+    const Span akSpans[] = {{IDLE, "step", 0.0f, fWalkIn, 2},
+                            {WALK, "foot", fWalkIn - 0.5f, fRunIn, 2},
+                            {RUN, "morph:r", 5.0f, 9.0f, 3},
+                            {WAVE, "end", 6.5f, 8.0f + FRAME, 1}};
+    for (const Span& kSpan : akSpans)
+    {
+        std::vector<float> kTimes;
+        for (const Event& kEvent : m_kRecorder.m_kEvents)
+        {
+            if (kEvent.m_uiID != kSpan.m_uiID)
+                continue;
+            EXPECT_EQ(kEvent.m_eType, AM::TEXT_KEY_EVENT);
+            EXPECT_EQ(kEvent.m_kKey, kSpan.m_pcKey);
+            EXPECT_GE(kEvent.m_fEvent, kSpan.m_fFrom) << kSpan.m_pcKey;
+            EXPECT_LE(kEvent.m_fEvent, kSpan.m_fTo) << kSpan.m_pcKey;
+            // A key that falls on a frame's time is predicted again at that time and reported
+            // once more by the next frame, with the same event time.
+            if (kTimes.empty() || kTimes.back() != kEvent.m_fEvent)
+                kTimes.push_back(kEvent.m_fEvent);
+        }
+        EXPECT_GE(kTimes.size(), kSpan.m_uiAtLeast) << kSpan.m_pcKey;
+        for (size_t ui = 1; ui < kTimes.size(); ui++)
+            EXPECT_NEAR(kTimes[ui] - kTimes[ui - 1], kSpan.m_uiID == IDLE ? 2.0f : 1.0f, 2 * FRAME)
+                << kSpan.m_pcKey << " " << ui;
+    }
+    EXPECT_EQ(m_kRecorder.Find(AM::TEXT_KEY_EVENT, ATTACK), nullptr);
+    EXPECT_EQ(m_kRecorder.Find(AM::TEXT_KEY_EVENT, POSE), nullptr);
+    // A key on any sequence is also reported from the other sequences that hold it: those of
+    // the keys registered by id are the same events.
+    std::vector<Event> kAnyOfIds;
+    for (const Event& kEvent : kAny.m_kEvents)
+        for (const KeyOf& kKey : akKeys)
+            if (kEvent.m_uiID == kKey.m_uiID && kEvent.m_kKey == kKey.m_pcKey)
+                kAnyOfIds.push_back(kEvent);
+    ASSERT_EQ(m_kRecorder.m_kEvents.size(), kAnyOfIds.size());
+    for (size_t ui = 0; ui < kAnyOfIds.size(); ui++)
+    {
+        EXPECT_EQ(m_kRecorder.m_kEvents[ui].m_uiID, kAnyOfIds[ui].m_uiID) << ui;
+        EXPECT_EQ(m_kRecorder.m_kEvents[ui].m_kKey, kAnyOfIds[ui].m_kKey) << ui;
+        EXPECT_EQ(m_kRecorder.m_kEvents[ui].m_fCurrent, kAnyOfIds[ui].m_fCurrent) << ui;
+        EXPECT_EQ(m_kRecorder.m_kEvents[ui].m_fEvent, kAnyOfIds[ui].m_fEvent) << ui;
+    }
+    // Back in idle the timeline holds idle's key alone; a callback registered on idle comes in
+    // at once, one on run, which no longer plays, does not.
+    m_spActor->SetTargetAnimation(IDLE);
+    for (int i = 0; i < 90; i++)
+        Step();
+    ASSERT_EQ(m_spActor->GetCurAnimation(), static_cast<uint32_t>(IDLE));
+    EXPECT_EQ(m_spActor->GetTimelineSize(), 1u);
+    m_spActor->RegisterCallback(AM::END_OF_SEQUENCE, IDLE);
+    m_spActor->RegisterCallback(AM::END_OF_SEQUENCE, RUN);
+    Step();
+    EXPECT_EQ(m_spActor->GetTimelineSize(), 2u);
+}
+
 TEST_F(ActorFixture, ATransitionOfNoTimeIsReportedOnceAndEndsAtTheNextUpdate)
 {
     ActorLog().clear();
