@@ -32,9 +32,7 @@ void CullProcessRun(NiCullingProcess& process, const NiCamera*& camera, NiVisibl
 
 CDistCullProcess::CDistCullProcess(NiVisibleArray* pkVisibleSet, bool bTrigger)
     : NiCullingProcess(pkVisibleSet, bTrigger), m_kCenter(0, 0, 0), m_fDistance(0.0f)
-{
-    MakeBoxPlanes();
-}
+{}
 
 void CDistCullProcess::MakeBoxPlanes()
 {
@@ -46,15 +44,20 @@ void CDistCullProcess::MakeBoxPlanes()
     m_akBox[3] = NiPlane(NiPoint3::UNIT_Y, NiPoint3(c.x, c.y - d, c.z));
     m_akBox[4] = NiPlane(-NiPoint3::UNIT_Z, NiPoint3(c.x, c.y, c.z + d));
     m_akBox[5] = NiPlane(NiPoint3::UNIT_Z, NiPoint3(c.x, c.y, c.z - d));
+    m_bBoxPlanesMade = true;
 }
 
 bool CDistCullProcess::BoxMisses(const NiBound& kBound) const
 {
-    const float fRadius = kBound.GetRadius();
-    for (const NiPlane& kPlane : m_akBox)
-        if (kPlane.Distance(kBound.GetCenter()) <= -fRadius)
-            return true;
-    return false;
+    // The planes above in their order: the distance of a point from the plane of normal +x
+    // through c.x - d is its x - (c.x - d), from the plane of normal -x through c.x + d it is
+    // (c.x + d) - x; the normal's zero components add only zeros.
+    const NiPoint3& c = m_kCenter;
+    const NiPoint3& b = kBound.GetCenter();
+    const float d = m_fDistance;
+    const float fNegRadius = -kBound.GetRadius();
+    return b.x - (c.x - d) <= fNegRadius || (c.x + d) - b.x <= fNegRadius || (c.y + d) - b.y <= fNegRadius ||
+           b.y - (c.y - d) <= fNegRadius || (c.z + d) - b.z <= fNegRadius || b.z - (c.z - d) <= fNegRadius;
 }
 
 CDistCullProcess::~CDistCullProcess() = default;
@@ -67,6 +70,8 @@ void CDistCullProcess::Process(const NiCamera* pkCamera, NiAVObject* pkScene, Ni
         g_triggerEnabled = true;
     CullProcessRun(*this, m_pkCamera, m_pkVisibleSet, pkCamera, pkScene, pkVisibleSet, [this, pkCamera] {
         m_kFrustum = pkCamera->GetViewFrustum();
+        if (!m_bBoxPlanesMade)
+            MakeBoxPlanes();
         for (unsigned int i = 0; i < MAX_PLANES; ++i)
             m_akPlanes[i] = m_akBox[i];
         m_uiActivePlanes = ALL_PLANES_SET;

@@ -17,23 +17,27 @@ public:
     CDistCullProcess(NiVisibleArray* pkVisibleSet, bool bTrigger);
     ~CDistCullProcess() override;
 
+    // The cube's planes are made when Process first culls with them: a query that BoxMisses
+    // answers (most of a walker's trigger and collision queries) makes none.
     void SetCenter(const NiPoint3& kCenter)
     {
         m_kCenter = kCenter;
-        MakeBoxPlanes();
+        m_bBoxPlanesMade = false;
     }
     void SetCenterAndDistance(const NiPoint3& kCenter, float fDistance)
     {
         m_kCenter = kCenter;
         m_fDistance = fDistance;
-        MakeBoxPlanes();
+        m_bBoxPlanesMade = false;
     }
     float GetDistance() const { return m_fDistance; }
 
     using NiCullingProcess::Process;
     void Process(const NiCamera* pkCamera, NiAVObject* pkScene, NiVisibleArray* pkVisibleSet) override;
     // Whether a scene whose root has this bound yields nothing: the bound lies wholly outside one
-    // side of the box, where Process stops at the root (the same planes, the same test).
+    // side of the box, where Process stops at the root (the same test on the planes' distances:
+    // a side's normal is a unit axis, so its distance is one coordinate's difference, the bits
+    // the plane gives for a finite point).
     bool BoxMisses(const NiBound& kBound) const;
 
 private:
@@ -42,6 +46,7 @@ private:
 
     NiPoint3 m_kCenter;
     float m_fDistance;
+    bool m_bBoxPlanesMade = false;
     NiPlane m_akBox[MAX_PLANES];
 };
 

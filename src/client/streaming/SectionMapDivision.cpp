@@ -713,8 +713,11 @@ void CSectionMapDivision::RunTriggerQuery(int32_t kind, const NiPoint3& point, c
     KASSERT_AS(m_triggerRoots[kind], g_divisionTriggerRootNames[kind]);
     if (m_triggerRoots[kind])
     {
+        // A root wholly outside a side of the cube around the point holds no trigger there: the
+        // cull would stop at it.
         m_triggerCullers[kind]->SetCenterAndDistance(point, 1.0f);
-        m_triggerCullers[kind]->Process(camera, m_triggerRoots[kind], nullptr);
+        if (!m_triggerCullers[kind]->BoxMisses(m_triggerRoots[kind]->GetWorldBound()))
+            m_triggerCullers[kind]->Process(camera, m_triggerRoots[kind], nullptr);
     }
     m_triggeredLists[kind] = nullptr;
 }

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -197,6 +198,43 @@ TEST_F(CullProcessTest, TheCubeTellsAheadWhichRootsYieldNothing)
     CullShape("shape", NiPoint3(15, 0, 0), 1.0f, root);
     root->Update(0.0f);
     EXPECT_FALSE(box.BoxMisses(root->GetWorldBound())) << "a new centre alone moves the cube";
+}
+
+// The cube's answer ahead is the cull's own at the root, to the last bit: bounds that touch each
+// side from outside, or lie a float step inside or outside it, around a centre and distance that
+// binary fractions do not hold, are passed over exactly when the cull stops at them.
+TEST_F(CullProcessTest, TheCubeAheadAgreesWithTheCullAtEverySide)
+{
+    NiVisibleArray visible;
+    CDistCullProcess box(&visible, true);
+    const NiPoint3 centre(0.1f, -0.7f, 3.3f);
+    const float distance = 0.3f;
+    const NiPoint3 axes[] = {NiPoint3(1, 0, 0),  NiPoint3(-1, 0, 0), NiPoint3(0, 1, 0),
+                             NiPoint3(0, -1, 0), NiPoint3(0, 0, 1),  NiPoint3(0, 0, -1)};
+    unsigned int misses = 0, reaches = 0;
+    for (const float radius : {0.0f, 0.2f, 0.7f})
+        for (const NiPoint3& axis : axes)
+            for (const int steps : {-2, -1, 0, 1, 2})
+            {
+                // The bound's centre on the axis through the cube's centre, its near edge on the side.
+                NiPoint3 at = centre;
+                float* coordinate = axis.x != 0 ? &at.x : (axis.y != 0 ? &at.y : &at.z);
+                const float sign = axis.x + axis.y + axis.z;
+                *coordinate = sign > 0 ? (*coordinate + distance) + radius : (*coordinate - distance) - radius;
+                for (int i = 0; i < (steps < 0 ? -steps : steps); i++)
+                    *coordinate = std::nextafter(*coordinate, (steps > 0) == (sign > 0) ? 1e9f : -1e9f);
+                NiPointer<CullTrigger> root = new CullTrigger;
+                root->SetWorldBound(NiBound(at, radius));
+                box.SetCenterAndDistance(centre, distance);
+                const bool missed = box.BoxMisses(root->GetWorldBound());
+                box.Process(m_camera, root, nullptr);
+                EXPECT_EQ(missed, !root->reached) << "radius " << radius << " axis " << axis.x << "," << axis.y << ","
+                                                  << axis.z << " steps " << steps;
+                (missed ? misses : reaches)++;
+            }
+    // Both answers came up at every side.
+    EXPECT_GE(misses, 18u);
+    EXPECT_GE(reaches, 18u);
 }
 
 TEST_F(CullProcessTest, TheRaisedPlaneCullsWhatLiesFarBelow)
