@@ -1093,6 +1093,17 @@ NiQuaternion NiAnimationKey::EvaluateRotKeys(float fTime, void* pkKeys, KeyType 
 {
     if (eType == INTERP_EULER)
         return pkKeys && uiCount ? EvaluateEuler(fTime, *static_cast<KeyRotEuler*>(pkKeys)) : NiQuaternion(1, 0, 0, 0);
+    // Linear keys, a skeleton's usual kind: what Evaluate does with the row's interpolation
+    // (InterpRotLinear, the slerp), without the row's look-up and call.
+    if (eType == INTERP_LINEAR && pkKeys && uiCount != 0 && IsRegistered(KEY_ROTATION, INTERP_LINEAR))
+    {
+        unsigned int uiKey = 0;
+        float fU = 0.0f;
+        if (!FindSegment(fTime, pkKeys, uiCount, uiLastIdx, ucStride, uiKey, fU))
+            return RotValue(KeyAt(pkKeys, uiKey, ucStride));
+        return NiQuaternion::Slerp(fU, static_cast<const KeyRot*>(KeyAt(pkKeys, uiKey, ucStride))->m_kQuat,
+                                   static_cast<const KeyRot*>(KeyAt(pkKeys, uiKey + 1, ucStride))->m_kQuat);
+    }
     return Evaluate<NiQuaternion>(KEY_ROTATION, fTime, pkKeys, eType, uiCount, uiLastIdx, ucStride,
                                   NiQuaternion(1, 0, 0, 0), RotValue);
 }

@@ -79,14 +79,6 @@ void NiBlendInterpolator::AllocateArray(uint8_t ucSize)
     m_ucArraySize = ucSize;
 }
 
-void NiBlendInterpolator::InvalidateWeights()
-{
-    SetFlag(true, COMPUTE_WEIGHTS_MASK);
-    m_fHighSumOfWeights = INVALID_FLOAT;
-    m_fNextHighSumOfWeights = INVALID_FLOAT;
-    m_fHighEaseSpinner = INVALID_FLOAT;
-}
-
 void NiBlendInterpolator::InsertPriority(int8_t cPriority)
 {
     if (cPriority <= m_cNextHighPriority)
@@ -366,14 +358,6 @@ float NiBlendInterpolator::GetWeight(uint8_t ucIndex) const
     return ucIndex < m_ucArraySize ? m_pkInterpArray[ucIndex].m_fWeight : 0.0f;
 }
 
-void NiBlendInterpolator::SetWeight(float fWeight, uint8_t ucIndex)
-{
-    if (ucIndex >= m_ucArraySize || m_pkInterpArray[ucIndex].m_fWeight == fWeight)
-        return;
-    m_pkInterpArray[ucIndex].m_fWeight = fWeight;
-    InvalidateWeights();
-}
-
 float NiBlendInterpolator::GetNormalizedWeight(uint8_t ucIndex) const
 {
     return ucIndex < m_ucArraySize ? m_pkInterpArray[ucIndex].m_fNormalizedWeight : 0.0f;
@@ -389,27 +373,11 @@ float NiBlendInterpolator::GetEaseSpinner(uint8_t ucIndex) const
     return ucIndex < m_ucArraySize ? m_pkInterpArray[ucIndex].m_fEaseSpinner : 0.0f;
 }
 
-void NiBlendInterpolator::SetEaseSpinner(float fEaseSpinner, uint8_t ucIndex)
-{
-    if (ucIndex >= m_ucArraySize || m_pkInterpArray[ucIndex].m_fEaseSpinner == fEaseSpinner)
-        return;
-    m_pkInterpArray[ucIndex].m_fEaseSpinner = fEaseSpinner;
-    InvalidateWeights();
-}
-
 float NiBlendInterpolator::GetTime(uint8_t ucIndex) const
 {
     if (ucIndex == m_ucSingleIdx && m_ucSingleIdx != INVALID_INDEX)
         return m_fSingleTime;
     return ucIndex < m_ucArraySize ? m_pkInterpArray[ucIndex].m_fUpdateTime : INVALID_FLOAT;
-}
-
-void NiBlendInterpolator::SetTime(float fTime, uint8_t ucIndex)
-{
-    if (ucIndex == m_ucSingleIdx && m_ucSingleIdx != INVALID_INDEX)
-        m_fSingleTime = fTime;
-    else if (ucIndex < m_ucArraySize)
-        m_pkInterpArray[ucIndex].m_fUpdateTime = fTime;
 }
 
 void NiBlendInterpolator::Collapse()

@@ -74,13 +74,34 @@ public:
 
     NiInterpolator* GetInterpolator(uint8_t ucIndex) const;
     float GetWeight(uint8_t ucIndex) const;
-    void SetWeight(float fWeight, uint8_t ucIndex);
+    // A sequence sets the weight, ease spinner and time of each of its inputs at every update:
+    // the three are inline, and a weight or spinner set again to what it holds leaves the
+    // normalised weights as they are.
+    void SetWeight(float fWeight, uint8_t ucIndex)
+    {
+        if (ucIndex >= m_ucArraySize || m_pkInterpArray[ucIndex].m_fWeight == fWeight)
+            return;
+        m_pkInterpArray[ucIndex].m_fWeight = fWeight;
+        InvalidateWeights();
+    }
     float GetNormalizedWeight(uint8_t ucIndex) const;
     int8_t GetPriority(uint8_t ucIndex) const;
     float GetEaseSpinner(uint8_t ucIndex) const;
-    void SetEaseSpinner(float fEaseSpinner, uint8_t ucIndex);
+    void SetEaseSpinner(float fEaseSpinner, uint8_t ucIndex)
+    {
+        if (ucIndex >= m_ucArraySize || m_pkInterpArray[ucIndex].m_fEaseSpinner == fEaseSpinner)
+            return;
+        m_pkInterpArray[ucIndex].m_fEaseSpinner = fEaseSpinner;
+        InvalidateWeights();
+    }
     float GetTime(uint8_t ucIndex) const;
-    void SetTime(float fTime, uint8_t ucIndex);
+    void SetTime(float fTime, uint8_t ucIndex)
+    {
+        if (ucIndex == m_ucSingleIdx && m_ucSingleIdx != INVALID_INDEX)
+            m_fSingleTime = fTime;
+        else if (ucIndex < m_ucArraySize)
+            m_pkInterpArray[ucIndex].m_fUpdateTime = fTime;
+    }
 
     static uint8_t GetArrayGrowBy() { return ms_ucArrayGrowBy; }
     static void SetArrayGrowBy(uint8_t uc) { ms_ucArrayGrowBy = uc; }
@@ -100,7 +121,13 @@ protected:
     {
         m_uFlags = static_cast<uint8_t>(bOn ? (m_uFlags | uMask) : (m_uFlags & ~uMask));
     }
-    void InvalidateWeights();
+    void InvalidateWeights()
+    {
+        SetFlag(true, COMPUTE_WEIGHTS_MASK);
+        m_fHighSumOfWeights = INVALID_FLOAT;
+        m_fNextHighSumOfWeights = INVALID_FLOAT;
+        m_fHighEaseSpinner = INVALID_FLOAT;
+    }
     void InsertPriority(int8_t cPriority);
     void RecomputePriorities();
     void AllocateArray(uint8_t ucSize);

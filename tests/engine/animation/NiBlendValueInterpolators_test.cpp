@@ -7,9 +7,136 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <cmath>
+#include <initializer_list>
 
 namespace
 {
+using BlendKey = NiAnimationKey;
+
+template <class T>
+T* BlendKeys(BlendKey::KeyContent eContent, std::initializer_list<T> k)
+{
+    T* pk = static_cast<T*>(BlendKey::NewKeys(eContent, BlendKey::INTERP_LINEAR, static_cast<unsigned int>(k.size())));
+    unsigned int i = 0;
+    for (const T& kKey : k)
+        pk[i++] = kKey;
+    BlendKey::FillDerivedValues(eContent, BlendKey::INTERP_LINEAR, pk, static_cast<unsigned int>(k.size()));
+    return pk;
+}
+
+NiQuaternion BlendAboutZ(float fAngle)
+{
+    return NiQuaternion(std::cos(fAngle / 2), 0, 0, std::sin(fAngle / 2));
+}
+
+// A walk of a bone: x from 0 to 2 over a second, turning about z by 0, 0.5, 1.5 radians.
+NiTransformInterpolator* BlendBone(float fX0, float fX1, float fTurn)
+{
+    NiTransformDataPtr spData = new NiTransformData;
+    spData->SetPosKeys(
+        BlendKeys<BlendKey::KeyPos>(BlendKey::KEY_POSITION, {{0, NiPoint3(fX0, 0, 0)}, {1, NiPoint3(fX1, 0, 0)}}), 2,
+        BlendKey::INTERP_LINEAR);
+    spData->SetRotKeys(BlendKeys<BlendKey::KeyRot>(
+                           BlendKey::KEY_ROTATION,
+                           {{0, BlendAboutZ(0)}, {0.5f, BlendAboutZ(0.5f * fTurn)}, {1, BlendAboutZ(1.5f * fTurn)}}),
+                       3, BlendKey::INTERP_LINEAR);
+    return new NiTransformInterpolator(spData);
+}
+
+// Linear rotation keys are read as the key registry's linear interpolation reads them, bit for
+// bit, whatever the order of the times (forward, on keys, back to an earlier segment).
+TEST(BlendValues, LinearRotationKeysAsTheRegistryInterpolatesThem)
+{
+    BlendKey::KeyRot* pkKeys = BlendKeys<BlendKey::KeyRot>(
+        BlendKey::KEY_ROTATION, {{0, BlendAboutZ(0.1f)}, {0.4f, BlendAboutZ(1.3f)}, {1, BlendAboutZ(-0.7f)}});
+    const uint8_t ucStride = BlendKey::GetKeySize(BlendKey::KEY_ROTATION, BlendKey::INTERP_LINEAR);
+    unsigned int uiLast = 0;
+    for (const float fTime : {0.0f, 0.1f, 0.3999f, 0.4f, 0.7f, 1.0f, 0.2f, 0.9f, 0.05f})
+    {
+        const NiQuaternion kDirect =
+            BlendKey::EvaluateRotKeys(fTime, pkKeys, BlendKey::INTERP_LINEAR, 3, uiLast, ucStride);
+        const NiQuaternion kRow = BlendKey::EvaluateRotKeysClamped(fTime, pkKeys, BlendKey::INTERP_LINEAR, 3, ucStride);
+        EXPECT_EQ(kDirect.GetW(), kRow.GetW()) << fTime;
+        EXPECT_EQ(kDirect.GetX(), kRow.GetX()) << fTime;
+        EXPECT_EQ(kDirect.GetY(), kRow.GetY()) << fTime;
+        EXPECT_EQ(kDirect.GetZ(), kRow.GetZ()) << fTime;
+    }
+    // Past the last key the last key's value; one key alone is the value at every time.
+    uiLast = 0;
+    NiQuaternion kPast = BlendKey::EvaluateRotKeys(3.0f, pkKeys, BlendKey::INTERP_LINEAR, 3, uiLast, ucStride);
+    EXPECT_EQ(kPast.GetZ(), BlendAboutZ(-0.7f).GetZ());
+    EXPECT_EQ(uiLast, 2u);
+    NiQuaternion kOne = BlendKey::EvaluateRotKeys(0.3f, pkKeys, BlendKey::INTERP_LINEAR, 1, uiLast, ucStride);
+    EXPECT_EQ(kOne.GetZ(), BlendAboutZ(0.1f).GetZ());
+    BlendKey::DeleteKeys(BlendKey::KEY_ROTATION, BlendKey::INTERP_LINEAR, pkKeys);
+}
+
+// A manager's blend of a bone as its sequences set weights and times at each update: one
+// sequence alone, a second coming in at weights that change, weights set again to what they
+// hold while the times move, and the first sequence going out.
+TEST(BlendValues, AManagedBlendFollowsItsSequencesWeightsAndTimes)
+{
+    NiBlendTransformInterpolatorPtr spBlend = new NiBlendTransformInterpolator(true);
+    NiTransformInterpolatorPtr spWalk = BlendBone(0, 2, 1);
+    NiTransformInterpolatorPtr spRun = BlendBone(10, 14, -1);
+    const uint8_t ucWalk = spBlend->AddInterpInfo(spWalk, 1.0f);
+    uint8_t ucRun = NiBlendInterpolator::INVALID_INDEX;
+    struct Step
+    {
+        float m_fWalkWeight; // below 0: the walk goes out
+        float m_fRunWeight;  // below 0: no run (yet)
+        float m_fTime;
+        float m_fX;
+    };
+    const Step akSteps[] = {
+        {1.0f, -1, 0.25f, 0.5f},                            // walk alone
+        {1.0f, 0.0f, 0.5f, 1.0f},                           // run in at no weight
+        {0.25f, 0.75f, 0.5f, 0.25f * 1.0f + 0.75f * 12.0f}, // run mostly
+        {0.5f, 0.5f, 0.5f, 0.5f * 1.0f + 0.5f * 12.0f},     // half each
+        {0.5f, 0.5f, 0.75f, 0.5f * 1.5f + 0.5f * 13.0f},    // the same weights, time moves
+        {-1, 1.0f, 0.25f, 11.0f},                           // walk out
+    };
+    for (const Step& kStep : akSteps)
+    {
+        if (kStep.m_fRunWeight >= 0.0f && ucRun == NiBlendInterpolator::INVALID_INDEX)
+            ucRun = spBlend->AddInterpInfo(spRun, kStep.m_fRunWeight);
+        if (kStep.m_fWalkWeight < 0.0f && spBlend->GetInterpolator(ucWalk))
+            spBlend->RemoveInterpInfo(ucWalk);
+        if (spBlend->GetInterpolator(ucWalk))
+        {
+            spBlend->SetWeight(kStep.m_fWalkWeight, ucWalk);
+            spBlend->SetEaseSpinner(1.0f, ucWalk);
+            spBlend->SetTime(kStep.m_fTime, ucWalk);
+        }
+        if (ucRun != NiBlendInterpolator::INVALID_INDEX)
+        {
+            spBlend->SetWeight(kStep.m_fRunWeight, ucRun);
+            spBlend->SetEaseSpinner(1.0f, ucRun);
+            spBlend->SetTime(kStep.m_fTime, ucRun);
+        }
+        NiQuatTransform kValue;
+        ASSERT_TRUE(spBlend->Update(kStep.m_fTime, nullptr, kValue)) << kStep.m_fTime;
+        EXPECT_NEAR(kValue.GetTranslate().x, kStep.m_fX, 1e-5f) << kStep.m_fWalkWeight << " " << kStep.m_fTime;
+        // The rotation: each input's own at its time, summed by weight along the shorter way.
+        NiQuatTransform kWalk, kRun;
+        // (A single input is taken whole; the slerp's quick normalising leaves some 1e-4.)
+        const bool bSingle = spBlend->GetInterpCount() == 1;
+        const bool bWalk = spBlend->GetInterpolator(ucWalk) != nullptr;
+        const float fWalk = bWalk ? (bSingle ? 1.0f : spBlend->GetNormalizedWeight(ucWalk)) : 0.0f;
+        const float fRun =
+            ucRun != NiBlendInterpolator::INVALID_INDEX ? (bSingle ? 1.0f : spBlend->GetNormalizedWeight(ucRun)) : 0.0f;
+        spWalk->Update(kStep.m_fTime, nullptr, kWalk);
+        spRun->Update(kStep.m_fTime, nullptr, kRun);
+        NiQuaternion kRunQ = kRun.GetRotate();
+        if (NiQuaternion::Dot(kWalk.GetRotate(), kRunQ) < 0.0f)
+            kRunQ = -kRunQ;
+        NiQuaternion kSum = kWalk.GetRotate() * fWalk + kRunQ * fRun;
+        kSum.Normalize();
+        EXPECT_NEAR(std::fabs(NiQuaternion::Dot(kValue.GetRotate(), kSum)), 1.0f, 2e-4f) << kStep.m_fTime;
+    }
+}
+
 TEST(BlendValues, EmptyAndSingle)
 {
     NiBlendFloatInterpolatorPtr spEmpty = new NiBlendFloatInterpolator(false);
