@@ -137,15 +137,21 @@ void NiDynamicEffect::AttachAffectedNode(NiNode* pkNode)
 }
 
 // Nodes leave about in the order they came, the oldest at the tail: the search starts there.
+// A node is listed once at most (it enters only through the check above, and a node that does
+// not list this effect is not listed here), so the node's call back while it lets go of this
+// effect, which would search the whole list in vain, returns at once.
 void NiDynamicEffect::DetachAffectedNode(NiNode* pkNode)
 {
-    if (!pkNode)
+    if (!pkNode || pkNode == m_pkDetachingNode)
         return;
     NiTListIterator kPos = m_kAffectedNodeList.FindPosFromTail(pkNode);
     if (!kPos)
         return;
     m_kAffectedNodeList.RemovePos(kPos);
+    NiNode* pkOuter = m_pkDetachingNode;
+    m_pkDetachingNode = pkNode;
     pkNode->DetachEffect(this);
+    m_pkDetachingNode = pkOuter;
 }
 
 void NiDynamicEffect::DetachAllAffectedNodes()

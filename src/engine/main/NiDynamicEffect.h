@@ -83,6 +83,9 @@ protected:
     NiShadowGenerator* m_pkShadowGenerator = nullptr;
     NiTPointerList<NiNode*> m_kAffectedNodeList;
     NiTPointerList<NiNode*> m_kUnaffectedNodeList;
+    // The node DetachAffectedNode has just taken out of the list while the node lets go of this
+    // effect (its call back finds it gone without searching the list).
+    NiNode* m_pkDetachingNode = nullptr;
 };
 
 #include "engine/main/NiDynamicEffectState.h"

@@ -155,4 +155,28 @@ TEST(NodeEffectPass, ALightOfManyNodesKeepsBothListsInStepFromEitherSide)
         EXPECT_EQ(aspNodes[static_cast<size_t>(i)]->GetEffectList().GetSize(), bStays ? 1u : 0u) << i;
         EXPECT_EQ(spLight->GetAffectedNodeList().FindPos(aspNodes[static_cast<size_t>(i)]) != nullptr, bStays) << i;
     }
+
+    // A node that left comes back and leaves again, from each side in turn: both lists follow
+    // every time, and the others stay.
+    NiNode* pkAgain = aspNodes[5];
+    for (int iRound = 0; iRound < 4; iRound++)
+    {
+        const unsigned int uiRevision = pkAgain->GetTreeRevision();
+        if (iRound % 2)
+            pkAgain->AttachEffect(spLight);
+        else
+            spLight->AttachAffectedNode(pkAgain);
+        EXPECT_EQ(spLight->GetAffectedNodeList().GetSize(), 11u) << iRound;
+        EXPECT_EQ(pkAgain->GetEffectList().GetSize(), 1u) << iRound;
+        if (iRound < 2)
+            spLight->DetachAffectedNode(pkAgain);
+        else
+            pkAgain->DetachEffect(spLight);
+        EXPECT_EQ(spLight->GetAffectedNodeList().GetSize(), 10u) << iRound;
+        EXPECT_EQ(spLight->GetAffectedNodeList().FindPos(pkAgain), nullptr) << iRound;
+        EXPECT_EQ(pkAgain->GetEffectList().GetSize(), 0u) << iRound;
+        EXPECT_NE(pkAgain->GetTreeRevision(), uiRevision) << iRound;
+    }
+    for (int i = 20; i < 30; i++)
+        EXPECT_EQ(aspNodes[static_cast<size_t>(i)]->GetEffectList().GetSize(), 1u) << i;
 }
