@@ -508,6 +508,26 @@ void SceneUtilToGeometries(CObjectList& list, std::vector<NiGeometry*>& geometri
         if (NiGeometry* geometry = NiDynamicCast(NiGeometry, list.GetNext(pos)))
             geometries.push_back(geometry);
 }
+
+// SceneUtilCollectChildren<NiGeometry> into the vector itself: the same geometries in the same
+// order, without a list node for each (a walker's light sets are given again after every
+// footstep's effect changes its tree).
+bool SceneUtilCollectChildGeometries(NiNode* node, std::vector<NiGeometry*>& geometries)
+{
+    if (!node)
+        return false;
+    bool added = false;
+    SceneUtilForEachChild(node, [&](NiAVObject* child) {
+        if (NiIsKindOf(NiGeometry, child))
+        {
+            geometries.push_back(static_cast<NiGeometry*>(child));
+            added = true;
+        }
+        else if (NiNode* childNode = NiDynamicCast(NiNode, child))
+            added = SceneUtilCollectChildGeometries(childNode, geometries) || added;
+    });
+    return added;
+}
 } // namespace
 
 void CollectGeometries(NiAVObject* object, std::vector<NiGeometry*>& geometries)
@@ -519,10 +539,7 @@ void CollectGeometries(NiAVObject* object, std::vector<NiGeometry*>& geometries)
 
 bool CollectChildGeometries(NiNode* node, std::vector<NiGeometry*>& geometries)
 {
-    CObjectList list;
-    const bool any = CollectChildGeometries(node, list);
-    SceneUtilToGeometries(list, geometries);
-    return any;
+    return SceneUtilCollectChildGeometries(node, geometries);
 }
 
 NiAVObject* FindGeometriesByName(const char* name, NiAVObject* root, std::vector<NiGeometry*>& geometries)

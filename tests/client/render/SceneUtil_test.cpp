@@ -142,6 +142,20 @@ TEST_F(SceneUtil, CollectsWithAndWithoutHiddenObjects)
     EXPECT_TRUE(CollectChildGeometries(static_cast<NiNode*>(m_root->GetObjectByName("body")), children));
     EXPECT_EQ(SceneNames(children), "mesh hand");
     EXPECT_FALSE(CollectChildGeometries(nullptr, none));
+    // Into a vector: the geometries of the list, in its order, appended to what it holds.
+    for (const char* name : {"", "body", "culled", "mesh"})
+    {
+        NiNode* node = name[0] ? NiDynamicCast(NiNode, m_root->GetObjectByName(name)) : static_cast<NiNode*>(m_root);
+        CObjectList list;
+        const bool listed = CollectChildGeometries(node, list);
+        std::vector<NiGeometry*> geometries{nullptr};
+        EXPECT_EQ(CollectChildGeometries(node, geometries), listed) << name;
+        ASSERT_EQ(geometries.size(), list.GetSize() + 1) << name;
+        EXPECT_EQ(geometries[0], nullptr);
+        size_t at = 1;
+        for (NiTListIterator pos = list.GetHeadPos(); pos; at++)
+            EXPECT_EQ(geometries[at], list.GetNext(pos)) << name << " " << at;
+    }
     EXPECT_EQ(GetFirstChild(m_root)->GetName(), NiFixedString("body"));
     EXPECT_EQ(GetFirstChild(nullptr), nullptr);
     EXPECT_EQ(m_reports, (std::vector<std::string>{"parent"}));
