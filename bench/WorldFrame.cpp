@@ -41,7 +41,7 @@
 // "KESTRAVA_BENCH_ALLOC_TRACE=N" prints the call stacks (with the frame of the case and the size)
 // of the first N of them of every case on standard error, each case's after a line naming it, with
 // a line for every frame that made 100 or more and the case's count at its end, to find where they
-// come from.
+// come from ("KESTRAVA_BENCH_ALLOC_TRACE_SETTLE=N" the same for the settling frames).
 // "retiring", the game objects out of sight and not yet handed to the unload thread;
 // "RSS_MB", the resident memory (VmRSS) with the zone and the characters loaded; "heap_MB",
 // what of it the C allocator has handed out and not had back (RSS far above it is memory freed
@@ -456,8 +456,20 @@ public:
         }
         if (!AllLoaded())
             return false;
+        // "KESTRAVA_BENCH_ALLOC_TRACE_SETTLE=N": the stacks of the settling frames' first N (their
+        // frames counted from -kSettleFrames), what the timed frames would meet next.
+        const char* trace = std::getenv("KESTRAVA_BENCH_ALLOC_TRACE_SETTLE");
+        if (trace)
+        {
+            g_allocationTracesLeft = std::atoi(trace);
+            std::fprintf(stderr, "==== allocations of the settling frames of the case of %d characters\n", count);
+        }
         for (int frame = 0; frame < kSettleFrames; ++frame)
+        {
+            g_allocationFrame = frame - kSettleFrames;
             m_arrival.settleAllocations += CountedFrame();
+        }
+        g_allocationTracesLeft = 0;
         return true;
     }
 
