@@ -33,13 +33,15 @@
 //   char_us    the update per character in sight beyond the empty world's update (the whole
 //              update over the characters when no empty world ran before);
 // "allocs", the heap allocations (malloc, calloc, realloc, aligned and operator new) the main
-// thread made per timed frame, "allocs_all" all of them in the case's timed frames;
+// thread made per timed frame, "allocs_all" all of them in the case's timed frames, "allocs_none"
+// the timed frames that made none and "allocs_worst" the most one timed frame made (the steady
+// state is a case whose "allocs_none" is its frame count);
 // "allocs_arrive" those of the "arrive_frames" frames while the case's characters' bodies load
 // (after they entered sight) and "allocs_settle" those of the settling frames before the timing;
 // "KESTRAVA_BENCH_ALLOC_TRACE=N" prints the call stacks (with the frame of the case and the size)
 // of the first N of them of every case on standard error, each case's after a line naming it, with
 // a line for every frame that made 100 or more and the case's count at its end, to find where they
-// come from.
+// come from ("KESTRAVA_BENCH_ALLOC_TRACE_SETTLE=N" the same for the settling frames).
 // "retiring", the game objects out of sight and not yet handed to the unload thread;
 // "RSS_MB", the resident memory (VmRSS) with the zone and the characters loaded; "heap_MB",
 // what of it the C allocator has handed out and not had back (RSS far above it is memory freed
@@ -95,6 +97,7 @@
 #include <execinfo.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -453,8 +456,20 @@ public:
         }
         if (!AllLoaded())
             return false;
+        // "KESTRAVA_BENCH_ALLOC_TRACE_SETTLE=N": the stacks of the settling frames' first N (their
+        // frames counted from -kSettleFrames), what the timed frames would meet next.
+        const char* trace = std::getenv("KESTRAVA_BENCH_ALLOC_TRACE_SETTLE");
+        if (trace)
+        {
+            g_allocationTracesLeft = std::atoi(trace);
+            std::fprintf(stderr, "==== allocations of the settling frames of the case of %d characters\n", count);
+        }
         for (int frame = 0; frame < kSettleFrames; ++frame)
+        {
+            g_allocationFrame = frame - kSettleFrames;
             m_arrival.settleAllocations += CountedFrame();
+        }
+        g_allocationTracesLeft = 0;
         return true;
     }
 
@@ -632,6 +647,8 @@ void BM_WorldFrame(benchmark::State& state)
     g_traceAllocations = 0;
     double frameTotal = 0;
     int64_t frames = 0;
+    int64_t framesWithoutAllocations = 0;
+    uint64_t worstFrameAllocations = 0;
     PerfControl("enable");
     WORLD_BENCH_COUNT_START();
     for (auto _ : state)
@@ -643,9 +660,13 @@ void BM_WorldFrame(benchmark::State& state)
         bench.Frame();
         t_countAllocations = false;
         frameTotal += ThreadMilliseconds() - start;
-        if (trace && g_allocations - allocationsBefore >= 100)
+        const uint64_t frameAllocations = g_allocations - allocationsBefore;
+        if (frameAllocations == 0)
+            ++framesWithoutAllocations;
+        worstFrameAllocations = std::max(worstFrameAllocations, frameAllocations);
+        if (trace && frameAllocations >= 100)
             std::fprintf(stderr, "==== frame %lld made %llu allocations\n", static_cast<long long>(frames),
-                         static_cast<unsigned long long>(g_allocations - allocationsBefore));
+                         static_cast<unsigned long long>(frameAllocations));
         ++frames;
     }
     WORLD_BENCH_COUNT_STOP();
@@ -689,6 +710,8 @@ void BM_WorldFrame(benchmark::State& state)
     state.counters["allocs"] = benchmark::Counter(static_cast<double>(g_allocations) / n);
     // The whole count too: a rate below one shows as thousandths ("8.33333m" is 1 in 120 frames).
     state.counters["allocs_all"] = benchmark::Counter(static_cast<double>(g_allocations));
+    state.counters["allocs_none"] = benchmark::Counter(static_cast<double>(framesWithoutAllocations));
+    state.counters["allocs_worst"] = benchmark::Counter(static_cast<double>(worstFrameAllocations));
     // Those of the frames before the timing: while the case's characters arrive, and settling.
     state.counters["arrive_frames"] = benchmark::Counter(bench.Arrival().loadFrames);
     state.counters["allocs_arrive"] = benchmark::Counter(static_cast<double>(bench.Arrival().loadAllocations));

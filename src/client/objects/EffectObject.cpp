@@ -2,6 +2,7 @@
 
 #include "client/objects/EntityMessages.h"
 #include "client/render/ModelResources.h"
+#include "client/render/SceneQuery.h"
 #include "client/util/Assert.h"
 #include "client/util/DataPath.h"
 #include "client/util/StringUtil.h"
@@ -215,6 +216,27 @@ NiNodePtr EffectModelSpare(SEffectModelEntry& entry)
         EffectModelShareDeclarations(spare, entry.drawnDeclarations);
     EffectModelPrepareMaterials(spare);
     return spare;
+}
+
+// The declarations of a clone's geometry, drawn or made ready to draw, kept for the spares (those
+// made before it too), when none are kept yet.
+void EffectModelTakeDeclarations(SEffectModelEntry& entry, NiNode* clone)
+{
+    if (!entry.drawnDeclarations.empty())
+        return;
+    std::vector<NiShaderDeclarationPtr>& declarations = entry.drawnDeclarations;
+    size_t geometries = 0;
+    EffectModelEachGeometry(clone, [&geometries](NiGeometry*) { ++geometries; });
+    declarations.reserve(geometries);
+    bool drawn = false;
+    EffectModelEachGeometry(clone, [&declarations, &drawn](NiGeometry* geometry) {
+        declarations.push_back(geometry->GetShaderDecl());
+        drawn = drawn || geometry->GetShaderDecl();
+    });
+    if (!drawn)
+        declarations.clear();
+    for (NiNodePtr& spare : entry.spares)
+        EffectModelShareDeclarations(spare, entry.drawnDeclarations);
 }
 
 SEffectModelEntry* EffectModelEntryOf(const NiNode* prototype)
@@ -462,20 +484,7 @@ void ReturnEffectModel(NiNode* prototype, NiNodePtr& clone)
             return;
         if (entry.spares.capacity() < EFFECT_MODEL_SPARE_LIMIT)
             entry.spares.reserve(EFFECT_MODEL_SPARE_LIMIT);
-        if (entry.drawnDeclarations.empty())
-        {
-            std::vector<NiShaderDeclarationPtr>& declarations = entry.drawnDeclarations;
-            bool drawn = false;
-            EffectModelEachGeometry(clone, [&declarations, &drawn](NiGeometry* geometry) {
-                declarations.push_back(geometry->GetShaderDecl());
-                drawn = drawn || geometry->GetShaderDecl();
-            });
-            if (!drawn)
-                declarations.clear();
-            // The spares made before it take them too.
-            for (NiNodePtr& spare : entry.spares)
-                EffectModelShareDeclarations(spare, entry.drawnDeclarations);
-        }
+        EffectModelTakeDeclarations(entry, clone);
         entry.spares.push_back(clone);
         clone = nullptr;
         entry.givenBack = true;
@@ -502,8 +511,13 @@ float ReserveEffectModel(const char* modelPath, size_t total)
         entry->spares.reserve(EFFECT_MODEL_SPARE_LIMIT);
     if (entry->spares.size() < EFFECT_MODEL_SPARE_LIMIT)
     {
+        // The first spare is made ready to draw as an attached model is (its declarations, its
+        // data's buffers), and the spares take its declarations: before any clone has come back
+        // drawn, a crowd's first effects then build none at their first draws.
         first->UpdateProperties();
         EffectModelPrepareMaterials(first);
+        PrepareGeometryForDrawing(first);
+        EffectModelTakeDeclarations(*entry, first);
         entry->spares.push_back(first);
     }
     while (entry->spares.size() + entry->out < total && entry->spares.size() < EFFECT_MODEL_SPARE_LIMIT)

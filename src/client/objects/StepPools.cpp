@@ -12,6 +12,8 @@
 #include "client/util/KeptNodeAllocator.h"
 #include "client/util/KeptObjectMemory.h"
 #include "client/world/GameWorld.h"
+#include "engine/main/NiTPointerAllocator.h"
+#include "engine/system/NiStandardAllocator.h"
 
 #include <algorithm>
 #include <cmath>
@@ -77,7 +79,10 @@ SStepShare ReserveStepPools(const SStepShare& asked, const NiPoint3& position, c
     }
     // Every mark and shadow of the crowd in sight at once: the decal lists of a frame.
     if (CRenderer* renderer = CGameApp::Get() ? CGameApp::Get()->GetRenderer() : nullptr)
+    {
         renderer->ReserveDecalRoom(2 * crowd.marksPerFoot, crowd.shadows);
+        renderer->ReserveBillboardRoom(STEP_POOL_BILLBOARDS_PER_EFFECT * crowd.effects);
+    }
     if (own.effects > 0)
     {
         size_t& ofModel = ReservedEffects()[share.effectModel];
@@ -87,6 +92,10 @@ SStepShare ReserveStepPools(const SStepShare& asked, const NiPoint3& position, c
     }
     if (CGameWorld::Exists())
         CGameWorld::Get()->ReserveObjectRoom(2 * crowd.marksPerFoot + crowd.effects);
+    // The engine's block and list-node pools keep a share of what they have out free: the crowd's
+    // objects, effect states and lists swinging above their count at its arrival find room.
+    NiStandardAllocator::KeepFreeShare(STEP_POOL_ENGINE_FREE_SHARE);
+    NiTPointerAllocator::KeepFreeShare(STEP_POOL_ENGINE_FREE_SHARE);
     // An effect on a character is among its related objects.
     ReserveKeptNodes<RelatedObjectSet>(crowd.effects);
     if (crowd.sounds > 0)

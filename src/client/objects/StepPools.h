@@ -39,6 +39,11 @@ SStepCounts StepCountsOf(const SStepShare& share);
 // of marks, effects and sounds is made as large again as what is alive at once (with 500 walkers
 // and frames of 70 ms more than a quarter wait; the blocks are small).
 constexpr size_t STEP_POOL_UNLOAD_SHARE = 1;
+// The share of the engine's pools kept free at a crowd's arrival: a sixteenth of what they have
+// out (the first crowd's effects and lists rose by less than a hundredth after it arrived).
+constexpr unsigned int STEP_POOL_ENGINE_FREE_SHARE = 16;
+// The billboard list's room per step effect of the crowd: its own shapes and the other effects'.
+constexpr size_t STEP_POOL_BILLBOARDS_PER_EFFECT = 2;
 // The frame clock's longest step: an object ends at the first update after its life.
 constexpr float STEP_POOL_FRAME_STEP = 0.1f;
 

@@ -462,6 +462,11 @@ void CRenderer::ReserveDecalRoom(size_t decals, size_t shadows)
     lists.decalDrawer.Reserve(std::max(decals, shadows));
 }
 
+void CRenderer::ReserveBillboardRoom(size_t geometries)
+{
+    m_spSceneLists->billboardEffects.reserve(geometries);
+}
+
 void CRenderer::RenderBillboardEffectList()
 {
     SSceneLists& lists = *m_spSceneLists;

@@ -94,6 +94,14 @@ void CUnloadThread::ReserveObjectRoom(size_t objects)
 {
     m_requestObjects.reserve(objects);
     m_objectRoom = std::max(m_objectRoom, objects);
+    // The thread's list too while no pass holds it, and the thread's first start (its record is
+    // kept for every later start), made now rather than in the frame of the first object retired.
+    if (WaitForSingleObject(m_hSemaphore, 0) == WAIT_OBJECT_0)
+    {
+        m_threadObjects.reserve(m_objectRoom);
+        ReleaseSemaphore(m_hSemaphore, 1, nullptr);
+    }
+    StartThread();
 }
 
 void CUnloadThread::Apply()

@@ -25,31 +25,37 @@ NiCriticalSection& PoolLock()
     static NiCriticalSection* s_pkLock = new NiCriticalSection;
     return *s_pkLock;
 }
+
+// A block more, its nodes put in front of the free list; false when no memory was had. Under the
+// pool's lock.
+bool AddBlock()
+{
+    Node* pkBlock = static_cast<Node*>(NiMemAlloc(sizeof(Node) * NiTPointerAllocator::BLOCK_NODES));
+    if (!pkBlock)
+        return false;
+    // Node 0 links the blocks; the others go onto the free list.
+    pkBlock[0].m_pkNext = g_pkBlockList;
+    pkBlock[0].m_pvSecond = nullptr;
+    pkBlock[0].m_pvThird = nullptr;
+    g_pkBlockList = pkBlock;
+    g_uiNumBlocks++;
+    for (unsigned int i = 1; i < NiTPointerAllocator::BLOCK_NODES - 1; i++)
+        pkBlock[i].m_pkNext = &pkBlock[i + 1];
+    pkBlock[NiTPointerAllocator::BLOCK_NODES - 1].m_pkNext = g_pkFreeList;
+    g_pkFreeList = &pkBlock[1];
+    g_uiNumFree += NiTPointerAllocator::BLOCK_NODES - 1;
+    return true;
+}
 } // namespace
 
 void* NiTPointerAllocator::Allocate()
 {
     NiCriticalSection& kLock = PoolLock();
     kLock.Lock();
-    if (!g_pkFreeList)
+    if (!g_pkFreeList && !AddBlock())
     {
-        Node* pkBlock = static_cast<Node*>(NiMemAlloc(sizeof(Node) * BLOCK_NODES));
-        if (!pkBlock)
-        {
-            kLock.Unlock();
-            return nullptr;
-        }
-        // Node 0 links the blocks; the others go onto the free list.
-        pkBlock[0].m_pkNext = g_pkBlockList;
-        pkBlock[0].m_pvSecond = nullptr;
-        pkBlock[0].m_pvThird = nullptr;
-        g_pkBlockList = pkBlock;
-        g_uiNumBlocks++;
-        for (unsigned int i = 1; i < BLOCK_NODES - 1; i++)
-            pkBlock[i].m_pkNext = &pkBlock[i + 1];
-        pkBlock[BLOCK_NODES - 1].m_pkNext = nullptr;
-        g_pkFreeList = &pkBlock[1];
-        g_uiNumFree += BLOCK_NODES - 1;
+        kLock.Unlock();
+        return nullptr;
     }
     Node* pkNode = g_pkFreeList;
     g_pkFreeList = pkNode->m_pkNext;
@@ -72,6 +78,16 @@ void NiTPointerAllocator::Deallocate(void* pvNode)
     pkNode->m_pkNext = g_pkFreeList;
     g_pkFreeList = pkNode;
     g_uiNumFree++;
+    kLock.Unlock();
+}
+
+void NiTPointerAllocator::KeepFreeShare(unsigned int uiShare)
+{
+    NiCriticalSection& kLock = PoolLock();
+    kLock.Lock();
+    const unsigned int uiOut = g_uiNumBlocks * (BLOCK_NODES - 1) - g_uiNumFree;
+    while (uiShare && g_uiNumFree < uiOut / uiShare && AddBlock())
+    {}
     kLock.Unlock();
 }
 

@@ -12,6 +12,9 @@ public:
     // A zeroed node, or null when no block can be allocated.
     static void* Allocate();
     static void Deallocate(void* pvNode);
+    // Makes blocks until at least 1/uiShare of the nodes out are free (nodes are never given back
+    // to the heap): a count of lists swinging above the count of this call finds its nodes.
+    static void KeepFreeShare(unsigned int uiShare);
     // Frees every block; only when no list or map holds nodes any more.
     static void FreePool();
 

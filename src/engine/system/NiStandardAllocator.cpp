@@ -98,6 +98,21 @@ public:
         m_pkChunks = nullptr;
         m_uiCount = 0;
         m_uiCapacity = 0;
+        m_uiFree = 0;
+        m_uiKeepFree = 0;
+    }
+
+    // Free blocks are kept, and made now, up to 1/uiShare of the blocks out (none for 0): a
+    // crowd's objects swinging above their count when this is asked find room without a chunk
+    // made in the frame, and the chunks that come free again stay while within that count.
+    void KeepFreeShare(unsigned int uiShare)
+    {
+        m_kLock.Lock();
+        const unsigned int uiOut = m_uiCount * m_ucBlocksPerChunk - m_uiFree;
+        m_uiKeepFree = uiShare ? uiOut / uiShare : 0;
+        while (m_uiFree < m_uiKeepFree && AddChunk())
+            m_iEmpty = static_cast<int>(m_uiCount) - 1;
+        m_kLock.Unlock();
     }
 
     void* Allocate()
@@ -123,31 +138,16 @@ public:
         }
         if (m_iAlloc < 0)
         {
-            if (m_uiCount == m_uiCapacity)
-            {
-                // The chunk list grows to twice its length: a pool that grows a chunk at a time
-                // (a crowd's objects reaching a new peak) would otherwise move the whole list for
-                // every chunk.
-                const unsigned int uiCapacity = m_uiCapacity ? 2 * m_uiCapacity : 16;
-                Chunk* pkGrown = static_cast<Chunk*>(std::realloc(m_pkChunks, sizeof(Chunk) * uiCapacity));
-                if (!pkGrown)
-                {
-                    m_kLock.Unlock();
-                    return nullptr;
-                }
-                m_pkChunks = pkGrown;
-                m_uiCapacity = uiCapacity;
-            }
-            if (!m_pkChunks[m_uiCount].Init(m_stBlockSize, m_ucBlocksPerChunk))
+            if (!AddChunk())
             {
                 m_kLock.Unlock();
                 return nullptr;
             }
-            m_iAlloc = static_cast<int>(m_uiCount);
-            m_uiCount++;
+            m_iAlloc = static_cast<int>(m_uiCount) - 1;
             m_iRelease = 0;
         }
         void* pvResult = m_pkChunks[m_iAlloc].Allocate(m_stBlockSize);
+        m_uiFree--;
         m_kLock.Unlock();
         return pvResult;
     }
@@ -165,10 +165,12 @@ public:
         }
         Chunk& kChunk = m_pkChunks[m_iRelease];
         kChunk.Deallocate(p, m_stBlockSize);
+        m_uiFree++;
         if (kChunk.m_ucBlocksAvailable == m_ucBlocksPerChunk)
         {
-            // Keep at most one completely free chunk.
-            if (m_iEmpty >= 0)
+            // Keep one completely free chunk, and more while the free blocks are within the
+            // count kept free.
+            if (m_iEmpty >= 0 && m_uiFree - m_ucBlocksPerChunk >= m_uiKeepFree)
             {
                 int iLast = static_cast<int>(m_uiCount) - 1;
                 if (m_iRelease == iLast)
@@ -181,6 +183,7 @@ public:
                 }
                 m_pkChunks[iLast].Release();
                 m_uiCount--;
+                m_uiFree -= m_ucBlocksPerChunk;
                 m_iAlloc = m_iRelease;
             }
             m_iEmpty = m_iRelease;
@@ -202,6 +205,27 @@ public:
     }
 
 private:
+    // A chunk of free blocks at the end of the list; false when no memory was had. The list grows
+    // to twice its length: a pool that grows a chunk at a time (a crowd's objects reaching a new
+    // peak) would otherwise move the whole list for every chunk.
+    bool AddChunk()
+    {
+        if (m_uiCount == m_uiCapacity)
+        {
+            const unsigned int uiCapacity = m_uiCapacity ? 2 * m_uiCapacity : 16;
+            Chunk* pkGrown = static_cast<Chunk*>(std::realloc(m_pkChunks, sizeof(Chunk) * uiCapacity));
+            if (!pkGrown)
+                return false;
+            m_pkChunks = pkGrown;
+            m_uiCapacity = uiCapacity;
+        }
+        if (!m_pkChunks[m_uiCount].Init(m_stBlockSize, m_ucBlocksPerChunk))
+            return false;
+        m_uiCount++;
+        m_uiFree += m_ucBlocksPerChunk;
+        return true;
+    }
+
     // Searches outward from the chunk used last: one further down, one further up, ...
     int FindChunk(const void* p) const
     {
@@ -235,6 +259,9 @@ private:
     Chunk* m_pkChunks = nullptr;
     unsigned int m_uiCount = 0;
     unsigned int m_uiCapacity = 0;
+    // The free blocks of all chunks, and how many of them are kept (KeepFreeShare).
+    unsigned int m_uiFree = 0;
+    unsigned int m_uiKeepFree = 0;
     int m_iAlloc = -1;
     int m_iRelease = -1;
     int m_iEmpty = -1;
@@ -411,6 +438,14 @@ void NiStandardAllocator::Shutdown()
         g_pkPool->m_akClasses[i].Destroy();
     delete g_pkPool;
     g_pkPool = nullptr;
+}
+
+void NiStandardAllocator::KeepFreeShare(unsigned int uiShare)
+{
+    if (!g_pkPool)
+        return;
+    for (SizeClass& kClass : g_pkPool->m_akClasses)
+        kClass.KeepFreeShare(uiShare);
 }
 
 bool NiStandardAllocator::GetSmallBlockClassInfo(size_t stBlockSize, NiSmallBlockClassInfo& kInfo)

@@ -34,6 +34,11 @@ public:
     void Shutdown() override;
     bool CheckAddress(const void*) override { return true; }
 
+    // Every size class keeps free, and makes now, up to 1/uiShare of the blocks it has out (0: one
+    // free chunk at most, as at the start), so that a count of objects swinging above the count
+    // of this call finds its blocks without a chunk made then.
+    static void KeepFreeShare(unsigned int uiShare);
+
     // The size class that serves blocks of stBlockSize bytes (rounded up to the class size);
     // false when the pool does not exist or the size is not served by it.
     static bool GetSmallBlockClassInfo(size_t stBlockSize, NiSmallBlockClassInfo& kInfo);

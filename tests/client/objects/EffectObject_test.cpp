@@ -4,6 +4,7 @@
 // world's hand-over of released prototypes, and clones given back and handed out again as fresh.
 #include "../scene/SceneTestSupport.h"
 #include "support/TempDir.h"
+#include "support/TestDirect3DHook.h"
 
 #include "client/objects/EffectObject.h"
 #include "client/objects/EntityMessages.h"
@@ -18,6 +19,8 @@
 #include "engine/animation/NiTransformController.h"
 #include "engine/animation/NiTransformInterpolator.h"
 #include "engine/animation/NiValueInterpolators.h"
+#include "engine/dx9/NiDX9RendererSDM.h"
+#include "engine/dx9/NiDX9ShaderDeclaration.h"
 #include "engine/main/NiMaterialProperty.h"
 #include "engine/main/NiShaderDeclaration.h"
 #include "engine/main/NiStringExtraData.h"
@@ -25,6 +28,7 @@
 #include "engine/main/NiTriShape.h"
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -218,12 +222,14 @@ class EffectObjectTest : public SceneTest
 protected:
     void SetUp() override
     {
-        // The playing model's keys need the animation library's key types.
+        // The playing model's keys need the animation library's key types, a renderer made in a
+        // case the renderer's library.
         m_bEngineStarted = NiStaticDataManager::IsStarted();
         if (!m_bEngineStarted)
         {
             NiMainLibraryStartup();
             NiAnimationLibraryStartup();
+            NiDX9RendererLibraryStartup();
             NiStartUpEngine();
         }
         SceneTest::SetUp();
@@ -729,6 +735,63 @@ TEST_F(EffectObjectTest, ACrowdsReserveMakesSparesThatTakeTheDeclarationsOfADraw
     EXPECT_FLOAT_EQ(ReserveEffectModel(fixed.c_str(), 10), 1.0f);
     EXPECT_EQ(GetSpareEffectModelCount(), spares) << "a model that cannot be set back makes no spares";
     EXPECT_EQ(ReserveEffectModel((m_dir.File("eff/none.nif")).c_str(), 10), 0.0f) << "nothing read";
+    TakeReports();
+}
+
+// With a renderer the reserve makes its first spare ready to draw, and every spare takes the
+// declarations built for it: the crowd's first effects, drawn before any clone has come back,
+// build none, and the one they share is what a clone's own first draw builds.
+TEST_F(EffectObjectTest, WithARendererTheReservedSparesShareTheDeclarationsOfTheFirstMadeReady)
+{
+    std::vector<D3D9TestAdapter> adapters = {D3D9StandardTestAdapter()};
+    CTestDirect3DHook::Install(adapters, {D3DFMT_A8R8G8B8, D3DFMT_X8R8G8B8});
+    NiDX9RendererPtr renderer = NiDX9Renderer::Create(64, 64, NiDX9Renderer::USE_STENCIL, nullptr, nullptr, 0,
+                                                      NiDX9Renderer::DEVDESC_HAL_HWVERTEX);
+    ASSERT_TRUE(renderer);
+    const std::string path = SaveFile("eff/ready.nif", {PlayingEffectModel("eff/ready.nif")});
+    const std::string plainPath = SaveFile("eff/plain.nif", {PlayingEffectModel("eff/plain.nif")});
+    ReserveEffectModel(path.c_str(), 12);
+    NiNodePtr prototype;
+    std::vector<NiNodePtr> inUse;
+    for (int i = 0; i < 12; ++i)
+        inUse.push_back(GetEffectModel(path.c_str(), &prototype));
+    ASSERT_TRUE(inUse.front());
+    const NiShaderDeclaration* shared = FirstGeometry(inUse.front())->GetShaderDecl();
+    ASSERT_NE(shared, nullptr);
+    for (NiNodePtr& clone : inUse)
+        EXPECT_EQ(FirstGeometry(clone)->GetShaderDecl(), shared);
+
+    // A clone of the same model made without a reserve builds its own at its first draw: the same.
+    NiNodePtr plain = GetEffectModel(plainPath.c_str());
+    ASSERT_TRUE(plain);
+    NiGeometry* drawn = FirstGeometry(plain);
+    EXPECT_EQ(drawn->GetShaderDecl(), nullptr);
+    plain->Update(0.0f);
+    ASSERT_TRUE(renderer->BeginFrame());
+    ASSERT_TRUE(renderer->BeginUsingDefaultRenderTargetGroup(0));
+    renderer->Do_SetCameraData(NiPoint3(0, 0, 10), NiPoint3(0, 0, -1), NiPoint3(0, 1, 0), NiPoint3(1, 0, 0),
+                               NiFrustum(-1, 1, 1, -1, 1, 100, false), NiRect<float>(0, 1, 1, 0));
+    drawn->RenderImmediate(renderer);
+    renderer->EndUsingRenderTargetGroup();
+    renderer->EndFrame();
+    ASSERT_NE(drawn->GetShaderDecl(), nullptr);
+    const auto* made = static_cast<const NiDX9ShaderDeclaration*>(shared);
+    const auto* built = static_cast<const NiDX9ShaderDeclaration*>(drawn->GetShaderDecl());
+    const std::vector<D3DVERTEXELEMENT9>& expected = built->GetElements();
+    const std::vector<D3DVERTEXELEMENT9>& elements = made->GetElements();
+    ASSERT_FALSE(expected.empty());
+    ASSERT_EQ(elements.size(), expected.size());
+    for (size_t e = 0; e < elements.size(); ++e)
+        EXPECT_EQ(std::memcmp(&elements[e], &expected[e], sizeof(D3DVERTEXELEMENT9)), 0) << e;
+
+    for (NiNodePtr& clone : inUse)
+        ReturnEffectModel(prototype, clone);
+    inUse.clear();
+    plain = nullptr;
+    prototype = nullptr;
+    CEffectObject::ClearModelCache();
+    renderer = nullptr;
+    CTestDirect3DHook::Uninstall();
     TakeReports();
 }
 

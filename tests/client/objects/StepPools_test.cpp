@@ -7,6 +7,9 @@
 #include "client/sound/SoundInstance.h"
 #include "client/util/KeptObjectMemory.h"
 #include "client/world/GameWorld.h"
+#include "engine/main/NiTPointerAllocator.h"
+#include "engine/system/NiMemObject.h"
+#include "engine/system/NiStandardAllocator.h"
 
 #include <gtest/gtest.h>
 
@@ -64,6 +67,7 @@ protected:
     }
     void TearDown() override
     {
+        NiStandardAllocator::KeepFreeShare(0);
         CFootMark::ReleaseDecalPool();
         CGameWorld::Destroy();
         SceneTest::TearDown();
@@ -71,10 +75,24 @@ protected:
 };
 
 // Two characters arrive: the pools hold what both can have out (the kept memory of marks and
-// sounds as much again, for those waiting for the unload thread); they leave: the crowd's counts
-// go back, what the pools hold stays for the next crowd.
+// sounds as much again, for those waiting for the unload thread) and the engine's block and node
+// pools keep a share of what they have out free; they leave: the crowd's counts go back, what the
+// pools hold stays for the next crowd.
 TEST_F(StepPoolsTest, ArrivingCharactersMakeThePoolsAheadForTheCrowdAndLeavingOnesGiveTheirShareBack)
 {
+    // Blocks of one size and list nodes out, the free room of their pools used up.
+    const size_t blockSize = 224;
+    NiSmallBlockClassInfo blockClass;
+    ASSERT_TRUE(NiStandardAllocator::GetSmallBlockClassInfo(blockSize, blockClass));
+    std::vector<void*> blocks;
+    for (unsigned int i = 0; i < 32 * blockClass.uiBlocksPerChunk; ++i)
+        blocks.push_back(NiMemObject::operator new(blockSize));
+    std::vector<void*> nodes;
+    while (NiTPointerAllocator::GetNumFreeNodes() > 0)
+        nodes.push_back(NiTPointerAllocator::Allocate());
+    for (int i = 0; i < 40000; ++i)
+        nodes.push_back(NiTPointerAllocator::Allocate());
+
     const SStepCounts before = GetReservedStepCounts();
     const SStepShare runner = Share(4.0f, 3.1f, "", 0.0f, 0.2f);
     const SStepShare walker = Share(2.5f, 3.0f, "", 0.0f, 0.09f);
@@ -95,6 +113,23 @@ TEST_F(StepPoolsTest, ArrivingCharactersMakeThePoolsAheadForTheCrowdAndLeavingOn
               crowd.sounds + crowd.sounds / STEP_POOL_UNLOAD_SHARE);
     EXPECT_GE(KeptObjectMemory<SoundInstance2D>::OutCount() + KeptObjectMemory<SoundInstance2D>::WaitingCount(),
               crowd.idleClips);
+    // The engine's pools keep a share of what they have out free (as the last arrival found them).
+    for (size_t size = NI_MEM_DEFAULT_ALIGNMENT; size <= NI_MEM_MAX_SMALL_BLOCK; size += NI_MEM_DEFAULT_ALIGNMENT)
+    {
+        NiSmallBlockClassInfo info;
+        ASSERT_TRUE(NiStandardAllocator::GetSmallBlockClassInfo(size, info));
+        const unsigned int out = info.uiChunks * info.uiBlocksPerChunk - info.uiFreeBlocks;
+        EXPECT_GE(info.uiFreeBlocks + STEP_POOL_ENGINE_FREE_SHARE, out / STEP_POOL_ENGINE_FREE_SHARE)
+            << "blocks of " << size;
+    }
+    const unsigned int nodesOut = NiTPointerAllocator::GetNumBlocks() * (NiTPointerAllocator::BLOCK_NODES - 1) -
+                                  NiTPointerAllocator::GetNumFreeNodes();
+    EXPECT_GE(NiTPointerAllocator::GetNumFreeNodes() + STEP_POOL_ENGINE_FREE_SHARE,
+              nodesOut / STEP_POOL_ENGINE_FREE_SHARE);
+    for (void* block : blocks)
+        NiMemObject::operator delete(block, blockSize);
+    for (void* node : nodes)
+        NiTPointerAllocator::Deallocate(node);
 
     const size_t decals = CFootMark::GetDecalPoolCount(0);
     ReleaseStepPools(first);

@@ -279,6 +279,29 @@ TEST_F(UnloadThreadTest, QuitDeletesTheRequestsOnTheCallingThread)
     EXPECT_FALSE(unload.HasThread());
 }
 
+// A crowd's room reserved starts the thread ahead (its start is then not made in a frame); the work
+// handed over later still goes through a thread and Quit waits for it.
+TEST_F(UnloadThreadTest, ReservedRoomStartsTheThreadAheadAndLaterWorkStillGoesThroughOne)
+{
+    CUnloadThread unload;
+    EXPECT_FALSE(unload.HasThread());
+    unload.ReserveObjectRoom(8);
+    EXPECT_TRUE(unload.HasThread());
+    unload.AddObject(new CUnloadObject(&m_log, 1));
+    unload.AddObject(new CUnloadObject(&m_log, 1));
+    const auto stuck = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while ((unload.GetRequestCount() != 0 || unload.GetThreadWorkCount() != 0) &&
+           std::chrono::steady_clock::now() < stuck)
+    {
+        unload.ProcessRequestQueue();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(m_log.Take(), (std::vector<std::string>{"deleted", "deleted"}));
+    EXPECT_NE(m_log.deletedOn, std::this_thread::get_id()) << "deleted on the unload thread";
+    unload.Quit();
+    EXPECT_EQ(unload.GetThreadWorkCount(), 0u);
+}
+
 TEST_F(UnloadThreadTest, AppliedWorkIsDoneByTheThreadAndQuitWaitsForIt)
 {
     CUnloadThread unload;

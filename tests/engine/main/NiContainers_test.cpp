@@ -349,6 +349,29 @@ TEST(NiTPointerAllocator, HandsOutNodesFromBlocksAndKeepsThem)
     EXPECT_GE(NiTPointerAllocator::GetNumFreeNodes(), 2 * (NiTPointerAllocator::BLOCK_NODES - 1));
 }
 
+// A share kept free: the blocks are made when it is asked, and as many nodes as it holds are then
+// handed out without a block made.
+TEST(NiTPointerAllocator, KeepsTheShareAskedFreeAndMakesNoBlockWithinIt)
+{
+    std::vector<void*> kNodes;
+    while (NiTPointerAllocator::GetNumFreeNodes() > 0)
+        kNodes.push_back(NiTPointerAllocator::Allocate());
+    const unsigned int uiOut = NiTPointerAllocator::GetNumBlocks() * (NiTPointerAllocator::BLOCK_NODES - 1) -
+                               NiTPointerAllocator::GetNumFreeNodes();
+    NiTPointerAllocator::KeepFreeShare(0);
+    EXPECT_EQ(NiTPointerAllocator::GetNumFreeNodes(), 0u) << "no share, nothing made";
+    NiTPointerAllocator::KeepFreeShare(4);
+    const unsigned int uiBlocks = NiTPointerAllocator::GetNumBlocks();
+    const unsigned int uiFree = NiTPointerAllocator::GetNumFreeNodes();
+    EXPECT_GE(uiFree, uiOut / 4);
+    EXPECT_LT(uiFree, uiOut / 4 + NiTPointerAllocator::BLOCK_NODES);
+    for (unsigned int i = 0; i < uiOut / 4; i++)
+        kNodes.push_back(NiTPointerAllocator::Allocate());
+    EXPECT_EQ(NiTPointerAllocator::GetNumBlocks(), uiBlocks);
+    for (void* p : kNodes)
+        NiTPointerAllocator::Deallocate(p);
+}
+
 TEST(NiTPointerAllocator, ListsAndMapsOnManyThreadsShareThePool)
 {
     constexpr int kThreads = 4;

@@ -196,6 +196,51 @@ TEST(NiStandardAllocator, AClassGrownByManyChunksKeepsEveryBlockAndGivesThemAllB
     EXPECT_EQ(kInfo.uiFreeBlocks, kInfo.uiBlocksPerChunk);
 }
 
+// A share kept free: the chunks are made when it is asked, the blocks out may then rise by the
+// share without a chunk made, and the chunks that come free again stay while within it; with no
+// share one empty chunk is kept as before.
+TEST(NiStandardAllocator, AClassKeepsTheShareAskedFreeAndMakesNoChunkWithinIt)
+{
+    const size_t stClass = 224; // a size no engine object of these tests has
+    NiSmallBlockClassInfo kInfo;
+    ASSERT_TRUE(NiStandardAllocator::GetSmallBlockClassInfo(stClass, kInfo));
+    ASSERT_EQ(InUse(stClass), 0u);
+    const unsigned int uiPer = kInfo.uiBlocksPerChunk;
+    std::vector<void*> kBlocks;
+    for (unsigned int i = 0; i < 4 * uiPer; i++)
+        kBlocks.push_back(NiMemObject::operator new(stClass));
+    ASSERT_TRUE(NiStandardAllocator::GetSmallBlockClassInfo(stClass, kInfo));
+    ASSERT_EQ(kInfo.uiFreeBlocks, 0u);
+    EXPECT_EQ(kInfo.uiChunks, 4u);
+
+    NiStandardAllocator::KeepFreeShare(2);
+    ASSERT_TRUE(NiStandardAllocator::GetSmallBlockClassInfo(stClass, kInfo));
+    EXPECT_EQ(kInfo.uiChunks, 6u) << "half of the blocks out made free now";
+    EXPECT_EQ(kInfo.uiFreeBlocks, 2 * uiPer);
+    for (unsigned int i = 0; i < 2 * uiPer; i++)
+        kBlocks.push_back(NiMemObject::operator new(stClass));
+    ASSERT_TRUE(NiStandardAllocator::GetSmallBlockClassInfo(stClass, kInfo));
+    EXPECT_EQ(kInfo.uiChunks, 6u) << "the swing within the share made no chunk";
+
+    // Given back, the free chunks stay while within the share (of the four asked about).
+    for (void* p : kBlocks)
+        NiMemObject::operator delete(p, stClass);
+    kBlocks.clear();
+    ASSERT_TRUE(NiStandardAllocator::GetSmallBlockClassInfo(stClass, kInfo));
+    EXPECT_EQ(kInfo.uiChunks, 2u);
+    EXPECT_EQ(kInfo.uiFreeBlocks, 2 * uiPer);
+
+    // No share: the class keeps one empty chunk again once its chunks come free.
+    NiStandardAllocator::KeepFreeShare(0);
+    for (unsigned int i = 0; i < 3 * uiPer; i++)
+        kBlocks.push_back(NiMemObject::operator new(stClass));
+    for (void* p : kBlocks)
+        NiMemObject::operator delete(p, stClass);
+    ASSERT_TRUE(NiStandardAllocator::GetSmallBlockClassInfo(stClass, kInfo));
+    EXPECT_EQ(kInfo.uiChunks, 1u);
+    EXPECT_TRUE(kInfo.bEmptyChunkKept);
+}
+
 TEST(NiStandardAllocator, ThreadsShareThePoolWithoutMixingBlocks)
 {
     constexpr int kThreads = 4;
