@@ -314,7 +314,7 @@ void CDecalListDrawer::Release()
     std::vector<SEntry>().swap(m_entries);
     std::vector<NiGeometry*>().swap(m_kinds);
     std::vector<size_t>().swap(m_kindShapes);
-    std::vector<const NiProperty*>().swap(m_kindTexturing);
+    std::vector<SKindKey>().swap(m_kindKeys);
     std::vector<SGroup>().swap(m_groups);
     m_groupCount = 0;
 }
@@ -325,7 +325,7 @@ void CDecalListDrawer::Reserve(size_t decals)
     m_groups.reserve(decals);
     m_kinds.reserve(MAX_BATCH_SHAPES + 1);
     m_kindShapes.reserve(MAX_BATCH_SHAPES + 1);
-    m_kindTexturing.reserve(MAX_BATCH_SHAPES + 1);
+    m_kindKeys.reserve(MAX_BATCH_SHAPES + 1);
 }
 
 NiTriShape* CDecalListDrawer::GetBatchShape(size_t index) const
@@ -412,17 +412,20 @@ void CDecalListDrawer::BeginLists()
     m_shapesUsed = 0;
 }
 
-uint32_t CDecalListDrawer::FindKind(NiGeometry* geometry, const NiProperty* texturing) const
+uint32_t CDecalListDrawer::FindKind(NiGeometry* geometry, const SKindKey& key) const
 {
     // The kinds' first decals draw alike with none of the others, and drawing alike holds from one
     // decal to the next: a decal is of one kind at most, which is looked for first among the kinds
-    // of its texturing property (most decals of a kind share it), then among the rest.
+    // of its texturing property (most decals of a kind share it), then among the rest. Every decal
+    // here is a tri shape without skin (DecalBatchData), so drawing alike is the same material
+    // and vertex layout (the keys) and alike states.
     const uint32_t kinds = static_cast<uint32_t>(m_kinds.size());
     for (uint32_t kind = 0; kind < kinds; ++kind)
-        if (m_kindTexturing[kind] == texturing && CRenderer::DecalsDrawAlike(m_kinds[kind], geometry))
+        if (m_kindKeys[kind] == key && CRenderer::DecalStatesDrawAlike(m_kinds[kind], geometry))
             return kind;
     for (uint32_t kind = 0; kind < kinds; ++kind)
-        if (m_kindTexturing[kind] != texturing && CRenderer::DecalsDrawAlike(m_kinds[kind], geometry))
+        if (m_kindKeys[kind].texturing != key.texturing && m_kindKeys[kind].SameDrawing(key) &&
+            CRenderer::DecalStatesDrawAlike(m_kinds[kind], geometry))
             return kind;
     return kinds;
 }
@@ -432,7 +435,7 @@ void CDecalListDrawer::Draw(const std::vector<NiAVObjectPtr>& list, const NiCame
     m_entries.clear();
     m_kinds.clear();
     m_kindShapes.clear();
-    m_kindTexturing.clear();
+    m_kindKeys.clear();
     m_groupCount = 0;
     if (!renderer || list.empty())
         return;
@@ -451,13 +454,14 @@ void CDecalListDrawer::Draw(const std::vector<NiAVObjectPtr>& list, const NiCame
         entry.batchable = data != nullptr;
         if (entry.batchable)
         {
-            const NiProperty* texturing = DecalTexturingOf(geometry);
-            const uint32_t kind = FindKind(geometry, texturing);
+            const SKindKey key = {DecalTexturingOf(geometry), geometry->GetActiveMaterial(),
+                                  data->GetNormals() != nullptr, data->GetColors() != nullptr, data->GetTextureSets()};
+            const uint32_t kind = FindKind(geometry, key);
             if (kind == m_kinds.size())
             {
                 m_kinds.push_back(geometry);
                 m_kindShapes.push_back(NO_SHAPE);
-                m_kindTexturing.push_back(texturing);
+                m_kindKeys.push_back(key);
             }
             entry.kind = kind;
         }

@@ -14,6 +14,7 @@
 
 class NiCamera;
 class NiGeometry;
+class NiMaterial;
 class NiProperty;
 class NiRenderer;
 class NiTriShapeDynamicData;
@@ -133,8 +134,25 @@ private:
     void DrawBatch(uint32_t head, uint32_t count, uint32_t vertices, uint32_t triangles, NiRenderer* renderer);
     void DrawAlone(uint32_t head, uint32_t count, NiRenderer* renderer);
     SBatchShape* BatchShapeFor(uint32_t kind, NiGeometry* first, uint32_t vertices, uint32_t triangles);
-    // The kind of the list the geometry draws alike with (the count of kinds when none).
-    uint32_t FindKind(NiGeometry* geometry, const NiProperty* texturing) const;
+    // What a decal's kind is known by before its states are compared: its texturing property
+    // (most decals of a kind share it), and its material and vertex layout (equal in a kind).
+    struct SKindKey
+    {
+        const NiProperty* texturing = nullptr;
+        const NiMaterial* material = nullptr;
+        bool normals = false;
+        bool colors = false;
+        unsigned short textureSets = 0;
+        bool SameDrawing(const SKindKey& other) const
+        {
+            return material == other.material && normals == other.normals && colors == other.colors &&
+                   textureSets == other.textureSets;
+        }
+        bool operator==(const SKindKey& other) const { return texturing == other.texturing && SameDrawing(other); }
+    };
+    // The kind of the list the geometry (of that key) draws alike with (the count of kinds when
+    // none).
+    uint32_t FindKind(NiGeometry* geometry, const SKindKey& key) const;
 
     std::vector<SEntry> m_entries;
     // The first decal of each kind met in the list, and the kept shape the kind took (NO_SHAPE
@@ -142,8 +160,8 @@ private:
     static constexpr size_t NO_SHAPE = ~size_t(0);
     std::vector<NiGeometry*> m_kinds;
     std::vector<size_t> m_kindShapes;
-    // The texturing property of each kind's first decal.
-    std::vector<const NiProperty*> m_kindTexturing;
+    // The key of each kind's first decal.
+    std::vector<SKindKey> m_kindKeys;
     std::vector<SGroup> m_groups;
     size_t m_groupCount = 0;
     std::vector<std::unique_ptr<SBatchShape>> m_shapes;

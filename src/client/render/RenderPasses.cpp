@@ -415,19 +415,25 @@ bool CRenderer::DecalsDrawAlike(NiGeometry* a, NiGeometry* b)
     if (!x || !y || (x->GetNormals() != nullptr) != (y->GetNormals() != nullptr) ||
         (x->GetColors() != nullptr) != (y->GetColors() != nullptr) || x->GetTextureSets() != y->GetTextureSets())
         return false;
+    return DecalStatesDrawAlike(a, b);
+}
+
+bool CRenderer::DecalStatesDrawAlike(const NiGeometry* a, const NiGeometry* b)
+{
     const NiPropertyState* p = a->GetPropertyState();
     const NiPropertyState* q = b->GetPropertyState();
     if (!p || !q)
         return p == q;
     // Most decals of a kind hold the same property objects in states of their own: the settings
     // are compared only where the objects differ.
-    for (int type = 0; type < NiProperty::MAX_TYPES; ++type)
-    {
-        const NiProperty* mine = p->GetProperty(type);
-        const NiProperty* theirs = q->GetProperty(type);
-        if (mine != theirs && !DecalPropertiesAlike(mine, theirs, type))
-            return false;
-    }
+    if (!p->HoldsSamePropertiesAs(*q))
+        for (int type = 0; type < NiProperty::MAX_TYPES; ++type)
+        {
+            const NiProperty* mine = p->GetProperty(type);
+            const NiProperty* theirs = q->GetProperty(type);
+            if (mine != theirs && !DecalPropertiesAlike(mine, theirs, type))
+                return false;
+        }
     const NiDynamicEffectState* e = a->GetEffectState();
     const NiDynamicEffectState* f = b->GetEffectState();
     if (e == f)

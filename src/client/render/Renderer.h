@@ -229,6 +229,9 @@ public:
     // True when two decal geometries draw alike and may share one batch: tri shapes without skin,
     // of one material and vertex layout, with alike properties and lights.
     static bool DecalsDrawAlike(NiGeometry* a, NiGeometry* b);
+    // The second half of DecalsDrawAlike: alike properties and lights, for two geometries known to
+    // be tri shapes without skin, of one material and vertex layout.
+    static bool DecalStatesDrawAlike(const NiGeometry* a, const NiGeometry* b);
     void RenderBillboardEffectList();
     void RenderForceAlphaList();
     void RenderImmediateArray();

@@ -80,10 +80,10 @@ namespace
 {
 // A looping effect with both a delay and a fade gets a processor that waits to be enabled;
 // effects have no one else to enable it, so it starts here (else it would never sound and
-// would keep its channel).
-void StartWaitingEffect(SoundHandle handle)
+// would keep its channel). The object is the one the handle names in the sound tree, or null.
+void StartWaitingEffect(ISoundOBject* object)
 {
-    if (SoundProcessor* processor = FindSoundProcessor(soundhelper::FindObject(handle)))
+    if (SoundProcessor* processor = FindSoundProcessor(object))
         processor->Enable();
 }
 } // namespace
@@ -109,7 +109,7 @@ SoundHandle PlayEffect(ISoundManaged* owner, const char* file, const SoundParam&
     if (!file)
         return SoundHandle();
     SoundHandle handle = soundhelper::PlaySound(owner, "effect", file, param);
-    StartWaitingEffect(handle);
+    StartWaitingEffect(soundhelper::FindObject(handle));
     return handle;
 }
 
@@ -124,8 +124,11 @@ SoundHandle PlayEffectNeedUpdatePosition(NiAVObject* node, const char* file, con
     if (!file)
         return SoundHandle();
     SoundHandle handle = soundhelper::PlaySound(owner, "effect", file, param);
-    StartWaitingEffect(handle);
-    if (ISoundOBject* object = soundhelper::FindObject(handle))
+    // One search of the sound tree for both: enabling a waiting processor leaves the instance in
+    // its place.
+    ISoundOBject* object = soundhelper::FindObject(handle);
+    StartWaitingEffect(object);
+    if (object)
         (new PositionUpdateProcessor(node))->Attach(object);
     else
         SOUND_ASSERT_FORMAT("0", "[PlayEffectNeedUpdatePosition Failed] %s", file);

@@ -970,10 +970,17 @@ TEST_F(RenderPassesTest, DecalShapesDrawAlikeOnlyWithEqualSettingsLayoutAndLight
                                     EngineArray<unsigned short>({0, 1, 2, 2, 1, 3})));
              d.shape->SetPropertyState(plain.shape->GetPropertyState());
              d.shape->SetEffectState(plain.shape->GetEffectState());
-             ReleasePassDecal(plain);
+             // The effect state names the light without holding it: the decal keeps both.
+             d.root = plain.root;
+             d.light = plain.light;
          },
          false},
     };
+    // The list's drawer finds the same: alike decals in one place share a draw, unlike ones are
+    // drawn one by one.
+    CRenderer& gameRenderer = MakeRenderer();
+    CCamera& camera = MakeCamera();
+    CDecalListDrawer drawer;
     for (const SCase& c : cases)
     {
         SPassDecal first = PassDecal(4);
@@ -981,9 +988,20 @@ TEST_F(RenderPassesTest, DecalShapesDrawAlikeOnlyWithEqualSettingsLayoutAndLight
         c.apply(second);
         EXPECT_EQ(CRenderer::DecalsDrawAlike(first.shape, second.shape), c.alike) << c.change;
         EXPECT_TRUE(CRenderer::DecalsDrawAlike(first.shape, first.shape)) << c.change;
+        ASSERT_TRUE(gameRenderer.BeginFrame());
+        ASSERT_TRUE(gameRenderer.BeginCamera(&camera, 7));
+        drawer.BeginLists();
+        drawer.Draw({NiAVObjectPtr(first.shape), NiAVObjectPtr(second.shape)}, camera.GetCamera(),
+                    NiRenderer::GetRenderer());
+        EXPECT_EQ(drawer.GetBatchDraws(), c.alike ? 1u : 0u) << c.change;
+        EXPECT_EQ(drawer.GetAloneDraws(), c.alike ? 0u : 2u) << c.change;
+        gameRenderer.EndCamera();
+        gameRenderer.EndFrame();
+        gameRenderer.DisplayFrame();
         ReleasePassDecal(first);
         ReleasePassDecal(second);
     }
+    drawer.Release();
 }
 
 // Decals that draw alike share one draw wherever the list's order cannot show: a decal joins

@@ -134,24 +134,41 @@ TEST_F(SoundApiTest, ASoundMadeWhereOneEndedIsNotReachedByTheOldHandle)
 
 TEST_F(SoundApiTest, DelaysAndFadesDecideHowASoundStarts)
 {
+    const bool engineStarted = NiStaticDataManager::IsStarted();
+    if (!engineStarted)
+    {
+        NiMainLibraryStartup();
+        NiStartUpEngine();
+    }
+    NiNodePtr node = new NiNode();
+    // Through the sound helper; through PlayEffect or the positional effect, which start a
+    // waiting processor.
+    enum How
+    {
+        HELPER,
+        EFFECT,
+        POSITIONAL
+    };
     struct Case
     {
         const char* what;
-        bool effect; // through PlayEffect, which starts a waiting processor
+        How how;
         SoundParam param;
         int framesPaused; // frames of 125 ms it stays paused
     };
     const Case cases[] = {
-        {"no delay, no fade", false, ApiParam(true, 0, 0), 0},
-        {"loop, delay 5, fade 2: waits for its processor", false, ApiParam(true, 5, 2), 1000},
-        {"loop, delay 5, fade 0: starts by itself after 5 s", false, ApiParam(true, 5, 0), 40},
-        {"an effect with loop, delay and fade starts at once", true, ApiParam(true, 5, 2), 1},
+        {"no delay, no fade", HELPER, ApiParam(true, 0, 0), 0},
+        {"loop, delay 5, fade 2: waits for its processor", HELPER, ApiParam(true, 5, 2), 1000},
+        {"loop, delay 5, fade 0: starts by itself after 5 s", HELPER, ApiParam(true, 5, 0), 40},
+        {"an effect with loop, delay and fade starts at once", EFFECT, ApiParam(true, 5, 2), 1},
+        {"a positional effect with loop, delay and fade starts at once", POSITIONAL, ApiParam(true, 5, 2), 1},
     };
     for (const Case& c : cases)
     {
         StopAllSounds();
-        SoundHandle handle = c.effect ? PlayUnownedEffect("loop.wav", c.param)
-                                      : soundhelper::PlaySound(nullptr, "effect", "loop.wav", c.param);
+        SoundHandle handle = c.how == EFFECT       ? PlayUnownedEffect("loop.wav", c.param)
+                             : c.how == POSITIONAL ? PlayEffectNeedUpdatePosition(node, "loop.wav", c.param, nullptr)
+                                                   : soundhelper::PlaySound(nullptr, "effect", "loop.wav", c.param);
         ASSERT_TRUE(handle) << c.what;
         int paused = 0;
         while (paused < 80 && sound.Paused("loop.wav"))
@@ -162,6 +179,10 @@ TEST_F(SoundApiTest, DelaysAndFadesDecideHowASoundStarts)
         EXPECT_EQ(paused, c.framesPaused == 1000 ? 80 : c.framesPaused) << c.what;
         EXPECT_TRUE(soundhelper::FindObject(handle)) << c.what;
     }
+    StopAllSounds();
+    node = nullptr;
+    if (!engineStarted)
+        NiShutDownEngine();
 }
 
 TEST_F(SoundApiTest, StopAllEndsInstancesAndKeepsTheCache)
