@@ -267,7 +267,9 @@ bool CCollisionManager::RayTestGroup(NiNode* root, const NiPoint3& origin, const
     for (unsigned int i = 0; i < root->GetArrayCount(); ++i)
     {
         NiAVObject* child = root->GetAt(i);
-        if (!child)
+        // A group whose bound the ray misses gives no hit (the pick stops at it with the same
+        // test): most of a root's groups lie away from a walker's downward ray.
+        if (!child || !NiPick::RayHitsWorldBound(child, origin, direction))
             continue;
         m_pPicker->SetTarget(child);
         if (!m_pPicker->PickObjects(origin, direction) || m_pPicker->GetResults().GetValidResultsCount() == 0)

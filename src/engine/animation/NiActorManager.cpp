@@ -444,6 +444,7 @@ bool NiActorManager::RegisterCallback(EventType eType, SequenceID eID, NiTextKey
         return false;
     UnregisterCallback(eType, eID, pkMatch);
     m_kCallbacks.push_back(new CallbackData(eType, eID, eType == TEXT_KEY_EVENT ? pkMatch : nullptr));
+    m_kCallbackIDs.push_back(eID);
     m_bBuildTimeline = true;
     return true;
 }
@@ -473,6 +474,7 @@ void NiActorManager::UnregisterCallback(EventType eType, SequenceID eID, NiTextK
         }
         m_fNextEventTime = m_pkTimeline ? m_pkTimeline->m_fEventTime : ACTOR_NEVER;
         m_kCallbacks.erase(m_kCallbacks.begin() + static_cast<std::ptrdiff_t>(ui));
+        m_kCallbackIDs.erase(m_kCallbackIDs.begin() + static_cast<std::ptrdiff_t>(ui));
         return;
     }
 }
@@ -521,6 +523,7 @@ NiActorManager* NiActorManager::Clone(NiCloningProcess* pkCloningProcess)
         }
     }
     pkClone->m_kCallbacks = m_kCallbacks;
+    pkClone->m_kCallbackIDs = m_kCallbackIDs;
     pkClone->m_bBuildTimeline = !m_kCallbacks.empty();
     return pkClone;
 }
@@ -621,17 +624,19 @@ void NiActorManager::RebuildTimeline()
         m_fNextEventTime = ACTOR_NEVER;
         return;
     }
-    for (CallbackData* pkData : m_kCallbacks)
+    // The callbacks' sequences are read from their own list, so a callback that is passed over
+    // is not touched.
+    for (size_t ui = 0; ui < m_kCallbackIDs.size(); ui++)
     {
-        const SequenceID eID = pkData->m_eSequenceID;
+        const SequenceID eID = m_kCallbackIDs[ui];
         if (eID != ANY_SEQUENCE_ID)
         {
             if (std::find(kCandidates.begin(), kCandidates.end(), eID) != kCandidates.end())
-                AddTimelineEntries(pkData, eID, kSteps);
+                AddTimelineEntries(m_kCallbacks[ui], eID, kSteps);
             continue;
         }
         for (SequenceID eCandidate : kCandidates)
-            AddTimelineEntries(pkData, eCandidate, kSteps);
+            AddTimelineEntries(m_kCallbacks[ui], eCandidate, kSteps);
     }
     m_fNextEventTime = m_pkTimeline ? m_pkTimeline->m_fEventTime : ACTOR_NEVER;
 }

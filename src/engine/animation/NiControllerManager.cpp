@@ -70,6 +70,7 @@ void NiControllerManager::StoreSequence(NiControllerSequence* pkSequence)
     }
     if (pkSequence->GetName().Exists())
         m_kIndexMap.SetAt(pkSequence->GetName(), uiSlot);
+    m_uiSlotRevision++;
 }
 
 bool NiControllerManager::AddSequence(NiControllerSequence* pkSequence, const char* pcName, bool bBindToTarget)
@@ -98,6 +99,7 @@ NiControllerSequencePtr NiControllerManager::RemoveSequence(NiControllerSequence
         return nullptr;
     NiControllerSequencePtr spSequence = pkSequence;
     m_kSequences[uiSlot] = nullptr;
+    m_uiSlotRevision++;
     while (!m_kSequences.empty() && !m_kSequences.back())
         m_kSequences.pop_back();
     unsigned int uiIndex = 0;
@@ -157,20 +159,57 @@ bool NiControllerManager::BlendFromSequence(NiControllerSequence* pkSource, NiCo
                                 pkTimeSyncSeq);
 }
 
-void NiControllerManager::Update(float fTime)
+void NiControllerManager::KeepPlayingSlots(unsigned int uiActivityRevision)
 {
-    if (!GetActive())
-        return;
-    // A sequence's update may end a transition; the array holds each one meanwhile. An inactive
-    // sequence's update does nothing, and most of a character's sequences are inactive: they are
-    // passed over without a reference taken.
+    // Room for every slot at once: the list does not grow as sequences start and stop.
+    m_kPlayingSlots.reserve(m_kSequences.size());
+    m_kPlayingSlots.clear();
     for (size_t ui = 0; ui < m_kSequences.size(); ui++)
+        if (m_kSequences[ui] && m_kSequences[ui]->GetState() != NiControllerSequence::INACTIVE)
+            m_kPlayingSlots.push_back(static_cast<unsigned int>(ui));
+    m_uiPlayingActivityRevision = uiActivityRevision;
+    m_uiPlayingSlotRevision = m_uiSlotRevision;
+    m_bPlayingSlotsKept = true;
+}
+
+void NiControllerManager::UpdateSlotsFrom(size_t ui, float fTime)
+{
+    // A sequence's update may end a transition; the array holds each one meanwhile. An inactive
+    // sequence's update does nothing: it is passed over without a reference taken.
+    for (; ui < m_kSequences.size(); ui++)
     {
         const NiControllerSequence* pkSequence = m_kSequences[ui];
         if (!pkSequence || pkSequence->GetState() == NiControllerSequence::INACTIVE)
             continue;
         NiControllerSequencePtr spSequence = m_kSequences[ui];
         spSequence->Update(fTime, true);
+    }
+}
+
+void NiControllerManager::Update(float fTime)
+{
+    if (!GetActive())
+        return;
+    // Most of a character's sequences are inactive. While no sequence became inactive or
+    // stopped being so, and no slot changed, the kept slots are the ones the walk over every
+    // slot would update, in its order; once an update changes either, the walk goes on over the
+    // slots after it as they are then.
+    unsigned int uiActivity = NiControllerSequence::GetActivityRevision();
+    if (!m_bPlayingSlotsKept || uiActivity != m_uiPlayingActivityRevision ||
+        m_uiPlayingSlotRevision != m_uiSlotRevision)
+    {
+        KeepPlayingSlots(uiActivity);
+    }
+    for (unsigned int uiSlot : m_kPlayingSlots)
+    {
+        NiControllerSequencePtr spSequence = m_kSequences[uiSlot];
+        spSequence->Update(fTime, true);
+        if (NiControllerSequence::GetActivityRevision() != uiActivity || m_uiPlayingSlotRevision != m_uiSlotRevision)
+        {
+            m_bPlayingSlotsKept = false;
+            UpdateSlotsFrom(uiSlot + 1u, fTime);
+            return;
+        }
     }
 }
 

@@ -59,7 +59,18 @@ protected:
     // Takes a sequence into the first empty slot (or a new one) and names it in the map.
     void StoreSequence(NiControllerSequence* pkSequence);
 
+    // The slots whose sequences are not inactive, in slot order, as they were at the activity
+    // revision and slot revision kept (an update visits those alone while both hold).
+    void KeepPlayingSlots(unsigned int uiActivityRevision);
+    // The update of the slots from ui on, as the slots hold them now.
+    void UpdateSlotsFrom(size_t ui, float fTime);
+
     std::vector<NiControllerSequencePtr> m_kSequences;
+    std::vector<unsigned int> m_kPlayingSlots;
+    unsigned int m_uiSlotRevision = 0;
+    unsigned int m_uiPlayingSlotRevision = 0;
+    unsigned int m_uiPlayingActivityRevision = 0;
+    bool m_bPlayingSlotsKept = false;
     NiTStringPointerMap<unsigned int> m_kIndexMap;
     bool m_bCumulative;
     NiAVObjectPalettePtr m_spObjectPalette;

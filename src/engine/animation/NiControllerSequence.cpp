@@ -125,8 +125,12 @@ unsigned int NiControllerSequence::GetNumInterpolators() const
     return uiCount;
 }
 
+unsigned int NiControllerSequence::ms_uiActivityRevision = 0;
+
 void NiControllerSequence::SetState(AnimState eState)
 {
+    if ((m_eState == INACTIVE) != (eState == INACTIVE))
+        __atomic_add_fetch(&ms_uiActivityRevision, 1u, __ATOMIC_RELAXED);
     m_eState = eState;
     for (CallbackObject* pkCallback : m_kCallbacks)
         if (pkCallback)

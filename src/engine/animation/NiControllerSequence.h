@@ -135,6 +135,9 @@ public:
     NiTextKeyExtraData* GetTextKeys() const { return m_spTextKeys; }
     void SetTextKeys(NiTextKeyExtraData* pk) { m_spTextKeys = pk; }
     AnimState GetState() const { return m_eState; }
+    // Moves whenever any sequence of the process becomes inactive or stops being inactive: a
+    // manager keeps the slots of its sequences that play while it holds.
+    static unsigned int GetActivityRevision() { return __atomic_load_n(&ms_uiActivityRevision, __ATOMIC_RELAXED); }
     NiControllerManager* GetOwner() const { return m_pkOwner; }
     void SetOwner(NiControllerManager* pkOwner) { m_pkOwner = pkOwner; }
     const NiFixedString& GetAccumRootName() const { return m_kAccumRootName; }
@@ -166,6 +169,7 @@ public:
 protected:
     void SetState(AnimState eState);
     void RemoveFromBlends();
+    static unsigned int ms_uiActivityRevision;
     // The text keys whose names begin with "morph:".
     static bool IsMorphKey(const NiTextKey& kKey);
     static const NiTextKey* FindKeyByName(const NiTextKeyExtraData* pkKeys, const NiFixedString& kName);

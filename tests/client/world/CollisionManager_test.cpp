@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <memory>
+#include <vector>
 
 namespace
 {
@@ -155,6 +156,38 @@ TEST_F(CollisionManagerTest, HeightRule)
             m_world.terrain.SetFlat(r.terrain);
         EXPECT_FLOAT_EQ(m_manager->GetCollisionHeight(0.5f, 0.5f, r.reference, r.probe), r.collision);
         EXPECT_FLOAT_EQ(m_manager->GetGroundHeightWithTerrain(0.5f, 0.5f, r.reference, r.probe), r.ground);
+    }
+}
+
+// Among many groups of a root, those beside the downward ray give nothing and the nearest one
+// under it below the start gives the ground, whichever place each group has among the others.
+TEST_F(CollisionManagerTest, TheGroupsUnderTheRayGiveTheGround)
+{
+    Attach();
+    struct Floor
+    {
+        float x, y, z, size;
+    };
+    const struct
+    {
+        const char* what;
+        std::vector<Floor> floors;
+        float ground;
+    } cases[] = {
+        {"one under, high ones beside", {{30, 0, 9, 2}, {0, 0, 3, 2}, {-30, 5, 8, 2}, {0, 40, 7, 1}}, 3},
+        {"the nearest of three under", {{0, 0, 1, 4}, {40, 40, 9, 2}, {0.5f, 0.5f, 6, 1}, {0, 0, 2, 8}}, 6},
+        {"a wide floor reaching under from afar", {{60, 0, 4, 61}, {0, 30, 8, 3}}, 4},
+        {"all beside", {{30, 0, 2, 2}, {0, -30, 2, 2}, {-30, 0, 2, 2}}, CCollisionManager::DEFAULT_HEIGHT},
+        {"under, above the start: passed over", {{0, 0, 20, 2}, {0, 0, 2, 2}, {25, 25, 1, 2}}, 2},
+    };
+    m_world.terrain.height = nullptr;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        m_world.Clear();
+        for (const Floor& f : c.floors)
+            m_world.Place(CollisionTestFloor(f.x, f.y, f.z, f.size));
+        EXPECT_FLOAT_EQ(m_manager->GetGroundHeightWithTerrain(0.5f, 0.5f, 5, 10), c.ground);
     }
 }
 

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace
 {
 using animtest::Bone;
@@ -134,6 +136,81 @@ TEST(ControllerManager, PlaysAndBlendsThroughTheSceneUpdate)
     k.m_spManager->DeactivateAll();
     EXPECT_EQ(spWalk->GetState(), NiControllerSequence::INACTIVE);
     EXPECT_EQ(spRun->GetState(), NiControllerSequence::INACTIVE);
+}
+
+// The manager updates the sequences that play, and those alone, as they start and stop between
+// its updates, as slots are emptied and taken again, and as a transition ends inside an
+// update: the hip follows the one sequence playing at each step (its tag), the others' times
+// stand still.
+TEST(ControllerManager, TheSequencesThatPlayAreUpdatedAsTheyStartAndStop)
+{
+    ManagedModel k;
+    std::vector<NiControllerSequencePtr> aspSequences;
+    const char* apcNames[] = {"s1", "s2", "s3", "s4", "s5", "s6", "s7", "s8"};
+    for (unsigned int ui = 0; ui < 8; ui++)
+        aspSequences.push_back(k.Add(apcNames[ui], static_cast<float>(ui + 1)));
+    NiAVObject* pkHip = Bone(k.m_spRoot, "hip");
+    enum Change
+    {
+        START,     // the step's sequence starts (the one before stops)
+        REMOVE,    // its slot is emptied, then taken by a sequence added again
+        FADE_INTO, // a cross-fade of no length into it, ended by the next update
+    };
+    const struct
+    {
+        unsigned int m_uiIndex;
+        Change m_eChange;
+    } akSteps[] = {{0, START}, {6, START}, {2, START}, {2, REMOVE}, {7, START}, {1, FADE_INTO}, {5, START}};
+    NiControllerSequence* pkPlaying = nullptr;
+    float fTime = 1.0f;
+    for (const auto& kStep : akSteps)
+    {
+        NiControllerSequence* pkNext = aspSequences[kStep.m_uiIndex];
+        switch (kStep.m_eChange)
+        {
+        case START:
+            if (pkPlaying)
+            {
+                ASSERT_TRUE(pkPlaying->Deactivate(0.0f, false));
+            }
+            ASSERT_TRUE(pkNext->Activate(0, true, 1, 0, nullptr, false));
+            break;
+        case REMOVE: {
+            // The slot emptied and taken again by a new sequence of another tag, which starts.
+            ASSERT_TRUE(pkPlaying->Deactivate(0.0f, false));
+            ASSERT_EQ(k.m_spManager->RemoveSequence(pkPlaying), pkPlaying);
+            aspSequences[kStep.m_uiIndex] = k.Add("again", 12.0f);
+            pkNext = aspSequences[kStep.m_uiIndex];
+            ASSERT_TRUE(pkNext->Activate(0, true, 1, 0, nullptr, false));
+            break;
+        }
+        case FADE_INTO:
+            ASSERT_TRUE(k.m_spManager->CrossFade(pkPlaying, pkNext, 0.01f, 0, true));
+            k.m_spRoot->Update(fTime);
+            fTime += 0.25f;
+            break;
+        }
+        pkPlaying = pkNext;
+        for (int i = 0; i < 3; i++, fTime += 0.25f)
+        {
+            std::vector<float> kBefore;
+            for (const NiControllerSequencePtr& spSequence : aspSequences)
+                kBefore.push_back(spSequence->GetLastScaledTime());
+            k.m_spRoot->Update(fTime);
+            EXPECT_NEAR(pkHip->GetTranslate().y,
+                        pkPlaying == aspSequences[kStep.m_uiIndex] && kStep.m_eChange == REMOVE
+                            ? 12.0f
+                            : static_cast<float>(kStep.m_uiIndex + 1),
+                        1e-4f)
+                << kStep.m_uiIndex << " " << i;
+            for (size_t ui = 0; ui < aspSequences.size(); ui++)
+            {
+                const bool bPlays = aspSequences[ui] == pkPlaying;
+                EXPECT_EQ(aspSequences[ui]->GetState() != NiControllerSequence::INACTIVE, bPlays) << kStep.m_uiIndex;
+                EXPECT_EQ(aspSequences[ui]->GetLastScaledTime() != kBefore[ui], bPlays) << kStep.m_uiIndex << " " << ui;
+            }
+        }
+    }
 }
 
 TEST(ControllerManager, EmptiedSlotsAreLeftOutWhenSaved)
