@@ -314,8 +314,10 @@ void CDecal::SetDirection(const NiPoint3& dir)
 
 void CDecal::Render(CRenderer* renderer)
 {
+    // The decal's shapes go to the list as they are: the list's drawer leaves out one wholly out
+    // of sight, which the culling of the root would have left out (or let through to be clipped).
     if (renderer && m_spRootNode)
-        renderer->CollectDecals(m_spRootNode);
+        renderer->CollectDecalShapes(m_spRootNode, false);
 }
 
 void CDecal::ComputeUVs(const NiPoint3* vertices, NiPoint2* uvs, int32_t count, const NiPoint3& p) const
@@ -935,5 +937,5 @@ void CShadowDecal::Init(float baseSize, float depth, int32_t sizeFactor, int32_t
 void CShadowDecal::Render(CRenderer* renderer)
 {
     if (renderer && m_spRootNode)
-        renderer->CollectBatchedDecals(m_spRootNode);
+        renderer->CollectDecalShapes(m_spRootNode, true);
 }
