@@ -95,6 +95,9 @@ constexpr float DECAL_BATCH_CELL_MARGIN = 0.25f;
 // A decal of at most this many vertices is placed on the screen by its vertices, a larger one by
 // its bound.
 constexpr unsigned int DECAL_BATCH_POINT_CELLS = 64;
+// How far beyond a side of the view (a share of the view's width, height or depth) a decal's
+// vertices must all lie for it to be left out: far more than any rounding of the device's clip.
+constexpr float DECAL_VIEW_MARGIN = 0.01f;
 
 // A geometry whose data can be copied into a batch as it is drawn alone: a tri shape in world
 // space (no transform, no skin, no controller to run before it is drawn) whose indices all name
@@ -158,6 +161,8 @@ struct CDecalListDrawer::SView
     float bottom = 0.0f;
     float height = 1.0f;
     float nearest = 0.0f;
+    float nearPlane = 0.0f;
+    float farPlane = 0.0f;
     bool ortho = false;
 
     explicit SView(const NiCamera& camera)
@@ -174,26 +179,36 @@ struct CDecalListDrawer::SView
         ortho = frustum.m_bOrtho;
         // A point nearer than half the near plane makes a bound cover the whole screen.
         nearest = std::max(0.5f * frustum.m_fNear, 1.0e-3f);
+        nearPlane = frustum.m_fNear;
+        farPlane = frustum.m_fFar;
     }
     bool Usable() const { return std::isfinite(width) && std::isfinite(height) && width > 0.0f && height > 0.0f; }
 
     // The cells the points cover seen from the camera (the least rectangle around them); all of
-    // them when a point lies behind the camera's near plane.
-    void Cells(const NiPoint3* points, unsigned int count, SEntry& entry) const
+    // them when a point lies behind the camera's near plane. False when the points lie wholly
+    // beyond one side of the view (behind the camera, past the far plane, or off one edge, by a
+    // margin): what they span draws nothing.
+    bool Cells(const NiPoint3* points, unsigned int count, SEntry& entry) const
     {
         entry.x0 = entry.y0 = 0;
         entry.x1 = entry.y1 = SCREEN_CELLS - 1;
-        float lowX = 0.0f, highX = 0.0f, lowY = 0.0f, highY = 0.0f;
+        float lowX = 0.0f, highX = 0.0f, lowY = 0.0f, highY = 0.0f, lowZ = 0.0f, highZ = 0.0f;
+        bool behind = false;
         for (unsigned int i = 0; i < count; ++i)
         {
             const NiPoint3 d = points[i] - location;
             float x = d.Dot(right);
             float y = d.Dot(up);
+            const float z = d.Dot(direction);
+            lowZ = i == 0 ? z : std::min(lowZ, z);
+            highZ = i == 0 ? z : std::max(highZ, z);
             if (!ortho)
             {
-                const float z = d.Dot(direction);
                 if (!(z >= nearest))
-                    return;
+                {
+                    behind = true;
+                    continue;
+                }
                 x /= z;
                 y /= z;
             }
@@ -202,6 +217,15 @@ struct CDecalListDrawer::SView
             lowY = i == 0 ? y : std::min(lowY, y);
             highY = i == 0 ? y : std::max(highY, y);
         }
+        if (count > 0 && (highZ < nearPlane - DECAL_VIEW_MARGIN * std::fabs(nearPlane) ||
+                          lowZ > farPlane + DECAL_VIEW_MARGIN * std::fabs(farPlane)))
+            return false;
+        if (behind)
+            return true;
+        if (count > 0 &&
+            (highX < left - DECAL_VIEW_MARGIN * width || lowX > left + width * (1.0f + DECAL_VIEW_MARGIN) ||
+             highY < bottom - DECAL_VIEW_MARGIN * height || lowY > bottom + height * (1.0f + DECAL_VIEW_MARGIN)))
+            return false;
         auto cell = [](float at, float low, float size, float margin) {
             const float c = (at - low) / size * static_cast<float>(SCREEN_CELLS) + margin;
             if (!(c >= 0.0f))
@@ -212,6 +236,7 @@ struct CDecalListDrawer::SView
         entry.x1 = cell(highX, left, width, DECAL_BATCH_CELL_MARGIN);
         entry.y0 = cell(lowY, bottom, height, -DECAL_BATCH_CELL_MARGIN);
         entry.y1 = cell(highY, bottom, height, DECAL_BATCH_CELL_MARGIN);
+        return true;
     }
     // The cells of a world bound: those of the box around its sphere.
     void Cells(const NiBound& bound, SEntry& entry) const
@@ -408,6 +433,7 @@ void CDecalListDrawer::Place(uint32_t index)
 void CDecalListDrawer::BeginLists()
 {
     m_batchDraws = 0;
+    m_outsideDecals = 0;
     m_aloneDraws = 0;
     m_shapesUsed = 0;
 }
@@ -452,6 +478,21 @@ void CDecalListDrawer::Draw(const std::vector<NiAVObjectPtr>& list, const NiCame
         entry.geometry = geometry;
         const NiTriShapeData* data = DecalBatchData(geometry);
         entry.batchable = data != nullptr;
+        entry.x1 = entry.y1 = SCREEN_CELLS - 1;
+        // A decal in world space of a few vertices covers no more than their rectangle on the
+        // screen (its triangles lie within it), far less than its bound's.
+        if (placed && data && data->GetActiveVertexCount() <= DECAL_BATCH_POINT_CELLS)
+        {
+            // A decal wholly outside the view (those of CRenderer::CollectDecalShapes are not
+            // culled) is not drawn: its draw would leave every pixel as it was.
+            if (!view->Cells(data->GetVertices(), data->GetActiveVertexCount(), entry))
+            {
+                ++m_outsideDecals;
+                continue;
+            }
+        }
+        else if (placed)
+            view->Cells(geometry->GetWorldBound(), entry);
         if (entry.batchable)
         {
             const SKindKey key = {DecalTexturingOf(geometry), geometry->GetActiveMaterial(),
@@ -465,13 +506,6 @@ void CDecalListDrawer::Draw(const std::vector<NiAVObjectPtr>& list, const NiCame
             }
             entry.kind = kind;
         }
-        entry.x1 = entry.y1 = SCREEN_CELLS - 1;
-        // A decal in world space of a few vertices covers no more than their rectangle on the
-        // screen (its triangles lie within it), far less than its bound's.
-        if (placed && data && data->GetActiveVertexCount() <= DECAL_BATCH_POINT_CELLS)
-            view->Cells(data->GetVertices(), data->GetActiveVertexCount(), entry);
-        else if (placed)
-            view->Cells(geometry->GetWorldBound(), entry);
         m_entries.push_back(entry);
         Place(static_cast<uint32_t>(m_entries.size() - 1));
     }

@@ -53,7 +53,8 @@ bool HasStringExtraDataTag(const NiAVObject* object, const char* tag);
 // once, in their order. Blending makes the order count wherever two decals cover one pixel, so a
 // decal joins the last batch of its kind only when it covers none of the pixels of what is drawn
 // between that batch and itself (judged on a grid of screen cells over its vertices, or its bound,
-// seen from the camera); otherwise it begins a new batch. A decal that cannot be copied (another class, a
+// seen from the camera); otherwise it begins a new batch. A decal whose vertices lie wholly outside
+// the view is left out. A decal that cannot be copied (another class, a
 // transform, a skin, a controller, more than one set of texture coordinates) is drawn alone in
 // its place, and so is a batch of one.
 // The batches' shapes are kept between frames with their arrays (refilled each frame and
@@ -94,6 +95,8 @@ public:
     // The draws since BeginLists: batches drawn as one shape, and decals drawn alone.
     uint32_t GetBatchDraws() const { return m_batchDraws; }
     uint32_t GetAloneDraws() const { return m_aloneDraws; }
+    // The decals left out since BeginLists as lying wholly outside the view.
+    uint32_t GetOutsideDecals() const { return m_outsideDecals; }
     // The index-th shape taken since BeginLists (tests: its buffers and states).
     NiTriShape* GetBatchShape(size_t index) const;
     // The batch shapes kept, and those made since the drawer was.
@@ -170,4 +173,5 @@ private:
     uint32_t m_shapesMade = 0;
     uint32_t m_batchDraws = 0;
     uint32_t m_aloneDraws = 0;
+    uint32_t m_outsideDecals = 0;
 };

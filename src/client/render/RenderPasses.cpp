@@ -315,6 +315,41 @@ unsigned int CRenderer::CollectBatchedDecals(NiAVObject* root)
     return CollectInto(root, m_spSceneLists->shadowDecals);
 }
 
+unsigned int CRenderer::CollectDecalShapes(NiAVObject* root, bool batched)
+{
+    std::vector<NiAVObjectPtr>& list = batched ? m_spSceneLists->shadowDecals : m_spSceneLists->decals;
+    NiNode* node = NiIsExactKindOf(NiNode, root) ? static_cast<NiNode*>(root) : nullptr;
+    if (!node)
+        return CollectInto(root, list);
+    for (unsigned int i = 0; i < node->GetArrayCount(); ++i)
+    {
+        NiAVObject* child = node->GetAt(i);
+        if (child && !NiIsExactKindOf(NiTriShape, child))
+            return CollectInto(root, list);
+    }
+    if (m_pkRenderer)
+    {
+        KASSERT(m_pCurCamera);
+        if (!m_pCurCamera || !m_pCurCamera->GetCamera())
+            return 0;
+    }
+    // What the culling passes over whatever the view: a root hidden or (with a device) of no
+    // extent, an empty node; a child hidden.
+    if (node->GetAppCulled() || (m_pkRenderer && node->GetWorldBound().GetRadius() == 0.0f))
+        return 0;
+    unsigned int count = 0;
+    for (unsigned int i = 0; i < node->GetArrayCount(); ++i)
+    {
+        NiAVObject* child = node->GetAt(i);
+        if (child && !child->GetAppCulled())
+        {
+            list.emplace_back(child);
+            ++count;
+        }
+    }
+    return count;
+}
+
 unsigned int CRenderer::CollectBillboardEffects(NiAVObject* root)
 {
     return CollectInto(root, m_spSceneLists->billboardEffects);

@@ -216,6 +216,12 @@ public:
     // the count kept.
     unsigned int CollectDecals(NiAVObject* root);
     unsigned int CollectBatchedDecals(NiAVObject* root);
+    // A decal's shapes kept for RenderDecalList (or the batched list) as the culling would keep
+    // them were they all in sight: a plain node's plain tri shape children, in order, passing over
+    // what is hidden by the application. The list's drawer leaves out a decal that lies wholly
+    // outside the view, whose draw would leave every pixel as it was; a root of another make is
+    // culled as CollectDecals culls it. The count kept.
+    unsigned int CollectDecalShapes(NiAVObject* root, bool batched);
     unsigned int CollectBillboardEffects(NiAVObject* root);
     // Draws the object twice at RenderForceAlphaList: depth only, then blended with the alpha.
     void AddForceAlphaObject(NiAVObject* object, bool ignoreColours, float alpha, bool flag);

@@ -314,8 +314,10 @@ void CDecal::SetDirection(const NiPoint3& dir)
 
 void CDecal::Render(CRenderer* renderer)
 {
+    // The decal's shapes go to the list as they are: the list's drawer leaves out one wholly out
+    // of sight, which the culling of the root would have left out (or let through to be clipped).
     if (renderer && m_spRootNode)
-        renderer->CollectDecals(m_spRootNode);
+        renderer->CollectDecalShapes(m_spRootNode, false);
 }
 
 void CDecal::ComputeUVs(const NiPoint3* vertices, NiPoint2* uvs, int32_t count, const NiPoint3& p) const
@@ -644,6 +646,7 @@ void CDecal::UpdateTerrainPart(const NiPoint3& p)
             {
                 m_spRootNode->DetachChild(m_spTerrainShape);
                 m_spTerrainShape = nullptr;
+                m_spRootNode->Update(0.0f, false);
             }
             startCellX = oldRange[0];
             endCellX = oldRange[1];
@@ -658,7 +661,10 @@ void CDecal::UpdateTerrainPart(const NiPoint3& p)
         if (p.x != m_lastTerrainPos.x || p.y != m_lastTerrainPos.y)
             ComputeUVs(m_terrainVertices.get(), m_terrainUVs.get(), m_numTerrainVertex, p);
         m_spTerrainShape->GetModelData()->MarkAsChanged(NiGeometryData::TEXTURE_MASK);
-        UpdateRoot(rebuilt);
+        // New texture coordinates move no vertex: the root's transforms and bounds stay those of
+        // its last update (every shape laid, refilled, attached or detached updates it).
+        if (rebuilt)
+            UpdateRoot(true);
     }
     m_lastTerrainPos = p;
 }
@@ -824,6 +830,7 @@ void CDecal::BuildModelPart(const NiPoint3& p)
             m_spRootNode->DetachChild(m_spModelShape);
             m_spSpareModelShape = m_spModelShape;
             m_spModelShape = nullptr;
+            m_spRootNode->Update(0.0f, false);
         }
         return;
     }
@@ -870,7 +877,6 @@ void CDecal::UpdateModelPart(const NiPoint3& p)
     {
         ComputeUVs(m_modelVertices.get(), m_modelUVs.get(), m_numModelDecalVertex, p);
         m_spModelShape->GetModelData()->MarkAsChanged(NiGeometryData::TEXTURE_MASK);
-        UpdateRoot(false);
     }
     if (rebuild)
         m_lastModelPos = p;
@@ -935,5 +941,5 @@ void CShadowDecal::Init(float baseSize, float depth, int32_t sizeFactor, int32_t
 void CShadowDecal::Render(CRenderer* renderer)
 {
     if (renderer && m_spRootNode)
-        renderer->CollectBatchedDecals(m_spRootNode);
+        renderer->CollectDecalShapes(m_spRootNode, true);
 }

@@ -866,15 +866,14 @@ struct SPassDecal
 };
 
 SPassDecal PassDecal(unsigned short vertices, const NiColor& ambient = NiColor(1.0f, 1.0f, 1.0f), float x = 0.0f,
-                     bool vertexColors = true)
+                     bool vertexColors = true, float y = 200.0f)
 {
     auto* points = static_cast<NiPoint3*>(NiMemAlloc(sizeof(NiPoint3) * vertices));
     auto* colors = vertexColors ? static_cast<NiColorA*>(NiMemAlloc(sizeof(NiColorA) * vertices)) : nullptr;
     auto* uvs = static_cast<NiPoint2*>(NiMemAlloc(sizeof(NiPoint2) * vertices));
     for (unsigned short i = 0; i < vertices; ++i)
     {
-        points[i] =
-            NiPoint3(x + static_cast<float>(i % 2) * 2.0f - 1.0f, 200.0f, static_cast<float>(i / 2) - 1.0f + 10.0f);
+        points[i] = NiPoint3(x + static_cast<float>(i % 2) * 2.0f - 1.0f, y, static_cast<float>(i / 2) - 1.0f + 10.0f);
         if (colors)
             colors[i] = NiColorA(1.0f, 1.0f, 1.0f, 0.5f);
         uvs[i] = NiPoint2(static_cast<float>(i % 2), static_cast<float>(i / 2));
@@ -1002,6 +1001,79 @@ TEST_F(RenderPassesTest, DecalShapesDrawAlikeOnlyWithEqualSettingsLayoutAndLight
         ReleasePassDecal(second);
     }
     drawer.Release();
+}
+
+// A decal's shapes go to the list unculled, and the list's drawer leaves out a decal whose
+// vertices all lie beyond one side of the view: it neither draws nor holds a batch back. One
+// partly in sight is drawn; a root of another make is culled as before.
+TEST_F(RenderPassesTest, DecalShapesAreListedUnculledAndTheDrawerLeavesOutThoseOutOfSight)
+{
+    CRenderer& gameRenderer = MakeRenderer();
+    CCamera& camera = MakeCamera();
+    struct SCase
+    {
+        const char* what;
+        float x;
+        float y;
+        bool shown;
+    };
+    // The camera at (0, 0, 10) looks along +y; at y = 200 the view reaches about 266 to each side.
+    const SCase cases[] = {
+        {"in sight", 0.0f, 200.0f, true},
+        {"across the right edge", 266.0f, 200.0f, true},
+        {"off the right edge", 1000.0f, 200.0f, false},
+        {"off the left edge", -1000.0f, 200.0f, false},
+        {"behind the camera", 0.0f, -200.0f, false},
+        {"past the far plane", 0.0f, 6000.0f, false},
+    };
+    for (const SCase& c : cases)
+    {
+        SPassDecal first = PassDecal(4);
+        SPassDecal listed = PassDecal(4, NiColor(1.0f, 1.0f, 1.0f), c.x, true, c.y);
+        ASSERT_TRUE(gameRenderer.BeginFrame());
+        ASSERT_TRUE(gameRenderer.BeginCamera(&camera, 7));
+        EXPECT_EQ(gameRenderer.CollectDecals(listed.root), c.shown ? 1u : 0u) << c.what << ": culled";
+        gameRenderer.ClearRenderLists();
+        EXPECT_EQ(gameRenderer.CollectDecalShapes(first.root, false), 1u);
+        EXPECT_EQ(gameRenderer.CollectDecalShapes(listed.root, false), 1u) << c.what;
+        gameRenderer.RenderDecalList();
+        const CDecalListDrawer& drawer = gameRenderer.GetSceneLists().decalDrawer;
+        EXPECT_EQ(drawer.GetBatchDraws(), c.shown ? 1u : 0u) << c.what;
+        EXPECT_EQ(drawer.GetAloneDraws(), c.shown ? 0u : 1u) << c.what;
+        EXPECT_EQ(drawer.GetOutsideDecals(), c.shown ? 0u : 1u) << c.what;
+        gameRenderer.EndCamera();
+        gameRenderer.EndFrame();
+        gameRenderer.DisplayFrame();
+        ReleasePassDecal(first);
+        ReleasePassDecal(listed);
+    }
+
+    // What the culling passes over whatever the view, and a root of another make.
+    ASSERT_TRUE(gameRenderer.BeginFrame());
+    ASSERT_TRUE(gameRenderer.BeginCamera(&camera, 7));
+    SPassDecal hidden = PassDecal(4);
+    hidden.root->SetAppCulled(true);
+    EXPECT_EQ(gameRenderer.CollectDecalShapes(hidden.root, false), 0u) << "a hidden root";
+    SPassDecal hiddenShape = PassDecal(4);
+    hiddenShape.shape->SetAppCulled(true);
+    EXPECT_EQ(gameRenderer.CollectDecalShapes(hiddenShape.root, true), 0u) << "a hidden shape";
+    for (const float x : {0.0f, 1000.0f})
+    {
+        SPassDecal nested = PassDecal(4, NiColor(1.0f, 1.0f, 1.0f), x);
+        NiNodePtr outer = new NiNode;
+        outer->AttachChild(nested.root);
+        outer->Update(0.0f);
+        EXPECT_EQ(gameRenderer.CollectDecalShapes(outer, true), x == 0.0f ? 1u : 0u) << "culled below a node: " << x;
+        outer->DetachChild(nested.root);
+        ReleasePassDecal(nested);
+    }
+    EXPECT_EQ(gameRenderer.GetSceneLists().shadowDecals.size(), 1u);
+    gameRenderer.ClearRenderLists();
+    gameRenderer.EndCamera();
+    gameRenderer.EndFrame();
+    ReleasePassDecal(hidden);
+    ReleasePassDecal(hiddenShape);
+    EXPECT_TRUE(m_reports.empty());
 }
 
 // Decals that draw alike share one draw wherever the list's order cannot show: a decal joins

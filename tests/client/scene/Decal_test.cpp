@@ -554,10 +554,14 @@ TEST_F(DecalTest, ModelRebuildAfterASquaredMoveOf35)
     EXPECT_EQ(data->GetVertices(), decal.GetModelVertices());
     EXPECT_EQ(data->GetDirtyFlags() & NiGeometryData::DIRTY_MASK, NiGeometryData::DIRTY_MASK);
 
-    // Moved off the floor: no triangles, no shape.
+    // Moved off the floor: no triangles, no shape; the root's bound is the terrain shape's alone.
     decal.SetPosition(NiPoint3(200.0f, 0.0f, 0.0f));
     EXPECT_EQ(decal.GetModelShape(), nullptr);
     EXPECT_EQ(first->GetParent(), nullptr);
+    ASSERT_NE(decal.GetTerrainShape(), nullptr);
+    EXPECT_EQ(decal.GetRootNode()->GetWorldBound().GetCenter(), decal.GetTerrainShape()->GetWorldBound().GetCenter());
+    EXPECT_FLOAT_EQ(decal.GetRootNode()->GetWorldBound().GetRadius(),
+                    decal.GetTerrainShape()->GetWorldBound().GetRadius());
 
     // Back on the floor: the shape of before takes the new triangles (its renderer data with it)
     // and hangs below the root again, with the decal's properties.
