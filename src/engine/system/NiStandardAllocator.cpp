@@ -110,8 +110,10 @@ public:
         m_kLock.Lock();
         const unsigned int uiOut = m_uiCount * m_ucBlocksPerChunk - m_uiFree;
         m_uiKeepFree = uiShare ? uiOut / uiShare : 0;
+        // The chunks made wait at the end of the list, untaken while the chunks before them have room
+        // (the blocks out stay together, and a block's chunk is found near the last one).
         while (m_uiFree < m_uiKeepFree && AddChunk())
-            m_iEmpty = static_cast<int>(m_uiCount) - 1;
+        {}
         m_kLock.Unlock();
     }
 
