@@ -72,6 +72,12 @@ public:
                 kFile.m_pulTags[uiStart + i] = ulTag + i;
         return true;
     }
+    // Elements of a palette, each uiRegisters float registers, staged from uiStart on in one pass:
+    // element i is element pusOrder[i] of the source (element i without an order). What it leaves
+    // (values, uploaded range, tags) is what staging the elements one after the other leaves.
+    // False, staging nothing, when the elements run past the file.
+    bool SetShaderConstantElementsF(bool bPixel, unsigned int uiStart, const float* pfSource,
+                                    const unsigned short* pusOrder, unsigned int uiElements, unsigned int uiRegisters);
     void CommitShaderConstants();
     // The device lost its registers' values (a reset): every register is staged again when next
     // written, whatever its bytes.

@@ -887,6 +887,85 @@ TEST_F(ShaderConstantMaps, SkinnedValuesComeFromTheSkinInstance)
     EXPECT_FALSE(draw(skin, &partition));
 }
 
+// The bone palette of a skinned draw through an HLSL program, as the renderer computes it from the
+// bones at each frame: a bone moved since the last draw is uploaded again, its changed rows alone,
+// in the part's bone order; bones that hold still upload nothing.
+TEST_F(ShaderConstantMaps, AMovedBoneIsUploadedAgainInThePartsOrder)
+{
+    NiNodePtr root = new NiNode;
+    NiAVObject** bones = new NiAVObject*[3];
+    for (int b = 0; b < 3; ++b)
+    {
+        NiNode* bone = new NiNode;
+        bone->SetTranslate(NiPoint3(10.0f * b + 1, 10.0f * b + 2, 10.0f * b + 3));
+        root->AttachChild(bone);
+        bones[b] = bone;
+    }
+    NiSkinDataPtr skinData = new NiSkinData(3, new NiSkinData::BoneData[3], NiTransform());
+    NiSkinInstancePtr skin = new NiSkinInstance(skinData, root, bones);
+    NiSkinPartition::Partition partition;
+    partition.m_usBones = 3;
+    partition.m_pusBones = static_cast<unsigned short*>(NiMemAlloc(3 * sizeof(unsigned short)));
+    const unsigned short order[3] = {2, 0, 1};
+    std::memcpy(partition.m_pusBones, order, sizeof(order));
+
+    TestConstantTable* pkTable = new TestConstantTable;
+    pkTable->Add("BoneMatrix3", D3DXRS_FLOAT4, 20, 9);
+    NiD3DHLSLVertexShaderPtr spHLSL = new NiD3DHLSLVertexShader(renderer);
+    spHLSL->SetConstantTable(pkTable);
+    pkTable->Release();
+    ASSERT_EQ(m_spMap->AddPredefinedEntry("BoneMatrix3", 3u << 16, 0, nullptr), 0u);
+    // A frame: the bones' world transforms, the palette computed, the draw's constants uploaded.
+    const auto frame = [&] {
+        root->Update(0.0f);
+        skin->SetFrameID(skin->GetFrameID() + 1);
+        renderer->CalculateBoneMatrices(skin, NiTransform(), true, 3, true);
+        Manager()->CommitShaderConstants();
+        ClearLog();
+        EXPECT_TRUE(m_spMap->SetShaderConstants(spHLSL, nullptr, skin, &partition, nullptr, m_spState, m_spEffects,
+                                                m_kWorld, m_kBound, 0, false));
+        Manager()->CommitShaderConstants();
+        return Calls({"SetVertexShaderConstantF"});
+    };
+    // Each bone's rows (R | t) with R the identity, in the part's order.
+    const auto palette = [&] {
+        std::vector<float> kRows;
+        for (unsigned short b : order)
+        {
+            const NiPoint3& t = bones[b]->GetWorldTranslate();
+            const float afRows[12] = {1, 0, 0, t.x, 0, 1, 0, t.y, 0, 0, 1, t.z};
+            kRows.insert(kRows.end(), afRows, afRows + 12);
+        }
+        return kRows;
+    };
+    const struct
+    {
+        const char* what;
+        std::function<void()> move;
+        std::vector<std::string> uploads;
+    } cases[] = {
+        {"the first frame", [] {}, {"SetVertexShaderConstantF(20, 9)"}},
+        {"nothing moved", [] {}, {}},
+        // Bone 0 is the part's second: its third row (register 25) holds its height.
+        {"bone 0 raised", [&] { bones[0]->SetTranslate(NiPoint3(1, 2, 50)); }, {"SetVertexShaderConstantF(25, 1)"}},
+        // Bone 2 is the part's first (its first row, register 20, changed) and bone 0 its second
+        // (its second row, 24): from 20 to bone 0's last row.
+        {"bones 2 and 0 moved",
+         [&] {
+             bones[2]->SetTranslate(NiPoint3(-5, 22, 23));
+             bones[0]->SetTranslate(NiPoint3(1, 7, 50));
+         },
+         {"SetVertexShaderConstantF(20, 6)"}},
+    };
+    for (const auto& c : cases)
+    {
+        c.move();
+        EXPECT_EQ(frame(), c.uploads) << c.what;
+        EXPECT_EQ(Registers(20, 9), palette()) << c.what;
+    }
+    spHLSL->SetConstantTable(nullptr);
+}
+
 // Programs multiply a row vector by a 4x4 value, (p, 1) x M: a texture effect's projection
 // transform must then give the effect's coordinates of p, translation included, as the
 // fixed-function stages compute them; the three-row form carries the matrix rows alone.
