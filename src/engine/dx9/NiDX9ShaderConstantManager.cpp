@@ -1,6 +1,7 @@
 #include "engine/dx9/NiDX9ShaderConstantManager.h"
 
 #include "engine/dx9/NiDX9Renderer.h"
+#include "engine/main/NiShaderInputRevision.h"
 
 #include <cstring>
 #include <new>
@@ -29,6 +30,7 @@ void NiDX9ShaderConstantManager::Allocate(File eFile, unsigned int uiCount, unsi
     RegisterFile& kFile = m_akFiles[eFile];
     kFile.m_uiCount = uiCount;
     kFile.m_uiRegisterSize = uiRegisterSize;
+
     if (uiCount)
     {
         const size_t uiBytes = static_cast<size_t>(uiCount) * uiRegisterSize;
@@ -43,6 +45,7 @@ void NiDX9ShaderConstantManager::Allocate(File eFile, unsigned int uiCount, unsi
 
 void NiDX9ShaderConstantManager::ForgetKnown(RegisterFile& kFile, unsigned int uiStart, unsigned int uiCount)
 {
+    kFile.m_ulChanges++;
     if (kFile.m_pulTags)
         std::memset(kFile.m_pulTags + uiStart, 0, static_cast<size_t>(uiCount) * sizeof(uint64_t));
     while (uiCount)
@@ -58,6 +61,7 @@ void NiDX9ShaderConstantManager::ForgetDeviceValues()
 {
     for (RegisterFile& kFile : m_akFiles)
     {
+        kFile.m_ulChanges++;
         if (kFile.m_pulKnown)
             std::memset(kFile.m_pulKnown, 0, (kFile.m_uiCount + 63) / 64 * sizeof(uint64_t));
         if (kFile.m_pulTags)
@@ -75,6 +79,9 @@ NiDX9ShaderConstantManager* NiDX9ShaderConstantManager::Create(NiDX9Renderer* pk
 {
     NiDX9ShaderConstantManager* pkManager =
         new NiDX9ShaderConstantManager(pkRenderer, pkRenderer ? pkRenderer->GetD3DDevice() : nullptr);
+    // A stamp renewed: a constant map's record of a draw made before (see GetFloatChanges) names
+    // no state of this manager, even one made where an old one lay.
+    NiShaderInputRevision::NewStamp();
     const unsigned int uiVSMajor = (kCaps.VertexShaderVersion >> 8) & 0xFF;
     const unsigned int uiPSMajor = (kCaps.PixelShaderVersion >> 8) & 0xFF;
 
@@ -192,6 +199,7 @@ bool NiDX9ShaderConstantManager::SetShaderConstantElementsF(bool bPixel, unsigne
     }
     if (uiEnd == 0)
         return true;
+    kFile.m_ulChanges++;
     MarkKnown(kFile, uiStart, uiCount);
     if (uiFirst < kFile.m_uiDirtyFirst)
         kFile.m_uiDirtyFirst = uiFirst;

@@ -793,6 +793,127 @@ TEST_F(ShaderConstantMaps, ValuesKeptInTheirRegistersFollowEveryChange)
     pkTable->Release();
 }
 
+// Draws of one map for the parts of several characters, in turn: a draw that repeats the last
+// (nothing written over the registers, no value renewed) passes over the values its registers
+// hold, but only those whose fog, effects or material are the last draw's too; each draw's
+// registers must hold its own values, whatever was drawn or changed before it.
+TEST_F(ShaderConstantMaps, DrawsInTurnHoldEachDrawsOwnValues)
+{
+    TestConstantTable* pkTable = new TestConstantTable;
+    pkTable->Add("ViewProj", D3DXRS_FLOAT4, 40, 4);
+    pkTable->Add("Diffuse", D3DXRS_FLOAT4, 44, 1);
+    pkTable->Add("MaterialDiffuse", D3DXRS_FLOAT4, 45, 1);
+    pkTable->Add("FogColor", D3DXRS_FLOAT4, 46, 1);
+    pkTable->Add("AmbientLight", D3DXRS_FLOAT4, 47, 1);
+    NiD3DHLSLVertexShaderPtr spHLSL = new NiD3DHLSLVertexShader(renderer);
+    spHLSL->SetConstantTable(pkTable);
+    ASSERT_EQ(m_spMap->AddPredefinedEntry("ViewProj", 0, 0, nullptr), 0u);
+    ASSERT_EQ(m_spMap->AddObjectEntry("Diffuse", 0, nullptr, 0, CEntry::OT_EFFECT_DIRECTIONALLIGHT), 0u);
+    ASSERT_EQ(m_spMap->AddPredefinedEntry("MaterialDiffuse", 0, 0, nullptr), 0u);
+    ASSERT_EQ(m_spMap->AddPredefinedEntry("FogColor", 0, 0, nullptr), 0u);
+    ASSERT_EQ(m_spMap->AddPredefinedEntry("AmbientLight", 0, 0, nullptr), 0u);
+    NiD3DShaderConstantMapPtr spOther = new CMap(renderer, NiGPUProgram::PROGRAM_VERTEX);
+    ASSERT_EQ(spOther->AddPredefinedEntry("MaterialDiffuse", 0, 0, nullptr), 0u);
+    renderer->Do_SetCameraData(NiPoint3(0, 0, 10), NiPoint3(0, 0, -1), NiPoint3(0, 1, 0), NiPoint3(1, 0, 0),
+                               NiFrustum(-0.5f, 0.5f, 0.5f, -0.5f, 1.0f, 100.0f, false), NiRect<float>(0, 1, 1, 0));
+
+    // Two characters, each with its light, ambient light and fog; parts of two materials.
+    struct Character
+    {
+        NiDynamicEffectStatePtr spEffects = new NiDynamicEffectState;
+        NiPointer<NiDirectionalLight> spLight = new NiDirectionalLight;
+        NiPointer<NiAmbientLight> spAmbient = new NiAmbientLight;
+        NiPointer<NiFogProperty> spFog = new NiFogProperty;
+        NiPropertyStatePtr aspParts[2] = {new NiPropertyState, new NiPropertyState};
+    } akCharacters[2];
+    for (unsigned int c = 0; c < 2; c++)
+    {
+        Character& kCharacter = akCharacters[c];
+        kCharacter.spLight->SetDiffuseColor(NiColor(1.0f, 0.5f * c, 0.25f));
+        kCharacter.spEffects->AddEffect(kCharacter.spLight);
+        kCharacter.spAmbient->SetAmbientColor(NiColor(0.125f, 0.25f, 0.5f * c));
+        kCharacter.spEffects->AddEffect(kCharacter.spAmbient);
+        kCharacter.spFog->SetFog(true);
+        kCharacter.spFog->SetFogColor(NiColor(0.25f * c, 0.5f, 0.75f));
+        for (unsigned int p = 0; p < 2; p++)
+        {
+            NiPointer<NiMaterialProperty> spMaterial = new NiMaterialProperty;
+            spMaterial->SetDiffuseColor(NiColor(0.1f * (c + 1), 0.2f * (p + 1), 0.3f));
+            kCharacter.aspParts[p]->SetProperty(spMaterial);
+            kCharacter.aspParts[p]->SetProperty(kCharacter.spFog);
+        }
+    }
+    // What the registers from the program's first on must hold for the part drawn.
+    const auto Expected = [&](const NiPropertyState* pkState, const NiDynamicEffectState* pkEffects) {
+        std::vector<float> kOut;
+        const CMap::DrawContext kContext = {spHLSL,    nullptr,   nullptr,   nullptr, pkState,
+                                            pkEffects, &m_kWorld, &m_kBound, 0};
+        float afValue[16];
+        unsigned int uiCode = 0;
+        EXPECT_TRUE(m_spMap->ComputeDefinedValue(21, m_spMap->GetEntry("ViewProj"), kContext, afValue, uiCode));
+        kOut.insert(kOut.end(), afValue, afValue + 16);
+        const NiDynamicEffect* pkLight = CMap::GetDynamicEffect(pkEffects, CEntry::OT_EFFECT_DIRECTIONALLIGHT, 0);
+        EXPECT_TRUE(CMap::ComputeObjectValue(6, pkLight, m_kWorld, m_kBound, afValue));
+        kOut.insert(kOut.end(), afValue, afValue + 4);
+        for (const char* pcKey : {"MaterialDiffuse", "FogColor", "AmbientLight"})
+        {
+            const CEntry* pkEntry = m_spMap->GetEntry(pcKey);
+            EXPECT_TRUE(m_spMap->ComputeDefinedValue(pkEntry->GetMappingID(), pkEntry, kContext, afValue, uiCode));
+            kOut.insert(kOut.end(), afValue, afValue + 4);
+        }
+        return kOut;
+    };
+    const auto DrawWith = [&](NiD3DShaderConstantMap* pkMap, const NiPropertyState* pkState,
+                              const NiDynamicEffectState* pkEffects) {
+        Manager()->CommitShaderConstants();
+        return pkMap->SetShaderConstants(spHLSL, nullptr, nullptr, nullptr, nullptr, pkState, pkEffects, m_kWorld,
+                                         m_kBound, 0, false);
+    };
+    const auto PartOf = [&](unsigned int c, unsigned int p) { return akCharacters[c].aspParts[p].operator->(); };
+    const auto EffectsOf = [&](unsigned int c) { return akCharacters[c].spEffects.operator->(); };
+    // The first draws bind the entries and plan them.
+    for (int iDraw = 0; iDraw < 3; iDraw++)
+        ASSERT_TRUE(DrawWith(m_spMap, PartOf(0, 0), EffectsOf(0)));
+
+    NiPointer<NiAmbientLight> spSecondAmbient = new NiAmbientLight;
+    spSecondAmbient->SetAmbientColor(NiColor(0.5f, 0.0f, 0.0f));
+    const struct
+    {
+        const char* what;
+        std::function<void()> before; // what happens before the draw
+        unsigned int character, part;
+    } cases[] = {
+        {"the same part again", [] {}, 0, 0},
+        {"the character's other part", [] {}, 0, 1},
+        {"the other character", [] {}, 1, 0},
+        {"its other part", [] {}, 1, 1},
+        {"back to the first character", [] {}, 0, 0},
+        {"another map drawn over the material's registers",
+         [&] { ASSERT_TRUE(DrawWith(spOther, PartOf(1, 1), EffectsOf(1))); }, 0, 0},
+        {"the same part after a device reset", [&] { Manager()->ForgetDeviceValues(); }, 0, 0},
+        {"a light of the character changed", [&] { akCharacters[0].spLight->SetDimmer(0.5f); }, 0, 1},
+        {"its fog changed", [&] { akCharacters[0].spFog->SetFogColor(NiColor(1, 1, 1)); }, 0, 1},
+        {"an ambient light added to its state", [&] { EffectsOf(0)->AddEffect(spSecondAmbient); }, 0, 1},
+        {"the camera moved",
+         [&] {
+             renderer->Do_SetCameraData(NiPoint3(4, 2, 10), NiPoint3(0, 0, -1), NiPoint3(0, 1, 0), NiPoint3(1, 0, 0),
+                                        NiFrustum(-0.5f, 0.5f, 0.5f, -0.5f, 1.0f, 100.0f, false),
+                                        NiRect<float>(0, 1, 1, 0));
+         },
+         0, 1},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        c.before();
+        ASSERT_TRUE(DrawWith(m_spMap, PartOf(c.character, c.part), EffectsOf(c.character)));
+        EXPECT_EQ(Registers(40, 8), Expected(PartOf(c.character, c.part), EffectsOf(c.character)));
+    }
+    EffectsOf(0)->RemoveEffect(spSecondAmbient);
+    spHLSL->SetConstantTable(nullptr);
+    pkTable->Release();
+}
+
 // An object entry keeps the effect the state's walk found: a light that becomes shadow-casting
 // in place leaves the plain lights' walk to the next one.
 TEST_F(ShaderConstantMaps, ObjectEntriesFollowALightMadeShadowCasting)
