@@ -166,7 +166,9 @@ unsigned int NiD3DShader::SetupShaderPrograms(NiGeometry* pkGeometry, const NiSk
 {
     if (!m_spCurrentPass)
         return 0;
-    if (pkGeometry)
+    // The geometry's attribute cache rewound; while no cache exists there is none to look for
+    // (the look-up reads the geometry's extra data, first touched here in a frame).
+    if (pkGeometry && NiSCMExtraData::GetLiveCount() != 0)
         if (auto* pkCache = NiDynamicCast(NiSCMExtraData, pkGeometry->GetExtraData(D3DShaderSCMName())))
             pkCache->ResetCursors();
     unsigned int uiResult = m_spCurrentPass->SetupShaderPrograms(pkGeometry, pkSkin, pkPartition, pkBuffData, pkState,

@@ -10,7 +10,9 @@
 #include "engine/main/NiGeometry.h"
 #include "engine/main/NiIntegerExtraData.h"
 #include "engine/main/NiIntegersExtraData.h"
+#include "engine/main/NiPropertyState.h"
 #include "engine/main/NiShaderFactory.h"
+#include "engine/main/NiShaderInputRevision.h"
 #include "engine/system/NiSystem.h"
 
 #include <bit>
@@ -119,6 +121,7 @@ void NiD3DShaderConstantMap::SetRenderer(NiDX9Renderer* pkRenderer)
     NiD3DUtility::HoldDevice(m_pkD3DDevice, pkRenderer ? pkRenderer->GetD3DDevice() : nullptr);
     m_pkRenderer = pkRenderer;
     m_pkRenderState = pkRenderer ? pkRenderer->GetRenderState() : nullptr;
+    m_kLastDraw = RepeatedDraw();
 }
 
 unsigned int NiD3DShaderConstantMap::InsertEntry(NiShaderConstantMapEntry* pkEntry)
@@ -358,6 +361,22 @@ void NiD3DShaderConstantMap::PlanEntries()
     for (unsigned int i = 0; i < m_kEntries.GetSize(); i++)
         m_kPlan[i] = PlanEntry(m_kEntries.GetAt(i));
     m_bPlanned = true;
+    m_kLastDraw = RepeatedDraw();
+    // A handful of entries: each pair's registers compared once a plan.
+    m_bPlanDisjoint = true;
+    for (size_t i = 0; i < m_kPlan.size() && m_bPlanDisjoint; i++)
+    {
+        const NiShaderConstantMapEntry* pkA = m_kPlan[i].m_pkEntry;
+        for (size_t j = i + 1; pkA && j < m_kPlan.size() && m_bPlanDisjoint; j++)
+        {
+            const NiShaderConstantMapEntry* pkB = m_kPlan[j].m_pkEntry;
+            if (!pkB)
+                continue;
+            const uint64_t ulA = pkA->GetShaderRegister(), ulB = pkB->GetShaderRegister();
+            if (ulA < ulB + pkB->GetRegisterCount() && ulB < ulA + pkA->GetRegisterCount())
+                m_bPlanDisjoint = false;
+        }
+    }
 }
 
 bool NiD3DShaderConstantMap::SetShaderConstants(NiD3DShaderProgram* pkProgram, NiGeometry* pkGeometry,
@@ -377,6 +396,15 @@ bool NiD3DShaderConstantMap::SetShaderConstants(NiD3DShaderProgram* pkProgram, N
     }
     if (!m_bPlanned || m_kPlan.size() != m_kEntries.GetSize())
         PlanEntries();
+    NiDX9ShaderConstantManager* pkManager = kContext.m_pkBoundManager;
+    const NiProperty* pkFog = pkState ? pkState->GetProperty(NiProperty::FOG) : nullptr;
+    const NiProperty* pkMaterial = pkState ? pkState->GetProperty(NiProperty::MATERIAL) : nullptr;
+    const uint64_t uiShared = NiShaderInputRevision::GetShared();
+    const bool bRepeat = m_kLastDraw.m_bValid && pkManager && m_kLastDraw.m_pkProgram == pkProgram &&
+                         m_kLastDraw.m_pkManager == pkManager &&
+                         m_kLastDraw.m_uiChanges == pkManager->GetFloatChanges(kContext.m_bPixel) &&
+                         m_kLastDraw.m_uiLastStamp == NiShaderInputRevision::GetLastStamp() &&
+                         m_kLastDraw.m_uiShared == uiShared;
     bool bResult = true;
     bool bReplan = false;
     for (const PlannedEntry& kPlanned : m_kPlan)
@@ -385,9 +413,14 @@ bool NiD3DShaderConstantMap::SetShaderConstants(NiD3DShaderProgram* pkProgram, N
         if (!pkEntry)
             continue;
         unsigned int uiCode;
-        if (kPlanned.m_eWrite != PLAN_GENERAL && kContext.m_pkBoundManager && kPlanned.StillSays(*pkEntry))
+        if (kPlanned.m_eWrite != PLAN_GENERAL && pkManager && kPlanned.StillSays(*pkEntry))
         {
+            if (bRepeat && HeldByRepeat(kPlanned, m_kLastDraw, pkEffects, pkFog, pkMaterial))
+                continue;
             uiCode = WritePlanned(kPlanned, kContext);
+            // An object entry's value is the effect's own only for the mappings named by its stamp.
+            kPlanned.m_bRepeatable = uiCode == NISHADERERR_OK && kPlanned.m_eRepeat != PlannedEntry::REPEAT_NEVER &&
+                                     (kPlanned.m_eWrite != PLAN_OBJECT || kPlanned.m_bObjectNamed);
         }
         else
         {
@@ -415,6 +448,19 @@ bool NiD3DShaderConstantMap::SetShaderConstants(NiD3DShaderProgram* pkProgram, N
     }
     if (bReplan)
         m_bPlanned = false;
+    // What the next draw compares against: the state after this draw's writes.
+    m_kLastDraw.m_bValid = !bReplan && pkManager && m_bPlanDisjoint;
+    if (m_kLastDraw.m_bValid)
+    {
+        m_kLastDraw.m_pkProgram = pkProgram;
+        m_kLastDraw.m_pkManager = pkManager;
+        m_kLastDraw.m_uiChanges = pkManager->GetFloatChanges(kContext.m_bPixel);
+        m_kLastDraw.m_uiLastStamp = NiShaderInputRevision::GetLastStamp();
+        m_kLastDraw.m_uiShared = uiShared;
+        m_kLastDraw.m_pkEffects = pkEffects;
+        m_kLastDraw.m_pkFog = pkFog;
+        m_kLastDraw.m_pkMaterial = pkMaterial;
+    }
     return bResult;
 }
 

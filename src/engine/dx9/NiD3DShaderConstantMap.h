@@ -23,6 +23,7 @@ class NiDynamicEffectState;
 class NiExtraData;
 class NiGeometry;
 class NiGeometryBufferData;
+class NiProperty;
 class NiPropertyState;
 class NiSkinInstance;
 class NiTransform;
@@ -189,9 +190,62 @@ protected:
         mutable uint64_t m_uiEffectsStamp = 0;
         mutable uint64_t m_uiEffectsShared = 0;
         mutable NiDynamicEffect* m_pkEffect = nullptr;
+        // What a repeated draw must share with the last for the entry's registers to hold its
+        // value (see RepeatedDraw), or REPEAT_NEVER for a value each draw computes.
+        enum Repeat : uint8_t
+        {
+            REPEAT_NEVER,
+            REPEAT_CAMERA,
+            REPEAT_FOG,
+            REPEAT_EFFECTS,
+            REPEAT_MATERIAL
+        };
+        Repeat m_eRepeat = REPEAT_NEVER;
+        // Whether the last write of an object entry was of a value named by the effect's stamp.
+        mutable bool m_bObjectNamed = false;
+        // Whether the last write succeeded with a value that only the inputs of a repeated draw
+        // name (see RepeatedDraw): written again with the same inputs, it would stage nothing new.
+        mutable bool m_bRepeatable = false;
 
         bool StillSays(const NiShaderConstantMapEntry& kEntry) const { return kEntry.GetRevision() == m_uiRevision; }
     };
+    // What the map's last draw read and left, for the next draw to tell a repeat. A draw repeats
+    // the last when it runs the same program into the same constant manager, no float register
+    // of the program's file changed since the last draw's writes (nor whether the device's value
+    // is known), no stamp was renewed (no camera set, no value of a light, fog or material
+    // changed, no state took new contents) and the shared revision stayed. Then the registers of
+    // each camera entry, and of each fog, ambient, light or material entry whose fog property,
+    // effect state or material property is the last draw's too, hold just what writing the entry
+    // again would stage: it is passed over.
+    struct RepeatedDraw
+    {
+        const NiD3DShaderProgram* m_pkProgram = nullptr;
+        const NiDX9ShaderConstantManager* m_pkManager = nullptr;
+        uint64_t m_uiChanges = 0;
+        uint64_t m_uiLastStamp = 0;
+        uint64_t m_uiShared = 0;
+        const NiDynamicEffectState* m_pkEffects = nullptr;
+        const NiProperty* m_pkFog = nullptr;
+        const NiProperty* m_pkMaterial = nullptr;
+        bool m_bValid = false;
+    };
+    // Whether the planned entry's registers hold what it would write for a draw that repeats the
+    // last one with these fog, effects and material.
+    static bool HeldByRepeat(const PlannedEntry& kPlanned, const RepeatedDraw& kLast,
+                             const NiDynamicEffectState* pkEffects, const NiProperty* pkFog,
+                             const NiProperty* pkMaterial)
+    {
+        if (!kPlanned.m_bRepeatable)
+            return false;
+        switch (kPlanned.m_eRepeat)
+        {
+        case PlannedEntry::REPEAT_CAMERA: return true;
+        case PlannedEntry::REPEAT_FOG: return pkFog == kLast.m_pkFog;
+        case PlannedEntry::REPEAT_EFFECTS: return pkEffects == kLast.m_pkEffects;
+        case PlannedEntry::REPEAT_MATERIAL: return pkMaterial == kLast.m_pkMaterial;
+        default: return false;
+        }
+    }
     void PlanEntries();
     static PlannedEntry PlanEntry(NiShaderConstantMapEntry* pkEntry);
     // The planned write of a bound entry: the code of the write (also 0 when the value has
@@ -236,6 +290,9 @@ protected:
     // One planned entry a slot of m_kEntries, while m_bPlanned.
     std::vector<PlannedEntry> m_kPlan;
     bool m_bPlanned = false;
+    // Whether no two entries of the plan share a register (a repeated draw is told only then).
+    bool m_bPlanDisjoint = false;
+    RepeatedDraw m_kLastDraw;
     NiD3DShaderProgram* m_pkCurrentProgram = nullptr;
     unsigned int m_uiLastError = NISHADERERR_OK;
     IDirect3DDevice9* m_pkD3DDevice = nullptr;

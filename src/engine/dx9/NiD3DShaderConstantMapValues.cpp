@@ -524,7 +524,10 @@ NiD3DShaderConstantMap::PlannedEntry NiD3DShaderConstantMap::PlanEntry(NiShaderC
     if (pkEntry->GetKind() == NiShaderConstantMapEntry::SCME_MAP_OBJECT)
     {
         if (!bTransposed && kPlanned.m_uiCount > 0)
+        {
             kPlanned.m_eWrite = PLAN_OBJECT;
+            kPlanned.m_eRepeat = PlannedEntry::REPEAT_EFFECTS;
+        }
         return kPlanned;
     }
     if (pkEntry->GetKind() != NiShaderConstantMapEntry::SCME_MAP_DEFINED || (uiMapping >= 33 && uiMapping <= 36))
@@ -549,6 +552,14 @@ NiD3DShaderConstantMap::PlannedEntry NiD3DShaderConstantMap::PlanEntry(NiShaderC
         kPlanned.m_eWrite = PLAN_MATERIAL_COLOR;
     else
         kPlanned.m_eWrite = PLAN_DEFINED;
+    switch (kPlanned.m_eWrite)
+    {
+    case PLAN_CAMERA: kPlanned.m_eRepeat = PlannedEntry::REPEAT_CAMERA; break;
+    case PLAN_FOG: kPlanned.m_eRepeat = PlannedEntry::REPEAT_FOG; break;
+    case PLAN_AMBIENT: kPlanned.m_eRepeat = PlannedEntry::REPEAT_EFFECTS; break;
+    case PLAN_MATERIAL_COLOR: kPlanned.m_eRepeat = PlannedEntry::REPEAT_MATERIAL; break;
+    default: break;
+    }
     return kPlanned;
 }
 
@@ -721,7 +732,8 @@ unsigned int NiD3DShaderConstantMap::WritePlanned(const PlannedEntry& kPlanned, 
         break;
     case PLAN_OBJECT: {
         NiDynamicEffect* pkEffect = KeptOrFoundEffect(kPlanned, kContext.m_pkEffects);
-        if (ConstantValueObjectKeeps(kPlanned.m_uiMapping, pkEffect))
+        kPlanned.m_bObjectNamed = ConstantValueObjectKeeps(kPlanned.m_uiMapping, pkEffect);
+        if (kPlanned.m_bObjectNamed)
         {
             ulTag = ConstantValueTag(pkEffect->GetValueStamp(), kPlanned.m_uiMapping);
             if (pkManager->HoldsTagged(kContext.m_bPixel, kPlanned.m_uiRegister, kPlanned.m_uiCount, ulTag))

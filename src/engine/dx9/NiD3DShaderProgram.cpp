@@ -355,6 +355,12 @@ bool NiD3DShaderProgram::WriteTableConstantArray(ID3DXConstantTable* pkTable, co
     NiDX9ShaderConstantManager* pkManager = m_pkRenderState ? m_pkRenderState->GetConstantManager() : nullptr;
     if (!pkManager)
         return uiNumElements == 0;
+    // Elements taken as they are (a vertex program's bone palette) are staged as one block; one
+    // that runs past the file is left to the element-by-element writes below, which stage the
+    // elements that fit.
+    if (!bTranspose && pkManager->SetShaderConstantElementsF(bPixel, pkEntry->GetShaderRegister(), pfData,
+                                                             pusReorderArray, uiNumElements, uiRegistersPerElement))
+        return true;
     for (unsigned int i = 0; i < uiNumElements; i++)
     {
         unsigned int uiSource = pusReorderArray ? pusReorderArray[i] : i;

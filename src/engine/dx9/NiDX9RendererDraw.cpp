@@ -10,7 +10,11 @@
 #include "engine/dx9/NiVBChip.h"
 #include "engine/dx9/NiVBSet.h"
 #include "engine/main/NiBound.h"
+#include "engine/main/NiDynamicEffectState.h"
 #include "engine/main/NiGeometry.h"
+#include "engine/main/NiMaterialProperty.h"
+#include "engine/main/NiPropertyState.h"
+#include "engine/main/NiTexturingProperty.h"
 #include "engine/main/NiSkinData.h"
 #include "engine/main/NiSkinInstance.h"
 #include "engine/main/NiSkinPartition.h"
@@ -603,7 +607,34 @@ void NiDX9Renderer::RenderTriBased(NiTriBasedGeom* pkGeometry)
     NiGeometryData* pkData = pkGeometry ? pkGeometry->GetModelData() : nullptr;
     if (m_bDeviceLost || !pkData || pkData->GetVertexCount() == 0 || !m_pkGeometryGroupManager)
         return;
+    // The draw's material and texturing properties, its effect state and declaration, and then
+    // the material's record, the texturing's map list and the first of the lights are read by the
+    // pass set-up, for most geometries the first time in the frame: asked for now, they come into
+    // the caches while the shader is chosen.
+    const NiPropertyState* pkState = pkGeometry->GetPropertyState();
+    const NiProperty* pkMaterial = pkState ? pkState->GetProperty(NiProperty::MATERIAL) : nullptr;
+    const NiProperty* pkTexturing = pkState ? pkState->GetProperty(NiProperty::TEXTURING) : nullptr;
+    if (pkState)
+    {
+        __builtin_prefetch(pkMaterial);
+        __builtin_prefetch(reinterpret_cast<const char*>(pkMaterial) + 64);
+        __builtin_prefetch(pkTexturing);
+        __builtin_prefetch(reinterpret_cast<const char*>(pkTexturing) + 64);
+    }
+    if (const NiShaderDeclaration* pkDecl = pkGeometry->GetShaderDecl())
+    {
+        __builtin_prefetch(pkDecl);
+        __builtin_prefetch(reinterpret_cast<const char*>(pkDecl) + 64);
+    }
+    const NiDynamicEffectState* pkEffects = pkGeometry->GetEffectState();
+    __builtin_prefetch(pkEffects);
     NiD3DShader* pkShader = FindShader(pkGeometry);
+    if (pkEffects)
+        __builtin_prefetch(pkEffects->GetLightList().GetHeadPos());
+    if (pkMaterial)
+        __builtin_prefetch(static_cast<const NiMaterialProperty*>(pkMaterial)->GetRendererData());
+    if (pkTexturing)
+        __builtin_prefetch(static_cast<const NiTexturingProperty*>(pkTexturing)->GetMaps().GetBase());
     NiSkinInstance* pkSkin = pkGeometry->GetSkinInstance();
     const bool bVolatile = pkData->GetConsistency() == NiGeometryData::VOLATILE;
     if (pkSkin && IsHardwareSkinned(pkGeometry, pkShader))

@@ -1,6 +1,7 @@
 #include "engine/dx9/NiDX9ShaderConstantManager.h"
 
 #include "engine/dx9/NiDX9Renderer.h"
+#include "engine/main/NiShaderInputRevision.h"
 
 #include <cstring>
 #include <new>
@@ -29,6 +30,7 @@ void NiDX9ShaderConstantManager::Allocate(File eFile, unsigned int uiCount, unsi
     RegisterFile& kFile = m_akFiles[eFile];
     kFile.m_uiCount = uiCount;
     kFile.m_uiRegisterSize = uiRegisterSize;
+
     if (uiCount)
     {
         const size_t uiBytes = static_cast<size_t>(uiCount) * uiRegisterSize;
@@ -43,6 +45,7 @@ void NiDX9ShaderConstantManager::Allocate(File eFile, unsigned int uiCount, unsi
 
 void NiDX9ShaderConstantManager::ForgetKnown(RegisterFile& kFile, unsigned int uiStart, unsigned int uiCount)
 {
+    kFile.m_ulChanges++;
     if (kFile.m_pulTags)
         std::memset(kFile.m_pulTags + uiStart, 0, static_cast<size_t>(uiCount) * sizeof(uint64_t));
     while (uiCount)
@@ -58,6 +61,7 @@ void NiDX9ShaderConstantManager::ForgetDeviceValues()
 {
     for (RegisterFile& kFile : m_akFiles)
     {
+        kFile.m_ulChanges++;
         if (kFile.m_pulKnown)
             std::memset(kFile.m_pulKnown, 0, (kFile.m_uiCount + 63) / 64 * sizeof(uint64_t));
         if (kFile.m_pulTags)
@@ -75,6 +79,9 @@ NiDX9ShaderConstantManager* NiDX9ShaderConstantManager::Create(NiDX9Renderer* pk
 {
     NiDX9ShaderConstantManager* pkManager =
         new NiDX9ShaderConstantManager(pkRenderer, pkRenderer ? pkRenderer->GetD3DDevice() : nullptr);
+    // A stamp renewed: a constant map's record of a draw made before (see GetFloatChanges) names
+    // no state of this manager, even one made where an old one lay.
+    NiShaderInputRevision::NewStamp();
     const unsigned int uiVSMajor = (kCaps.VertexShaderVersion >> 8) & 0xFF;
     const unsigned int uiPSMajor = (kCaps.PixelShaderVersion >> 8) & 0xFF;
 
@@ -149,6 +156,56 @@ bool NiDX9ShaderConstantManager::SetPixelShaderConstantI(unsigned int uiStart, c
 bool NiDX9ShaderConstantManager::SetPixelShaderConstantB(unsigned int uiStart, const BOOL* pbData, unsigned int uiCount)
 {
     return Stage(PIXEL_BOOL, uiStart, pbData, uiCount);
+}
+
+bool NiDX9ShaderConstantManager::SetShaderConstantElementsF(bool bPixel, unsigned int uiStart, const float* pfSource,
+                                                            const unsigned short* pusOrder, unsigned int uiElements,
+                                                            unsigned int uiRegisters)
+{
+    RegisterFile& kFile = m_akFiles[bPixel ? PIXEL_FLOAT : VERTEX_FLOAT];
+    const uint64_t ulCount = uint64_t(uiElements) * uiRegisters;
+    if (uint64_t(uiStart) + ulCount > kFile.m_uiCount || (ulCount && !pfSource))
+        return false;
+    if (ulCount == 0)
+        return true;
+    const unsigned int uiCount = static_cast<unsigned int>(ulCount);
+    const size_t stElementFloats = size_t(uiRegisters) * 4;
+    float* pfStaged = static_cast<float*>(kFile.m_pvValues) + size_t(uiStart) * 4;
+    // An element whose registers are all known and hold its bytes is left as it is; another is
+    // copied from its first register that differs on (all of it when not known).
+    const bool bAllKnown = AreKnown(kFile, uiStart, uiCount);
+    unsigned int uiFirst = 0, uiEnd = 0;
+    for (unsigned int e = 0; e < uiElements; e++, pfStaged += stElementFloats)
+    {
+        const float* pfElement = pfSource + (pusOrder ? pusOrder[e] : e) * stElementFloats;
+        const unsigned int uiElementStart = uiStart + e * uiRegisters;
+        unsigned int uiSame = 0;
+        if (bAllKnown || AreKnown(kFile, uiElementStart, uiRegisters))
+        {
+            while (uiSame < uiRegisters && std::memcmp(pfStaged + uiSame * 4, pfElement + uiSame * 4, 16) == 0)
+                uiSame++;
+            if (uiSame == uiRegisters)
+                continue;
+        }
+        // Register by register: a few registers an element, each copied in place.
+        for (unsigned int r = uiSame; r < uiRegisters; r++)
+            std::memcpy(pfStaged + r * 4, pfElement + r * 4, 16);
+        if (kFile.m_pulTags)
+            for (unsigned int r = uiSame; r < uiRegisters; r++)
+                kFile.m_pulTags[uiElementStart + r] = 0;
+        if (uiEnd == 0)
+            uiFirst = uiElementStart + uiSame;
+        uiEnd = uiElementStart + uiRegisters;
+    }
+    if (uiEnd == 0)
+        return true;
+    kFile.m_ulChanges++;
+    MarkKnown(kFile, uiStart, uiCount);
+    if (uiFirst < kFile.m_uiDirtyFirst)
+        kFile.m_uiDirtyFirst = uiFirst;
+    if (uiEnd > kFile.m_uiDirtyEnd)
+        kFile.m_uiDirtyEnd = uiEnd;
+    return true;
 }
 
 void NiDX9ShaderConstantManager::CommitShaderConstants()

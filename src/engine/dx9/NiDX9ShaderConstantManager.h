@@ -70,8 +70,18 @@ public:
         if (kFile.m_pulTags)
             for (unsigned int i = 0; i < uiCount; i++)
                 kFile.m_pulTags[uiStart + i] = ulTag + i;
+        kFile.m_ulChanges++;
         return true;
     }
+    // Moves whenever a register of the vertex or pixel float file may change its bytes, its tag or
+    // whether the device's value is known: while it stays, every register holds what it held.
+    uint64_t GetFloatChanges(bool bPixel) const { return m_akFiles[bPixel ? PIXEL_FLOAT : VERTEX_FLOAT].m_ulChanges; }
+    // Elements of a palette, each uiRegisters float registers, staged from uiStart on in one pass:
+    // element i is element pusOrder[i] of the source (element i without an order). What it leaves
+    // (values, uploaded range, tags) is what staging the elements one after the other leaves.
+    // False, staging nothing, when the elements run past the file.
+    bool SetShaderConstantElementsF(bool bPixel, unsigned int uiStart, const float* pfSource,
+                                    const unsigned short* pusOrder, unsigned int uiElements, unsigned int uiRegisters);
     void CommitShaderConstants();
     // The device lost its registers' values (a reset): every register is staged again when next
     // written, whatever its bytes.
@@ -99,6 +109,8 @@ protected:
         uint64_t* m_pulKnown = nullptr;
         // The float files' tags, one a register (see HoldsTagged).
         uint64_t* m_pulTags = nullptr;
+        // See GetFloatChanges.
+        uint64_t m_ulChanges = 0;
     };
     void Allocate(File eFile, unsigned int uiCount, unsigned int uiRegisterSize);
     bool Stage(File eFile, unsigned int uiStart, const void* pvData, unsigned int uiCount)
@@ -132,6 +144,7 @@ protected:
         }
         for (unsigned int i = uiSame; i < uiCount; i++)
             std::memcpy(pucValues + i * SIZE, pucData + i * SIZE, SIZE);
+        kFile.m_ulChanges++;
         if (kFile.m_pulTags)
             for (unsigned int i = uiSame; i < uiCount; i++)
                 kFile.m_pulTags[uiStart + i] = 0;

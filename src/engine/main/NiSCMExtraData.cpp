@@ -29,10 +29,13 @@ NiSCMExtraData::NiSCMExtraData(const NiFixedString& kName, unsigned int uiFirstS
       m_pucFirstEntries(AllocateTable(uiFirstSize)),
       m_pucThirdEntries(AllocateTable(uiThirdSize)),
       m_pucSecondEntries(AllocateTable(uiSecondSize))
-{}
+{
+    ms_uiLive.fetch_add(1, std::memory_order_relaxed);
+}
 
 NiSCMExtraData::~NiSCMExtraData()
 {
+    ms_uiLive.fetch_sub(1, std::memory_order_relaxed);
     NiMemFree(m_pucFirstEntries);
     NiMemFree(m_pucThirdEntries);
     NiMemFree(m_pucSecondEntries);

@@ -2,6 +2,8 @@
 
 #include "engine/main/NiExtraData.h"
 
+#include <atomic>
+
 // Run-time tables of the Direct3D shader's constant maps, kept on the
 // geometry it prepares. Neither streamed nor cloned.
 class NiSCMExtraData : public NiExtraData
@@ -34,6 +36,8 @@ public:
     // moves on), else null.
     NiExtraData* GetEntry(unsigned int uiTable, uint32_t uiRegister, unsigned int uiPass);
     void ResetCursors() { m_auiCursor[0] = m_auiCursor[1] = m_auiCursor[2] = 0; }
+    // How many caches there are: while there is none, no geometry holds one.
+    static unsigned int GetLiveCount() { return ms_uiLive.load(std::memory_order_relaxed); }
 
     unsigned int GetCapacity(unsigned int uiTable) const;
     unsigned int GetUsedCount(unsigned int uiTable) const;
@@ -51,4 +55,5 @@ protected:
     uint8_t* m_pucThirdEntries;
     uint8_t* m_pucSecondEntries;
     unsigned int m_auiCursor[3] = {0, 0, 0};
+    static inline std::atomic<unsigned int> ms_uiLive{0};
 };

@@ -25,6 +25,8 @@ public:
             MoveShared();
     }
     static uint64_t NewStamp() { return ms_uiNextStamp.fetch_add(1, std::memory_order_relaxed) + 1; }
+    // The last stamp given: while it stays, no stamp was renewed (no value named by one changed).
+    static uint64_t GetLastStamp() { return ms_uiNextStamp.load(std::memory_order_relaxed); }
 
 private:
     static inline std::atomic<uint64_t> ms_uiShared{1};

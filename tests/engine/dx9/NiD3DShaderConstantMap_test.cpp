@@ -793,6 +793,127 @@ TEST_F(ShaderConstantMaps, ValuesKeptInTheirRegistersFollowEveryChange)
     pkTable->Release();
 }
 
+// Draws of one map for the parts of several characters, in turn: a draw that repeats the last
+// (nothing written over the registers, no value renewed) passes over the values its registers
+// hold, but only those whose fog, effects or material are the last draw's too; each draw's
+// registers must hold its own values, whatever was drawn or changed before it.
+TEST_F(ShaderConstantMaps, DrawsInTurnHoldEachDrawsOwnValues)
+{
+    TestConstantTable* pkTable = new TestConstantTable;
+    pkTable->Add("ViewProj", D3DXRS_FLOAT4, 40, 4);
+    pkTable->Add("Diffuse", D3DXRS_FLOAT4, 44, 1);
+    pkTable->Add("MaterialDiffuse", D3DXRS_FLOAT4, 45, 1);
+    pkTable->Add("FogColor", D3DXRS_FLOAT4, 46, 1);
+    pkTable->Add("AmbientLight", D3DXRS_FLOAT4, 47, 1);
+    NiD3DHLSLVertexShaderPtr spHLSL = new NiD3DHLSLVertexShader(renderer);
+    spHLSL->SetConstantTable(pkTable);
+    ASSERT_EQ(m_spMap->AddPredefinedEntry("ViewProj", 0, 0, nullptr), 0u);
+    ASSERT_EQ(m_spMap->AddObjectEntry("Diffuse", 0, nullptr, 0, CEntry::OT_EFFECT_DIRECTIONALLIGHT), 0u);
+    ASSERT_EQ(m_spMap->AddPredefinedEntry("MaterialDiffuse", 0, 0, nullptr), 0u);
+    ASSERT_EQ(m_spMap->AddPredefinedEntry("FogColor", 0, 0, nullptr), 0u);
+    ASSERT_EQ(m_spMap->AddPredefinedEntry("AmbientLight", 0, 0, nullptr), 0u);
+    NiD3DShaderConstantMapPtr spOther = new CMap(renderer, NiGPUProgram::PROGRAM_VERTEX);
+    ASSERT_EQ(spOther->AddPredefinedEntry("MaterialDiffuse", 0, 0, nullptr), 0u);
+    renderer->Do_SetCameraData(NiPoint3(0, 0, 10), NiPoint3(0, 0, -1), NiPoint3(0, 1, 0), NiPoint3(1, 0, 0),
+                               NiFrustum(-0.5f, 0.5f, 0.5f, -0.5f, 1.0f, 100.0f, false), NiRect<float>(0, 1, 1, 0));
+
+    // Two characters, each with its light, ambient light and fog; parts of two materials.
+    struct Character
+    {
+        NiDynamicEffectStatePtr spEffects = new NiDynamicEffectState;
+        NiPointer<NiDirectionalLight> spLight = new NiDirectionalLight;
+        NiPointer<NiAmbientLight> spAmbient = new NiAmbientLight;
+        NiPointer<NiFogProperty> spFog = new NiFogProperty;
+        NiPropertyStatePtr aspParts[2] = {new NiPropertyState, new NiPropertyState};
+    } akCharacters[2];
+    for (unsigned int c = 0; c < 2; c++)
+    {
+        Character& kCharacter = akCharacters[c];
+        kCharacter.spLight->SetDiffuseColor(NiColor(1.0f, 0.5f * c, 0.25f));
+        kCharacter.spEffects->AddEffect(kCharacter.spLight);
+        kCharacter.spAmbient->SetAmbientColor(NiColor(0.125f, 0.25f, 0.5f * c));
+        kCharacter.spEffects->AddEffect(kCharacter.spAmbient);
+        kCharacter.spFog->SetFog(true);
+        kCharacter.spFog->SetFogColor(NiColor(0.25f * c, 0.5f, 0.75f));
+        for (unsigned int p = 0; p < 2; p++)
+        {
+            NiPointer<NiMaterialProperty> spMaterial = new NiMaterialProperty;
+            spMaterial->SetDiffuseColor(NiColor(0.1f * (c + 1), 0.2f * (p + 1), 0.3f));
+            kCharacter.aspParts[p]->SetProperty(spMaterial);
+            kCharacter.aspParts[p]->SetProperty(kCharacter.spFog);
+        }
+    }
+    // What the registers from the program's first on must hold for the part drawn.
+    const auto Expected = [&](const NiPropertyState* pkState, const NiDynamicEffectState* pkEffects) {
+        std::vector<float> kOut;
+        const CMap::DrawContext kContext = {spHLSL,    nullptr,   nullptr,   nullptr, pkState,
+                                            pkEffects, &m_kWorld, &m_kBound, 0};
+        float afValue[16];
+        unsigned int uiCode = 0;
+        EXPECT_TRUE(m_spMap->ComputeDefinedValue(21, m_spMap->GetEntry("ViewProj"), kContext, afValue, uiCode));
+        kOut.insert(kOut.end(), afValue, afValue + 16);
+        const NiDynamicEffect* pkLight = CMap::GetDynamicEffect(pkEffects, CEntry::OT_EFFECT_DIRECTIONALLIGHT, 0);
+        EXPECT_TRUE(CMap::ComputeObjectValue(6, pkLight, m_kWorld, m_kBound, afValue));
+        kOut.insert(kOut.end(), afValue, afValue + 4);
+        for (const char* pcKey : {"MaterialDiffuse", "FogColor", "AmbientLight"})
+        {
+            const CEntry* pkEntry = m_spMap->GetEntry(pcKey);
+            EXPECT_TRUE(m_spMap->ComputeDefinedValue(pkEntry->GetMappingID(), pkEntry, kContext, afValue, uiCode));
+            kOut.insert(kOut.end(), afValue, afValue + 4);
+        }
+        return kOut;
+    };
+    const auto DrawWith = [&](NiD3DShaderConstantMap* pkMap, const NiPropertyState* pkState,
+                              const NiDynamicEffectState* pkEffects) {
+        Manager()->CommitShaderConstants();
+        return pkMap->SetShaderConstants(spHLSL, nullptr, nullptr, nullptr, nullptr, pkState, pkEffects, m_kWorld,
+                                         m_kBound, 0, false);
+    };
+    const auto PartOf = [&](unsigned int c, unsigned int p) { return akCharacters[c].aspParts[p].operator->(); };
+    const auto EffectsOf = [&](unsigned int c) { return akCharacters[c].spEffects.operator->(); };
+    // The first draws bind the entries and plan them.
+    for (int iDraw = 0; iDraw < 3; iDraw++)
+        ASSERT_TRUE(DrawWith(m_spMap, PartOf(0, 0), EffectsOf(0)));
+
+    NiPointer<NiAmbientLight> spSecondAmbient = new NiAmbientLight;
+    spSecondAmbient->SetAmbientColor(NiColor(0.5f, 0.0f, 0.0f));
+    const struct
+    {
+        const char* what;
+        std::function<void()> before; // what happens before the draw
+        unsigned int character, part;
+    } cases[] = {
+        {"the same part again", [] {}, 0, 0},
+        {"the character's other part", [] {}, 0, 1},
+        {"the other character", [] {}, 1, 0},
+        {"its other part", [] {}, 1, 1},
+        {"back to the first character", [] {}, 0, 0},
+        {"another map drawn over the material's registers",
+         [&] { ASSERT_TRUE(DrawWith(spOther, PartOf(1, 1), EffectsOf(1))); }, 0, 0},
+        {"the same part after a device reset", [&] { Manager()->ForgetDeviceValues(); }, 0, 0},
+        {"a light of the character changed", [&] { akCharacters[0].spLight->SetDimmer(0.5f); }, 0, 1},
+        {"its fog changed", [&] { akCharacters[0].spFog->SetFogColor(NiColor(1, 1, 1)); }, 0, 1},
+        {"an ambient light added to its state", [&] { EffectsOf(0)->AddEffect(spSecondAmbient); }, 0, 1},
+        {"the camera moved",
+         [&] {
+             renderer->Do_SetCameraData(NiPoint3(4, 2, 10), NiPoint3(0, 0, -1), NiPoint3(0, 1, 0), NiPoint3(1, 0, 0),
+                                        NiFrustum(-0.5f, 0.5f, 0.5f, -0.5f, 1.0f, 100.0f, false),
+                                        NiRect<float>(0, 1, 1, 0));
+         },
+         0, 1},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        c.before();
+        ASSERT_TRUE(DrawWith(m_spMap, PartOf(c.character, c.part), EffectsOf(c.character)));
+        EXPECT_EQ(Registers(40, 8), Expected(PartOf(c.character, c.part), EffectsOf(c.character)));
+    }
+    EffectsOf(0)->RemoveEffect(spSecondAmbient);
+    spHLSL->SetConstantTable(nullptr);
+    pkTable->Release();
+}
+
 // An object entry keeps the effect the state's walk found: a light that becomes shadow-casting
 // in place leaves the plain lights' walk to the next one.
 TEST_F(ShaderConstantMaps, ObjectEntriesFollowALightMadeShadowCasting)
@@ -885,6 +1006,85 @@ TEST_F(ShaderConstantMaps, SkinnedValuesComeFromTheSkinInstance)
     // A partition naming bone 7 of a three-bone skin is refused.
     partition.m_pusBones[0] = 7;
     EXPECT_FALSE(draw(skin, &partition));
+}
+
+// The bone palette of a skinned draw through an HLSL program, as the renderer computes it from the
+// bones at each frame: a bone moved since the last draw is uploaded again, its changed rows alone,
+// in the part's bone order; bones that hold still upload nothing.
+TEST_F(ShaderConstantMaps, AMovedBoneIsUploadedAgainInThePartsOrder)
+{
+    NiNodePtr root = new NiNode;
+    NiAVObject** bones = new NiAVObject*[3];
+    for (int b = 0; b < 3; ++b)
+    {
+        NiNode* bone = new NiNode;
+        bone->SetTranslate(NiPoint3(10.0f * b + 1, 10.0f * b + 2, 10.0f * b + 3));
+        root->AttachChild(bone);
+        bones[b] = bone;
+    }
+    NiSkinDataPtr skinData = new NiSkinData(3, new NiSkinData::BoneData[3], NiTransform());
+    NiSkinInstancePtr skin = new NiSkinInstance(skinData, root, bones);
+    NiSkinPartition::Partition partition;
+    partition.m_usBones = 3;
+    partition.m_pusBones = static_cast<unsigned short*>(NiMemAlloc(3 * sizeof(unsigned short)));
+    const unsigned short order[3] = {2, 0, 1};
+    std::memcpy(partition.m_pusBones, order, sizeof(order));
+
+    TestConstantTable* pkTable = new TestConstantTable;
+    pkTable->Add("BoneMatrix3", D3DXRS_FLOAT4, 20, 9);
+    NiD3DHLSLVertexShaderPtr spHLSL = new NiD3DHLSLVertexShader(renderer);
+    spHLSL->SetConstantTable(pkTable);
+    pkTable->Release();
+    ASSERT_EQ(m_spMap->AddPredefinedEntry("BoneMatrix3", 3u << 16, 0, nullptr), 0u);
+    // A frame: the bones' world transforms, the palette computed, the draw's constants uploaded.
+    const auto frame = [&] {
+        root->Update(0.0f);
+        skin->SetFrameID(skin->GetFrameID() + 1);
+        renderer->CalculateBoneMatrices(skin, NiTransform(), true, 3, true);
+        Manager()->CommitShaderConstants();
+        ClearLog();
+        EXPECT_TRUE(m_spMap->SetShaderConstants(spHLSL, nullptr, skin, &partition, nullptr, m_spState, m_spEffects,
+                                                m_kWorld, m_kBound, 0, false));
+        Manager()->CommitShaderConstants();
+        return Calls({"SetVertexShaderConstantF"});
+    };
+    // Each bone's rows (R | t) with R the identity, in the part's order.
+    const auto palette = [&] {
+        std::vector<float> kRows;
+        for (unsigned short b : order)
+        {
+            const NiPoint3& t = bones[b]->GetWorldTranslate();
+            const float afRows[12] = {1, 0, 0, t.x, 0, 1, 0, t.y, 0, 0, 1, t.z};
+            kRows.insert(kRows.end(), afRows, afRows + 12);
+        }
+        return kRows;
+    };
+    const struct
+    {
+        const char* what;
+        std::function<void()> move;
+        std::vector<std::string> uploads;
+    } cases[] = {
+        {"the first frame", [] {}, {"SetVertexShaderConstantF(20, 9)"}},
+        {"nothing moved", [] {}, {}},
+        // Bone 0 is the part's second: its third row (register 25) holds its height.
+        {"bone 0 raised", [&] { bones[0]->SetTranslate(NiPoint3(1, 2, 50)); }, {"SetVertexShaderConstantF(25, 1)"}},
+        // Bone 2 is the part's first (its first row, register 20, changed) and bone 0 its second
+        // (its second row, 24): from 20 to bone 0's last row.
+        {"bones 2 and 0 moved",
+         [&] {
+             bones[2]->SetTranslate(NiPoint3(-5, 22, 23));
+             bones[0]->SetTranslate(NiPoint3(1, 7, 50));
+         },
+         {"SetVertexShaderConstantF(20, 6)"}},
+    };
+    for (const auto& c : cases)
+    {
+        c.move();
+        EXPECT_EQ(frame(), c.uploads) << c.what;
+        EXPECT_EQ(Registers(20, 9), palette()) << c.what;
+    }
+    spHLSL->SetConstantTable(nullptr);
 }
 
 // Programs multiply a row vector by a 4x4 value, (p, 1) x M: a texture effect's projection

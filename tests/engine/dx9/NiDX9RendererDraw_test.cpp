@@ -784,10 +784,23 @@ TEST_F(DX9RendererDraw, TheAttributeCacheHoldsTheEntriesTheGeometryHasDataFor)
     cache->ResetCursors();
     EXPECT_EQ(cache->GetEntry(0, 5, 0), wind);
 
+    // A draw's program set-up rewinds the cursors of the geometry's cache, for as long as caches
+    // exist; the count of caches follows each one made and gone.
+    const unsigned int uiCaches = NiSCMExtraData::GetLiveCount();
+    EXPECT_GE(uiCaches, 1u);
+    EXPECT_EQ(cache->GetEntry(0, 5, 0), nullptr); // the cursor is past the record
+    ASSERT_GT(shader->FirstPass(), 0u);
+    shader->SetupShaderPrograms(shape, nullptr, nullptr, nullptr, shape->GetPropertyState(), nullptr,
+                                shape->GetWorldTransform(), shape->GetWorldBound());
+    EXPECT_EQ(cache->GetEntry(0, 5, 0), wind);
+
     // Without attribute entries no cache is made and the old one goes.
     NiPointer<CountingShader> plain = new CountingShader;
     EXPECT_FALSE(plain->SetupGeometry(shape));
     EXPECT_EQ(shape->GetExtraData(NiFixedString("__DUV_SCMData")), nullptr);
+    EXPECT_EQ(NiSCMExtraData::GetLiveCount(), uiCaches - 1);
+    ASSERT_TRUE(shader->SetupGeometry(shape));
+    EXPECT_EQ(NiSCMExtraData::GetLiveCount(), uiCaches);
 }
 
 } // namespace
