@@ -46,6 +46,9 @@ void CAccumulator::RegisterObjectArray(NiVisibleArray& kArray)
     else
     {
         NiRenderer* renderer = NiRenderer::GetRenderer();
+        // A model's geometries come one after another under the same node: the model above a node
+        // is the same for all of them in this array, so its door check is made once per run of them.
+        const NiNode* candidateParent = nullptr;
         for (unsigned int i = 0; i < count; ++i)
         {
             NiGeometry& geometry = kArray.GetAt(i);
@@ -57,8 +60,12 @@ void CAccumulator::RegisterObjectArray(NiVisibleArray& kArray)
             if (renderer)
                 geometry.RenderImmediate(renderer);
             DrawTwoQuadDebug(geometry);
-            if (m_pRenderer)
+            const NiNode* parent = geometry.GetParent();
+            if (m_pRenderer && (!parent || parent != candidateParent))
+            {
+                candidateParent = parent;
                 m_pRenderer->AddPortalCandidate(&geometry);
+            }
         }
     }
     if (m_bKeepCollected)

@@ -114,8 +114,13 @@ void CLensFlare::Update(NiCamera* camera, const NiAVObject* sunVisible, CCollisi
 void CLensFlare::UpdateWithSunVector(NiCamera* camera, const NiAVObject* sunVisible, CCollisionRayTester* tester,
                                      const NiPoint3& sunVector)
 {
+    const bool keep = m_bKeepRays;
+    m_bKeepRays = false;
     if (!sunVisible || !camera || !m_spMaterial)
+    {
+        m_lastRays.valid = false;
         return;
+    }
     const NiPoint3 position = camera->GetWorldLocation();
     float sx = 0.0f;
     float sy = 0.0f;
@@ -126,15 +131,29 @@ void CLensFlare::UpdateWithSunVector(NiCamera* camera, const NiAVObject* sunVisi
         ray.Unitize();
         const NiPoint3 up = camera->GetWorldUpVector() * RAY_OFFSET;
         const NiPoint3 right = camera->GetWorldRightVector() * RAY_OFFSET;
-        for (int i = 0; i < 5; ++i)
+        const SRays& last = m_lastRays;
+        if (keep && last.valid && last.tester == tester && last.position == position && last.ray == ray &&
+            last.up == up && last.right == right)
         {
-            NiPoint3 origin = position;
-            if (i > 0)
-                origin += ((i & 1) ? up : -up) + ((i & 2) ? right : -right);
-            float distance = 0.0f;
-            if (!tester->RayTest(origin, ray, distance, true))
-                visibility += RAY_VISIBILITY;
+            visibility = last.visibility;
         }
+        else
+        {
+            for (int i = 0; i < 5; ++i)
+            {
+                NiPoint3 origin = position;
+                if (i > 0)
+                    origin += ((i & 1) ? up : -up) + ((i & 2) ? right : -right);
+                float distance = 0.0f;
+                if (!tester->RayTest(origin, ray, distance, true))
+                    visibility += RAY_VISIBILITY;
+            }
+            m_lastRays = {position, ray, up, right, tester, visibility, true};
+        }
+    }
+    else
+    {
+        m_lastRays.valid = false; // only the rays of the update just before can be taken again
     }
     m_visibility = visibility;
     if (visibility <= 0.0f)

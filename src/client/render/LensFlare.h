@@ -47,6 +47,10 @@ public:
     // The same with the sun vector given: a unit vector from the camera towards the sun.
     void UpdateWithSunVector(NiCamera* camera, const NiAVObject* sunVisible, CCollisionRayTester* tester,
                              const NiPoint3& sunVector);
+    // Lets the next update take the visibility its rays gave at the last update when it would cast
+    // the same five rays with the same tester: for a second update in the same step of a frame,
+    // where nothing the rays meet can have moved. Any update ends the permission.
+    void KeepRaysForNextUpdate() { m_bKeepRays = true; }
     // Every flare not hidden, in screen space over the whole target.
     void Draw(CRenderer* renderer);
     void Draw(NiRenderer* renderer);
@@ -60,4 +64,13 @@ private:
     NiScreenElementsPtr m_spFlares[FLARE_COUNT];
     NiMaterialPropertyPtr m_spMaterial;
     float m_visibility = 0.0f;
+    // The last update's five rays (first origin, direction, offsets, tester) and their visibility.
+    struct SRays
+    {
+        NiPoint3 position, ray, up, right;
+        const CCollisionRayTester* tester = nullptr;
+        float visibility = 0.0f;
+        bool valid = false;
+    } m_lastRays;
+    bool m_bKeepRays = false;
 };

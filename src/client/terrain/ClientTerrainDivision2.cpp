@@ -881,6 +881,14 @@ bool CClientTerrainDivision2::Pick(NiPick& picker, const NiPoint3& origin, const
 {
     if (!IsInitialized() || !m_spRootNode)
         return false;
+    // Only the sectors' grids give answers: a ray that misses the box of every grid meets none of
+    // their triangles, and the walk of the tree below would find nothing.
+    bool mayMeet = false;
+    const int32_t numSector = m_terrainSectors ? m_sectorCount : 0;
+    for (int32_t k = 0; k < numSector && !mayMeet; ++k)
+        mayMeet = m_terrainSectors[static_cast<size_t>(k)].RayMayMeetGrid(origin, dir);
+    if (!mayMeet)
+        return false;
     float best = std::numeric_limits<float>::infinity();
     bool result = false;
     picker.SetTarget(m_spRootNode);

@@ -12,7 +12,9 @@
 #include "engine/system/NiMemObject.h"
 #include "framework/base/CriticalSectionProxy.h"
 
+#include <algorithm>
 #include <cfloat>
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <unordered_map>
@@ -186,6 +188,15 @@ void CClientTerrainSectionDivision2::CreateGrid(const uint8_t* holeMask)
         return;
     }
     FillVertexData(vertices, colors, uv, holeMask);
+    // The box of the cells' corners the ray test below meets: heights are read once, with the file.
+    m_gridMin = m_gridMax = GetVertex(0, 0);
+    for (int i = 0; i < NUM_VERTEX_X; ++i)
+        for (int j = 0; j < NUM_VERTEX_Y; ++j)
+        {
+            const NiPoint3 v = GetVertex(i, j);
+            m_gridMin = NiPoint3(std::min(m_gridMin.x, v.x), std::min(m_gridMin.y, v.y), std::min(m_gridMin.z, v.z));
+            m_gridMax = NiPoint3(std::max(m_gridMax.x, v.x), std::max(m_gridMax.y, v.y), std::max(m_gridMax.z, v.z));
+        }
     std::memcpy(indices, CTerrain::ms_pIndices[3], sizeof(unsigned short) * static_cast<size_t>(count));
     auto* data = new NiTriShapeData(NUM_VERTEX, vertices, nullptr, colors, uv, NUM_TEXTURE_SETS, 0,
                                     static_cast<unsigned short>(count / 3), indices);
@@ -331,6 +342,39 @@ bool CClientTerrainSectionDivision2::Pick(const NiPoint3& origin, const NiPoint3
             }
         }
     return result;
+}
+
+bool CClientTerrainSectionDivision2::RayMayMeetGrid(const NiPoint3& o, const NiPoint3& d) const
+{
+    if (!m_spGridNew || m_gridMin.x > m_gridMax.x)
+        return false;
+    // A slab test on a box widened by a margin well above the rounding of a triangle test.
+    const float margin =
+        1.0e-3f * (1.0f + std::max({m_gridMax.x - m_gridMin.x, m_gridMax.y - m_gridMin.y, m_gridMax.z - m_gridMin.z,
+                                    std::fabs(o.x), std::fabs(o.y), std::fabs(o.z)}));
+    float tNear = 0.0f;
+    float tFar = std::numeric_limits<float>::infinity();
+    const float os[3] = {o.x, o.y, o.z}, ds[3] = {d.x, d.y, d.z};
+    const float lo[3] = {m_gridMin.x - margin, m_gridMin.y - margin, m_gridMin.z - margin};
+    const float hi[3] = {m_gridMax.x + margin, m_gridMax.y + margin, m_gridMax.z + margin};
+    for (int a = 0; a < 3; ++a)
+    {
+        if (ds[a] == 0.0f)
+        {
+            if (os[a] < lo[a] || os[a] > hi[a])
+                return false;
+            continue;
+        }
+        float t0 = (lo[a] - os[a]) / ds[a];
+        float t1 = (hi[a] - os[a]) / ds[a];
+        if (t0 > t1)
+            std::swap(t0, t1);
+        tNear = std::max(tNear, t0);
+        tFar = std::min(tFar, t1);
+        if (!(tNear <= tFar))
+            return false;
+    }
+    return true;
 }
 
 void CClientTerrainSectionDivision2::AnalyzeLayers()

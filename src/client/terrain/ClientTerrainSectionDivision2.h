@@ -33,6 +33,9 @@ public:
     void SetLayerUse(const uint8_t used[8], int16_t count0, int16_t count1);
 
     bool Pick(const NiPoint3& origin, const NiPoint3& dir, int32_t& cellX, int32_t& cellY, NiPoint3& point) const;
+    // False when Pick cannot hit for the ray, or the sector has no grid to be found by: the ray
+    // misses the box of the cells' corners (kept when the grid is made, a little wider than they are).
+    bool RayMayMeetGrid(const NiPoint3& origin, const NiPoint3& dir) const;
     void AnalyzeLayers();
     void ApplyTextures();
     void ApplyShader();
@@ -78,5 +81,7 @@ private:
     int32_t m_sectionX = 0, m_sectionY = 0;
     int32_t m_cellX = -1, m_cellY = -1;
     NiBound m_bound;
+    // The box of the cells' corners in world space (empty while there is no grid).
+    NiPoint3 m_gridMin = NiPoint3(1.0f, 1.0f, 1.0f), m_gridMax = NiPoint3(-1.0f, -1.0f, -1.0f);
     int32_t m_handle = 0;
 };

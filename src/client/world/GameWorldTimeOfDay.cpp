@@ -3,6 +3,7 @@
 #include "client/world/GameWorld.h"
 
 #include "client/game/GameInfo.h"
+#include "client/render/LensFlare.h"
 #include "client/streaming/MapDivision.h"
 #include "client/streaming/SeamlessWorld.h"
 #include "client/terrain/BackgroundParam.h"
@@ -149,6 +150,10 @@ void CGameWorld::BlendBorderBackground(CMapDivision* map, int32_t side)
     if (!m_pBorderBackground)
         m_pBorderBackground = std::make_unique<CBackGroundParam>();
     BlendBorderParams(*m_pBorderBackground, *current, *other, GetTimeOfDayIndex(), t);
+    // The sky was updated just before in this step: the camera and what the flare's rays meet are
+    // where they were, so the flare may take the visibility those rays gave.
+    if (m_bBorderBlendActive && m_skyManager->GetLensFlare())
+        m_skyManager->GetLensFlare()->KeepRaysForNextUpdate();
     m_skyManager->Update(ms_frameDelta, ms_frameTime, m_pCamera, m_pBorderBackground.get(), &m_collisionManager,
                          map->GetGlobalDirLight());
 }

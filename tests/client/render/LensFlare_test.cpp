@@ -138,6 +138,69 @@ TEST_F(LensFlareTest, TheFiveRaysStartAtTheCameraAndBesideItTowardsTheSun)
     }
 }
 
+TEST_F(LensFlareTest, AKeptUpdateTakesTheLastRaysOnlyWhenItWouldCastTheSame)
+{
+    const NiPoint3 sun = LensFlareSunAt(0.6f, 0.4f);
+    LensFlareRays twoBlocked({0, 1});
+    m_flare.UpdateWithSunVector(m_camera, m_sunVisible, &twoBlocked, sun);
+    ASSERT_EQ(twoBlocked.origins.size(), 5u);
+    const float seen = m_flare.GetVisibility();
+    EXPECT_NEAR(seen, 0.6f, 1e-6f);
+    // A tester whose rays are all free stands for a world that changed between the updates.
+    struct SCase
+    {
+        const char* what;
+        bool keep;
+        NiPoint3 sun;
+        bool moveCamera;
+        bool sameTester;
+        size_t rays;
+        float visibility;
+    };
+    const SCase cases[] = {
+        {"kept, the same rays and tester", true, sun, false, true, 0, 0.6f},
+        {"not kept", false, sun, false, true, 5, 1.0f},
+        {"kept, another tester", true, sun, false, false, 5, 1.0f},
+        {"kept, the sun moved", true, LensFlareSunAt(0.55f, 0.4f), false, true, 5, 1.0f},
+        {"kept, the camera moved", true, sun, true, true, 5, 1.0f},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        m_camera->SetTranslate(NiPoint3(0, 0, 0));
+        m_camera->Update(0.0f);
+        LensFlareRays first({0, 1});
+        m_flare.UpdateWithSunVector(m_camera, m_sunVisible, &first, sun);
+        ASSERT_NEAR(m_flare.GetVisibility(), seen, 1e-6f);
+        if (c.moveCamera)
+        {
+            m_camera->SetTranslate(NiPoint3(0, 3, 0));
+            m_camera->Update(0.0f);
+        }
+        LensFlareRays free;
+        LensFlareRays& second = c.sameTester ? first : free;
+        const size_t before = second.origins.size(); // rays after the first five are free
+        if (c.keep)
+            m_flare.KeepRaysForNextUpdate();
+        m_flare.UpdateWithSunVector(m_camera, m_sunVisible, &second, c.sun);
+        EXPECT_EQ(second.origins.size() - before, c.rays);
+        EXPECT_NEAR(m_flare.GetVisibility(), c.visibility, 1e-6f);
+    }
+    // The permission is for one update: the next one casts its rays again.
+    LensFlareRays again;
+    m_flare.UpdateWithSunVector(m_camera, m_sunVisible, &again, sun);
+    m_flare.KeepRaysForNextUpdate();
+    m_flare.UpdateWithSunVector(m_camera, m_sunVisible, &again, LensFlareSunAt(2.0f, 0.4f)); // off screen
+    m_flare.UpdateWithSunVector(m_camera, m_sunVisible, &again, sun);
+    EXPECT_EQ(again.origins.size(), 10u);
+    // Rays skipped for a sun off screen leave nothing to take again.
+    m_flare.KeepRaysForNextUpdate();
+    m_flare.UpdateWithSunVector(m_camera, m_sunVisible, &again, LensFlareSunAt(2.0f, 0.4f));
+    m_flare.KeepRaysForNextUpdate();
+    m_flare.UpdateWithSunVector(m_camera, m_sunVisible, &again, sun);
+    EXPECT_EQ(again.origins.size(), 15u);
+}
+
 TEST_F(LensFlareTest, HiddenWhenNoRayIsFreeOrTheSunIsOffScreen)
 {
     const struct

@@ -40,6 +40,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -570,6 +571,59 @@ TEST_F(RenderPassesTest, InsideARoomWithoutAPortalInSightNoDoorIsACandidate)
     g_pCurrentRoom = nullptr;
     g_pCurrentPortal = nullptr;
     gameRenderer.GetSceneLists().portalSet.clear();
+}
+
+TEST_F(RenderPassesTest, DoorCandidatesFollowTheirGeometriesToAnotherModel)
+{
+    CRenderer& gameRenderer = MakeRenderer();
+    CCamera& camera = MakeCamera();
+    // Two models with doors, each holding its shapes under an inner node; one model without.
+    auto model = [](bool doors) {
+        NiPointer<CModelRootNode> root = new CModelRootNode;
+        if (doors)
+            root->AddExtraData("portal", new NiIntegerExtraData(1));
+        root->AttachChild(new NiNode);
+        return root;
+    };
+    NiPointer<CModelRootNode> a = model(true), b = model(true), plain = model(false);
+    auto inner = [](CModelRootNode* root) { return static_cast<NiNode*>(root->GetAt(0)); };
+    NiTriShapePtr s1 = PassShape("s1", NiPoint3(0, 210, 10));
+    NiTriShapePtr s2 = PassShape("s2", NiPoint3(0, 210, 10));
+    NiTriShapePtr s3 = PassShape("s3", NiPoint3(0, 210, 10));
+    using Models = std::set<CModelRootNode*>;
+    auto candidates = [&](std::initializer_list<NiTriShape*> shapes) {
+        NiVisibleArray array;
+        for (NiTriShape* shape : shapes)
+            array.Add(*shape);
+        gameRenderer.GetSceneLists().portalSet.clear();
+        gameRenderer.GetAccumulator()->RegisterObjectArray(array);
+        Models found;
+        for (const auto& entry : gameRenderer.GetSceneLists().portalSet)
+            found.insert(entry.first);
+        return found;
+    };
+    ASSERT_TRUE(gameRenderer.BeginFrame());
+    ASSERT_TRUE(gameRenderer.BeginCamera(&camera, 7));
+    gameRenderer.GetAccumulator()->SetPortalFixtures(false); // keep the set for the checks
+    inner(a)->AttachChild(s1);
+    inner(a)->AttachChild(s2);
+    inner(plain)->AttachChild(s3);
+    EXPECT_EQ(candidates({s1, s2, s3}), (Models{a}));
+    // The second shape moves to the other model: its run under the first node ends there.
+    inner(b)->AttachChild(s2);
+    EXPECT_EQ(candidates({s1, s2, s3}), (Models{a, b}));
+    // Both shapes in the second model, the model without doors between them and after them.
+    inner(b)->AttachChild(s1);
+    EXPECT_EQ(candidates({s1, s3, s2}), (Models{b}));
+    // A model's inner node moved under the model without doors takes its shapes along.
+    b->DetachChild(inner(b));
+    plain->AttachChild(s1->GetParent());
+    EXPECT_EQ(candidates({s1, s2}), Models{});
+    gameRenderer.GetAccumulator()->SetPortalFixtures(true);
+    gameRenderer.GetSceneLists().portalSet.clear();
+    gameRenderer.EndCamera();
+    gameRenderer.EndFrame();
+    gameRenderer.DisplayFrame();
 }
 
 TEST_F(RenderPassesTest, DeviceStateAndTheFarBracket)

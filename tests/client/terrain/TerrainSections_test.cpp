@@ -17,6 +17,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace
 {
@@ -259,6 +260,110 @@ TEST_F(TerrainSectionTest, RaysHitTheNearestUpwardTriangle)
         const NiPoint3 p = NiPoint3(-310.0f, -300.0f, 40.0f) + dir * t;
         EXPECT_GE(p.z + 1e-3f, terrain.GetHeight(p.x, p.y));
     }
+}
+
+namespace
+{
+
+struct SRayAnswer
+{
+    bool hit = false;
+    int32_t cellX = -1, cellY = -1;
+    NiPoint3 point = NiPoint3(0.0f, 0.0f, 0.0f);
+};
+
+// The terrain's pick as a walk of the whole tree with no box in front of it: every record's
+// sector asked in the picker's order, the nearest kept.
+SRayAnswer WalkAllSectors(const CClientTerrainDivision2& terrain, NiPick& picker, const NiPoint3& origin,
+                          const NiPoint3& dir)
+{
+    SRayAnswer a;
+    float best = std::numeric_limits<float>::infinity();
+    picker.SetTarget(terrain.GetRootNode());
+    picker.PickObjects(origin, dir);
+    for (unsigned int r = 0; r < picker.GetResults().GetValidResultsCount(); ++r)
+    {
+        NiAVObject* object = picker.GetResults().GetRecord(r)->GetAVObject();
+        auto* handle = NiDynamicCast(NiIntegerExtraData, object->GetExtraData("trnSect"));
+        const CClientTerrainSectionDivision2* s =
+            handle ? CClientTerrainSectionDivision2::FromHandle(handle->GetValue()) : nullptr;
+        int32_t cx = 0, cy = 0;
+        NiPoint3 p;
+        if (!s || s->GetTerrain() != &terrain || !s->Pick(origin, dir, cx, cy, p))
+            continue;
+        const float d = (p - origin).SqrLength();
+        if (d < best)
+        {
+            best = d;
+            a = {true, cx, cy, p};
+        }
+    }
+    return a;
+}
+
+} // namespace
+
+TEST_F(TerrainSectionTest, SectorBoxesLeaveThePickAsTheWholeWalk)
+{
+    datagen::STrnContent c = TerrainSampleContent(5, 1); // 4 x 4 sectors of 160, from -320 to 320
+    CClientTerrainDivision2 terrain;
+    ASSERT_TRUE(LoadBytes(terrain, datagen::TrnBytes(c)));
+    struct SRay
+    {
+        const char* name;
+        NiPoint3 origin, dir;
+        bool hit;
+    };
+    const SRay rays[] = {
+        {"down over open ground", {-215.0f, 105.0f, 500.0f}, {0.0f, 0.0f, -1.0f}, true},
+        {"aslant into the rising ground", {-310.0f, -300.0f, 40.0f}, {1.0f, 0.5f, -0.3f}, true},
+        {"level through the slope", {-330.0f, 0.0f, 15.0f}, {1.0f, 0.0f, 0.0f}, true},
+        {"down a cell edge", {-300.0f, -20.0f, 500.0f}, {0.0f, 0.0f, -1.0f}, true},
+        {"down a sector corner", {-160.0f, 0.0f, 500.0f}, {0.0f, 0.0f, -1.0f}, true},
+        {"along a sector edge", {-160.0f, -330.0f, 60.0f}, {0.0f, 1.0f, -0.2f}, true},
+        {"from outside, inward and down", {-400.0f, -400.0f, 100.0f}, {1.0f, 1.0f, -0.5f}, true},
+        {"from outside, away", {-400.0f, -400.0f, 100.0f}, {-1.0f, -1.0f, -0.5f}, false},
+        {"up from above the ground", {0.0f, 0.0f, 100.0f}, {0.3f, 0.2f, 1.0f}, false},
+        {"level above every sector", {-400.0f, 0.0f, 80.0f}, {1.0f, 0.0f, 0.0f}, false},
+        {"up from below", {10.0f, 10.0f, -500.0f}, {0.0f, 0.0f, 1.0f}, false},
+        {"outside the terrain, down", {400.0f, 0.0f, 500.0f}, {0.0f, 0.0f, -1.0f}, false},
+    };
+    for (NiPick::IntersectType type : {NiPick::TRIANGLE_HITS, NiPick::BOUND_HITS})
+        for (const SRay& ray : rays)
+        {
+            SCOPED_TRACE(ray.name);
+            const NiPoint3 dir = ray.dir / ray.dir.Length();
+            NiPick walker;
+            walker.SetIntersectType(type);
+            const SRayAnswer old = WalkAllSectors(terrain, walker, ray.origin, dir);
+            NiPick picker;
+            picker.SetIntersectType(type);
+            SRayAnswer now;
+            now.hit = terrain.Pick(picker, ray.origin, dir, now.cellX, now.cellY, now.point);
+            EXPECT_EQ(ray.hit, old.hit);
+            EXPECT_EQ(old.hit, now.hit);
+            EXPECT_EQ(old.cellX, now.cellX);
+            EXPECT_EQ(old.cellY, now.cellY);
+            EXPECT_EQ(old.point.x, now.point.x);
+            EXPECT_EQ(old.point.y, now.point.y);
+            EXPECT_EQ(old.point.z, now.point.z);
+        }
+
+    // The boxes follow the file's heights: a level ray over the first row's ground meets no box,
+    // and on a flat ground with one raised corner only the raised sector's box.
+    const NiPoint3 level(1.0f, 0.0f, 0.0f);
+    const NiPoint3 over(-330.0f, -300.0f, 30.0f);
+    bool anyMet = false;
+    for (int32_t sx = 0; sx < 4; ++sx)
+        anyMet = anyMet || terrain.GetSection(sx, 0)->RayMayMeetGrid(over, level);
+    EXPECT_FALSE(anyMet);
+    datagen::STrnContent raised = TerrainSampleContent(5, 1);
+    SSectionPlane plane{0.0f, 0.0f, 0.0f, 30, 2};
+    datagen::TrnDeriveFromHeights(raised, SectionPlaneHeight, &plane);
+    CClientTerrainDivision2 spiked;
+    ASSERT_TRUE(LoadBytes(spiked, datagen::TrnBytes(raised)));
+    EXPECT_TRUE(spiked.GetSection(3, 0)->RayMayMeetGrid(over + NiPoint3(0.0f, 0.0f, -5.0f), level));
+    EXPECT_FALSE(spiked.GetSection(2, 0)->RayMayMeetGrid(over + NiPoint3(0.0f, 0.0f, -5.0f), level));
 }
 
 TEST_F(TerrainSectionTest, LayersNameTheShaderAndFillTheSlots)
