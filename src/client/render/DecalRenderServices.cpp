@@ -99,6 +99,14 @@ constexpr unsigned int DECAL_BATCH_POINT_CELLS = 64;
 // vertices must all lie for it to be left out: far more than any rounding of the device's clip.
 constexpr float DECAL_VIEW_MARGIN = 0.01f;
 
+// How far ahead of the decal being placed the list's drawer's warm-up steps reach: the shape, its
+// data and states, the vertices and the first light's list node, the first light (a decal's own
+// ambient light, compared by its colours).
+constexpr size_t DECAL_AHEAD_SHAPE = 16;
+constexpr size_t DECAL_AHEAD_STATES = 8;
+constexpr size_t DECAL_AHEAD_DATA = 4;
+constexpr size_t DECAL_AHEAD_LIGHT = 2;
+
 // A geometry whose data can be copied into a batch as it is drawn alone: a tri shape in world
 // space (no transform, no skin, no controller to run before it is drawn) whose indices all name
 // its active vertices, with at most one set of texture coordinates.
@@ -469,8 +477,54 @@ void CDecalListDrawer::Draw(const std::vector<NiAVObjectPtr>& list, const NiCame
     if (camera)
         view.emplace(*camera);
     const bool placed = view && view->Usable();
-    for (const NiAVObjectPtr& object : list)
+    const size_t listed = list.size();
+    for (size_t i = 0; i < listed; ++i)
     {
+        // Each decal's shape, its data and states are, for most decals, first reached here in
+        // the frame: the decals a few places on are asked into the caches in steps, each step
+        // reading what the one before asked for (the shape; its data and states; the vertices,
+        // the texturing and the first light's list node; the first light).
+        if (i + DECAL_AHEAD_SHAPE < listed)
+        {
+            const char* shape = reinterpret_cast<const char*>(static_cast<NiAVObject*>(list[i + DECAL_AHEAD_SHAPE]));
+            __builtin_prefetch(shape);
+            __builtin_prefetch(shape + 64);
+            __builtin_prefetch(shape + 128);
+        }
+        if (i + DECAL_AHEAD_STATES < listed)
+            if (const NiAVObject* ahead = list[i + DECAL_AHEAD_STATES]; ahead && NiIsExactKindOf(NiTriShape, ahead))
+            {
+                const auto* shape = static_cast<const NiGeometry*>(ahead);
+                __builtin_prefetch(shape->GetModelData());
+                __builtin_prefetch(reinterpret_cast<const char*>(shape->GetModelData()) + 64);
+                __builtin_prefetch(shape->GetPropertyState());
+                __builtin_prefetch(shape->GetEffectState());
+            }
+        if (i + DECAL_AHEAD_DATA < listed)
+            if (const NiAVObject* ahead = list[i + DECAL_AHEAD_DATA]; ahead && NiIsExactKindOf(NiTriShape, ahead))
+            {
+                const auto* shape = static_cast<const NiGeometry*>(ahead);
+                if (const NiGeometryData* data = shape->GetModelData())
+                    __builtin_prefetch(data->GetVertices());
+                if (const NiDynamicEffectState* effects = shape->GetEffectState())
+                    __builtin_prefetch(effects->GetLightList().GetHeadPos());
+                if (const NiProperty* texturing = DecalTexturingOf(shape))
+                    __builtin_prefetch(texturing);
+            }
+        if (i + DECAL_AHEAD_LIGHT < listed)
+            if (const NiAVObject* ahead = list[i + DECAL_AHEAD_LIGHT]; ahead && NiIsExactKindOf(NiTriShape, ahead))
+                if (const NiDynamicEffectState* effects = static_cast<const NiGeometry*>(ahead)->GetEffectState())
+                {
+                    const NiDynamicEffectState::EffectList& lights = effects->GetLightList();
+                    NiTListIterator first = lights.GetHeadPos();
+                    if (first)
+                    {
+                        const char* light = reinterpret_cast<const char*>(lights.GetNext(first));
+                        __builtin_prefetch(light);
+                        __builtin_prefetch(light + 64);
+                    }
+                }
+        const NiAVObjectPtr& object = list[i];
         NiGeometry* geometry = NiDynamicCast(NiGeometry, object);
         if (!geometry)
             continue;

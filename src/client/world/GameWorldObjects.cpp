@@ -294,35 +294,54 @@ void CGameWorld::RenderObjects(CRenderer* renderer)
         nearPlane = planes.GetPlane(NiFrustumPlanes::NEAR_PLANE);
     }
     CWorldStepScope step(m_pFrameServices, "CGameWorld::Render() m_gameObjectList render");
-    // While one object with an id (a character, a modelled object) draws, the model of the next
-    // is asked into the caches, as in the update pass: its cull opens every object of the tree,
-    // most of them first reached there in the frame's drawing.
-    const auto end = m_gameObjectList.end();
-    const auto nextModelled = [end](GameObjectList::const_iterator from) {
-        while (from != end && from->second == NO_OBJECT_ID)
-            ++from;
-        return from;
-    };
-    auto ahead = nextModelled(m_gameObjectList.begin());
-    if (ahead != end)
-        PrefetchObjectModel(ahead->first);
-    for (auto it = m_gameObjectList.begin(); it != end; ++it)
-    {
-        if (it == ahead)
-        {
-            ahead = nextModelled(std::next(ahead));
-            if (ahead != end)
-                PrefetchObjectModel(ahead->first);
-        }
-        CGameBaseObject* object = it->first;
+    const auto drawOne = [this, engineCamera, &nearPlane, renderer](CGameBaseObject* object) {
         if (object == m_pPlayer || object->IsInvisible())
-            continue;
+            return;
         // The entities' own class records tell a character (every object of the list is asked,
         // the foot marks and effects too).
         if (engineCamera && object->IsKindOf(&CCharacter::ms_RTTI) &&
             nearPlane.Distance(static_cast<CCharacter*>(object)->GetPosition()) < CHARACTER_NEAR_CULL_DISTANCE)
-            continue;
+            return;
         object->Render(renderer);
+    };
+    // The list's objects in its order, walked in the order kept beside it (its entries lie side
+    // by side, the list's nodes each in memory of its own). While one object draws, the object a
+    // few entries on is asked into the caches, and while one with an id (a character, a modelled
+    // object) draws, the model of the next such: its cull opens every object of the tree, most of
+    // them first reached there in the frame's drawing.
+    const std::vector<SListedObject>& order = TakeObjectOrder();
+    const size_t count = order.size();
+    constexpr size_t OBJECT_AHEAD = 4;
+    const auto nextModelled = [&order, count](size_t from) {
+        while (from < count && (order[from].id == NO_OBJECT_ID || order[from].gone))
+            ++from;
+        return from;
+    };
+    size_t ahead = nextModelled(0);
+    if (ahead < count)
+        PrefetchObjectModel(order[ahead].object);
+    for (size_t i = 0; i < count; ++i)
+    {
+        if (!m_objectOrderAdded.empty())
+        {
+            // A draw added an object to the list: the rest of the walk is the list's own, from
+            // the object after the last one drawn, so that what was added behind it is drawn too.
+            for (auto it = i == 0 ? m_gameObjectList.begin() : m_gameObjectList.upper_bound(order[i - 1].object);
+                 it != m_gameObjectList.end(); ++it)
+                drawOne(it->first);
+            return;
+        }
+        if (i + OBJECT_AHEAD < count)
+            __builtin_prefetch(order[i + OBJECT_AHEAD].object);
+        if (i == ahead)
+        {
+            ahead = nextModelled(ahead + 1);
+            if (ahead < count)
+                PrefetchObjectModel(order[ahead].object);
+        }
+        // An object a draw took out of the list is not drawn.
+        if (!order[i].gone)
+            drawOne(order[i].object);
     }
 }
 

@@ -1,7 +1,8 @@
 // The world's object pass walks the object list in its order, frame after frame, while objects
 // enter, leave and take new ids: every object in the list at a pass's start is updated
 // once, in the list's order, unless an earlier update of the pass took it out; what an update adds
-// waits for the next pass.
+// waits for the next pass. The drawing walks the same order: every object in the list when it is
+// reached draws once, in the list's order, what a draw adds behind it too.
 #include "client/objects/GameObject.h"
 #include "client/world/GameWorld.h"
 #include "support/WorldUnloads.h"
@@ -19,10 +20,11 @@ namespace
 {
 class CPassObject;
 
-// The updates of a pass in their order.
+// The updates of a pass and the draws in their order.
 struct SPassLog
 {
     std::vector<const CPassObject*> updated;
+    std::vector<const CPassObject*> drawn;
 };
 
 class CPassObject : public CGameBaseObject
@@ -36,11 +38,19 @@ public:
             m_onUpdate();
         return m_bFinish;
     }
+    int32_t Render(CRenderer*) override
+    {
+        m_log->drawn.push_back(this);
+        if (m_onRender)
+            m_onRender();
+        return 0;
+    }
     intptr_t OnMessage(CEntity*, int32_t, intptr_t, intptr_t) override { return 0; }
     const NiPoint3& GetPosition() override { return m_position; }
     void SetPosition(const NiPoint3& position) override { m_position = position; }
 
     std::function<void()> m_onUpdate;
+    std::function<void()> m_onRender;
     bool m_bFinish = false;
 
 private:
@@ -80,6 +90,12 @@ protected:
         World()->UpdateDynamicObjectAndTryDelete(0.016f, 1.0f);
         return m_log.updated;
     }
+    std::vector<const CPassObject*> Draw()
+    {
+        m_log.drawn.clear();
+        World()->RenderObjects(nullptr);
+        return m_log.drawn;
+    }
 
     SPassLog m_log;
     std::map<const CPassObject*, bool> m_live;
@@ -115,6 +131,7 @@ TEST_F(GameWorldObjectPassTest, ObjectsEnteringAndLeavingAreUpdatedInTheListsOrd
         if (!objects.empty() && frame % 3 == 0)
             World()->AddGameObject(objects[random() % objects.size()], nextId++);
         EXPECT_EQ(Pass(), Expected());
+        EXPECT_EQ(Draw(), Expected());
     }
     ASSERT_TRUE(FinishWorldUnloads(World()));
 }
@@ -145,6 +162,40 @@ TEST_F(GameWorldObjectPassTest, WhatAnUpdateAddsWaitsAndWhatItTakesOutIsPassedOv
     m_live[added] = true;
     EXPECT_EQ(Pass(), Expected());
     EXPECT_EQ(Pass(), Expected());
+    ASSERT_TRUE(FinishWorldUnloads(World()));
+}
+TEST_F(GameWorldObjectPassTest, WhatADrawAddsBehindItDrawsAndWhatItTakesOutDoesNot)
+{
+    for (int i = 0; i < 12; ++i)
+        Add(i % 2 ? 300 + static_cast<uint64_t>(i) : 0);
+    const std::vector<const CPassObject*> order = Expected();
+    // The fourth in order takes out the one after it and adds three (the list orders by address:
+    // those behind the fourth draw in this walk); the last takes out the first, drawn before.
+    auto* fourth = const_cast<CPassObject*>(order[3]);
+    auto* fifth = const_cast<CPassObject*>(order[4]);
+    auto* last = const_cast<CPassObject*>(order.back());
+    fourth->m_onRender = [&] {
+        World()->DropFromObjectList(fifth, true);
+        m_live.erase(fifth);
+        for (int k = 0; k < 3; ++k)
+            Add(k == 1 ? 400 : 0);
+        fourth->m_onRender = nullptr;
+    };
+    last->m_onRender = [&] {
+        World()->DropFromObjectList(const_cast<CPassObject*>(order.front()), true);
+        m_live.erase(order.front());
+        last->m_onRender = nullptr;
+    };
+    const std::vector<const CPassObject*> drawn = Draw();
+    std::vector<const CPassObject*> expected(order.begin(), order.begin() + 4);
+    for (const auto& entry : m_live)
+        if (entry.first > fourth)
+            expected.push_back(entry.first);
+    EXPECT_EQ(drawn, expected);
+    // The next walks draw the list as it stands, the added objects in their places.
+    EXPECT_EQ(Draw(), Expected());
+    EXPECT_EQ(Pass(), Expected());
+    EXPECT_EQ(Draw(), Expected());
     ASSERT_TRUE(FinishWorldUnloads(World()));
 }
 } // namespace
