@@ -155,6 +155,55 @@ T* DecalBatchArray(uint32_t count)
     std::fill(array, array + count, T());
     return array;
 }
+
+// Each decal's shape, its data and states are, for most decals, first reached in the frame by
+// the list's drawer: while the decal at `i` is placed, the decals a few places on are asked into
+// the caches in steps, each step reading what the one before asked for (the shape; its data and
+// states; the vertices, the texturing and the first light's list node; the first light).
+void WarmUpDecalsAhead(const std::vector<NiAVObjectPtr>& list, size_t i)
+{
+    const size_t listed = list.size();
+    if (i + DECAL_AHEAD_SHAPE < listed)
+    {
+        const char* shape = reinterpret_cast<const char*>(static_cast<NiAVObject*>(list[i + DECAL_AHEAD_SHAPE]));
+        __builtin_prefetch(shape);
+        __builtin_prefetch(shape + 64);
+        __builtin_prefetch(shape + 128);
+    }
+    if (i + DECAL_AHEAD_STATES < listed)
+        if (const NiAVObject* ahead = list[i + DECAL_AHEAD_STATES]; ahead && NiIsExactKindOf(NiTriShape, ahead))
+        {
+            const auto* shape = static_cast<const NiGeometry*>(ahead);
+            __builtin_prefetch(shape->GetModelData());
+            __builtin_prefetch(reinterpret_cast<const char*>(shape->GetModelData()) + 64);
+            __builtin_prefetch(shape->GetPropertyState());
+            __builtin_prefetch(shape->GetEffectState());
+        }
+    if (i + DECAL_AHEAD_DATA < listed)
+        if (const NiAVObject* ahead = list[i + DECAL_AHEAD_DATA]; ahead && NiIsExactKindOf(NiTriShape, ahead))
+        {
+            const auto* shape = static_cast<const NiGeometry*>(ahead);
+            if (const NiGeometryData* data = shape->GetModelData())
+                __builtin_prefetch(data->GetVertices());
+            if (const NiDynamicEffectState* effects = shape->GetEffectState())
+                __builtin_prefetch(effects->GetLightList().GetHeadPos());
+            if (const NiProperty* texturing = DecalTexturingOf(shape))
+                __builtin_prefetch(texturing);
+        }
+    if (i + DECAL_AHEAD_LIGHT < listed)
+        if (const NiAVObject* ahead = list[i + DECAL_AHEAD_LIGHT]; ahead && NiIsExactKindOf(NiTriShape, ahead))
+            if (const NiDynamicEffectState* effects = static_cast<const NiGeometry*>(ahead)->GetEffectState())
+            {
+                const NiDynamicEffectState::EffectList& lights = effects->GetLightList();
+                NiTListIterator first = lights.GetHeadPos();
+                if (first)
+                {
+                    const char* light = reinterpret_cast<const char*>(lights.GetNext(first));
+                    __builtin_prefetch(light);
+                    __builtin_prefetch(light + 64);
+                }
+            }
+}
 } // namespace
 
 // The camera's placement and view volume, to find the screen cells of a bound.
@@ -480,50 +529,7 @@ void CDecalListDrawer::Draw(const std::vector<NiAVObjectPtr>& list, const NiCame
     const size_t listed = list.size();
     for (size_t i = 0; i < listed; ++i)
     {
-        // Each decal's shape, its data and states are, for most decals, first reached here in
-        // the frame: the decals a few places on are asked into the caches in steps, each step
-        // reading what the one before asked for (the shape; its data and states; the vertices,
-        // the texturing and the first light's list node; the first light).
-        if (i + DECAL_AHEAD_SHAPE < listed)
-        {
-            const char* shape = reinterpret_cast<const char*>(static_cast<NiAVObject*>(list[i + DECAL_AHEAD_SHAPE]));
-            __builtin_prefetch(shape);
-            __builtin_prefetch(shape + 64);
-            __builtin_prefetch(shape + 128);
-        }
-        if (i + DECAL_AHEAD_STATES < listed)
-            if (const NiAVObject* ahead = list[i + DECAL_AHEAD_STATES]; ahead && NiIsExactKindOf(NiTriShape, ahead))
-            {
-                const auto* shape = static_cast<const NiGeometry*>(ahead);
-                __builtin_prefetch(shape->GetModelData());
-                __builtin_prefetch(reinterpret_cast<const char*>(shape->GetModelData()) + 64);
-                __builtin_prefetch(shape->GetPropertyState());
-                __builtin_prefetch(shape->GetEffectState());
-            }
-        if (i + DECAL_AHEAD_DATA < listed)
-            if (const NiAVObject* ahead = list[i + DECAL_AHEAD_DATA]; ahead && NiIsExactKindOf(NiTriShape, ahead))
-            {
-                const auto* shape = static_cast<const NiGeometry*>(ahead);
-                if (const NiGeometryData* data = shape->GetModelData())
-                    __builtin_prefetch(data->GetVertices());
-                if (const NiDynamicEffectState* effects = shape->GetEffectState())
-                    __builtin_prefetch(effects->GetLightList().GetHeadPos());
-                if (const NiProperty* texturing = DecalTexturingOf(shape))
-                    __builtin_prefetch(texturing);
-            }
-        if (i + DECAL_AHEAD_LIGHT < listed)
-            if (const NiAVObject* ahead = list[i + DECAL_AHEAD_LIGHT]; ahead && NiIsExactKindOf(NiTriShape, ahead))
-                if (const NiDynamicEffectState* effects = static_cast<const NiGeometry*>(ahead)->GetEffectState())
-                {
-                    const NiDynamicEffectState::EffectList& lights = effects->GetLightList();
-                    NiTListIterator first = lights.GetHeadPos();
-                    if (first)
-                    {
-                        const char* light = reinterpret_cast<const char*>(lights.GetNext(first));
-                        __builtin_prefetch(light);
-                        __builtin_prefetch(light + 64);
-                    }
-                }
+        WarmUpDecalsAhead(list, i);
         const NiAVObjectPtr& object = list[i];
         NiGeometry* geometry = NiDynamicCast(NiGeometry, object);
         if (!geometry)
