@@ -39,9 +39,10 @@ void SceneUtilForEachChild(NiNode* node, F&& f)
     }
 }
 
-// Appends every object of class T below the node; the node itself is never appended.
-template <class T>
-bool SceneUtilCollectChildren(NiNode* node, CObjectList& list)
+// Hands every object of class T below the node to add, in the order of the tree; the node itself
+// is never handed. Whether any was.
+template <class T, class Add>
+bool SceneUtilCollectChildrenTo(NiNode* node, Add& add)
 {
     if (!node)
         return false;
@@ -49,13 +50,21 @@ bool SceneUtilCollectChildren(NiNode* node, CObjectList& list)
     SceneUtilForEachChild(node, [&](NiAVObject* child) {
         if (NiIsKindOf(T, child))
         {
-            list.AddTail(child);
+            add(static_cast<T*>(child));
             added = true;
         }
         else if (NiNode* childNode = NiDynamicCast(NiNode, child))
-            added = SceneUtilCollectChildren<T>(childNode, list) || added;
+            added = SceneUtilCollectChildrenTo<T>(childNode, add) || added;
     });
     return added;
+}
+
+// Appends every object of class T below the node; the node itself is never appended.
+template <class T>
+bool SceneUtilCollectChildren(NiNode* node, CObjectList& list)
+{
+    auto add = [&list](T* child) { list.AddTail(child); };
+    return SceneUtilCollectChildrenTo<T>(node, add);
 }
 
 template <class T>
@@ -508,26 +517,6 @@ void SceneUtilToGeometries(CObjectList& list, std::vector<NiGeometry*>& geometri
         if (NiGeometry* geometry = NiDynamicCast(NiGeometry, list.GetNext(pos)))
             geometries.push_back(geometry);
 }
-
-// SceneUtilCollectChildren<NiGeometry> into the vector itself: the same geometries in the same
-// order, without a list node for each (a walker's light sets are given again after every
-// footstep's effect changes its tree).
-bool SceneUtilCollectChildGeometries(NiNode* node, std::vector<NiGeometry*>& geometries)
-{
-    if (!node)
-        return false;
-    bool added = false;
-    SceneUtilForEachChild(node, [&](NiAVObject* child) {
-        if (NiIsKindOf(NiGeometry, child))
-        {
-            geometries.push_back(static_cast<NiGeometry*>(child));
-            added = true;
-        }
-        else if (NiNode* childNode = NiDynamicCast(NiNode, child))
-            added = SceneUtilCollectChildGeometries(childNode, geometries) || added;
-    });
-    return added;
-}
 } // namespace
 
 void CollectGeometries(NiAVObject* object, std::vector<NiGeometry*>& geometries)
@@ -539,7 +528,10 @@ void CollectGeometries(NiAVObject* object, std::vector<NiGeometry*>& geometries)
 
 bool CollectChildGeometries(NiNode* node, std::vector<NiGeometry*>& geometries)
 {
-    return SceneUtilCollectChildGeometries(node, geometries);
+    // Into the vector itself: no list node for each (a walker's light sets are given again after
+    // every footstep's effect changes its tree).
+    auto add = [&geometries](NiGeometry* geometry) { geometries.push_back(geometry); };
+    return SceneUtilCollectChildrenTo<NiGeometry>(node, add);
 }
 
 NiAVObject* FindGeometriesByName(const char* name, NiAVObject* root, std::vector<NiGeometry*>& geometries)

@@ -112,7 +112,6 @@ size_t& FootMarkDecalsOut(int32_t leftFoot)
     return out[leftFoot ? 1 : 0];
 }
 
-// Near the position, the place where a mark covers the most terrain cells (a corner of four).
 // The terrain cells' corner nearest the position, at its height.
 NiPoint3 NearestCellCorner(const NiPoint3& position)
 {
@@ -120,6 +119,7 @@ NiPoint3 NearestCellCorner(const NiPoint3& position)
     return NiPoint3(std::round(position.x / cell) * cell, std::round(position.y / cell) * cell, position.z);
 }
 
+// Near the position, the place where a mark covers the most terrain cells (a corner of four).
 NiPoint3 WidestMarkPlace(const NiPoint3& position)
 {
     const float size = CFootMark::MARK_SIZE;

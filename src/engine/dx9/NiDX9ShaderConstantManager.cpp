@@ -30,7 +30,6 @@ void NiDX9ShaderConstantManager::Allocate(File eFile, unsigned int uiCount, unsi
     RegisterFile& kFile = m_akFiles[eFile];
     kFile.m_uiCount = uiCount;
     kFile.m_uiRegisterSize = uiRegisterSize;
-
     if (uiCount)
     {
         const size_t uiBytes = static_cast<size_t>(uiCount) * uiRegisterSize;
@@ -169,30 +168,20 @@ bool NiDX9ShaderConstantManager::SetShaderConstantElementsF(bool bPixel, unsigne
     if (ulCount == 0)
         return true;
     const unsigned int uiCount = static_cast<unsigned int>(ulCount);
-    const size_t stElementFloats = size_t(uiRegisters) * 4;
-    float* pfStaged = static_cast<float*>(kFile.m_pvValues) + size_t(uiStart) * 4;
+    const size_t stElementBytes = size_t(uiRegisters) * 16;
+    const auto* pucSource = reinterpret_cast<const unsigned char*>(pfSource);
     // An element whose registers are all known and hold its bytes is left as it is; another is
-    // copied from its first register that differs on (all of it when not known).
+    // staged from its first register that differs on (all of it when not known).
     const bool bAllKnown = AreKnown(kFile, uiStart, uiCount);
     unsigned int uiFirst = 0, uiEnd = 0;
-    for (unsigned int e = 0; e < uiElements; e++, pfStaged += stElementFloats)
+    for (unsigned int e = 0; e < uiElements; e++)
     {
-        const float* pfElement = pfSource + (pusOrder ? pusOrder[e] : e) * stElementFloats;
+        const unsigned char* pucElement = pucSource + (pusOrder ? pusOrder[e] : e) * stElementBytes;
         const unsigned int uiElementStart = uiStart + e * uiRegisters;
-        unsigned int uiSame = 0;
-        if (bAllKnown || AreKnown(kFile, uiElementStart, uiRegisters))
-        {
-            while (uiSame < uiRegisters && std::memcmp(pfStaged + uiSame * 4, pfElement + uiSame * 4, 16) == 0)
-                uiSame++;
-            if (uiSame == uiRegisters)
-                continue;
-        }
-        // Register by register: a few registers an element, each copied in place.
-        for (unsigned int r = uiSame; r < uiRegisters; r++)
-            std::memcpy(pfStaged + r * 4, pfElement + r * 4, 16);
-        if (kFile.m_pulTags)
-            for (unsigned int r = uiSame; r < uiRegisters; r++)
-                kFile.m_pulTags[uiElementStart + r] = 0;
+        const unsigned int uiSame = CopyDiffering<16>(kFile, uiElementStart, pucElement, uiRegisters,
+                                                      bAllKnown || AreKnown(kFile, uiElementStart, uiRegisters));
+        if (uiSame == uiRegisters)
+            continue;
         if (uiEnd == 0)
             uiFirst = uiElementStart + uiSame;
         uiEnd = uiElementStart + uiRegisters;

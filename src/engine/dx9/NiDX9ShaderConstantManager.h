@@ -119,6 +119,29 @@ protected:
         return kFile.m_uiRegisterSize == 16 ? StageRegisters<16>(kFile, uiStart, pvData, uiCount)
                                             : StageRegisters<4>(kFile, uiStart, pvData, uiCount);
     }
+    // Stages the registers [start, start + count) from the first whose bytes differ from the staged
+    // ones on (all of them when they are not known), their tags cleared: how many at the start
+    // were the same (count when all were, and nothing was staged).
+    template <unsigned int SIZE>
+    static unsigned int CopyDiffering(RegisterFile& kFile, unsigned int uiStart, const unsigned char* pucData,
+                                      unsigned int uiCount, bool bKnown)
+    {
+        unsigned char* pucValues = static_cast<unsigned char*>(kFile.m_pvValues) + static_cast<size_t>(uiStart) * SIZE;
+        unsigned int uiSame = 0;
+        if (bKnown)
+        {
+            while (uiSame < uiCount && std::memcmp(pucValues + uiSame * SIZE, pucData + uiSame * SIZE, SIZE) == 0)
+                uiSame++;
+            if (uiSame == uiCount)
+                return uiCount;
+        }
+        for (unsigned int i = uiSame; i < uiCount; i++)
+            std::memcpy(pucValues + i * SIZE, pucData + i * SIZE, SIZE);
+        if (kFile.m_pulTags)
+            for (unsigned int i = uiSame; i < uiCount; i++)
+                kFile.m_pulTags[uiStart + i] = 0;
+        return uiSame;
+    }
     // Copies the registers from the first whose bytes differ from the staged ones (or that is
     // not known) and widens the dirty range over them.
     template <unsigned int SIZE>
@@ -128,26 +151,17 @@ protected:
             return false;
         if (uiCount == 0)
             return true;
-        unsigned char* pucValues = static_cast<unsigned char*>(kFile.m_pvValues) + static_cast<size_t>(uiStart) * SIZE;
         const unsigned char* pucData = static_cast<const unsigned char*>(pvData);
         // Nearly every write lies within one word of the known bits.
         const bool bOneWord = uiCount < 64 && (uiStart & 63) + uiCount <= 64;
         const uint64_t ulMask = bOneWord ? ((uint64_t(1) << uiCount) - 1) << (uiStart & 63) : 0;
         uint64_t& ulKnown = kFile.m_pulKnown[uiStart >> 6];
-        unsigned int uiSame = 0;
-        if (bOneWord ? (ulKnown & ulMask) == ulMask : AreKnown(kFile, uiStart, uiCount))
-        {
-            while (uiSame < uiCount && std::memcmp(pucValues + uiSame * SIZE, pucData + uiSame * SIZE, SIZE) == 0)
-                uiSame++;
-            if (uiSame == uiCount)
-                return true;
-        }
-        for (unsigned int i = uiSame; i < uiCount; i++)
-            std::memcpy(pucValues + i * SIZE, pucData + i * SIZE, SIZE);
+        const unsigned int uiSame =
+            CopyDiffering<SIZE>(kFile, uiStart, pucData, uiCount,
+                                bOneWord ? (ulKnown & ulMask) == ulMask : AreKnown(kFile, uiStart, uiCount));
+        if (uiSame == uiCount)
+            return true;
         kFile.m_ulChanges++;
-        if (kFile.m_pulTags)
-            for (unsigned int i = uiSame; i < uiCount; i++)
-                kFile.m_pulTags[uiStart + i] = 0;
         if (bOneWord)
             ulKnown |= ulMask;
         else

@@ -34,7 +34,6 @@ namespace
 {
 // Whether the planes kept for one frustum and camera place are those of another: the same bits
 // make the same planes (a frustum or place that differs only in the sign of a zero is built again).
-static_assert(sizeof(NiTransform) == 13 * sizeof(float), "a transform is its 13 floats");
 bool NiCullingSameBits(float fA, float fB)
 {
     return std::bit_cast<uint32_t>(fA) == std::bit_cast<uint32_t>(fB);
@@ -45,7 +44,7 @@ bool NiCullingSameInput(const NiFrustum& kA, const NiFrustum& kB, const NiTransf
     return NiCullingSameBits(kA.m_fLeft, kB.m_fLeft) && NiCullingSameBits(kA.m_fRight, kB.m_fRight) &&
            NiCullingSameBits(kA.m_fTop, kB.m_fTop) && NiCullingSameBits(kA.m_fBottom, kB.m_fBottom) &&
            NiCullingSameBits(kA.m_fNear, kB.m_fNear) && NiCullingSameBits(kA.m_fFar, kB.m_fFar) &&
-           kA.m_bOrtho == kB.m_bOrtho && std::memcmp(&kWorldA, &kWorldB, sizeof(NiTransform)) == 0;
+           kA.m_bOrtho == kB.m_bOrtho && kWorldA.HasSameBits(kWorldB);
 }
 } // namespace
 

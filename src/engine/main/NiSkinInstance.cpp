@@ -6,8 +6,6 @@
 #include "engine/main/NiStream.h"
 #include "engine/main/NiViewerStrings.h"
 
-#include <cstring>
-
 NiImplementRTTI(NiSkinInstance, NiObject);
 NiImplementCreateObject(NiSkinInstance);
 
@@ -45,12 +43,6 @@ struct NiSkinKeptWorldToSkin
     NiTransform m_kWorldToSkin;
 };
 thread_local NiSkinKeptWorldToSkin g_kNiSkinKeptWorldToSkin;
-
-bool NiSkinSameTransform(const NiTransform& kA, const NiTransform& kB)
-{
-    static_assert(sizeof(NiTransform) == 13 * sizeof(float), "a transform is its 13 floats");
-    return std::memcmp(&kA, &kB, sizeof(NiTransform)) == 0;
-}
 } // namespace
 
 NiTransform NiSkinInstance::GetWorldToSkin() const
@@ -58,8 +50,8 @@ NiTransform NiSkinInstance::GetWorldToSkin() const
     const NiTransform& kWorld = m_pkRootParent->GetWorldTransform();
     const NiTransform& kToSkin = m_spSkinData->GetRootParentToSkin();
     NiSkinKeptWorldToSkin& kKept = g_kNiSkinKeptWorldToSkin;
-    if (!kKept.m_bKept || !NiSkinSameTransform(kKept.m_kRootParentWorld, kWorld) ||
-        !NiSkinSameTransform(kKept.m_kRootParentToSkin, kToSkin))
+    if (!kKept.m_bKept || !kKept.m_kRootParentWorld.HasSameBits(kWorld) ||
+        !kKept.m_kRootParentToSkin.HasSameBits(kToSkin))
     {
         NiTransform kInverse;
         kWorld.Invert(kInverse);

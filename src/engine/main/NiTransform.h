@@ -3,6 +3,8 @@
 #include "engine/main/NiMatrix3.h"
 #include "engine/main/NiPoint3.h"
 
+#include <cstring>
+
 class NiBinaryStream;
 
 class NiTransform
@@ -23,6 +25,9 @@ public:
     void Invert(NiTransform& kDest) const;
     bool operator!=(const NiTransform& kT) const;
     bool operator==(const NiTransform& kT) const { return !(*this != kT); }
+    // Whether the two hold the same bits (an answer kept for one transform serves the other; a
+    // transform that differs only in the sign of a zero is not the same).
+    bool HasSameBits(const NiTransform& kT) const;
 
     void LoadBinary(NiBinaryStream& kStream);
     void SaveBinary(NiBinaryStream& kStream);
@@ -36,3 +41,9 @@ private:
         : m_Rotate(kRotate), m_Translate(kTranslate), m_fScale(fScale)
     {}
 };
+
+static_assert(sizeof(NiTransform) == 13 * sizeof(float), "a transform is its 13 floats");
+inline bool NiTransform::HasSameBits(const NiTransform& kT) const
+{
+    return std::memcmp(this, &kT, sizeof(NiTransform)) == 0;
+}
