@@ -444,7 +444,6 @@ bool NiActorManager::RegisterCallback(EventType eType, SequenceID eID, NiTextKey
         return false;
     UnregisterCallback(eType, eID, pkMatch);
     m_kCallbacks.push_back(new CallbackData(eType, eID, eType == TEXT_KEY_EVENT ? pkMatch : nullptr));
-    m_kCallbackIDs.push_back(eID);
     m_bBuildTimeline = true;
     return true;
 }
@@ -474,7 +473,6 @@ void NiActorManager::UnregisterCallback(EventType eType, SequenceID eID, NiTextK
         }
         m_fNextEventTime = m_pkTimeline ? m_pkTimeline->m_fEventTime : ACTOR_NEVER;
         m_kCallbacks.erase(m_kCallbacks.begin() + static_cast<std::ptrdiff_t>(ui));
-        m_kCallbackIDs.erase(m_kCallbackIDs.begin() + static_cast<std::ptrdiff_t>(ui));
         return;
     }
 }
@@ -523,7 +521,6 @@ NiActorManager* NiActorManager::Clone(NiCloningProcess* pkCloningProcess)
         }
     }
     pkClone->m_kCallbacks = m_kCallbacks;
-    pkClone->m_kCallbackIDs = m_kCallbackIDs;
     pkClone->m_bBuildTimeline = !m_kCallbacks.empty();
     return pkClone;
 }
@@ -624,19 +621,17 @@ void NiActorManager::RebuildTimeline()
         m_fNextEventTime = ACTOR_NEVER;
         return;
     }
-    // The callbacks' sequences are read from their own list, so a callback that is passed over
-    // is not touched.
-    for (size_t ui = 0; ui < m_kCallbackIDs.size(); ui++)
+    for (CallbackData* pkData : m_kCallbacks)
     {
-        const SequenceID eID = m_kCallbackIDs[ui];
+        const SequenceID eID = pkData->m_eSequenceID;
         if (eID != ANY_SEQUENCE_ID)
         {
             if (std::find(kCandidates.begin(), kCandidates.end(), eID) != kCandidates.end())
-                AddTimelineEntries(m_kCallbacks[ui], eID, kSteps);
+                AddTimelineEntries(pkData, eID, kSteps);
             continue;
         }
         for (SequenceID eCandidate : kCandidates)
-            AddTimelineEntries(m_kCallbacks[ui], eCandidate, kSteps);
+            AddTimelineEntries(pkData, eCandidate, kSteps);
     }
     m_fNextEventTime = m_pkTimeline ? m_pkTimeline->m_fEventTime : ACTOR_NEVER;
 }

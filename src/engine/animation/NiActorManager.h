@@ -205,8 +205,6 @@ protected:
     bool m_bCumulativeAnimations;
     std::map<SequenceID, NiControllerSequence*> m_kSequenceMap;
     std::vector<CallbackDataPtr> m_kCallbacks;
-    // The sequence of each callback, in the order of m_kCallbacks.
-    std::vector<SequenceID> m_kCallbackIDs;
     TimelineData* m_pkTimeline;
     std::vector<SequenceID> m_kExtraSequences;
     // The running transition's destination frame when it completes.
