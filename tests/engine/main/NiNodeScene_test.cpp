@@ -12,6 +12,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -123,6 +127,89 @@ TEST_F(Scene, UpdateComposesTransformsAndMergesBounds)
     EXPECT_FLOAT_EQ(kBound.GetCenter().x, 10.0f);
     EXPECT_FLOAT_EQ(kBound.GetRadius(), 4.0f);
     EXPECT_EQ(m_spRoot->GetAt(2)->GetWorldBound().GetRadius(), 0.0f);
+}
+
+// The pass composes each world transform from its parent's and its own: it must be the bits of
+// NiTransform's product, whatever the values. The rows below make the order of the sums show
+// (1e8 - 1e8 + 1 is 1, 1e8 + (-1e8 + 1) is 0), zeros of either sign, scales that round, and
+// matrices that are no rotation at all; the rest are drawn from a fixed seed.
+TEST(NodeWorldData, EachWorldTransformIsTheProductOfItsParentsAndItsOwn)
+{
+    struct SLocal
+    {
+        NiMatrix3 kRotate;
+        NiPoint3 kTranslate;
+        float fScale;
+    };
+    // clang-format off
+    std::vector<SLocal> kLocals = {
+        {NiMatrix3(1e8f, -1e8f, 1.0f, 1.0f, 1e8f, -1e8f, -1e8f, 1.0f, 1e8f), NiPoint3(1e8f, -1e8f, 1.0f), 1.0f},
+        {NiMatrix3(1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f), NiPoint3(1.0f, 1.0f, 1.0f), 1.0f},
+        {NiMatrix3(-0.0f, 0.0f, -0.0f, 0.0f, -0.0f, 0.0f, -0.0f, -0.0f, 0.0f), NiPoint3(-0.0f, 0.0f, -0.0f), 0.3f},
+        {NiMatrix3(0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f, 0.7f, 0.8f, 0.9f), NiPoint3(-0.0f, -0.0f, -0.0f), 1.1f},
+        {NiMatrix3(1e-30f, 3e30f, -7.0f, 2.5f, -1e-30f, 0.125f, 9.0f, -3e30f, 1e-38f), NiPoint3(3e-39f, -2e20f, 5.0f), 1e-3f},
+    };
+    // clang-format on
+    uint32_t uiSeed = 12345u;
+    auto Next = [&uiSeed]() {
+        uiSeed = uiSeed * 1664525u + 1013904223u;
+        return static_cast<float>(static_cast<int32_t>(uiSeed >> 8) - (1 << 23)) / static_cast<float>(1 << 19);
+    };
+    for (int i = 0; i < 24; i++)
+    {
+        SLocal kLocal;
+        kLocal.kRotate = NiMatrix3(Next(), Next(), Next(), Next(), Next(), Next(), Next(), Next(), Next());
+        kLocal.kTranslate = NiPoint3(Next(), Next(), Next());
+        kLocal.fScale = std::fabs(Next()) + 0.01f;
+        kLocals.push_back(kLocal);
+    }
+
+    // Each row in turn as the root; below it every row as a child, each with the next row as its
+    // own child and a geometry below that: every row meets every parent's world transform.
+    auto Place = [](NiAVObject* pkObject, const SLocal& kLocal) {
+        pkObject->SetRotate(kLocal.kRotate);
+        pkObject->SetTranslate(kLocal.kTranslate);
+        pkObject->SetScale(kLocal.fScale);
+    };
+    const NiPoint3 kCenter(0.5f, -0.25f, 2.0f);
+    for (size_t uiRoot = 0; uiRoot < kLocals.size(); uiRoot++)
+    {
+        NiNodePtr spRoot = MakeNode("root");
+        Place(spRoot, kLocals[uiRoot]);
+        std::vector<std::pair<NiNode*, NiNode*>> kChains;
+        std::vector<TestGeometry*> kGeometries;
+        for (size_t j = 0; j < kLocals.size(); j++)
+        {
+            NiNode* pkChild = new NiNode;
+            NiNode* pkGrandchild = new NiNode;
+            TestGeometry* pkGeometry = new TestGeometry(kCenter, 1.5f);
+            Place(pkChild, kLocals[j]);
+            Place(pkGrandchild, kLocals[(j + 1) % kLocals.size()]);
+            Place(pkGeometry, kLocals[(uiRoot + j) % kLocals.size()]);
+            spRoot->AttachChild(pkChild);
+            pkChild->AttachChild(pkGrandchild);
+            pkGrandchild->AttachChild(pkGeometry);
+            kChains.emplace_back(pkChild, pkGrandchild);
+            kGeometries.push_back(pkGeometry);
+        }
+        spRoot->Update(0.0f);
+        EXPECT_TRUE(spRoot->GetWorldTransform().HasSameBits(spRoot->GetLocalTransform()));
+        for (size_t j = 0; j < kChains.size(); j++)
+        {
+            const NiAVObject* pkPath[] = {spRoot, kChains[j].first, kChains[j].second, kGeometries[j]};
+            for (size_t k = 1; k < 4; k++)
+            {
+                const NiTransform kExpected = pkPath[k - 1]->GetWorldTransform() * pkPath[k]->GetLocalTransform();
+                EXPECT_TRUE(pkPath[k]->GetWorldTransform().HasSameBits(kExpected))
+                    << "root row " << uiRoot << ", child row " << j << ", depth " << k;
+            }
+            // The geometry's bound follows its world transform.
+            NiBound kModel, kWorld;
+            kModel.SetCenterAndRadius(kCenter, 1.5f);
+            kWorld.Update(kModel, kGeometries[j]->GetWorldTransform());
+            EXPECT_EQ(std::memcmp(&kWorld, &kGeometries[j]->GetWorldBound(), sizeof(NiBound)), 0);
+        }
+    }
 }
 
 TEST_F(Scene, UpdateOfAChildReachesTheAncestorsOnly)
