@@ -5,79 +5,12 @@
 #include "engine/main/NiNode.h"
 #include "engine/main/NiRenderer.h"
 #include "engine/main/NiStream.h"
+#include "engine/main/NiTransformLanes.h"
 #include "engine/main/NiViewerStrings.h"
 
 #include <cmath>
-#include <cstddef>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 NiImplementRTTI(NiAVObject, NiObjectNET);
-
-namespace
-{
-#if defined(__SSE2__)
-static_assert(offsetof(NiTransform, m_Rotate) == 0 && offsetof(NiTransform, m_Translate) == 9 * sizeof(float) &&
-                  offsetof(NiTransform, m_fScale) == 12 * sizeof(float),
-              "a transform is its rotation's rows, its translation and its scale, one float after the other");
-
-// kParent * kLocal into kWorld, four lanes at a time: each lane takes the products and sums of
-// NiTransform::operator* in its order (a row of the rotation is P[r][0] * L.row0 + P[r][1] * L.row1
-// + P[r][2] * L.row2, the translation's rotated part (P.col0 * x + P.col1 * y) + P.col2 * z), so the
-// bits are those of the operator's. Every load and store of four floats stays inside its transform
-// (the third row's fourth lane is the translation's x, the translation's the scale); the fourth
-// lane of a sum is not kept. kWorld may not be one of the others.
-void ComposeWorldTransform(const NiTransform& kParent, const NiTransform& kLocal, NiTransform& kWorld)
-{
-    const float* pfP = &kParent.m_Rotate.m_pEntry[0][0];
-    const float* pfL = &kLocal.m_Rotate.m_pEntry[0][0];
-    float* pfW = &kWorld.m_Rotate.m_pEntry[0][0];
-    const __m128 kL0 = _mm_loadu_ps(pfL);
-    const __m128 kL1 = _mm_loadu_ps(pfL + 3);
-    const __m128 kL2 = _mm_loadu_ps(pfL + 6);
-    const __m128 kLT = _mm_loadu_ps(pfL + 9);
-    const __m128 kP0 = _mm_loadu_ps(pfP);
-    const __m128 kP1 = _mm_loadu_ps(pfP + 3);
-    const __m128 kP2 = _mm_loadu_ps(pfP + 6);
-    const __m128 kPT = _mm_loadu_ps(pfP + 9);
-    auto Row = [&](__m128 kP) {
-        const __m128 kA = _mm_mul_ps(_mm_shuffle_ps(kP, kP, _MM_SHUFFLE(0, 0, 0, 0)), kL0);
-        const __m128 kB = _mm_mul_ps(_mm_shuffle_ps(kP, kP, _MM_SHUFFLE(1, 1, 1, 1)), kL1);
-        const __m128 kC = _mm_mul_ps(_mm_shuffle_ps(kP, kP, _MM_SHUFFLE(2, 2, 2, 2)), kL2);
-        return _mm_add_ps(_mm_add_ps(kA, kB), kC);
-    };
-    const __m128 kW0 = Row(kP0);
-    const __m128 kW1 = Row(kP1);
-    const __m128 kW2 = Row(kP2);
-    // The parent's columns: (P00, P10, P01, P11) and (P02, P12, P10, P20) from the first two rows.
-    const __m128 kLow = _mm_unpacklo_ps(kP0, kP1);
-    const __m128 kHigh = _mm_unpackhi_ps(kP0, kP1);
-    const __m128 kC0 = _mm_movelh_ps(kLow, kP2);
-    const __m128 kC1 = _mm_shuffle_ps(kLow, kP2, _MM_SHUFFLE(1, 1, 3, 2));
-    const __m128 kC2 = _mm_shuffle_ps(kHigh, kP2, _MM_SHUFFLE(2, 2, 1, 0));
-    const __m128 kX = _mm_mul_ps(kC0, _mm_shuffle_ps(kLT, kLT, _MM_SHUFFLE(0, 0, 0, 0)));
-    const __m128 kY = _mm_mul_ps(kC1, _mm_shuffle_ps(kLT, kLT, _MM_SHUFFLE(1, 1, 1, 1)));
-    const __m128 kZ = _mm_mul_ps(kC2, _mm_shuffle_ps(kLT, kLT, _MM_SHUFFLE(2, 2, 2, 2)));
-    const __m128 kRotated = _mm_add_ps(_mm_add_ps(kX, kY), kZ);
-    const __m128 kScale = _mm_shuffle_ps(kPT, kPT, _MM_SHUFFLE(3, 3, 3, 3));
-    const __m128 kT = _mm_add_ps(kPT, _mm_mul_ps(kScale, kRotated));
-    const float fScale = kParent.m_fScale * kLocal.m_fScale;
-    // In the order of memory: each store's fourth lane is written again by the next.
-    _mm_storeu_ps(pfW, kW0);
-    _mm_storeu_ps(pfW + 3, kW1);
-    _mm_storeu_ps(pfW + 6, kW2);
-    _mm_storeu_ps(pfW + 9, kT);
-    kWorld.m_fScale = fScale;
-}
-#else
-void ComposeWorldTransform(const NiTransform& kParent, const NiTransform& kLocal, NiTransform& kWorld)
-{
-    kWorld = kParent * kLocal;
-}
-#endif
-} // namespace
 
 NiAVObject::NiAVObject() : m_pkParent(nullptr), m_uFlags(SELECTIVE_RIGID_MASK)
 {
@@ -313,7 +246,7 @@ void NiAVObject::SelectiveChildUpdate(NiAVObject* pkChild, float fTime)
 void NiAVObject::UpdateWorldData()
 {
     if (m_pkParent)
-        ComposeWorldTransform(m_pkParent->GetWorldTransform(), m_kLocal, m_kWorld);
+        NiTransformLanes::Compose(m_pkParent->GetWorldTransform(), m_kLocal, m_kWorld);
     else
         m_kWorld = m_kLocal;
     if (m_spCollisionObject)

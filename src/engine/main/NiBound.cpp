@@ -1,12 +1,13 @@
 #include "engine/main/NiBound.h"
 
 #include "engine/main/NiMath.h"
-#include "engine/main/NiTransform.h"
+#include "engine/main/NiTransformLanes.h"
 #include "engine/main/NiViewerStrings.h"
 #include "engine/system/NiBinaryStream.h"
 #include "engine/system/NiMemObject.h"
 #include "engine/system/NiSystem.h"
 
+#include <cstddef>
 #include <cstring>
 
 void NiBound::ComputeFromData(int iQuantity, const NiPoint3* pkData)
@@ -60,8 +61,20 @@ void NiBound::Merge(const NiBound& kBound)
 
 void NiBound::Update(const NiBound& kBound, const NiTransform& kTransform)
 {
+#if defined(__SSE2__)
+    static_assert(offsetof(NiBound, m_kCenter) == 0 && offsetof(NiBound, m_fRadius) == 3 * sizeof(float),
+                  "a bound is its centre and its radius, one float after the other");
+    // The centre moved as the transform's operator moves a point, in lanes; the fourth lane of the
+    // store is written again by the radius. This bound may be kBound.
+    const float fRadius = kTransform.m_fScale * kBound.m_fRadius;
+    const __m128 kCenter =
+        NiTransformLanes::Apply(NiTransformLanes::LoadRows(kTransform), _mm_loadu_ps(&kBound.m_kCenter.x));
+    _mm_storeu_ps(&m_kCenter.x, kCenter);
+    m_fRadius = fRadius;
+#else
     m_kCenter = kTransform.m_Translate + kTransform.m_fScale * (kTransform.m_Rotate * kBound.m_kCenter);
     m_fRadius = kTransform.m_fScale * kBound.m_fRadius;
+#endif
 }
 
 void NiBound::LoadBinary(NiBinaryStream& kStream)

@@ -362,6 +362,35 @@ TEST(NiBound, ComputeMergeAndUpdate)
     EXPECT_EQ(kMoved.GetRadius(), 6.0f);
 }
 
+// A bound moved by a transform has the bits of the transform's operator on its centre and of the
+// scale times its radius, also when it is moved in place.
+TEST(NiBound, UpdateHasTheBitsOfTheTransformOnTheCentre)
+{
+    const NiBound akBounds[] = {NiBound(NiPoint3(1e8f, -1e8f, 1.0f), 2.0f), NiBound(NiPoint3(-0.0f, 0.0f, -0.0f), 0.0f),
+                                NiBound(NiPoint3(0.3f, -7.25f, 1e-30f), 1e30f), NiBound(NiPoint3(1, 1, 1), 0.1f)};
+    auto SameBits = [](const NiBound& a, const NiPoint3& kCenter, float fRadius) {
+        const float afA[4] = {a.GetCenter().x, a.GetCenter().y, a.GetCenter().z, a.GetRadius()};
+        const float afB[4] = {kCenter.x, kCenter.y, kCenter.z, fRadius};
+        return std::memcmp(afA, afB, sizeof(afA)) == 0;
+    };
+    const std::vector<NiTransform> kTransforms = TransformsForBitChecks();
+    for (size_t t = 0; t < kTransforms.size(); t++)
+    {
+        const NiTransform& kT = kTransforms[t];
+        for (const NiBound& kBound : akBounds)
+        {
+            const NiPoint3 kCenter = kT * kBound.GetCenter();
+            const float fRadius = kT.m_fScale * kBound.GetRadius();
+            NiBound kMoved;
+            kMoved.Update(kBound, kT);
+            EXPECT_TRUE(SameBits(kMoved, kCenter, fRadius)) << "transform " << t;
+            NiBound kInPlace = kBound;
+            kInPlace.Update(kInPlace, kT);
+            EXPECT_TRUE(SameBits(kInPlace, kCenter, fRadius)) << "transform " << t << ", in place";
+        }
+    }
+}
+
 TEST(NiFrustumPlanes, PlanesFaceIntoTheViewVolume)
 {
     NiTransform kWorld;

@@ -1,6 +1,7 @@
 // A small scene: attach and detach rules, the update passes with bound
 // merging, the selective update, cloning and culling against a camera
 // frustum into a visible array.
+#include "NiMathsTestUtil.h"
 #include "NifTestSupport.h"
 
 #include "engine/main/NiCamera.h"
@@ -12,7 +13,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdint>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -130,52 +130,17 @@ TEST_F(Scene, UpdateComposesTransformsAndMergesBounds)
 }
 
 // The pass composes each world transform from its parent's and its own: it must be the bits of
-// NiTransform's product, whatever the values. The rows below make the order of the sums show
-// (1e8 - 1e8 + 1 is 1, 1e8 + (-1e8 + 1) is 0), zeros of either sign, scales that round, and
-// matrices that are no rotation at all; the rest are drawn from a fixed seed.
+// NiTransform's product, whatever the values.
 TEST(NodeWorldData, EachWorldTransformIsTheProductOfItsParentsAndItsOwn)
 {
-    struct SLocal
-    {
-        NiMatrix3 kRotate;
-        NiPoint3 kTranslate;
-        float fScale;
-    };
-    // clang-format off
-    std::vector<SLocal> kLocals = {
-        {NiMatrix3(1e8f, -1e8f, 1.0f, 1.0f, 1e8f, -1e8f, -1e8f, 1.0f, 1e8f), NiPoint3(1e8f, -1e8f, 1.0f), 1.0f},
-        {NiMatrix3(1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f), NiPoint3(1.0f, 1.0f, 1.0f), 1.0f},
-        {NiMatrix3(-0.0f, 0.0f, -0.0f, 0.0f, -0.0f, 0.0f, -0.0f, -0.0f, 0.0f), NiPoint3(-0.0f, 0.0f, -0.0f), 0.3f},
-        {NiMatrix3(0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f, 0.7f, 0.8f, 0.9f), NiPoint3(-0.0f, -0.0f, -0.0f), 1.1f},
-        {NiMatrix3(1e-30f, 3e30f, -7.0f, 2.5f, -1e-30f, 0.125f, 9.0f, -3e30f, 1e-38f), NiPoint3(3e-39f, -2e20f, 5.0f), 1e-3f},
-    };
-    // clang-format on
-    uint32_t uiSeed = 12345u;
-    auto Next = [&uiSeed]() {
-        uiSeed = uiSeed * 1664525u + 1013904223u;
-        return static_cast<float>(static_cast<int32_t>(uiSeed >> 8) - (1 << 23)) / static_cast<float>(1 << 19);
-    };
-    for (int i = 0; i < 24; i++)
-    {
-        SLocal kLocal;
-        kLocal.kRotate = NiMatrix3(Next(), Next(), Next(), Next(), Next(), Next(), Next(), Next(), Next());
-        kLocal.kTranslate = NiPoint3(Next(), Next(), Next());
-        kLocal.fScale = std::fabs(Next()) + 0.01f;
-        kLocals.push_back(kLocal);
-    }
-
+    const std::vector<NiTransform> kLocals = TransformsForBitChecks();
     // Each row in turn as the root; below it every row as a child, each with the next row as its
     // own child and a geometry below that: every row meets every parent's world transform.
-    auto Place = [](NiAVObject* pkObject, const SLocal& kLocal) {
-        pkObject->SetRotate(kLocal.kRotate);
-        pkObject->SetTranslate(kLocal.kTranslate);
-        pkObject->SetScale(kLocal.fScale);
-    };
     const NiPoint3 kCenter(0.5f, -0.25f, 2.0f);
     for (size_t uiRoot = 0; uiRoot < kLocals.size(); uiRoot++)
     {
         NiNodePtr spRoot = MakeNode("root");
-        Place(spRoot, kLocals[uiRoot]);
+        spRoot->SetLocalTransform(kLocals[uiRoot]);
         std::vector<std::pair<NiNode*, NiNode*>> kChains;
         std::vector<TestGeometry*> kGeometries;
         for (size_t j = 0; j < kLocals.size(); j++)
@@ -183,9 +148,9 @@ TEST(NodeWorldData, EachWorldTransformIsTheProductOfItsParentsAndItsOwn)
             NiNode* pkChild = new NiNode;
             NiNode* pkGrandchild = new NiNode;
             TestGeometry* pkGeometry = new TestGeometry(kCenter, 1.5f);
-            Place(pkChild, kLocals[j]);
-            Place(pkGrandchild, kLocals[(j + 1) % kLocals.size()]);
-            Place(pkGeometry, kLocals[(uiRoot + j) % kLocals.size()]);
+            pkChild->SetLocalTransform(kLocals[j]);
+            pkGrandchild->SetLocalTransform(kLocals[(j + 1) % kLocals.size()]);
+            pkGeometry->SetLocalTransform(kLocals[(uiRoot + j) % kLocals.size()]);
             spRoot->AttachChild(pkChild);
             pkChild->AttachChild(pkGrandchild);
             pkGrandchild->AttachChild(pkGeometry);
@@ -204,10 +169,11 @@ TEST(NodeWorldData, EachWorldTransformIsTheProductOfItsParentsAndItsOwn)
                     << "root row " << uiRoot << ", child row " << j << ", depth " << k;
             }
             // The geometry's bound follows its world transform.
-            NiBound kModel, kWorld;
-            kModel.SetCenterAndRadius(kCenter, 1.5f);
-            kWorld.Update(kModel, kGeometries[j]->GetWorldTransform());
-            EXPECT_EQ(std::memcmp(&kWorld, &kGeometries[j]->GetWorldBound(), sizeof(NiBound)), 0);
+            const NiTransform& kWorld = kGeometries[j]->GetWorldTransform();
+            const NiPoint3 kMoved = kWorld * kCenter;
+            const float afRadius[2] = {kWorld.m_fScale * 1.5f, kGeometries[j]->GetWorldBound().GetRadius()};
+            EXPECT_EQ(std::memcmp(&kMoved, &kGeometries[j]->GetWorldBound().GetCenter(), sizeof(NiPoint3)), 0);
+            EXPECT_EQ(std::memcmp(&afRadius[0], &afRadius[1], sizeof(float)), 0);
         }
     }
 }
