@@ -3,6 +3,7 @@
 // bool, point, colour, rotation or transform. Inputs that give no value drop out and the
 // others are renormalised over what remains.
 #include "engine/animation/NiBlendInterpolator.h"
+#include "engine/animation/NiTransformInterpolator.h"
 
 // Shared shape of the float, bool, point and colour blends: VALUE is the stored value.
 template <class DERIVED, class VALUE>
@@ -232,10 +233,30 @@ class NiBlendQuaternionInterpolator : public NiTBlendValueInterpolator<NiBlendQu
 };
 
 // Blends whole transforms channel by channel; it keeps no value of its own.
-class NiBlendTransformInterpolator : public NiTBlendValueInterpolator<NiBlendTransformInterpolator, uint8_t>
+class NiBlendTransformInterpolator final : public NiTBlendValueInterpolator<NiBlendTransformInterpolator, uint8_t>
 {
     NI_BLEND_VALUE_CLASS_BODY(NiBlendTransformInterpolator)
     bool Update(float fTime, NiObjectNET* pkTarget, NiQuatTransform& kValue) override;
+    // The one input when this blend has one and it is a keyed transform interpolator (a
+    // skeleton's usual case), else null.
+    NiTransformInterpolator* GetSingleKeyedInput() const
+    {
+        if (m_ucInterpCount != 1 || !m_pkSingleInterpolator ||
+            !NiIsExactKindOf(NiTransformInterpolator, m_pkSingleInterpolator))
+            return nullptr;
+        return static_cast<NiTransformInterpolator*>(m_pkSingleInterpolator);
+    }
+    // Update for the input GetSingleKeyedInput gave, in the header so that the controller's loop
+    // makes it in place: the input's value where Update would copy it out, null where Update
+    // gives none.
+    const NiQuatTransform* UpdateSingleKeyed(float fTime, NiTransformInterpolator* pkInput)
+    {
+        const float fInputTime = InputTime(fTime, m_ucSingleIdx);
+        m_fLastTime = fTime;
+        if (fInputTime == INVALID_FLOAT || !pkInput->UpdateValue(fInputTime))
+            return nullptr;
+        return &pkInput->GetPoseValue();
+    }
     bool IsTransformValueSupported() const override { return true; }
     static uint8_t InvalidValue() { return 0; }
     static bool Supports(NiInterpolator* pk) { return pk->IsTransformValueSupported(); }

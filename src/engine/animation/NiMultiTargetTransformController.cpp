@@ -149,6 +149,24 @@ bool NiMultiTargetTransformController::InterpolatorIsCorrectType(NiInterpolator*
     return pkInterpolator && pkInterpolator->IsTransformValueSupported();
 }
 
+namespace
+{
+// A blend's value on its target: the channels it holds.
+void ApplyBlendedTransform(NiAVObject* pkTarget, const NiQuatTransform& kValue)
+{
+    if (kValue.IsTranslateValid())
+        pkTarget->SetTranslate(kValue.GetTranslate());
+    if (kValue.IsRotateValid())
+    {
+        NiMatrix3 kRotate;
+        kValue.GetRotate().ToRotation(kRotate);
+        pkTarget->SetRotate(kRotate);
+    }
+    if (kValue.IsScaleValid())
+        pkTarget->SetScale(std::fabs(kValue.GetScale()));
+}
+} // namespace
+
 void NiMultiTargetTransformController::Update(float fTime)
 {
     for (unsigned short us = 0; us < m_usNumInterps; us++)
@@ -156,19 +174,17 @@ void NiMultiTargetTransformController::Update(float fTime)
         NiAVObject* pkTarget = m_kTargets[us];
         if (!pkTarget || !pkTarget->GetSelectiveUpdate())
             continue;
-        NiQuatTransform kValue;
-        if (!m_kBlendInterps[us]->Update(fTime, pkTarget, kValue))
-            continue;
-        if (kValue.IsTranslateValid())
-            pkTarget->SetTranslate(kValue.GetTranslate());
-        if (kValue.IsRotateValid())
+        NiBlendTransformInterpolator* pkBlend = m_kBlendInterps[us];
+        // A bone driven by one sequence: its keyed interpolator's value, where it is kept.
+        if (NiTransformInterpolator* pkInput = pkBlend->GetSingleKeyedInput())
         {
-            NiMatrix3 kRotate;
-            kValue.GetRotate().ToRotation(kRotate);
-            pkTarget->SetRotate(kRotate);
+            if (const NiQuatTransform* pkValue = pkBlend->UpdateSingleKeyed(fTime, pkInput))
+                ApplyBlendedTransform(pkTarget, *pkValue);
+            continue;
         }
-        if (kValue.IsScaleValid())
-            pkTarget->SetScale(std::fabs(kValue.GetScale()));
+        NiQuatTransform kValue;
+        if (pkBlend->Update(fTime, pkTarget, kValue))
+            ApplyBlendedTransform(pkTarget, kValue);
     }
 }
 

@@ -73,31 +73,25 @@ void NiTransformInterpolator::SetData(NiTransformData* pkData)
 
 bool NiTransformInterpolator::Update(float fTime, NiObjectNET*, NiQuatTransform& kValue)
 {
-    if (!TimeHasChanged(fTime))
-    {
-        kValue = m_kTransformValue;
-        return !m_kTransformValue.IsTransformInvalid();
-    }
-    if (m_spData)
-    {
-        const NiKeyChannel& kPos = m_spData->GetPosChannel();
-        const NiKeyChannel& kRot = m_spData->GetRotChannel();
-        const NiKeyChannel& kScale = m_spData->GetScaleChannel();
-        if (kPos.m_uiNumKeys)
-            m_kTransformValue.SetTranslate(K::EvaluatePosKeys(fTime, kPos.m_pkKeys, kPos.m_eType, kPos.m_uiNumKeys,
-                                                              m_uiLastTransIdx, kPos.m_ucKeySize));
-        if (kRot.m_uiNumKeys)
-            m_kTransformValue.SetRotate(K::EvaluateRotKeys(fTime, kRot.m_pkKeys, kRot.m_eType, kRot.m_uiNumKeys,
-                                                           m_uiLastRotIdx, kRot.m_ucKeySize));
-        if (kScale.m_uiNumKeys)
-            m_kTransformValue.SetScale(K::EvaluateFloatKeys(fTime, kScale.m_pkKeys, kScale.m_eType, kScale.m_uiNumKeys,
-                                                            m_uiLastScaleIdx, kScale.m_ucKeySize));
-    }
+    const bool bResult = UpdateValue(fTime);
     kValue = m_kTransformValue;
-    if (m_kTransformValue.IsTransformInvalid())
-        return false;
-    m_fLastTime = fTime;
-    return true;
+    return bResult;
+}
+
+void NiTransformInterpolator::EvaluateChannels(float fTime)
+{
+    const NiKeyChannel& kPos = m_spData->GetPosChannel();
+    const NiKeyChannel& kRot = m_spData->GetRotChannel();
+    const NiKeyChannel& kScale = m_spData->GetScaleChannel();
+    if (kPos.m_uiNumKeys)
+        m_kTransformValue.SetTranslate(K::EvaluatePosKeys(fTime, kPos.m_pkKeys, kPos.m_eType, kPos.m_uiNumKeys,
+                                                          m_uiLastTransIdx, kPos.m_ucKeySize));
+    if (kRot.m_uiNumKeys)
+        m_kTransformValue.SetRotate(
+            K::EvaluateRotKeys(fTime, kRot.m_pkKeys, kRot.m_eType, kRot.m_uiNumKeys, m_uiLastRotIdx, kRot.m_ucKeySize));
+    if (kScale.m_uiNumKeys)
+        m_kTransformValue.SetScale(K::EvaluateFloatKeys(fTime, kScale.m_pkKeys, kScale.m_eType, kScale.m_uiNumKeys,
+                                                        m_uiLastScaleIdx, kScale.m_ucKeySize));
 }
 
 void NiTransformInterpolator::Collapse()

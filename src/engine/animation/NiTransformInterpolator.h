@@ -29,6 +29,19 @@ public:
     ~NiTransformInterpolator() override;
 
     bool Update(float fTime, NiObjectNET* pkInterpTarget, NiQuatTransform& kValue) override;
+    // Update's work with the value left in the interpolator (GetPoseValue): in the header, so that
+    // a blend of this one input makes it in place and copies nothing out.
+    bool UpdateValue(float fTime)
+    {
+        if (!TimeHasChanged(fTime))
+            return !m_kTransformValue.IsTransformInvalid();
+        if (m_spData)
+            EvaluateChannels(fTime);
+        if (m_kTransformValue.IsTransformInvalid())
+            return false;
+        m_fLastTime = fTime;
+        return true;
+    }
     bool IsTransformValueSupported() const override { return true; }
     void Collapse() override;
     void GetActiveTimeRange(float& fBeginKeyTime, float& fEndKeyTime) const override;
@@ -50,6 +63,8 @@ public:
 
 protected:
     const NiKeyChannel* GetChannel(unsigned short usChannel) const;
+    // The channels that have keys, at fTime, into the value.
+    void EvaluateChannels(float fTime);
 
     NiQuatTransform m_kTransformValue;
     NiTransformDataPtr m_spData;
