@@ -6,7 +6,12 @@
 #include "engine/system/NiMemObject.h"
 #include "engine/system/NiSystem.h"
 
+#include <cstddef>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 const NiQuaternion NiQuaternion::IDENTITY(1.0f, 0.0f, 0.0f, 0.0f);
 
@@ -95,6 +100,40 @@ void NiQuaternion::FromRotation(const NiMatrix3& kRot)
 
 void NiQuaternion::ToRotation(NiMatrix3& kRot) const
 {
+#if defined(__SSE2__)
+    static_assert(offsetof(NiQuaternion, m_fW) == 0 && offsetof(NiQuaternion, m_fX) == sizeof(float) &&
+                      offsetof(NiQuaternion, m_fY) == 2 * sizeof(float) &&
+                      offsetof(NiQuaternion, m_fZ) == 3 * sizeof(float),
+                  "a quaternion is w, x, y and z, one float after the other");
+    // The entries below, three in each of four lanes; each is a sum of two products, so the
+    // lanes give the entries' bits whatever side a product stands on.
+    const __m128 kQ = _mm_loadu_ps(&m_fW);                                  // w x y z
+    const __m128 kA = _mm_shuffle_ps(kQ, kQ, _MM_SHUFFLE(0, 1, 1, 2));      // y x x
+    const __m128 kB = _mm_shuffle_ps(kQ, kQ, _MM_SHUFFLE(0, 2, 3, 3));      // z z y
+    const __m128 kLeft = _mm_shuffle_ps(kQ, kQ, _MM_SHUFFLE(0, 2, 1, 1));   // x x y
+    const __m128 kRight = _mm_shuffle_ps(kQ, kQ, _MM_SHUFFLE(0, 3, 3, 2));  // y z z
+    const __m128 kW = _mm_shuffle_ps(kQ, kQ, _MM_SHUFFLE(0, 0, 0, 0));      // w w w
+    const __m128 kAcross = _mm_shuffle_ps(kQ, kQ, _MM_SHUFFLE(0, 1, 2, 3)); // z y x
+    const __m128 kTwo = _mm_set1_ps(2.0f);
+    const __m128 kSquares = _mm_add_ps(_mm_mul_ps(kA, kA), _mm_mul_ps(kB, kB)); // y2+z2 x2+z2 x2+y2
+    const __m128 kDiagonal = _mm_sub_ps(_mm_set1_ps(1.0f), _mm_mul_ps(kTwo, kSquares));
+    const __m128 kProducts = _mm_mul_ps(kLeft, kRight);                    // xy xz yz
+    const __m128 kTurns = _mm_mul_ps(kW, kAcross);                         // wz wy wx
+    const __m128 kPlus = _mm_mul_ps(kTwo, _mm_add_ps(kProducts, kTurns));  // [1][0] [0][2] [2][1]
+    const __m128 kMinus = _mm_mul_ps(kTwo, _mm_sub_ps(kProducts, kTurns)); // [0][1] [2][0] [1][2]
+    const __m128 kDM = _mm_unpacklo_ps(kDiagonal, kMinus);                 // [0][0] [0][1] [1][1] [2][0]
+    const __m128 kPD = _mm_unpacklo_ps(kPlus, kDiagonal);                  // [1][0] [0][0] [0][2] [1][1]
+    const __m128 kRow0 = _mm_shuffle_ps(kDM, kPlus, _MM_SHUFFLE(1, 1, 1, 0));
+    const __m128 kRow1 = _mm_shuffle_ps(kPD, kMinus, _MM_SHUFFLE(2, 2, 3, 0));
+    const __m128 kMP = _mm_shuffle_ps(kMinus, kPlus, _MM_SHUFFLE(2, 2, 1, 1)); // [2][0] [2][0] [2][1] [2][1]
+    const __m128 kRow2 = _mm_shuffle_ps(kMP, kDiagonal, _MM_SHUFFLE(2, 2, 2, 0));
+    // Nine floats: the third row's fourth lane is not the matrix's.
+    float* pf = &kRot.m_pEntry[0][0];
+    _mm_storeu_ps(pf, kRow0);
+    _mm_storeu_ps(pf + 3, kRow1);
+    _mm_storel_pi(reinterpret_cast<__m64*>(pf + 6), kRow2);
+    _mm_store_ss(pf + 8, _mm_movehl_ps(kRow2, kRow2));
+#else
     const float w = m_fW, x = m_fX, y = m_fY, z = m_fZ;
     kRot.m_pEntry[0][0] = 1.0f - 2.0f * (y * y + z * z);
     kRot.m_pEntry[0][1] = 2.0f * (x * y - w * z);
@@ -105,6 +144,7 @@ void NiQuaternion::ToRotation(NiMatrix3& kRot) const
     kRot.m_pEntry[2][0] = 2.0f * (x * z - w * y);
     kRot.m_pEntry[2][1] = 2.0f * (y * z + w * x);
     kRot.m_pEntry[2][2] = 1.0f - 2.0f * (x * x + y * y);
+#endif
 }
 
 void NiQuaternion::FromAngleAxis(float fAngle, const NiPoint3& kAxis)

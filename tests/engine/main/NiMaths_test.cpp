@@ -246,6 +246,44 @@ TEST(NiQuaternion, RotationConversionsRoundTrip)
     EXPECT_TRUE(QuatNear(n, NiQuaternion(0, 0.6f, 0, 0.8f), 1e-6f));
 }
 
+// Every animated bone's rotation comes from ToRotation: each entry must be the bits of its sum of
+// products, for unit and other quaternions, zeros of either sign and entries that round.
+TEST(NiQuaternion, ToRotationGivesEachEntrysOwnBits)
+{
+    std::vector<NiQuaternion> kQuats = {
+        NiQuaternion(1, 0, 0, 0),
+        NiQuaternion(-0.0f, 0.0f, -0.0f, 0.0f),
+        NiQuaternion(0.8f, 0.0f, 0.6f, 0.0f),
+        NiQuaternion(0.1f, 0.2f, 0.3f, 0.4f),
+        NiQuaternion(3e19f, -1e-20f, 7.0f, -2e-38f),
+        NiQuaternion(-0.5f, 0.5f, -0.5f, 0.5f),
+    };
+    uint32_t uiSeed = 99u;
+    auto Next = [&uiSeed]() {
+        uiSeed = uiSeed * 1664525u + 1013904223u;
+        return static_cast<float>(static_cast<int32_t>(uiSeed >> 8) - (1 << 23)) / static_cast<float>(1 << 23);
+    };
+    for (int i = 0; i < 32; i++)
+        kQuats.emplace_back(Next(), Next(), Next(), Next());
+    for (size_t i = 0; i < kQuats.size(); i++)
+    {
+        const float w = kQuats[i].m_fW, x = kQuats[i].m_fX, y = kQuats[i].m_fY, z = kQuats[i].m_fZ;
+        const float afExpected[9] = {
+            1.0f - 2.0f * (y * y + z * z), 2.0f * (x * y - w * z),        2.0f * (x * z + w * y),
+            2.0f * (x * y + w * z),        1.0f - 2.0f * (x * x + z * z), 2.0f * (y * z - w * x),
+            2.0f * (x * z - w * y),        2.0f * (y * z + w * x),        1.0f - 2.0f * (x * x + y * y)};
+        // The matrix alone, with a guard after it that the conversion must leave as it is.
+        struct SGuarded
+        {
+            NiMatrix3 kRot;
+            float fGuard = 123.0f;
+        } kOut;
+        kQuats[i].ToRotation(kOut.kRot);
+        EXPECT_EQ(std::memcmp(&kOut.kRot.m_pEntry[0][0], afExpected, sizeof(afExpected)), 0) << "quaternion " << i;
+        EXPECT_EQ(kOut.fGuard, 123.0f);
+    }
+}
+
 TEST(NiQuaternion, InterpolationEndsAndArcs)
 {
     NiQuaternion p, q;
