@@ -121,18 +121,17 @@ void NiQuaternion::ToRotation(NiMatrix3& kRot) const
     const __m128 kTurns = _mm_mul_ps(kW, kAcross);                         // wz wy wx
     const __m128 kPlus = _mm_mul_ps(kTwo, _mm_add_ps(kProducts, kTurns));  // [1][0] [0][2] [2][1]
     const __m128 kMinus = _mm_mul_ps(kTwo, _mm_sub_ps(kProducts, kTurns)); // [0][1] [2][0] [1][2]
-    const __m128 kDM = _mm_unpacklo_ps(kDiagonal, kMinus);                 // [0][0] [0][1] [1][1] [2][0]
-    const __m128 kPD = _mm_unpacklo_ps(kPlus, kDiagonal);                  // [1][0] [0][0] [0][2] [1][1]
-    const __m128 kRow0 = _mm_shuffle_ps(kDM, kPlus, _MM_SHUFFLE(1, 1, 1, 0));
-    const __m128 kRow1 = _mm_shuffle_ps(kPD, kMinus, _MM_SHUFFLE(2, 2, 3, 0));
-    const __m128 kMP = _mm_shuffle_ps(kMinus, kPlus, _MM_SHUFFLE(2, 2, 1, 1)); // [2][0] [2][0] [2][1] [2][1]
-    const __m128 kRow2 = _mm_shuffle_ps(kMP, kDiagonal, _MM_SHUFFLE(2, 2, 2, 0));
-    // Nine floats: the third row's fourth lane is not the matrix's.
+    // Into the matrix as three stores that do not overlap, (00 01 02 10), (11 12 20 21) and 22, the
+    // pieces a copy of the matrix reads.
+    const __m128 kDM = _mm_unpacklo_ps(kDiagonal, kMinus); // [0][0] [0][1] [1][1] [2][0]
+    const __m128 kBlock0 = _mm_shuffle_ps(kDM, kPlus, _MM_SHUFFLE(0, 1, 1, 0));
+    const __m128 kDMm = _mm_shuffle_ps(kDiagonal, kMinus, _MM_SHUFFLE(2, 2, 1, 1)); // [1][1] [1][1] [1][2] [1][2]
+    const __m128 kMP = _mm_shuffle_ps(kMinus, kPlus, _MM_SHUFFLE(2, 2, 1, 1));      // [2][0] [2][0] [2][1] [2][1]
+    const __m128 kBlock1 = _mm_shuffle_ps(kDMm, kMP, _MM_SHUFFLE(2, 0, 2, 0));
     float* pf = &kRot.m_pEntry[0][0];
-    _mm_storeu_ps(pf, kRow0);
-    _mm_storeu_ps(pf + 3, kRow1);
-    _mm_storel_pi(reinterpret_cast<__m64*>(pf + 6), kRow2);
-    _mm_store_ss(pf + 8, _mm_movehl_ps(kRow2, kRow2));
+    _mm_storeu_ps(pf, kBlock0);
+    _mm_storeu_ps(pf + 4, kBlock1);
+    _mm_store_ss(pf + 8, _mm_shuffle_ps(kDiagonal, kDiagonal, _MM_SHUFFLE(2, 2, 2, 2)));
 #else
     const float w = m_fW, x = m_fX, y = m_fY, z = m_fZ;
     kRot.m_pEntry[0][0] = 1.0f - 2.0f * (y * y + z * z);

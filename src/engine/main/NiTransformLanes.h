@@ -3,6 +3,11 @@
 // update pass's world transforms and bounds. Each lane takes the products and sums of
 // NiTransform's operators in their order (no fused multiply-add: -ffp-contract=off), so the bits
 // are the operators'. Where SSE2 is missing the operators themselves are used.
+//
+// A world transform is written and read as its three blocks of four floats and its scale (offsets
+// 0, 16, 32 and 48), never in overlapping pieces: a child reads its parent's world transform just
+// after the parent wrote it, and a load of the same place and size as the store takes the stored
+// value at once, where a load over two stores waits for both to reach the cache.
 #include "engine/main/NiTransform.h"
 
 #include <cstddef>
@@ -16,61 +21,73 @@ static_assert(offsetof(NiTransform, m_Rotate) == 0 && offsetof(NiTransform, m_Tr
                   offsetof(NiTransform, m_fScale) == 12 * sizeof(float),
               "a transform is its rotation's rows, its translation and its scale, one float after the other");
 
-// The rows of kT's rotation, four floats each: the fourth lane is the next row's first entry (the
-// translation's x for the last row), never used.
-struct SRows
+// The blocks: (R00 R01 R02 R10), (R11 R12 R20 R21), (R22 Tx Ty Tz), and the scale in every lane.
+struct SBlocks
 {
-    __m128 m_kRow0, m_kRow1, m_kRow2, m_kTranslateScale;
+    __m128 m_k0, m_k1, m_k2, m_kScale;
 };
 
-inline SRows LoadRows(const NiTransform& kT)
+inline SBlocks Load(const NiTransform& kT)
 {
     const float* pf = &kT.m_Rotate.m_pEntry[0][0];
-    return {_mm_loadu_ps(pf), _mm_loadu_ps(pf + 3), _mm_loadu_ps(pf + 6), _mm_loadu_ps(pf + 9)};
+    return {_mm_loadu_ps(pf), _mm_loadu_ps(pf + 4), _mm_loadu_ps(pf + 8), _mm_set1_ps(kT.m_fScale)};
+}
+
+// Lane i of k in every lane.
+template <int i>
+inline __m128 Broadcast(__m128 k)
+{
+    return _mm_shuffle_ps(k, k, _MM_SHUFFLE(i, i, i, i));
 }
 
 // The lanes 0-2 of kT's translation plus its scale times its rotation of the point (x, y, z) in
-// kPoint's lanes 0-2: ((R.col0 * x + R.col1 * y) + R.col2 * z) as R * p sums each row.
-inline __m128 Apply(const SRows& kT, __m128 kPoint)
+// the lanes iX, iY, iZ of kPoint: ((R.col0 * x + R.col1 * y) + R.col2 * z) as R * p sums each row.
+template <int iX, int iY, int iZ>
+inline __m128 Apply(const SBlocks& kT, __m128 kPoint)
 {
-    // The columns: (R00, R10, R01, R11) and (R02, R12, R10, R20) from the first two rows.
-    const __m128 kLow = _mm_unpacklo_ps(kT.m_kRow0, kT.m_kRow1);
-    const __m128 kHigh = _mm_unpackhi_ps(kT.m_kRow0, kT.m_kRow1);
-    const __m128 kC0 = _mm_movelh_ps(kLow, kT.m_kRow2);
-    const __m128 kC1 = _mm_shuffle_ps(kLow, kT.m_kRow2, _MM_SHUFFLE(1, 1, 3, 2));
-    const __m128 kC2 = _mm_shuffle_ps(kHigh, kT.m_kRow2, _MM_SHUFFLE(2, 2, 1, 0));
-    const __m128 kX = _mm_mul_ps(kC0, _mm_shuffle_ps(kPoint, kPoint, _MM_SHUFFLE(0, 0, 0, 0)));
-    const __m128 kY = _mm_mul_ps(kC1, _mm_shuffle_ps(kPoint, kPoint, _MM_SHUFFLE(1, 1, 1, 1)));
-    const __m128 kZ = _mm_mul_ps(kC2, _mm_shuffle_ps(kPoint, kPoint, _MM_SHUFFLE(2, 2, 2, 2)));
+    const __m128 kC0 = _mm_shuffle_ps(kT.m_k0, kT.m_k1, _MM_SHUFFLE(3, 2, 3, 0));  // R00 R10 R20
+    const __m128 kOne = _mm_shuffle_ps(kT.m_k0, kT.m_k1, _MM_SHUFFLE(3, 0, 1, 1)); // R01 R01 R11 R21
+    const __m128 kC1 = _mm_shuffle_ps(kOne, kOne, _MM_SHUFFLE(3, 3, 2, 0));        // R01 R11 R21
+    const __m128 kTwo = _mm_shuffle_ps(kT.m_k0, kT.m_k1, _MM_SHUFFLE(1, 1, 2, 2)); // R02 R02 R12 R12
+    const __m128 kC2 = _mm_shuffle_ps(kTwo, kT.m_k2, _MM_SHUFFLE(0, 0, 2, 0));     // R02 R12 R22
+    const __m128 kX = _mm_mul_ps(kC0, Broadcast<iX>(kPoint));
+    const __m128 kY = _mm_mul_ps(kC1, Broadcast<iY>(kPoint));
+    const __m128 kZ = _mm_mul_ps(kC2, Broadcast<iZ>(kPoint));
     const __m128 kRotated = _mm_add_ps(_mm_add_ps(kX, kY), kZ);
-    const __m128 kScale = _mm_shuffle_ps(kT.m_kTranslateScale, kT.m_kTranslateScale, _MM_SHUFFLE(3, 3, 3, 3));
-    return _mm_add_ps(kT.m_kTranslateScale, _mm_mul_ps(kScale, kRotated));
+    const __m128 kTranslate = _mm_shuffle_ps(kT.m_k2, kT.m_k2, _MM_SHUFFLE(0, 3, 2, 1)); // Tx Ty Tz
+    return _mm_add_ps(kTranslate, _mm_mul_ps(kT.m_kScale, kRotated));
 }
 
 // kParent * kLocal into kWorld, which may not be either of them. A row of the product is
 // P[r][0] * L.row0 + P[r][1] * L.row1 + P[r][2] * L.row2; its translation kParent applied to
-// kLocal's.
+// kLocal's. The parent's world transform is read in its blocks (it was written so a moment ago);
+// the local transform, set long before the pass, by its rows (offsets 0, 12 and 24) and its
+// translation and scale (36).
 inline void Compose(const NiTransform& kParent, const NiTransform& kLocal, NiTransform& kWorld)
 {
-    const SRows kP = LoadRows(kParent);
-    const SRows kL = LoadRows(kLocal);
-    auto Row = [&kL](__m128 kRow) {
-        const __m128 kA = _mm_mul_ps(_mm_shuffle_ps(kRow, kRow, _MM_SHUFFLE(0, 0, 0, 0)), kL.m_kRow0);
-        const __m128 kB = _mm_mul_ps(_mm_shuffle_ps(kRow, kRow, _MM_SHUFFLE(1, 1, 1, 1)), kL.m_kRow1);
-        const __m128 kC = _mm_mul_ps(_mm_shuffle_ps(kRow, kRow, _MM_SHUFFLE(2, 2, 2, 2)), kL.m_kRow2);
-        return _mm_add_ps(_mm_add_ps(kA, kB), kC);
+    const SBlocks kP = Load(kParent);
+    const float* pfL = &kLocal.m_Rotate.m_pEntry[0][0];
+    const __m128 kL0 = _mm_loadu_ps(pfL);
+    const __m128 kL1 = _mm_loadu_ps(pfL + 3);
+    const __m128 kL2 = _mm_loadu_ps(pfL + 6);
+    const __m128 kLT = _mm_loadu_ps(pfL + 9);
+    auto Row = [&](__m128 kA, __m128 kB, __m128 kC) {
+        return _mm_add_ps(_mm_add_ps(_mm_mul_ps(kA, kL0), _mm_mul_ps(kB, kL1)), _mm_mul_ps(kC, kL2));
     };
-    const __m128 kW0 = Row(kP.m_kRow0);
-    const __m128 kW1 = Row(kP.m_kRow1);
-    const __m128 kW2 = Row(kP.m_kRow2);
-    const __m128 kT = Apply(kP, kL.m_kTranslateScale);
+    // P[r][c] is block (3r + c) / 4, lane (3r + c) % 4.
+    const __m128 kW0 = Row(Broadcast<0>(kP.m_k0), Broadcast<1>(kP.m_k0), Broadcast<2>(kP.m_k0));
+    const __m128 kW1 = Row(Broadcast<3>(kP.m_k0), Broadcast<0>(kP.m_k1), Broadcast<1>(kP.m_k1));
+    const __m128 kW2 = Row(Broadcast<2>(kP.m_k1), Broadcast<3>(kP.m_k1), Broadcast<0>(kP.m_k2));
+    const __m128 kT = Apply<0, 1, 2>(kP, kLT);
     const float fScale = kParent.m_fScale * kLocal.m_fScale;
-    // In the order of memory: each store's fourth lane is written again by the next.
+    // The rows and translation into the blocks again.
+    const __m128 kB0 = _mm_shuffle_ps(kW0, _mm_shuffle_ps(kW0, kW1, _MM_SHUFFLE(0, 0, 2, 2)), _MM_SHUFFLE(2, 0, 1, 0));
+    const __m128 kB1 = _mm_shuffle_ps(kW1, kW2, _MM_SHUFFLE(1, 0, 2, 1));
+    const __m128 kB2 = _mm_shuffle_ps(_mm_shuffle_ps(kW2, kT, _MM_SHUFFLE(0, 0, 2, 2)), kT, _MM_SHUFFLE(2, 1, 2, 0));
     float* pfW = &kWorld.m_Rotate.m_pEntry[0][0];
-    _mm_storeu_ps(pfW, kW0);
-    _mm_storeu_ps(pfW + 3, kW1);
-    _mm_storeu_ps(pfW + 6, kW2);
-    _mm_storeu_ps(pfW + 9, kT);
+    _mm_storeu_ps(pfW, kB0);
+    _mm_storeu_ps(pfW + 4, kB1);
+    _mm_storeu_ps(pfW + 8, kB2);
     kWorld.m_fScale = fScale;
 }
 } // namespace NiTransformLanes
