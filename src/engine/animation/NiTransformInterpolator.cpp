@@ -78,22 +78,6 @@ bool NiTransformInterpolator::Update(float fTime, NiObjectNET*, NiQuatTransform&
     return bResult;
 }
 
-void NiTransformInterpolator::EvaluateChannels(float fTime)
-{
-    const NiKeyChannel& kPos = m_spData->GetPosChannel();
-    const NiKeyChannel& kRot = m_spData->GetRotChannel();
-    const NiKeyChannel& kScale = m_spData->GetScaleChannel();
-    if (kPos.m_uiNumKeys)
-        m_kTransformValue.SetTranslate(K::EvaluatePosKeys(fTime, kPos.m_pkKeys, kPos.m_eType, kPos.m_uiNumKeys,
-                                                          m_uiLastTransIdx, kPos.m_ucKeySize));
-    if (kRot.m_uiNumKeys)
-        m_kTransformValue.SetRotate(
-            K::EvaluateRotKeys(fTime, kRot.m_pkKeys, kRot.m_eType, kRot.m_uiNumKeys, m_uiLastRotIdx, kRot.m_ucKeySize));
-    if (kScale.m_uiNumKeys)
-        m_kTransformValue.SetScale(K::EvaluateFloatKeys(fTime, kScale.m_pkKeys, kScale.m_eType, kScale.m_uiNumKeys,
-                                                        m_uiLastScaleIdx, kScale.m_ucKeySize));
-}
-
 void NiTransformInterpolator::Collapse()
 {
     if (!m_spData)

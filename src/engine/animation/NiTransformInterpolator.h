@@ -64,7 +64,21 @@ public:
 protected:
     const NiKeyChannel* GetChannel(unsigned short usChannel) const;
     // The channels that have keys, at fTime, into the value.
-    void EvaluateChannels(float fTime);
+    void EvaluateChannels(float fTime)
+    {
+        const NiKeyChannel& kPos = m_spData->GetPosChannel();
+        const NiKeyChannel& kRot = m_spData->GetRotChannel();
+        const NiKeyChannel& kScale = m_spData->GetScaleChannel();
+        if (kPos.m_uiNumKeys)
+            m_kTransformValue.SetTranslate(NiAnimationKey::EvaluatePosKeys(
+                fTime, kPos.m_pkKeys, kPos.m_eType, kPos.m_uiNumKeys, m_uiLastTransIdx, kPos.m_ucKeySize));
+        if (kRot.m_uiNumKeys)
+            m_kTransformValue.SetRotate(NiAnimationKey::EvaluateRotKeys(
+                fTime, kRot.m_pkKeys, kRot.m_eType, kRot.m_uiNumKeys, m_uiLastRotIdx, kRot.m_ucKeySize));
+        if (kScale.m_uiNumKeys)
+            m_kTransformValue.SetScale(NiAnimationKey::EvaluateFloatKeys(
+                fTime, kScale.m_pkKeys, kScale.m_eType, kScale.m_uiNumKeys, m_uiLastScaleIdx, kScale.m_ucKeySize));
+    }
 
     NiQuatTransform m_kTransformValue;
     NiTransformDataPtr m_spData;
