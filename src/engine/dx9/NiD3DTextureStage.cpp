@@ -275,11 +275,22 @@ bool NiD3DTextureStage::ConfigureStage()
     if (!ms_pkRenderState || !ms_pkRenderer || !ms_pkD3DDevice)
         return true;
     const bool bBlendStage = m_uiStage < ms_pkRenderer->GetMaxTextureBlendStages();
-    if (bBlendStage)
-        m_pkGroup->ApplyStageStates(ms_pkRenderState, m_uiStage);
-    m_pkGroup->ApplySamplerStates(ms_pkRenderState, m_uiStage);
-    if (bBlendStage)
-        ms_pkRenderState->SetTextureStageState(m_uiStage, D3DTSS_TEXCOORDINDEX, GetTexCoordIndex());
+    // The group's states and the coordinate index are applied unless they were applied to this
+    // stage from the same group revision and no state of the stage changed since (its stamp
+    // stayed): the render state holds them, and applying them again would set nothing.
+    const uint64_t ulStamp = ms_pkRenderState->GetStageStamp(m_uiStage);
+    if (ulStamp == 0 || ulStamp != m_ulAppliedStageStamp || m_uiAppliedStage != m_uiStage ||
+        m_uiAppliedGroupRevision != m_pkGroup->GetRevision())
+    {
+        if (bBlendStage)
+            m_pkGroup->ApplyStageStates(ms_pkRenderState, m_uiStage);
+        m_pkGroup->ApplySamplerStates(ms_pkRenderState, m_uiStage);
+        if (bBlendStage)
+            ms_pkRenderState->SetTextureStageState(m_uiStage, D3DTSS_TEXCOORDINDEX, GetTexCoordIndex());
+        m_uiAppliedStage = m_uiStage;
+        m_uiAppliedGroupRevision = m_pkGroup->GetRevision();
+        m_ulAppliedStageStamp = ms_pkRenderState->GetStageStamp(m_uiStage);
+    }
 
     bool bChanged = false, bMipmap = false, bNonPow2 = false;
     IDirect3DBaseTexture9* pkD3DTexture = (m_pkTexture && ms_pfnPrepareTexture)

@@ -119,6 +119,11 @@ protected:
     unsigned short m_usObjectTexture = 0;
     bool m_bTextureTransform = false;
     bool m_bPooled = false;
+    // What the group's states were last applied under (ConfigureStage): the stage, the group's
+    // revision and the render state's stamp of the stage just after.
+    unsigned int m_uiAppliedStage = ~0u;
+    unsigned int m_uiAppliedGroupRevision = 0;
+    uint64_t m_ulAppliedStageStamp = 0;
 
     static NiDX9Renderer* ms_pkRenderer;
     static IDirect3DDevice9* ms_pkD3DDevice;
