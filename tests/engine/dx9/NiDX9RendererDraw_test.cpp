@@ -646,6 +646,82 @@ TEST_F(DX9RendererDraw, SkinnedPartsWithMoreBonesThanTheDeviceBlendsAreLeftOutBy
     }
 }
 
+// A skinned part's vertices are packed again for the changes its data's flags name, and only
+// those: a draw after a change made without naming it (or naming another kind) leaves the part's
+// positions as they were; the part's counts stay its own through every draw.
+TEST_F(DX9RendererDraw, ASkinnedPartIsPackedAgainForTheChangesItsDataNames)
+{
+    ASSERT_TRUE(Begin());
+    auto* data = new NiTriShapeData(3, EngineArray<NiPoint3>({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}), nullptr, nullptr,
+                                    nullptr, 0, 0, 1, EngineArray<unsigned short>({0, 1, 2}));
+    NiTriShape* shape = Keep(new NiTriShape(data));
+    NiNodePtr root = new NiNode;
+    NiNode* bone = new NiNode;
+    root->AttachChild(bone);
+    root->Update(0.0f);
+    auto* boneData = new NiSkinData::BoneData[1];
+    boneData[0].m_usVerts = 3;
+    boneData[0].m_pkBoneVertData =
+        static_cast<NiSkinData::VertexWeight*>(NiMemAlloc(sizeof(NiSkinData::VertexWeight) * 3));
+    for (unsigned short i = 0; i < 3; i++)
+        boneData[0].m_pkBoneVertData[i] = {i, 1.0f};
+    NiSkinDataPtr skinData = new NiSkinData(1, boneData, NiTransform());
+    NiSkinInstance* skin = new NiSkinInstance(
+        skinData, root, new NiAVObject* [1] { bone });
+    NiPointer<NiSkinPartition> partition = new NiSkinPartition;
+    ASSERT_TRUE(partition->MakePartitions(data, skinData, 4, 4, false));
+    ASSERT_EQ(partition->GetPartitionCount(), 1u);
+    skin->SetSkinPartition(partition);
+    shape->SetSkinInstance(skin);
+    renderer->GetGeometryGroupManager()->AddObjectToGroup(renderer->GetDefaultGeometryGroup(), data, skin, true);
+    ASSERT_TRUE(renderer->IsHardwareSkinned(shape, nullptr));
+    NiSkinPartition::Partition& part = partition->GetPartitions()[0];
+    unsigned short usFirst = 0; // the part's vertex of the data's vertex 0
+    while (usFirst < part.m_usVertices && part.m_pusVertexMap[usFirst] != 0)
+        usFirst++;
+    ASSERT_LT(usFirst, part.m_usVertices);
+    auto* buff = static_cast<NiGeometryBufferData*>(part.m_pkRendererData);
+    ASSERT_NE(buff, nullptr);
+    // The x of the data's vertex 0 in the part's stream.
+    const auto packedX = [&]() {
+        const std::vector<float> floats = StreamFloats(buff);
+        const size_t uiAt = size_t(usFirst) * buff->GetVertexStride(0) / 4;
+        return uiAt < floats.size() ? floats[uiAt] : -1.0f;
+    };
+
+    struct SStep
+    {
+        const char* name;
+        float x;               // vertex 0's x set before the draw
+        unsigned short usMark; // the change named
+        float expected;        // vertex 0's x in the stream after the draw
+    };
+    const SStep steps[] = {
+        {"first draw", 0.0f, 0, 0.0f},
+        {"moved, not named", 5.0f, 0, 0.0f},
+        {"named", 5.0f, NiGeometryData::VERTEX_MASK, 5.0f},
+        {"moved again, colours named", 7.0f, NiGeometryData::COLOR_MASK, 5.0f},
+        {"positions named", 7.0f, NiGeometryData::VERTEX_MASK, 7.0f},
+        {"drawn again", 7.0f, 0, 7.0f},
+    };
+    for (const SStep& step : steps)
+    {
+        SCOPED_TRACE(step.name);
+        data->GetVertices()[0].x = step.x;
+        data->MarkAsChanged(step.usMark);
+        renderer->Do_RenderShape(shape);
+        EXPECT_EQ(packedX(), step.expected);
+        EXPECT_EQ(buff->GetVertCount(), part.m_usVertices);
+        EXPECT_EQ(buff->GetTriCount(), part.m_usTriangles);
+        EXPECT_EQ(buff->GetIndexList(), part.m_pusTriList);
+        data->ClearRevisionID();
+    }
+    End();
+    m_kKeep.clear();
+    partition = nullptr;
+    renderer = nullptr;
+}
+
 struct PackCase
 {
     const char* name;
