@@ -569,6 +569,72 @@ TEST_F(DX9RendererDraw, BoneMatricesAndTheBoneScaleFlag)
     }
 }
 
+// The palettes of skins under one root parent, drawn one after another as a model's parts are:
+// each is the geometry's world, the skin's root-parent-to-skin transform, the inverse of the root
+// parent's world, the bone's world and its skin-to-bone transform, whatever the skin before had
+// and however the root moved between palettes.
+TEST_F(DX9RendererDraw, EachPaletteFollowsItsOwnRootParentAndTransformToIt)
+{
+    ASSERT_TRUE(Make());
+    NiNodePtr root = new NiNode;
+    NiNodePtr otherRoot = new NiNode;
+    NiNodePtr bone = new NiNode;
+    root->AttachChild(bone);
+    bone->SetTranslate(1.0f, 2.0f, 3.0f);
+    NiMatrix3 kBoneTurn;
+    kBoneTurn.MakeZRotation(0.5f);
+    bone->SetRotate(kBoneTurn);
+    otherRoot->SetTranslate(-4.0f, 0.0f, 1.0f);
+    NiTransform kPose; // a root-parent-to-skin transform another skin of the model has too
+    kPose.m_Translate = NiPoint3(0.5f, -1.0f, 0.0f);
+    NiTransform kOtherPose;
+    kOtherPose.m_Rotate.MakeZRotation(-1.0f);
+    kOtherPose.m_fScale = 2.0f;
+    const auto MakeSkin = [&](const NiTransform& kRootParentToSkin, NiNode* pkRoot) {
+        auto* bones = new NiSkinData::BoneData[1];
+        bones[0].m_kSkinToBone.m_Translate = NiPoint3(0.0f, 0.25f, 0.0f);
+        NiSkinDataPtr spData = new NiSkinData(1, bones, kRootParentToSkin);
+        return NiSkinInstancePtr(new NiSkinInstance(
+            spData, pkRoot, new NiAVObject* [1] { bone }));
+    };
+    NiSkinInstancePtr skins[] = {MakeSkin(kPose, root), MakeSkin(kPose, root), MakeSkin(kOtherPose, root),
+                                 MakeSkin(kPose, otherRoot)};
+    NiTransform kWorld;
+    kWorld.m_Translate = NiPoint3(3.0f, 0.0f, -2.0f);
+    const struct
+    {
+        const char* what;
+        unsigned int uiSkin;
+        float fRootX; // the root parent's x before the palette
+    } steps[] = {
+        {"the first skin", 0, 0.0f},    {"a second with the same pose", 1, 0.0f},
+        {"another pose", 2, 0.0f},      {"the first pose again", 0, 0.0f},
+        {"the root moved", 1, 5.0f},    {"another root parent", 3, 5.0f},
+        {"back to the first", 0, 5.0f}, {"the root moved back", 0, 0.0f},
+    };
+    unsigned int uiFrame = 100;
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE(step.what);
+        root->SetTranslate(step.fRootX, 0.0f, 0.0f);
+        root->Update(0.0f);
+        otherRoot->Update(0.0f);
+        NiSkinInstance* pkSkin = skins[step.uiSkin];
+        pkSkin->SetFrameID(uiFrame++); // not this frame's: computed again
+        renderer->CalculateBoneMatrices(pkSkin, kWorld, false, 4, false);
+        NiTransform kRootInverse;
+        pkSkin->GetRootParent()->GetWorldTransform().Invert(kRootInverse);
+        const NiTransform kExpected =
+            (kWorld * (pkSkin->GetSkinData()->GetRootParentToSkin() * kRootInverse)) *
+            (bone->GetWorldTransform() * pkSkin->GetSkinData()->GetBoneData()[0].m_kSkinToBone);
+        D3DMATRIX kMatrix;
+        NiDX9Renderer::WorldMatrixFromTransform(kExpected, kMatrix);
+        ASSERT_NE(pkSkin->GetBoneMatrices(), nullptr);
+        for (unsigned int i = 0; i < 16; i++)
+            EXPECT_NEAR(pkSkin->GetBoneMatrices()[i], (&kMatrix._11)[i], 1e-5f) << i;
+    }
+}
+
 struct SkinnedCase
 {
     const char* name;
