@@ -145,17 +145,26 @@ void NiD3DTextureStage::ApplyFilterMode(unsigned int uiFilterMode)
 {
     if (uiFilterMode >= 6)
         return;
+    // The group holds the mode's states while its revision stays from when they were set.
+    if (uiFilterMode == m_uiKeptFilterMode && m_pkGroup->GetRevision() == m_uiKeptFilterRevision)
+        return;
     SetSamplerState(STAGE_SAMPLER_MINFILTER, g_aauiStageFilters[uiFilterMode][0]);
     SetSamplerState(STAGE_SAMPLER_MAGFILTER, g_aauiStageFilters[uiFilterMode][1]);
     SetSamplerState(STAGE_SAMPLER_MIPFILTER, g_aauiStageFilters[uiFilterMode][2]);
+    m_uiKeptFilterMode = uiFilterMode;
+    m_uiKeptFilterRevision = m_pkGroup->GetRevision();
 }
 
 void NiD3DTextureStage::ApplyClampMode(unsigned int uiClampMode)
 {
     if (uiClampMode >= 4)
         return;
+    if (uiClampMode == m_uiKeptClampMode && m_pkGroup->GetRevision() == m_uiKeptClampRevision)
+        return;
     SetSamplerState(STAGE_SAMPLER_ADDRESSU, g_aauiStageClamps[uiClampMode][0]);
     SetSamplerState(STAGE_SAMPLER_ADDRESSV, g_aauiStageClamps[uiClampMode][1]);
+    m_uiKeptClampMode = uiClampMode;
+    m_uiKeptClampRevision = m_pkGroup->GetRevision();
 }
 
 bool NiD3DTextureStage::GetFilterStates(unsigned int uiFilterMode, unsigned int& uiMin, unsigned int& uiMag,

@@ -193,6 +193,56 @@ TEST_F(TextureStages, TransformFlagsSwitchTheTransformAndModesFillSamplerStates)
     EXPECT_TRUE(spStage->GetTexCoordIndexSaveFlag());
 }
 
+// A filter or clamp mode given again writes nothing while the group holds its states; after any
+// change of the group the mode's states are written again.
+TEST_F(TextureStages, FilterAndClampModesHoldInTheGroupThroughEveryChange)
+{
+    NiD3DTextureStagePtr spStage = NiD3DTextureStage::CreateNewStage();
+    NiD3DTextureStageGroup* pkGroup = spStage->GetStageGroup();
+    const auto Sampler = [&](D3DSAMPLERSTATETYPE eState) {
+        unsigned int uiValue = 0;
+        bool bSave = false, bUseMap = false;
+        return pkGroup->GetSamplerState(eState - 1, uiValue, bSave, bUseMap) && !bSave ? uiValue : ~0u;
+    };
+    const struct
+    {
+        const char* what;
+        std::function<void()> change;
+        unsigned int uiFilter, uiClamp; // the modes then given
+        bool bRevisionMoves;
+    } cases[] = {
+        {"first given", [] {}, 2, 3, true},
+        {"given again", [] {}, 2, 3, false},
+        {"the minification set otherwise", [&] { spStage->SetSamplerState(D3DSAMP_MINFILTER - 1, D3DTEXF_POINT); }, 2,
+         3, true},
+        {"the addressing set otherwise", [&] { spStage->SetSamplerState(D3DSAMP_ADDRESSU - 1, D3DTADDRESS_MIRROR); }, 2,
+         3, true},
+        {"the mip filter saved", [&] { spStage->SetSamplerState(D3DSAMP_MIPFILTER - 1, D3DTEXF_LINEAR, true); }, 2, 3,
+         true},
+        {"another filter", [] {}, 5, 3, true},
+        {"another clamp", [] {}, 5, 0, true},
+        {"the states removed", [&] { pkGroup->RemoveAllSamplerStates(); }, 5, 0, true},
+        {"back to the first", [] {}, 2, 3, true},
+        {"and again", [] {}, 2, 3, false},
+    };
+    for (const auto& c : cases)
+    {
+        c.change();
+        const unsigned int uiBefore = pkGroup->GetRevision();
+        spStage->ApplyClampMode(c.uiClamp);
+        spStage->ApplyFilterMode(c.uiFilter);
+        EXPECT_EQ(pkGroup->GetRevision() != uiBefore, c.bRevisionMoves) << c.what;
+        unsigned int uiMin = 0, uiMag = 0, uiMip = 0, uiU = 0, uiV = 0;
+        ASSERT_TRUE(NiD3DTextureStage::GetFilterStates(c.uiFilter, uiMin, uiMag, uiMip));
+        ASSERT_TRUE(NiD3DTextureStage::GetClampStates(c.uiClamp, uiU, uiV));
+        EXPECT_EQ(Sampler(D3DSAMP_MINFILTER), uiMin) << c.what;
+        EXPECT_EQ(Sampler(D3DSAMP_MAGFILTER), uiMag) << c.what;
+        EXPECT_EQ(Sampler(D3DSAMP_MIPFILTER), uiMip) << c.what;
+        EXPECT_EQ(Sampler(D3DSAMP_ADDRESSU), uiU) << c.what;
+        EXPECT_EQ(Sampler(D3DSAMP_ADDRESSV), uiV) << c.what;
+    }
+}
+
 TEST_F(TextureStages, ARepeatedConfigurationSetsNoState)
 {
     IDirect3DTexture9* pkTexture = nullptr;
