@@ -145,17 +145,26 @@ void NiD3DTextureStage::ApplyFilterMode(unsigned int uiFilterMode)
 {
     if (uiFilterMode >= 6)
         return;
+    // The group holds the mode's states while its revision stays from when they were set.
+    if (uiFilterMode == m_uiKeptFilterMode && m_pkGroup->GetRevision() == m_uiKeptFilterRevision)
+        return;
     SetSamplerState(STAGE_SAMPLER_MINFILTER, g_aauiStageFilters[uiFilterMode][0]);
     SetSamplerState(STAGE_SAMPLER_MAGFILTER, g_aauiStageFilters[uiFilterMode][1]);
     SetSamplerState(STAGE_SAMPLER_MIPFILTER, g_aauiStageFilters[uiFilterMode][2]);
+    m_uiKeptFilterMode = uiFilterMode;
+    m_uiKeptFilterRevision = m_pkGroup->GetRevision();
 }
 
 void NiD3DTextureStage::ApplyClampMode(unsigned int uiClampMode)
 {
     if (uiClampMode >= 4)
         return;
+    if (uiClampMode == m_uiKeptClampMode && m_pkGroup->GetRevision() == m_uiKeptClampRevision)
+        return;
     SetSamplerState(STAGE_SAMPLER_ADDRESSU, g_aauiStageClamps[uiClampMode][0]);
     SetSamplerState(STAGE_SAMPLER_ADDRESSV, g_aauiStageClamps[uiClampMode][1]);
+    m_uiKeptClampMode = uiClampMode;
+    m_uiKeptClampRevision = m_pkGroup->GetRevision();
 }
 
 bool NiD3DTextureStage::GetFilterStates(unsigned int uiFilterMode, unsigned int& uiMin, unsigned int& uiMag,
@@ -275,11 +284,22 @@ bool NiD3DTextureStage::ConfigureStage()
     if (!ms_pkRenderState || !ms_pkRenderer || !ms_pkD3DDevice)
         return true;
     const bool bBlendStage = m_uiStage < ms_pkRenderer->GetMaxTextureBlendStages();
-    if (bBlendStage)
-        m_pkGroup->ApplyStageStates(ms_pkRenderState, m_uiStage);
-    m_pkGroup->ApplySamplerStates(ms_pkRenderState, m_uiStage);
-    if (bBlendStage)
-        ms_pkRenderState->SetTextureStageState(m_uiStage, D3DTSS_TEXCOORDINDEX, GetTexCoordIndex());
+    // The group's states and the coordinate index are applied unless they were applied to this
+    // stage from the same group revision and no state of the stage changed since (its stamp
+    // stayed): the render state holds them, and applying them again would set nothing.
+    const uint64_t ulStamp = ms_pkRenderState->GetStageStamp(m_uiStage);
+    if (ulStamp == 0 || ulStamp != m_ulAppliedStageStamp || m_uiAppliedStage != m_uiStage ||
+        m_uiAppliedGroupRevision != m_pkGroup->GetRevision())
+    {
+        if (bBlendStage)
+            m_pkGroup->ApplyStageStates(ms_pkRenderState, m_uiStage);
+        m_pkGroup->ApplySamplerStates(ms_pkRenderState, m_uiStage);
+        if (bBlendStage)
+            ms_pkRenderState->SetTextureStageState(m_uiStage, D3DTSS_TEXCOORDINDEX, GetTexCoordIndex());
+        m_uiAppliedStage = m_uiStage;
+        m_uiAppliedGroupRevision = m_pkGroup->GetRevision();
+        m_ulAppliedStageStamp = ms_pkRenderState->GetStageStamp(m_uiStage);
+    }
 
     bool bChanged = false, bMipmap = false, bNonPow2 = false;
     IDirect3DBaseTexture9* pkD3DTexture = (m_pkTexture && ms_pfnPrepareTexture)

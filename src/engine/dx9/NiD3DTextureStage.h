@@ -119,6 +119,17 @@ protected:
     unsigned short m_usObjectTexture = 0;
     bool m_bTextureTransform = false;
     bool m_bPooled = false;
+    // What the group's states were last applied under (ConfigureStage): the stage, the group's
+    // revision and the render state's stamp of the stage just after.
+    unsigned int m_uiAppliedStage = ~0u;
+    unsigned int m_uiAppliedGroupRevision = 0;
+    uint64_t m_ulAppliedStageStamp = 0;
+    // The filter and clamp modes last written into the group, with the group's revision just
+    // after (ApplyFilterMode, ApplyClampMode): while it stays, the group holds their states.
+    unsigned int m_uiKeptFilterMode = ~0u;
+    unsigned int m_uiKeptFilterRevision = 0;
+    unsigned int m_uiKeptClampMode = ~0u;
+    unsigned int m_uiKeptClampRevision = 0;
 
     static NiDX9Renderer* ms_pkRenderer;
     static IDirect3DDevice9* ms_pkD3DDevice;

@@ -36,8 +36,8 @@ void NiD3DTextureStageGroup::ReleaseGroup(NiD3DTextureStageGroup* pkGroup)
 
 void NiD3DTextureStageGroup::SetStageState(unsigned int uiState, unsigned int uiValue, bool bSave)
 {
-    if (uiState < STAGE_STATE_COUNT)
-        m_kStageStates.Set(uiState, uiValue, bSave);
+    if (uiState < STAGE_STATE_COUNT && m_kStageStates.Set(uiState, uiValue, bSave))
+        m_uiRevision++;
 }
 
 bool NiD3DTextureStageGroup::GetStageState(unsigned int uiState, unsigned int& uiValue, bool& bSave) const
@@ -49,7 +49,8 @@ void NiD3DTextureStageGroup::SetSamplerState(unsigned int uiIndex, unsigned int 
 {
     if (uiIndex >= SAMPLER_STATE_COUNT)
         return;
-    m_kSamplerStates.Set(uiIndex, uiValue, bSave);
+    if (m_kSamplerStates.Set(uiIndex, uiValue, bSave) || m_abUseMapValue[uiIndex] != bUseMapValue)
+        m_uiRevision++;
     m_abUseMapValue[uiIndex] = bUseMapValue;
 }
 
@@ -65,11 +66,13 @@ bool NiD3DTextureStageGroup::GetSamplerState(unsigned int uiIndex, unsigned int&
 void NiD3DTextureStageGroup::RemoveAllStageStates()
 {
     m_kStageStates.Clear();
+    m_uiRevision++;
 }
 
 void NiD3DTextureStageGroup::RemoveAllSamplerStates()
 {
     m_kSamplerStates.Clear();
+    m_uiRevision++;
 }
 
 void NiD3DTextureStageGroup::ApplyStageStates(NiDX9RenderState* pkRenderState, unsigned int uiStage) const

@@ -46,6 +46,9 @@ public:
     }
 
     bool IsPooled() const { return m_bPooled; }
+    // Moved by every change of what the group holds (a state's value, list or map-value switch,
+    // a removal); setting what a state holds already does not move it.
+    unsigned int GetRevision() const { return m_uiRevision; }
 
 protected:
     // Each list holds a value per state and a bit per present state, so that a pass walks only
@@ -58,12 +61,16 @@ protected:
         unsigned int m_auiSet[COUNT] = {};
         uint64_t m_ulSave = 0;
         uint64_t m_ulSet = 0;
-        void Set(unsigned int uiState, unsigned int uiValue, bool bSave)
+        // Whether anything changed.
+        bool Set(unsigned int uiState, unsigned int uiValue, bool bSave)
         {
             const uint64_t ulBit = uint64_t(1) << uiState;
-            (bSave ? m_auiSave : m_auiSet)[uiState] = uiValue;
+            unsigned int& uiSlot = (bSave ? m_auiSave : m_auiSet)[uiState];
+            const bool bHeld = ((bSave ? m_ulSave : m_ulSet) & ulBit) != 0 && uiSlot == uiValue;
+            uiSlot = uiValue;
             m_ulSave = bSave ? (m_ulSave | ulBit) : (m_ulSave & ~ulBit);
             m_ulSet = bSave ? (m_ulSet & ~ulBit) : (m_ulSet | ulBit);
+            return !bHeld;
         }
         bool Get(unsigned int uiState, unsigned int& uiValue, bool& bSave) const
         {
@@ -100,6 +107,7 @@ protected:
     };
 
     bool m_bPooled = false;
+    unsigned int m_uiRevision = 0;
     States<STAGE_STATE_COUNT> m_kStageStates;
     States<SAMPLER_STATE_COUNT> m_kSamplerStates;
     bool m_abUseMapValue[SAMPLER_STATE_COUNT] = {};

@@ -12,6 +12,7 @@
 #include "engine/main/NiWireframeProperty.h"
 #include "engine/main/NiZBufferProperty.h"
 
+#include <atomic>
 #include <cstring>
 
 namespace
@@ -225,6 +226,12 @@ NiDX9RenderState::NiDX9RenderState(NiDX9Renderer* pkRenderer, const D3DCAPS9& kC
     for (auto& akSampler : m_aakSamplerStates)
         for (Entry& kEntry : akSampler)
             kEntry = {UNSET, UNSET};
+    // Each render state's stamps come from a range no other one uses, so that a stamp read from
+    // one is never met again in another made later at the same place.
+    static std::atomic<uint64_t> s_ulStageStampRanges{0};
+    m_ulLastStageStamp = (s_ulStageStampRanges.fetch_add(1, std::memory_order_relaxed) + 1) << 40;
+    for (unsigned int uiStage = 0; uiStage < MAX_TEXTURE_STAGES; uiStage++)
+        RenewStageStamp(uiStage);
     m_spDisabledAlphaProperty = new NiAlphaProperty;
     m_spDisabledAlphaProperty->SetFlags(0xEC);
     m_spDisabledAlphaProperty->SetTestRef(0);
@@ -331,6 +338,7 @@ void NiDX9RenderState::ChangeTextureStageState(unsigned int uiStage, D3DTEXTURES
     Entry& kEntry = m_aakTextureStageStates[uiStage][uiIndex];
     m_pkD3DDevice9->SetTextureStageState(uiStage, eState, uiValue);
     kEntry.m_uiCurrent = uiValue;
+    RenewStageStamp(uiStage);
     if (eState == D3DTSS_TEXCOORDINDEX || eState == D3DTSS_TEXTURETRANSFORMFLAGS)
         UpdatePlainCoordinateStage(uiStage);
     if (uiStage >= m_uiDisabledStagesFrom &&
@@ -367,6 +375,7 @@ void NiDX9RenderState::SetSamplerState(unsigned int uiSampler, D3DSAMPLERSTATETY
         return;
     m_pkD3DDevice9->SetSamplerState(uiSampler, eState, uiValue);
     kEntry.m_uiCurrent = uiValue;
+    RenewStageStamp(uiSampler);
 }
 
 unsigned int NiDX9RenderState::GetSamplerState(unsigned int uiSampler, D3DSAMPLERSTATETYPE eState) const
@@ -407,6 +416,8 @@ void NiDX9RenderState::SetInitialRenderStates()
 void NiDX9RenderState::SetInitialTextureStates()
 {
     m_uiDisabledStagesFrom = MAX_TEXTURE_STAGES;
+    for (unsigned int uiStage = 0; uiStage < MAX_TEXTURE_STAGES; uiStage++)
+        RenewStageStamp(uiStage);
     for (unsigned int uiStage = 0; uiStage < StageCount(); uiStage++)
     {
         for (const InitialState& kState : kInitialTextureStates)

@@ -114,6 +114,13 @@ public:
     // stages it does not use (no texture; colour and alpha operations and the texture transform
     // disabled); MAX_TEXTURE_STAGES when not known. Setting a texture or one of those states
     // otherwise on a stage at or above it moves it past that stage.
+    // A stamp of a stage's texture-stage and sampler states as recorded: renewed by every change
+    // of one of them (and by the initial states), never given twice by any render state. While a
+    // stage's stamp stays, every state of it holds what it held when the stamp was read.
+    uint64_t GetStageStamp(unsigned int uiStage) const
+    {
+        return uiStage < MAX_TEXTURE_STAGES ? m_aulStageStamps[uiStage] : 0;
+    }
     unsigned int GetDisabledStagesFrom() const { return m_uiDisabledStagesFrom; }
     void SetDisabledStagesFrom(unsigned int uiStage)
     {
@@ -209,6 +216,7 @@ protected:
     };
     void ChangeTextureStageState(unsigned int uiStage, D3DTEXTURESTAGESTATETYPE eState, unsigned int uiValue);
     void UpdatePlainCoordinateStage(unsigned int uiStage);
+    void RenewStageStamp(unsigned int uiStage) { m_aulStageStamps[uiStage] = ++m_ulLastStageStamp; }
 
     unsigned int m_uiFlags = 0;
     unsigned int m_uiSrcAlphaCaps = 0;
@@ -232,6 +240,9 @@ protected:
     Entry m_akRenderStates[MAX_RENDER_STATES];
     Entry m_aakTextureStageStates[MAX_TEXTURE_STAGES][MAX_TEXTURE_STAGE_STATES];
     Entry m_aakSamplerStates[MAX_TEXTURE_STAGES][MAX_SAMPLER_STATES];
+    // The stages' stamps (GetStageStamp), from a range of the render state's own.
+    uint64_t m_ulLastStageStamp = 0;
+    uint64_t m_aulStageStamps[MAX_TEXTURE_STAGES] = {};
 
     IDirect3DBaseTexture9* m_apkTextures[MAX_TEXTURE_STAGES] = {};
     unsigned int m_uiDisabledStagesFrom = MAX_TEXTURE_STAGES;

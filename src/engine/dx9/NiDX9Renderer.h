@@ -16,6 +16,7 @@
 #include "engine/main/NiPoint2.h"
 #include "engine/main/NiPropertyState.h"
 #include "engine/main/NiSkinPartition.h"
+#include "engine/main/NiTransform.h"
 #include "engine/main/NiRect.h"
 #include "engine/main/NiRenderTargetGroup.h"
 #include "engine/main/NiTPointerMap.h"
@@ -568,6 +569,13 @@ protected:
     void FreeBatchNodes();
     D3DMATRIX m_kD3DWorld = {};
     bool m_bModelTransformEveryPass = false;
+    // The last bone palette's root-parent-to-skin transform and root parent's world transform, and
+    // the first times the inverse of the second (CalculateBoneMatrices): the parts of one model
+    // share a root parent and, made in one pose, the transform to it.
+    NiTransform m_kKeptRootWorld;
+    NiTransform m_kKeptRootParentToSkin;
+    NiTransform m_kKeptSkinFromRootWorld;
+    bool m_bKeptSkinFromRootWorld = false;
     // The screen-texture path's own property state and scratch arrays.
     NiPropertyStatePtr m_spScreenTextureState;
     std::vector<NiPoint2> m_kScreenPositions;

@@ -155,9 +155,21 @@ void NiDX9Renderer::CalculateBoneMatrices(const NiSkinInstance* pkConstSkin, con
     if (!pkSkin->ReserveBoneMatrices(size_t(uiRows) * uiBones * 16))
         return;
 
-    NiTransform kRootInverse;
-    pkSkin->GetRootParent()->GetWorldTransform().Invert(kRootInverse);
-    const NiTransform kA = pkSkinData->GetRootParentToSkin() * kRootInverse;
+    // From the root parent's world space into the skin's: kept for the next palette of the same
+    // transforms, bit for bit.
+    const NiTransform& kRootWorld = pkSkin->GetRootParent()->GetWorldTransform();
+    const NiTransform& kRootParentToSkin = pkSkinData->GetRootParentToSkin();
+    if (!m_bKeptSkinFromRootWorld || !m_kKeptRootWorld.HasSameBits(kRootWorld) ||
+        !m_kKeptRootParentToSkin.HasSameBits(kRootParentToSkin))
+    {
+        NiTransform kRootInverse;
+        kRootWorld.Invert(kRootInverse);
+        m_kKeptSkinFromRootWorld = kRootParentToSkin * kRootInverse;
+        m_kKeptRootWorld = kRootWorld;
+        m_kKeptRootParentToSkin = kRootParentToSkin;
+        m_bKeptSkinFromRootWorld = true;
+    }
+    const NiTransform& kA = m_kKeptSkinFromRootWorld;
     const NiTransform kW = kWorld * kA;
     if (bWorldSeparate)
     {
@@ -172,7 +184,8 @@ void NiDX9Renderer::CalculateBoneMatrices(const NiSkinInstance* pkConstSkin, con
     for (unsigned int i = 0; i < uiBones; i++, pfOut += 4 * uiRows)
     {
         NiAVObject* pkBone = ppkBones ? ppkBones[i] : nullptr;
-        const NiTransform kBoneWorld = pkBone ? pkBone->GetWorldTransform() : NiTransform();
+        static const NiTransform s_kNoBone;
+        const NiTransform& kBoneWorld = pkBone ? pkBone->GetWorldTransform() : s_kNoBone;
         if (!DrawScaleIsUnit(kBoneWorld.m_fScale))
             bBoneScale = true;
         NiTransform kM = kBoneWorld * pkSkinData->GetBoneData()[i].m_kSkinToBone;

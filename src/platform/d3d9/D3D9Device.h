@@ -8,11 +8,22 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/d3d9/Counted.h"
 #include "platform/d3d9/D3D9.h"
 #include "platform/d3d9/D3D9Formats.h"
+
+// A call written into the device's record. The text and its arguments (the objects' tags) are
+// made only while the device records: a device that does not record pays one test a call.
+#define KD3D_RECORD(...)                                                                                               \
+    do                                                                                                                 \
+    {                                                                                                                  \
+        if (Recording())                                                                                               \
+            Record(__VA_ARGS__);                                                                                       \
+    } while (false)
 
 namespace kd3d
 {
@@ -529,7 +540,7 @@ public:
     // GL draws no N-patches: the mode is kept and answered.
     HRESULT SetNPatchMode(float segments) override
     {
-        Record("SetNPatchMode(%g)", static_cast<double>(segments));
+        KD3D_RECORD("SetNPatchMode(%g)", static_cast<double>(segments));
         m_state.nPatchSegments = segments;
         return D3D_OK;
     }
@@ -665,6 +676,15 @@ private:
     Surface* m_autoDepth = nullptr;
     std::map<DWORD, VertexDeclaration*> m_fvfDecls;
 };
+
+// The object behind an interface pointer when it is one of this device layer's own kind (a final
+// class), else null: what dynamic_cast answers, by one comparison of the type records.
+template <class Own, class Interface>
+Own* OwnObject(Interface* object)
+{
+    static_assert(std::is_final_v<Own> && std::is_base_of_v<Interface, Own>);
+    return object && typeid(*object) == typeid(Own) ? static_cast<Own*>(object) : nullptr;
+}
 
 // Counted pointer assignment for device-held references.
 template <class T>

@@ -264,7 +264,7 @@ void DeviceBase::SetDefaultState()
 
 HRESULT DeviceBase::TestCooperativeLevel()
 {
-    Record("TestCooperativeLevel()");
+    KD3D_RECORD("TestCooperativeLevel()");
     if (m_lost == 1)
         return D3DERR_DEVICELOST;
     if (m_lost == 2)
@@ -274,7 +274,7 @@ HRESULT DeviceBase::TestCooperativeLevel()
 
 HRESULT DeviceBase::EvictManagedResources()
 {
-    Record("EvictManagedResources()");
+    KD3D_RECORD("EvictManagedResources()");
     return D3D_OK;
 }
 
@@ -290,7 +290,7 @@ HRESULT DeviceBase::GetDirect3D(IDirect3D9** d3d)
 
 HRESULT DeviceBase::GetDeviceCaps(D3DCAPS9* caps)
 {
-    Record("GetDeviceCaps()");
+    KD3D_RECORD("GetDeviceCaps()");
     if (!caps)
         return D3DERR_INVALIDCALL;
     *caps = MakeCaps();
@@ -319,7 +319,7 @@ HRESULT DeviceBase::Reset(D3DPRESENT_PARAMETERS* params)
 {
     if (!params)
         return D3DERR_INVALIDCALL;
-    Record("Reset(%ux%u, windowed %d)", params->BackBufferWidth, params->BackBufferHeight, params->Windowed);
+    KD3D_RECORD("Reset(%ux%u, windowed %d)", params->BackBufferWidth, params->BackBufferHeight, params->Windowed);
     if (m_lost == 1)
         return D3DERR_DEVICELOST;
     // Reset drops every binding; resources of the default pool must be gone by now.
@@ -367,7 +367,7 @@ HRESULT DeviceBase::Reset(D3DPRESENT_PARAMETERS* params)
 
 HRESULT DeviceBase::Present(const RECT*, const RECT*, HWND, const void*)
 {
-    Record("Present()");
+    KD3D_RECORD("Present()");
     if (m_lost)
         return D3DERR_DEVICELOST;
     return BackendPresent();
@@ -375,7 +375,7 @@ HRESULT DeviceBase::Present(const RECT*, const RECT*, HWND, const void*)
 
 HRESULT DeviceBase::GetBackBuffer(UINT swapChain, UINT index, D3DBACKBUFFER_TYPE, IDirect3DSurface9** surface)
 {
-    Record("GetBackBuffer(%u, %u)", swapChain, index);
+    KD3D_RECORD("GetBackBuffer(%u, %u)", swapChain, index);
     if (!surface || swapChain != 0 || index >= m_params.BackBufferCount || !m_backBuffer)
         return D3DERR_INVALIDCALL;
     *surface = m_backBuffer;
@@ -392,7 +392,7 @@ static bool UsableTextureFormat(D3DFORMAT f)
 HRESULT DeviceBase::CreateTexture(UINT width, UINT height, UINT levels, DWORD usage, D3DFORMAT format, D3DPOOL pool,
                                   IDirect3DTexture9** texture, void*)
 {
-    Record("CreateTexture(%u, %u, %u, 0x%x, %u, %u)", width, height, levels, usage, format, pool);
+    KD3D_RECORD("CreateTexture(%u, %u, %u, 0x%x, %u, %u)", width, height, levels, usage, format, pool);
     if (!texture || width == 0 || height == 0 || width > 8192 || height > 8192 || !UsableTextureFormat(format))
         return D3DERR_INVALIDCALL;
     if ((usage & (D3DUSAGE_RENDERTARGET | D3DUSAGE_DEPTHSTENCIL)) && pool != D3DPOOL_DEFAULT)
@@ -406,7 +406,7 @@ HRESULT DeviceBase::CreateTexture(UINT width, UINT height, UINT levels, DWORD us
 HRESULT DeviceBase::CreateCubeTexture(UINT edge, UINT levels, DWORD usage, D3DFORMAT format, D3DPOOL pool,
                                       IDirect3DCubeTexture9** texture, void*)
 {
-    Record("CreateCubeTexture(%u, %u, 0x%x, %u, %u)", edge, levels, usage, format, pool);
+    KD3D_RECORD("CreateCubeTexture(%u, %u, 0x%x, %u, %u)", edge, levels, usage, format, pool);
     if (!texture || edge == 0 || edge > 8192 || !UsableTextureFormat(format))
         return D3DERR_INVALIDCALL;
     if ((usage & D3DUSAGE_RENDERTARGET) && pool != D3DPOOL_DEFAULT)
@@ -418,7 +418,7 @@ HRESULT DeviceBase::CreateCubeTexture(UINT edge, UINT levels, DWORD usage, D3DFO
 HRESULT DeviceBase::CreateVolumeTexture(UINT width, UINT height, UINT depth, UINT levels, DWORD usage, D3DFORMAT format,
                                         D3DPOOL pool, IDirect3DVolumeTexture9** texture, void*)
 {
-    Record("CreateVolumeTexture(%u, %u, %u, %u, 0x%x, %u, %u)", width, height, depth, levels, usage, format, pool);
+    KD3D_RECORD("CreateVolumeTexture(%u, %u, %u, %u, 0x%x, %u, %u)", width, height, depth, levels, usage, format, pool);
     if (!texture || width == 0 || height == 0 || depth == 0 || width > kMaxVolumeExtent || height > kMaxVolumeExtent ||
         depth > kMaxVolumeExtent || !UsableTextureFormat(format))
         return D3DERR_INVALIDCALL;
@@ -432,7 +432,7 @@ HRESULT DeviceBase::CreateVolumeTexture(UINT width, UINT height, UINT depth, UIN
 HRESULT DeviceBase::CreateVertexBuffer(UINT length, DWORD usage, DWORD fvf, D3DPOOL pool,
                                        IDirect3DVertexBuffer9** buffer, void*)
 {
-    Record("CreateVertexBuffer(%u, 0x%x, 0x%x, %u)", length, usage, fvf, pool);
+    KD3D_RECORD("CreateVertexBuffer(%u, 0x%x, 0x%x, %u)", length, usage, fvf, pool);
     if (!buffer || length == 0 || length > (256u << 20))
         return D3DERR_INVALIDCALL;
     *buffer = new VertexBuffer(this, length, usage, fvf, pool);
@@ -442,7 +442,7 @@ HRESULT DeviceBase::CreateVertexBuffer(UINT length, DWORD usage, DWORD fvf, D3DP
 HRESULT DeviceBase::CreateIndexBuffer(UINT length, DWORD usage, D3DFORMAT format, D3DPOOL pool,
                                       IDirect3DIndexBuffer9** buffer, void*)
 {
-    Record("CreateIndexBuffer(%u, 0x%x, %u, %u)", length, usage, format, pool);
+    KD3D_RECORD("CreateIndexBuffer(%u, 0x%x, %u, %u)", length, usage, format, pool);
     if (!buffer || length == 0 || length > (256u << 20) || (format != D3DFMT_INDEX16 && format != D3DFMT_INDEX32))
         return D3DERR_INVALIDCALL;
     *buffer = new IndexBuffer(this, length, usage, format, pool);
@@ -452,7 +452,7 @@ HRESULT DeviceBase::CreateIndexBuffer(UINT length, DWORD usage, D3DFORMAT format
 HRESULT DeviceBase::CreateRenderTarget(UINT width, UINT height, D3DFORMAT format, D3DMULTISAMPLE_TYPE, DWORD,
                                        BOOL lockable, IDirect3DSurface9** surface, void*)
 {
-    Record("CreateRenderTarget(%u, %u, %u, %d)", width, height, format, lockable);
+    KD3D_RECORD("CreateRenderTarget(%u, %u, %u, %d)", width, height, format, lockable);
     FormatInfo fi = DescribeFormat(format);
     if (!surface || width == 0 || height == 0 || width > 8192 || height > 8192 || !fi.known || fi.depth ||
         fi.compressed)
@@ -465,7 +465,7 @@ HRESULT DeviceBase::CreateRenderTarget(UINT width, UINT height, D3DFORMAT format
 HRESULT DeviceBase::CreateDepthStencilSurface(UINT width, UINT height, D3DFORMAT format, D3DMULTISAMPLE_TYPE, DWORD,
                                               BOOL, IDirect3DSurface9** surface, void*)
 {
-    Record("CreateDepthStencilSurface(%u, %u, %u)", width, height, format);
+    KD3D_RECORD("CreateDepthStencilSurface(%u, %u, %u)", width, height, format);
     if (!surface || width == 0 || height == 0 || width > 8192 || height > 8192 || !DescribeFormat(format).depth)
         return D3DERR_INVALIDCALL;
     *surface =
@@ -476,7 +476,7 @@ HRESULT DeviceBase::CreateDepthStencilSurface(UINT width, UINT height, D3DFORMAT
 HRESULT DeviceBase::CreateOffscreenPlainSurface(UINT width, UINT height, D3DFORMAT format, D3DPOOL pool,
                                                 IDirect3DSurface9** surface, void*)
 {
-    Record("CreateOffscreenPlainSurface(%u, %u, %u, %u)", width, height, format, pool);
+    KD3D_RECORD("CreateOffscreenPlainSurface(%u, %u, %u, %u)", width, height, format, pool);
     FormatInfo fi = DescribeFormat(format);
     if (!surface || width == 0 || height == 0 || width > 8192 || height > 8192 || !fi.known || fi.depth ||
         pool == D3DPOOL_MANAGED)
@@ -487,7 +487,7 @@ HRESULT DeviceBase::CreateOffscreenPlainSurface(UINT width, UINT height, D3DFORM
 
 HRESULT DeviceBase::UpdateTexture(IDirect3DBaseTexture9* source, IDirect3DBaseTexture9* dest)
 {
-    Record("UpdateTexture(%s, %s)", Tag(source).c_str(), Tag(dest).c_str());
+    KD3D_RECORD("UpdateTexture(%s, %s)", Tag(source).c_str(), Tag(dest).c_str());
     TextureCore* s = CoreOf(source);
     TextureCore* d = CoreOf(dest);
     if (!s || !d || s == d || s->pool != D3DPOOL_SYSTEMMEM || d->pool != D3DPOOL_DEFAULT || s->type != d->type ||
@@ -504,7 +504,7 @@ HRESULT DeviceBase::UpdateTexture(IDirect3DBaseTexture9* source, IDirect3DBaseTe
 
 HRESULT DeviceBase::GetRenderTargetData(IDirect3DSurface9* renderTarget, IDirect3DSurface9* dest)
 {
-    Record("GetRenderTargetData(%s, %s)", Tag(renderTarget).c_str(), Tag(dest).c_str());
+    KD3D_RECORD("GetRenderTargetData(%s, %s)", Tag(renderTarget).c_str(), Tag(dest).c_str());
     auto* src = dynamic_cast<Surface*>(renderTarget);
     auto* dst = dynamic_cast<Surface*>(dest);
     if (!src || !dst || dst->GetPool() != D3DPOOL_SYSTEMMEM || src->Width() != dst->Width() ||
@@ -566,7 +566,7 @@ HRESULT DeviceBase::BackendStretch(Surface* src, const RECT& sr, Surface* dst, c
 HRESULT DeviceBase::StretchRect(IDirect3DSurface9* source, const RECT* sourceRect, IDirect3DSurface9* dest,
                                 const RECT* destRect, D3DTEXTUREFILTERTYPE filter)
 {
-    Record("StretchRect(%s, %s, %u)", Tag(source).c_str(), Tag(dest).c_str(), filter);
+    KD3D_RECORD("StretchRect(%s, %s, %u)", Tag(source).c_str(), Tag(dest).c_str(), filter);
     auto* src = dynamic_cast<Surface*>(source);
     auto* dst = dynamic_cast<Surface*>(dest);
     if (!src || !dst || src == dst)
@@ -590,7 +590,7 @@ HRESULT DeviceBase::StretchRect(IDirect3DSurface9* source, const RECT* sourceRec
 
 HRESULT DeviceBase::SetRenderTarget(DWORD index, IDirect3DSurface9* surface)
 {
-    Record("SetRenderTarget(%u, %s)", index, Tag(surface).c_str());
+    KD3D_RECORD("SetRenderTarget(%u, %s)", index, Tag(surface).c_str());
     if (index >= kMaxRenderTargets)
         return D3DERR_INVALIDCALL;
     auto* s = dynamic_cast<Surface*>(surface);
@@ -613,7 +613,7 @@ HRESULT DeviceBase::SetRenderTarget(DWORD index, IDirect3DSurface9* surface)
 
 HRESULT DeviceBase::GetRenderTarget(DWORD index, IDirect3DSurface9** surface)
 {
-    Record("GetRenderTarget(%u)", index);
+    KD3D_RECORD("GetRenderTarget(%u)", index);
     if (!surface || index >= kMaxRenderTargets)
         return D3DERR_INVALIDCALL;
     *surface = m_state.renderTargets[index];
@@ -625,7 +625,7 @@ HRESULT DeviceBase::GetRenderTarget(DWORD index, IDirect3DSurface9** surface)
 
 HRESULT DeviceBase::SetDepthStencilSurface(IDirect3DSurface9* surface)
 {
-    Record("SetDepthStencilSurface(%s)", Tag(surface).c_str());
+    KD3D_RECORD("SetDepthStencilSurface(%s)", Tag(surface).c_str());
     auto* s = dynamic_cast<Surface*>(surface);
     if (surface && (!s || !DescribeFormat(s->Format()).depth))
         return D3DERR_INVALIDCALL;
@@ -635,7 +635,7 @@ HRESULT DeviceBase::SetDepthStencilSurface(IDirect3DSurface9* surface)
 
 HRESULT DeviceBase::GetDepthStencilSurface(IDirect3DSurface9** surface)
 {
-    Record("GetDepthStencilSurface()");
+    KD3D_RECORD("GetDepthStencilSurface()");
     if (!surface)
         return D3DERR_INVALIDCALL;
     *surface = m_state.depthStencil;
@@ -647,7 +647,7 @@ HRESULT DeviceBase::GetDepthStencilSurface(IDirect3DSurface9** surface)
 
 HRESULT DeviceBase::BeginScene()
 {
-    Record("BeginScene()");
+    KD3D_RECORD("BeginScene()");
     if (m_inScene)
         return D3DERR_INVALIDCALL;
     m_inScene = true;
@@ -656,7 +656,7 @@ HRESULT DeviceBase::BeginScene()
 
 HRESULT DeviceBase::EndScene()
 {
-    Record("EndScene()");
+    KD3D_RECORD("EndScene()");
     if (!m_inScene)
         return D3DERR_INVALIDCALL;
     m_inScene = false;
@@ -666,11 +666,11 @@ HRESULT DeviceBase::EndScene()
 HRESULT DeviceBase::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR color, float z, DWORD stencil)
 {
     if (count && rects)
-        Record("Clear(%u, 0x%x, 0x%08x, %g, %u, [%ld %ld %ld %ld])", count, flags, color, static_cast<double>(z),
-               stencil, static_cast<long>(rects[0].x1), static_cast<long>(rects[0].y1), static_cast<long>(rects[0].x2),
-               static_cast<long>(rects[0].y2));
+        KD3D_RECORD("Clear(%u, 0x%x, 0x%08x, %g, %u, [%ld %ld %ld %ld])", count, flags, color, static_cast<double>(z),
+                    stencil, static_cast<long>(rects[0].x1), static_cast<long>(rects[0].y1),
+                    static_cast<long>(rects[0].x2), static_cast<long>(rects[0].y2));
     else
-        Record("Clear(%u, 0x%x, 0x%08x, %g, %u)", count, flags, color, static_cast<double>(z), stencil);
+        KD3D_RECORD("Clear(%u, 0x%x, 0x%08x, %g, %u)", count, flags, color, static_cast<double>(z), stencil);
     if ((count && !rects) || !flags || (flags & ~7u))
         return D3DERR_INVALIDCALL;
     if ((flags & (D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL)) && !m_state.depthStencil)
@@ -684,13 +684,13 @@ HRESULT DeviceBase::SetTransform(D3DTRANSFORMSTATETYPE state, const D3DMATRIX* m
 {
     if (!matrix || state >= m_state.transforms.size())
         return D3DERR_INVALIDCALL;
-    Record("SetTransform(%u, [%g %g %g %g / %g %g %g %g / %g %g %g %g / %g %g %g %g])", state,
-           static_cast<double>(matrix->_11), static_cast<double>(matrix->_12), static_cast<double>(matrix->_13),
-           static_cast<double>(matrix->_14), static_cast<double>(matrix->_21), static_cast<double>(matrix->_22),
-           static_cast<double>(matrix->_23), static_cast<double>(matrix->_24), static_cast<double>(matrix->_31),
-           static_cast<double>(matrix->_32), static_cast<double>(matrix->_33), static_cast<double>(matrix->_34),
-           static_cast<double>(matrix->_41), static_cast<double>(matrix->_42), static_cast<double>(matrix->_43),
-           static_cast<double>(matrix->_44));
+    KD3D_RECORD("SetTransform(%u, [%g %g %g %g / %g %g %g %g / %g %g %g %g / %g %g %g %g])", state,
+                static_cast<double>(matrix->_11), static_cast<double>(matrix->_12), static_cast<double>(matrix->_13),
+                static_cast<double>(matrix->_14), static_cast<double>(matrix->_21), static_cast<double>(matrix->_22),
+                static_cast<double>(matrix->_23), static_cast<double>(matrix->_24), static_cast<double>(matrix->_31),
+                static_cast<double>(matrix->_32), static_cast<double>(matrix->_33), static_cast<double>(matrix->_34),
+                static_cast<double>(matrix->_41), static_cast<double>(matrix->_42), static_cast<double>(matrix->_43),
+                static_cast<double>(matrix->_44));
     m_state.transforms[state] = *matrix;
     return D3D_OK;
 }
@@ -707,8 +707,8 @@ HRESULT DeviceBase::SetViewport(const D3DVIEWPORT9* v)
 {
     if (!v)
         return D3DERR_INVALIDCALL;
-    Record("SetViewport(%u, %u, %u, %u, %g, %g)", v->X, v->Y, v->Width, v->Height, static_cast<double>(v->MinZ),
-           static_cast<double>(v->MaxZ));
+    KD3D_RECORD("SetViewport(%u, %u, %u, %u, %g, %g)", v->X, v->Y, v->Width, v->Height, static_cast<double>(v->MinZ),
+                static_cast<double>(v->MaxZ));
     Surface* rt = m_state.renderTargets[0];
     if (v->Width == 0 || v->Height == 0 || (rt && (v->X + v->Width > rt->Width() || v->Y + v->Height > rt->Height())))
         return D3DERR_INVALIDCALL;
@@ -728,9 +728,9 @@ HRESULT DeviceBase::SetMaterial(const D3DMATERIAL9* material)
 {
     if (!material)
         return D3DERR_INVALIDCALL;
-    Record("SetMaterial(diffuse %g %g %g %g, power %g)", static_cast<double>(material->Diffuse.r),
-           static_cast<double>(material->Diffuse.g), static_cast<double>(material->Diffuse.b),
-           static_cast<double>(material->Diffuse.a), static_cast<double>(material->Power));
+    KD3D_RECORD("SetMaterial(diffuse %g %g %g %g, power %g)", static_cast<double>(material->Diffuse.r),
+                static_cast<double>(material->Diffuse.g), static_cast<double>(material->Diffuse.b),
+                static_cast<double>(material->Diffuse.a), static_cast<double>(material->Power));
     m_state.material = *material;
     return D3D_OK;
 }
@@ -747,7 +747,7 @@ HRESULT DeviceBase::SetLight(DWORD index, const D3DLIGHT9* light)
 {
     if (!light)
         return D3DERR_INVALIDCALL;
-    Record("SetLight(%u, type %u)", index, light->Type);
+    KD3D_RECORD("SetLight(%u, type %u)", index, light->Type);
     if (light->Type < D3DLIGHT_POINT || light->Type > D3DLIGHT_DIRECTIONAL)
         return D3DERR_INVALIDCALL;
     m_state.lights[index] = *light;
@@ -765,7 +765,7 @@ HRESULT DeviceBase::GetLight(DWORD index, D3DLIGHT9* light)
 
 HRESULT DeviceBase::LightEnable(DWORD index, BOOL enable)
 {
-    Record("LightEnable(%u, %d)", index, enable);
+    KD3D_RECORD("LightEnable(%u, %d)", index, enable);
     auto& on = m_state.enabledLights;
     auto it = std::find(on.begin(), on.end(), index);
     if (enable)
@@ -806,7 +806,7 @@ HRESULT DeviceBase::SetClipPlane(DWORD index, const float* plane)
 {
     if (!plane || index >= m_state.clipPlanes.size())
         return D3DERR_INVALIDCALL;
-    Record("SetClipPlane(%u)", index);
+    KD3D_RECORD("SetClipPlane(%u)", index);
     std::copy(plane, plane + 4, m_state.clipPlanes[index].begin());
     return D3D_OK;
 }
@@ -821,7 +821,7 @@ HRESULT DeviceBase::GetClipPlane(DWORD index, float* plane)
 
 HRESULT DeviceBase::SetRenderState(D3DRENDERSTATETYPE state, DWORD value)
 {
-    Record("SetRenderState(%u, %u)", state, value);
+    KD3D_RECORD("SetRenderState(%u, %u)", state, value);
     if (state >= kD3DRenderStateCount)
         return D3DERR_INVALIDCALL;
     m_state.rs[state] = value;
@@ -848,7 +848,7 @@ HRESULT DeviceBase::GetTexture(DWORD stage, IDirect3DBaseTexture9** texture)
 
 HRESULT DeviceBase::SetTexture(DWORD stage, IDirect3DBaseTexture9* texture)
 {
-    Record("SetTexture(%u, %s)", stage, Tag(texture).c_str());
+    KD3D_RECORD("SetTexture(%u, %s)", stage, Tag(texture).c_str());
     // Vertex texture samplers (D3DDMAPSAMPLER and D3DVERTEXTEXTURESAMPLER0..3) are not offered.
     if (stage >= kMaxSamplers)
         return D3DERR_INVALIDCALL;
@@ -868,7 +868,7 @@ HRESULT DeviceBase::GetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE t
 
 HRESULT DeviceBase::SetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type, DWORD value)
 {
-    Record("SetTextureStageState(%u, %u, %u)", stage, type, value);
+    KD3D_RECORD("SetTextureStageState(%u, %u, %u)", stage, type, value);
     if (stage >= kMaxStages || type >= kD3DTextureStageStateCount)
         return D3DERR_INVALIDCALL;
     m_state.tss[stage][type] = value;
@@ -885,7 +885,7 @@ HRESULT DeviceBase::GetSamplerState(DWORD sampler, D3DSAMPLERSTATETYPE type, DWO
 
 HRESULT DeviceBase::SetSamplerState(DWORD sampler, D3DSAMPLERSTATETYPE type, DWORD value)
 {
-    Record("SetSamplerState(%u, %u, %u)", sampler, type, value);
+    KD3D_RECORD("SetSamplerState(%u, %u, %u)", sampler, type, value);
     if (sampler >= kMaxSamplers || type >= kD3DSamplerStateCount)
         return D3DERR_INVALIDCALL;
     m_state.samp[sampler][type] = value;
@@ -896,14 +896,14 @@ HRESULT DeviceBase::SetScissorRect(const RECT* rect)
 {
     if (!rect)
         return D3DERR_INVALIDCALL;
-    Record("SetScissorRect(%d, %d, %d, %d)", rect->left, rect->top, rect->right, rect->bottom);
+    KD3D_RECORD("SetScissorRect(%d, %d, %d, %d)", rect->left, rect->top, rect->right, rect->bottom);
     m_state.scissor = *rect;
     return D3D_OK;
 }
 
 HRESULT DeviceBase::SetSoftwareVertexProcessing(BOOL software)
 {
-    Record("SetSoftwareVertexProcessing(%d)", software);
+    KD3D_RECORD("SetSoftwareVertexProcessing(%d)", software);
     m_state.softwareVP = software != 0;
     return D3D_OK;
 }
@@ -924,7 +924,7 @@ UINT DeviceBase::PrimitiveVertices(D3DPRIMITIVETYPE type, UINT count) const
 
 HRESULT DeviceBase::DrawPrimitive(D3DPRIMITIVETYPE type, UINT startVertex, UINT primitiveCount)
 {
-    Record("DrawPrimitive(%u, %u, %u)", type, startVertex, primitiveCount);
+    KD3D_RECORD("DrawPrimitive(%u, %u, %u)", type, startVertex, primitiveCount);
     UINT n = PrimitiveVertices(type, primitiveCount);
     if (!n || !m_state.decl)
         return D3DERR_INVALIDCALL;
@@ -938,8 +938,8 @@ HRESULT DeviceBase::DrawPrimitive(D3DPRIMITIVETYPE type, UINT startVertex, UINT 
 HRESULT DeviceBase::DrawIndexedPrimitive(D3DPRIMITIVETYPE type, INT baseVertex, UINT minIndex, UINT numVertices,
                                          UINT startIndex, UINT primitiveCount)
 {
-    Record("DrawIndexedPrimitive(%u, %d, %u, %u, %u, %u)", type, baseVertex, minIndex, numVertices, startIndex,
-           primitiveCount);
+    KD3D_RECORD("DrawIndexedPrimitive(%u, %d, %u, %u, %u, %u)", type, baseVertex, minIndex, numVertices, startIndex,
+                primitiveCount);
     UINT n = PrimitiveVertices(type, primitiveCount);
     if (!n || !m_state.decl || !m_state.indices)
         return D3DERR_INVALIDCALL;
@@ -955,7 +955,7 @@ HRESULT DeviceBase::DrawIndexedPrimitive(D3DPRIMITIVETYPE type, INT baseVertex, 
 
 HRESULT DeviceBase::DrawPrimitiveUP(D3DPRIMITIVETYPE type, UINT primitiveCount, const void* vertices, UINT stride)
 {
-    Record("DrawPrimitiveUP(%u, %u, %u)", type, primitiveCount, stride);
+    KD3D_RECORD("DrawPrimitiveUP(%u, %u, %u)", type, primitiveCount, stride);
     UINT n = PrimitiveVertices(type, primitiveCount);
     if (!n || !vertices || !stride || !m_state.decl)
         return D3DERR_INVALIDCALL;
@@ -976,8 +976,8 @@ HRESULT DeviceBase::DrawIndexedPrimitiveUP(D3DPRIMITIVETYPE type, UINT minIndex,
                                            const void* indices, D3DFORMAT indexFormat, const void* vertices,
                                            UINT stride)
 {
-    Record("DrawIndexedPrimitiveUP(%u, %u, %u, %u, %u, %u)", type, minIndex, numVertices, primitiveCount, indexFormat,
-           stride);
+    KD3D_RECORD("DrawIndexedPrimitiveUP(%u, %u, %u, %u, %u, %u)", type, minIndex, numVertices, primitiveCount,
+                indexFormat, stride);
     UINT n = PrimitiveVertices(type, primitiveCount);
     if (!n || !vertices || !indices || !stride || !m_state.decl ||
         (indexFormat != D3DFMT_INDEX16 && indexFormat != D3DFMT_INDEX32))
@@ -1014,15 +1014,15 @@ HRESULT DeviceBase::CreateVertexDeclaration(const D3DVERTEXELEMENT9* elements, I
     }
     if (list.size() >= MAXD3DDECLLENGTH)
         return D3DERR_INVALIDCALL;
-    Record("CreateVertexDeclaration(%zu elements)", list.size());
+    KD3D_RECORD("CreateVertexDeclaration(%zu elements)", list.size());
     *decl = new VertexDeclaration(this, std::move(list), 0);
     return D3D_OK;
 }
 
 HRESULT DeviceBase::SetVertexDeclaration(IDirect3DVertexDeclaration9* decl)
 {
-    Record("SetVertexDeclaration(%s)", Tag(decl).c_str());
-    auto* d = dynamic_cast<VertexDeclaration*>(decl);
+    KD3D_RECORD("SetVertexDeclaration(%s)", Tag(decl).c_str());
+    auto* d = OwnObject<VertexDeclaration>(decl);
     if (decl && !d)
         return D3DERR_INVALIDCALL;
     Assign<VertexDeclaration>(m_state.decl, d);
@@ -1042,7 +1042,7 @@ HRESULT DeviceBase::GetVertexDeclaration(IDirect3DVertexDeclaration9** decl)
 
 HRESULT DeviceBase::SetFVF(DWORD fvf)
 {
-    Record("SetFVF(0x%x)", fvf);
+    KD3D_RECORD("SetFVF(0x%x)", fvf);
     if (fvf == 0)
     {
         Assign<VertexDeclaration>(m_state.decl, nullptr);
@@ -1072,7 +1072,7 @@ HRESULT DeviceBase::GetFVF(DWORD* fvf)
 
 HRESULT DeviceBase::CreateVertexShader(const DWORD* function, IDirect3DVertexShader9** shader)
 {
-    Record("CreateVertexShader()");
+    KD3D_RECORD("CreateVertexShader()");
     if (!function || !shader)
         return D3DERR_INVALIDCALL;
     ShaderCode code;
@@ -1085,8 +1085,8 @@ HRESULT DeviceBase::CreateVertexShader(const DWORD* function, IDirect3DVertexSha
 
 HRESULT DeviceBase::SetVertexShader(IDirect3DVertexShader9* shader)
 {
-    Record("SetVertexShader(%s)", Tag(shader).c_str());
-    auto* s = dynamic_cast<VertexShader*>(shader);
+    KD3D_RECORD("SetVertexShader(%s)", Tag(shader).c_str());
+    auto* s = OwnObject<VertexShader>(shader);
     if (shader && !s)
         return D3DERR_INVALIDCALL;
     Assign<VertexShader>(m_state.vs, s);
@@ -1127,32 +1127,32 @@ static HRESULT ReadConstants(const std::vector<T>& from, UINT width, UINT start,
 
 HRESULT DeviceBase::SetVertexShaderConstantF(UINT start, const float* data, UINT count)
 {
-    Record("SetVertexShaderConstantF(%u, %u)", start, count);
+    KD3D_RECORD("SetVertexShaderConstantF(%u, %u)", start, count);
     return CopyConstants(m_state.vsF, 4, start, data, count, m_state.constantsGeneration);
 }
 HRESULT DeviceBase::SetVertexShaderConstantI(UINT start, const int* data, UINT count)
 {
-    Record("SetVertexShaderConstantI(%u, %u)", start, count);
+    KD3D_RECORD("SetVertexShaderConstantI(%u, %u)", start, count);
     return CopyConstants(m_state.vsI, 4, start, data, count, m_state.constantsGeneration);
 }
 HRESULT DeviceBase::SetVertexShaderConstantB(UINT start, const BOOL* data, UINT count)
 {
-    Record("SetVertexShaderConstantB(%u, %u)", start, count);
+    KD3D_RECORD("SetVertexShaderConstantB(%u, %u)", start, count);
     return CopyConstants(m_state.vsB, 1, start, data, count, m_state.constantsGeneration);
 }
 HRESULT DeviceBase::SetPixelShaderConstantF(UINT start, const float* data, UINT count)
 {
-    Record("SetPixelShaderConstantF(%u, %u)", start, count);
+    KD3D_RECORD("SetPixelShaderConstantF(%u, %u)", start, count);
     return CopyConstants(m_state.psF, 4, start, data, count, m_state.constantsGeneration);
 }
 HRESULT DeviceBase::SetPixelShaderConstantI(UINT start, const int* data, UINT count)
 {
-    Record("SetPixelShaderConstantI(%u, %u)", start, count);
+    KD3D_RECORD("SetPixelShaderConstantI(%u, %u)", start, count);
     return CopyConstants(m_state.psI, 4, start, data, count, m_state.constantsGeneration);
 }
 HRESULT DeviceBase::SetPixelShaderConstantB(UINT start, const BOOL* data, UINT count)
 {
-    Record("SetPixelShaderConstantB(%u, %u)", start, count);
+    KD3D_RECORD("SetPixelShaderConstantB(%u, %u)", start, count);
     return CopyConstants(m_state.psB, 1, start, data, count, m_state.constantsGeneration);
 }
 
@@ -1183,10 +1183,10 @@ HRESULT DeviceBase::GetPixelShaderConstantB(UINT start, BOOL* data, UINT count)
 
 HRESULT DeviceBase::SetStreamSource(UINT stream, IDirect3DVertexBuffer9* buffer, UINT offset, UINT stride)
 {
-    Record("SetStreamSource(%u, %s, %u, %u)", stream, Tag(buffer).c_str(), offset, stride);
+    KD3D_RECORD("SetStreamSource(%u, %s, %u, %u)", stream, Tag(buffer).c_str(), offset, stride);
     if (stream >= kMaxStreams)
         return D3DERR_INVALIDCALL;
-    auto* b = dynamic_cast<VertexBuffer*>(buffer);
+    auto* b = OwnObject<VertexBuffer>(buffer);
     if (buffer && !b)
         return D3DERR_INVALIDCALL;
     Assign<VertexBuffer>(m_state.streams[stream].buffer, b);
@@ -1209,8 +1209,8 @@ HRESULT DeviceBase::GetStreamSource(UINT stream, IDirect3DVertexBuffer9** buffer
 
 HRESULT DeviceBase::SetIndices(IDirect3DIndexBuffer9* buffer)
 {
-    Record("SetIndices(%s)", Tag(buffer).c_str());
-    auto* b = dynamic_cast<IndexBuffer*>(buffer);
+    KD3D_RECORD("SetIndices(%s)", Tag(buffer).c_str());
+    auto* b = OwnObject<IndexBuffer>(buffer);
     if (buffer && !b)
         return D3DERR_INVALIDCALL;
     Assign<IndexBuffer>(m_state.indices, b);
@@ -1229,7 +1229,7 @@ HRESULT DeviceBase::GetIndices(IDirect3DIndexBuffer9** buffer)
 
 HRESULT DeviceBase::CreatePixelShader(const DWORD* function, IDirect3DPixelShader9** shader)
 {
-    Record("CreatePixelShader()");
+    KD3D_RECORD("CreatePixelShader()");
     if (!function || !shader)
         return D3DERR_INVALIDCALL;
     ShaderCode code;
@@ -1242,8 +1242,8 @@ HRESULT DeviceBase::CreatePixelShader(const DWORD* function, IDirect3DPixelShade
 
 HRESULT DeviceBase::SetPixelShader(IDirect3DPixelShader9* shader)
 {
-    Record("SetPixelShader(%s)", Tag(shader).c_str());
-    auto* s = dynamic_cast<PixelShader*>(shader);
+    KD3D_RECORD("SetPixelShader(%s)", Tag(shader).c_str());
+    auto* s = OwnObject<PixelShader>(shader);
     if (shader && !s)
         return D3DERR_INVALIDCALL;
     Assign<PixelShader>(m_state.ps, s);
@@ -1262,7 +1262,7 @@ HRESULT DeviceBase::GetPixelShader(IDirect3DPixelShader9** shader)
 
 HRESULT DeviceBase::SetCursorProperties(UINT hotX, UINT hotY, IDirect3DSurface9* bitmap)
 {
-    Record("SetCursorProperties(%u, %u)", hotX, hotY);
+    KD3D_RECORD("SetCursorProperties(%u, %u)", hotX, hotY);
     D3DSURFACE_DESC desc{};
     if (!bitmap || FAILED(bitmap->GetDesc(&desc)) ||
         (desc.Format != D3DFMT_A8R8G8B8 && desc.Format != D3DFMT_X8R8G8B8) || desc.Width == 0 || desc.Height == 0 ||
@@ -1288,7 +1288,7 @@ HRESULT DeviceBase::SetCursorProperties(UINT hotX, UINT hotY, IDirect3DSurface9*
 
 BOOL DeviceBase::ShowCursor(BOOL show)
 {
-    Record("ShowCursor(%d)", show ? 1 : 0);
+    KD3D_RECORD("ShowCursor(%d)", show ? 1 : 0);
     const BOOL previous = m_cursorShown ? TRUE : FALSE;
     m_cursorShown = show != 0;
     if (!m_records)

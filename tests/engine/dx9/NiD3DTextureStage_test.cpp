@@ -45,6 +45,39 @@ TEST(TextureStageGroups, AStateIsInOneListWithItsLastValue)
     EXPECT_FALSE(pkGroup->GetStageState(D3DTSS_COLOROP, uiValue, bSave)); // cleared in the pool
 }
 
+// The revision moves with every change of what a group holds, and only then.
+TEST(TextureStageGroups, TheRevisionMovesWithEveryChangeOfWhatTheGroupHolds)
+{
+    NiD3DTextureStageGroup* pkGroup = NiD3DTextureStageGroup::GetFreeGroup();
+    pkGroup->SetStageState(D3DTSS_COLOROP, 4, false);
+    pkGroup->SetSamplerState(4, D3DTEXF_LINEAR, false, false);
+    const struct
+    {
+        const char* what;
+        std::function<void()> change;
+        bool bMoves;
+    } cases[] = {
+        {"a stage state's value again", [&] { pkGroup->SetStageState(D3DTSS_COLOROP, 4, false); }, false},
+        {"a stage state's new value", [&] { pkGroup->SetStageState(D3DTSS_COLOROP, 5, false); }, true},
+        {"the value into the save list", [&] { pkGroup->SetStageState(D3DTSS_COLOROP, 5, true); }, true},
+        {"the saved value again", [&] { pkGroup->SetStageState(D3DTSS_COLOROP, 5, true); }, false},
+        {"a new stage state", [&] { pkGroup->SetStageState(D3DTSS_ALPHAOP, 2, false); }, true},
+        {"a state past the states", [&] { pkGroup->SetStageState(33, 1, false); }, false},
+        {"a sampler state's value again", [&] { pkGroup->SetSamplerState(4, D3DTEXF_LINEAR, false, false); }, false},
+        {"a sampler state's new value", [&] { pkGroup->SetSamplerState(4, D3DTEXF_POINT, false, false); }, true},
+        {"the map value asked", [&] { pkGroup->SetSamplerState(4, D3DTEXF_POINT, false, true); }, true},
+        {"the stage states removed", [&] { pkGroup->RemoveAllStageStates(); }, true},
+        {"the sampler states removed", [&] { pkGroup->RemoveAllSamplerStates(); }, true},
+    };
+    for (const auto& c : cases)
+    {
+        const unsigned int uiBefore = pkGroup->GetRevision();
+        c.change();
+        EXPECT_EQ(pkGroup->GetRevision() != uiBefore, c.bMoves) << c.what;
+    }
+    NiD3DTextureStageGroup::ReleaseGroup(pkGroup);
+}
+
 class TextureStages : public DX9TestRenderer
 {
 protected:
@@ -160,6 +193,56 @@ TEST_F(TextureStages, TransformFlagsSwitchTheTransformAndModesFillSamplerStates)
     EXPECT_TRUE(spStage->GetTexCoordIndexSaveFlag());
 }
 
+// A filter or clamp mode given again writes nothing while the group holds its states; after any
+// change of the group the mode's states are written again.
+TEST_F(TextureStages, FilterAndClampModesHoldInTheGroupThroughEveryChange)
+{
+    NiD3DTextureStagePtr spStage = NiD3DTextureStage::CreateNewStage();
+    NiD3DTextureStageGroup* pkGroup = spStage->GetStageGroup();
+    const auto Sampler = [&](D3DSAMPLERSTATETYPE eState) {
+        unsigned int uiValue = 0;
+        bool bSave = false, bUseMap = false;
+        return pkGroup->GetSamplerState(eState - 1, uiValue, bSave, bUseMap) && !bSave ? uiValue : ~0u;
+    };
+    const struct
+    {
+        const char* what;
+        std::function<void()> change;
+        unsigned int uiFilter, uiClamp; // the modes then given
+        bool bRevisionMoves;
+    } cases[] = {
+        {"first given", [] {}, 2, 3, true},
+        {"given again", [] {}, 2, 3, false},
+        {"the minification set otherwise", [&] { spStage->SetSamplerState(D3DSAMP_MINFILTER - 1, D3DTEXF_POINT); }, 2,
+         3, true},
+        {"the addressing set otherwise", [&] { spStage->SetSamplerState(D3DSAMP_ADDRESSU - 1, D3DTADDRESS_MIRROR); }, 2,
+         3, true},
+        {"the mip filter saved", [&] { spStage->SetSamplerState(D3DSAMP_MIPFILTER - 1, D3DTEXF_LINEAR, true); }, 2, 3,
+         true},
+        {"another filter", [] {}, 5, 3, true},
+        {"another clamp", [] {}, 5, 0, true},
+        {"the states removed", [&] { pkGroup->RemoveAllSamplerStates(); }, 5, 0, true},
+        {"back to the first", [] {}, 2, 3, true},
+        {"and again", [] {}, 2, 3, false},
+    };
+    for (const auto& c : cases)
+    {
+        c.change();
+        const unsigned int uiBefore = pkGroup->GetRevision();
+        spStage->ApplyClampMode(c.uiClamp);
+        spStage->ApplyFilterMode(c.uiFilter);
+        EXPECT_EQ(pkGroup->GetRevision() != uiBefore, c.bRevisionMoves) << c.what;
+        unsigned int uiMin = 0, uiMag = 0, uiMip = 0, uiU = 0, uiV = 0;
+        ASSERT_TRUE(NiD3DTextureStage::GetFilterStates(c.uiFilter, uiMin, uiMag, uiMip));
+        ASSERT_TRUE(NiD3DTextureStage::GetClampStates(c.uiClamp, uiU, uiV));
+        EXPECT_EQ(Sampler(D3DSAMP_MINFILTER), uiMin) << c.what;
+        EXPECT_EQ(Sampler(D3DSAMP_MAGFILTER), uiMag) << c.what;
+        EXPECT_EQ(Sampler(D3DSAMP_MIPFILTER), uiMip) << c.what;
+        EXPECT_EQ(Sampler(D3DSAMP_ADDRESSU), uiU) << c.what;
+        EXPECT_EQ(Sampler(D3DSAMP_ADDRESSV), uiV) << c.what;
+    }
+}
+
 TEST_F(TextureStages, ARepeatedConfigurationSetsNoState)
 {
     IDirect3DTexture9* pkTexture = nullptr;
@@ -188,6 +271,74 @@ TEST_F(TextureStages, ARepeatedConfigurationSetsNoState)
     EXPECT_EQ(Calls({"SetTexture", "SetTextureStageState", "SetRenderState", "SetTransform", "SetSamplerState"}),
               (std::vector<std::string>{"SetSamplerState(1, 7, 2)", "SetSamplerState(1, 7, 0)"}));
     spStage = nullptr;
+    pkTexture->Release();
+}
+
+// A stage configured again applies its group's states only when something may have moved them:
+// the group changed, a state of the stage was set otherwise since, the states were set up anew,
+// or the stage is another one. Each configuration leaves the group's values in force.
+TEST_F(TextureStages, AStagesStatesAreAppliedAgainOnlyAfterAChangeOfThemOrOfItsGroup)
+{
+    IDirect3DTexture9* pkTexture = nullptr;
+    ASSERT_TRUE(
+        SUCCEEDED(Device()->CreateTexture(64, 64, 0, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &pkTexture, nullptr)));
+    Prepared().texture = pkTexture;
+    Prepared().mipmap = true;
+    NiD3DTextureStage::SetTexturePrepareFunc(Prepare);
+    NiDX9RenderState* pkState = renderer->GetRenderState();
+    NiD3DTextureStagePtr spStage = NiD3DTextureStage::CreateNewStage();
+    NiD3DTextureStagePtr spOther = NiD3DTextureStage::CreateNewStage();
+    spStage->SetStage(1);
+    spStage->SetTexture(SomeTexture());
+    spStage->SetStageState(D3DTSS_COLOROP, D3DTOP_MODULATE);
+    spStage->ApplyFilterMode(2);
+    spOther->SetStage(2);
+    spOther->SetStageState(D3DTSS_COLOROP, D3DTOP_ADD);
+    const struct
+    {
+        const char* what;
+        std::function<void()> change;
+        bool bApplies; // some stage or sampler state is sent for the stage
+    } cases[] = {
+        {"nothing", [] {}, false},
+        {"the group's values set again", [&] { spStage->ApplyFilterMode(2); }, false},
+        {"another stage configured", [&] { spOther->ConfigureStage(); }, false},
+        {"a state of another stage", [&] { pkState->SetSamplerState(3, D3DSAMP_MINFILTER, D3DTEXF_POINT); }, false},
+        {"the stage's colour operation set otherwise",
+         [&] { pkState->SetTextureStageState(1, D3DTSS_COLOROP, D3DTOP_SELECTARG1); }, true},
+        {"the stage's sampler set otherwise", [&] { pkState->SetSamplerState(1, D3DSAMP_MINFILTER, D3DTEXF_POINT); },
+         true},
+        {"the same value set on the stage", [&] { pkState->SetTextureStageState(1, D3DTSS_COLOROP, D3DTOP_MODULATE); },
+         false},
+        {"the group's filter changed", [&] { spStage->ApplyFilterMode(4); }, true},
+        {"the group's filter changed back", [&] { spStage->ApplyFilterMode(2); }, true},
+        {"a state added to the group", [&] { spStage->SetStageState(D3DTSS_ALPHAOP, D3DTOP_SELECTARG1); }, true},
+        {"the states set up anew", [&] { pkState->InitRenderStates(); }, true},
+        {"the stage moved", [&] { spStage->SetStage(3); }, true},
+        // Stage 1 still holds the group's values: applied, nothing to send.
+        {"moved back", [&] { spStage->SetStage(1); }, false},
+    };
+    spStage->ConfigureStage();
+    for (const auto& c : cases)
+    {
+        c.change();
+        ClearLog();
+        EXPECT_TRUE(spStage->ConfigureStage());
+        const unsigned int uiStage = spStage->GetStage();
+        const std::string kPrefix = "(" + std::to_string(uiStage) + ",";
+        bool bSent = false;
+        for (const std::string& kCall : Calls({"SetTextureStageState", "SetSamplerState"}))
+            bSent = bSent || kCall.find(kPrefix) != std::string::npos;
+        EXPECT_EQ(bSent, c.bApplies) << c.what;
+        EXPECT_EQ(pkState->GetTextureStageState(uiStage, D3DTSS_COLOROP), unsigned(D3DTOP_MODULATE)) << c.what;
+        unsigned int uiValue = 0;
+        bool bSave = false, bUseMap = false;
+        ASSERT_TRUE(spStage->GetStageGroup()->GetSamplerState(D3DSAMP_MINFILTER - 1, uiValue, bSave, bUseMap));
+        EXPECT_EQ(pkState->GetSamplerState(uiStage, D3DSAMP_MINFILTER), uiValue) << c.what;
+        EXPECT_EQ(pkState->GetTextureStageState(uiStage, D3DTSS_TEXCOORDINDEX), uiStage) << c.what;
+    }
+    spStage = nullptr;
+    spOther = nullptr;
     pkTexture->Release();
 }
 

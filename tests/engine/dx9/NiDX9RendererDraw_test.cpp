@@ -569,6 +569,72 @@ TEST_F(DX9RendererDraw, BoneMatricesAndTheBoneScaleFlag)
     }
 }
 
+// The palettes of skins under one root parent, drawn one after another as a model's parts are:
+// each is the geometry's world, the skin's root-parent-to-skin transform, the inverse of the root
+// parent's world, the bone's world and its skin-to-bone transform, whatever the skin before had
+// and however the root moved between palettes.
+TEST_F(DX9RendererDraw, EachPaletteFollowsItsOwnRootParentAndTransformToIt)
+{
+    ASSERT_TRUE(Make());
+    NiNodePtr root = new NiNode;
+    NiNodePtr otherRoot = new NiNode;
+    NiNodePtr bone = new NiNode;
+    root->AttachChild(bone);
+    bone->SetTranslate(1.0f, 2.0f, 3.0f);
+    NiMatrix3 kBoneTurn;
+    kBoneTurn.MakeZRotation(0.5f);
+    bone->SetRotate(kBoneTurn);
+    otherRoot->SetTranslate(-4.0f, 0.0f, 1.0f);
+    NiTransform kPose; // a root-parent-to-skin transform another skin of the model has too
+    kPose.m_Translate = NiPoint3(0.5f, -1.0f, 0.0f);
+    NiTransform kOtherPose;
+    kOtherPose.m_Rotate.MakeZRotation(-1.0f);
+    kOtherPose.m_fScale = 2.0f;
+    const auto MakeSkin = [&](const NiTransform& kRootParentToSkin, NiNode* pkRoot) {
+        auto* bones = new NiSkinData::BoneData[1];
+        bones[0].m_kSkinToBone.m_Translate = NiPoint3(0.0f, 0.25f, 0.0f);
+        NiSkinDataPtr spData = new NiSkinData(1, bones, kRootParentToSkin);
+        return NiSkinInstancePtr(new NiSkinInstance(
+            spData, pkRoot, new NiAVObject* [1] { bone }));
+    };
+    NiSkinInstancePtr skins[] = {MakeSkin(kPose, root), MakeSkin(kPose, root), MakeSkin(kOtherPose, root),
+                                 MakeSkin(kPose, otherRoot)};
+    NiTransform kWorld;
+    kWorld.m_Translate = NiPoint3(3.0f, 0.0f, -2.0f);
+    const struct
+    {
+        const char* what;
+        unsigned int uiSkin;
+        float fRootX; // the root parent's x before the palette
+    } steps[] = {
+        {"the first skin", 0, 0.0f},    {"a second with the same pose", 1, 0.0f},
+        {"another pose", 2, 0.0f},      {"the first pose again", 0, 0.0f},
+        {"the root moved", 1, 5.0f},    {"another root parent", 3, 5.0f},
+        {"back to the first", 0, 5.0f}, {"the root moved back", 0, 0.0f},
+    };
+    unsigned int uiFrame = 100;
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE(step.what);
+        root->SetTranslate(step.fRootX, 0.0f, 0.0f);
+        root->Update(0.0f);
+        otherRoot->Update(0.0f);
+        NiSkinInstance* pkSkin = skins[step.uiSkin];
+        pkSkin->SetFrameID(uiFrame++); // not this frame's: computed again
+        renderer->CalculateBoneMatrices(pkSkin, kWorld, false, 4, false);
+        NiTransform kRootInverse;
+        pkSkin->GetRootParent()->GetWorldTransform().Invert(kRootInverse);
+        const NiTransform kExpected =
+            (kWorld * (pkSkin->GetSkinData()->GetRootParentToSkin() * kRootInverse)) *
+            (bone->GetWorldTransform() * pkSkin->GetSkinData()->GetBoneData()[0].m_kSkinToBone);
+        D3DMATRIX kMatrix;
+        NiDX9Renderer::WorldMatrixFromTransform(kExpected, kMatrix);
+        ASSERT_NE(pkSkin->GetBoneMatrices(), nullptr);
+        for (unsigned int i = 0; i < 16; i++)
+            EXPECT_NEAR(pkSkin->GetBoneMatrices()[i], (&kMatrix._11)[i], 1e-5f) << i;
+    }
+}
+
 struct SkinnedCase
 {
     const char* name;
@@ -644,6 +710,82 @@ TEST_F(DX9RendererDraw, SkinnedPartsWithMoreBonesThanTheDeviceBlendsAreLeftOutBy
         partition = nullptr;
         renderer = nullptr;
     }
+}
+
+// A skinned part's vertices are packed again for the changes its data's flags name, and only
+// those: a draw after a change made without naming it (or naming another kind) leaves the part's
+// positions as they were; the part's counts stay its own through every draw.
+TEST_F(DX9RendererDraw, ASkinnedPartIsPackedAgainForTheChangesItsDataNames)
+{
+    ASSERT_TRUE(Begin());
+    auto* data = new NiTriShapeData(3, EngineArray<NiPoint3>({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}), nullptr, nullptr,
+                                    nullptr, 0, 0, 1, EngineArray<unsigned short>({0, 1, 2}));
+    NiTriShape* shape = Keep(new NiTriShape(data));
+    NiNodePtr root = new NiNode;
+    NiNode* bone = new NiNode;
+    root->AttachChild(bone);
+    root->Update(0.0f);
+    auto* boneData = new NiSkinData::BoneData[1];
+    boneData[0].m_usVerts = 3;
+    boneData[0].m_pkBoneVertData =
+        static_cast<NiSkinData::VertexWeight*>(NiMemAlloc(sizeof(NiSkinData::VertexWeight) * 3));
+    for (unsigned short i = 0; i < 3; i++)
+        boneData[0].m_pkBoneVertData[i] = {i, 1.0f};
+    NiSkinDataPtr skinData = new NiSkinData(1, boneData, NiTransform());
+    NiSkinInstance* skin = new NiSkinInstance(
+        skinData, root, new NiAVObject* [1] { bone });
+    NiPointer<NiSkinPartition> partition = new NiSkinPartition;
+    ASSERT_TRUE(partition->MakePartitions(data, skinData, 4, 4, false));
+    ASSERT_EQ(partition->GetPartitionCount(), 1u);
+    skin->SetSkinPartition(partition);
+    shape->SetSkinInstance(skin);
+    renderer->GetGeometryGroupManager()->AddObjectToGroup(renderer->GetDefaultGeometryGroup(), data, skin, true);
+    ASSERT_TRUE(renderer->IsHardwareSkinned(shape, nullptr));
+    NiSkinPartition::Partition& part = partition->GetPartitions()[0];
+    unsigned short usFirst = 0; // the part's vertex of the data's vertex 0
+    while (usFirst < part.m_usVertices && part.m_pusVertexMap[usFirst] != 0)
+        usFirst++;
+    ASSERT_LT(usFirst, part.m_usVertices);
+    auto* buff = static_cast<NiGeometryBufferData*>(part.m_pkRendererData);
+    ASSERT_NE(buff, nullptr);
+    // The x of the data's vertex 0 in the part's stream.
+    const auto packedX = [&]() {
+        const std::vector<float> floats = StreamFloats(buff);
+        const size_t uiAt = size_t(usFirst) * buff->GetVertexStride(0) / 4;
+        return uiAt < floats.size() ? floats[uiAt] : -1.0f;
+    };
+
+    struct SStep
+    {
+        const char* name;
+        float x;               // vertex 0's x set before the draw
+        unsigned short usMark; // the change named
+        float expected;        // vertex 0's x in the stream after the draw
+    };
+    const SStep steps[] = {
+        {"first draw", 0.0f, 0, 0.0f},
+        {"moved, not named", 5.0f, 0, 0.0f},
+        {"named", 5.0f, NiGeometryData::VERTEX_MASK, 5.0f},
+        {"moved again, colours named", 7.0f, NiGeometryData::COLOR_MASK, 5.0f},
+        {"positions named", 7.0f, NiGeometryData::VERTEX_MASK, 7.0f},
+        {"drawn again", 7.0f, 0, 7.0f},
+    };
+    for (const SStep& step : steps)
+    {
+        SCOPED_TRACE(step.name);
+        data->GetVertices()[0].x = step.x;
+        data->MarkAsChanged(step.usMark);
+        renderer->Do_RenderShape(shape);
+        EXPECT_EQ(packedX(), step.expected);
+        EXPECT_EQ(buff->GetVertCount(), part.m_usVertices);
+        EXPECT_EQ(buff->GetTriCount(), part.m_usTriangles);
+        EXPECT_EQ(buff->GetIndexList(), part.m_pusTriList);
+        data->ClearRevisionID();
+    }
+    End();
+    m_kKeep.clear();
+    partition = nullptr;
+    renderer = nullptr;
 }
 
 struct PackCase

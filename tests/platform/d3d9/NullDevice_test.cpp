@@ -310,6 +310,134 @@ TEST_F(NullDeviceTest, TheCallLogCanBeSwitchedOffAndStaysBounded)
     EXPECT_EQ(log.back(), "SetRenderState(" + std::to_string(D3DRS_ALPHAREF) + ", " + std::to_string(calls - 1) + ")");
 }
 
+// The objects a call names are tagged in the order they are first named while the device records:
+// calls made while it does not record name nothing, so the first object named after it starts
+// is "#1" whatever was bound before.
+TEST_F(NullDeviceTest, ObjectsBoundWhileTheLogIsOffTakeNoTags)
+{
+    D3D9SetCallRecording(device, false);
+    IDirect3DVertexBuffer9* early = nullptr;
+    IDirect3DVertexBuffer9* late = nullptr;
+    IDirect3DIndexBuffer9* ib = nullptr;
+    ASSERT_EQ(device->CreateVertexBuffer(48, 0, 0, D3DPOOL_MANAGED, &early, nullptr), D3D_OK);
+    ASSERT_EQ(device->CreateVertexBuffer(48, 0, 0, D3DPOOL_MANAGED, &late, nullptr), D3D_OK);
+    ASSERT_EQ(device->CreateIndexBuffer(12, 0, D3DFMT_INDEX16, D3DPOOL_MANAGED, &ib, nullptr), D3D_OK);
+    device->SetStreamSource(0, early, 0, 12);
+    device->SetIndices(ib);
+    EXPECT_TRUE(D3D9GetCallLog(device).empty());
+
+    D3D9SetCallRecording(device, true);
+    device->SetStreamSource(1, late, 4, 12);
+    device->SetStreamSource(0, early, 0, 12);
+    device->SetIndices(nullptr);
+    device->SetIndices(ib);
+    const std::vector<std::string> expected = {
+        "SetStreamSource(1, #1, 4, 12)",
+        "SetStreamSource(0, #2, 0, 12)",
+        "SetIndices(null)",
+        "SetIndices(#3)",
+    };
+    EXPECT_EQ(D3D9GetCallLog(device), expected);
+    device->SetStreamSource(0, nullptr, 0, 0);
+    device->SetStreamSource(1, nullptr, 0, 0);
+    device->SetIndices(nullptr);
+    early->Release();
+    late->Release();
+    ib->Release();
+}
+
+namespace
+{
+// Objects of the interfaces that the device did not make: a device takes only its own.
+struct SForeignVertexBuffer final : IDirect3DVertexBuffer9
+{
+    ULONG AddRef() override { return 2; }
+    ULONG Release() override { return 1; }
+    HRESULT GetDevice(IDirect3DDevice9**) override { return D3DERR_INVALIDCALL; }
+    D3DRESOURCETYPE GetType() override { return D3DRTYPE_VERTEXBUFFER; }
+    D3DPOOL GetPool() override { return D3DPOOL_MANAGED; }
+    HRESULT Lock(UINT, UINT, void**, DWORD) override { return D3DERR_INVALIDCALL; }
+    HRESULT Unlock() override { return D3DERR_INVALIDCALL; }
+    HRESULT GetDesc(D3DVERTEXBUFFER_DESC*) override { return D3DERR_INVALIDCALL; }
+};
+
+struct SForeignIndexBuffer final : IDirect3DIndexBuffer9
+{
+    ULONG AddRef() override { return 2; }
+    ULONG Release() override { return 1; }
+    HRESULT GetDevice(IDirect3DDevice9**) override { return D3DERR_INVALIDCALL; }
+    D3DRESOURCETYPE GetType() override { return D3DRTYPE_INDEXBUFFER; }
+    D3DPOOL GetPool() override { return D3DPOOL_MANAGED; }
+    HRESULT Lock(UINT, UINT, void**, DWORD) override { return D3DERR_INVALIDCALL; }
+    HRESULT Unlock() override { return D3DERR_INVALIDCALL; }
+    HRESULT GetDesc(D3DINDEXBUFFER_DESC*) override { return D3DERR_INVALIDCALL; }
+};
+
+struct SForeignDeclaration final : IDirect3DVertexDeclaration9
+{
+    ULONG AddRef() override { return 2; }
+    ULONG Release() override { return 1; }
+    HRESULT GetDevice(IDirect3DDevice9**) override { return D3DERR_INVALIDCALL; }
+    HRESULT GetDeclaration(D3DVERTEXELEMENT9*, UINT*) override { return D3DERR_INVALIDCALL; }
+};
+} // namespace
+
+// A bound object of the device's own stays bound when another kind's object of the same
+// interface is offered (the call is refused), and is replaced by another of its own.
+TEST_F(NullDeviceTest, BindingsTakeOnlyTheDevicesOwnObjects)
+{
+    IDirect3DVertexBuffer9* vb = nullptr;
+    IDirect3DVertexBuffer9* vb2 = nullptr;
+    IDirect3DIndexBuffer9* ib = nullptr;
+    IDirect3DVertexDeclaration9* decl = nullptr;
+    const D3DVERTEXELEMENT9 elements[] = {{0, 0, D3DDECLTYPE_FLOAT3, 0, D3DDECLUSAGE_POSITION, 0}, D3DDECL_END()};
+    ASSERT_EQ(device->CreateVertexBuffer(48, 0, 0, D3DPOOL_MANAGED, &vb, nullptr), D3D_OK);
+    ASSERT_EQ(device->CreateVertexBuffer(48, 0, 0, D3DPOOL_MANAGED, &vb2, nullptr), D3D_OK);
+    ASSERT_EQ(device->CreateIndexBuffer(12, 0, D3DFMT_INDEX16, D3DPOOL_MANAGED, &ib, nullptr), D3D_OK);
+    ASSERT_EQ(device->CreateVertexDeclaration(elements, &decl), D3D_OK);
+    SForeignVertexBuffer foreignVb;
+    SForeignIndexBuffer foreignIb;
+    SForeignDeclaration foreignDecl;
+
+    ASSERT_EQ(device->SetStreamSource(0, vb, 0, 12), D3D_OK);
+    ASSERT_EQ(device->SetIndices(ib), D3D_OK);
+    ASSERT_EQ(device->SetVertexDeclaration(decl), D3D_OK);
+    EXPECT_EQ(device->SetStreamSource(0, &foreignVb, 8, 16), D3DERR_INVALIDCALL);
+    EXPECT_EQ(device->SetIndices(&foreignIb), D3DERR_INVALIDCALL);
+    EXPECT_EQ(device->SetVertexDeclaration(&foreignDecl), D3DERR_INVALIDCALL);
+    // An index buffer of the device's own is still not a vertex buffer.
+    EXPECT_EQ(device->SetStreamSource(0, reinterpret_cast<IDirect3DVertexBuffer9*>(ib), 0, 12), D3DERR_INVALIDCALL);
+
+    IDirect3DVertexBuffer9* boundVb = nullptr;
+    UINT offset = 1, stride = 1;
+    ASSERT_EQ(device->GetStreamSource(0, &boundVb, &offset, &stride), D3D_OK);
+    EXPECT_EQ(boundVb, vb);
+    EXPECT_EQ(offset, 0u);
+    EXPECT_EQ(stride, 12u);
+    boundVb->Release();
+    IDirect3DIndexBuffer9* boundIb = nullptr;
+    ASSERT_EQ(device->GetIndices(&boundIb), D3D_OK);
+    EXPECT_EQ(boundIb, ib);
+    boundIb->Release();
+    IDirect3DVertexDeclaration9* boundDecl = nullptr;
+    ASSERT_EQ(device->GetVertexDeclaration(&boundDecl), D3D_OK);
+    EXPECT_EQ(boundDecl, decl);
+    boundDecl->Release();
+
+    ASSERT_EQ(device->SetStreamSource(0, vb2, 0, 12), D3D_OK);
+    ASSERT_EQ(device->GetStreamSource(0, &boundVb, &offset, &stride), D3D_OK);
+    EXPECT_EQ(boundVb, vb2);
+    boundVb->Release();
+
+    device->SetStreamSource(0, nullptr, 0, 0);
+    device->SetIndices(nullptr);
+    device->SetVertexDeclaration(nullptr);
+    vb->Release();
+    vb2->Release();
+    ib->Release();
+    decl->Release();
+}
+
 namespace
 {
 struct SNullStretchCase
