@@ -169,21 +169,6 @@ protected:
         PlannedWrite m_eWrite = PLAN_GENERAL;
         // The mapping whose value the registers take (the transposed twin for a matrix).
         unsigned int m_uiSource = 0;
-        // A value read from several stamped sources (the fog's and the render state's) is named
-        // by a stamp of its own, renewed whenever one of them moved since the last write.
-        mutable uint64_t m_uiInputStampA = 0;
-        mutable uint64_t m_uiInputStampB = 0;
-        mutable uint64_t m_uiOwnStamp = 0;
-        // The ambient lights summed for the last write (at most AMBIENT_KEPT) and their value
-        // stamps.
-        static constexpr unsigned int AMBIENT_KEPT = 4;
-        mutable const NiDynamicEffect* m_apkAmbient[AMBIENT_KEPT] = {};
-        mutable uint64_t m_auiAmbientStamps[AMBIENT_KEPT] = {};
-        mutable unsigned int m_uiAmbientCount = 0;
-        // A value computed from several sources (the fog's, the ambient lights' sum) kept with the
-        // own stamp it was computed under: registers written over since get it again as it is.
-        mutable uint64_t m_uiValueStamp = 0;
-        mutable float m_afValue[4] = {};
         // An object entry's effect as the effect state's walk found it, kept while the same state
         // keeps its stamp and no effect was switched or changed in kind (the shared revision).
         mutable const NiDynamicEffectState* m_pkEffectsSeen = nullptr;
@@ -251,10 +236,6 @@ protected:
     // The planned write of a bound entry: the code of the write (also 0 when the value has
     // nothing to write, as the general way).
     unsigned int WritePlanned(const PlannedEntry& kPlanned, const DrawContext& kContext);
-    // A fog or ambient value: the one kept under the entry's own stamp, else computed (into the
-    // registers given) and kept; false with the code when it has no source.
-    bool KeptOrComputedValue(const PlannedEntry& kPlanned, const DrawContext& kContext, float afRegisters[16],
-                             const float*& pfRegisters, unsigned int& uiCode) const;
     // An object entry's effect: the kept one while the state and what its walk reads hold still.
     static NiDynamicEffect* KeptOrFoundEffect(const PlannedEntry& kPlanned, const NiDynamicEffectState* pkEffects);
 

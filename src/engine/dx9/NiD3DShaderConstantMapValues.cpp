@@ -104,6 +104,52 @@ bool ConstantValueSkinMatrix(const NiSkinInstance* pkSkin, D3DXMATRIX& kOut)
     return true;
 }
 
+// A fog mapping's value (100 the depth's scale, 101 the fog's range, 102 its colour) from the fog
+// property and the render state's near, far and maximum fog value (near and far 0 without a render
+// state); false for the range without a render state.
+bool ConstantValueFog(unsigned int uiMapping, const NiFogProperty& kFog, const NiDX9RenderState* pkRenderState,
+                      float* pf)
+{
+    const float fNear = pkRenderState ? pkRenderState->GetCameraNear() : 0.0f;
+    const float fFar = pkRenderState ? pkRenderState->GetCameraFar() : 0.0f;
+    switch (uiMapping)
+    {
+    case 100: {
+        const float fValue = 1.0f / ((fFar - fNear) * kFog.GetDepth());
+        ConstantValueSet4(pf, fValue, fValue, fValue, fValue);
+        return true;
+    }
+    case 101: {
+        if (!pkRenderState)
+            return false;
+        const float fRange = (fFar - fNear) * kFog.GetDepth();
+        const float fFactor = 1.0f / pkRenderState->GetMaxFogValue() - 1.0f;
+        ConstantValueSet4(pf, fFar - fRange, fFar + fRange * fFactor, 0.0f, 0.0f);
+        return true;
+    }
+    default: ConstantValueSet4(pf, kFog.GetFogColor().r, kFog.GetFogColor().g, kFog.GetFogColor().b, 1.0f); return true;
+    }
+}
+
+// The sum of the effect state's ambient lights, each colour scaled by its dimmer, over an alpha of 1.
+void ConstantValueAmbientSum(const NiDynamicEffectState* pkEffects, float* pf)
+{
+    ConstantValueSet4(pf, 0.0f, 0.0f, 0.0f, 1.0f);
+    if (!pkEffects)
+        return;
+    const NiDynamicEffectState::EffectList& kLights = pkEffects->GetLightList();
+    for (NiTListIterator kPos = kLights.GetHeadPos(); kPos;)
+    {
+        const NiAmbientLight* pkAmbient = NiDynamicCast(NiAmbientLight, kLights.GetNext(kPos));
+        if (!pkAmbient)
+            continue;
+        const NiColor& kAmb = pkAmbient->GetAmbientColor();
+        pf[0] += kAmb.r * pkAmbient->GetDimmer();
+        pf[1] += kAmb.g * pkAmbient->GetDimmer();
+        pf[2] += kAmb.b * pkAmbient->GetDimmer();
+    }
+}
+
 template <class T>
 const T* ConstantValueProperty(const NiPropertyState* pkState, int iType)
 {
@@ -314,8 +360,6 @@ bool NiD3DShaderConstantMap::ComputeDefinedValue(unsigned int uiMapping, const N
                                          : nullptr;
     const NiTexturingProperty* pkTex = uiMapping >= 103 && uiMapping <= 115 ? Texturing() : nullptr;
     const D3DMATRIX& kCamera = m_pkRenderer->GetInvView();
-    float fNear = m_pkRenderState ? m_pkRenderState->GetCameraNear() : 0.0f;
-    float fFar = m_pkRenderState ? m_pkRenderState->GetCameraFar() : 0.0f;
     switch (uiMapping)
     {
     case 69:
@@ -370,43 +414,10 @@ bool NiD3DShaderConstantMap::ComputeDefinedValue(unsigned int uiMapping, const N
             ConstantValueSet4(afValue, fValue, fValue, fValue, fValue);
         return true;
     }
-    case 87:
-        ConstantValueSet4(afValue, 0.0f, 0.0f, 0.0f, 1.0f);
-        if (kContext.m_pkEffects)
-        {
-            const NiDynamicEffectState::EffectList& kLights = kContext.m_pkEffects->GetLightList();
-            for (NiTListIterator kPos = kLights.GetHeadPos(); kPos;)
-            {
-                NiAmbientLight* pkAmbient = NiDynamicCast(NiAmbientLight, kLights.GetNext(kPos));
-                if (!pkAmbient)
-                    continue;
-                const NiColor& kAmb = pkAmbient->GetAmbientColor();
-                afValue[0] += kAmb.r * pkAmbient->GetDimmer();
-                afValue[1] += kAmb.g * pkAmbient->GetDimmer();
-                afValue[2] += kAmb.b * pkAmbient->GetDimmer();
-            }
-        }
-        return true;
-    case 100: {
-        if (!pkFog)
-            return false;
-        float fValue = 1.0f / ((fFar - fNear) * pkFog->GetDepth());
-        ConstantValueSet4(afValue, fValue, fValue, fValue, fValue);
-        return true;
-    }
-    case 101: {
-        if (!pkFog || !m_pkRenderState)
-            return false;
-        float fRange = (fFar - fNear) * pkFog->GetDepth();
-        float fFactor = 1.0f / m_pkRenderState->GetMaxFogValue() - 1.0f;
-        ConstantValueSet4(afValue, fFar - fRange, fFar + fRange * fFactor, 0.0f, 0.0f);
-        return true;
-    }
-    case 102:
-        if (!pkFog)
-            return false;
-        ConstantValueSet4(afValue, pkFog->GetFogColor().r, pkFog->GetFogColor().g, pkFog->GetFogColor().b, 1.0f);
-        return true;
+    case 87: ConstantValueAmbientSum(kContext.m_pkEffects, afValue); return true;
+    case 100:
+    case 101:
+    case 102: return pkFog && ConstantValueFog(uiMapping, *pkFog, m_pkRenderState, afValue);
     case 103:
     case 104: {
         const NiTexturingProperty::BumpMap* pkBump = pkTex ? pkTex->GetBumpMap() : nullptr;
@@ -563,23 +574,6 @@ NiD3DShaderConstantMap::PlannedEntry NiD3DShaderConstantMap::PlanEntry(NiShaderC
     return kPlanned;
 }
 
-bool NiD3DShaderConstantMap::KeptOrComputedValue(const PlannedEntry& kPlanned, const DrawContext& kContext,
-                                                 float afRegisters[16], const float*& pfRegisters,
-                                                 unsigned int& uiCode) const
-{
-    if (kPlanned.m_uiOwnStamp != 0 && kPlanned.m_uiValueStamp == kPlanned.m_uiOwnStamp)
-    {
-        pfRegisters = kPlanned.m_afValue;
-        return true;
-    }
-    if (!ComputeDefinedValue(kPlanned.m_uiSource, kPlanned.m_pkEntry, kContext, afRegisters, uiCode))
-        return false;
-    std::memcpy(kPlanned.m_afValue, afRegisters, sizeof(kPlanned.m_afValue));
-    kPlanned.m_uiValueStamp = kPlanned.m_uiOwnStamp;
-    pfRegisters = afRegisters;
-    return true;
-}
-
 NiDynamicEffect* NiD3DShaderConstantMap::KeptOrFoundEffect(const PlannedEntry& kPlanned,
                                                            const NiDynamicEffectState* pkEffects)
 {
@@ -608,6 +602,16 @@ unsigned int NiD3DShaderConstantMap::WritePlanned(const PlannedEntry& kPlanned, 
     // A value named by a stamp goes with its tag: registers that hold the tag already hold the
     // value, and nothing is computed or written.
     uint64_t ulTag = 0;
+    // A value of one register that costs less to work out than to name (a material colour, the
+    // fog's, the ambient lights' sum) is worked out at every write and staged only when its bytes
+    // differ from the register's: parts drawn in turn each have a material, and characters each a
+    // fog and lights, of their own, so a stamp of the source would seldom name what the register
+    // holds while the bytes often are the same.
+    const auto StageComputed = [&] {
+        return pkManager->SetShaderConstantF(kContext.m_bPixel, kPlanned.m_uiRegister, afRegisters, 1)
+                   ? NISHADERERR_OK
+                   : NISHADERERR_SETCONSTANTFAILED;
+    };
     switch (kPlanned.m_eWrite)
     {
     case PLAN_CAMERA: {
@@ -640,11 +644,8 @@ unsigned int NiD3DShaderConstantMap::WritePlanned(const PlannedEntry& kPlanned, 
             ConstantValueProperty<NiMaterialProperty>(kContext.m_pkState, NiProperty::MATERIAL);
         if (!pkMaterial)
             return NISHADERERR_OK;
-        ulTag = ConstantValueTag(pkMaterial->GetValueStamp(), uiSource);
-        if (pkManager->HoldsTagged(kContext.m_bPixel, kPlanned.m_uiRegister, kPlanned.m_uiCount, ulTag))
-            return NISHADERERR_OK;
         ConstantValueMaterialColor(afRegisters, *pkMaterial, uiSource);
-        break;
+        return StageComputed();
     }
     case PLAN_SKIN_ROWS: {
         // The skin matrix the renderer keeps with the skin instance, transposed; nothing
@@ -662,70 +663,13 @@ unsigned int NiD3DShaderConstantMap::WritePlanned(const PlannedEntry& kPlanned, 
         break;
     }
     case PLAN_FOG: {
-        // The fog's values read its depth and colour and the render state's near, far and
-        // maximum fog value: named by a stamp of this entry's own while neither source moved.
         const NiFogProperty* pkFog = ConstantValueProperty<NiFogProperty>(kContext.m_pkState, NiProperty::FOG);
         if (!pkFog || !m_pkRenderState)
             return NISHADERERR_OK;
-        const uint64_t uiFogStamp = pkFog->GetValueStamp();
-        const uint64_t uiStateStamp = m_pkRenderState->GetFogInputStamp();
-        if (kPlanned.m_uiOwnStamp == 0 || kPlanned.m_uiInputStampA != uiFogStamp ||
-            kPlanned.m_uiInputStampB != uiStateStamp)
-        {
-            kPlanned.m_uiInputStampA = uiFogStamp;
-            kPlanned.m_uiInputStampB = uiStateStamp;
-            kPlanned.m_uiOwnStamp = NiShaderInputRevision::NewStamp();
-        }
-        ulTag = ConstantValueTag(kPlanned.m_uiOwnStamp, uiSource);
-        if (pkManager->HoldsTagged(kContext.m_bPixel, kPlanned.m_uiRegister, kPlanned.m_uiCount, ulTag))
-            return NISHADERERR_OK;
-        if (!KeptOrComputedValue(kPlanned, kContext, afRegisters, pfRegisters, uiCode))
-            return uiCode;
-        break;
+        ConstantValueFog(uiSource, *pkFog, m_pkRenderState, afRegisters);
+        return StageComputed();
     }
-    case PLAN_AMBIENT: {
-        // The sum of the ambient lights: named by a stamp of this entry's own while the same
-        // ambient lights (a few at most) keep their values.
-        unsigned int uiAmbient = 0;
-        bool bSame = kPlanned.m_uiOwnStamp != 0;
-        if (kContext.m_pkEffects)
-        {
-            const NiDynamicEffectState::EffectList& kLights = kContext.m_pkEffects->GetLightList();
-            for (NiTListIterator kPos = kLights.GetHeadPos(); kPos;)
-            {
-                const NiAmbientLight* pkAmbient = NiDynamicCast(NiAmbientLight, kLights.GetNext(kPos));
-                if (!pkAmbient)
-                    continue;
-                if (uiAmbient < PlannedEntry::AMBIENT_KEPT)
-                {
-                    bSame = bSame && uiAmbient < kPlanned.m_uiAmbientCount &&
-                            kPlanned.m_apkAmbient[uiAmbient] == pkAmbient &&
-                            kPlanned.m_auiAmbientStamps[uiAmbient] == pkAmbient->GetValueStamp();
-                    kPlanned.m_apkAmbient[uiAmbient] = pkAmbient;
-                    kPlanned.m_auiAmbientStamps[uiAmbient] = pkAmbient->GetValueStamp();
-                }
-                uiAmbient++;
-            }
-        }
-        if (uiAmbient > PlannedEntry::AMBIENT_KEPT)
-        {
-            // More than are kept: the value is worked out every time.
-            kPlanned.m_uiAmbientCount = 0;
-            kPlanned.m_uiOwnStamp = 0;
-        }
-        else
-        {
-            if (!bSame || uiAmbient != kPlanned.m_uiAmbientCount)
-                kPlanned.m_uiOwnStamp = NiShaderInputRevision::NewStamp();
-            kPlanned.m_uiAmbientCount = uiAmbient;
-            ulTag = ConstantValueTag(kPlanned.m_uiOwnStamp, uiSource);
-            if (pkManager->HoldsTagged(kContext.m_bPixel, kPlanned.m_uiRegister, kPlanned.m_uiCount, ulTag))
-                return NISHADERERR_OK;
-        }
-        if (!KeptOrComputedValue(kPlanned, kContext, afRegisters, pfRegisters, uiCode))
-            return uiCode;
-        break;
-    }
+    case PLAN_AMBIENT: ConstantValueAmbientSum(kContext.m_pkEffects, afRegisters); return StageComputed();
     case PLAN_DEFINED:
         if (!ComputeDefinedValue(uiSource, pkEntry, kContext, afRegisters, uiCode))
             return uiCode;
