@@ -355,8 +355,22 @@ unsigned int NiD3DShaderConstantMap::SetEntryConstant(NiShaderConstantMapEntry* 
     }
 }
 
+bool NiD3DShaderConstantMap::PlanStillSays()
+{
+    const uint64_t uiRevisionOfAll = NiShaderConstantMapEntry::GetRevisionOfAll();
+    if (uiRevisionOfAll == m_uiPlanRevisionOfAll)
+        return true;
+    for (const PlannedEntry& kPlanned : m_kPlan)
+        if (kPlanned.m_pkEntry && !kPlanned.StillSays(*kPlanned.m_pkEntry))
+            return false;
+    m_uiPlanRevisionOfAll = uiRevisionOfAll;
+    return true;
+}
+
 void NiD3DShaderConstantMap::PlanEntries()
 {
+    // Read before the entries are: an entry changed from here on moves it again.
+    m_uiPlanRevisionOfAll = NiShaderConstantMapEntry::GetRevisionOfAll();
     m_kPlan.resize(m_kEntries.GetSize());
     for (unsigned int i = 0; i < m_kEntries.GetSize(); i++)
         m_kPlan[i] = PlanEntry(m_kEntries.GetAt(i));
@@ -407,13 +421,15 @@ bool NiD3DShaderConstantMap::SetShaderConstants(NiD3DShaderProgram* pkProgram, N
                          m_kLastDraw.m_uiShared == uiShared;
     bool bResult = true;
     bool bReplan = false;
+    // Nearly always every entry still says what it said: then none is compared alone.
+    const bool bPlanSays = PlanStillSays();
     for (const PlannedEntry& kPlanned : m_kPlan)
     {
         NiShaderConstantMapEntry* pkEntry = kPlanned.m_pkEntry;
         if (!pkEntry)
             continue;
         unsigned int uiCode;
-        if (kPlanned.m_eWrite != PLAN_GENERAL && pkManager && kPlanned.StillSays(*pkEntry))
+        if (kPlanned.m_eWrite != PLAN_GENERAL && pkManager && (bPlanSays || kPlanned.StillSays(*pkEntry)))
         {
             if (bRepeat && HeldByRepeat(kPlanned, m_kLastDraw, pkEffects, pkFog, pkMaterial))
                 continue;

@@ -232,6 +232,8 @@ protected:
         }
     }
     void PlanEntries();
+    // Whether every planned entry still says what it said when planned (see m_uiPlanRevisionOfAll).
+    bool PlanStillSays();
     static PlannedEntry PlanEntry(NiShaderConstantMapEntry* pkEntry);
     // The planned write of a bound entry: the code of the write (also 0 when the value has
     // nothing to write, as the general way).
@@ -273,6 +275,10 @@ protected:
     bool m_bPlanned = false;
     // Whether no two entries of the plan share a register (a repeated draw is told only then).
     bool m_bPlanDisjoint = false;
+    // The entries' revision of all (NiShaderConstantMapEntry::GetRevisionOfAll) under which every
+    // planned entry was last seen to say what it said when planned: while it stays, the draws do
+    // not compare the entries one by one.
+    uint64_t m_uiPlanRevisionOfAll = 0;
     RepeatedDraw m_kLastDraw;
     NiD3DShaderProgram* m_pkCurrentProgram = nullptr;
     unsigned int m_uiLastError = NISHADERERR_OK;

@@ -1027,6 +1027,89 @@ TEST_F(ShaderConstantMaps, ValuesWorkedOutPerDrawAreStagedOnlyWhereTheirBytesDif
     pkTable->Release();
 }
 
+// A map compares its planned entries one by one only after some entry's revision moved: every
+// change of what an entry says moves the revision of all (a set to the same value does not), and
+// a map whose entry changed writes it as it says now, also after other maps' entries changed.
+TEST_F(ShaderConstantMaps, EntryChangesAreSeenThroughTheRevisionOfAll)
+{
+    CEntry kEntry("Probe", unsigned(CEntry::SCME_MAP_DEFINED) | CAttrib::ATTRIB_TYPE_POINT4, 0, 10, 1, nullptr);
+    const struct
+    {
+        const char* what;
+        std::function<void()> change;
+        bool moves;
+    } changes[] = {
+        {"the flags", [&] { kEntry.SetFlags(kEntry.GetFlags() ^ 1u); }, true},
+        {"the mapping", [&] { kEntry.SetMappingID(kEntry.GetMappingID() + 1); }, true},
+        {"the extra word", [&] { kEntry.SetExtra(kEntry.GetExtra() + 1); }, true},
+        {"the register", [&] { kEntry.SetShaderRegister(kEntry.GetShaderRegister() + 1); }, true},
+        {"the register count", [&] { kEntry.SetRegisterCount(kEntry.GetRegisterCount() + 1); }, true},
+        {"the binding", [&] { kEntry.SetVariableHookupValid(!kEntry.IsVariableHookupValid()); }, true},
+        {"the register set to what it is", [&] { kEntry.SetShaderRegister(kEntry.GetShaderRegister()); }, false},
+        {"the variable's class", [&] { kEntry.SetVariableClass(&kEntry, 3); }, false},
+    };
+    for (const auto& c : changes)
+    {
+        SCOPED_TRACE(c.what);
+        const uint64_t uiBefore = CEntry::GetRevisionOfAll();
+        const unsigned int uiOwnBefore = kEntry.GetRevision();
+        c.change();
+        EXPECT_EQ(CEntry::GetRevisionOfAll() != uiBefore, c.moves);
+        EXPECT_EQ(kEntry.GetRevision() != uiOwnBefore, c.moves);
+    }
+
+    TestConstantTable* pkTable = new TestConstantTable;
+    pkTable->Add("MaterialDiffuse", D3DXRS_FLOAT4, 44, 1);
+    pkTable->Add("MaterialAmbient", D3DXRS_FLOAT4, 45, 1);
+    NiD3DHLSLVertexShaderPtr spHLSL = new NiD3DHLSLVertexShader(renderer);
+    spHLSL->SetConstantTable(pkTable);
+    ASSERT_EQ(m_spMap->AddPredefinedEntry("MaterialDiffuse", 0, 0, nullptr), 0u);
+    NiD3DShaderConstantMapPtr spOther = new CMap(renderer, NiGPUProgram::PROGRAM_VERTEX);
+    ASSERT_EQ(spOther->AddPredefinedEntry("MaterialAmbient", 0, 0, nullptr), 0u);
+    NiPointer<NiMaterialProperty> spMaterial = new NiMaterialProperty;
+    spMaterial->SetDiffuseColor(NiColor(0.25f, 0.5f, 0.75f));
+    m_spState->SetProperty(spMaterial);
+    const std::vector<float> kDiffuse = {0.25f, 0.5f, 0.75f, spMaterial->GetAlpha()};
+    const auto DrawWith = [&](CMap* pkMap) {
+        Manager()->CommitShaderConstants();
+        return pkMap->SetShaderConstants(spHLSL, nullptr, nullptr, nullptr, nullptr, m_spState, m_spEffects, m_kWorld,
+                                         m_kBound, 0, false);
+    };
+    for (int iDraw = 0; iDraw < 3; iDraw++)
+        ASSERT_TRUE(DrawWith(m_spMap) && DrawWith(spOther));
+    CEntry* pkDiffuse = m_spMap->GetEntry("MaterialDiffuse");
+    CEntry* pkAmbient = spOther->GetEntry("MaterialAmbient");
+    const struct
+    {
+        const char* what;
+        std::function<void()> change;
+        unsigned int where; // the register the diffuse colour must be in after the draw
+    } cases[] = {
+        {"nothing changed", [] {}, 44},
+        {"another map's entry moved", [&] { pkAmbient->SetShaderRegister(50); }, 44},
+        {"the entry moved", [&] { pkDiffuse->SetShaderRegister(52); }, 52},
+        {"the entry moved back", [&] { pkDiffuse->SetShaderRegister(44); }, 44},
+        {"the entry unbound: bound again from the table", [&] { pkDiffuse->SetVariableHookupValid(false); }, 44},
+    };
+    const std::vector<float> kZeros(4, 0.0f);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        c.change();
+        // Twice: the draw after a change and the one after that, planned again.
+        for (int iDraw = 0; iDraw < 2; iDraw++)
+        {
+            for (unsigned int uiRegister : {44u, 52u})
+                Manager()->SetVertexShaderConstantF(uiRegister, kZeros.data(), 1);
+            ASSERT_TRUE(DrawWith(m_spMap));
+            EXPECT_EQ(Registers(c.where, 1), kDiffuse) << "draw " << iDraw;
+            EXPECT_EQ(Registers(c.where == 44 ? 52 : 44, 1), kZeros) << "draw " << iDraw;
+        }
+    }
+    spHLSL->SetConstantTable(nullptr);
+    pkTable->Release();
+}
+
 // An object entry keeps the effect the state's walk found: a light that becomes shadow-casting
 // in place leaves the plain lights' walk to the next one.
 TEST_F(ShaderConstantMaps, ObjectEntriesFollowALightMadeShadowCasting)
