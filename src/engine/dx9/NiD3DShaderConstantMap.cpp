@@ -401,6 +401,9 @@ bool NiD3DShaderConstantMap::SetShaderConstants(NiD3DShaderProgram* pkProgram, N
                                                 unsigned int uiPass, bool)
 {
     m_pkCurrentProgram = pkProgram;
+    // A map without entries (many pixel programs' maps) has nothing to write or to keep.
+    if (m_kEntries.GetSize() == 0)
+        return true;
     DrawContext kContext = {pkProgram, pkGeometry, pkSkin,       pkPartition, pkState,
                             pkEffects, &kWorld,    &kWorldBound, uiPass};
     if (pkProgram)

@@ -169,6 +169,8 @@ protected:
         PlannedWrite m_eWrite = PLAN_GENERAL;
         // The mapping whose value the registers take (the transposed twin for a matrix).
         unsigned int m_uiSource = 0;
+        // An object entry's object type, as its flags name it.
+        NiShaderConstantMapEntry::ObjectType m_eObjectType = NiShaderConstantMapEntry::OT_UNDEFINED;
         // An object entry's effect as the effect state's walk found it, kept while the same state
         // keeps its stamp and no effect was switched or changed in kind (the shared revision).
         mutable const NiDynamicEffectState* m_pkEffectsSeen = nullptr;

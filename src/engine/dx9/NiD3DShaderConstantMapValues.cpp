@@ -140,9 +140,11 @@ void ConstantValueAmbientSum(const NiDynamicEffectState* pkEffects, float* pf)
     const NiDynamicEffectState::EffectList& kLights = pkEffects->GetLightList();
     for (NiTListIterator kPos = kLights.GetHeadPos(); kPos;)
     {
-        const NiAmbientLight* pkAmbient = NiDynamicCast(NiAmbientLight, kLights.GetNext(kPos));
-        if (!pkAmbient)
+        // The ambient lights are the effects of the ambient type (no class derives from one).
+        const NiDynamicEffect* pkLight = kLights.GetNext(kPos);
+        if (!pkLight || pkLight->GetEffectType() != NiDynamicEffect::AMBIENT_LIGHT)
             continue;
+        const NiAmbientLight* pkAmbient = static_cast<const NiAmbientLight*>(pkLight);
         const NiColor& kAmb = pkAmbient->GetAmbientColor();
         pf[0] += kAmb.r * pkAmbient->GetDimmer();
         pf[1] += kAmb.g * pkAmbient->GetDimmer();
@@ -536,6 +538,7 @@ NiD3DShaderConstantMap::PlannedEntry NiD3DShaderConstantMap::PlanEntry(NiShaderC
     {
         if (!bTransposed && kPlanned.m_uiCount > 0)
         {
+            kPlanned.m_eObjectType = NiShaderConstantMapEntry::GetObjectType(kPlanned.m_uiFlags);
             kPlanned.m_eWrite = PLAN_OBJECT;
             kPlanned.m_eRepeat = PlannedEntry::REPEAT_EFFECTS;
         }
@@ -583,8 +586,7 @@ NiDynamicEffect* NiD3DShaderConstantMap::KeptOrFoundEffect(const PlannedEntry& k
     if (kPlanned.m_pkEffectsSeen == pkEffects && kPlanned.m_uiEffectsStamp == pkEffects->GetStamp() &&
         kPlanned.m_uiEffectsShared == uiShared)
         return kPlanned.m_pkEffect;
-    kPlanned.m_pkEffect =
-        GetDynamicEffect(pkEffects, NiShaderConstantMapEntry::GetObjectType(kPlanned.m_uiFlags), kPlanned.m_uiExtra);
+    kPlanned.m_pkEffect = GetDynamicEffect(pkEffects, kPlanned.m_eObjectType, kPlanned.m_uiExtra);
     kPlanned.m_pkEffectsSeen = pkEffects;
     kPlanned.m_uiEffectsStamp = pkEffects->GetStamp();
     kPlanned.m_uiEffectsShared = uiShared;
