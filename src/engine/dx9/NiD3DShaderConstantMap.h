@@ -240,6 +240,14 @@ protected:
     // The planned write of a bound entry: the code of the write (also 0 when the value has
     // nothing to write, as the general way).
     unsigned int WritePlanned(const PlannedEntry& kPlanned, const DrawContext& kContext);
+    // The planned writes whose values are worked out at every write (a material colour, the fog's,
+    // the ambient lights' sum), from the draw's fog and material properties.
+    static bool IsWorkedOut(PlannedWrite eWrite)
+    {
+        return eWrite == PLAN_MATERIAL_COLOR || eWrite == PLAN_FOG || eWrite == PLAN_AMBIENT;
+    }
+    unsigned int WriteWorkedOut(const PlannedEntry& kPlanned, const DrawContext& kContext, const NiProperty* pkFog,
+                                const NiProperty* pkMaterial);
     // An object entry's effect: the kept one while the state and what its walk reads hold still.
     static NiDynamicEffect* KeptOrFoundEffect(const PlannedEntry& kPlanned, const NiDynamicEffectState* pkEffects);
 

@@ -1,11 +1,12 @@
 // The values the constant maps compute for one draw: predefined mappings (camera, world,
 // material, fog, time and texture values), operator entries and the properties of lights and
-// texture effects.
+// texture effects; and a draw's writes of a map's entries, the planned and the general ones.
 #include "engine/dx9/NiD3DShaderConstantMap.h"
 
 #include "engine/dx9/NiD3DShaderProgram.h"
 #include "engine/dx9/NiDX9Renderer.h"
 #include "engine/dx9/NiDX9RenderState.h"
+#include "engine/dx9/NiD3DUtility.h"
 #include "engine/main/NiAlphaProperty.h"
 #include "engine/main/NiAmbientLight.h"
 #include "engine/main/NiBound.h"
@@ -22,6 +23,7 @@
 #include "engine/main/NiMaterialProperty.h"
 #include "engine/main/NiPropertyState.h"
 #include "engine/main/NiShaderFactory.h"
+#include "engine/main/NiShaderInputRevision.h"
 #include "engine/main/NiSpotLight.h"
 #include "engine/main/NiTextureEffect.h"
 #include "engine/main/NiTexturingProperty.h"
@@ -593,6 +595,35 @@ NiDynamicEffect* NiD3DShaderConstantMap::KeptOrFoundEffect(const PlannedEntry& k
     return kPlanned.m_pkEffect;
 }
 
+inline unsigned int NiD3DShaderConstantMap::WriteWorkedOut(const PlannedEntry& kPlanned, const DrawContext& kContext,
+                                                           const NiProperty* pkFog, const NiProperty* pkMaterial)
+{
+    // A value of one register that costs less to work out than to name (a material colour, the
+    // fog's, the ambient lights' sum) is worked out at every write and staged only when its bytes
+    // differ from the register's: parts drawn in turn each have a material, and characters each a
+    // fog and lights, of their own, so a stamp of the source would seldom name what the register
+    // holds while the bytes often are the same.
+    float afRegister[4];
+    switch (kPlanned.m_eWrite)
+    {
+    case PLAN_MATERIAL_COLOR:
+        if (!pkMaterial)
+            return NISHADERERR_OK;
+        ConstantValueMaterialColor(afRegister, *static_cast<const NiMaterialProperty*>(pkMaterial),
+                                   kPlanned.m_uiSource);
+        break;
+    case PLAN_FOG:
+        if (!pkFog || !m_pkRenderState)
+            return NISHADERERR_OK;
+        ConstantValueFog(kPlanned.m_uiSource, *static_cast<const NiFogProperty*>(pkFog), m_pkRenderState, afRegister);
+        break;
+    default: ConstantValueAmbientSum(kContext.m_pkEffects, afRegister); break;
+    }
+    return kContext.m_pkBoundManager->SetShaderConstantF(kContext.m_bPixel, kPlanned.m_uiRegister, afRegister, 1)
+               ? NISHADERERR_OK
+               : NISHADERERR_SETCONSTANTFAILED;
+}
+
 unsigned int NiD3DShaderConstantMap::WritePlanned(const PlannedEntry& kPlanned, const DrawContext& kContext)
 {
     NiShaderConstantMapEntry* pkEntry = kPlanned.m_pkEntry;
@@ -604,16 +635,6 @@ unsigned int NiD3DShaderConstantMap::WritePlanned(const PlannedEntry& kPlanned, 
     // A value named by a stamp goes with its tag: registers that hold the tag already hold the
     // value, and nothing is computed or written.
     uint64_t ulTag = 0;
-    // A value of one register that costs less to work out than to name (a material colour, the
-    // fog's, the ambient lights' sum) is worked out at every write and staged only when its bytes
-    // differ from the register's: parts drawn in turn each have a material, and characters each a
-    // fog and lights, of their own, so a stamp of the source would seldom name what the register
-    // holds while the bytes often are the same.
-    const auto StageComputed = [&] {
-        return pkManager->SetShaderConstantF(kContext.m_bPixel, kPlanned.m_uiRegister, afRegisters, 1)
-                   ? NISHADERERR_OK
-                   : NISHADERERR_SETCONSTANTFAILED;
-    };
     switch (kPlanned.m_eWrite)
     {
     case PLAN_CAMERA: {
@@ -641,14 +662,12 @@ unsigned int NiD3DShaderConstantMap::WritePlanned(const PlannedEntry& kPlanned, 
         ConstantValueSet4(afRegisters + 12, 0.0f, 0.0f, 0.0f, 1.0f);
         break;
     }
-    case PLAN_MATERIAL_COLOR: {
-        const NiMaterialProperty* pkMaterial =
-            ConstantValueProperty<NiMaterialProperty>(kContext.m_pkState, NiProperty::MATERIAL);
-        if (!pkMaterial)
-            return NISHADERERR_OK;
-        ConstantValueMaterialColor(afRegisters, *pkMaterial, uiSource);
-        return StageComputed();
-    }
+    case PLAN_MATERIAL_COLOR:
+    case PLAN_FOG:
+    case PLAN_AMBIENT:
+        return WriteWorkedOut(kPlanned, kContext,
+                              kContext.m_pkState ? kContext.m_pkState->GetProperty(NiProperty::FOG) : nullptr,
+                              kContext.m_pkState ? kContext.m_pkState->GetProperty(NiProperty::MATERIAL) : nullptr);
     case PLAN_SKIN_ROWS: {
         // The skin matrix the renderer keeps with the skin instance, transposed; nothing
         // without a skin or before the renderer computed it.
@@ -664,14 +683,6 @@ unsigned int NiD3DShaderConstantMap::WritePlanned(const PlannedEntry& kPlanned, 
             ConstantValueSet4(afRegisters + r * 4, pfSkin[r], pfSkin[4 + r], pfSkin[8 + r], pfSkin[12 + r]);
         break;
     }
-    case PLAN_FOG: {
-        const NiFogProperty* pkFog = ConstantValueProperty<NiFogProperty>(kContext.m_pkState, NiProperty::FOG);
-        if (!pkFog || !m_pkRenderState)
-            return NISHADERERR_OK;
-        ConstantValueFog(uiSource, *pkFog, m_pkRenderState, afRegisters);
-        return StageComputed();
-    }
-    case PLAN_AMBIENT: ConstantValueAmbientSum(kContext.m_pkEffects, afRegisters); return StageComputed();
     case PLAN_DEFINED:
         if (!ComputeDefinedValue(uiSource, pkEntry, kContext, afRegisters, uiCode))
             return uiCode;
@@ -698,6 +709,98 @@ unsigned int NiD3DShaderConstantMap::WritePlanned(const PlannedEntry& kPlanned, 
                                                kPlanned.m_uiCount, ulTag)
                ? NISHADERERR_OK
                : NISHADERERR_SETCONSTANTFAILED;
+}
+
+bool NiD3DShaderConstantMap::SetShaderConstants(NiD3DShaderProgram* pkProgram, NiGeometry* pkGeometry,
+                                                const NiSkinInstance* pkSkin,
+                                                const NiSkinPartition::Partition* pkPartition, NiGeometryBufferData*,
+                                                const NiPropertyState* pkState, const NiDynamicEffectState* pkEffects,
+                                                const NiTransform& kWorld, const NiBound& kWorldBound,
+                                                unsigned int uiPass, bool)
+{
+    m_pkCurrentProgram = pkProgram;
+    // A map without entries (many pixel programs' maps) has nothing to write or to keep.
+    if (m_kEntries.GetSize() == 0)
+        return true;
+    DrawContext kContext = {pkProgram, pkGeometry, pkSkin,       pkPartition, pkState,
+                            pkEffects, &kWorld,    &kWorldBound, uiPass};
+    if (pkProgram)
+    {
+        kContext.m_pkBoundManager = pkProgram->GetBoundConstantManager();
+        kContext.m_bPixel = pkProgram->GetProgramType() == NiGPUProgram::PROGRAM_PIXEL;
+    }
+    if (!m_bPlanned || m_kPlan.size() != m_kEntries.GetSize())
+        PlanEntries();
+    NiDX9ShaderConstantManager* pkManager = kContext.m_pkBoundManager;
+    const NiProperty* pkFog = pkState ? pkState->GetProperty(NiProperty::FOG) : nullptr;
+    const NiProperty* pkMaterial = pkState ? pkState->GetProperty(NiProperty::MATERIAL) : nullptr;
+    const uint64_t uiShared = NiShaderInputRevision::GetShared();
+    const bool bRepeat = m_kLastDraw.m_bValid && pkManager && m_kLastDraw.m_pkProgram == pkProgram &&
+                         m_kLastDraw.m_pkManager == pkManager &&
+                         m_kLastDraw.m_uiChanges == pkManager->GetFloatChanges(kContext.m_bPixel) &&
+                         m_kLastDraw.m_uiLastStamp == NiShaderInputRevision::GetLastStamp() &&
+                         m_kLastDraw.m_uiShared == uiShared;
+    bool bResult = true;
+    bool bReplan = false;
+    // Nearly always every entry still says what it said: then none is compared alone.
+    const bool bPlanSays = PlanStillSays();
+    for (const PlannedEntry& kPlanned : m_kPlan)
+    {
+        NiShaderConstantMapEntry* pkEntry = kPlanned.m_pkEntry;
+        if (!pkEntry)
+            continue;
+        unsigned int uiCode;
+        if (kPlanned.m_eWrite != PLAN_GENERAL && pkManager && (bPlanSays || kPlanned.StillSays(*pkEntry)))
+        {
+            if (bRepeat && HeldByRepeat(kPlanned, m_kLastDraw, pkEffects, pkFog, pkMaterial))
+                continue;
+            // The values worked out at every write are written here, the others by their plan.
+            uiCode = IsWorkedOut(kPlanned.m_eWrite) ? WriteWorkedOut(kPlanned, kContext, pkFog, pkMaterial)
+                                                    : WritePlanned(kPlanned, kContext);
+            // An object entry's value is the effect's own only for the mappings named by its stamp.
+            kPlanned.m_bRepeatable = uiCode == NISHADERERR_OK && kPlanned.m_eRepeat != PlannedEntry::REPEAT_NEVER &&
+                                     (kPlanned.m_eWrite != PLAN_OBJECT || kPlanned.m_bObjectNamed);
+        }
+        else
+        {
+            uiCode = SetEntryConstant(pkEntry, kContext);
+            // An entry bound by this write (or changed since it was planned) is planned again.
+            bReplan = bReplan || !kPlanned.StillSays(*pkEntry);
+        }
+        if (uiCode == NISHADERERR_OK)
+            continue;
+        bResult = false;
+        const char* pcKey = pkEntry->GetKey().Exists() ? pkEntry->GetKey().GetString() : "";
+        const char* pcPrefix = "NiD3DShaderConstantMap::SetShaderConstants - Constant";
+        switch (uiCode)
+        {
+        case NISHADERERR_ENTRYNOTFOUND:
+            NiD3DUtility::Log("%s %s has unknown entry 0x%8x\n", pcPrefix, pcKey, pkEntry->GetMappingID());
+            break;
+        case NISHADERERR_INVALIDMAPPING:
+            NiD3DUtility::Log("%s %s has invalid mapping 0x%8x\n", pcPrefix, pcKey, pkEntry->GetKind());
+            break;
+        case NISHADERERR_SETCONSTANTFAILED: NiD3DUtility::Log("%s %s failed to be set\n", pcPrefix, pcKey); break;
+        case NISHADERERR_DYNEFFECTNOTFOUND: break; // the warning of a missing effect stays off
+        default: NiD3DUtility::Log("%s %s failed to be set with unknown error\n", pcPrefix, pcKey); break;
+        }
+    }
+    if (bReplan)
+        m_bPlanned = false;
+    // What the next draw compares against: the state after this draw's writes.
+    m_kLastDraw.m_bValid = !bReplan && pkManager && m_bPlanDisjoint;
+    if (m_kLastDraw.m_bValid)
+    {
+        m_kLastDraw.m_pkProgram = pkProgram;
+        m_kLastDraw.m_pkManager = pkManager;
+        m_kLastDraw.m_uiChanges = pkManager->GetFloatChanges(kContext.m_bPixel);
+        m_kLastDraw.m_uiLastStamp = NiShaderInputRevision::GetLastStamp();
+        m_kLastDraw.m_uiShared = uiShared;
+        m_kLastDraw.m_pkEffects = pkEffects;
+        m_kLastDraw.m_pkFog = pkFog;
+        m_kLastDraw.m_pkMaterial = pkMaterial;
+    }
+    return bResult;
 }
 
 const float* NiD3DShaderConstantMap::LoadOperandFromEntryData(const NiShaderConstantMapEntry* pkOperand,
