@@ -12,7 +12,6 @@
 #include "engine/main/NiIntegersExtraData.h"
 #include "engine/main/NiPropertyState.h"
 #include "engine/main/NiShaderFactory.h"
-#include "engine/main/NiShaderInputRevision.h"
 #include "engine/system/NiSystem.h"
 
 #include <bit>
@@ -355,8 +354,22 @@ unsigned int NiD3DShaderConstantMap::SetEntryConstant(NiShaderConstantMapEntry* 
     }
 }
 
+bool NiD3DShaderConstantMap::PlanStillSays()
+{
+    const uint64_t uiRevisionOfAll = NiShaderConstantMapEntry::GetRevisionOfAll();
+    if (uiRevisionOfAll == m_uiPlanRevisionOfAll)
+        return true;
+    for (const PlannedEntry& kPlanned : m_kPlan)
+        if (kPlanned.m_pkEntry && !kPlanned.StillSays(*kPlanned.m_pkEntry))
+            return false;
+    m_uiPlanRevisionOfAll = uiRevisionOfAll;
+    return true;
+}
+
 void NiD3DShaderConstantMap::PlanEntries()
 {
+    // Read before the entries are: an entry changed from here on moves it again.
+    m_uiPlanRevisionOfAll = NiShaderConstantMapEntry::GetRevisionOfAll();
     m_kPlan.resize(m_kEntries.GetSize());
     for (unsigned int i = 0; i < m_kEntries.GetSize(); i++)
         m_kPlan[i] = PlanEntry(m_kEntries.GetAt(i));
@@ -377,91 +390,6 @@ void NiD3DShaderConstantMap::PlanEntries()
                 m_bPlanDisjoint = false;
         }
     }
-}
-
-bool NiD3DShaderConstantMap::SetShaderConstants(NiD3DShaderProgram* pkProgram, NiGeometry* pkGeometry,
-                                                const NiSkinInstance* pkSkin,
-                                                const NiSkinPartition::Partition* pkPartition, NiGeometryBufferData*,
-                                                const NiPropertyState* pkState, const NiDynamicEffectState* pkEffects,
-                                                const NiTransform& kWorld, const NiBound& kWorldBound,
-                                                unsigned int uiPass, bool)
-{
-    m_pkCurrentProgram = pkProgram;
-    DrawContext kContext = {pkProgram, pkGeometry, pkSkin,       pkPartition, pkState,
-                            pkEffects, &kWorld,    &kWorldBound, uiPass};
-    if (pkProgram)
-    {
-        kContext.m_pkBoundManager = pkProgram->GetBoundConstantManager();
-        kContext.m_bPixel = pkProgram->GetProgramType() == NiGPUProgram::PROGRAM_PIXEL;
-    }
-    if (!m_bPlanned || m_kPlan.size() != m_kEntries.GetSize())
-        PlanEntries();
-    NiDX9ShaderConstantManager* pkManager = kContext.m_pkBoundManager;
-    const NiProperty* pkFog = pkState ? pkState->GetProperty(NiProperty::FOG) : nullptr;
-    const NiProperty* pkMaterial = pkState ? pkState->GetProperty(NiProperty::MATERIAL) : nullptr;
-    const uint64_t uiShared = NiShaderInputRevision::GetShared();
-    const bool bRepeat = m_kLastDraw.m_bValid && pkManager && m_kLastDraw.m_pkProgram == pkProgram &&
-                         m_kLastDraw.m_pkManager == pkManager &&
-                         m_kLastDraw.m_uiChanges == pkManager->GetFloatChanges(kContext.m_bPixel) &&
-                         m_kLastDraw.m_uiLastStamp == NiShaderInputRevision::GetLastStamp() &&
-                         m_kLastDraw.m_uiShared == uiShared;
-    bool bResult = true;
-    bool bReplan = false;
-    for (const PlannedEntry& kPlanned : m_kPlan)
-    {
-        NiShaderConstantMapEntry* pkEntry = kPlanned.m_pkEntry;
-        if (!pkEntry)
-            continue;
-        unsigned int uiCode;
-        if (kPlanned.m_eWrite != PLAN_GENERAL && pkManager && kPlanned.StillSays(*pkEntry))
-        {
-            if (bRepeat && HeldByRepeat(kPlanned, m_kLastDraw, pkEffects, pkFog, pkMaterial))
-                continue;
-            uiCode = WritePlanned(kPlanned, kContext);
-            // An object entry's value is the effect's own only for the mappings named by its stamp.
-            kPlanned.m_bRepeatable = uiCode == NISHADERERR_OK && kPlanned.m_eRepeat != PlannedEntry::REPEAT_NEVER &&
-                                     (kPlanned.m_eWrite != PLAN_OBJECT || kPlanned.m_bObjectNamed);
-        }
-        else
-        {
-            uiCode = SetEntryConstant(pkEntry, kContext);
-            // An entry bound by this write (or changed since it was planned) is planned again.
-            bReplan = bReplan || !kPlanned.StillSays(*pkEntry);
-        }
-        if (uiCode == NISHADERERR_OK)
-            continue;
-        bResult = false;
-        const char* pcKey = pkEntry->GetKey().Exists() ? pkEntry->GetKey().GetString() : "";
-        const char* pcPrefix = "NiD3DShaderConstantMap::SetShaderConstants - Constant";
-        switch (uiCode)
-        {
-        case NISHADERERR_ENTRYNOTFOUND:
-            NiD3DUtility::Log("%s %s has unknown entry 0x%8x\n", pcPrefix, pcKey, pkEntry->GetMappingID());
-            break;
-        case NISHADERERR_INVALIDMAPPING:
-            NiD3DUtility::Log("%s %s has invalid mapping 0x%8x\n", pcPrefix, pcKey, pkEntry->GetKind());
-            break;
-        case NISHADERERR_SETCONSTANTFAILED: NiD3DUtility::Log("%s %s failed to be set\n", pcPrefix, pcKey); break;
-        case NISHADERERR_DYNEFFECTNOTFOUND: break; // the warning of a missing effect stays off
-        default: NiD3DUtility::Log("%s %s failed to be set with unknown error\n", pcPrefix, pcKey); break;
-        }
-    }
-    if (bReplan)
-        m_bPlanned = false;
-    // What the next draw compares against: the state after this draw's writes.
-    m_kLastDraw.m_bValid = !bReplan && pkManager && m_bPlanDisjoint;
-    if (m_kLastDraw.m_bValid)
-    {
-        m_kLastDraw.m_pkProgram = pkProgram;
-        m_kLastDraw.m_pkManager = pkManager;
-        m_kLastDraw.m_uiChanges = pkManager->GetFloatChanges(kContext.m_bPixel);
-        m_kLastDraw.m_uiLastStamp = NiShaderInputRevision::GetLastStamp();
-        m_kLastDraw.m_uiShared = uiShared;
-        m_kLastDraw.m_pkEffects = pkEffects;
-        m_kLastDraw.m_pkFog = pkFog;
-        m_kLastDraw.m_pkMaterial = pkMaterial;
-    }
-    return bResult;
 }
 
 unsigned int NiD3DShaderConstantMap::SetConstantConstant(NiD3DShaderProgram* pkProgram,

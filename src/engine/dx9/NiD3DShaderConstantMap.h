@@ -169,21 +169,8 @@ protected:
         PlannedWrite m_eWrite = PLAN_GENERAL;
         // The mapping whose value the registers take (the transposed twin for a matrix).
         unsigned int m_uiSource = 0;
-        // A value read from several stamped sources (the fog's and the render state's) is named
-        // by a stamp of its own, renewed whenever one of them moved since the last write.
-        mutable uint64_t m_uiInputStampA = 0;
-        mutable uint64_t m_uiInputStampB = 0;
-        mutable uint64_t m_uiOwnStamp = 0;
-        // The ambient lights summed for the last write (at most AMBIENT_KEPT) and their value
-        // stamps.
-        static constexpr unsigned int AMBIENT_KEPT = 4;
-        mutable const NiDynamicEffect* m_apkAmbient[AMBIENT_KEPT] = {};
-        mutable uint64_t m_auiAmbientStamps[AMBIENT_KEPT] = {};
-        mutable unsigned int m_uiAmbientCount = 0;
-        // A value computed from several sources (the fog's, the ambient lights' sum) kept with the
-        // own stamp it was computed under: registers written over since get it again as it is.
-        mutable uint64_t m_uiValueStamp = 0;
-        mutable float m_afValue[4] = {};
+        // An object entry's object type, as its flags name it.
+        NiShaderConstantMapEntry::ObjectType m_eObjectType = NiShaderConstantMapEntry::OT_UNDEFINED;
         // An object entry's effect as the effect state's walk found it, kept while the same state
         // keeps its stamp and no effect was switched or changed in kind (the shared revision).
         mutable const NiDynamicEffectState* m_pkEffectsSeen = nullptr;
@@ -247,14 +234,20 @@ protected:
         }
     }
     void PlanEntries();
+    // Whether every planned entry still says what it said when planned (see m_uiPlanRevisionOfAll).
+    bool PlanStillSays();
     static PlannedEntry PlanEntry(NiShaderConstantMapEntry* pkEntry);
     // The planned write of a bound entry: the code of the write (also 0 when the value has
     // nothing to write, as the general way).
     unsigned int WritePlanned(const PlannedEntry& kPlanned, const DrawContext& kContext);
-    // A fog or ambient value: the one kept under the entry's own stamp, else computed (into the
-    // registers given) and kept; false with the code when it has no source.
-    bool KeptOrComputedValue(const PlannedEntry& kPlanned, const DrawContext& kContext, float afRegisters[16],
-                             const float*& pfRegisters, unsigned int& uiCode) const;
+    // The planned writes whose values are worked out at every write (a material colour, the fog's,
+    // the ambient lights' sum), from the draw's fog and material properties.
+    static bool IsWorkedOut(PlannedWrite eWrite)
+    {
+        return eWrite == PLAN_MATERIAL_COLOR || eWrite == PLAN_FOG || eWrite == PLAN_AMBIENT;
+    }
+    unsigned int WriteWorkedOut(const PlannedEntry& kPlanned, const DrawContext& kContext, const NiProperty* pkFog,
+                                const NiProperty* pkMaterial);
     // An object entry's effect: the kept one while the state and what its walk reads hold still.
     static NiDynamicEffect* KeptOrFoundEffect(const PlannedEntry& kPlanned, const NiDynamicEffectState* pkEffects);
 
@@ -292,6 +285,10 @@ protected:
     bool m_bPlanned = false;
     // Whether no two entries of the plan share a register (a repeated draw is told only then).
     bool m_bPlanDisjoint = false;
+    // The entries' revision of all (NiShaderConstantMapEntry::GetRevisionOfAll) under which every
+    // planned entry was last seen to say what it said when planned: while it stays, the draws do
+    // not compare the entries one by one.
+    uint64_t m_uiPlanRevisionOfAll = 0;
     RepeatedDraw m_kLastDraw;
     NiD3DShaderProgram* m_pkCurrentProgram = nullptr;
     unsigned int m_uiLastError = NISHADERERR_OK;

@@ -1,11 +1,12 @@
 // The values the constant maps compute for one draw: predefined mappings (camera, world,
 // material, fog, time and texture values), operator entries and the properties of lights and
-// texture effects.
+// texture effects; and a draw's writes of a map's entries, the planned and the general ones.
 #include "engine/dx9/NiD3DShaderConstantMap.h"
 
 #include "engine/dx9/NiD3DShaderProgram.h"
 #include "engine/dx9/NiDX9Renderer.h"
 #include "engine/dx9/NiDX9RenderState.h"
+#include "engine/dx9/NiD3DUtility.h"
 #include "engine/main/NiAlphaProperty.h"
 #include "engine/main/NiAmbientLight.h"
 #include "engine/main/NiBound.h"
@@ -22,6 +23,7 @@
 #include "engine/main/NiMaterialProperty.h"
 #include "engine/main/NiPropertyState.h"
 #include "engine/main/NiShaderFactory.h"
+#include "engine/main/NiShaderInputRevision.h"
 #include "engine/main/NiSpotLight.h"
 #include "engine/main/NiTextureEffect.h"
 #include "engine/main/NiTexturingProperty.h"
@@ -102,6 +104,54 @@ bool ConstantValueSkinMatrix(const NiSkinInstance* pkSkin, D3DXMATRIX& kOut)
         return false;
     std::memcpy(&kOut._11, pfSkin, 16 * sizeof(float));
     return true;
+}
+
+// A fog mapping's value (100 the depth's scale, 101 the fog's range, 102 its colour) from the fog
+// property and the render state's near, far and maximum fog value (near and far 0 without a render
+// state); false for the range without a render state.
+bool ConstantValueFog(unsigned int uiMapping, const NiFogProperty& kFog, const NiDX9RenderState* pkRenderState,
+                      float* pf)
+{
+    const float fNear = pkRenderState ? pkRenderState->GetCameraNear() : 0.0f;
+    const float fFar = pkRenderState ? pkRenderState->GetCameraFar() : 0.0f;
+    switch (uiMapping)
+    {
+    case 100: {
+        const float fValue = 1.0f / ((fFar - fNear) * kFog.GetDepth());
+        ConstantValueSet4(pf, fValue, fValue, fValue, fValue);
+        return true;
+    }
+    case 101: {
+        if (!pkRenderState)
+            return false;
+        const float fRange = (fFar - fNear) * kFog.GetDepth();
+        const float fFactor = 1.0f / pkRenderState->GetMaxFogValue() - 1.0f;
+        ConstantValueSet4(pf, fFar - fRange, fFar + fRange * fFactor, 0.0f, 0.0f);
+        return true;
+    }
+    default: ConstantValueSet4(pf, kFog.GetFogColor().r, kFog.GetFogColor().g, kFog.GetFogColor().b, 1.0f); return true;
+    }
+}
+
+// The sum of the effect state's ambient lights, each colour scaled by its dimmer, over an alpha of 1.
+void ConstantValueAmbientSum(const NiDynamicEffectState* pkEffects, float* pf)
+{
+    ConstantValueSet4(pf, 0.0f, 0.0f, 0.0f, 1.0f);
+    if (!pkEffects)
+        return;
+    const NiDynamicEffectState::EffectList& kLights = pkEffects->GetLightList();
+    for (NiTListIterator kPos = kLights.GetHeadPos(); kPos;)
+    {
+        // The ambient lights are the effects of the ambient type (no class derives from one).
+        const NiDynamicEffect* pkLight = kLights.GetNext(kPos);
+        if (!pkLight || pkLight->GetEffectType() != NiDynamicEffect::AMBIENT_LIGHT)
+            continue;
+        const NiAmbientLight* pkAmbient = static_cast<const NiAmbientLight*>(pkLight);
+        const NiColor& kAmb = pkAmbient->GetAmbientColor();
+        pf[0] += kAmb.r * pkAmbient->GetDimmer();
+        pf[1] += kAmb.g * pkAmbient->GetDimmer();
+        pf[2] += kAmb.b * pkAmbient->GetDimmer();
+    }
 }
 
 template <class T>
@@ -314,8 +364,6 @@ bool NiD3DShaderConstantMap::ComputeDefinedValue(unsigned int uiMapping, const N
                                          : nullptr;
     const NiTexturingProperty* pkTex = uiMapping >= 103 && uiMapping <= 115 ? Texturing() : nullptr;
     const D3DMATRIX& kCamera = m_pkRenderer->GetInvView();
-    float fNear = m_pkRenderState ? m_pkRenderState->GetCameraNear() : 0.0f;
-    float fFar = m_pkRenderState ? m_pkRenderState->GetCameraFar() : 0.0f;
     switch (uiMapping)
     {
     case 69:
@@ -370,43 +418,10 @@ bool NiD3DShaderConstantMap::ComputeDefinedValue(unsigned int uiMapping, const N
             ConstantValueSet4(afValue, fValue, fValue, fValue, fValue);
         return true;
     }
-    case 87:
-        ConstantValueSet4(afValue, 0.0f, 0.0f, 0.0f, 1.0f);
-        if (kContext.m_pkEffects)
-        {
-            const NiDynamicEffectState::EffectList& kLights = kContext.m_pkEffects->GetLightList();
-            for (NiTListIterator kPos = kLights.GetHeadPos(); kPos;)
-            {
-                NiAmbientLight* pkAmbient = NiDynamicCast(NiAmbientLight, kLights.GetNext(kPos));
-                if (!pkAmbient)
-                    continue;
-                const NiColor& kAmb = pkAmbient->GetAmbientColor();
-                afValue[0] += kAmb.r * pkAmbient->GetDimmer();
-                afValue[1] += kAmb.g * pkAmbient->GetDimmer();
-                afValue[2] += kAmb.b * pkAmbient->GetDimmer();
-            }
-        }
-        return true;
-    case 100: {
-        if (!pkFog)
-            return false;
-        float fValue = 1.0f / ((fFar - fNear) * pkFog->GetDepth());
-        ConstantValueSet4(afValue, fValue, fValue, fValue, fValue);
-        return true;
-    }
-    case 101: {
-        if (!pkFog || !m_pkRenderState)
-            return false;
-        float fRange = (fFar - fNear) * pkFog->GetDepth();
-        float fFactor = 1.0f / m_pkRenderState->GetMaxFogValue() - 1.0f;
-        ConstantValueSet4(afValue, fFar - fRange, fFar + fRange * fFactor, 0.0f, 0.0f);
-        return true;
-    }
-    case 102:
-        if (!pkFog)
-            return false;
-        ConstantValueSet4(afValue, pkFog->GetFogColor().r, pkFog->GetFogColor().g, pkFog->GetFogColor().b, 1.0f);
-        return true;
+    case 87: ConstantValueAmbientSum(kContext.m_pkEffects, afValue); return true;
+    case 100:
+    case 101:
+    case 102: return pkFog && ConstantValueFog(uiMapping, *pkFog, m_pkRenderState, afValue);
     case 103:
     case 104: {
         const NiTexturingProperty::BumpMap* pkBump = pkTex ? pkTex->GetBumpMap() : nullptr;
@@ -525,6 +540,7 @@ NiD3DShaderConstantMap::PlannedEntry NiD3DShaderConstantMap::PlanEntry(NiShaderC
     {
         if (!bTransposed && kPlanned.m_uiCount > 0)
         {
+            kPlanned.m_eObjectType = NiShaderConstantMapEntry::GetObjectType(kPlanned.m_uiFlags);
             kPlanned.m_eWrite = PLAN_OBJECT;
             kPlanned.m_eRepeat = PlannedEntry::REPEAT_EFFECTS;
         }
@@ -563,23 +579,6 @@ NiD3DShaderConstantMap::PlannedEntry NiD3DShaderConstantMap::PlanEntry(NiShaderC
     return kPlanned;
 }
 
-bool NiD3DShaderConstantMap::KeptOrComputedValue(const PlannedEntry& kPlanned, const DrawContext& kContext,
-                                                 float afRegisters[16], const float*& pfRegisters,
-                                                 unsigned int& uiCode) const
-{
-    if (kPlanned.m_uiOwnStamp != 0 && kPlanned.m_uiValueStamp == kPlanned.m_uiOwnStamp)
-    {
-        pfRegisters = kPlanned.m_afValue;
-        return true;
-    }
-    if (!ComputeDefinedValue(kPlanned.m_uiSource, kPlanned.m_pkEntry, kContext, afRegisters, uiCode))
-        return false;
-    std::memcpy(kPlanned.m_afValue, afRegisters, sizeof(kPlanned.m_afValue));
-    kPlanned.m_uiValueStamp = kPlanned.m_uiOwnStamp;
-    pfRegisters = afRegisters;
-    return true;
-}
-
 NiDynamicEffect* NiD3DShaderConstantMap::KeptOrFoundEffect(const PlannedEntry& kPlanned,
                                                            const NiDynamicEffectState* pkEffects)
 {
@@ -589,12 +588,40 @@ NiDynamicEffect* NiD3DShaderConstantMap::KeptOrFoundEffect(const PlannedEntry& k
     if (kPlanned.m_pkEffectsSeen == pkEffects && kPlanned.m_uiEffectsStamp == pkEffects->GetStamp() &&
         kPlanned.m_uiEffectsShared == uiShared)
         return kPlanned.m_pkEffect;
-    kPlanned.m_pkEffect =
-        GetDynamicEffect(pkEffects, NiShaderConstantMapEntry::GetObjectType(kPlanned.m_uiFlags), kPlanned.m_uiExtra);
+    kPlanned.m_pkEffect = GetDynamicEffect(pkEffects, kPlanned.m_eObjectType, kPlanned.m_uiExtra);
     kPlanned.m_pkEffectsSeen = pkEffects;
     kPlanned.m_uiEffectsStamp = pkEffects->GetStamp();
     kPlanned.m_uiEffectsShared = uiShared;
     return kPlanned.m_pkEffect;
+}
+
+inline unsigned int NiD3DShaderConstantMap::WriteWorkedOut(const PlannedEntry& kPlanned, const DrawContext& kContext,
+                                                           const NiProperty* pkFog, const NiProperty* pkMaterial)
+{
+    // A value of one register that costs less to work out than to name (a material colour, the
+    // fog's, the ambient lights' sum) is worked out at every write and staged only when its bytes
+    // differ from the register's: parts drawn in turn each have a material, and characters each a
+    // fog and lights, of their own, so a stamp of the source would seldom name what the register
+    // holds while the bytes often are the same.
+    float afRegister[4];
+    switch (kPlanned.m_eWrite)
+    {
+    case PLAN_MATERIAL_COLOR:
+        if (!pkMaterial)
+            return NISHADERERR_OK;
+        ConstantValueMaterialColor(afRegister, *static_cast<const NiMaterialProperty*>(pkMaterial),
+                                   kPlanned.m_uiSource);
+        break;
+    case PLAN_FOG:
+        if (!pkFog || !m_pkRenderState)
+            return NISHADERERR_OK;
+        ConstantValueFog(kPlanned.m_uiSource, *static_cast<const NiFogProperty*>(pkFog), m_pkRenderState, afRegister);
+        break;
+    default: ConstantValueAmbientSum(kContext.m_pkEffects, afRegister); break;
+    }
+    return kContext.m_pkBoundManager->SetShaderConstantF(kContext.m_bPixel, kPlanned.m_uiRegister, afRegister, 1)
+               ? NISHADERERR_OK
+               : NISHADERERR_SETCONSTANTFAILED;
 }
 
 unsigned int NiD3DShaderConstantMap::WritePlanned(const PlannedEntry& kPlanned, const DrawContext& kContext)
@@ -635,17 +662,12 @@ unsigned int NiD3DShaderConstantMap::WritePlanned(const PlannedEntry& kPlanned, 
         ConstantValueSet4(afRegisters + 12, 0.0f, 0.0f, 0.0f, 1.0f);
         break;
     }
-    case PLAN_MATERIAL_COLOR: {
-        const NiMaterialProperty* pkMaterial =
-            ConstantValueProperty<NiMaterialProperty>(kContext.m_pkState, NiProperty::MATERIAL);
-        if (!pkMaterial)
-            return NISHADERERR_OK;
-        ulTag = ConstantValueTag(pkMaterial->GetValueStamp(), uiSource);
-        if (pkManager->HoldsTagged(kContext.m_bPixel, kPlanned.m_uiRegister, kPlanned.m_uiCount, ulTag))
-            return NISHADERERR_OK;
-        ConstantValueMaterialColor(afRegisters, *pkMaterial, uiSource);
-        break;
-    }
+    case PLAN_MATERIAL_COLOR:
+    case PLAN_FOG:
+    case PLAN_AMBIENT:
+        return WriteWorkedOut(kPlanned, kContext,
+                              kContext.m_pkState ? kContext.m_pkState->GetProperty(NiProperty::FOG) : nullptr,
+                              kContext.m_pkState ? kContext.m_pkState->GetProperty(NiProperty::MATERIAL) : nullptr);
     case PLAN_SKIN_ROWS: {
         // The skin matrix the renderer keeps with the skin instance, transposed; nothing
         // without a skin or before the renderer computed it.
@@ -659,71 +681,6 @@ unsigned int NiD3DShaderConstantMap::WritePlanned(const PlannedEntry& kPlanned, 
             return NISHADERERR_OK;
         for (unsigned int r = 0; r < 4; r++)
             ConstantValueSet4(afRegisters + r * 4, pfSkin[r], pfSkin[4 + r], pfSkin[8 + r], pfSkin[12 + r]);
-        break;
-    }
-    case PLAN_FOG: {
-        // The fog's values read its depth and colour and the render state's near, far and
-        // maximum fog value: named by a stamp of this entry's own while neither source moved.
-        const NiFogProperty* pkFog = ConstantValueProperty<NiFogProperty>(kContext.m_pkState, NiProperty::FOG);
-        if (!pkFog || !m_pkRenderState)
-            return NISHADERERR_OK;
-        const uint64_t uiFogStamp = pkFog->GetValueStamp();
-        const uint64_t uiStateStamp = m_pkRenderState->GetFogInputStamp();
-        if (kPlanned.m_uiOwnStamp == 0 || kPlanned.m_uiInputStampA != uiFogStamp ||
-            kPlanned.m_uiInputStampB != uiStateStamp)
-        {
-            kPlanned.m_uiInputStampA = uiFogStamp;
-            kPlanned.m_uiInputStampB = uiStateStamp;
-            kPlanned.m_uiOwnStamp = NiShaderInputRevision::NewStamp();
-        }
-        ulTag = ConstantValueTag(kPlanned.m_uiOwnStamp, uiSource);
-        if (pkManager->HoldsTagged(kContext.m_bPixel, kPlanned.m_uiRegister, kPlanned.m_uiCount, ulTag))
-            return NISHADERERR_OK;
-        if (!KeptOrComputedValue(kPlanned, kContext, afRegisters, pfRegisters, uiCode))
-            return uiCode;
-        break;
-    }
-    case PLAN_AMBIENT: {
-        // The sum of the ambient lights: named by a stamp of this entry's own while the same
-        // ambient lights (a few at most) keep their values.
-        unsigned int uiAmbient = 0;
-        bool bSame = kPlanned.m_uiOwnStamp != 0;
-        if (kContext.m_pkEffects)
-        {
-            const NiDynamicEffectState::EffectList& kLights = kContext.m_pkEffects->GetLightList();
-            for (NiTListIterator kPos = kLights.GetHeadPos(); kPos;)
-            {
-                const NiAmbientLight* pkAmbient = NiDynamicCast(NiAmbientLight, kLights.GetNext(kPos));
-                if (!pkAmbient)
-                    continue;
-                if (uiAmbient < PlannedEntry::AMBIENT_KEPT)
-                {
-                    bSame = bSame && uiAmbient < kPlanned.m_uiAmbientCount &&
-                            kPlanned.m_apkAmbient[uiAmbient] == pkAmbient &&
-                            kPlanned.m_auiAmbientStamps[uiAmbient] == pkAmbient->GetValueStamp();
-                    kPlanned.m_apkAmbient[uiAmbient] = pkAmbient;
-                    kPlanned.m_auiAmbientStamps[uiAmbient] = pkAmbient->GetValueStamp();
-                }
-                uiAmbient++;
-            }
-        }
-        if (uiAmbient > PlannedEntry::AMBIENT_KEPT)
-        {
-            // More than are kept: the value is worked out every time.
-            kPlanned.m_uiAmbientCount = 0;
-            kPlanned.m_uiOwnStamp = 0;
-        }
-        else
-        {
-            if (!bSame || uiAmbient != kPlanned.m_uiAmbientCount)
-                kPlanned.m_uiOwnStamp = NiShaderInputRevision::NewStamp();
-            kPlanned.m_uiAmbientCount = uiAmbient;
-            ulTag = ConstantValueTag(kPlanned.m_uiOwnStamp, uiSource);
-            if (pkManager->HoldsTagged(kContext.m_bPixel, kPlanned.m_uiRegister, kPlanned.m_uiCount, ulTag))
-                return NISHADERERR_OK;
-        }
-        if (!KeptOrComputedValue(kPlanned, kContext, afRegisters, pfRegisters, uiCode))
-            return uiCode;
         break;
     }
     case PLAN_DEFINED:
@@ -752,6 +709,98 @@ unsigned int NiD3DShaderConstantMap::WritePlanned(const PlannedEntry& kPlanned, 
                                                kPlanned.m_uiCount, ulTag)
                ? NISHADERERR_OK
                : NISHADERERR_SETCONSTANTFAILED;
+}
+
+bool NiD3DShaderConstantMap::SetShaderConstants(NiD3DShaderProgram* pkProgram, NiGeometry* pkGeometry,
+                                                const NiSkinInstance* pkSkin,
+                                                const NiSkinPartition::Partition* pkPartition, NiGeometryBufferData*,
+                                                const NiPropertyState* pkState, const NiDynamicEffectState* pkEffects,
+                                                const NiTransform& kWorld, const NiBound& kWorldBound,
+                                                unsigned int uiPass, bool)
+{
+    m_pkCurrentProgram = pkProgram;
+    // A map without entries (many pixel programs' maps) has nothing to write or to keep.
+    if (m_kEntries.GetSize() == 0)
+        return true;
+    DrawContext kContext = {pkProgram, pkGeometry, pkSkin,       pkPartition, pkState,
+                            pkEffects, &kWorld,    &kWorldBound, uiPass};
+    if (pkProgram)
+    {
+        kContext.m_pkBoundManager = pkProgram->GetBoundConstantManager();
+        kContext.m_bPixel = pkProgram->GetProgramType() == NiGPUProgram::PROGRAM_PIXEL;
+    }
+    if (!m_bPlanned || m_kPlan.size() != m_kEntries.GetSize())
+        PlanEntries();
+    NiDX9ShaderConstantManager* pkManager = kContext.m_pkBoundManager;
+    const NiProperty* pkFog = pkState ? pkState->GetProperty(NiProperty::FOG) : nullptr;
+    const NiProperty* pkMaterial = pkState ? pkState->GetProperty(NiProperty::MATERIAL) : nullptr;
+    const uint64_t uiShared = NiShaderInputRevision::GetShared();
+    const bool bRepeat = m_kLastDraw.m_bValid && pkManager && m_kLastDraw.m_pkProgram == pkProgram &&
+                         m_kLastDraw.m_pkManager == pkManager &&
+                         m_kLastDraw.m_uiChanges == pkManager->GetFloatChanges(kContext.m_bPixel) &&
+                         m_kLastDraw.m_uiLastStamp == NiShaderInputRevision::GetLastStamp() &&
+                         m_kLastDraw.m_uiShared == uiShared;
+    bool bResult = true;
+    bool bReplan = false;
+    // Nearly always every entry still says what it said: then none is compared alone.
+    const bool bPlanSays = PlanStillSays();
+    for (const PlannedEntry& kPlanned : m_kPlan)
+    {
+        NiShaderConstantMapEntry* pkEntry = kPlanned.m_pkEntry;
+        if (!pkEntry)
+            continue;
+        unsigned int uiCode;
+        if (kPlanned.m_eWrite != PLAN_GENERAL && pkManager && (bPlanSays || kPlanned.StillSays(*pkEntry)))
+        {
+            if (bRepeat && HeldByRepeat(kPlanned, m_kLastDraw, pkEffects, pkFog, pkMaterial))
+                continue;
+            // The values worked out at every write are written here, the others by their plan.
+            uiCode = IsWorkedOut(kPlanned.m_eWrite) ? WriteWorkedOut(kPlanned, kContext, pkFog, pkMaterial)
+                                                    : WritePlanned(kPlanned, kContext);
+            // An object entry's value is the effect's own only for the mappings named by its stamp.
+            kPlanned.m_bRepeatable = uiCode == NISHADERERR_OK && kPlanned.m_eRepeat != PlannedEntry::REPEAT_NEVER &&
+                                     (kPlanned.m_eWrite != PLAN_OBJECT || kPlanned.m_bObjectNamed);
+        }
+        else
+        {
+            uiCode = SetEntryConstant(pkEntry, kContext);
+            // An entry bound by this write (or changed since it was planned) is planned again.
+            bReplan = bReplan || !kPlanned.StillSays(*pkEntry);
+        }
+        if (uiCode == NISHADERERR_OK)
+            continue;
+        bResult = false;
+        const char* pcKey = pkEntry->GetKey().Exists() ? pkEntry->GetKey().GetString() : "";
+        const char* pcPrefix = "NiD3DShaderConstantMap::SetShaderConstants - Constant";
+        switch (uiCode)
+        {
+        case NISHADERERR_ENTRYNOTFOUND:
+            NiD3DUtility::Log("%s %s has unknown entry 0x%8x\n", pcPrefix, pcKey, pkEntry->GetMappingID());
+            break;
+        case NISHADERERR_INVALIDMAPPING:
+            NiD3DUtility::Log("%s %s has invalid mapping 0x%8x\n", pcPrefix, pcKey, pkEntry->GetKind());
+            break;
+        case NISHADERERR_SETCONSTANTFAILED: NiD3DUtility::Log("%s %s failed to be set\n", pcPrefix, pcKey); break;
+        case NISHADERERR_DYNEFFECTNOTFOUND: break; // the warning of a missing effect stays off
+        default: NiD3DUtility::Log("%s %s failed to be set with unknown error\n", pcPrefix, pcKey); break;
+        }
+    }
+    if (bReplan)
+        m_bPlanned = false;
+    // What the next draw compares against: the state after this draw's writes.
+    m_kLastDraw.m_bValid = !bReplan && pkManager && m_bPlanDisjoint;
+    if (m_kLastDraw.m_bValid)
+    {
+        m_kLastDraw.m_pkProgram = pkProgram;
+        m_kLastDraw.m_pkManager = pkManager;
+        m_kLastDraw.m_uiChanges = pkManager->GetFloatChanges(kContext.m_bPixel);
+        m_kLastDraw.m_uiLastStamp = NiShaderInputRevision::GetLastStamp();
+        m_kLastDraw.m_uiShared = uiShared;
+        m_kLastDraw.m_pkEffects = pkEffects;
+        m_kLastDraw.m_pkFog = pkFog;
+        m_kLastDraw.m_pkMaterial = pkMaterial;
+    }
+    return bResult;
 }
 
 const float* NiD3DShaderConstantMap::LoadOperandFromEntryData(const NiShaderConstantMapEntry* pkOperand,

@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <new>
+#include <type_traits>
 
 NiDX9ShaderConstantManager::NiDX9ShaderConstantManager(NiDX9Renderer* pkRenderer, IDirect3DDevice9* pkDevice)
     : m_pkD3DDevice(pkDevice), m_pkRenderer(pkRenderer)
@@ -174,18 +175,30 @@ bool NiDX9ShaderConstantManager::SetShaderConstantElementsF(bool bPixel, unsigne
     // staged from its first register that differs on (all of it when not known).
     const bool bAllKnown = AreKnown(kFile, uiStart, uiCount);
     unsigned int uiFirst = 0, uiEnd = 0;
-    for (unsigned int e = 0; e < uiElements; e++)
-    {
-        const unsigned char* pucElement = pucSource + (pusOrder ? pusOrder[e] : e) * stElementBytes;
-        const unsigned int uiElementStart = uiStart + e * uiRegisters;
-        const unsigned int uiSame = CopyDiffering<16>(kFile, uiElementStart, pucElement, uiRegisters,
-                                                      bAllKnown || AreKnown(kFile, uiElementStart, uiRegisters));
-        if (uiSame == uiRegisters)
-            continue;
-        if (uiEnd == 0)
-            uiFirst = uiElementStart + uiSame;
-        uiEnd = uiElementStart + uiRegisters;
-    }
+    // The elements of a palette's usual sizes (bones of three or four rows) with the count known
+    // when compiled.
+    const auto StageAll = [&](auto kRegisters) {
+        const unsigned int uiElementRegisters = decltype(kRegisters)::value ? decltype(kRegisters)::value : uiRegisters;
+        for (unsigned int e = 0; e < uiElements; e++)
+        {
+            const unsigned char* pucElement = pucSource + (pusOrder ? pusOrder[e] : e) * stElementBytes;
+            const unsigned int uiElementStart = uiStart + e * uiElementRegisters;
+            const unsigned int uiSame =
+                CopyDiffering<16>(kFile, uiElementStart, pucElement, uiElementRegisters,
+                                  bAllKnown || AreKnown(kFile, uiElementStart, uiElementRegisters));
+            if (uiSame == uiElementRegisters)
+                continue;
+            if (uiEnd == 0)
+                uiFirst = uiElementStart + uiSame;
+            uiEnd = uiElementStart + uiElementRegisters;
+        }
+    };
+    if (uiRegisters == 3)
+        StageAll(std::integral_constant<unsigned int, 3>());
+    else if (uiRegisters == 4)
+        StageAll(std::integral_constant<unsigned int, 4>());
+    else
+        StageAll(std::integral_constant<unsigned int, 0>());
     if (uiEnd == 0)
         return true;
     kFile.m_ulChanges++;

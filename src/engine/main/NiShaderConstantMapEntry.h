@@ -7,6 +7,9 @@
 #include "engine/main/NiShaderAttributeDesc.h"
 #include "engine/main/NiSmartPointer.h"
 
+#include <atomic>
+#include <cstdint>
+
 NiSmartPointer(NiShaderConstantMapEntry);
 
 class NiShaderConstantMapEntry : public NiRefObject
@@ -88,6 +91,9 @@ public:
     // Moves whenever the flags, mapping, extra word, register, register count or binding change
     // value: one comparison tells a planned write that the entry still says what it said.
     unsigned int GetRevision() const { return m_uiRevision; }
+    // Moves with the revision of every entry: while it stays, no entry's revision moved, and a map
+    // need not compare its entries one by one.
+    static uint64_t GetRevisionOfAll() { return ms_uiRevisionOfAll.load(std::memory_order_relaxed); }
     void SetVariableHookupValid(bool bValid)
     {
         SetAndRevise(m_bVariableHookupValid, bValid);
@@ -128,6 +134,7 @@ protected:
             return;
         kField = kValue;
         m_uiRevision++;
+        ms_uiRevisionOfAll.fetch_add(1, std::memory_order_relaxed);
     }
 
     NiFixedString m_kKey;
@@ -145,4 +152,5 @@ protected:
     const void* m_pvClassTable = nullptr;
     unsigned int m_uiVariableClass = 0;
     unsigned int m_uiRevision = 0;
+    static inline std::atomic<uint64_t> ms_uiRevisionOfAll{0};
 };

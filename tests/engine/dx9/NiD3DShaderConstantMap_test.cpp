@@ -2,6 +2,7 @@
 // and the registers each kind of entry writes for a draw.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -910,6 +911,201 @@ TEST_F(ShaderConstantMaps, DrawsInTurnHoldEachDrawsOwnValues)
         EXPECT_EQ(Registers(40, 8), Expected(PartOf(c.character, c.part), EffectsOf(c.character)));
     }
     EffectsOf(0)->RemoveEffect(spSecondAmbient);
+    spHLSL->SetConstantTable(nullptr);
+    pkTable->Release();
+}
+
+// A material colour, the fog's values and the ambient lights' sum are worked out at every draw and
+// staged only when their bytes differ from the registers': the parts of characters drawn in turn,
+// each with a material, a fog and lights of their own, stage nothing while their values are alike,
+// and exactly the registers whose values differ when they are not.
+TEST_F(ShaderConstantMaps, ValuesWorkedOutPerDrawAreStagedOnlyWhereTheirBytesDiffer)
+{
+    TestConstantTable* pkTable = new TestConstantTable;
+    const char* const apcKeys[] = {"MaterialDiffuse", "MaterialAmbient", "FogDensity",
+                                   "FogNearFar",      "FogColor",        "AmbientLight"};
+    constexpr unsigned int uiFirst = 40, uiCount = 6;
+    NiD3DHLSLVertexShaderPtr spHLSL = new NiD3DHLSLVertexShader(renderer);
+    spHLSL->SetConstantTable(pkTable);
+    for (unsigned int i = 0; i < uiCount; i++)
+    {
+        pkTable->Add(apcKeys[i], D3DXRS_FLOAT4, uiFirst + i, 1);
+        ASSERT_EQ(m_spMap->AddPredefinedEntry(apcKeys[i], 0, 0, nullptr), 0u);
+    }
+    renderer->GetRenderState()->SetCameraNearAndFar(1.0f, 100.0f);
+    // Two characters alike: each its own fog, ambient light and effect state, each part its own material.
+    struct Character
+    {
+        NiDynamicEffectStatePtr spEffects = new NiDynamicEffectState;
+        NiPointer<NiAmbientLight> spAmbient = new NiAmbientLight;
+        NiPointer<NiFogProperty> spFog = new NiFogProperty;
+        NiPointer<NiMaterialProperty> aspMaterials[2] = {new NiMaterialProperty, new NiMaterialProperty};
+        NiPropertyStatePtr aspParts[2] = {new NiPropertyState, new NiPropertyState};
+    } akCharacters[2];
+    for (Character& kCharacter : akCharacters)
+    {
+        kCharacter.spAmbient->SetAmbientColor(NiColor(0.125f, 0.25f, 0.5f));
+        kCharacter.spEffects->AddEffect(kCharacter.spAmbient);
+        kCharacter.spFog->SetFog(true);
+        kCharacter.spFog->SetDepth(0.5f);
+        kCharacter.spFog->SetFogColor(NiColor(0.25f, 0.5f, 0.75f));
+        for (unsigned int p = 0; p < 2; p++)
+        {
+            kCharacter.aspMaterials[p]->SetDiffuseColor(NiColor(0.5f, 0.25f, 1.0f));
+            kCharacter.aspParts[p]->SetProperty(kCharacter.aspMaterials[p]);
+            kCharacter.aspParts[p]->SetProperty(kCharacter.spFog);
+        }
+    }
+    const auto Expected = [&](unsigned int c, unsigned int p) {
+        std::vector<float> kOut;
+        const CMap::DrawContext kContext = {
+            spHLSL,    nullptr,   nullptr, nullptr, akCharacters[c].aspParts[p], akCharacters[c].spEffects,
+            &m_kWorld, &m_kBound, 0};
+        for (const char* pcKey : apcKeys)
+        {
+            const CEntry* pkEntry = m_spMap->GetEntry(pcKey);
+            float afValue[16];
+            unsigned int uiCode = 0;
+            EXPECT_TRUE(m_spMap->ComputeDefinedValue(pkEntry->GetMappingID(), pkEntry, kContext, afValue, uiCode));
+            kOut.insert(kOut.end(), afValue, afValue + 4);
+        }
+        return kOut;
+    };
+    const auto DrawPart = [&](unsigned int c, unsigned int p) {
+        Manager()->CommitShaderConstants();
+        return m_spMap->SetShaderConstants(spHLSL, nullptr, nullptr, nullptr, nullptr, akCharacters[c].aspParts[p],
+                                           akCharacters[c].spEffects, m_kWorld, m_kBound, 0, false);
+    };
+    // The first draws bind the entries and plan them.
+    for (int iDraw = 0; iDraw < 3; iDraw++)
+        ASSERT_TRUE(DrawPart(0, 0));
+    const struct
+    {
+        const char* what;
+        std::function<void()> before;
+        unsigned int character, part;
+    } cases[] = {
+        {"the character's other part, its material alike", [] {}, 0, 1},
+        {"the other character, all alike", [] {}, 1, 0},
+        {"a part of another diffuse colour",
+         [&] { akCharacters[1].aspMaterials[1]->SetDiffuseColor(NiColor(1.0f, 0.0f, 0.0f)); }, 1, 1},
+        {"back to a part of the first colour", [] {}, 0, 0},
+        {"a part of another ambient colour",
+         [&] { akCharacters[0].aspMaterials[1]->SetAmbientColor(NiColor(0.0f, 1.0f, 0.0f)); }, 0, 1},
+        {"a fog of another colour", [&] { akCharacters[1].spFog->SetFogColor(NiColor(1.0f, 1.0f, 1.0f)); }, 1, 0},
+        {"a fog of another depth", [&] { akCharacters[0].spFog->SetDepth(0.25f); }, 0, 0},
+        {"the camera's near and far", [&] { renderer->GetRenderState()->SetCameraNearAndFar(2.0f, 50.0f); }, 0, 0},
+        {"an ambient light of another colour",
+         [&] { akCharacters[1].spAmbient->SetAmbientColor(NiColor(0.5f, 0.5f, 0.5f)); }, 1, 0},
+        {"the first character again, nothing changed since its last draw", [] {}, 0, 0},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        c.before();
+        const std::vector<float> kBefore = Registers(uiFirst, uiCount);
+        ASSERT_TRUE(DrawPart(c.character, c.part));
+        const std::vector<float> kAfter = Registers(uiFirst, uiCount);
+        EXPECT_EQ(kAfter, Expected(c.character, c.part));
+        // The staged range is that of the registers whose bytes changed, or empty.
+        unsigned int uiChangedFirst = uiCount, uiChangedEnd = 0;
+        for (unsigned int i = 0; i < uiCount; i++)
+            if (std::memcmp(&kBefore[i * 4], &kAfter[i * 4], 4 * sizeof(float)) != 0)
+            {
+                uiChangedFirst = std::min(uiChangedFirst, i);
+                uiChangedEnd = i + 1;
+            }
+        if (uiChangedEnd == 0)
+            EXPECT_TRUE(NothingStaged());
+        else
+        {
+            EXPECT_EQ(Manager()->GetDirtyFirst(NiDX9ShaderConstantManager::VERTEX_FLOAT), uiFirst + uiChangedFirst);
+            EXPECT_EQ(Manager()->GetDirtyEnd(NiDX9ShaderConstantManager::VERTEX_FLOAT), uiFirst + uiChangedEnd);
+        }
+    }
+    spHLSL->SetConstantTable(nullptr);
+    pkTable->Release();
+}
+
+// A map compares its planned entries one by one only after some entry's revision moved: every
+// change of what an entry says moves the revision of all (a set to the same value does not), and
+// a map whose entry changed writes it as it says now, also after other maps' entries changed.
+TEST_F(ShaderConstantMaps, EntryChangesAreSeenThroughTheRevisionOfAll)
+{
+    CEntry kEntry("Probe", unsigned(CEntry::SCME_MAP_DEFINED) | CAttrib::ATTRIB_TYPE_POINT4, 0, 10, 1, nullptr);
+    const struct
+    {
+        const char* what;
+        std::function<void()> change;
+        bool moves;
+    } changes[] = {
+        {"the flags", [&] { kEntry.SetFlags(kEntry.GetFlags() ^ 1u); }, true},
+        {"the mapping", [&] { kEntry.SetMappingID(kEntry.GetMappingID() + 1); }, true},
+        {"the extra word", [&] { kEntry.SetExtra(kEntry.GetExtra() + 1); }, true},
+        {"the register", [&] { kEntry.SetShaderRegister(kEntry.GetShaderRegister() + 1); }, true},
+        {"the register count", [&] { kEntry.SetRegisterCount(kEntry.GetRegisterCount() + 1); }, true},
+        {"the binding", [&] { kEntry.SetVariableHookupValid(!kEntry.IsVariableHookupValid()); }, true},
+        {"the register set to what it is", [&] { kEntry.SetShaderRegister(kEntry.GetShaderRegister()); }, false},
+        {"the variable's class", [&] { kEntry.SetVariableClass(&kEntry, 3); }, false},
+    };
+    for (const auto& c : changes)
+    {
+        SCOPED_TRACE(c.what);
+        const uint64_t uiBefore = CEntry::GetRevisionOfAll();
+        const unsigned int uiOwnBefore = kEntry.GetRevision();
+        c.change();
+        EXPECT_EQ(CEntry::GetRevisionOfAll() != uiBefore, c.moves);
+        EXPECT_EQ(kEntry.GetRevision() != uiOwnBefore, c.moves);
+    }
+
+    TestConstantTable* pkTable = new TestConstantTable;
+    pkTable->Add("MaterialDiffuse", D3DXRS_FLOAT4, 44, 1);
+    pkTable->Add("MaterialAmbient", D3DXRS_FLOAT4, 45, 1);
+    NiD3DHLSLVertexShaderPtr spHLSL = new NiD3DHLSLVertexShader(renderer);
+    spHLSL->SetConstantTable(pkTable);
+    ASSERT_EQ(m_spMap->AddPredefinedEntry("MaterialDiffuse", 0, 0, nullptr), 0u);
+    NiD3DShaderConstantMapPtr spOther = new CMap(renderer, NiGPUProgram::PROGRAM_VERTEX);
+    ASSERT_EQ(spOther->AddPredefinedEntry("MaterialAmbient", 0, 0, nullptr), 0u);
+    NiPointer<NiMaterialProperty> spMaterial = new NiMaterialProperty;
+    spMaterial->SetDiffuseColor(NiColor(0.25f, 0.5f, 0.75f));
+    m_spState->SetProperty(spMaterial);
+    const std::vector<float> kDiffuse = {0.25f, 0.5f, 0.75f, spMaterial->GetAlpha()};
+    const auto DrawWith = [&](CMap* pkMap) {
+        Manager()->CommitShaderConstants();
+        return pkMap->SetShaderConstants(spHLSL, nullptr, nullptr, nullptr, nullptr, m_spState, m_spEffects, m_kWorld,
+                                         m_kBound, 0, false);
+    };
+    for (int iDraw = 0; iDraw < 3; iDraw++)
+        ASSERT_TRUE(DrawWith(m_spMap) && DrawWith(spOther));
+    CEntry* pkDiffuse = m_spMap->GetEntry("MaterialDiffuse");
+    CEntry* pkAmbient = spOther->GetEntry("MaterialAmbient");
+    const struct
+    {
+        const char* what;
+        std::function<void()> change;
+        unsigned int where; // the register the diffuse colour must be in after the draw
+    } cases[] = {
+        {"nothing changed", [] {}, 44},
+        {"another map's entry moved", [&] { pkAmbient->SetShaderRegister(50); }, 44},
+        {"the entry moved", [&] { pkDiffuse->SetShaderRegister(52); }, 52},
+        {"the entry moved back", [&] { pkDiffuse->SetShaderRegister(44); }, 44},
+        {"the entry unbound: bound again from the table", [&] { pkDiffuse->SetVariableHookupValid(false); }, 44},
+    };
+    const std::vector<float> kZeros(4, 0.0f);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        c.change();
+        // Twice: the draw after a change and the one after that, planned again.
+        for (int iDraw = 0; iDraw < 2; iDraw++)
+        {
+            for (unsigned int uiRegister : {44u, 52u})
+                Manager()->SetVertexShaderConstantF(uiRegister, kZeros.data(), 1);
+            ASSERT_TRUE(DrawWith(m_spMap));
+            EXPECT_EQ(Registers(c.where, 1), kDiffuse) << "draw " << iDraw;
+            EXPECT_EQ(Registers(c.where == 44 ? 52 : 44, 1), kZeros) << "draw " << iDraw;
+        }
+    }
     spHLSL->SetConstantTable(nullptr);
     pkTable->Release();
 }

@@ -223,6 +223,62 @@ TEST_F(DX9Constants, PaletteElementsStagedAsOneBlockLeaveWhatStagingThemOneByOne
     EXPECT_GE(Manager()->GetDirtyFirst(File::VERTEX_FLOAT), Manager()->GetDirtyEnd(File::VERTEX_FLOAT));
 }
 
+// Elements of every size stage alike (the usual sizes of three and four rows go their own way):
+// in the order given, uploaded from the first register that differs.
+TEST_F(DX9Constants, PaletteElementsOfEverySizeStageAlike)
+{
+    ASSERT_NE(Make(), nullptr);
+    const unsigned short order[4] = {3, 0, 2, 1};
+    unsigned int uiStart = 100;
+    for (unsigned int uiRows : {1u, 2u, 3u, 4u, 5u})
+    {
+        SCOPED_TRACE(uiRows);
+        const unsigned int uiElementFloats = uiRows * 4;
+        std::vector<float> source(4 * uiElementFloats);
+        for (size_t i = 0; i < source.size(); i++)
+            source[i] = static_cast<float>(i + 1);
+        const auto Upload = [](unsigned int uiFirst, unsigned int uiCount) {
+            return std::vector<std::string>{"SetVertexShaderConstantF(" + std::to_string(uiFirst) + ", " +
+                                            std::to_string(uiCount) + ")"};
+        };
+        const struct
+        {
+            const char* what;
+            std::function<void()> change;
+            std::vector<std::string> uploads;
+        } cases[] = {
+            {"never staged", [] {}, Upload(uiStart, 4 * uiRows)},
+            {"the same again", [] {}, {}},
+            // Element 0 is source element 3: its last row.
+            {"one row of one element", [&] { source[3 * uiElementFloats + (uiRows - 1) * 4] += 100; },
+             Upload(uiStart + uiRows - 1, 1)},
+            // Element 1's first row (source element 0) and element 2's last (source element 2).
+            {"rows of two elements",
+             [&] {
+                 source[0] += 100;
+                 source[2 * uiElementFloats + (uiRows - 1) * 4 + 3] += 100;
+             },
+             Upload(uiStart + uiRows, 2 * uiRows)},
+        };
+        for (const auto& c : cases)
+        {
+            c.change();
+            ASSERT_TRUE(Manager()->SetShaderConstantElementsF(false, uiStart, source.data(), order, 4, uiRows))
+                << c.what;
+            const float* staged = static_cast<const float*>(Manager()->GetValues(File::VERTEX_FLOAT)) + uiStart * 4;
+            for (unsigned e = 0; e < 4; e++)
+                EXPECT_EQ(std::vector<float>(staged + e * uiElementFloats, staged + (e + 1) * uiElementFloats),
+                          std::vector<float>(source.begin() + order[e] * uiElementFloats,
+                                             source.begin() + (order[e] + 1) * uiElementFloats))
+                    << c.what << ", element " << e;
+            ClearLog();
+            Manager()->CommitShaderConstants();
+            EXPECT_EQ(Log(), c.uploads) << c.what;
+        }
+        uiStart += 4 * uiRows + 3;
+    }
+}
+
 TEST_F(DX9Constants, SoftwareConstantsTravelOnlyWithSoftwareProcessing)
 {
     adapters[0].hal.caps.MaxVertexShaderConst = 0;
