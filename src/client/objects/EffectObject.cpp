@@ -148,10 +148,12 @@ bool EffectModelResetControllers(NiObjectNET* clone, const NiObjectNET* prototyp
     return !c && !p;
 }
 
-size_t EffectPropertyCount(NiAVObject* object)
+// Read through the list's reading side: a count leaves the object's kept property pass standing.
+size_t EffectPropertyCount(const NiAVObject* object)
 {
+    const NiPropertyList& properties = object->GetPropertyList();
     size_t count = 0;
-    for (NiTListIterator it = object->GetPropertyList().GetHeadPos(); it; object->GetPropertyList().GetNext(it))
+    for (NiTListIterator it = properties.GetHeadPos(); it; properties.GetNext(it))
         count++;
     return count;
 }
@@ -419,7 +421,8 @@ NiNodePtr GetEffectModel(const char* modelPath, NiNodePtr* prototype)
         entry.spares.pop_back();
         if (!ResetEffectModelClone(spare, entry.prototype))
             continue;
-        spare->UpdateProperties();
+        // Set back in place, it holds the property objects its last pass handed out.
+        spare->UpdatePropertiesWhenChanged();
         if (!entry.drawnDeclarations.empty())
             EffectModelShareDeclarations(spare, entry.drawnDeclarations);
         ++entry.out;

@@ -474,8 +474,11 @@ void CMeshEffect::BuildMotion(const SEffectInfo& record, int32_t motion, const N
     }
     if (m_bScaleAuto && motion != 8)
         root->SetScale(std::fabs(record.scale + MasterAutoScale()));
-    root->UpdateProperties();
-    root->UpdateEffects();
+    // A model handed out again holds the states its last passes gave it: a pass is made only
+    // when its tree, its property lists or its lights moved since (the passes of a root that
+    // hangs below another always run).
+    root->UpdatePropertiesWhenChanged();
+    root->UpdateEffectsWhenChanged();
     root->Update(0.0f, true);
     if (m_bLoop)
         SetAllControllersLoop(root);
@@ -493,8 +496,10 @@ void CMeshEffect::SetControllersFrequency(NiObjectNET* object, float frequency)
     NiAVObject* av = NiDynamicCast(NiAVObject, object);
     if (!av)
         return;
-    for (NiTListIterator it = av->GetPropertyList().GetHeadPos(); it;)
-        SetControllersFrequency(av->GetPropertyList().GetNext(it), frequency);
+    // The list is only read: its kept property pass stands.
+    const NiPropertyList& properties = static_cast<const NiAVObject*>(av)->GetPropertyList();
+    for (NiTListIterator it = properties.GetHeadPos(); it;)
+        SetControllersFrequency(properties.GetNext(it), frequency);
     NiNode* node = NiDynamicCast(NiNode, av);
     if (!node)
         return;

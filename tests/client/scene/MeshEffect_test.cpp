@@ -18,7 +18,9 @@
 #include "engine/animation/NiKeyData.h"
 #include "engine/animation/NiPropertyControllers.h"
 #include "engine/animation/NiValueInterpolators.h"
+#include "engine/main/NiDynamicEffectState.h"
 #include "engine/main/NiMaterialProperty.h"
+#include "engine/main/NiPropertyState.h"
 #include "engine/main/NiStream.h"
 #include "engine/main/NiTimeController.h"
 #include "engine/main/NiTriShape.h"
@@ -403,6 +405,13 @@ TEST_F(MeshEffectTest, AnEffectThatLeavesTheWorldGivesItsModelToTheNext)
             count += list.GetNext(it) == root ? 1 : 0;
         EXPECT_EQ(count, 1) << light;
     }
+    // Its shape holds the states a new model's passes give: a property state and the two
+    // default lights.
+    auto* shape = NiDynamicCast(NiGeometry, root->GetAt(0));
+    ASSERT_NE(shape, nullptr);
+    ASSERT_NE(shape->GetEffectState(), nullptr);
+    EXPECT_EQ(shape->GetEffectState()->GetLightList().GetSize(), 2u);
+    EXPECT_NE(shape->GetPropertyState(), nullptr);
     // Let go without leaving the world (its deletion on the unload thread): nothing given back.
     m_effects.pop_back();
     EXPECT_EQ(GetSpareEffectModelCount(), 0u);
