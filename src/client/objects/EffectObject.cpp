@@ -158,12 +158,33 @@ size_t EffectPropertyCount(const NiAVObject* object)
     return count;
 }
 
+// Main thread only, as the cache.
+NiDynamicEffect** EffectModelKeptLights()
+{
+    static NiDynamicEffect* lights[2] = {nullptr, nullptr};
+    return lights;
+}
+
+// The effects of the node's list, the kept lights left out.
 size_t EffectListSize(const NiNode* node)
 {
     size_t count = 0;
-    for (NiTListIterator it = node->GetEffectList().GetHeadPos(); it; node->GetEffectList().GetNext(it))
-        count++;
+    for (NiTListIterator it = node->GetEffectList().GetHeadPos(); it;)
+        if (!IsEffectModelKeptLight(node->GetEffectList().GetNext(it)))
+            count++;
     return count;
+}
+
+// The next effect of the list from it on that is no kept light (null at the end).
+NiDynamicEffect* EffectListNextOwn(const NiDynamicEffectList& list, NiTListIterator& it)
+{
+    while (it)
+    {
+        NiDynamicEffect* effect = list.GetNext(it);
+        if (!IsEffectModelKeptLight(effect))
+            return effect;
+    }
+    return nullptr;
 }
 
 // Calls visit for every geometry of the tree, children in order.
@@ -316,12 +337,25 @@ bool ResetEffectModelClone(NiAVObject* clone, NiAVObject* prototype)
     for (unsigned int i = 0; i < cn->GetArrayCount(); i++)
         if (!ResetEffectModelClone(cn->GetAt(i), pn->GetAt(i)))
             return false;
+    // The counts are equal without the kept lights: the effects pair in order past them.
     NiTListIterator ce = cn->GetEffectList().GetHeadPos();
     NiTListIterator pe = pn->GetEffectList().GetHeadPos();
-    while (ce && pe)
-        if (!ResetEffectModelClone(cn->GetEffectList().GetNext(ce), pn->GetEffectList().GetNext(pe)))
+    while (pe)
+        if (!ResetEffectModelClone(EffectListNextOwn(cn->GetEffectList(), ce), pn->GetEffectList().GetNext(pe)))
             return false;
     return true;
+}
+
+void SetEffectModelKeptLights(NiDynamicEffect* first, NiDynamicEffect* second)
+{
+    EffectModelKeptLights()[0] = first;
+    EffectModelKeptLights()[1] = second;
+}
+
+bool IsEffectModelKeptLight(const NiDynamicEffect* effect)
+{
+    NiDynamicEffect* const* lights = EffectModelKeptLights();
+    return effect && (effect == lights[0] || effect == lights[1]);
 }
 
 bool IsEffectModelReusable(NiNode* prototype)
