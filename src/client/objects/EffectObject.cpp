@@ -148,20 +148,43 @@ bool EffectModelResetControllers(NiObjectNET* clone, const NiObjectNET* prototyp
     return !c && !p;
 }
 
-size_t EffectPropertyCount(NiAVObject* object)
+// Read through the list's reading side: a count leaves the object's kept property pass standing.
+size_t EffectPropertyCount(const NiAVObject* object)
 {
+    const NiPropertyList& properties = object->GetPropertyList();
     size_t count = 0;
-    for (NiTListIterator it = object->GetPropertyList().GetHeadPos(); it; object->GetPropertyList().GetNext(it))
+    for (NiTListIterator it = properties.GetHeadPos(); it; properties.GetNext(it))
         count++;
     return count;
 }
 
+// Main thread only, as the cache.
+NiDynamicEffect** EffectModelKeptLights()
+{
+    static NiDynamicEffect* lights[2] = {nullptr, nullptr};
+    return lights;
+}
+
+// The effects of the node's list, the kept lights left out.
 size_t EffectListSize(const NiNode* node)
 {
     size_t count = 0;
-    for (NiTListIterator it = node->GetEffectList().GetHeadPos(); it; node->GetEffectList().GetNext(it))
-        count++;
+    for (NiTListIterator it = node->GetEffectList().GetHeadPos(); it;)
+        if (!IsEffectModelKeptLight(node->GetEffectList().GetNext(it)))
+            count++;
     return count;
+}
+
+// The next effect of the list from it on that is no kept light (null at the end).
+NiDynamicEffect* EffectListNextOwn(const NiDynamicEffectList& list, NiTListIterator& it)
+{
+    while (it)
+    {
+        NiDynamicEffect* effect = list.GetNext(it);
+        if (!IsEffectModelKeptLight(effect))
+            return effect;
+    }
+    return nullptr;
 }
 
 // Calls visit for every geometry of the tree, children in order.
@@ -314,12 +337,25 @@ bool ResetEffectModelClone(NiAVObject* clone, NiAVObject* prototype)
     for (unsigned int i = 0; i < cn->GetArrayCount(); i++)
         if (!ResetEffectModelClone(cn->GetAt(i), pn->GetAt(i)))
             return false;
+    // The counts are equal without the kept lights: the effects pair in order past them.
     NiTListIterator ce = cn->GetEffectList().GetHeadPos();
     NiTListIterator pe = pn->GetEffectList().GetHeadPos();
-    while (ce && pe)
-        if (!ResetEffectModelClone(cn->GetEffectList().GetNext(ce), pn->GetEffectList().GetNext(pe)))
+    while (pe)
+        if (!ResetEffectModelClone(EffectListNextOwn(cn->GetEffectList(), ce), pn->GetEffectList().GetNext(pe)))
             return false;
     return true;
+}
+
+void SetEffectModelKeptLights(NiDynamicEffect* first, NiDynamicEffect* second)
+{
+    EffectModelKeptLights()[0] = first;
+    EffectModelKeptLights()[1] = second;
+}
+
+bool IsEffectModelKeptLight(const NiDynamicEffect* effect)
+{
+    NiDynamicEffect* const* lights = EffectModelKeptLights();
+    return effect && (effect == lights[0] || effect == lights[1]);
 }
 
 bool IsEffectModelReusable(NiNode* prototype)
@@ -419,7 +455,8 @@ NiNodePtr GetEffectModel(const char* modelPath, NiNodePtr* prototype)
         entry.spares.pop_back();
         if (!ResetEffectModelClone(spare, entry.prototype))
             continue;
-        spare->UpdateProperties();
+        // Set back in place, it holds the property objects its last pass handed out.
+        spare->UpdatePropertiesWhenChanged();
         if (!entry.drawnDeclarations.empty())
             EffectModelShareDeclarations(spare, entry.drawnDeclarations);
         ++entry.out;

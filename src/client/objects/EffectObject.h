@@ -76,6 +76,11 @@ bool IsEffectModelReusable(NiNode* prototype);
 // data as new, controllers' timing and interpolators' last times, material values; false (and
 // the clone is not to be used) where the two trees differ in shape.
 bool ResetEffectModelClone(NiAVObject* clone, NiAVObject* prototype);
+// The lights an effect's model keeps while it waits to be handed out again, its user lighting
+// every model it is handed with them (null for none): set back, a clone may list them beyond its
+// prototype's effects, and keeps them.
+void SetEffectModelKeptLights(NiDynamicEffect* first, NiDynamicEffect* second);
+bool IsEffectModelKeptLight(const NiDynamicEffect* effect);
 // The world's resource clean-up: prototypes unused for 30 s or more whose clones are all gone are
 // appended to the release list, at most maxCount of them, in key order; an old prototype with a
 // living clone starts its 30 s again. Answers the number released.

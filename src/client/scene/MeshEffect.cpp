@@ -43,6 +43,12 @@ bool MeshEffectIsZero(const NiPoint3& p)
     return p.x == 0.0f && p.y == 0.0f && p.z == 0.0f;
 }
 
+// The node lists the light (the light then lists the node too: both lists stay in step).
+bool MeshEffectLists(const NiNode* node, const NiDynamicEffect* light)
+{
+    return node && light && node->GetEffectList().FindPos(const_cast<NiDynamicEffect*>(light));
+}
+
 void MeshEffectShiftKeys(NiKeyBasedInterpolator* interpolator, const NiPoint3& offset)
 {
     const unsigned int count = interpolator->GetKeyCount(0);
@@ -114,12 +120,23 @@ void CMeshEffect::CreateDefaultLights()
         light->SetRotate(rotation);
         *lights[i] = light;
     }
+    // A model given back keeps them while it waits: every model an effect is handed is lit by them.
+    SetEffectModelKeptLights(ms_spDefaultLight1, ms_spDefaultLight2);
 }
 
 void CMeshEffect::ReleaseDefaultLights()
 {
+    SetEffectModelKeptLights(nullptr, nullptr);
     ms_spDefaultLight1 = nullptr;
     ms_spDefaultLight2 = nullptr;
+}
+
+void CMeshEffect::DetachDefaultLights(NiNode* node)
+{
+    for (NiDirectionalLight* light :
+         {static_cast<NiDirectionalLight*>(ms_spDefaultLight1), static_cast<NiDirectionalLight*>(ms_spDefaultLight2)})
+        if (MeshEffectLists(node, light))
+            light->DetachAffectedNode(node);
 }
 
 NiDirectionalLight* CMeshEffect::GetDefaultLight(int index)
@@ -187,7 +204,12 @@ void CMeshEffect::InitOnMaster(CGameObject* master, int32_t effId, int32_t key, 
         m_targetPos = character->GetLinkTarget()->GetPosition();
     }
     if (!record || !master)
+    {
+        // Left unbuilt, the model stays as a fresh clone is: without the lights a model given
+        // back keeps.
+        DetachDefaultLights(m_spModelRoot);
         return;
+    }
     NiPoint3 pos(0.0f, 0.0f, 0.0f);
     NiPoint3 offset = MeshEffectPoint(record->offsetPos);
     float h = 0.0f;
@@ -405,6 +427,9 @@ void CMeshEffect::BuildMotion(const SEffectInfo& record, int32_t motion, const N
         break;
     }
     case 5: {
+        // The model goes below a node of its own, which the lights are given: the model itself
+        // holds none.
+        DetachDefaultLights(root);
         NiNodePtr node = new NiNode;
         auto particle = std::make_unique<CEffectKindParticle>();
         particle->Init(node, root, pos, m_targetPos, h, 1.0f, 1.0f, false, m_effId);
@@ -447,10 +472,11 @@ void CMeshEffect::BuildMotion(const SEffectInfo& record, int32_t motion, const N
     m_colorOffsetD = MeshEffectPoint(record.colorD);
     if (!MeshEffectIsZero(m_colorOffsetE) || !MeshEffectIsZero(m_colorOffsetD))
         ShiftMaterialColorKeys(root, m_colorOffsetE, m_colorOffsetD);
-    if (ms_spDefaultLight1)
-        ms_spDefaultLight1->AttachAffectedNode(root);
-    if (ms_spDefaultLight2)
-        ms_spDefaultLight2->AttachAffectedNode(root);
+    // A model handed out again may hold them still (kept while it waited).
+    for (NiDirectionalLight* light :
+         {static_cast<NiDirectionalLight*>(ms_spDefaultLight1), static_cast<NiDirectionalLight*>(ms_spDefaultLight2)})
+        if (light && !MeshEffectLists(root, light))
+            light->AttachAffectedNode(root);
     if (masterRoot)
     {
         for (NiTListIterator it = root->GetEffectList().GetHeadPos(); it;)
@@ -474,8 +500,11 @@ void CMeshEffect::BuildMotion(const SEffectInfo& record, int32_t motion, const N
     }
     if (m_bScaleAuto && motion != 8)
         root->SetScale(std::fabs(record.scale + MasterAutoScale()));
-    root->UpdateProperties();
-    root->UpdateEffects();
+    // A model handed out again holds the states its last passes gave it: a pass is made only
+    // when its tree, its property lists or its lights moved since (the passes of a root that
+    // hangs below another always run).
+    root->UpdatePropertiesWhenChanged();
+    root->UpdateEffectsWhenChanged();
     root->Update(0.0f, true);
     if (m_bLoop)
         SetAllControllersLoop(root);
@@ -493,8 +522,10 @@ void CMeshEffect::SetControllersFrequency(NiObjectNET* object, float frequency)
     NiAVObject* av = NiDynamicCast(NiAVObject, object);
     if (!av)
         return;
-    for (NiTListIterator it = av->GetPropertyList().GetHeadPos(); it;)
-        SetControllersFrequency(av->GetPropertyList().GetNext(it), frequency);
+    // The list is only read: its kept property pass stands.
+    const NiPropertyList& properties = static_cast<const NiAVObject*>(av)->GetPropertyList();
+    for (NiTListIterator it = properties.GetHeadPos(); it;)
+        SetControllersFrequency(properties.GetNext(it), frequency);
     NiNode* node = NiDynamicCast(NiNode, av);
     if (!node)
         return;
@@ -679,11 +710,6 @@ void CMeshEffect::Release(bool giveModelBack)
             ShiftMaterialColorKeys(m_spModelRoot, -m_colorOffsetE, -m_colorOffsetD);
         m_colorOffsetE = NiPoint3(0.0f, 0.0f, 0.0f);
         m_colorOffsetD = NiPoint3(0.0f, 0.0f, 0.0f);
-        // The default lights keep plain pointers to their nodes: the root leaves them first.
-        for (NiDirectionalLight* light : {static_cast<NiDirectionalLight*>(ms_spDefaultLight1),
-                                          static_cast<NiDirectionalLight*>(ms_spDefaultLight2)})
-            if (light)
-                light->DetachAffectedNode(m_spModelRoot);
         if (m_bAttached && m_spModelRoot->GetParent())
             m_spModelRoot->GetParent()->DetachChild(m_spModelRoot);
     }
@@ -696,8 +722,12 @@ void CMeshEffect::Release(bool giveModelBack)
         m_pDecal->OnRemove();
     NiNodePtr prototype = m_spModelPrototype;
     m_spModelPrototype = nullptr;
+    // A model taken back waits with the default lights (the next effect handed it is lit by them
+    // as it was, its effect pass made already); any other leaves them now: they keep plain
+    // pointers to their nodes.
     if (giveModelBack && prototype && model)
         ReturnEffectModel(prototype, model);
+    DetachDefaultLights(model);
 }
 
 void CMeshEffect::OnRemove()

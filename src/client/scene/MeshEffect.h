@@ -62,6 +62,8 @@ public:
     static void CreateDefaultLights();
     static void ReleaseDefaultLights();
     static NiDirectionalLight* GetDefaultLight(int index);
+    // The node leaves the default lights it is listed by (a node of none is left as it is).
+    static void DetachDefaultLights(NiNode* node);
 
     // Every time controller of the object (its properties, children and effects too) plays at
     // the frequency; the effect's life becomes the latest end key time found.

@@ -209,16 +209,19 @@ void NiNode::MovePropertyRevision()
 
 bool NiNode::UpdatePropertiesWhenChanged()
 {
-    if (!m_pkParent && m_bPropertiesPassMade && m_uiPropertiesPassTreeRevision == m_uiTreeRevision &&
+    // The shape of the tree and its property lists decide the states; its lights do not.
+    if (!m_pkParent && m_bPropertiesPassMade && m_uiPropertiesPassChildRevision == m_uiChildRevision &&
         m_uiPropertiesPassRevision == m_uiPropertyRevision)
     {
         SetMaterialNeedsUpdate(true);
         return false;
     }
     UpdateProperties();
-    m_uiPropertiesPassTreeRevision = m_uiTreeRevision;
+    m_uiPropertiesPassChildRevision = m_uiChildRevision;
     m_uiPropertiesPassRevision = m_uiPropertyRevision;
-    m_bPropertiesPassMade = true;
+    // A pass made below a parent handed out the parent's properties too: it stands for nothing
+    // once the node is a root again (a model taken off one tree and given out again).
+    m_bPropertiesPassMade = !m_pkParent;
     return true;
 }
 
@@ -228,7 +231,7 @@ bool NiNode::UpdateEffectsWhenChanged()
         return false;
     UpdateEffects();
     m_uiEffectsPassRevision = m_uiTreeRevision;
-    m_bEffectsPassMade = true;
+    m_bEffectsPassMade = !m_pkParent;
     return true;
 }
 

@@ -87,10 +87,10 @@ public:
     // changes (or is handed out to be changed), and when a geometry below is given a property
     // state of another making.
     unsigned int GetPropertyRevision() const { return m_uiPropertyRevision; }
-    // The property pass over this tree, skipped when this is a root whose tree and property lists
-    // are as they were at the last pass made here: the pass would hand every geometry equal
-    // states again. A skipped pass still flags every material for its check, as the pass does.
-    // Returns whether it ran.
+    // The property pass over this tree, skipped when this is a root whose children and property
+    // lists are as they were at the last pass made here (its effect lists do not count): the pass
+    // would hand every geometry equal states again. A skipped pass still flags every material for
+    // its check, as the pass does. Returns whether it ran.
     bool UpdatePropertiesWhenChanged();
     // Moves the property count of this node and of every node above it.
     void MovePropertyRevision();
@@ -113,7 +113,7 @@ protected:
     unsigned int m_uiEffectsPassRevision = 0;
     bool m_bEffectsPassMade = false;
     unsigned int m_uiPropertyRevision = 0;
-    unsigned int m_uiPropertiesPassTreeRevision = 0;
+    unsigned int m_uiPropertiesPassChildRevision = 0;
     unsigned int m_uiPropertiesPassRevision = 0;
     bool m_bPropertiesPassMade = false;
 };

@@ -21,6 +21,7 @@
 #include "engine/animation/NiValueInterpolators.h"
 #include "engine/dx9/NiDX9RendererSDM.h"
 #include "engine/dx9/NiDX9ShaderDeclaration.h"
+#include "engine/main/NiDirectionalLight.h"
 #include "engine/main/NiMaterialProperty.h"
 #include "engine/main/NiShaderDeclaration.h"
 #include "engine/main/NiStringExtraData.h"
@@ -570,6 +571,44 @@ TEST_F(EffectObjectTest, AGivenBackCloneIsHandedOutAgainAsAFreshCloneWouldBe)
         ExpectSameEffectState(again, fresh, "at " + std::to_string(t));
     }
     EXPECT_EQ(CEffectObject::GetCachedModelCount(), 1u);
+    EXPECT_TRUE(TakeReports().empty());
+}
+
+TEST_F(EffectObjectTest, AGivenBackCloneKeepsTheKeptLightsAndNoOther)
+{
+    // An effect's user may give its models back still lit by the lights it gives every model:
+    // the clone is handed out again with them, and set back as a fresh clone would be otherwise;
+    // a clone lit by any other light differs from its prototype and is let go.
+    const std::string path = SaveFile("eff/play.nif", {PlayingEffectModel("eff/play.nif")});
+    NiDirectionalLightPtr kept = new NiDirectionalLight;
+    NiDirectionalLightPtr other = new NiDirectionalLight;
+    SetEffectModelKeptLights(kept, nullptr);
+    struct SCase
+    {
+        const char* label;
+        bool otherLight;
+    } cases[] = {{"lit by the kept light", false}, {"lit by another light", true}};
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.label);
+        NiNodePtr prototype;
+        NiNodePtr clone = GetEffectModel(path.c_str(), &prototype);
+        ASSERT_TRUE(clone);
+        NiNode* given = clone;
+        (c.otherLight ? other : kept)->AttachAffectedNode(clone);
+        PlayEffectClone(clone);
+        ReturnEffectModel(prototype, clone);
+        ASSERT_EQ(GetSpareEffectModelCount(), 1u);
+        NiNodePtr again = GetEffectModel(path.c_str());
+        ASSERT_TRUE(again);
+        EXPECT_EQ(again == given, !c.otherLight);
+        EXPECT_EQ(again->GetEffectList().FindPos(kept) != nullptr, !c.otherLight);
+        EXPECT_EQ(again->GetEffectList().FindPos(other), nullptr);
+        NiNodePtr fresh = GetEffectModel(path.c_str());
+        ExpectSameEffectState(again, fresh, "handed out");
+        CEffectObject::ClearModelCache();
+    }
+    SetEffectModelKeptLights(nullptr, nullptr);
     EXPECT_TRUE(TakeReports().empty());
 }
 

@@ -18,7 +18,9 @@
 #include "engine/animation/NiKeyData.h"
 #include "engine/animation/NiPropertyControllers.h"
 #include "engine/animation/NiValueInterpolators.h"
+#include "engine/main/NiDynamicEffectState.h"
 #include "engine/main/NiMaterialProperty.h"
+#include "engine/main/NiPropertyState.h"
 #include "engine/main/NiStream.h"
 #include "engine/main/NiTimeController.h"
 #include "engine/main/NiTriShape.h"
@@ -316,14 +318,17 @@ TEST_F(MeshEffectTest, TrailsUnknownMotionsAndTheRelease)
     EXPECT_TRUE(TakeReports().empty());
     EXPECT_EQ(lines.size(), 1u);
 
-    // Release tells the master: 55, then 193 with the sound id; the lights forget the model.
+    // Release tells the master: 55, then 193 with the sound id; the model goes back to wait for
+    // the next effect, lit by the lights still (the next effect is lit by them).
     const size_t before = m_master->m_messages.size();
+    const size_t sparesBefore = GetSpareEffectModelCount();
     NiNode* root = unknown.GetModelRoot();
     unknown.OnRemove();
     ASSERT_EQ(m_master->m_messages.size(), before + 2);
     EXPECT_EQ(m_master->m_messages[before].id, ENTM_EFFECT_DETACHED);
     EXPECT_EQ(m_master->m_messages[before + 1].id, ENTM_STOP_SOUND);
-    EXPECT_FALSE(CMeshEffect::GetDefaultLight(0)->GetAffectedNodeList().FindPos(root));
+    EXPECT_EQ(GetSpareEffectModelCount(), sparesBefore + 1);
+    EXPECT_TRUE(CMeshEffect::GetDefaultLight(0)->GetAffectedNodeList().FindPos(root));
     unknown.Release();
     EXPECT_EQ(m_master->m_messages.size(), before + 2) << "a second release finds nothing to do";
 }
@@ -384,28 +389,74 @@ TEST_F(MeshEffectTest, AnEffectThatLeavesTheWorldGivesItsModelToTheNext)
     ASSERT_NE(root, nullptr);
     const NiPoint3 start = root->GetWorldTranslate();
     m_master->m_position = NiPoint3(50, 60, 70);
+    auto* shape = NiDynamicCast(NiGeometry, root->GetAt(0));
+    ASSERT_NE(shape, nullptr);
     first.Update(0.5f, 0.0f); // a model without controllers: its life is over at once
+    const NiDynamicEffectState* lit = shape->GetEffectState();
     first.OnRemove();
     EXPECT_EQ(first.GetModelRoot(), nullptr);
     EXPECT_EQ(GetSpareEffectModelCount(), 1u);
+    // It waits lit by the default lights, once each.
+    const auto timesListed = [&root](int light) {
+        int count = 0;
+        const auto& list = CMeshEffect::GetDefaultLight(light)->GetAffectedNodeList();
+        for (NiTListIterator it = list.GetHeadPos(); it;)
+            count += list.GetNext(it) == root ? 1 : 0;
+        return count;
+    };
+    EXPECT_EQ(timesListed(0), 1);
+    EXPECT_EQ(timesListed(1), 1);
 
     m_master->m_position = NiPoint3(10, 20, 30);
     CMeshEffect& second = OnMaster(14);
     EXPECT_EQ(second.GetModelRoot(), root);
     EXPECT_EQ(GetSpareEffectModelCount(), 0u);
     EXPECT_NEAR((root->GetWorldTranslate() - start).Length(), 0.0f, 1e-5f);
-    // Lit by the default lights once, as a new model is.
-    for (int light = 0; light < 2; light++)
-    {
-        int count = 0;
-        const auto& list = CMeshEffect::GetDefaultLight(light)->GetAffectedNodeList();
-        for (NiTListIterator it = list.GetHeadPos(); it;)
-            count += list.GetNext(it) == root ? 1 : 0;
-        EXPECT_EQ(count, 1) << light;
-    }
-    // Let go without leaving the world (its deletion on the unload thread): nothing given back.
+    // Lit by the default lights once, as a new model is; its shape holds the states a new
+    // model's passes give (a property state and the two lights), the lights' pass not made again.
+    EXPECT_EQ(timesListed(0), 1);
+    EXPECT_EQ(timesListed(1), 1);
+    ASSERT_NE(shape->GetEffectState(), nullptr);
+    EXPECT_EQ(shape->GetEffectState()->GetLightList().GetSize(), 2u);
+    EXPECT_EQ(shape->GetEffectState(), lit);
+    EXPECT_NE(shape->GetPropertyState(), nullptr);
+
+    // Given back with a light taken off while it waited: the next effect lights it again and
+    // its pass hands the shape both lights.
+    second.Update(0.5f, 0.0f);
+    second.OnRemove();
+    CMeshEffect::GetDefaultLight(0)->DetachAffectedNode(root);
+    ASSERT_EQ(GetSpareEffectModelCount(), 1u);
+    CMeshEffect& third = OnMaster(14);
+    EXPECT_EQ(third.GetModelRoot(), root);
+    EXPECT_EQ(timesListed(0), 1);
+    EXPECT_EQ(timesListed(1), 1);
+    EXPECT_EQ(shape->GetEffectState()->GetLightList().GetSize(), 2u);
+
+    // Let go without leaving the world (its deletion on the unload thread): nothing given back,
+    // and the lights let go of the model.
     m_effects.pop_back();
     EXPECT_EQ(GetSpareEffectModelCount(), 0u);
+    EXPECT_EQ(timesListed(0), 0);
+    EXPECT_EQ(timesListed(1), 0);
+    EXPECT_TRUE(TakeReports().empty());
+}
+
+TEST_F(MeshEffectTest, AModelLeftUnbuiltHoldsNoDefaultLight)
+{
+    // A model given back waits lit; an effect that does not light its model itself (no master to
+    // build on) shows it as a fresh clone is, without the lights.
+    CMeshEffect& first = OnMaster(14);
+    NiNode* root = first.GetModelRoot();
+    ASSERT_NE(root, nullptr);
+    first.Update(0.5f, 0.0f);
+    first.OnRemove();
+    ASSERT_EQ(GetSpareEffectModelCount(), 1u);
+    ASSERT_EQ(root->GetEffectList().GetSize(), 2u);
+    m_effects.push_back(std::make_unique<CMeshEffect>());
+    m_effects.back()->InitOnMaster(nullptr, 14, 1, 44, 1.0f);
+    EXPECT_EQ(m_effects.back()->GetModelRoot(), root);
+    EXPECT_EQ(root->GetEffectList().GetSize(), 0u);
     EXPECT_TRUE(TakeReports().empty());
 }
 

@@ -121,6 +121,20 @@ TEST(NodeEffectPass, ANodeWithAParentIsAlwaysPassed)
     EXPECT_EQ(LightsOn(k.spShape), 1u);
 }
 
+TEST(NodeEffectPass, APassMadeBelowAParentDoesNotStandOnceTheNodeIsARootAgain)
+{
+    // The inner node passed below the root took the root's light; taken off the tree, its own
+    // pass hands out none.
+    SEffectTree k;
+    ASSERT_TRUE(k.spInner->UpdateEffectsWhenChanged());
+    ASSERT_EQ(LightsOn(k.spShape), 1u);
+    NiNodePtr spTaken = k.spInner;
+    k.spRoot->DetachChild(spTaken);
+    EXPECT_TRUE(spTaken->UpdateEffectsWhenChanged());
+    EXPECT_EQ(LightsOn(k.spShape), 0u);
+    EXPECT_FALSE(spTaken->UpdateEffectsWhenChanged());
+}
+
 TEST(NodeEffectPass, ALightOfManyNodesKeepsBothListsInStepFromEitherSide)
 {
     NiPointer<TestDynamicEffect> spLight = new TestDynamicEffect;

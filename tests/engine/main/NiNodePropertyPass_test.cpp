@@ -1,7 +1,7 @@
 // The property pass a root runs only when its tree or a property list in it changed: every such
 // change below the root makes the next pass run and hand the geometry the properties a full pass
-// would; a pass left out keeps the states as they are and still flags the materials. The count of
-// the tree's shape moves with its children alone.
+// would; a pass left out keeps the states as they are and still flags the materials; lights coming
+// and going leave it out. The count of the tree's shape moves with its children alone.
 #include "NifTestSupport.h"
 #include "support/PlainTestMaterial.h"
 
@@ -124,6 +124,49 @@ TEST(NodePropertyPass, AStillTreeIsPassedOnceAndAgainAfterEveryChange)
     }
 }
 
+TEST(NodePropertyPass, LightsComingAndGoingLeaveThePassOut)
+{
+    // The lights decide no property state: a model lit anew (an effect's model handed out again
+    // and given the default lights) keeps its states, and a child change still makes the pass run.
+    struct SCase
+    {
+        const char* m_pcChange;
+        std::function<void(SPropertyTree&)> m_fnChange;
+    };
+    const std::vector<SCase> akCases = {
+        {"a light on the root", [](SPropertyTree& k) { k.spRoot->AttachEffect(k.spLight); }},
+        {"a light asking for the inner node", [](SPropertyTree& k) { k.spLight->AttachAffectedNode(k.spInner); }},
+        {"a light on and off again",
+         [](SPropertyTree& k) {
+             k.spLight->AttachAffectedNode(k.spRoot);
+             k.spLight->DetachAffectedNode(k.spRoot);
+         }},
+        {"the inner node set apart from a light",
+         [](SPropertyTree& k) {
+             k.spRoot->AttachEffect(k.spLight);
+             k.spLight->AttachUnaffectedNode(k.spInner);
+         }},
+    };
+    for (const SCase& kCase : akCases)
+    {
+        SPropertyTree k;
+        ASSERT_TRUE(k.spRoot->UpdatePropertiesWhenChanged()) << kCase.m_pcChange;
+        const NiPropertyState* pkKept = k.spShape->GetPropertyState();
+        const unsigned int uiTree = k.spRoot->GetTreeRevision();
+        kCase.m_fnChange(k);
+        ASSERT_NE(k.spRoot->GetTreeRevision(), uiTree) << kCase.m_pcChange;
+        k.spShape->SetMaterialNeedsUpdate(false);
+        EXPECT_FALSE(k.spRoot->UpdatePropertiesWhenChanged()) << kCase.m_pcChange;
+        EXPECT_EQ(k.spShape->GetPropertyState(), pkKept) << kCase.m_pcChange;
+        EXPECT_EQ(k.spShape->GetMaterialInstance(0)->GetState(), NiMaterialSlot::NEEDS_UPDATE) << kCase.m_pcChange;
+
+        NiTriShapePtr spNew = PropertyPassQuad();
+        k.spInner->AttachChild(spNew);
+        EXPECT_TRUE(k.spRoot->UpdatePropertiesWhenChanged()) << kCase.m_pcChange;
+        EXPECT_EQ(PropertyOn(spNew, NiProperty::MATERIAL), k.spMaterial) << kCase.m_pcChange;
+    }
+}
+
 TEST(NodePropertyPass, AShapeAddedBelowTheRootGetsTheProperties)
 {
     SPropertyTree k;
@@ -167,6 +210,21 @@ TEST(NodeRevisions, TheChildCountFollowsTheShapeOfTheTreeOnly)
             EXPECT_NE(k.spRoot->GetTreeRevision(), uiTreeBefore) << kCase.m_pcChange;
         }
     }
+}
+
+TEST(NodePropertyPass, APassMadeBelowAParentDoesNotStandOnceTheNodeIsARootAgain)
+{
+    // The inner node passed below the root took the root's material; taken off the tree, its
+    // own pass hands out the default one instead.
+    SPropertyTree k;
+    ASSERT_TRUE(k.spInner->UpdatePropertiesWhenChanged());
+    ASSERT_EQ(PropertyOn(k.spShape, NiProperty::MATERIAL), k.spMaterial);
+    NiNodePtr spTaken = k.spInner;
+    k.spRoot->DetachChild(spTaken);
+    ASSERT_EQ(spTaken->GetParent(), nullptr);
+    EXPECT_TRUE(spTaken->UpdatePropertiesWhenChanged());
+    EXPECT_NE(PropertyOn(k.spShape, NiProperty::MATERIAL), k.spMaterial);
+    EXPECT_FALSE(spTaken->UpdatePropertiesWhenChanged());
 }
 
 TEST(NodePropertyPass, ANodeWithAParentIsAlwaysPassed)
