@@ -46,7 +46,7 @@ struct SUIFrameBench
         {
             auto* button = new UITextButton;
             button->Create((i % 24) * 42, (i / 24) * 30, 40, 28, frame);
-            button->SetButtonText(("b" + std::to_string(i)).c_str());
+            button->SetButtonText(std::string("b").append(std::to_string(i)).c_str());
             buttons.push_back(button);
         }
         RunFrame(0, false); // the first paint of everything
@@ -54,7 +54,8 @@ struct SUIFrameBench
     }
     void RunFrame(int n, bool full)
     {
-        buttons[static_cast<size_t>(n % kUIFrameButtons)]->SetButtonText(("f" + std::to_string(n)).c_str());
+        buttons[static_cast<size_t>(n % kUIFrameButtons)]->SetButtonText(
+            std::string("f").append(std::to_string(n)).c_str());
         if (full)
             frame->Invalidate();
         bool outside = false;
