@@ -158,18 +158,16 @@ T* DecalBatchArray(uint32_t count)
 
 // Each decal's shape, its data and states are, for most decals, first reached in the frame by
 // the list's drawer: while the decal at `i` is placed, the decals a few places on are asked into
-// the caches in steps, each step reading what the one before asked for (the shape; its data and
-// states; the vertices, the texturing and the first light's list node; the first light).
+// the caches in steps, each step reading what the one before asked for (the whole shape; its data
+// and states; the vertices and indices, the texturing and the first light's list node; the first
+// light).
 void WarmUpDecalsAhead(const std::vector<NiAVObjectPtr>& list, size_t i)
 {
     const size_t listed = list.size();
     if (i + DECAL_AHEAD_SHAPE < listed)
-    {
-        const char* shape = reinterpret_cast<const char*>(static_cast<NiAVObject*>(list[i + DECAL_AHEAD_SHAPE]));
-        __builtin_prefetch(shape);
-        __builtin_prefetch(shape + 64);
-        __builtin_prefetch(shape + 128);
-    }
+        if (const char* shape = reinterpret_cast<const char*>(static_cast<NiAVObject*>(list[i + DECAL_AHEAD_SHAPE])))
+            for (size_t line = 0; line < sizeof(NiTriShape); line += 64)
+                __builtin_prefetch(shape + line);
     if (i + DECAL_AHEAD_STATES < listed)
         if (const NiAVObject* ahead = list[i + DECAL_AHEAD_STATES]; ahead && NiIsExactKindOf(NiTriShape, ahead))
         {
@@ -184,7 +182,11 @@ void WarmUpDecalsAhead(const std::vector<NiAVObjectPtr>& list, size_t i)
         {
             const auto* shape = static_cast<const NiGeometry*>(ahead);
             if (const NiGeometryData* data = shape->GetModelData())
+            {
                 __builtin_prefetch(data->GetVertices());
+                if (NiIsExactKindOf(CTriShapeData, data))
+                    __builtin_prefetch(static_cast<const NiTriShapeData*>(data)->GetTriList());
+            }
             if (const NiDynamicEffectState* effects = shape->GetEffectState())
                 __builtin_prefetch(effects->GetLightList().GetHeadPos());
             if (const NiProperty* texturing = DecalTexturingOf(shape))

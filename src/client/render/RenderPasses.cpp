@@ -30,6 +30,7 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <utility>
 
 SBatchKey SBatchKey::Of(NiGeometry* geometry)
 {
@@ -61,6 +62,23 @@ bool SBatchKey::operator<(const SBatchKey& other) const
 
 namespace
 {
+// How many calls on CollectDecalShapes asks for the reads of a decal root, and the most roots a
+// list records (a list no RenderDecalList ends stops growing there).
+constexpr size_t DECAL_ROOT_READS_AHEAD = 8;
+constexpr size_t DECAL_ROOT_READS_MOST = size_t(1) << 16;
+
+// Asks every cache line of an object of that size into the caches (its class, flags, bound and
+// child array lie in lines of their own).
+template <size_t BYTES>
+void PrefetchDecalObject(const void* object)
+{
+    if (!object)
+        return;
+    const char* at = static_cast<const char*>(object);
+    for (size_t line = 0; line < BYTES; line += 64)
+        __builtin_prefetch(at + line);
+}
+
 void RenderPassesDraw(NiAVObject* object)
 {
     NiRenderer* renderer = NiRenderer::GetRenderer();
@@ -317,7 +335,20 @@ unsigned int CRenderer::CollectBatchedDecals(NiAVObject* root)
 
 unsigned int CRenderer::CollectDecalShapes(NiAVObject* root, bool batched)
 {
-    std::vector<NiAVObjectPtr>& list = batched ? m_spSceneLists->shadowDecals : m_spSceneLists->decals;
+    SSceneLists& lists = *m_spSceneLists;
+    // Most decal roots (a foot mark's, a shadow's) are first reached in the frame here, each read
+    // waiting on the one before (the root, its child array, a child): the reads of the root the
+    // frame before met a few calls on are asked for now, all at once.
+    if (const size_t ahead = lists.decalRootReads.size() + DECAL_ROOT_READS_AHEAD;
+        ahead < lists.decalRootReadsBefore.size())
+    {
+        const SSceneLists::SDecalRootReads& reads = lists.decalRootReadsBefore[ahead];
+        PrefetchDecalObject<sizeof(NiNode)>(reads.root);
+        __builtin_prefetch(reads.children);
+        PrefetchDecalObject<sizeof(NiTriShape)>(reads.first);
+        PrefetchDecalObject<sizeof(NiTriShape)>(reads.second);
+    }
+    std::vector<NiAVObjectPtr>& list = batched ? lists.shadowDecals : lists.decals;
     NiNode* node = NiIsExactKindOf(NiNode, root) ? static_cast<NiNode*>(root) : nullptr;
     if (!node)
         return CollectInto(root, list);
@@ -327,6 +358,8 @@ unsigned int CRenderer::CollectDecalShapes(NiAVObject* root, bool batched)
         if (child && !NiIsExactKindOf(NiTriShape, child))
             return CollectInto(root, list);
     }
+    if (lists.decalRootReads.size() < DECAL_ROOT_READS_MOST)
+        lists.decalRootReads.push_back({node, node->GetChildStorage(), node->GetAt(0), node->GetAt(1)});
     if (m_pkRenderer)
     {
         KASSERT(m_pCurCamera);
@@ -485,6 +518,9 @@ bool CRenderer::DecalStatesDrawAlike(const NiGeometry* a, const NiGeometry* b)
 void CRenderer::RenderDecalList()
 {
     SSceneLists& lists = *m_spSceneLists;
+    // The roots collected for this list are those the next frame's calls warm up.
+    std::swap(lists.decalRootReads, lists.decalRootReadsBefore);
+    lists.decalRootReads.clear();
     NiCamera* camera = m_pCurCamera ? m_pCurCamera->GetCamera() : nullptr;
     lists.decalDrawer.BeginLists();
     for (std::vector<NiAVObjectPtr>* list : {&lists.decals, &lists.shadowDecals})
@@ -500,6 +536,8 @@ void CRenderer::ReserveDecalRoom(size_t decals, size_t shadows)
     SSceneLists& lists = *m_spSceneLists;
     lists.decals.reserve(decals);
     lists.shadowDecals.reserve(shadows);
+    lists.decalRootReads.reserve(decals + shadows);
+    lists.decalRootReadsBefore.reserve(decals + shadows);
     lists.decalDrawer.Reserve(std::max(decals, shadows));
 }
 

@@ -161,6 +161,12 @@ void DeclPackElement(const uint8_t* pucSrc, uint8_t* pucDest)
     if constexpr (D <= NiShaderDeclaration::SPTYPE_FLOAT4)
     {
         constexpr unsigned int n = D + 1;
+        if constexpr ((K == DeclSourceKind::Float || K == DeclSourceKind::Blend) && m >= n)
+        {
+            // The first n floats as they are, in one copy.
+            std::memcpy(pucDest, pucSrc, 4 * n);
+            return;
+        }
         for (unsigned int c = 0; c < n; c++)
         {
             float f = 0.0f;
@@ -225,22 +231,12 @@ void DeclPackElement(const uint8_t* pucSrc, uint8_t* pucDest)
     }
 }
 
-template <unsigned int D, unsigned int S>
-uint32_t DeclPack(const PackParams& k)
+// The vertices of one entry in turn, each from the source element the index function names:
+// through a remap, or in order.
+template <unsigned int D, unsigned int S, class SOURCE_INDEX>
+void DeclPackVertices(const uint8_t* pucSource, size_t uiSourceStride, uint8_t* pucDest, size_t uiDestStride,
+                      unsigned int uiCount, SOURCE_INDEX kSourceIndex)
 {
-    auto* pucDest = static_cast<uint8_t*>(k.m_pvDest);
-    if (!pucDest)
-        return 0;
-    constexpr unsigned int uiSize = kDeclarationTypeSizes[D];
-    if (!k.m_pvSource)
-    {
-        // No source: zeros, or opaque white for a colour.
-        const int iFill = D == NiShaderDeclaration::SPTYPE_UBYTECOLOR ? 0xFF : 0;
-        for (unsigned int i = 0; i < k.m_usCount; i++)
-            std::memset(pucDest + size_t(i) * k.m_uiDestStride, iFill, uiSize);
-        return uiSize * k.m_usCount;
-    }
-    const auto* pucSource = static_cast<const uint8_t*>(k.m_pvSource);
     if constexpr (D == NiShaderDeclaration::SPTYPE_UBYTECOLOR &&
                   (S == AGD::AGD_NITYPE_FLOAT3 || S == AGD::AGD_NITYPE_FLOAT4))
     {
@@ -248,31 +244,66 @@ uint32_t DeclPack(const PackParams& k)
         // mesh holds its colour): a vertex whose source bytes are those of the vertex before takes
         // the word made for it.
         constexpr size_t uiSourceSize = 4 * DeclSourceComponents(S);
-        uint8_t aucLast[uiSourceSize] = {};
-        uint8_t aucLastWord[4] = {};
-        for (unsigned int i = 0; i < k.m_usCount; i++)
+        if (uiCount == 0)
+            return;
+        uint8_t aucLast[uiSourceSize];
+        const uint8_t* pucFirst = pucSource + size_t(kSourceIndex(0u)) * uiSourceStride;
+        DeclPackElement<D, S>(pucFirst, pucDest);
+        std::memcpy(aucLast, pucFirst, uiSourceSize);
+        uint32_t uiLastWord = 0;
+        std::memcpy(&uiLastWord, pucDest, 4);
+        uint8_t* pucTo = pucDest;
+        for (unsigned int i = 1; i < uiCount; i++)
         {
-            const uint8_t* pucElement = pucSource + size_t(k.m_pusRemap ? k.m_pusRemap[i] : i) * k.m_uiSourceStride;
-            uint8_t* pucTo = pucDest + size_t(i) * k.m_uiDestStride;
-            if (i > 0 && std::memcmp(pucElement, aucLast, uiSourceSize) == 0)
+            pucTo += uiDestStride;
+            const uint8_t* pucElement = pucSource + size_t(kSourceIndex(i)) * uiSourceStride;
+            if (std::memcmp(pucElement, aucLast, uiSourceSize) == 0)
             {
-                std::memcpy(pucTo, aucLastWord, 4);
+                std::memcpy(pucTo, &uiLastWord, 4);
                 continue;
             }
             DeclPackElement<D, S>(pucElement, pucTo);
             std::memcpy(aucLast, pucElement, uiSourceSize);
-            std::memcpy(aucLastWord, pucTo, 4);
+            std::memcpy(&uiLastWord, pucTo, 4);
         }
-        return uiSize * k.m_usCount;
     }
-    if (k.m_pusRemap)
-        for (unsigned int i = 0; i < k.m_usCount; i++)
-            DeclPackElement<D, S>(pucSource + size_t(k.m_pusRemap[i]) * k.m_uiSourceStride,
-                                  pucDest + size_t(i) * k.m_uiDestStride);
     else
-        for (unsigned int i = 0; i < k.m_usCount; i++)
-            DeclPackElement<D, S>(pucSource + size_t(i) * k.m_uiSourceStride, pucDest + size_t(i) * k.m_uiDestStride);
-    return uiSize * k.m_usCount;
+    {
+        uint8_t* pucTo = pucDest;
+        for (unsigned int i = 0; i < uiCount; i++, pucTo += uiDestStride)
+            DeclPackElement<D, S>(pucSource + size_t(kSourceIndex(i)) * uiSourceStride, pucTo);
+    }
+}
+
+template <unsigned int D, unsigned int S>
+uint32_t DeclPack(const PackParams& k)
+{
+    auto* pucDest = static_cast<uint8_t*>(k.m_pvDest);
+    if (!pucDest)
+        return 0;
+    constexpr unsigned int uiSize = kDeclarationTypeSizes[D];
+    // The parameters are read once: the loops write through byte pointers, which could otherwise
+    // be taken to change them after every store.
+    const unsigned int uiCount = k.m_usCount;
+    const size_t uiSourceStride = k.m_uiSourceStride;
+    const size_t uiDestStride = k.m_uiDestStride;
+    const uint16_t* pusRemap = k.m_pusRemap;
+    if (!k.m_pvSource)
+    {
+        // No source: zeros, or opaque white for a colour.
+        const int iFill = D == NiShaderDeclaration::SPTYPE_UBYTECOLOR ? 0xFF : 0;
+        for (unsigned int i = 0; i < uiCount; i++)
+            std::memset(pucDest + size_t(i) * uiDestStride, iFill, uiSize);
+        return uiSize * uiCount;
+    }
+    const auto* pucSource = static_cast<const uint8_t*>(k.m_pvSource);
+    if (pusRemap)
+        DeclPackVertices<D, S>(pucSource, uiSourceStride, pucDest, uiDestStride, uiCount,
+                               [pusRemap](unsigned int i) { return pusRemap[i]; });
+    else
+        DeclPackVertices<D, S>(pucSource, uiSourceStride, pucDest, uiDestStride, uiCount,
+                               [](unsigned int i) { return i; });
+    return uiSize * uiCount;
 }
 
 template <unsigned int D, unsigned int S>

@@ -222,6 +222,71 @@ TEST(ShaderDeclarationPacking, ColourRunsGiveEachVertexTheWordOfItsOwnColour)
     EXPECT_EQ(uiWords[7], 0xFFFF8000u);
 }
 
+// An entry of many vertices, from an interleaved source (other bytes between the elements) into
+// an interleaved stream: each vertex holds what packing it alone gives, from its own source
+// element, in order and through a remap, and the bytes between the entry's elements stay.
+TEST(ShaderDeclarationPacking, InterleavedVerticesEachGetTheirOwnElement)
+{
+    struct Case
+    {
+        const char* pcName;
+        unsigned int uiDest, uiSource, uiSourceSize;
+    };
+    const Case akCases[] = {
+        {"positions", Decl::SPTYPE_FLOAT3, AGD::AGD_NITYPE_FLOAT3, 12},
+        {"texture coordinates", Decl::SPTYPE_FLOAT2, AGD::AGD_NITYPE_FLOAT2, 8},
+        {"more floats than kept", Decl::SPTYPE_FLOAT2, AGD::AGD_NITYPE_FLOAT4, 16},
+        {"fewer floats than written", Decl::SPTYPE_FLOAT4, AGD::AGD_NITYPE_FLOAT2, 8},
+        {"colours", Decl::SPTYPE_UBYTECOLOR, AGD::AGD_NITYPE_FLOAT4, 16},
+    };
+    constexpr unsigned int uiCount = 7;
+    constexpr unsigned int uiSourceGap = 4, uiDestGap = 8;
+    const uint16_t ausRemap[uiCount] = {6, 6, 0, 3, 3, 1, 5};
+    for (const Case& c : akCases)
+    {
+        for (const uint16_t* pusRemap : {static_cast<const uint16_t*>(nullptr), ausRemap})
+        {
+            SCOPED_TRACE(std::string(c.pcName) + (pusRemap ? " remapped" : " in order"));
+            // Vertices 1 and 2 hold equal values (a run for colours), the others their own.
+            const unsigned int uiSourceStride = c.uiSourceSize + uiSourceGap;
+            Bytes kSource(uiCount * uiSourceStride, 0x5C);
+            for (unsigned int i = 0; i < uiCount; i++)
+                for (unsigned int f = 0; f < c.uiSourceSize / 4; f++)
+                {
+                    const float fValue = 0.125f * static_cast<float>((i == 2 ? 1 : i) + 1) + 0.03125f * f;
+                    std::memcpy(&kSource[i * uiSourceStride + 4 * f], &fValue, 4);
+                }
+            const unsigned int uiSize = NiD3DShaderDeclaration::GetTypeSize(c.uiDest);
+            const unsigned int uiDestStride = uiSize + uiDestGap;
+            Bytes kDest(uiCount * uiDestStride, 0xAB);
+            NiD3DShaderDeclaration::PackingParameters k;
+            k.m_uiDestType = c.uiDest;
+            k.m_uiSourceType = c.uiSource;
+            k.m_usCount = uiCount;
+            k.m_pusRemap = pusRemap;
+            k.m_pvSource = kSource.data();
+            k.m_uiSourceSize = c.uiSourceSize;
+            k.m_uiSourceStride = uiSourceStride;
+            k.m_uiDestSize = uiSize;
+            k.m_uiDestStride = uiDestStride;
+            k.m_pvDest = kDest.data();
+            ASSERT_NE(NiD3DShaderDeclaration::GetPackingFunction(c.uiDest, c.uiSource), nullptr);
+            EXPECT_EQ(NiD3DShaderDeclaration::GetPackingFunction(c.uiDest, c.uiSource)(k), uiCount * uiSize);
+            for (unsigned int i = 0; i < uiCount; i++)
+            {
+                const unsigned int uiFrom = pusRemap ? pusRemap[i] : i;
+                const Bytes kOne(kSource.begin() + uiFrom * uiSourceStride,
+                                 kSource.begin() + uiFrom * uiSourceStride + c.uiSourceSize);
+                uint32_t uiWritten = 0;
+                const Bytes kExpected = DeclPackOne(c.uiDest, c.uiSource, kOne, uiWritten);
+                const auto kAt = kDest.begin() + i * uiDestStride;
+                EXPECT_EQ(Bytes(kAt, kAt + uiSize), kExpected) << i;
+                EXPECT_EQ(Bytes(kAt + uiSize, kAt + uiDestStride), Bytes(uiDestGap, 0xAB)) << i;
+            }
+        }
+    }
+}
+
 namespace
 {
 class ShaderDeclarations : public DX9TestRenderer
