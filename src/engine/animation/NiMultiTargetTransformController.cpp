@@ -1,5 +1,6 @@
 #include "engine/animation/NiMultiTargetTransformController.h"
 
+#include "engine/animation/NiTransformController.h"
 #include "engine/animation/NiTransformInterpolator.h"
 #include "engine/main/NiAVObject.h"
 #include "engine/main/NiStream.h"
@@ -149,24 +150,6 @@ bool NiMultiTargetTransformController::InterpolatorIsCorrectType(NiInterpolator*
     return pkInterpolator && pkInterpolator->IsTransformValueSupported();
 }
 
-namespace
-{
-// A blend's value on its target: the channels it holds.
-void ApplyBlendedTransform(NiAVObject* pkTarget, const NiQuatTransform& kValue)
-{
-    if (kValue.IsTranslateValid())
-        pkTarget->SetTranslate(kValue.GetTranslate());
-    if (kValue.IsRotateValid())
-    {
-        NiMatrix3 kRotate;
-        kValue.GetRotate().ToRotation(kRotate);
-        pkTarget->SetRotate(kRotate);
-    }
-    if (kValue.IsScaleValid())
-        pkTarget->SetScale(std::fabs(kValue.GetScale()));
-}
-} // namespace
-
 void NiMultiTargetTransformController::Update(float fTime)
 {
     for (unsigned short us = 0; us < m_usNumInterps; us++)
@@ -179,12 +162,12 @@ void NiMultiTargetTransformController::Update(float fTime)
         if (NiTransformInterpolator* pkInput = pkBlend->GetSingleKeyedInput())
         {
             if (const NiQuatTransform* pkValue = pkBlend->UpdateSingleKeyed(fTime, pkInput))
-                ApplyBlendedTransform(pkTarget, *pkValue);
+                NiTransformController::ApplyTransform(pkTarget, *pkValue);
             continue;
         }
         NiQuatTransform kValue;
         if (pkBlend->Update(fTime, pkTarget, kValue))
-            ApplyBlendedTransform(pkTarget, kValue);
+            NiTransformController::ApplyTransform(pkTarget, kValue);
     }
 }
 
