@@ -692,10 +692,7 @@ const NiPoint3& CClientTerrainDivision2::GetVertexNormal(int32_t x, int32_t y) c
 
 bool CClientTerrainDivision2::Contains(float x, float y) const
 {
-    if (!IsInitialized() || !std::isfinite(x) || !std::isfinite(y))
-        return false;
-    return m_pos.x + m_localExtents.x0 <= x && x < m_pos.x + m_localExtents.x1 && m_pos.y + m_localExtents.y0 <= y &&
-           y < m_pos.y + m_localExtents.y1;
+    return std::isfinite(x) && std::isfinite(y) && HoldsFinitePoint(x, y);
 }
 
 CClientTerrainDivision2::SPointCell CClientTerrainDivision2::PointToCell(float x, float y) const

@@ -124,6 +124,13 @@ public:
 
     // Queries (main thread).
     bool Contains(float x, float y) const;
+    // Contains for a point already known to be finite (the terrain list tests that once for all
+    // its terrains): loaded, and inside the half-open box.
+    bool HoldsFinitePoint(float x, float y) const
+    {
+        return IsInitialized() && m_pos.x + m_localExtents.x0 <= x && x < m_pos.x + m_localExtents.x1 &&
+               m_pos.y + m_localExtents.y0 <= y && y < m_pos.y + m_localExtents.y1;
+    }
     float GetHeight(float x, float y) const;
     NiPoint3& GetNormal(NiPoint3& out, float x, float y) const;
     bool IsHoleCell(int32_t cellX, int32_t cellY) const;

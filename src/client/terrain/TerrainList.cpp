@@ -4,7 +4,9 @@
 #include "client/util/Assert.h"
 #include "engine/collision/NiPick.h"
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 
 void CTerrainList::Add(CClientTerrainDivision2* pTerrain)
@@ -14,19 +16,27 @@ void CTerrainList::Add(CClientTerrainDivision2* pTerrain)
         KASSERT(pTerrain);
         return;
     }
-    m_terrains.emplace(pTerrain, pTerrain);
+    const auto at =
+        std::lower_bound(m_terrains.begin(), m_terrains.end(), pTerrain, std::less<CClientTerrainDivision2*>());
+    if (at == m_terrains.end() || *at != pTerrain)
+        m_terrains.insert(at, pTerrain);
 }
 
 void CTerrainList::Remove(CClientTerrainDivision2* pTerrain)
 {
-    m_terrains.erase(pTerrain);
+    const auto at =
+        std::lower_bound(m_terrains.begin(), m_terrains.end(), pTerrain, std::less<CClientTerrainDivision2*>());
+    if (at != m_terrains.end() && *at == pTerrain)
+        m_terrains.erase(at);
 }
 
 const CClientTerrainDivision2* CTerrainList::Find(float x, float y) const
 {
-    for (const auto& entry : m_terrains)
-        if (entry.second->Contains(x, y))
-            return entry.second;
+    if (!std::isfinite(x) || !std::isfinite(y))
+        return nullptr;
+    for (const CClientTerrainDivision2* terrain : m_terrains)
+        if (terrain->HoldsFinitePoint(x, y))
+            return terrain;
     return nullptr;
 }
 
@@ -112,11 +122,11 @@ bool CTerrainList::Pick(NiPick& picker, const NiPoint3& origin, const NiPoint3& 
 {
     float best = std::numeric_limits<float>::infinity();
     bool hit = false;
-    for (const auto& entry : m_terrains)
+    for (CClientTerrainDivision2* terrain : m_terrains)
     {
         int32_t cx = 0, cy = 0;
         NiPoint3 p;
-        if (!entry.second->Pick(picker, origin, dir, cx, cy, p))
+        if (!terrain->Pick(picker, origin, dir, cx, cy, p))
             continue;
         hit = true;
         const float d = (p - origin).Length();

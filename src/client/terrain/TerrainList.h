@@ -1,12 +1,14 @@
 #pragma once
 // The terrains that are part of the streamed world, and the ground questions asked without
 // knowing which map answers them. The list does not own its terrains; the first terrain (by
-// address) whose half-open box holds a point answers for it.
+// address) whose half-open box holds a point answers for it. Every walker asks several times a
+// frame (its ground, its lighting, its shadow's corners), so the terrains are kept in one array in
+// that order, the point's finiteness tested once for all of them.
 #include "client/terrain/TerrainAccess.h"
 #include "engine/main/NiPoint3.h"
 
 #include <cstdint>
-#include <map>
+#include <vector>
 
 class CClientTerrainDivision2;
 class NiPick;
@@ -42,5 +44,6 @@ public:
 private:
     const CClientTerrainDivision2* Find(float x, float y) const;
 
-    std::map<CClientTerrainDivision2*, CClientTerrainDivision2*> m_terrains;
+    // By address (std::less), each once.
+    std::vector<CClientTerrainDivision2*> m_terrains;
 };

@@ -9,8 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
+#include <vector>
 
 namespace
 {
@@ -18,6 +21,11 @@ namespace
 float ListRaisedHeight(int x, int y, void*)
 {
     return TerrainSampleHeight(x, y, nullptr) + 100.0f;
+}
+
+float ListRaisedTwiceHeight(int x, int y, void*)
+{
+    return TerrainSampleHeight(x, y, nullptr) + 200.0f;
 }
 
 } // namespace
@@ -199,4 +207,71 @@ TEST_F(TerrainListTest, TheAreaValueOfASphereIsTheLightmapTexelFoundNearItsCentr
         EXPECT_EQ(m_list.GetAreaValue(NiBound(c.centre, 30.0f), value), c.found);
         EXPECT_EQ(value, c.value);
     }
+}
+
+TEST_F(TerrainListTest, OfTerrainsHoldingAPointTheFirstByAddressAnswersWhateverTheOrderTheyCameIn)
+{
+    // Two more terrains over the west one (raised by 100 and by 200): every order of adding the
+    // three gives the same answers.
+    datagen::STrnContent raised = TerrainSampleContent(4, 1);
+    datagen::TrnDeriveFromHeights(raised, ListRaisedHeight, nullptr);
+    datagen::STrnContent raisedTwice = TerrainSampleContent(4, 1);
+    datagen::TrnDeriveFromHeights(raisedTwice, ListRaisedTwiceHeight, nullptr);
+    std::unique_ptr<CClientTerrainDivision2[]> over(new CClientTerrainDivision2[2]);
+    ASSERT_TRUE(LoadBytes(over[0], datagen::TrnBytes(raised), 4, NiPoint3(0, 0, 0), "over0.trn"));
+    ASSERT_TRUE(LoadBytes(over[1], datagen::TrnBytes(raisedTwice), 4, NiPoint3(0, 0, 0), "over1.trn"));
+    CClientTerrainDivision2* west = &m_west;
+    const struct
+    {
+        const char* order;
+        std::vector<CClientTerrainDivision2*> added;
+    } orders[] = {
+        {"west, low, high", {west, &over[0], &over[1]}},
+        {"high, low, west", {&over[1], &over[0], west}},
+        {"low, west, high, low again", {&over[0], west, &over[1], &over[0]}},
+    };
+    const float x = -95.0f, y = -95.0f;
+    for (const auto& o : orders)
+    {
+        SCOPED_TRACE(o.order);
+        CTerrainList list;
+        for (CClientTerrainDivision2* t : o.added)
+            list.Add(t);
+        ASSERT_EQ(3u, list.GetCount());
+        // The answers in the order of removal: the first by address each time, then none.
+        std::vector<CClientTerrainDivision2*> byAddress = {west, &over[0], &over[1]};
+        std::sort(byAddress.begin(), byAddress.end(), std::less<CClientTerrainDivision2*>());
+        size_t left = byAddress.size();
+        for (CClientTerrainDivision2* first : byAddress)
+        {
+            float h = 0.0f;
+            ASSERT_TRUE(list.GetHeight(x, y, h));
+            EXPECT_FLOAT_EQ(first->GetHeight(x, y), h);
+            // Outside the three (the east terrain is not in this list): none.
+            EXPECT_FALSE(list.GetHeight(400.0f, 0.0f, h));
+            list.Remove(first);
+            list.Remove(first); // again: nothing changes
+            EXPECT_EQ(--left, list.GetCount());
+        }
+        EXPECT_TRUE(list.IsEmpty());
+    }
+    // A terrain whose next file failed is passed over though its box still holds the point (its
+    // grid is gone); points not finite find none.
+    m_list.Add(&over[0]);
+    m_list.Add(&over[1]);
+    for (int i = 0; i < 2; ++i)
+    {
+        EXPECT_FALSE(over[i].ReadTerrainFile("/nonexistent/none.trn"));
+        EXPECT_FALSE(over[i].IsInitialized());
+    }
+    float h = 0.0f;
+    ASSERT_TRUE(m_list.GetHeight(x, y, h));
+    EXPECT_FLOAT_EQ(m_west.GetHeight(x, y), h);
+    for (const float bad : {NAN, INFINITY, -INFINITY})
+    {
+        EXPECT_FALSE(m_list.GetHeight(bad, y, h));
+        EXPECT_FALSE(m_list.GetHeight(x, bad, h));
+    }
+    m_list.Remove(&over[0]);
+    m_list.Remove(&over[1]);
 }
