@@ -689,10 +689,28 @@ constexpr uint32_t PREFETCH_NODE_LINES = 4;
 constexpr uint32_t PREFETCH_GEOMETRY_LINES = 5;
 constexpr uint32_t PREFETCH_SMALL_LINES = 2;
 
-void PrefetchAdd(PrefetchRanges& ranges, const void* address, uint32_t lines)
+void PrefetchAdd(PrefetchRanges& ranges, const void* address, uint32_t lines, bool drawn = true)
 {
     if (address && lines > 0)
-        ranges.push_back({static_cast<const char*>(address), lines});
+        ranges.push_back({static_cast<const char*>(address), lines, drawn});
+}
+
+// The lines of the ranges (of those the drawing reads, or of all), each once, in the order of memory
+// (neighbouring objects share lines, the ranges begin anywhere in their first).
+void PrefetchLinesOfRanges(const PrefetchRanges& ranges, bool drawnOnly, std::vector<const char*>& lines)
+{
+    lines.clear();
+    for (const SModelPrefetchRange& range : ranges)
+    {
+        if (drawnOnly && !range.drawn)
+            continue;
+        const uintptr_t first = reinterpret_cast<uintptr_t>(range.address) & ~uintptr_t(63);
+        for (uint32_t line = 0; line < range.lines; ++line)
+            lines.push_back(reinterpret_cast<const char*>(first + 64 * uintptr_t(line)));
+    }
+    std::sort(lines.begin(), lines.end());
+    lines.erase(std::unique(lines.begin(), lines.end()), lines.end());
+    lines.reserve(2 * lines.size());
 }
 
 uint32_t PrefetchLinesOf(size_t bytes)
@@ -700,11 +718,13 @@ uint32_t PrefetchLinesOf(size_t bytes)
     return static_cast<uint32_t>((bytes + 63) / 64);
 }
 
+// The controllers, sequences and interpolators: the update reads them, the drawing does not.
 void PrefetchCollectControllers(PrefetchRanges& ranges, NiObjectNET* object)
 {
+    constexpr bool DRAWN = false;
     for (NiTimeController* controller = object->GetControllers(); controller; controller = controller->GetNext())
     {
-        PrefetchAdd(ranges, controller, PREFETCH_SMALL_LINES);
+        PrefetchAdd(ranges, controller, PREFETCH_SMALL_LINES, DRAWN);
         if (auto* manager = NiDynamicCast(NiControllerManager, controller))
         {
             // Every sequence is asked for its state; an active one is updated over its items.
@@ -712,13 +732,14 @@ void PrefetchCollectControllers(PrefetchRanges& ranges, NiObjectNET* object)
                 if (NiControllerSequence* sequence = manager->GetSequenceAt(i))
                 {
                     if (sequence->GetState() == NiControllerSequence::INACTIVE)
-                        PrefetchAdd(ranges, reinterpret_cast<const char*>(sequence) + 128, 1);
+                        PrefetchAdd(ranges, reinterpret_cast<const char*>(sequence) + 128, 1, DRAWN);
                     else
                     {
-                        PrefetchAdd(ranges, sequence, PrefetchLinesOf(sizeof(NiControllerSequence)));
+                        PrefetchAdd(ranges, sequence, PrefetchLinesOf(sizeof(NiControllerSequence)), DRAWN);
                         PrefetchAdd(
                             ranges, sequence->GetItem(0),
-                            PrefetchLinesOf(sequence->GetArraySize() * sizeof(NiControllerSequence::InterpArrayItem)));
+                            PrefetchLinesOf(sequence->GetArraySize() * sizeof(NiControllerSequence::InterpArrayItem)),
+                            DRAWN);
                     }
                 }
         }
@@ -727,10 +748,10 @@ void PrefetchCollectControllers(PrefetchRanges& ranges, NiObjectNET* object)
             for (unsigned short i = 0; i < interp->GetInterpolatorCount(); ++i)
             {
                 NiInterpolator* interpolator = interp->GetInterpolator(i);
-                PrefetchAdd(ranges, interpolator, PREFETCH_SMALL_LINES);
+                PrefetchAdd(ranges, interpolator, PREFETCH_SMALL_LINES, DRAWN);
                 if (auto* blend = NiDynamicCast(NiBlendInterpolator, interpolator))
                     for (uint8_t j = 0; j < blend->GetArraySize(); ++j)
-                        PrefetchAdd(ranges, blend->GetInterpolator(j), PREFETCH_SMALL_LINES);
+                        PrefetchAdd(ranges, blend->GetInterpolator(j), PREFETCH_SMALL_LINES, DRAWN);
             }
         }
     }
@@ -769,7 +790,7 @@ void PrefetchCollectTree(PrefetchRanges& ranges, NiAVObject* object)
 }
 } // namespace
 
-void CSceneObject::PrefetchModelTree()
+void CSceneObject::PrefetchModelTree(EModelWarmUp use)
 {
     const NiNode* root = m_spDynamicModelRootNode;
     if (!root)
@@ -780,22 +801,13 @@ void CSceneObject::PrefetchModelTree()
         m_prefetchRanges.clear();
         PrefetchCollectTree(m_prefetchRanges, m_spDynamicModelRootNode);
         m_prefetchRanges.reserve(2 * m_prefetchRanges.size());
-        // The lines themselves, each once (neighbouring objects share lines, the ranges begin
-        // anywhere in their first): one prefetch a line and no count per range.
-        m_prefetchLines.clear();
-        for (const SModelPrefetchRange& range : m_prefetchRanges)
-        {
-            const uintptr_t first = reinterpret_cast<uintptr_t>(range.address) & ~uintptr_t(63);
-            for (uint32_t line = 0; line < range.lines; ++line)
-                m_prefetchLines.push_back(reinterpret_cast<const char*>(first + 64 * uintptr_t(line)));
-        }
-        std::sort(m_prefetchLines.begin(), m_prefetchLines.end());
-        m_prefetchLines.erase(std::unique(m_prefetchLines.begin(), m_prefetchLines.end()), m_prefetchLines.end());
-        m_prefetchLines.reserve(2 * m_prefetchLines.size());
+        // One prefetch a line and no count per range.
+        PrefetchLinesOfRanges(m_prefetchRanges, false, m_prefetchLines);
+        PrefetchLinesOfRanges(m_prefetchRanges, true, m_drawPrefetchLines);
         m_pPrefetchRoot = root;
         m_prefetchChildRevision = root->GetChildRevision();
     }
-    for (const char* line : m_prefetchLines)
+    for (const char* line : use == EModelWarmUp::Drawing ? m_drawPrefetchLines : m_prefetchLines)
         __builtin_prefetch(line);
 }
 

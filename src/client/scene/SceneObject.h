@@ -67,6 +67,16 @@ struct SModelPrefetchRange
 {
     const char* address;
     uint32_t lines;
+    // Whether the drawing (the cull and the submit) reads it too, or only the update.
+    bool drawn;
+};
+
+// Which pass a model's warm-up is for: the update reads the whole tree, its controllers and
+// interpolators included; the drawing reads the objects, child slots, skins and data only.
+enum class EModelWarmUp : uint8_t
+{
+    Update,
+    Drawing,
 };
 
 // What differs between the animated models' frames: the labels of the timers and the shake.
@@ -124,10 +134,14 @@ public:
     // mostly that of reaching each of them for the first time in a frame). The addresses are kept
     // while the tree keeps its shape (NiNode::GetChildRevision): controllers or interpolators
     // changed meanwhile only make the warm-up miss them; nothing is read of what they hold. The
-    // ranges' lines are kept as one list, each line once, in the order of memory.
-    void PrefetchModelTree();
+    // ranges' lines are kept as one list, each line once, in the order of memory; the drawing's
+    // warm-up asks for the lines of the ranges it reads, a second such list.
+    void PrefetchModelTree(EModelWarmUp use = EModelWarmUp::Update);
     const std::vector<SModelPrefetchRange>& GetModelPrefetchRanges() const { return m_prefetchRanges; }
-    const std::vector<const char*>& GetModelPrefetchLines() const { return m_prefetchLines; }
+    const std::vector<const char*>& GetModelPrefetchLines(EModelWarmUp use = EModelWarmUp::Update) const
+    {
+        return use == EModelWarmUp::Drawing ? m_drawPrefetchLines : m_prefetchLines;
+    }
     ShadowGeometry* GetShadowGeometry() const { return m_pkShadowGeometry.get(); }
 
     void SetPosition(const NiPoint3& position);
@@ -354,6 +368,7 @@ private:
     // PrefetchModelTree's addresses, and the root and child revision they were collected from.
     std::vector<SModelPrefetchRange> m_prefetchRanges;
     std::vector<const char*> m_prefetchLines;
+    std::vector<const char*> m_drawPrefetchLines;
     const NiNode* m_pPrefetchRoot = nullptr;
     unsigned int m_prefetchChildRevision = 0;
 };

@@ -167,12 +167,13 @@ struct SUpdatedObjects;
 struct SModelObjects;
 struct SFinishedObjects;
 
-// The model of an object of the pass, warmed ahead of its update (CSceneObject::PrefetchModelTree).
-void PrefetchObjectModel(CGameBaseObject* object)
+// The model of an object of the pass, warmed ahead of its update or its drawing
+// (CSceneObject::PrefetchModelTree).
+void PrefetchObjectModel(CGameBaseObject* object, EModelWarmUp use)
 {
     if (object->IsKindOf(&CGameObject::ms_RTTI))
         if (CSceneObject* sceneObject = static_cast<CGameObject*>(object)->GetSceneObject())
-            sceneObject->PrefetchModelTree();
+            sceneObject->PrefetchModelTree(use);
 }
 struct SRemovedObjects;
 } // namespace
@@ -207,7 +208,7 @@ void CGameWorld::UpdateDynamicObjectAndTryDelete(float delta, float time)
         const uint64_t dropsBefore = m_objectListDrops;
         size_t nextModel = 0;
         if (models[0] < objects.size())
-            PrefetchObjectModel(objects[models[0]]);
+            PrefetchObjectModel(objects[models[0]], EModelWarmUp::Update);
         for (size_t i = 0; i < objects.size(); ++i)
         {
             CGameBaseObject* object = objects[i];
@@ -221,7 +222,7 @@ void CGameWorld::UpdateDynamicObjectAndTryDelete(float delta, float time)
                     if (models[nextModel + 1] < objects.size())
                         __builtin_prefetch(objects[models[nextModel + 1]]);
                     if (m_objectListDrops == dropsBefore)
-                        PrefetchObjectModel(objects[models[nextModel]]);
+                        PrefetchObjectModel(objects[models[nextModel]], EModelWarmUp::Update);
                 }
             }
             if (live && object->Update(delta, time))
@@ -319,7 +320,7 @@ void CGameWorld::RenderObjects(CRenderer* renderer)
     };
     size_t ahead = nextModelled(0);
     if (ahead < count)
-        PrefetchObjectModel(order[ahead].object);
+        PrefetchObjectModel(order[ahead].object, EModelWarmUp::Drawing);
     for (size_t i = 0; i < count; ++i)
     {
         if (!m_objectOrderAdded.empty())
@@ -337,7 +338,7 @@ void CGameWorld::RenderObjects(CRenderer* renderer)
         {
             ahead = nextModelled(ahead + 1);
             if (ahead < count)
-                PrefetchObjectModel(order[ahead].object);
+                PrefetchObjectModel(order[ahead].object, EModelWarmUp::Drawing);
         }
         // An object a draw took out of the list is not drawn.
         if (!order[i].gone)

@@ -5,6 +5,8 @@
 #include "client/app/AppMode.h"
 #include "client/objects/EntityMessages.h"
 #include "client/render/SceneRenderServices.h"
+#include "engine/animation/NiTransformController.h"
+#include "engine/animation/NiTransformInterpolator.h"
 #include "engine/main/NiIntegerExtraData.h"
 #include "engine/main/NiMatrix3.h"
 #include "engine/main/NiQuaternion.h"
@@ -381,22 +383,31 @@ TEST_F(SceneObjectTest, CollisionPresenceIsReportedToTheGameObject)
 
 TEST_F(SceneObjectTest, TheModelWarmUpFollowsTheShapeOfTheTree)
 {
+    constexpr EModelWarmUp USES[] = {EModelWarmUp::Update, EModelWarmUp::Drawing};
+    const auto LineOf = [](const char* address, uint32_t line) {
+        return reinterpret_cast<const char*>((reinterpret_cast<uintptr_t>(address) & ~uintptr_t(63)) +
+                                             64 * uintptr_t(line));
+    };
     // An object is held when a range begins at it and the lines warmed hold the range's lines.
-    const auto Holds = [this](const void* object) {
-        const std::vector<const char*>& lines = m_scene->GetModelPrefetchLines();
+    const auto Holds = [&](const void* object, EModelWarmUp use) {
+        const std::vector<const char*>& lines = m_scene->GetModelPrefetchLines(use);
         EXPECT_TRUE(std::is_sorted(lines.begin(), lines.end()));
         EXPECT_EQ(std::adjacent_find(lines.begin(), lines.end()), lines.end()) << "each line once";
         for (const SModelPrefetchRange& range : m_scene->GetModelPrefetchRanges())
             if (range.address == object)
             {
-                const uintptr_t first = reinterpret_cast<uintptr_t>(range.address) & ~uintptr_t(63);
                 for (uint32_t line = 0; line < range.lines; ++line)
-                    if (!std::binary_search(lines.begin(), lines.end(),
-                                            reinterpret_cast<const char*>(first + 64 * uintptr_t(line))))
+                    if (!std::binary_search(lines.begin(), lines.end(), LineOf(range.address, line)))
                         return false;
                 return true;
             }
         return false;
+    };
+    const auto HeldByAll = [&](const void* object) {
+        return Holds(object, EModelWarmUp::Update) && Holds(object, EModelWarmUp::Drawing);
+    };
+    const auto HeldByNone = [&](const void* object) {
+        return !Holds(object, EModelWarmUp::Update) && !Holds(object, EModelWarmUp::Drawing);
     };
     NiNode* root = m_scene->GetDynamicModelRootNode();
     ASSERT_NE(root, nullptr);
@@ -404,19 +415,57 @@ TEST_F(SceneObjectTest, TheModelWarmUpFollowsTheShapeOfTheTree)
     NiNodePtr hand = new NiNode;
     root->AttachChild(body);
     m_scene->PrefetchModelTree();
-    EXPECT_TRUE(Holds(root));
-    EXPECT_TRUE(Holds(body));
-    EXPECT_FALSE(Holds(hand));
+    EXPECT_TRUE(HeldByAll(root));
+    EXPECT_TRUE(HeldByAll(body));
+    EXPECT_TRUE(HeldByNone(hand));
 
-    // A child attached deep below, or taken away, is followed at the next warm-up.
+    // A child attached deep below, or taken away, is followed at the next warm-up of either pass.
+    for (EModelWarmUp use : USES)
+    {
+        body->AttachChild(hand);
+        m_scene->PrefetchModelTree(use);
+        EXPECT_TRUE(HeldByAll(hand));
+        root->DetachChild(body);
+        m_scene->PrefetchModelTree(use);
+        EXPECT_TRUE(HeldByNone(body));
+        EXPECT_TRUE(HeldByNone(hand));
+        EXPECT_TRUE(HeldByAll(root));
+        root->AttachChild(body);
+    }
+
+    // A controller and its interpolator are warmed for the update only; what the drawing warms,
+    // the update warms too.
+    NiTransformControllerPtr controller = new NiTransformController;
+    NiTransformInterpolatorPtr interpolator = new NiTransformInterpolator;
+    controller->SetInterpolator(interpolator);
+    controller->SetTarget(hand);
+    const NiTimeController* warmedController = controller;
+    const NiInterpolator* warmedInterpolator = interpolator;
     body->AttachChild(hand);
-    m_scene->PrefetchModelTree();
-    EXPECT_TRUE(Holds(hand));
-    root->DetachChild(body);
-    m_scene->PrefetchModelTree();
-    EXPECT_FALSE(Holds(body));
-    EXPECT_FALSE(Holds(hand));
-    EXPECT_TRUE(Holds(root));
+    m_scene->PrefetchModelTree(EModelWarmUp::Drawing);
+    EXPECT_TRUE(HeldByAll(hand));
+    EXPECT_TRUE(Holds(warmedController, EModelWarmUp::Update));
+    EXPECT_TRUE(Holds(warmedInterpolator, EModelWarmUp::Update));
+    const std::vector<const char*>& all = m_scene->GetModelPrefetchLines(EModelWarmUp::Update);
+    const std::vector<const char*>& drawn = m_scene->GetModelPrefetchLines(EModelWarmUp::Drawing);
+    EXPECT_TRUE(std::includes(all.begin(), all.end(), drawn.begin(), drawn.end()));
+    EXPECT_LT(drawn.size(), all.size());
+    // A controller's line the drawing warms lies in a range of an object the drawing reads.
+    std::vector<const char*> readByDrawing;
+    for (const SModelPrefetchRange& range : m_scene->GetModelPrefetchRanges())
+        for (uint32_t line = 0; range.drawn && line < range.lines; ++line)
+            readByDrawing.push_back(LineOf(range.address, line));
+    std::sort(readByDrawing.begin(), readByDrawing.end());
+    for (const SModelPrefetchRange& range : m_scene->GetModelPrefetchRanges())
+        for (uint32_t line = 0; !range.drawn && line < range.lines; ++line)
+        {
+            const char* warmed = LineOf(range.address, line);
+            if (std::binary_search(drawn.begin(), drawn.end(), warmed))
+            {
+                EXPECT_TRUE(std::binary_search(readByDrawing.begin(), readByDrawing.end(), warmed))
+                    << "a line of the update's alone warmed for the drawing";
+            }
+        }
 }
 
 TEST_F(SceneObjectTest, SequenceEndTimeWithoutAnEndKeyReports)
