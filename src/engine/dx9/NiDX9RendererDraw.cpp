@@ -458,7 +458,12 @@ NiD3DShader* NiDX9Renderer::FindShader(NiGeometry* pkGeometry)
 {
     if (!pkGeometry)
         return DrawAsD3DShader(GetErrorShader());
-    NiD3DShader* pkShader = DrawAsD3DShader(pkGeometry->GetShaderFromActiveMaterial());
+    // Without an active material the default material's shader is taken straight from its slot
+    // while it holds: making the material active, asking and making none active again would
+    // give the same shader and leave the geometry as it is.
+    NiD3DShader* pkShader = DrawAsD3DShader(pkGeometry->GetActiveMaterialIndex() == NiGeometry::NO_MATERIAL
+                                                ? pkGeometry->GetKeptShaderFromMaterial(m_spCurrentDefaultMaterial)
+                                                : pkGeometry->GetShaderFromActiveMaterial());
     if (!pkShader)
     {
         NiMaterial* pkActive = pkGeometry->GetActiveMaterial();

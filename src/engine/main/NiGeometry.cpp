@@ -221,6 +221,40 @@ bool NiGeometry::AddAndActivateMaterialByName(const NiFixedString& kName, uint32
     return AddAndActivateMaterial(NiMaterialLibrary::CreateMaterialByName(kName), uiExtraData);
 }
 
+bool NiGeometry::TakeKeptShader(NiMaterialSlot* pkSlot, NiShaderInputKey& kKey, bool& bKeyed)
+{
+    bKeyed = false;
+    const bool bFlagged = pkSlot->m_uiState == NiMaterialSlot::NEEDS_UPDATE ||
+                          (pkSlot->m_uiState == NiMaterialSlot::CURRENT && m_bDefaultMaterialDirtyFlag);
+    if (!bFlagged && pkSlot->m_spCachedShader)
+    {
+        pkSlot->m_uiState = NiMaterialSlot::CURRENT;
+        return true;
+    }
+    // A flagged slot asks the material again only when something its answer reads has moved
+    // since the answer was given.
+    bKeyed = pkSlot->m_spCachedShader &&
+             pkSlot->m_spMaterial->GetShaderInputKey(pkSlot->m_spCachedShader, this, m_spSkinInstance,
+                                                     m_spPropertyState, m_spEffectState, kKey);
+    if (bKeyed && kKey == pkSlot->m_kInputKey)
+    {
+        pkSlot->m_uiState = NiMaterialSlot::CURRENT;
+        return true;
+    }
+    return false;
+}
+
+NiShader* NiGeometry::GetKeptShaderFromMaterial(const NiMaterial* pkMaterial)
+{
+    const int iSlot = pkMaterial ? FindMaterial(pkMaterial) : -1;
+    if (iSlot < 0)
+        return nullptr;
+    NiMaterialSlot* pkSlot = m_kMaterials.GetAt(static_cast<unsigned int>(iSlot));
+    NiShaderInputKey kKey;
+    bool bKeyed = false;
+    return TakeKeptShader(pkSlot, kKey, bKeyed) ? static_cast<NiShader*>(pkSlot->m_spCachedShader) : nullptr;
+}
+
 NiShader* NiGeometry::GetShaderFromActiveMaterial()
 {
     if (m_uiActiveMaterial == NO_MATERIAL || m_uiActiveMaterial >= m_kMaterials.GetSize())
@@ -231,24 +265,10 @@ NiShader* NiGeometry::GetShaderFromActiveMaterial()
     NiMaterial* pkMaterial = pkSlot->m_spMaterial;
     if (!pkMaterial)
         return pkSlot->m_spCachedShader;
-    const bool bFlagged = pkSlot->m_uiState == NiMaterialSlot::NEEDS_UPDATE ||
-                          (pkSlot->m_uiState == NiMaterialSlot::CURRENT && m_bDefaultMaterialDirtyFlag);
-    if (!bFlagged && pkSlot->m_spCachedShader)
-    {
-        pkSlot->m_uiState = NiMaterialSlot::CURRENT;
-        return pkSlot->m_spCachedShader;
-    }
-    // A flagged slot asks the material again only when something its answer reads has moved
-    // since the answer was given.
     NiShaderInputKey kKey;
-    const bool bKeyed =
-        pkSlot->m_spCachedShader && pkMaterial->GetShaderInputKey(pkSlot->m_spCachedShader, this, m_spSkinInstance,
-                                                                  m_spPropertyState, m_spEffectState, kKey);
-    if (bKeyed && kKey == pkSlot->m_kInputKey)
-    {
-        pkSlot->m_uiState = NiMaterialSlot::CURRENT;
+    bool bKeyed = false;
+    if (TakeKeptShader(pkSlot, kKey, bKeyed))
         return pkSlot->m_spCachedShader;
-    }
     pkSlot->m_kInputKey = NiShaderInputKey();
     if (!pkSlot->m_spCachedShader ||
         !pkMaterial->IsShaderCurrent(pkSlot->m_spCachedShader, this, m_spSkinInstance, m_spPropertyState,

@@ -99,6 +99,10 @@ public:
     NiShader* GetShaderFromActiveMaterial();
     // The kept shader only, when the material still accepts it; never makes one.
     NiShader* GetCurrentShaderFromActiveMaterial() const;
+    // The shader kept in the slot of that material while it holds as GetShaderFromActiveMaterial
+    // would keep it for the slot (the slot then marked current), without making the material
+    // active; null when the geometry has no slot of it or the material must be asked again.
+    NiShader* GetKeptShaderFromMaterial(const NiMaterial* pkMaterial);
 
     // The vertex layout the shaders of this geometry read (counted; may be null).
     NiShaderDeclaration* GetShaderDecl() const { return m_spShaderDecl; }
@@ -107,6 +111,9 @@ public:
 protected:
     void CopyMembers(NiGeometry* pkDest, NiCloningProcess& kCloning);
     int FindMaterial(const NiMaterial* pkMaterial) const;
+    // Whether the slot's kept shader holds: not flagged, or flagged with the material's key
+    // unmoved (the slot is then marked current). The key taken, if the material gives one.
+    bool TakeKeptShader(NiMaterialSlot* pkSlot, NiShaderInputKey& kKey, bool& bKeyed);
     void RemoveAllMaterials();
 
     NiPropertyStatePtr m_spPropertyState;

@@ -35,6 +35,7 @@
 #include "engine/main/NiTriStrips.h"
 #include "engine/main/NiTriStripsData.h"
 #include "support/EngineArray.h"
+#include "support/PlainTestMaterial.h"
 
 namespace
 {
@@ -238,6 +239,56 @@ TEST_F(DX9RendererDraw, TheWorldMatrixIsTheTransposedRotationTimesTheScaleThenTh
         EXPECT_EQ(Calls({"SetTransform"}).size(), 1u);
         EXPECT_NEAR(renderer->GetModelCameraRight().x, c.modelRight.x, 1e-5f);
         EXPECT_NEAR(renderer->GetModelCameraRight().y, c.modelRight.y, 1e-5f);
+    }
+    End();
+}
+
+// A geometry without an active material draws with the default material's shader, taken from
+// the default material's slot whether the slot's answer is kept or asked again, and is left with
+// no material active; a geometry whose own material gives no shader takes the same shader and
+// keeps its own material active.
+TEST_F(DX9RendererDraw, TheDefaultMaterialsShaderLeavesTheActiveMaterialAsItWas)
+{
+    ASSERT_TRUE(Begin());
+    NiMaterial* pkDefault = renderer->GetDefaultMaterial();
+    ASSERT_NE(pkDefault, nullptr);
+    NiTriShape* shape = Quad();
+    NiD3DShader* pkFirst = renderer->FindShader(shape);
+    ASSERT_NE(pkFirst, nullptr);
+    EXPECT_NE(pkFirst, renderer->GetErrorShader());
+    ASSERT_EQ(shape->GetMaterialCount(), 1u);
+    EXPECT_EQ(shape->GetMaterialInstance(0)->GetMaterial(), pkDefault);
+
+    NiMaterialPtr spOwn = new PlainTestMaterial(NiFixedString("Own"));
+    struct Case
+    {
+        const char* name;
+        bool flagged;
+        bool own;
+        bool newState;
+    };
+    const Case cases[] = {
+        {"flagged", true, false, false},
+        {"not flagged", false, false, false},
+        {"not flagged, new properties", false, false, true},
+        {"flagged, new properties", true, false, true},
+        {"own material active, flagged", true, true, false},
+        {"own material active, not flagged", false, true, false},
+        {"none active again", false, false, false},
+    };
+    bool bOwnAdded = false;
+    for (const Case& c : cases)
+    {
+        shape->AddAndActivateMaterial(c.own ? static_cast<NiMaterial*>(spOwn) : nullptr);
+        shape->SetDefaultMaterialNeedsUpdateFlag(c.flagged);
+        if (c.newState)
+            shape->SetPropertyState(new NiPropertyState);
+        EXPECT_EQ(renderer->FindShader(shape), pkFirst) << c.name;
+        EXPECT_EQ(shape->GetActiveMaterial(), c.own ? static_cast<NiMaterial*>(spOwn) : nullptr) << c.name;
+        bOwnAdded = bOwnAdded || c.own;
+        EXPECT_EQ(shape->GetMaterialCount(), bOwnAdded ? 2u : 1u) << c.name;
+        EXPECT_EQ(shape->GetMaterialInstance(0)->GetMaterial(), pkDefault) << c.name;
+        EXPECT_EQ(shape->GetMaterialInstance(0)->GetState(), static_cast<uint32_t>(NiMaterialSlot::CURRENT)) << c.name;
     }
     End();
 }

@@ -184,6 +184,72 @@ TEST(NiGeometryObjects, AKeptShaderIsCheckedOnlyWhenItsInputsMoved)
     EXPECT_EQ(spMaterial->m_uiChecks, 5u);
 }
 
+// The shader kept in a material's slot is handed out without the material made active only while
+// it holds as the active-material path would keep it; any case that must ask the material gives
+// none and asks nothing, and the slot's answer stays for that path to renew.
+TEST(NiGeometryObjects, AKeptShaderIsTakenFromASlotNotActiveOnlyWhileItHolds)
+{
+    NiPointer<NiTriShape> spShape =
+        new NiTriShape(new NiTriShapeData(4, Quad(), nullptr, nullptr, nullptr, 0, 0, 0, nullptr));
+    NiPointer<KeyedTestMaterial> spMaterial = new KeyedTestMaterial;
+    NiPointer<KeyedTestMaterial> spOther = new KeyedTestMaterial;
+    spShape->SetPropertyState(new NiPropertyState);
+    EXPECT_EQ(spShape->GetKeptShaderFromMaterial(spMaterial), nullptr) << "no slot of the material";
+    EXPECT_EQ(spShape->GetKeptShaderFromMaterial(nullptr), nullptr);
+    spShape->AddMaterial(spMaterial);
+    EXPECT_EQ(spShape->GetKeptShaderFromMaterial(spMaterial), nullptr) << "nothing asked yet";
+    EXPECT_EQ(spMaterial->m_uiMade + spMaterial->m_uiChecks, 0u);
+
+    // The answer is given through the active slot, then no material is active.
+    spShape->AddAndActivateMaterial(spOther);
+    spShape->AddAndActivateMaterial(spMaterial);
+    ASSERT_EQ(spShape->GetShaderFromActiveMaterial(), spMaterial->m_spShader);
+    spShape->AddAndActivateMaterial(nullptr);
+
+    struct Case
+    {
+        const char* pcWhat;
+        bool bFlagged;
+        bool bKeys;
+        uint64_t uiInput;
+        bool bKept;
+    };
+    const Case akCases[] = {
+        {"flagged, the key unmoved", true, true, 1, true},
+        {"flagged, the key moved", true, true, 2, false},
+        {"flagged, a material without keys", true, false, 1, false},
+        {"not flagged, the key moved", false, true, 3, true},
+        {"not flagged, a material without keys", false, false, 1, true},
+        {"flagged again, the key back", true, true, 1, true},
+    };
+    for (const Case& kCase : akCases)
+    {
+        spShape->SetDefaultMaterialNeedsUpdateFlag(kCase.bFlagged);
+        spMaterial->m_bKeys = kCase.bKeys;
+        spMaterial->m_uiInput = kCase.uiInput;
+        const unsigned int uiAsked = spMaterial->m_uiMade + spMaterial->m_uiChecks;
+        EXPECT_EQ(spShape->GetKeptShaderFromMaterial(spMaterial),
+                  kCase.bKept ? static_cast<NiShader*>(spMaterial->m_spShader) : nullptr)
+            << kCase.pcWhat;
+        EXPECT_EQ(spMaterial->m_uiMade + spMaterial->m_uiChecks, uiAsked) << kCase.pcWhat << ": nothing asked";
+        EXPECT_EQ(spShape->GetActiveMaterialIndex(), static_cast<unsigned int>(NiGeometry::NO_MATERIAL))
+            << kCase.pcWhat;
+        EXPECT_EQ(spShape->GetMaterialCount(), 2u) << kCase.pcWhat;
+    }
+
+    // A moved key leaves the kept answer to the active path, whose check renews the key: then
+    // the slot hands the shader out again; the other material's slot has none to give.
+    spShape->SetDefaultMaterialNeedsUpdateFlag(true);
+    spMaterial->m_bKeys = true;
+    spMaterial->m_uiInput = 4;
+    EXPECT_EQ(spShape->GetKeptShaderFromMaterial(spMaterial), nullptr);
+    spShape->AddAndActivateMaterial(spMaterial);
+    EXPECT_EQ(spShape->GetShaderFromActiveMaterial(), spMaterial->m_spShader);
+    spShape->AddAndActivateMaterial(nullptr);
+    EXPECT_EQ(spShape->GetKeptShaderFromMaterial(spMaterial), spMaterial->m_spShader);
+    EXPECT_EQ(spShape->GetKeptShaderFromMaterial(spOther), nullptr);
+}
+
 // A property pass that gives a geometry the property objects it held keeps its state, and with it
 // the stamp the material's kept answer was given under; any other property gives a new state,
 // so that the answer is checked again.
