@@ -45,7 +45,8 @@
 // "retiring", the game objects out of sight and not yet handed to the unload thread;
 // "RSS_MB", the resident memory (VmRSS) with the zone and the characters loaded; "heap_MB",
 // what of it the C allocator has handed out and not had back (RSS far above it is memory freed
-// but kept by the allocator, not memory still held); "objects", the engine objects alive; and
+// but kept by the allocator, not memory still held); "decal_KB", what the decal list's kept batch
+// shapes hold in their arrays; "objects", the engine objects alive; and
 // "visible", the geometry the renderer drew in the last frame. Repetitions with random
 // interleaving make characters enter and leave sight again and again: heap_MB and objects then
 // show what each cycle leaves behind. "--world_sequence=200,0,200,0" runs the cases in that
@@ -718,6 +719,9 @@ void BM_WorldFrame(benchmark::State& state)
     state.counters["allocs_settle"] = benchmark::Counter(static_cast<double>(bench.Arrival().settleAllocations));
     state.counters["RSS_MB"] = benchmark::Counter(ResidentMegabytes());
     state.counters["heap_MB"] = benchmark::Counter(HeapMegabytesInUse());
+    if (CRenderer* gameRenderer = CGameApp::Get() ? CGameApp::Get()->GetRenderer() : nullptr)
+        state.counters["decal_KB"] =
+            benchmark::Counter(static_cast<double>(gameRenderer->GetDecalShapeBytes()) / 1024.0);
     state.counters["objects"] = benchmark::Counter(NiRefObject::GetTotalObjectCount());
     state.counters["retiring"] = benchmark::Counter(static_cast<double>(CGameWorld::Get()->GetRetiringObjectCount()));
     state.counters["visible"] = benchmark::Counter(CRenderer::GetRenderCount());

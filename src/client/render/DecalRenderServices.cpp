@@ -89,6 +89,8 @@ constexpr uint32_t DECAL_BATCH_MIN_CAPACITY = 64;
 // The effects a batch shape's list holds before it grows (a decal's lights, environment and fog
 // maps).
 constexpr size_t DECAL_BATCH_EFFECTS_KEPT = 8;
+// The spare batch shapes made beside one that had to be made, once a crowd's room is reserved.
+constexpr size_t DECAL_BATCH_SPARE_SHAPES = 2;
 // A bound's cells reach this share of a cell further on every side: the device's rounding of a
 // triangle's edge stays inside them.
 constexpr float DECAL_BATCH_CELL_MARGIN = 0.25f;
@@ -360,6 +362,13 @@ struct CDecalListDrawer::SBatchShape
     SBatchShape(const SBatchShape&) = delete;
     SBatchShape& operator=(const SBatchShape&) = delete;
 
+    size_t Bytes() const
+    {
+        const size_t vertexBytes = sizeof(NiPoint3) + (normals ? sizeof(NiPoint3) : 0) +
+                                   (colors ? sizeof(NiColorA) : 0) + (textureSets ? sizeof(NiPoint2) : 0);
+        return vertexCapacity * vertexBytes + 3 * triangleCapacity * sizeof(unsigned short);
+    }
+
     bool Fits(const NiTriShapeData& layout, uint32_t vertices, uint32_t triangles) const
     {
         return vertices <= vertexCapacity && triangles <= triangleCapacity &&
@@ -395,10 +404,12 @@ void CDecalListDrawer::Release()
 {
     std::vector<std::unique_ptr<SBatchShape>>().swap(m_shapes);
     m_shapesUsed = 0;
+    m_roomReserved = false;
     std::vector<SEntry>().swap(m_entries);
     std::vector<NiGeometry*>().swap(m_kinds);
     std::vector<size_t>().swap(m_kindShapes);
     std::vector<SKindKey>().swap(m_kindKeys);
+    std::vector<SKindRoom>().swap(m_kindRooms);
     std::vector<SGroup>().swap(m_groups);
     m_groupCount = 0;
 }
@@ -410,6 +421,17 @@ void CDecalListDrawer::Reserve(size_t decals)
     m_kinds.reserve(MAX_BATCH_SHAPES + 1);
     m_kindShapes.reserve(MAX_BATCH_SHAPES + 1);
     m_kindKeys.reserve(MAX_BATCH_SHAPES + 1);
+    m_kindRooms.reserve(MAX_BATCH_SHAPES + 1);
+    m_shapes.reserve(MAX_BATCH_SHAPES);
+    m_roomReserved = true;
+}
+
+size_t CDecalListDrawer::GetBatchShapeBytes() const
+{
+    size_t bytes = 0;
+    for (const std::unique_ptr<SBatchShape>& kept : m_shapes)
+        bytes += kept->Bytes();
+    return bytes;
 }
 
 NiTriShape* CDecalListDrawer::GetBatchShape(size_t index) const
@@ -521,9 +543,12 @@ void CDecalListDrawer::Draw(const std::vector<NiAVObjectPtr>& list, const NiCame
     m_kinds.clear();
     m_kindShapes.clear();
     m_kindKeys.clear();
+    m_kindRooms.clear();
     m_groupCount = 0;
     if (!renderer || list.empty())
         return;
+    m_listed = list.size();
+    m_listRoom = std::max(list.capacity(), list.size());
     std::optional<SView> view;
     if (camera)
         view.emplace(*camera);
@@ -565,8 +590,11 @@ void CDecalListDrawer::Draw(const std::vector<NiAVObjectPtr>& list, const NiCame
                 m_kinds.push_back(geometry);
                 m_kindShapes.push_back(NO_SHAPE);
                 m_kindKeys.push_back(key);
+                m_kindRooms.emplace_back();
             }
             entry.kind = kind;
+            m_kindRooms[kind].vertices += data->GetActiveVertexCount();
+            m_kindRooms[kind].triangles += data->GetActiveTriangleCount();
         }
         m_entries.push_back(entry);
         Place(static_cast<uint32_t>(m_entries.size() - 1));
@@ -643,8 +671,19 @@ CDecalListDrawer::SBatchShape* CDecalListDrawer::BatchShapeFor(uint32_t kind, Ni
         // decal.
         if (m_shapesUsed >= MAX_BATCH_SHAPES)
             return nullptr;
-        auto made = std::make_unique<SBatchShape>(layout, vertices, triangles);
+        // Room for the kind's decals of a list at its room, a quarter more (the capacity is
+        // rounded up to a power of two besides).
+        const auto atRoom = [this](uint32_t inList, uint32_t most) {
+            const uint64_t scaled = uint64_t(inList) * m_listRoom / std::max<size_t>(m_listed, 1);
+            return static_cast<uint32_t>(std::min<uint64_t>(scaled + scaled / 4, most));
+        };
+        const SKindRoom& room = m_kindRooms[kind];
+        auto made =
+            std::make_unique<SBatchShape>(layout, std::max(vertices, atRoom(room.vertices, DECAL_SHAPE_MAX_VERTICES)),
+                                          std::max(triangles, atRoom(room.triangles, DECAL_SHAPE_MAX_TRIANGLES)));
         ++m_shapesMade;
+        const uint32_t vertexCapacity = made->vertexCapacity;
+        const uint32_t triangleCapacity = made->triangleCapacity;
         if (m_shapes.size() < MAX_BATCH_SHAPES)
         {
             m_shapes.push_back(std::move(made));
@@ -654,6 +693,15 @@ CDecalListDrawer::SBatchShape* CDecalListDrawer::BatchShapeFor(uint32_t kind, Ni
         {
             best = m_shapesUsed;
             m_shapes[best] = std::move(made);
+        }
+        // With a crowd's room reserved, spares of the same layout and room beside it: the frame's
+        // other kinds (and the next frames', as the crowd walks on) find them instead of making
+        // shapes one at a time.
+        for (size_t spare = 0; m_roomReserved && spare < DECAL_BATCH_SPARE_SHAPES && m_shapes.size() < MAX_BATCH_SHAPES;
+             ++spare)
+        {
+            m_shapes.push_back(std::make_unique<SBatchShape>(layout, vertexCapacity, triangleCapacity));
+            ++m_shapesMade;
         }
     }
     std::swap(m_shapes[m_shapesUsed], m_shapes[best]);

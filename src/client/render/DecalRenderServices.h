@@ -64,6 +64,12 @@ bool HasStringExtraDataTag(const NiAVObject* object, const char* tag);
 // the other from one shape (each refilled after the draw before it), so a frame needs as many
 // shapes as it has kinds, whatever the number of its batches; a shape is made only when none of
 // those kept fits (another layout, too few vertices), and a kept shape is never made again.
+// A shape is made with room for every decal of its kind the list may hold: the kind's vertices
+// and triangles in this list, scaled from the list's length to its room (the list's capacity,
+// which the crowd's arrival reserves) with a quarter more, so that a crowd walking on finds its
+// kept shapes large enough for the batches that grow as its marks are laid; once a crowd's room
+// is reserved, a shape made has two spares of its layout and room made beside it, for the other
+// kinds of its frame and of the frames to come.
 class CDecalListDrawer
 {
 public:
@@ -89,7 +95,8 @@ public:
     // The batch shapes and their device buffers go (before the device does).
     void Release();
     // Room for a list of as many decals (each may be a group of its own) and for as many kinds as
-    // shapes are kept, so that no list up to that length makes the drawer grow.
+    // shapes are kept, so that no list up to that length makes the drawer grow; shapes made from
+    // then on have spares (see above).
     void Reserve(size_t decals);
 
     // The draws since BeginLists: batches drawn as one shape, and decals drawn alone.
@@ -102,6 +109,8 @@ public:
     // The batch shapes kept, and those made since the drawer was.
     size_t GetBatchShapesKept() const { return m_shapes.size(); }
     uint32_t GetBatchShapesMade() const { return m_shapesMade; }
+    // The bytes of the kept shapes' arrays (their vertices, colours, coordinates and indices).
+    size_t GetBatchShapeBytes() const;
 
 private:
     struct SView;
@@ -165,6 +174,18 @@ private:
     std::vector<size_t> m_kindShapes;
     // The key of each kind's first decal.
     std::vector<SKindKey> m_kindKeys;
+    // The vertices and triangles of each kind's decals in the list (those in view).
+    struct SKindRoom
+    {
+        uint32_t vertices = 0;
+        uint32_t triangles = 0;
+    };
+    std::vector<SKindRoom> m_kindRooms;
+    // The list's length and its room (its capacity), which scale a kind's room to a shape's.
+    size_t m_listed = 0;
+    size_t m_listRoom = 0;
+    // A crowd's room was reserved (Reserve): a shape made has spares made beside it.
+    bool m_roomReserved = false;
     std::vector<SGroup> m_groups;
     size_t m_groupCount = 0;
     std::vector<std::unique_ptr<SBatchShape>> m_shapes;

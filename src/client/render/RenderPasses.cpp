@@ -541,6 +541,11 @@ void CRenderer::ReserveDecalRoom(size_t decals, size_t shadows)
     lists.decalDrawer.Reserve(std::max(decals, shadows));
 }
 
+size_t CRenderer::GetDecalShapeBytes() const
+{
+    return m_spSceneLists->decalDrawer.GetBatchShapeBytes();
+}
+
 void CRenderer::ReserveBillboardRoom(size_t geometries)
 {
     m_spSceneLists->billboardEffects.reserve(geometries);

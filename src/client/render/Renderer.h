@@ -230,6 +230,8 @@ public:
     // Room in the decal lists and their drawer for as many decals and blob shadows in one frame
     // (a crowd's, made when it arrives rather than in the frame the lists first hold that many).
     void ReserveDecalRoom(size_t decals, size_t shadows);
+    // The memory the decal drawer's kept batch shapes hold in their arrays, in bytes.
+    size_t GetDecalShapeBytes() const;
     // Room in the billboard effect list for as many shapes in one frame (a crowd's effects).
     void ReserveBillboardRoom(size_t geometries);
     // True when two decal geometries draw alike and may share one batch: tri shapes without skin,

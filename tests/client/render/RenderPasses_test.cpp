@@ -1386,3 +1386,92 @@ TEST_F(RenderPassesTest, DecalBatchesOfAKindShareAKeptShapeAndShapesAreMadeOnlyW
         ReleasePassDecal(decal);
     EXPECT_TRUE(m_reports.empty());
 }
+
+// A batch shape is made with room for its kind's decals at the list's room (its capacity, which a
+// crowd's arrival reserves), so that the kind's batches growing up to that room find it large
+// enough, and with a room reserved two spares of its layout and room are made beside it, which
+// the frame's other kinds take; without a room the shape is made for the list as it is, a longer
+// list makes a larger one and each new kind its own. The batches drawn are the same either way,
+// and the memory the kept shapes hold is reported.
+TEST_F(RenderPassesTest, DecalBatchShapesAreMadeWithRoomForTheReservedListAndSpares)
+{
+    struct SCase
+    {
+        const char* name;
+        size_t room;
+        // The shapes made by then: a list of two decals of a kind, one of twenty, and one of
+        // three kinds.
+        uint32_t madeByTwo, madeByTwenty, madeByThreeKinds;
+    };
+    for (const SCase& c : {SCase{"no room reserved", 0, 1, 2, 3}, SCase{"room for 64 decals", 64, 3, 3, 3}})
+    {
+        SCOPED_TRACE(c.name);
+        CRenderer& gameRenderer = MakeRenderer();
+        CCamera& camera = MakeCamera();
+        const CDecalListDrawer& drawer = gameRenderer.GetSceneLists().decalDrawer;
+        if (c.room)
+            gameRenderer.ReserveDecalRoom(c.room, 0);
+        std::vector<SPassDecal> decals;
+        for (int i = 0; i < 20; ++i)
+            decals.push_back(PassDecal(4));
+        // Two kinds more in the same place: one that blends otherwise, one lit otherwise.
+        for (int i = 0; i < 2; ++i)
+        {
+            SPassDecal decal = PassDecal(4);
+            decal.alpha->SetDestBlendMode(NiAlphaProperty::ALPHA_ONE);
+            decal.root->UpdateProperties();
+            decals.push_back(std::move(decal));
+        }
+        for (int i = 0; i < 2; ++i)
+            decals.push_back(PassDecal(4, NiColor(0.5f, 0.25f, 1.0f)));
+        auto drawFrame = [&](const std::vector<size_t>& listed) {
+            ClearDeviceCalls();
+            ASSERT_TRUE(gameRenderer.BeginFrame());
+            ASSERT_TRUE(gameRenderer.BeginCamera(&camera, 7));
+            for (size_t i : listed)
+                EXPECT_EQ(gameRenderer.CollectDecals(decals[i].root), 1u);
+            gameRenderer.RenderDecalList();
+            gameRenderer.EndCamera();
+            gameRenderer.EndFrame();
+            gameRenderer.DisplayFrame();
+        };
+        std::vector<size_t> twenty;
+        for (size_t i = 0; i < 20; ++i)
+            twenty.push_back(i);
+        const std::vector<size_t> threeKinds = {0, 1, 20, 21, 22, 23};
+
+        EXPECT_EQ(gameRenderer.GetDecalShapeBytes(), 0u);
+        drawFrame({0, 1});
+        EXPECT_EQ(drawer.GetBatchShapesMade(), c.madeByTwo);
+        EXPECT_EQ(DrawnVertexCounts(), (Names{"8"}));
+        const NiGeometryData& first = *drawer.GetBatchShape(0)->GetModelData();
+        // Positions, colours and one set of coordinates a vertex, three indices a triangle, in
+        // each kept shape (the spares are made like the first).
+        EXPECT_EQ(gameRenderer.GetDecalShapeBytes(),
+                  c.madeByTwo *
+                      (first.GetVertexCount() * (sizeof(NiPoint3) + sizeof(NiColorA) + sizeof(NiPoint2)) +
+                       3 * static_cast<const NiTriShapeData&>(first).GetTriangleCount() * sizeof(unsigned short)));
+        if (c.room)
+        {
+            EXPECT_GE(first.GetVertexCount(), 4u * c.room) << "room for the reserved list's decals";
+        }
+
+        // Ten times as many decals of the kind: one batch of 80 vertices.
+        drawFrame(twenty);
+        EXPECT_EQ(drawer.GetBatchShapesMade(), c.madeByTwenty);
+        EXPECT_EQ(DrawnVertexCounts(), (Names{"80"}));
+
+        // Three kinds, each batch over the one before: three shapes taken at once.
+        drawFrame(threeKinds);
+        EXPECT_EQ(drawer.GetBatchShapesMade(), c.madeByThreeKinds);
+        EXPECT_EQ(drawer.GetBatchDraws(), 3u);
+        EXPECT_EQ(DrawnVertexCounts(), (Names{"8", "8", "8"}));
+        drawFrame(threeKinds);
+        drawFrame(twenty);
+        EXPECT_EQ(drawer.GetBatchShapesMade(), c.madeByThreeKinds) << "the next frames make none";
+        EXPECT_EQ(drawer.GetBatchShapesKept(), c.madeByThreeKinds);
+        for (SPassDecal& decal : decals)
+            ReleasePassDecal(decal);
+        EXPECT_TRUE(m_reports.empty());
+    }
+}
