@@ -375,8 +375,13 @@ void NiD3DShaderConstantMap::PlanEntries()
         m_kPlan[i] = PlanEntry(m_kEntries.GetAt(i));
     m_bPlanned = true;
     m_kLastDraw = RepeatedDraw();
+    m_ulRepeatable = 0;
+    for (uint64_t& ulKind : m_aulRepeatOf)
+        ulKind = 0;
+    for (size_t i = 0; i < m_kPlan.size() && i < 64; i++)
+        m_aulRepeatOf[m_kPlan[i].m_eRepeat] |= uint64_t(1) << i;
     // A handful of entries: each pair's registers compared once a plan.
-    m_bPlanDisjoint = true;
+    m_bPlanDisjoint = m_kPlan.size() <= 64;
     for (size_t i = 0; i < m_kPlan.size() && m_bPlanDisjoint; i++)
     {
         const NiShaderConstantMapEntry* pkA = m_kPlan[i].m_pkEntry;

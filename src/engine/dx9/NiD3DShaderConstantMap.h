@@ -190,20 +190,24 @@ protected:
         Repeat m_eRepeat = REPEAT_NEVER;
         // Whether the last write of an object entry was of a value named by the effect's stamp.
         mutable bool m_bObjectNamed = false;
-        // Whether the last write succeeded with a value that only the inputs of a repeated draw
-        // name (see RepeatedDraw): written again with the same inputs, it would stage nothing new.
-        mutable bool m_bRepeatable = false;
 
         bool StillSays(const NiShaderConstantMapEntry& kEntry) const { return kEntry.GetRevision() == m_uiRevision; }
+    };
+    // The colours a material colour entry reads (ambient, diffuse, specular, emittance, alpha).
+    struct MaterialColors
+    {
+        float m_afValues[13] = {};
+        void Take(const NiProperty* pkMaterial);
+        bool operator==(const MaterialColors& kOther) const;
     };
     // What the map's last draw read and left, for the next draw to tell a repeat. A draw repeats
     // the last when it runs the same program into the same constant manager, no float register
     // of the program's file changed since the last draw's writes (nor whether the device's value
     // is known), no stamp was renewed (no camera set, no value of a light, fog or material
     // changed, no state took new contents) and the shared revision stayed. Then the registers of
-    // each camera entry, and of each fog, ambient, light or material entry whose fog property,
-    // effect state or material property is the last draw's too, hold just what writing the entry
-    // again would stage: it is passed over.
+    // each camera entry, of each fog, ambient or light entry whose fog property or effect state is
+    // the last draw's too, and of each material entry whose material is the last draw's or one of
+    // the same colours, hold just what writing the entry again would stage: it is passed over.
     struct RepeatedDraw
     {
         const NiD3DShaderProgram* m_pkProgram = nullptr;
@@ -214,25 +218,14 @@ protected:
         const NiDynamicEffectState* m_pkEffects = nullptr;
         const NiProperty* m_pkFog = nullptr;
         const NiProperty* m_pkMaterial = nullptr;
+        // The last draw's material colours, while its material is not null.
+        MaterialColors m_kMaterial;
         bool m_bValid = false;
     };
-    // Whether the planned entry's registers hold what it would write for a draw that repeats the
-    // last one with these fog, effects and material.
-    static bool HeldByRepeat(const PlannedEntry& kPlanned, const RepeatedDraw& kLast,
-                             const NiDynamicEffectState* pkEffects, const NiProperty* pkFog,
-                             const NiProperty* pkMaterial)
-    {
-        if (!kPlanned.m_bRepeatable)
-            return false;
-        switch (kPlanned.m_eRepeat)
-        {
-        case PlannedEntry::REPEAT_CAMERA: return true;
-        case PlannedEntry::REPEAT_FOG: return pkFog == kLast.m_pkFog;
-        case PlannedEntry::REPEAT_EFFECTS: return pkEffects == kLast.m_pkEffects;
-        case PlannedEntry::REPEAT_MATERIAL: return pkMaterial == kLast.m_pkMaterial;
-        default: return false;
-        }
-    }
+    // The entries (bits of plan slots) whose registers hold what they would write for a draw that
+    // repeats the last one with these fog, effects and material.
+    uint64_t HeldByRepeat(const NiDynamicEffectState* pkEffects, const NiProperty* pkFog,
+                          const NiProperty* pkMaterial) const;
     void PlanEntries();
     // Whether every planned entry still says what it said when planned (see m_uiPlanRevisionOfAll).
     bool PlanStillSays();
@@ -283,8 +276,14 @@ protected:
     // One planned entry a slot of m_kEntries, while m_bPlanned.
     std::vector<PlannedEntry> m_kPlan;
     bool m_bPlanned = false;
-    // Whether no two entries of the plan share a register (a repeated draw is told only then).
+    // Whether no two entries of the plan share a register and the plan has at most 64 slots (a
+    // repeated draw is told only then).
     bool m_bPlanDisjoint = false;
+    // Bits of plan slots (while m_bPlanDisjoint): the planned entries of each repeat kind, and
+    // those whose last write succeeded with a value that only the inputs of a repeated draw name
+    // (written again with the same inputs, it would stage nothing new).
+    uint64_t m_aulRepeatOf[PlannedEntry::REPEAT_MATERIAL + 1] = {};
+    uint64_t m_ulRepeatable = 0;
     // The entries' revision of all (NiShaderConstantMapEntry::GetRevisionOfAll) under which every
     // planned entry was last seen to say what it said when planned: while it stays, the draws do
     // not compare the entries one by one.

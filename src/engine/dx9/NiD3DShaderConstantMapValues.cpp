@@ -31,6 +31,7 @@
 #include "engine/dx9/NiD3DTransformFamily.h"
 #include "platform/d3dx9/D3DX9.h"
 
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -711,6 +712,51 @@ unsigned int NiD3DShaderConstantMap::WritePlanned(const PlannedEntry& kPlanned, 
                : NISHADERERR_SETCONSTANTFAILED;
 }
 
+void NiD3DShaderConstantMap::MaterialColors::Take(const NiProperty* pkProperty)
+{
+    const NiMaterialProperty& kMaterial = *static_cast<const NiMaterialProperty*>(pkProperty);
+    const NiColor* const apkColors[4] = {&kMaterial.GetAmbientColor(), &kMaterial.GetDiffuseColor(),
+                                         &kMaterial.GetSpecularColor(), &kMaterial.GetEmittance()};
+    for (unsigned int i = 0; i < 4; i++)
+    {
+        m_afValues[i * 3] = apkColors[i]->r;
+        m_afValues[i * 3 + 1] = apkColors[i]->g;
+        m_afValues[i * 3 + 2] = apkColors[i]->b;
+    }
+    m_afValues[12] = kMaterial.GetAlpha();
+}
+
+bool NiD3DShaderConstantMap::MaterialColors::operator==(const MaterialColors& kOther) const
+{
+    // The bytes, as the registers compare them (a zero of the other sign or a NaN is another value).
+    return std::memcmp(m_afValues, kOther.m_afValues, sizeof(m_afValues)) == 0;
+}
+
+uint64_t NiD3DShaderConstantMap::HeldByRepeat(const NiDynamicEffectState* pkEffects, const NiProperty* pkFog,
+                                              const NiProperty* pkMaterial) const
+{
+    uint64_t ulKinds = m_aulRepeatOf[PlannedEntry::REPEAT_CAMERA];
+    if (pkFog == m_kLastDraw.m_pkFog)
+        ulKinds |= m_aulRepeatOf[PlannedEntry::REPEAT_FOG];
+    if (pkEffects == m_kLastDraw.m_pkEffects)
+        ulKinds |= m_aulRepeatOf[PlannedEntry::REPEAT_EFFECTS];
+    if (m_aulRepeatOf[PlannedEntry::REPEAT_MATERIAL] & m_ulRepeatable)
+    {
+        // The parts of one character each have a material of their own, nearly always of the
+        // same colours: those write the same bytes.
+        bool bAlike = pkMaterial == m_kLastDraw.m_pkMaterial;
+        if (!bAlike && pkMaterial && m_kLastDraw.m_pkMaterial)
+        {
+            MaterialColors kColors;
+            kColors.Take(pkMaterial);
+            bAlike = kColors == m_kLastDraw.m_kMaterial;
+        }
+        if (bAlike)
+            ulKinds |= m_aulRepeatOf[PlannedEntry::REPEAT_MATERIAL];
+    }
+    return ulKinds & m_ulRepeatable;
+}
+
 bool NiD3DShaderConstantMap::SetShaderConstants(NiD3DShaderProgram* pkProgram, NiGeometry* pkGeometry,
                                                 const NiSkinInstance* pkSkin,
                                                 const NiSkinPartition::Partition* pkPartition, NiGeometryBufferData*,
@@ -744,22 +790,40 @@ bool NiD3DShaderConstantMap::SetShaderConstants(NiD3DShaderProgram* pkProgram, N
     bool bReplan = false;
     // Nearly always every entry still says what it said: then none is compared alone.
     const bool bPlanSays = PlanStillSays();
-    for (const PlannedEntry& kPlanned : m_kPlan)
+    // The entries a repeated draw passes over are left out of the walk (a plan of at most 64
+    // slots, every entry still saying what it said).
+    const uint64_t ulHeld = bRepeat && bPlanSays ? HeldByRepeat(pkEffects, pkFog, pkMaterial) : 0;
+    const size_t stSlots = m_kPlan.size();
+    for (size_t i = 0; i < stSlots; i++)
     {
+        if (ulHeld && i < 64)
+        {
+            const uint64_t ulLeft = ulHeld >> i;
+            if (ulLeft & 1)
+            {
+                // Past the run of held slots that starts here.
+                i += static_cast<size_t>(std::countr_one(ulLeft)) - 1;
+                continue;
+            }
+        }
+        const PlannedEntry& kPlanned = m_kPlan[i];
         NiShaderConstantMapEntry* pkEntry = kPlanned.m_pkEntry;
         if (!pkEntry)
             continue;
         unsigned int uiCode;
         if (kPlanned.m_eWrite != PLAN_GENERAL && pkManager && (bPlanSays || kPlanned.StillSays(*pkEntry)))
         {
-            if (bRepeat && HeldByRepeat(kPlanned, m_kLastDraw, pkEffects, pkFog, pkMaterial))
-                continue;
             // The values worked out at every write are written here, the others by their plan.
             uiCode = IsWorkedOut(kPlanned.m_eWrite) ? WriteWorkedOut(kPlanned, kContext, pkFog, pkMaterial)
                                                     : WritePlanned(kPlanned, kContext);
             // An object entry's value is the effect's own only for the mappings named by its stamp.
-            kPlanned.m_bRepeatable = uiCode == NISHADERERR_OK && kPlanned.m_eRepeat != PlannedEntry::REPEAT_NEVER &&
+            const bool bRepeatable = uiCode == NISHADERERR_OK && kPlanned.m_eRepeat != PlannedEntry::REPEAT_NEVER &&
                                      (kPlanned.m_eWrite != PLAN_OBJECT || kPlanned.m_bObjectNamed);
+            if (i < 64)
+            {
+                const uint64_t ulBit = uint64_t(1) << i;
+                m_ulRepeatable = bRepeatable ? m_ulRepeatable | ulBit : m_ulRepeatable & ~ulBit;
+            }
         }
         else
         {
@@ -798,6 +862,11 @@ bool NiD3DShaderConstantMap::SetShaderConstants(NiD3DShaderProgram* pkProgram, N
         m_kLastDraw.m_uiShared = uiShared;
         m_kLastDraw.m_pkEffects = pkEffects;
         m_kLastDraw.m_pkFog = pkFog;
+        // The colours of the material drawn: a repeat of the same material has them already (no
+        // stamp was renewed since they were taken).
+        if (pkMaterial && m_aulRepeatOf[PlannedEntry::REPEAT_MATERIAL] &&
+            (!bRepeat || pkMaterial != m_kLastDraw.m_pkMaterial))
+            m_kLastDraw.m_kMaterial.Take(pkMaterial);
         m_kLastDraw.m_pkMaterial = pkMaterial;
     }
     return bResult;

@@ -872,9 +872,13 @@ TEST_F(ShaderConstantMaps, DrawsInTurnHoldEachDrawsOwnValues)
     };
     const auto PartOf = [&](unsigned int c, unsigned int p) { return akCharacters[c].aspParts[p].operator->(); };
     const auto EffectsOf = [&](unsigned int c) { return akCharacters[c].spEffects.operator->(); };
+    const auto MaterialOf = [&](unsigned int c, unsigned int p) {
+        return static_cast<NiMaterialProperty*>(PartOf(c, p)->GetProperty(NiProperty::MATERIAL));
+    };
     // The first draws bind the entries and plan them.
     for (int iDraw = 0; iDraw < 3; iDraw++)
         ASSERT_TRUE(DrawWith(m_spMap, PartOf(0, 0), EffectsOf(0)));
+    const NiColor kFirstDiffuse = MaterialOf(0, 1)->GetDiffuseColor();
 
     NiPointer<NiAmbientLight> spSecondAmbient = new NiAmbientLight;
     spSecondAmbient->SetAmbientColor(NiColor(0.5f, 0.0f, 0.0f));
@@ -900,6 +904,26 @@ TEST_F(ShaderConstantMaps, DrawsInTurnHoldEachDrawsOwnValues)
              renderer->Do_SetCameraData(NiPoint3(4, 2, 10), NiPoint3(0, 0, -1), NiPoint3(0, 1, 0), NiPoint3(1, 0, 0),
                                         NiFrustum(-0.5f, 0.5f, 0.5f, -0.5f, 1.0f, 100.0f, false),
                                         NiRect<float>(0, 1, 1, 0));
+         },
+         0, 1},
+        {"a part of the colours of the part drawn before",
+         [&] {
+             MaterialOf(0, 0)->SetDiffuseColor(kFirstDiffuse);
+             ASSERT_TRUE(DrawWith(m_spMap, PartOf(0, 1), EffectsOf(0)));
+         },
+         0, 0},
+        {"a part of the old colours of a material changed in place between two draws of it",
+         [&] {
+             ASSERT_TRUE(DrawWith(m_spMap, PartOf(0, 1), EffectsOf(0)));
+             MaterialOf(0, 1)->SetDiffuseColor(NiColor(0.9f, 0.8f, 0.7f));
+             ASSERT_TRUE(DrawWith(m_spMap, PartOf(0, 1), EffectsOf(0)));
+         },
+         0, 0},
+        {"a part of another alpha alone",
+         [&] {
+             MaterialOf(0, 1)->SetDiffuseColor(kFirstDiffuse);
+             MaterialOf(0, 1)->SetAlpha(0.5f);
+             ASSERT_TRUE(DrawWith(m_spMap, PartOf(0, 0), EffectsOf(0)));
          },
          0, 1},
     };
