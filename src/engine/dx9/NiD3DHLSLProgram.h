@@ -64,6 +64,7 @@ public:
         if (m_pkConstantTable)
             m_pkConstantTable->AddRef();
         this->m_bConstantTable = m_pkConstantTable != nullptr;
+        this->m_pvConstantTable = m_pkConstantTable;
     }
 
 protected:

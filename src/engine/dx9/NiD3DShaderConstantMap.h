@@ -127,6 +127,10 @@ protected:
     unsigned int SetupObjectEntry(NiShaderConstantMapEntry* pkEntry);
     unsigned int SetConstantConstant(NiD3DShaderProgram* pkProgram, NiShaderConstantMapEntry* pkEntry);
     unsigned int SetDefinedConstant(NiShaderConstantMapEntry* pkEntry, const DrawContext& kContext);
+    // The bones the palette of a draw with a skin takes: the partition's in its order (the skin's
+    // in theirs without one); an error for a partition naming a bone the skin lacks.
+    static unsigned int GetPaletteBones(const DrawContext& kContext, unsigned int& uiBones,
+                                        const unsigned short*& pusOrder);
     unsigned int SetAttributeConstant(NiShaderConstantMapEntry* pkEntry, const DrawContext& kContext);
     unsigned int SetGlobalConstant(NiD3DShaderProgram* pkProgram, NiShaderConstantMapEntry* pkEntry);
     unsigned int OperatorConstant(NiShaderConstantMapEntry* pkEntry, const DrawContext& kContext);
@@ -142,6 +146,9 @@ protected:
     // colour from the property alone, an object vector as it is. Every other entry, and an
     // entry that no longer says what it said when it was planned (bound since, moved to other
     // registers), is written the general way, and the plan is worked out again at the next draw.
+    // A bone palette bound to its variable is staged from the skin instance straight through the
+    // program's block write (NiD3DShaderProgram::WriteBoundPalette), or the general way where
+    // that write does not take it.
     enum PlannedWrite : uint8_t
     {
         PLAN_GENERAL,
@@ -152,7 +159,8 @@ protected:
         PLAN_FOG,
         PLAN_AMBIENT,
         PLAN_DEFINED,
-        PLAN_OBJECT
+        PLAN_OBJECT,
+        PLAN_PALETTE
     };
     struct PlannedEntry
     {

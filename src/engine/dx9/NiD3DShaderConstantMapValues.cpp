@@ -474,6 +474,26 @@ bool NiD3DShaderConstantMap::ComputeDefinedValue(unsigned int uiMapping, const N
     return false;
 }
 
+unsigned int NiD3DShaderConstantMap::GetPaletteBones(const DrawContext& kContext, unsigned int& uiBones,
+                                                     const unsigned short*& pusOrder)
+{
+    uiBones = 0;
+    pusOrder = nullptr;
+    const NiSkinData* pkSkinData = kContext.m_pkSkin->GetSkinData();
+    const NiSkinPartition::Partition* pkPartition = kContext.m_pkPartition;
+    const unsigned int uiSkinBones = pkSkinData ? pkSkinData->GetBoneCount() : 0;
+    const unsigned int uiCount = pkPartition ? pkPartition->m_usBones : uiSkinBones;
+    const unsigned short* pusReorder = pkPartition ? pkPartition->m_pusBones : nullptr;
+    for (unsigned int i = 0; pusReorder && i < uiCount; i++)
+        if (pusReorder[i] >= uiSkinBones)
+            return NISHADERERR_SETCONSTANTFAILED; // a partition naming a bone the skin lacks
+    if (!pusReorder && uiCount > uiSkinBones)
+        return NISHADERERR_SETCONSTANTFAILED;
+    uiBones = uiCount;
+    pusOrder = pusReorder;
+    return NISHADERERR_OK;
+}
+
 unsigned int NiD3DShaderConstantMap::SetDefinedConstant(NiShaderConstantMapEntry* pkEntry, const DrawContext& kContext)
 {
     const unsigned int uiMapping = pkEntry->GetMappingID();
@@ -484,17 +504,11 @@ unsigned int NiD3DShaderConstantMap::SetDefinedConstant(NiShaderConstantMapEntry
         const NiSkinInstance* pkSkin = kContext.m_pkSkin;
         if (!pkSkin || !pkSkin->GetBoneMatrices() || pkSkin->GetBoneMatrixRows() == 0)
             return NISHADERERR_OK;
-        const NiSkinData* pkSkinData = pkSkin->GetSkinData();
-        const NiSkinPartition::Partition* pkPartition = kContext.m_pkPartition;
-        const unsigned int uiBones =
-            pkPartition ? pkPartition->m_usBones : (pkSkinData ? pkSkinData->GetBoneCount() : 0);
-        const unsigned short* pusReorder = pkPartition ? pkPartition->m_pusBones : nullptr;
-        const unsigned int uiSkinBones = pkSkinData ? pkSkinData->GetBoneCount() : 0;
-        for (unsigned int i = 0; pusReorder && i < uiBones; i++)
-            if (pusReorder[i] >= uiSkinBones)
-                return NISHADERERR_SETCONSTANTFAILED; // a partition naming a bone the skin lacks
-        if (!pusReorder && uiBones > uiSkinBones)
-            return NISHADERERR_SETCONSTANTFAILED;
+        unsigned int uiBones;
+        const unsigned short* pusReorder;
+        const unsigned int uiCode = GetPaletteBones(kContext, uiBones, pusReorder);
+        if (uiCode != NISHADERERR_OK)
+            return uiCode;
         if (!kContext.m_pkProgram ||
             !kContext.m_pkProgram->SetShaderConstantArray(pkEntry, pkSkin->GetBoneMatrices(), uiBones,
                                                           pkSkin->GetBoneMatrixRows(), pusReorder))
@@ -521,6 +535,12 @@ NiD3DShaderConstantMap::PlannedEntry NiD3DShaderConstantMap::PlanEntry(NiShaderC
     kPlanned.m_uiCount = pkEntry->GetRegisterCount();
     kPlanned.m_bBound = pkEntry->IsVariableHookupValid();
     kPlanned.m_uiRevision = pkEntry->GetRevision();
+    if (kPlanned.m_bBound && pkEntry->GetKind() == NiShaderConstantMapEntry::SCME_MAP_DEFINED &&
+        kPlanned.m_uiMapping >= 33 && kPlanned.m_uiMapping <= 36)
+    {
+        kPlanned.m_eWrite = PLAN_PALETTE;
+        return kPlanned;
+    }
     if (!kPlanned.m_bBound || kPlanned.m_uiCount > 4)
         return kPlanned;
     // The layout WriteBoundConstant gives the value: vectors as they are, matrices transposed.
@@ -688,6 +708,23 @@ unsigned int NiD3DShaderConstantMap::WritePlanned(const PlannedEntry& kPlanned, 
         if (!ComputeDefinedValue(uiSource, pkEntry, kContext, afRegisters, uiCode))
             return uiCode;
         break;
+    case PLAN_PALETTE: {
+        // The general way's palette (SetDefinedConstant), staged by the program's block write
+        // where it takes it.
+        const NiSkinInstance* pkSkin = kContext.m_pkSkin;
+        if (!pkSkin || !pkSkin->GetBoneMatrices() || pkSkin->GetBoneMatrixRows() == 0)
+            return NISHADERERR_OK;
+        unsigned int uiBones;
+        const unsigned short* pusOrder;
+        uiCode = GetPaletteBones(kContext, uiBones, pusOrder);
+        if (uiCode != NISHADERERR_OK)
+            return uiCode;
+        if (kContext.m_pkProgram &&
+            kContext.m_pkProgram->WriteBoundPalette(pkEntry, pkSkin->GetBoneMatrices(), pusOrder, uiBones,
+                                                    pkSkin->GetBoneMatrixRows()) > 0)
+            return NISHADERERR_OK;
+        return SetDefinedConstant(pkEntry, kContext);
+    }
     case PLAN_OBJECT: {
         NiDynamicEffect* pkEffect = KeptOrFoundEffect(kPlanned, kContext.m_pkEffects);
         kPlanned.m_bObjectNamed = ConstantValueObjectKeeps(kPlanned.m_uiMapping, pkEffect);

@@ -245,6 +245,25 @@ NiDX9ShaderConstantManager* NiD3DShaderProgram::GetBoundConstantManager() const
     return m_bConstantTable && m_pkD3DDevice && m_pkRenderState ? m_pkRenderState->GetConstantManager() : nullptr;
 }
 
+int NiD3DShaderProgram::WriteBoundPalette(const NiShaderConstantMapEntry* pkEntry, const float* pfElements,
+                                          const unsigned short* pusOrder, unsigned int uiElements,
+                                          unsigned int uiRows) const
+{
+    // The case of WriteTableConstantArray that stages a vertex program's palette as one block,
+    // untransposed whatever the variable's class, from the same checks.
+    unsigned int uiClass = 0;
+    const unsigned int uiMapping = pkEntry->GetMappingID();
+    if (!m_bConstantTable || !m_pkD3DDevice || m_eProgramType == PROGRAM_PIXEL || !pfElements || !pusOrder ||
+        uiRows == 0 || uiMapping < SHADER_PROGRAM_FIRST_BONE_MAPPING || uiMapping > SHADER_PROGRAM_LAST_BONE_MAPPING ||
+        !pkEntry->IsVariableHookupValid() || !pkEntry->GetVariableClass(m_pvConstantTable, uiClass))
+        return -1;
+    NiDX9ShaderConstantManager* pkManager = m_pkRenderState ? m_pkRenderState->GetConstantManager() : nullptr;
+    if (!pkManager || !pkManager->SetShaderConstantElementsF(false, pkEntry->GetShaderRegister(), pfElements, pusOrder,
+                                                             uiElements, uiRows))
+        return -1;
+    return 1;
+}
+
 bool NiD3DShaderProgram::WriteBoundRegisters(const NiShaderConstantMapEntry* pkEntry, const float afRegisters[16]) const
 {
     NiDX9ShaderConstantManager* pkManager = m_pkRenderState ? m_pkRenderState->GetConstantManager() : nullptr;

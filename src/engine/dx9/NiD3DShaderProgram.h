@@ -63,6 +63,13 @@ public:
     // The constant manager WriteBoundRegisters stages in, or null when the program writes no
     // entry straight to its registers (no constant table, no device or no render state).
     NiDX9ShaderConstantManager* GetBoundConstantManager() const;
+    // What SetShaderConstantArray does with a vertex program's bone palette (elements of uiRows
+    // registers, element i the source's element pusOrder[i]) for an entry bound to the program's
+    // constant table before, its variable's class taken: the elements staged as one block. 1
+    // written, -1 not such a write (a pixel program, no table, the entry not bound to this one,
+    // no order, a palette past the register file), which SetShaderConstantArray then makes.
+    int WriteBoundPalette(const NiShaderConstantMapEntry* pkEntry, const float* pfElements,
+                          const unsigned short* pusOrder, unsigned int uiElements, unsigned int uiRows) const;
 
     NiDX9Renderer* GetRenderer() const { return m_pkRenderer; }
     IDirect3DDevice9* GetD3DDevice() const { return m_pkD3DDevice; }
@@ -100,6 +107,7 @@ protected:
     IDirect3DDevice9* m_pkD3DDevice = nullptr;
     NiDX9Renderer* m_pkRenderer = nullptr;
     NiDX9RenderState* m_pkRenderState = nullptr;
-    // Whether the program writes its constants through a constant table it holds.
+    // Whether the program writes its constants through a constant table it holds, and which.
     bool m_bConstantTable = false;
+    const void* m_pvConstantTable = nullptr;
 };

@@ -1307,6 +1307,135 @@ TEST_F(ShaderConstantMaps, AMovedBoneIsUploadedAgainInThePartsOrder)
     spHLSL->SetConstantTable(nullptr);
 }
 
+// A bone palette bound to an HLSL program's variable is staged as the program's own array write
+// stages it: in the part's order from the register the table gives, the variable's registers as
+// they are without a part, nothing but a failure for a part naming a bone the skin lacks, the
+// elements that fit of a palette past the register file, and after the entry was bound to another
+// program's table, where that other table put it.
+TEST_F(ShaderConstantMaps, BonePalettesAreStagedAsTheProgramsArrayWriteStagesThem)
+{
+    NiNodePtr root = new NiNode;
+    NiAVObject** bones = new NiAVObject*[3];
+    for (int b = 0; b < 3; ++b)
+    {
+        bones[b] = new NiNode;
+        root->AttachChild(bones[b]);
+    }
+    NiSkinDataPtr skinData = new NiSkinData(3, new NiSkinData::BoneData[3], NiTransform());
+    NiSkinInstancePtr skin = new NiSkinInstance(skinData, root, bones);
+    ASSERT_TRUE(skin->ReserveBoneMatrices(3 * 3 * 16));
+    skin->SetBoneMatrixRows(3);
+    for (int i = 0; i < 3 * 12; ++i)
+        skin->GetBoneMatrices()[i] = 100.0f * (i / 12) + static_cast<float>(i % 12); // bone b: 100 b + k
+    const auto RowsOf = [](std::initializer_list<int> kBones) {
+        std::vector<float> kRows;
+        for (int b : kBones)
+            for (int k = 0; k < 12; ++k)
+                kRows.push_back(100.0f * b + k);
+        return kRows;
+    };
+    const unsigned int uiLast = Manager()->GetRegisterCount(NiDX9ShaderConstantManager::VERTEX_FLOAT);
+    const struct
+    {
+        const char* what;
+        std::vector<unsigned short> order; // the part's bones; none: no part
+        unsigned int variable, count;      // where the drawing program's table puts the palette
+        D3DXPARAMETER_CLASS eClass;
+        bool otherTableFirst; // the entry bound to another program's table (at register 30) first
+        bool result;
+        unsigned int first; // the registers that must hold the rows
+        std::vector<float> rows;
+    } cases[] = {
+        {"a part's bones in its order", {2, 0}, 20, 6, D3DXPC_VECTOR, false, true, 20, RowsOf({2, 0})},
+        {"a variable of column matrices, taken as it is",
+         {2, 0},
+         20,
+         6,
+         D3DXPC_MATRIX_COLUMNS,
+         false,
+         true,
+         20,
+         RowsOf({2, 0})},
+        {"no part: the skin's bones as they lie, the variable's registers",
+         {},
+         20,
+         9,
+         D3DXPC_VECTOR,
+         false,
+         true,
+         20,
+         RowsOf({0, 1, 2})},
+        {"a part naming a bone the skin lacks",
+         {2, 7},
+         20,
+         6,
+         D3DXPC_VECTOR,
+         false,
+         false,
+         20,
+         std::vector<float>(24, 0.0f)},
+        {"a palette past the register file: the bones that fit",
+         {2, 0},
+         uiLast - 3,
+         6,
+         D3DXPC_VECTOR,
+         false,
+         false,
+         uiLast - 3,
+         RowsOf({2})},
+        {"the entry bound to another program's table first",
+         {1, 2},
+         20,
+         6,
+         D3DXPC_VECTOR,
+         true,
+         true,
+         30,
+         RowsOf({1, 2})},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const std::vector<float> kZeros(size_t(uiLast) * 4, 0.0f);
+        Manager()->SetVertexShaderConstantF(0, kZeros.data(), uiLast);
+        NiSkinPartition::Partition partition;
+        partition.m_usBones = static_cast<unsigned short>(c.order.size());
+        partition.m_pusBones = static_cast<unsigned short*>(NiMemAlloc(3 * sizeof(unsigned short)));
+        std::copy(c.order.begin(), c.order.end(), partition.m_pusBones);
+        TestConstantTable* pkTable = new TestConstantTable;
+        pkTable->Add("BoneMatrix3", D3DXRS_FLOAT4, c.variable, c.count, c.eClass);
+        NiD3DHLSLVertexShaderPtr spHLSL = new NiD3DHLSLVertexShader(renderer);
+        spHLSL->SetConstantTable(pkTable);
+        pkTable->Release();
+        NiD3DShaderConstantMapPtr spMap = new CMap(renderer, NiGPUProgram::PROGRAM_VERTEX);
+        ASSERT_EQ(spMap->AddPredefinedEntry("BoneMatrix3", 3u << 16, 0, nullptr), 0u);
+        const auto DrawWith = [&](NiD3DShaderProgram* pkProgram) {
+            Manager()->CommitShaderConstants();
+            return spMap->SetShaderConstants(pkProgram, nullptr, skin, c.order.empty() ? nullptr : &partition, nullptr,
+                                             m_spState, m_spEffects, m_kWorld, m_kBound, 0, false);
+        };
+        if (c.otherTableFirst)
+        {
+            TestConstantTable* pkOther = new TestConstantTable;
+            pkOther->Add("BoneMatrix3", D3DXRS_FLOAT4, 30, 6);
+            NiD3DHLSLVertexShaderPtr spOther = new NiD3DHLSLVertexShader(renderer);
+            spOther->SetConstantTable(pkOther);
+            pkOther->Release();
+            for (int iDraw = 0; iDraw < 2; iDraw++)
+                ASSERT_TRUE(DrawWith(spOther));
+            Manager()->SetVertexShaderConstantF(0, kZeros.data(), uiLast);
+            spOther->SetConstantTable(nullptr);
+        }
+        // The first draw binds the entry through the program, the next ones are the map's own.
+        for (int iDraw = 0; iDraw < 3; iDraw++)
+        {
+            EXPECT_EQ(DrawWith(spHLSL), c.result) << "draw " << iDraw;
+            EXPECT_EQ(Registers(c.first, static_cast<unsigned int>(c.rows.size() / 4)), c.rows) << "draw " << iDraw;
+        }
+        spHLSL->SetConstantTable(nullptr);
+    }
+}
+
 // Programs multiply a row vector by a 4x4 value, (p, 1) x M: a texture effect's projection
 // transform must then give the effect's coordinates of p, translation included, as the
 // fixed-function stages compute them; the three-row form carries the matrix rows alone.
