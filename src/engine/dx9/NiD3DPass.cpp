@@ -8,6 +8,8 @@
 #include "engine/main/NiGeometry.h"
 #include "engine/system/NiCriticalSection.h"
 
+#include <bit>
+#include <cstdint>
 #include <cstring>
 
 unsigned int NiD3DPass::ms_uiMaxTextureBlendStages = 2;
@@ -227,7 +229,9 @@ unsigned int NiD3DPass::SetupShaderPrograms(NiGeometry* pkGeometry, const NiSkin
                                                       pkState, pkEffects, kWorld, kWorldBound, uiPass, false);
         // Vertex programs compute their own coordinates: each stage reads its own set, and
         // only stages that ask for a projected transform keep the projection.
-        for (unsigned int i = 0; i < ms_uiMaxTextureBlendStages; i++)
+        const unsigned int uiStages = ms_uiMaxTextureBlendStages;
+        const unsigned int uiOwn = m_kStages.GetSize() < uiStages ? m_kStages.GetSize() : uiStages;
+        for (unsigned int i = 0; i < uiOwn; i++)
         {
             unsigned int uiFlags = 0;
             unsigned int uiValue = 0;
@@ -242,6 +246,27 @@ unsigned int NiD3DPass::SetupShaderPrograms(NiGeometry* pkGeometry, const NiSkin
                 uiFlags = D3DTTFF_PROJECTED;
             ms_pkRenderState->SetTextureStageState(i, D3DTSS_TEXCOORDINDEX, i);
             ms_pkRenderState->SetTextureStageState(i, D3DTSS_TEXTURETRANSFORMFLAGS, uiFlags);
+        }
+        // The stages past the pass's own likewise, those the render state records so all passed
+        // over at once (setting a stage's states moves its own bit alone); the stages past the
+        // recorded ones one by one.
+        const unsigned int uiRecorded = uiStages < NiDX9RenderState::MAX_TEXTURE_STAGES
+                                            ? uiStages
+                                            : static_cast<unsigned int>(NiDX9RenderState::MAX_TEXTURE_STAGES);
+        uint32_t uiSend = 0;
+        if (uiOwn < uiRecorded)
+            uiSend = static_cast<uint32_t>((uint64_t(1) << uiRecorded) - (uint64_t(1) << uiOwn)) &
+                     ~ms_pkRenderState->GetPlainCoordinateStages();
+        for (; uiSend; uiSend &= uiSend - 1)
+        {
+            const unsigned int i = static_cast<unsigned int>(std::countr_zero(uiSend));
+            ms_pkRenderState->SetTextureStageState(i, D3DTSS_TEXCOORDINDEX, i);
+            ms_pkRenderState->SetTextureStageState(i, D3DTSS_TEXTURETRANSFORMFLAGS, 0);
+        }
+        for (unsigned int i = uiOwn > uiRecorded ? uiOwn : uiRecorded; i < uiStages; i++)
+        {
+            ms_pkRenderState->SetTextureStageState(i, D3DTSS_TEXCOORDINDEX, i);
+            ms_pkRenderState->SetTextureStageState(i, D3DTSS_TEXTURETRANSFORMFLAGS, 0);
         }
     }
     else

@@ -69,6 +69,8 @@ public:
     {
         return uiStage < MAX_TEXTURE_STAGES && (m_uiPlainCoordinateStages >> uiStage) & 1u;
     }
+    // The same for every stage below MAX_TEXTURE_STAGES, a bit a stage.
+    uint32_t GetPlainCoordinateStages() const { return m_uiPlainCoordinateStages; }
     void SetSamplerState(unsigned int uiSampler, D3DSAMPLERSTATETYPE eState, unsigned int uiValue);
     unsigned int GetSamplerState(unsigned int uiSampler, D3DSAMPLERSTATETYPE eState) const;
     static unsigned int FloatBits(float fValue);

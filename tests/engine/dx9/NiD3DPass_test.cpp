@@ -198,6 +198,13 @@ TEST_F(Passes, VertexProgramsReadEachStagesOwnCoordinates)
             EXPECT_EQ(pkState->GetTextureStageState(i, D3DTSS_TEXTURETRANSFORMFLAGS), 0u) << i;
         }
     }
+    // Two stages set otherwise at once, the later one first: both sent, in the stages' order.
+    pkState->SetTextureStageState(6, D3DTSS_TEXTURETRANSFORMFLAGS, D3DTTFF_COUNT3);
+    pkState->SetTextureStageState(3, D3DTSS_TEXCOORDINDEX, 0);
+    ClearLog();
+    SetupPrograms(spPass);
+    EXPECT_EQ(Calls({"SetTextureStageState"}),
+              (std::vector<std::string>{"SetTextureStageState(3, 11, 3)", "SetTextureStageState(6, 24, 0)"}));
     // After the states are set anew (a reset) the same holds.
     pkState->InitRenderStates();
     pkState->SetTextureStageState(3, D3DTSS_TEXCOORDINDEX, 1);
