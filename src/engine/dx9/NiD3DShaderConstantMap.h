@@ -233,7 +233,20 @@ protected:
     // The entries (bits of plan slots) whose registers hold what they would write for a draw that
     // repeats the last one with these fog, effects and material.
     uint64_t HeldByRepeat(const NiDynamicEffectState* pkEffects, const NiProperty* pkFog,
-                          const NiProperty* pkMaterial) const;
+                          const NiProperty* pkMaterial) const
+    {
+        uint64_t ulKinds = m_aulRepeatOf[PlannedEntry::REPEAT_CAMERA];
+        if (pkFog == m_kLastDraw.m_pkFog)
+            ulKinds |= m_aulRepeatOf[PlannedEntry::REPEAT_FOG];
+        if (pkEffects == m_kLastDraw.m_pkEffects)
+            ulKinds |= m_aulRepeatOf[PlannedEntry::REPEAT_EFFECTS];
+        if ((m_aulRepeatOf[PlannedEntry::REPEAT_MATERIAL] & m_ulRepeatable) && MaterialAlike(pkMaterial))
+            ulKinds |= m_aulRepeatOf[PlannedEntry::REPEAT_MATERIAL];
+        return ulKinds & m_ulRepeatable;
+    }
+    // Whether the material's colour entries write what the last draw's material left: the same
+    // material, or one of the same colours.
+    bool MaterialAlike(const NiProperty* pkMaterial) const;
     void PlanEntries();
     // Whether every planned entry still says what it said when planned (see m_uiPlanRevisionOfAll).
     bool PlanStillSays();

@@ -769,29 +769,17 @@ bool NiD3DShaderConstantMap::MaterialColors::operator==(const MaterialColors& kO
     return std::memcmp(m_afValues, kOther.m_afValues, sizeof(m_afValues)) == 0;
 }
 
-uint64_t NiD3DShaderConstantMap::HeldByRepeat(const NiDynamicEffectState* pkEffects, const NiProperty* pkFog,
-                                              const NiProperty* pkMaterial) const
+bool NiD3DShaderConstantMap::MaterialAlike(const NiProperty* pkMaterial) const
 {
-    uint64_t ulKinds = m_aulRepeatOf[PlannedEntry::REPEAT_CAMERA];
-    if (pkFog == m_kLastDraw.m_pkFog)
-        ulKinds |= m_aulRepeatOf[PlannedEntry::REPEAT_FOG];
-    if (pkEffects == m_kLastDraw.m_pkEffects)
-        ulKinds |= m_aulRepeatOf[PlannedEntry::REPEAT_EFFECTS];
-    if (m_aulRepeatOf[PlannedEntry::REPEAT_MATERIAL] & m_ulRepeatable)
-    {
-        // The parts of one character each have a material of their own, nearly always of the
-        // same colours: those write the same bytes.
-        bool bAlike = pkMaterial == m_kLastDraw.m_pkMaterial;
-        if (!bAlike && pkMaterial && m_kLastDraw.m_pkMaterial)
-        {
-            MaterialColors kColors;
-            kColors.Take(pkMaterial);
-            bAlike = kColors == m_kLastDraw.m_kMaterial;
-        }
-        if (bAlike)
-            ulKinds |= m_aulRepeatOf[PlannedEntry::REPEAT_MATERIAL];
-    }
-    return ulKinds & m_ulRepeatable;
+    // The parts of one character each have a material of their own, nearly always of the same
+    // colours: those write the same bytes.
+    if (pkMaterial == m_kLastDraw.m_pkMaterial)
+        return true;
+    if (!pkMaterial || !m_kLastDraw.m_pkMaterial)
+        return false;
+    MaterialColors kColors;
+    kColors.Take(pkMaterial);
+    return kColors == m_kLastDraw.m_kMaterial;
 }
 
 bool NiD3DShaderConstantMap::SetShaderConstants(NiD3DShaderProgram* pkProgram, NiGeometry* pkGeometry,
