@@ -46,7 +46,8 @@
 // "RSS_MB", the resident memory (VmRSS) with the zone and the characters loaded; "heap_MB",
 // what of it the C allocator has handed out and not had back (RSS far above it is memory freed
 // but kept by the allocator, not memory still held); "decal_KB", what the decal list's kept batch
-// shapes hold in their arrays; "objects", the engine objects alive; and
+// shapes hold in their arrays; "lock_KB", the room of the renderer's lock copy (the vertex-buffer
+// manager's, reserved for the batch shapes' room); "objects", the engine objects alive; and
 // "visible", the geometry the renderer drew in the last frame. Repetitions with random
 // interleaving make characters enter and leave sight again and again: heap_MB and objects then
 // show what each cycle leaves behind. "--world_sequence=200,0,200,0" runs the cases in that
@@ -62,6 +63,7 @@
 #include "client/game/GameInfo.h"
 #include "client/objects/EntityMessages.h"
 #include "client/objects/GameObject.h"
+#include "client/render/DX9Renderer.h"
 #include "client/render/Renderer.h"
 #include "client/scene/SceneObject.h"
 #include "client/world/GameCamera.h"
@@ -69,6 +71,7 @@
 #include "client/world/WorldFrame.h"
 #include "engine/dx9/NiDX9Renderer.h"
 #include "engine/dx9/NiDX9SystemDesc.h"
+#include "engine/dx9/NiDX9VertexBufferManager.h"
 #include "engine/main/NiRefObject.h"
 #include "platform/d3d9/D3D9Extras.h"
 #include "platform/d3d9/D3D9TestDirect3D.h"
@@ -720,8 +723,14 @@ void BM_WorldFrame(benchmark::State& state)
     state.counters["RSS_MB"] = benchmark::Counter(ResidentMegabytes());
     state.counters["heap_MB"] = benchmark::Counter(HeapMegabytesInUse());
     if (CRenderer* gameRenderer = CGameApp::Get() ? CGameApp::Get()->GetRenderer() : nullptr)
+    {
         state.counters["decal_KB"] =
             benchmark::Counter(static_cast<double>(gameRenderer->GetDecalShapeBytes()) / 1024.0);
+        const NiDX9VertexBufferManager* lockCopy =
+            gameRenderer->GetEngineRenderer() ? gameRenderer->GetEngineRenderer()->GetVBManager() : nullptr;
+        if (lockCopy)
+            state.counters["lock_KB"] = benchmark::Counter(static_cast<double>(lockCopy->GetScratchSize()) / 1024.0);
+    }
     state.counters["objects"] = benchmark::Counter(NiRefObject::GetTotalObjectCount());
     state.counters["retiring"] = benchmark::Counter(static_cast<double>(CGameWorld::Get()->GetRetiringObjectCount()));
     state.counters["visible"] = benchmark::Counter(CRenderer::GetRenderCount());

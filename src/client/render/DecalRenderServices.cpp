@@ -5,6 +5,7 @@
 #include "client/render/RenderServices.h"
 #include "client/render/Renderer.h"
 #include "client/render/SceneRenderServices.h"
+#include "engine/dx9/NiDX9Renderer.h"
 #include "engine/main/NiCamera.h"
 #include "engine/main/NiDynamicEffectState.h"
 #include "engine/main/NiGeometry.h"
@@ -394,6 +395,13 @@ struct CDecalListDrawer::SBatchShape
         shape->SetEffectState(state);
         shape->SetMaterialNeedsUpdate(true);
     }
+
+    // Draws with the geometry's states, with what its first draw would make made now.
+    void MakeReady(NiGeometry* geometry, NiDX9Renderer& renderer)
+    {
+        Adopt(geometry);
+        (void)renderer.PrepareStreamedGeometry(shape);
+    }
 };
 
 CDecalListDrawer::CDecalListDrawer() = default;
@@ -437,6 +445,11 @@ size_t CDecalListDrawer::GetBatchShapeBytes() const
 NiTriShape* CDecalListDrawer::GetBatchShape(size_t index) const
 {
     return index < m_shapesUsed ? static_cast<NiTriShape*>(m_shapes[index]->shape) : nullptr;
+}
+
+NiTriShape* CDecalListDrawer::GetKeptBatchShape(size_t index) const
+{
+    return index < m_shapes.size() ? static_cast<NiTriShape*>(m_shapes[index]->shape) : nullptr;
 }
 
 void CDecalListDrawer::AddCells(SGroup& group, const SEntry& entry)
@@ -643,7 +656,7 @@ void CDecalListDrawer::DrawAlone(uint32_t head, uint32_t count, NiRenderer* rend
 }
 
 CDecalListDrawer::SBatchShape* CDecalListDrawer::BatchShapeFor(uint32_t kind, NiGeometry* first, uint32_t vertices,
-                                                               uint32_t triangles)
+                                                               uint32_t triangles, NiRenderer* renderer)
 {
     const auto& layout = *static_cast<const NiTriShapeData*>(first->GetModelData());
     size_t& taken = m_kindShapes[kind];
@@ -697,11 +710,22 @@ CDecalListDrawer::SBatchShape* CDecalListDrawer::BatchShapeFor(uint32_t kind, Ni
         // With a crowd's room reserved, spares of the same layout and room beside it: the frame's
         // other kinds (and the next frames', as the crowd walks on) find them instead of making
         // shapes one at a time.
+        const size_t firstSpare = m_shapes.size();
         for (size_t spare = 0; m_roomReserved && spare < DECAL_BATCH_SPARE_SHAPES && m_shapes.size() < MAX_BATCH_SHAPES;
              ++spare)
         {
             m_shapes.push_back(std::make_unique<SBatchShape>(layout, vertexCapacity, triangleCapacity));
             ++m_shapesMade;
+        }
+        // With a crowd's room reserved the shape and its spares are made ready to draw now, with the
+        // states of the kind they are made for (what a first draw makes, by the renderer: its
+        // buffer data, declaration, index buffer, and the lock copy for its whole room), so that
+        // neither a spare's first frame nor the shape's larger batches to come make anything.
+        if (auto* streaming = m_roomReserved ? dynamic_cast<NiDX9Renderer*>(renderer) : nullptr)
+        {
+            m_shapes[best]->MakeReady(first, *streaming);
+            for (size_t k = firstSpare; k < m_shapes.size(); ++k)
+                m_shapes[k]->MakeReady(first, *streaming);
         }
     }
     std::swap(m_shapes[m_shapesUsed], m_shapes[best]);
@@ -713,7 +737,8 @@ void CDecalListDrawer::DrawBatch(uint32_t head, uint32_t count, uint32_t vertice
                                  NiRenderer* renderer)
 {
     NiGeometry* first = m_entries[head].geometry;
-    SBatchShape* batch = count > 1 ? BatchShapeFor(m_entries[head].kind, first, vertices, triangles) : nullptr;
+    SBatchShape* batch =
+        count > 1 ? BatchShapeFor(m_entries[head].kind, first, vertices, triangles, renderer) : nullptr;
     if (!batch)
     {
         DrawAlone(head, count, renderer);

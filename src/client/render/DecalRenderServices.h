@@ -69,7 +69,9 @@ bool HasStringExtraDataTag(const NiAVObject* object, const char* tag);
 // which the crowd's arrival reserves) with a quarter more, so that a crowd walking on finds its
 // kept shapes large enough for the batches that grow as its marks are laid; once a crowd's room
 // is reserved, a shape made has two spares of its layout and room made beside it, for the other
-// kinds of its frame and of the frames to come.
+// kinds of its frame and of the frames to come, each made ready to draw by the renderer (its
+// buffer data, declaration, index buffer and the lock copy for its room) with the states of the
+// kind it was made beside.
 class CDecalListDrawer
 {
 public:
@@ -106,6 +108,8 @@ public:
     uint32_t GetOutsideDecals() const { return m_outsideDecals; }
     // The index-th shape taken since BeginLists (tests: its buffers and states).
     NiTriShape* GetBatchShape(size_t index) const;
+    // The index-th kept shape, taken this frame or not (tests: a spare's buffers).
+    NiTriShape* GetKeptBatchShape(size_t index) const;
     // The batch shapes kept, and those made since the drawer was.
     size_t GetBatchShapesKept() const { return m_shapes.size(); }
     uint32_t GetBatchShapesMade() const { return m_shapesMade; }
@@ -145,7 +149,8 @@ private:
     void DrawGroup(const SGroup& group, NiRenderer* renderer);
     void DrawBatch(uint32_t head, uint32_t count, uint32_t vertices, uint32_t triangles, NiRenderer* renderer);
     void DrawAlone(uint32_t head, uint32_t count, NiRenderer* renderer);
-    SBatchShape* BatchShapeFor(uint32_t kind, NiGeometry* first, uint32_t vertices, uint32_t triangles);
+    SBatchShape* BatchShapeFor(uint32_t kind, NiGeometry* first, uint32_t vertices, uint32_t triangles,
+                               NiRenderer* renderer);
     // What a decal's kind is known by before its states are compared: its texturing property
     // (most decals of a kind share it), and its material and vertex layout (equal in a kind).
     struct SKindKey

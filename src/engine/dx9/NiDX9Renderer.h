@@ -305,6 +305,13 @@ public:
     bool PackSkinnedGeometryBuffer(NiGeometryBufferData* pkBuffData, NiGeometryData* pkData, NiSkinInstance* pkSkin,
                                    NiSkinPartition::Partition* pkPartition, NiD3DShaderDeclaration* pkDecl,
                                    bool bForce);
+    // Makes ready ahead of its first draw an unskinned triangle geometry of volatile data (streamed
+    // through the dynamic buffers, packed whole at each draw; the precache passes it over): what
+    // that draw would make is made now, with the states the geometry holds (the shader chosen,
+    // its buffer data, declaration, streams and their strides, an index buffer for its whole
+    // list) and the vertex-buffer manager's lock copy reserved for all of its vertices; nothing is
+    // packed or drawn. False when the geometry is not such a one or a part could not be made.
+    bool PrepareStreamedGeometry(NiGeometry* pkGeometry);
     // The world matrix of the transform (sent as D3DTS_WORLD when asked) and the camera's
     // right and up vectors in its model space.
     void SetModelTransform(const NiTransform& kWorld, bool bPush = true);

@@ -405,6 +405,77 @@ bool NiDX9Renderer::PackSkinnedGeometryBuffer(NiGeometryBufferData* pkBuffData, 
     return true;
 }
 
+bool NiDX9Renderer::PrepareStreamedGeometry(NiGeometry* pkGeometry)
+{
+    NiTriBasedGeom* pkTriGeom = NiDynamicCast(NiTriBasedGeom, pkGeometry);
+    NiGeometryData* pkData = pkTriGeom ? pkTriGeom->GetModelData() : nullptr;
+    if (m_bDeviceLost || !pkData || pkTriGeom->GetSkinInstance() || !m_pkGeometryGroupManager || !m_spVBManager ||
+        pkData->GetConsistency() != NiGeometryData::VOLATILE)
+        return false;
+    // What the first draw makes, in its order: the shader its states choose, its buffer data in the
+    // dynamic group and its declaration.
+    if (!FindShader(pkTriGeom))
+        return false;
+    m_pkGeometryGroupManager->AddObjectToGroup(m_pkDynamicGroup, pkData, nullptr, false);
+    auto* pkBuffData = static_cast<NiGeometryBufferData*>(pkData->GetRendererData());
+    if (!pkBuffData)
+        return false;
+    if (!pkTriGeom->GetShaderDecl())
+        NiShaderDeclaration::BuildForGeometry(pkTriGeom);
+    auto* pkDecl = static_cast<NiD3DShaderDeclaration*>(pkTriGeom->GetShaderDecl());
+    // The streams with their strides and the device declaration, as the first pack sets them.
+    pkBuffData->SetLayout(DrawLayoutOf(pkData));
+    const unsigned int uiStreams = pkDecl ? pkDecl->GetStreamCount() : 1;
+    if (pkBuffData->GetStreamCount() != uiStreams)
+    {
+        pkBuffData->SetStreamCount(uiStreams);
+        pkBuffData->SetBaseVertexIndex(0);
+    }
+    unsigned int uiWidest = 0;
+    if (pkDecl)
+    {
+        IDirect3DVertexDeclaration9* pkD3DDecl = nullptr;
+        unsigned int uiDeclStreams = 0;
+        if (!pkDecl->GetD3DDeclarationAndStreamCount(pkD3DDecl, uiDeclStreams))
+            return false;
+        pkBuffData->SetVertexDeclaration(pkD3DDecl);
+        for (unsigned int i = 0; i < uiStreams; i++)
+        {
+            const unsigned int uiStride = pkDecl->GetVertexStride(i);
+            pkBuffData->SetVertexStride(i, uiStride);
+            uiWidest = std::max(uiWidest, uiStride);
+        }
+        if (!(m_uiBehaviorFlags & D3DCREATE_HARDWARE_VERTEXPROCESSING))
+            pkBuffData->SetSoftwareVP(pkDecl->GetSoftwareVertexProcessing());
+    }
+    else
+    {
+        uint32_t uiFVF;
+        unsigned int uiPos, uiWeight, uiNorm, uiColor, uiTex;
+        NiDX9VertexBufferManager::ComputeVertexFormat(pkData, nullptr, uiFVF, uiWidest, uiPos, uiWeight, uiNorm,
+                                                      uiColor, uiTex);
+        pkBuffData->SetVertexFormat(uiFVF);
+        pkBuffData->SetVertexStride(0, uiWidest);
+    }
+    // The lock's copy for every vertex of the data in its widest stream (each stream is packed
+    // under a lock of its own), and the index buffer for the whole list: the draws of any part of
+    // the data later make neither.
+    m_spVBManager->ReserveScratch(uiWidest * pkData->GetVertexCount());
+    const DrawIndexSource kSource = DrawIndicesOf(pkData);
+    if (kSource.m_pusList && m_spIBManager)
+    {
+        unsigned int uiSize = pkBuffData->GetIBSize();
+        const uint32_t uiUsage = D3DUSAGE_WRITEONLY | (pkBuffData->GetSoftwareVP() ? D3DUSAGE_SOFTWAREPROCESSING : 0);
+        IDirect3DIndexBuffer9* pkIB = m_spIBManager->PackBuffer(kSource.m_pusList, 0, kSource.m_uiCapacity,
+                                                                pkBuffData->GetIB(), uiSize, D3DPOOL_MANAGED, uiUsage);
+        if (!pkIB)
+            return false;
+        if (pkIB != pkBuffData->GetIB())
+            pkBuffData->SetIB(pkIB, 0, uiSize);
+    }
+    return true;
+}
+
 bool NiDX9Renderer::CreateGeometryBufferData(NiGeometryBufferData* pkBuffData, NiGeometryData* pkData,
                                              NiSkinPartition::Partition* pkPartition, NiD3DShaderDeclaration* pkDecl)
 {

@@ -77,14 +77,31 @@ void* NiDX9VertexBufferManager::LockBuffer(IDirect3DVertexBuffer9* pkVB, unsigne
     if (m_uiScratchSize < uiSize)
     {
         // Twice as large at least: the largest lock of a frame creeps up from frame to frame.
-        const unsigned int uiMade = std::max(uiSize, 2 * m_uiScratchSize);
-        delete[] m_pucScratch;
-        m_pucScratch = new uint8_t[uiMade];
-        m_uiScratchSize = uiMade;
+        GrowScratch(std::max(uiSize, 2 * m_uiScratchSize));
     }
     if ((uiFlags & (D3DLOCK_DISCARD | D3DLOCK_NOOVERWRITE)) == 0)
         std::memcpy(m_pucScratch, pvLocked, uiSize);
     return m_pucScratch;
+}
+
+void NiDX9VertexBufferManager::GrowScratch(unsigned int uiBytes)
+{
+    if (uiBytes <= m_uiScratchSize)
+        return;
+    delete[] m_pucScratch;
+    m_pucScratch = new uint8_t[uiBytes];
+    m_uiScratchSize = uiBytes;
+}
+
+unsigned int NiDX9VertexBufferManager::ReserveScratch(unsigned int uiBytes)
+{
+    m_kLock.Lock();
+    // Not while this thread holds a lock open: its copy is being written.
+    if (!m_pvLocked)
+        GrowScratch(uiBytes);
+    const unsigned int uiHeld = m_uiScratchSize;
+    m_kLock.Unlock();
+    return uiHeld;
 }
 
 bool NiDX9VertexBufferManager::UnlockBuffer(IDirect3DVertexBuffer9* pkVB)

@@ -68,9 +68,16 @@ public:
     // A colour as D3DCOLOR (A8R8G8B8), each channel clamped to 0..1 before scaling.
     static uint32_t PackColor(const NiColorA& kColor);
 
+    // The bytes of the lock's private copy, and room made ahead for a lock of that many bytes (a
+    // geometry streamed whole every frame, made before its first draw): a lock up to the room
+    // then makes no copy. The room is kept (it only grows, and not while a lock is open); answers
+    // the room held.
     unsigned int GetScratchSize() const { return m_uiScratchSize; }
+    unsigned int ReserveScratch(unsigned int uiBytes);
 
 protected:
+    // Grows the copy to hold uiBytes (the caller holds the manager's lock).
+    void GrowScratch(unsigned int uiBytes);
     // The chip to write into: C when it still fits (buffer of this format and size, data not
     // volatile when bCheckVolatile), else a new one (bNew set). Null when none can be had.
     NiVBChip* ReuseOrAllocate(NiGeometryBufferData* pkBuffData, NiVBChip* pkChip, uint32_t uiFVF, unsigned int uiBytes,

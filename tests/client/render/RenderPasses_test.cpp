@@ -16,6 +16,8 @@
 #include "client/util/Assert.h"
 #include "client/world/GameWorldRoom.h"
 #include "engine/dx9/NiDX9RendererSDM.h"
+#include "engine/dx9/NiDX9VertexBufferManager.h"
+#include "engine/dx9/NiGeometryBufferData.h"
 #include "engine/main/NiAlphaProperty.h"
 #include "engine/main/NiAmbientLight.h"
 #include "engine/main/NiDirectionalLight.h"
@@ -39,6 +41,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <set>
 #include <string>
@@ -1470,6 +1473,127 @@ TEST_F(RenderPassesTest, DecalBatchShapesAreMadeWithRoomForTheReservedListAndSpa
         drawFrame(twenty);
         EXPECT_EQ(drawer.GetBatchShapesMade(), c.madeByThreeKinds) << "the next frames make none";
         EXPECT_EQ(drawer.GetBatchShapesKept(), c.madeByThreeKinds);
+        for (SPassDecal& decal : decals)
+            ReleasePassDecal(decal);
+        EXPECT_TRUE(m_reports.empty());
+    }
+}
+
+// Once a crowd's room is reserved, a batch shape and its spares are made ready to draw as they are
+// made (their buffer data, declaration and index buffer, and the lock copy for their whole room),
+// so that the frame whose kinds first take the spares and a later batch larger than any before
+// make no device buffer, no renderer data and no larger lock copy. Without a room those are made
+// at the spares' first draws and as the batches grow, as before; the batches drawn are the same.
+TEST_F(RenderPassesTest, ReservedRoomsBatchShapesAreReadyToDrawAndTheirFirstDrawsMakeNothing)
+{
+    struct SCase
+    {
+        const char* name;
+        size_t room;
+        // The index buffers made in the frame of three kinds (the spares' first draws).
+        size_t buffersMadeByThreeKinds;
+    };
+    // What the first draw of a shape without a room set up: its stride and streams (its index
+    // buffer holds the whole list of the shape, three indices of two bytes a triangle).
+    unsigned int drawnStride = 0, drawnStreams = 0;
+    auto wholeList = [](NiTriShape* shape) {
+        return 6u * static_cast<const NiTriShapeData*>(shape->GetModelData())->GetTriangleCount();
+    };
+    for (const SCase& c : {SCase{"no room reserved", 0, 2}, SCase{"room for 64 decals", 64, 0}})
+    {
+        SCOPED_TRACE(c.name);
+        CRenderer& gameRenderer = MakeRenderer();
+        CCamera& camera = MakeCamera();
+        const CDecalListDrawer& drawer = gameRenderer.GetSceneLists().decalDrawer;
+        NiDX9VertexBufferManager* lockCopy = gameRenderer.GetEngineRenderer()->GetVBManager();
+        ASSERT_NE(lockCopy, nullptr);
+        if (c.room)
+            gameRenderer.ReserveDecalRoom(c.room, 0);
+        std::vector<SPassDecal> decals;
+        for (int i = 0; i < 20; ++i)
+            decals.push_back(PassDecal(4));
+        for (int i = 0; i < 2; ++i)
+        {
+            SPassDecal decal = PassDecal(4);
+            decal.alpha->SetDestBlendMode(NiAlphaProperty::ALPHA_ONE);
+            decal.root->UpdateProperties();
+            decals.push_back(std::move(decal));
+        }
+        for (int i = 0; i < 2; ++i)
+            decals.push_back(PassDecal(4, NiColor(0.5f, 0.25f, 1.0f)));
+        auto drawFrame = [&](const std::vector<size_t>& listed) {
+            ClearDeviceCalls();
+            ASSERT_TRUE(gameRenderer.BeginFrame());
+            ASSERT_TRUE(gameRenderer.BeginCamera(&camera, 7));
+            for (size_t i : listed)
+                EXPECT_EQ(gameRenderer.CollectDecals(decals[i].root), 1u);
+            gameRenderer.RenderDecalList();
+            gameRenderer.EndCamera();
+            gameRenderer.EndFrame();
+            gameRenderer.DisplayFrame();
+        };
+        auto bufferData = [](NiTriShape* shape) {
+            return shape ? static_cast<NiGeometryBufferData*>(shape->GetModelData()->GetRendererData()) : nullptr;
+        };
+        std::vector<size_t> twenty;
+        for (size_t i = 0; i < 20; ++i)
+            twenty.push_back(i);
+
+        drawFrame({0, 1});
+        EXPECT_EQ(DrawnVertexCounts(), (Names{"8"}));
+        if (!c.room)
+        {
+            NiGeometryBufferData* drawn = bufferData(drawer.GetBatchShape(0));
+            ASSERT_NE(drawn, nullptr);
+            drawnStride = drawn->GetVertexStride(0);
+            drawnStreams = drawn->GetStreamCount();
+            EXPECT_EQ(drawn->GetIBSize(), wholeList(drawer.GetBatchShape(0)));
+        }
+        // Every kept shape, the spares no kind has taken yet among them, holds what a first draw
+        // makes, set up as the drawn shape of the case without a room was.
+        std::vector<NiGeometryBufferData*> ready;
+        for (size_t k = 0; c.room && k < drawer.GetBatchShapesKept(); ++k)
+        {
+            SCOPED_TRACE(k);
+            NiTriShape* kept = drawer.GetKeptBatchShape(k);
+            NiGeometryBufferData* data = bufferData(kept);
+            ASSERT_NE(data, nullptr);
+            EXPECT_NE(kept->GetShaderDecl(), nullptr);
+            EXPECT_NE(data->GetVertexDeclaration(), nullptr);
+            EXPECT_NE(data->GetIB(), nullptr);
+            EXPECT_EQ(data->GetVertexStride(0), drawnStride);
+            EXPECT_EQ(data->GetStreamCount(), drawnStreams);
+            EXPECT_EQ(data->GetIBSize(), wholeList(kept));
+            EXPECT_GE(lockCopy->GetScratchSize(), data->GetVertexStride(0) * kept->GetModelData()->GetVertexCount());
+            ready.push_back(data);
+        }
+        EXPECT_EQ(ready.size(), c.room ? 3u : 0u);
+        const unsigned int copyBefore = lockCopy->GetScratchSize();
+
+        // Three kinds at once take the shape and both spares; then a batch of ten times the
+        // vertices, the largest yet.
+        drawFrame({0, 1, 20, 21, 22, 23});
+        EXPECT_EQ(DrawnVertexCounts(), (Names{"8", "8", "8"}));
+        EXPECT_EQ(DeviceCalls("CreateIndexBuffer(").size(), c.buffersMadeByThreeKinds);
+        std::vector<NiGeometryBufferData*> drawn;
+        for (size_t k = 0; c.room && k < drawer.GetBatchShapesKept(); ++k)
+            drawn.push_back(bufferData(drawer.GetKeptBatchShape(k)));
+        std::sort(ready.begin(), ready.end());
+        std::sort(drawn.begin(), drawn.end());
+        EXPECT_EQ(drawn, ready) << "the renderer data made ready is the one drawn";
+        drawFrame(twenty);
+        EXPECT_EQ(DrawnVertexCounts(), (Names{"80"}));
+        if (c.room)
+        {
+            EXPECT_TRUE(DeviceCalls("CreateIndexBuffer(").empty());
+            EXPECT_TRUE(DeviceCalls("CreateVertexBuffer(").empty());
+            EXPECT_TRUE(DeviceCalls("CreateVertexDeclaration(").empty());
+            EXPECT_EQ(lockCopy->GetScratchSize(), copyBefore) << "the lock copy held the largest batch";
+        }
+        else
+        {
+            EXPECT_GT(lockCopy->GetScratchSize(), copyBefore) << "the lock copy grew for the largest batch";
+        }
         for (SPassDecal& decal : decals)
             ReleasePassDecal(decal);
         EXPECT_TRUE(m_reports.empty());

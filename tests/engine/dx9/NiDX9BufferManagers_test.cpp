@@ -118,6 +118,41 @@ TEST_F(DX9BufferManagers, LocksCopyTheOldContentsOnlyWhenTheyAreKept)
     second->Release();
 }
 
+// Room made ahead for the lock's copy: every lock up to it, the largest first met after the
+// reservation too, writes into the copy already made; one past it grows the copy as before. A
+// smaller reservation keeps the room, and none is made while a lock is open (its copy is in use).
+TEST_F(DX9BufferManagers, ALockWithinTheReservedRoomMakesNoNewCopy)
+{
+    IDirect3DVertexBuffer9* vb = NewVB(4096);
+    EXPECT_EQ(VB()->ReserveScratch(3000), 3000u);
+    EXPECT_EQ(VB()->ReserveScratch(1000), 3000u) << "a smaller reservation keeps the room";
+    void* const copy = VB()->LockBuffer(vb, 0, 16, D3DLOCK_DISCARD);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_TRUE(VB()->UnlockBuffer(vb));
+    // Locks growing up to the room, each the largest so far: the same copy each time.
+    for (unsigned int bytes : {100u, 1500u, 2999u, 3000u})
+    {
+        EXPECT_EQ(VB()->LockBuffer(vb, 0, bytes, D3DLOCK_DISCARD), copy) << bytes;
+        EXPECT_TRUE(VB()->UnlockBuffer(vb));
+        EXPECT_EQ(VB()->GetScratchSize(), 3000u) << bytes;
+    }
+    // What a kept lock copies back still reaches the buffer through the reserved copy.
+    Fill(vb, 4096, 0x44);
+    uint8_t* kept = static_cast<uint8_t*>(VB()->LockBuffer(vb, 0, 3000, 0));
+    ASSERT_EQ(kept, copy);
+    EXPECT_EQ(kept[2999], 0x44);
+    kept[2999] = 0x55;
+    // A reservation while the lock is open leaves the copy in use as it is.
+    EXPECT_EQ(VB()->ReserveScratch(8000), 3000u);
+    EXPECT_TRUE(VB()->UnlockBuffer(vb));
+    EXPECT_EQ(Read(vb, 4096)[2999], 0x55);
+    // Past the room: the copy doubles as without a reservation.
+    ASSERT_NE(VB()->LockBuffer(vb, 0, 3001, D3DLOCK_DISCARD), nullptr);
+    EXPECT_TRUE(VB()->UnlockBuffer(vb));
+    EXPECT_EQ(VB()->GetScratchSize(), 6000u);
+    vb->Release();
+}
+
 TEST_F(DX9BufferManagers, VertexLayoutsFollowTheDataAndTheStages)
 {
     struct Case
