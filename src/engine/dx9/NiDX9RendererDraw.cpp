@@ -235,13 +235,22 @@ void NiDX9Renderer::CalculateBoneMatrices(const NiSkinInstance* pkConstSkin, con
         m_kKeptRootWorld = kRootWorld;
         m_kKeptRootParentToSkin = kRootParentToSkin;
         m_bKeptSkinFromRootWorld = true;
+        m_bKeptSkinToWorld = false;
     }
     const NiTransform& kA = m_kKeptSkinFromRootWorld;
-    // The products are the operator's, made in the transforms' lanes.
-    NiTransform kW;
-    NiTransformLanes::Compose(kWorld, kA, kW);
+    // The skin-to-world transform and its matrix, kept likewise for the next palette of the same
+    // geometry world (the parts of a model share it too). The products are the operator's, made
+    // in the transforms' lanes.
+    if (!m_bKeptSkinToWorld || !m_kKeptGeometryWorld.HasSameBits(kWorld))
+    {
+        NiTransformLanes::Compose(kWorld, kA, m_kKeptSkinToWorld);
+        DrawWriteWorldMatrix(m_kKeptSkinToWorld, 4, m_afKeptSkinToWorld);
+        m_kKeptGeometryWorld = kWorld;
+        m_bKeptSkinToWorld = true;
+    }
+    const NiTransform& kW = m_kKeptSkinToWorld;
     if (bWorldSeparate)
-        DrawWriteWorldMatrix(kW, 4, pkSkin->GetSkinToWorldMatrix());
+        std::memcpy(pkSkin->GetSkinToWorldMatrix(), m_afKeptSkinToWorld, sizeof(m_afKeptSkinToWorld));
 
     bool bBoneScale = !DrawScaleIsUnit(kA.m_fScale);
     float* pfOut = pkSkin->GetBoneMatrices();

@@ -623,8 +623,9 @@ TEST_F(DX9RendererDraw, BoneMatricesAndTheBoneScaleFlag)
 
 // The palettes of skins under one root parent, drawn one after another as a model's parts are:
 // each is the geometry's world, the skin's root-parent-to-skin transform, the inverse of the root
-// parent's world, the bone's world and its skin-to-bone transform, whatever the skin before had
-// and however the root moved between palettes.
+// parent's world, the bone's world and its skin-to-bone transform, and the skin-to-world matrix
+// the first three, whatever the skin before had and however the root or the geometry moved
+// between palettes.
 TEST_F(DX9RendererDraw, EachPaletteFollowsItsOwnRootParentAndTransformToIt)
 {
     ASSERT_TRUE(Make());
@@ -651,18 +652,25 @@ TEST_F(DX9RendererDraw, EachPaletteFollowsItsOwnRootParentAndTransformToIt)
     };
     NiSkinInstancePtr skins[] = {MakeSkin(kPose, root), MakeSkin(kPose, root), MakeSkin(kOtherPose, root),
                                  MakeSkin(kPose, otherRoot)};
-    NiTransform kWorld;
-    kWorld.m_Translate = NiPoint3(3.0f, 0.0f, -2.0f);
     const struct
     {
         const char* what;
         unsigned int uiSkin;
-        float fRootX; // the root parent's x before the palette
+        float fRootX;  // the root parent's x before the palette
+        float fWorldZ; // the geometry's world z
     } steps[] = {
-        {"the first skin", 0, 0.0f},    {"a second with the same pose", 1, 0.0f},
-        {"another pose", 2, 0.0f},      {"the first pose again", 0, 0.0f},
-        {"the root moved", 1, 5.0f},    {"another root parent", 3, 5.0f},
-        {"back to the first", 0, 5.0f}, {"the root moved back", 0, 0.0f},
+        {"the first skin", 0, 0.0f, -2.0f},
+        {"a second with the same pose", 1, 0.0f, -2.0f},
+        {"another pose", 2, 0.0f, -2.0f},
+        {"the first pose again", 0, 0.0f, -2.0f},
+        {"the root moved", 1, 5.0f, -2.0f},
+        {"another root parent", 3, 5.0f, -2.0f},
+        {"back to the first", 0, 5.0f, -2.0f},
+        {"the root moved back", 0, 0.0f, -2.0f},
+        {"the geometry moved", 1, 0.0f, 4.0f},
+        {"the geometry moved back", 0, 0.0f, -2.0f},
+        {"the geometry moved by a negative zero", 1, 0.0f, -0.0f},
+        {"and to a positive one", 0, 0.0f, 0.0f},
     };
     unsigned int uiFrame = 100;
     for (const auto& step : steps)
@@ -671,19 +679,29 @@ TEST_F(DX9RendererDraw, EachPaletteFollowsItsOwnRootParentAndTransformToIt)
         root->SetTranslate(step.fRootX, 0.0f, 0.0f);
         root->Update(0.0f);
         otherRoot->Update(0.0f);
+        NiTransform kWorld;
+        kWorld.m_Translate = NiPoint3(3.0f, 0.0f, step.fWorldZ);
         NiSkinInstance* pkSkin = skins[step.uiSkin];
-        pkSkin->SetFrameID(uiFrame++); // not this frame's: computed again
-        renderer->CalculateBoneMatrices(pkSkin, kWorld, false, 4, false);
         NiTransform kRootInverse;
         pkSkin->GetRootParent()->GetWorldTransform().Invert(kRootInverse);
-        const NiTransform kExpected =
-            (kWorld * (pkSkin->GetSkinData()->GetRootParentToSkin() * kRootInverse)) *
-            (bone->GetWorldTransform() * pkSkin->GetSkinData()->GetBoneData()[0].m_kSkinToBone);
+        const NiTransform kSkinToWorld = kWorld * (pkSkin->GetSkinData()->GetRootParentToSkin() * kRootInverse);
+        const NiTransform kBone = bone->GetWorldTransform() * pkSkin->GetSkinData()->GetBoneData()[0].m_kSkinToBone;
+        // The fixed-function layout (the bone's product with the skin's world) and the programs'
+        // (the bone's product alone, the skin-to-world matrix beside it), one after the other.
+        pkSkin->SetFrameID(uiFrame++); // not this frame's: computed again
+        renderer->CalculateBoneMatrices(pkSkin, kWorld, false, 4, false);
         D3DMATRIX kMatrix;
-        NiDX9Renderer::WorldMatrixFromTransform(kExpected, kMatrix);
+        NiDX9Renderer::WorldMatrixFromTransform(kSkinToWorld * kBone, kMatrix);
         ASSERT_NE(pkSkin->GetBoneMatrices(), nullptr);
         for (unsigned int i = 0; i < 16; i++)
-            EXPECT_NEAR(pkSkin->GetBoneMatrices()[i], (&kMatrix._11)[i], 1e-5f) << i;
+            EXPECT_EQ(pkSkin->GetBoneMatrices()[i], (&kMatrix._11)[i]) << i;
+        pkSkin->SetFrameID(uiFrame++);
+        renderer->CalculateBoneMatrices(pkSkin, kWorld, true, 3, true);
+        NiDX9Renderer::WorldMatrixFromTransform(kSkinToWorld, kMatrix);
+        for (unsigned int i = 0; i < 16; i++)
+            EXPECT_EQ(std::memcmp(&pkSkin->GetSkinToWorldMatrix()[i], &(&kMatrix._11)[i], sizeof(float)), 0) << i;
+        for (unsigned int r = 0; r < 3; r++)
+            EXPECT_EQ(pkSkin->GetBoneMatrices()[4 * r + 3], (&kBone.m_Translate.x)[r]) << r;
     }
 }
 
