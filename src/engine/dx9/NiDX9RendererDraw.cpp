@@ -25,6 +25,8 @@
 #include "engine/main/NiTriStripsData.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <typeinfo>
 
 namespace
@@ -111,7 +113,28 @@ void DrawWriteWorldMatrix(const NiTransform& kT, unsigned int uiRows, float* pfO
         _mm_storeu_ps(pfOut + 12, _mm_shuffle_ps(kS.m_kRaw2, kOne, _MM_SHUFFLE(2, 0, 2, 1)));
     }
 }
+// Whether two transforms hold the same bits (NiTransform::HasSameBits): three blocks of four
+// compared as integers, then the scale.
+bool DrawSameBits(const NiTransform& kA, const NiTransform& kB)
+{
+    const float* pfA = &kA.m_Rotate.m_pEntry[0][0];
+    const float* pfB = &kB.m_Rotate.m_pEntry[0][0];
+    const auto Block = [pfA, pfB](int i) {
+        return _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(pfA + i)),
+                               _mm_loadu_si128(reinterpret_cast<const __m128i*>(pfB + i)));
+    };
+    const __m128i kSame = _mm_and_si128(_mm_and_si128(Block(0), Block(4)), Block(8));
+    uint32_t uiScaleA, uiScaleB;
+    std::memcpy(&uiScaleA, &kA.m_fScale, sizeof(uiScaleA));
+    std::memcpy(&uiScaleB, &kB.m_fScale, sizeof(uiScaleB));
+    return _mm_movemask_epi8(kSame) == 0xFFFF && uiScaleA == uiScaleB;
+}
 #else
+bool DrawSameBits(const NiTransform& kA, const NiTransform& kB)
+{
+    return kA.HasSameBits(kB);
+}
+
 // Rows (s R | t) of a transform: 3 or 4 rows of four floats.
 void DrawWriteTransposed(const NiTransform& kT, unsigned int uiRows, float* pfOut)
 {
@@ -226,8 +249,8 @@ void NiDX9Renderer::CalculateBoneMatrices(const NiSkinInstance* pkConstSkin, con
     // transforms, bit for bit.
     const NiTransform& kRootWorld = pkSkin->GetRootParent()->GetWorldTransform();
     const NiTransform& kRootParentToSkin = pkSkinData->GetRootParentToSkin();
-    if (!m_bKeptSkinFromRootWorld || !m_kKeptRootWorld.HasSameBits(kRootWorld) ||
-        !m_kKeptRootParentToSkin.HasSameBits(kRootParentToSkin))
+    if (!m_bKeptSkinFromRootWorld || !DrawSameBits(m_kKeptRootWorld, kRootWorld) ||
+        !DrawSameBits(m_kKeptRootParentToSkin, kRootParentToSkin))
     {
         NiTransform kRootInverse;
         kRootWorld.Invert(kRootInverse);
@@ -241,7 +264,7 @@ void NiDX9Renderer::CalculateBoneMatrices(const NiSkinInstance* pkConstSkin, con
     // The skin-to-world transform and its matrix, kept likewise for the next palette of the same
     // geometry world (the parts of a model share it too). The products are the operator's, made
     // in the transforms' lanes.
-    if (!m_bKeptSkinToWorld || !m_kKeptGeometryWorld.HasSameBits(kWorld))
+    if (!m_bKeptSkinToWorld || !DrawSameBits(m_kKeptGeometryWorld, kWorld))
     {
         NiTransformLanes::Compose(kWorld, kA, m_kKeptSkinToWorld);
         DrawWriteWorldMatrix(m_kKeptSkinToWorld, 4, m_afKeptSkinToWorld);
@@ -256,23 +279,29 @@ void NiDX9Renderer::CalculateBoneMatrices(const NiSkinInstance* pkConstSkin, con
     float* pfOut = pkSkin->GetBoneMatrices();
     NiAVObject* const* ppkBones = pkSkin->GetBones();
     const NiSkinData::BoneData* pkBoneData = pkSkinData->GetBoneData();
+    const auto Write = [bTranspose, uiRows](const NiTransform& kM, float* pfTo) {
+        if (bTranspose)
+            DrawWriteTransposed(kM, uiRows, pfTo);
+        else
+            DrawWriteWorldMatrix(kM, uiRows, pfTo);
+    };
+    static const NiTransform s_kNoBone;
     for (unsigned int i = 0; i < uiBones; i++, pfOut += 4 * uiRows)
     {
         NiAVObject* pkBone = ppkBones ? ppkBones[i] : nullptr;
-        static const NiTransform s_kNoBone;
         const NiTransform& kBoneWorld = pkBone ? pkBone->GetWorldTransform() : s_kNoBone;
         if (!DrawScaleIsUnit(kBoneWorld.m_fScale))
             bBoneScale = true;
         NiTransform kBoneFromSkin;
         NiTransformLanes::Compose(kBoneWorld, pkBoneData[i].m_kSkinToBone, kBoneFromSkin);
+        if (bWorldSeparate)
+        {
+            Write(kBoneFromSkin, pfOut);
+            continue;
+        }
         NiTransform kWorldFromSkin;
-        if (!bWorldSeparate)
-            NiTransformLanes::Compose(kW, kBoneFromSkin, kWorldFromSkin);
-        const NiTransform& kM = bWorldSeparate ? kBoneFromSkin : kWorldFromSkin;
-        if (bTranspose)
-            DrawWriteTransposed(kM, uiRows, pfOut);
-        else
-            DrawWriteWorldMatrix(kM, uiRows, pfOut);
+        NiTransformLanes::Compose(kW, kBoneFromSkin, kWorldFromSkin);
+        Write(kWorldFromSkin, pfOut);
     }
     if (m_spRenderState)
         m_spRenderState->SetBoneScale(bBoneScale);

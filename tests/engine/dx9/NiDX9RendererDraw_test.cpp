@@ -656,21 +656,24 @@ TEST_F(DX9RendererDraw, EachPaletteFollowsItsOwnRootParentAndTransformToIt)
     {
         const char* what;
         unsigned int uiSkin;
-        float fRootX;  // the root parent's x before the palette
-        float fWorldZ; // the geometry's world z
+        float fRootX;      // the root parent's x before the palette
+        float fWorldZ;     // the geometry's world z
+        float fWorldScale; // and scale
     } steps[] = {
-        {"the first skin", 0, 0.0f, -2.0f},
-        {"a second with the same pose", 1, 0.0f, -2.0f},
-        {"another pose", 2, 0.0f, -2.0f},
-        {"the first pose again", 0, 0.0f, -2.0f},
-        {"the root moved", 1, 5.0f, -2.0f},
-        {"another root parent", 3, 5.0f, -2.0f},
-        {"back to the first", 0, 5.0f, -2.0f},
-        {"the root moved back", 0, 0.0f, -2.0f},
-        {"the geometry moved", 1, 0.0f, 4.0f},
-        {"the geometry moved back", 0, 0.0f, -2.0f},
-        {"the geometry moved by a negative zero", 1, 0.0f, -0.0f},
-        {"and to a positive one", 0, 0.0f, 0.0f},
+        {"the first skin", 0, 0.0f, -2.0f, 1.0f},
+        {"a second with the same pose", 1, 0.0f, -2.0f, 1.0f},
+        {"another pose", 2, 0.0f, -2.0f, 1.0f},
+        {"the first pose again", 0, 0.0f, -2.0f, 1.0f},
+        {"the root moved", 1, 5.0f, -2.0f, 1.0f},
+        {"another root parent", 3, 5.0f, -2.0f, 1.0f},
+        {"back to the first", 0, 5.0f, -2.0f, 1.0f},
+        {"the root moved back", 0, 0.0f, -2.0f, 1.0f},
+        {"the geometry moved", 1, 0.0f, 4.0f, 1.0f},
+        {"the geometry moved back", 0, 0.0f, -2.0f, 1.0f},
+        {"the geometry scaled", 1, 0.0f, -2.0f, 2.0f},
+        {"and its scale back", 0, 0.0f, -2.0f, 1.0f},
+        {"the geometry moved by a negative zero", 1, 0.0f, -0.0f, 1.0f},
+        {"and to a positive one", 0, 0.0f, 0.0f, 1.0f},
     };
     unsigned int uiFrame = 100;
     for (const auto& step : steps)
@@ -681,6 +684,7 @@ TEST_F(DX9RendererDraw, EachPaletteFollowsItsOwnRootParentAndTransformToIt)
         otherRoot->Update(0.0f);
         NiTransform kWorld;
         kWorld.m_Translate = NiPoint3(3.0f, 0.0f, step.fWorldZ);
+        kWorld.m_fScale = step.fWorldScale;
         NiSkinInstance* pkSkin = skins[step.uiSkin];
         NiTransform kRootInverse;
         pkSkin->GetRootParent()->GetWorldTransform().Invert(kRootInverse);
