@@ -82,11 +82,6 @@ void NiD3DShader::AppendPass(NiD3DPass* pkPass)
         m_uiPassCount++;
 }
 
-NiD3DPass* NiD3DShader::GetPass(unsigned int uiIndex) const
-{
-    return uiIndex < m_uiPassCount ? m_kPasses.GetAt(static_cast<unsigned short>(uiIndex)) : nullptr;
-}
-
 void NiD3DShader::SetRenderStateGroup(NiD3DRenderStateGroup* pkGroup)
 {
     if (pkGroup == m_pkRenderStateGroup)

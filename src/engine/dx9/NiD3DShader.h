@@ -89,7 +89,10 @@ public:
     // Building the shader: passes in order, shader-wide states and maps.
     void AppendPass(NiD3DPass* pkPass);
     unsigned int GetPassCount() const { return m_uiPassCount; }
-    NiD3DPass* GetPass(unsigned int uiIndex) const;
+    NiD3DPass* GetPass(unsigned int uiIndex) const
+    {
+        return uiIndex < m_uiPassCount ? m_kPasses.GetAt(static_cast<unsigned short>(uiIndex)) : nullptr;
+    }
     unsigned int GetCurrentPassIndex() const { return m_uiCurrentPass; }
     NiD3DPass* GetCurrentPass() const { return m_spCurrentPass; }
     void SetRenderState(unsigned int uiState, unsigned int uiValue, bool bSave);

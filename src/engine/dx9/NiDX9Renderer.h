@@ -583,6 +583,12 @@ protected:
     NiTransform m_kKeptRootParentToSkin;
     NiTransform m_kKeptSkinFromRootWorld;
     bool m_bKeptSkinFromRootWorld = false;
+    // The last palette's geometry world, the skin-to-world transform it made with the one above
+    // and that transform's device matrix.
+    NiTransform m_kKeptGeometryWorld;
+    NiTransform m_kKeptSkinToWorld;
+    float m_afKeptSkinToWorld[16] = {};
+    bool m_bKeptSkinToWorld = false;
     // The screen-texture path's own property state and scratch arrays.
     NiPropertyStatePtr m_spScreenTextureState;
     std::vector<NiPoint2> m_kScreenPositions;

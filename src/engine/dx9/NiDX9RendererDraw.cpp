@@ -18,12 +18,15 @@
 #include "engine/main/NiSkinData.h"
 #include "engine/main/NiSkinInstance.h"
 #include "engine/main/NiSkinPartition.h"
+#include "engine/main/NiTransformLanes.h"
 #include "engine/main/NiTriShape.h"
 #include "engine/main/NiTriShapeData.h"
 #include "engine/main/NiTriStrips.h"
 #include "engine/main/NiTriStripsData.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <typeinfo>
 
 namespace
@@ -55,6 +58,83 @@ NiPoint3 DrawRowTimes(const NiPoint3& kRow, const NiMatrix3& kMatrix, float fSca
     return kOut;
 }
 
+#if defined(__SSE2__)
+// A transform's matrices four lanes at a time, from its blocks (NiTransformLanes): every element
+// is the one product (an entry times the scale) or copy the element loops make, so the bits are
+// theirs.
+struct DrawScaledBlocks
+{
+    __m128 m_k0, m_k1, m_k2; // the blocks' entries times the scale: the scaled translation unused
+    __m128 m_kRaw2;          // (R22 Tx Ty Tz) as they are
+};
+
+DrawScaledBlocks DrawScale(const NiTransform& kT)
+{
+    const NiTransformLanes::SBlocks kB = NiTransformLanes::Load(kT);
+    return {_mm_mul_ps(kB.m_k0, kB.m_kScale), _mm_mul_ps(kB.m_k1, kB.m_kScale), _mm_mul_ps(kB.m_k2, kB.m_kScale),
+            kB.m_k2};
+}
+
+// Rows (s R | t) of a transform: 3 or 4 rows of four floats.
+void DrawWriteTransposed(const NiTransform& kT, unsigned int uiRows, float* pfOut)
+{
+    const DrawScaledBlocks kS = DrawScale(kT);
+    // (sR02 sR02 Tx Tx), (sR10 sR10 sR11 sR12), (sR12 sR12 Ty Ty), (sR22 sR22 Tz Tz)
+    const __m128 kX = _mm_shuffle_ps(kS.m_k0, kS.m_kRaw2, _MM_SHUFFLE(1, 1, 2, 2));
+    const __m128 kY = _mm_shuffle_ps(kS.m_k0, kS.m_k1, _MM_SHUFFLE(1, 0, 3, 3));
+    const __m128 kZ = _mm_shuffle_ps(kS.m_k1, kS.m_kRaw2, _MM_SHUFFLE(2, 2, 1, 1));
+    const __m128 kW = _mm_shuffle_ps(kS.m_k2, kS.m_kRaw2, _MM_SHUFFLE(3, 3, 0, 0));
+    _mm_storeu_ps(pfOut, _mm_shuffle_ps(kS.m_k0, kX, _MM_SHUFFLE(2, 0, 1, 0)));
+    _mm_storeu_ps(pfOut + 4, _mm_shuffle_ps(kY, kZ, _MM_SHUFFLE(2, 0, 2, 0)));
+    _mm_storeu_ps(pfOut + 8, _mm_shuffle_ps(kS.m_k1, kW, _MM_SHUFFLE(2, 0, 3, 2)));
+    if (uiRows == 4)
+        _mm_storeu_ps(pfOut + 12, _mm_set_ps(1.0f, 0.0f, 0.0f, 0.0f));
+}
+
+// The device's matrix of a transform (s R transposed, then the translation and 1): uiRows of its
+// four rows.
+void DrawWriteWorldMatrix(const NiTransform& kT, unsigned int uiRows, float* pfOut)
+{
+    const DrawScaledBlocks kS = DrawScale(kT);
+    const __m128 kZero = _mm_setzero_ps();
+    // (sR20 sR20 0 0), (sR01 sR01 sR11 sR11), (sR21 sR21 0 0), (sR02 sR02 sR12 sR12), (sR22 sR22 0 0)
+    const __m128 kA = _mm_shuffle_ps(kS.m_k1, kZero, _MM_SHUFFLE(0, 0, 2, 2));
+    const __m128 kB = _mm_shuffle_ps(kS.m_k0, kS.m_k1, _MM_SHUFFLE(0, 0, 1, 1));
+    const __m128 kC = _mm_shuffle_ps(kS.m_k1, kZero, _MM_SHUFFLE(0, 0, 3, 3));
+    const __m128 kD = _mm_shuffle_ps(kS.m_k0, kS.m_k1, _MM_SHUFFLE(1, 1, 2, 2));
+    const __m128 kE = _mm_shuffle_ps(kS.m_k2, kZero, _MM_SHUFFLE(0, 0, 0, 0));
+    _mm_storeu_ps(pfOut, _mm_shuffle_ps(kS.m_k0, kA, _MM_SHUFFLE(2, 0, 3, 0)));
+    _mm_storeu_ps(pfOut + 4, _mm_shuffle_ps(kB, kC, _MM_SHUFFLE(2, 0, 2, 0)));
+    _mm_storeu_ps(pfOut + 8, _mm_shuffle_ps(kD, kE, _MM_SHUFFLE(2, 0, 2, 0)));
+    if (uiRows == 4)
+    {
+        // (Tz Tz 1 1), then (Tx Ty Tz 1)
+        const __m128 kOne = _mm_shuffle_ps(kS.m_kRaw2, _mm_set1_ps(1.0f), _MM_SHUFFLE(0, 0, 3, 3));
+        _mm_storeu_ps(pfOut + 12, _mm_shuffle_ps(kS.m_kRaw2, kOne, _MM_SHUFFLE(2, 0, 2, 1)));
+    }
+}
+// Whether two transforms hold the same bits (NiTransform::HasSameBits): three blocks of four
+// compared as integers, then the scale.
+bool DrawSameBits(const NiTransform& kA, const NiTransform& kB)
+{
+    const float* pfA = &kA.m_Rotate.m_pEntry[0][0];
+    const float* pfB = &kB.m_Rotate.m_pEntry[0][0];
+    const auto Block = [pfA, pfB](int i) {
+        return _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(pfA + i)),
+                               _mm_loadu_si128(reinterpret_cast<const __m128i*>(pfB + i)));
+    };
+    const __m128i kSame = _mm_and_si128(_mm_and_si128(Block(0), Block(4)), Block(8));
+    uint32_t uiScaleA, uiScaleB;
+    std::memcpy(&uiScaleA, &kA.m_fScale, sizeof(uiScaleA));
+    std::memcpy(&uiScaleB, &kB.m_fScale, sizeof(uiScaleB));
+    return _mm_movemask_epi8(kSame) == 0xFFFF && uiScaleA == uiScaleB;
+}
+#else
+bool DrawSameBits(const NiTransform& kA, const NiTransform& kB)
+{
+    return kA.HasSameBits(kB);
+}
+
 // Rows (s R | t) of a transform: 3 or 4 rows of four floats.
 void DrawWriteTransposed(const NiTransform& kT, unsigned int uiRows, float* pfOut)
 {
@@ -73,6 +153,25 @@ void DrawWriteTransposed(const NiTransform& kT, unsigned int uiRows, float* pfOu
     }
 }
 
+// The device's matrix of a transform: uiRows of its four rows.
+void DrawWriteWorldMatrix(const NiTransform& kT, unsigned int uiRows, float* pfOut)
+{
+    for (unsigned int r = 0; r < 3; r++)
+    {
+        for (unsigned int c = 0; c < 3; c++)
+            pfOut[4 * r + c] = kT.m_Rotate.GetEntry(c, r) * kT.m_fScale;
+        pfOut[4 * r + 3] = 0.0f;
+    }
+    if (uiRows == 4)
+    {
+        pfOut[12] = kT.m_Translate.x;
+        pfOut[13] = kT.m_Translate.y;
+        pfOut[14] = kT.m_Translate.z;
+        pfOut[15] = 1.0f;
+    }
+}
+#endif
+
 bool DrawScaleIsUnit(float fScale)
 {
     return fScale >= 0.99f && fScale <= 1.01f;
@@ -84,16 +183,7 @@ bool DrawScaleIsUnit(float fScale)
 
 void NiDX9Renderer::WorldMatrixFromTransform(const NiTransform& kWorld, D3DMATRIX& kMatrix)
 {
-    for (unsigned int r = 0; r < 3; r++)
-    {
-        for (unsigned int c = 0; c < 3; c++)
-            kMatrix.m[r][c] = kWorld.m_Rotate.GetEntry(c, r) * kWorld.m_fScale;
-        kMatrix.m[r][3] = 0.0f;
-    }
-    kMatrix.m[3][0] = kWorld.m_Translate.x;
-    kMatrix.m[3][1] = kWorld.m_Translate.y;
-    kMatrix.m[3][2] = kWorld.m_Translate.z;
-    kMatrix.m[3][3] = 1.0f;
+    DrawWriteWorldMatrix(kWorld, 4, &kMatrix.m[0][0]);
 }
 
 void NiDX9Renderer::SetModelTransform(const NiTransform& kWorld, bool bPush)
@@ -159,8 +249,8 @@ void NiDX9Renderer::CalculateBoneMatrices(const NiSkinInstance* pkConstSkin, con
     // transforms, bit for bit.
     const NiTransform& kRootWorld = pkSkin->GetRootParent()->GetWorldTransform();
     const NiTransform& kRootParentToSkin = pkSkinData->GetRootParentToSkin();
-    if (!m_bKeptSkinFromRootWorld || !m_kKeptRootWorld.HasSameBits(kRootWorld) ||
-        !m_kKeptRootParentToSkin.HasSameBits(kRootParentToSkin))
+    if (!m_bKeptSkinFromRootWorld || !DrawSameBits(m_kKeptRootWorld, kRootWorld) ||
+        !DrawSameBits(m_kKeptRootParentToSkin, kRootParentToSkin))
     {
         NiTransform kRootInverse;
         kRootWorld.Invert(kRootInverse);
@@ -168,39 +258,50 @@ void NiDX9Renderer::CalculateBoneMatrices(const NiSkinInstance* pkConstSkin, con
         m_kKeptRootWorld = kRootWorld;
         m_kKeptRootParentToSkin = kRootParentToSkin;
         m_bKeptSkinFromRootWorld = true;
+        m_bKeptSkinToWorld = false;
     }
     const NiTransform& kA = m_kKeptSkinFromRootWorld;
-    const NiTransform kW = kWorld * kA;
-    if (bWorldSeparate)
+    // The skin-to-world transform and its matrix, kept likewise for the next palette of the same
+    // geometry world (the parts of a model share it too). The products are the operator's, made
+    // in the transforms' lanes.
+    if (!m_bKeptSkinToWorld || !DrawSameBits(m_kKeptGeometryWorld, kWorld))
     {
-        D3DMATRIX kSkinToWorld;
-        WorldMatrixFromTransform(kW, kSkinToWorld);
-        std::memcpy(pkSkin->GetSkinToWorldMatrix(), kSkinToWorld.m, sizeof(kSkinToWorld.m));
+        NiTransformLanes::Compose(kWorld, kA, m_kKeptSkinToWorld);
+        DrawWriteWorldMatrix(m_kKeptSkinToWorld, 4, m_afKeptSkinToWorld);
+        m_kKeptGeometryWorld = kWorld;
+        m_bKeptSkinToWorld = true;
     }
+    const NiTransform& kW = m_kKeptSkinToWorld;
+    if (bWorldSeparate)
+        std::memcpy(pkSkin->GetSkinToWorldMatrix(), m_afKeptSkinToWorld, sizeof(m_afKeptSkinToWorld));
 
     bool bBoneScale = !DrawScaleIsUnit(kA.m_fScale);
     float* pfOut = pkSkin->GetBoneMatrices();
     NiAVObject* const* ppkBones = pkSkin->GetBones();
+    const NiSkinData::BoneData* pkBoneData = pkSkinData->GetBoneData();
+    const auto Write = [bTranspose, uiRows](const NiTransform& kM, float* pfTo) {
+        if (bTranspose)
+            DrawWriteTransposed(kM, uiRows, pfTo);
+        else
+            DrawWriteWorldMatrix(kM, uiRows, pfTo);
+    };
+    static const NiTransform s_kNoBone;
     for (unsigned int i = 0; i < uiBones; i++, pfOut += 4 * uiRows)
     {
         NiAVObject* pkBone = ppkBones ? ppkBones[i] : nullptr;
-        static const NiTransform s_kNoBone;
         const NiTransform& kBoneWorld = pkBone ? pkBone->GetWorldTransform() : s_kNoBone;
         if (!DrawScaleIsUnit(kBoneWorld.m_fScale))
             bBoneScale = true;
-        NiTransform kM = kBoneWorld * pkSkinData->GetBoneData()[i].m_kSkinToBone;
-        if (!bWorldSeparate)
-            kM = kW * kM;
-        if (bTranspose)
+        NiTransform kBoneFromSkin;
+        NiTransformLanes::Compose(kBoneWorld, pkBoneData[i].m_kSkinToBone, kBoneFromSkin);
+        if (bWorldSeparate)
         {
-            DrawWriteTransposed(kM, uiRows, pfOut);
+            Write(kBoneFromSkin, pfOut);
+            continue;
         }
-        else
-        {
-            D3DMATRIX kMatrix;
-            WorldMatrixFromTransform(kM, kMatrix);
-            std::memcpy(pfOut, kMatrix.m, 4 * uiRows * sizeof(float));
-        }
+        NiTransform kWorldFromSkin;
+        NiTransformLanes::Compose(kW, kBoneFromSkin, kWorldFromSkin);
+        Write(kWorldFromSkin, pfOut);
     }
     if (m_spRenderState)
         m_spRenderState->SetBoneScale(bBoneScale);

@@ -49,18 +49,6 @@ uint32_t NiGeometryBufferData::GetSuppliedInputs() const
     return uiMask | (((1u << std::min(GetTextureSets(), 8u)) - 1) << 5);
 }
 
-bool NiGeometryBufferData::HasAllChips() const
-{
-    if (m_uiStreamCount == 0)
-        return false;
-    for (unsigned int i = 0; i < m_uiStreamCount; i++)
-    {
-        if (!m_ppkVBChip[i] || !m_ppkVBChip[i]->GetVB())
-            return false;
-    }
-    return true;
-}
-
 void NiGeometryBufferData::ReleaseIndexBuffer()
 {
     if (m_pkIB)
@@ -115,20 +103,10 @@ void NiGeometryBufferData::SetVertexDeclaration(IDirect3DVertexDeclaration9* pkD
     m_uiFVF = 0;
 }
 
-unsigned int NiGeometryBufferData::GetVertexStride(unsigned int uiStream) const
-{
-    return uiStream < m_uiStreamCount ? m_puiVertexStride[uiStream] : 0;
-}
-
 void NiGeometryBufferData::SetVertexStride(unsigned int uiStream, unsigned int uiStride)
 {
     if (uiStream < m_uiStreamCount)
         m_puiVertexStride[uiStream] = uiStride;
-}
-
-NiVBChip* NiGeometryBufferData::GetVBChip(unsigned int uiStream) const
-{
-    return uiStream < m_uiStreamCount ? m_ppkVBChip[uiStream] : nullptr;
 }
 
 void NiGeometryBufferData::SetVBChip(unsigned int uiStream, NiVBChip* pkChip)

@@ -2,13 +2,13 @@
 // What the renderer keeps for one piece of geometry prepared for drawing: its layout, the
 // vertex streams with their strides and the vertex-buffer pieces (chips) holding them, and its
 // index buffer.
+#include "engine/dx9/NiVBChip.h"
 #include "engine/main/NiGeometryData.h"
 #include "platform/d3d9/D3D9.h"
 
 #include <cstdint>
 
 class NiGeometryGroup;
-class NiVBChip;
 
 class NiGeometryBufferData : public NiGeometryData::RendererData
 {
@@ -33,7 +33,18 @@ public:
     uint32_t GetSuppliedInputs() const override;
 
     // Every stream has a chip with a vertex buffer (false without streams).
-    bool HasAllChips() const;
+    // Read at every draw: kept inline.
+    bool HasAllChips() const
+    {
+        if (m_uiStreamCount == 0)
+            return false;
+        for (unsigned int i = 0; i < m_uiStreamCount; i++)
+        {
+            if (!m_ppkVBChip[i] || !m_ppkVBChip[i]->GetVB())
+                return false;
+        }
+        return true;
+    }
     void ReleaseIndexBuffer();
     // Shrinking gives the dropped streams' chips back to the group; new entries are empty.
     void SetStreamCount(unsigned int uiStreams);
@@ -56,9 +67,15 @@ public:
     void SetVertCount(unsigned int uiCount) { m_uiVertCount = uiCount; }
     unsigned int GetStreamCount() const { return m_uiStreamCount; }
     // Stride and chip of a stream; 0 and null beyond the stream count.
-    unsigned int GetVertexStride(unsigned int uiStream) const;
+    unsigned int GetVertexStride(unsigned int uiStream) const
+    {
+        return uiStream < m_uiStreamCount ? m_puiVertexStride[uiStream] : 0;
+    }
     void SetVertexStride(unsigned int uiStream, unsigned int uiStride);
-    NiVBChip* GetVBChip(unsigned int uiStream) const;
+    NiVBChip* GetVBChip(unsigned int uiStream) const
+    {
+        return uiStream < m_uiStreamCount ? m_ppkVBChip[uiStream] : nullptr;
+    }
     void SetVBChip(unsigned int uiStream, NiVBChip* pkChip);
     // Forgets every stream's chip without giving it back (the dynamic group keeps its records).
     void ClearChips();

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "../main/NiMathsTestUtil.h"
 #include "DX9TestRenderer.h"
 #include "engine/main/NiStandardMaterial.h"
 #include "engine/dx9/NiD3DGeometryGroupManager.h"
@@ -622,8 +623,9 @@ TEST_F(DX9RendererDraw, BoneMatricesAndTheBoneScaleFlag)
 
 // The palettes of skins under one root parent, drawn one after another as a model's parts are:
 // each is the geometry's world, the skin's root-parent-to-skin transform, the inverse of the root
-// parent's world, the bone's world and its skin-to-bone transform, whatever the skin before had
-// and however the root moved between palettes.
+// parent's world, the bone's world and its skin-to-bone transform, and the skin-to-world matrix
+// the first three, whatever the skin before had and however the root or the geometry moved
+// between palettes.
 TEST_F(DX9RendererDraw, EachPaletteFollowsItsOwnRootParentAndTransformToIt)
 {
     ASSERT_TRUE(Make());
@@ -650,18 +652,28 @@ TEST_F(DX9RendererDraw, EachPaletteFollowsItsOwnRootParentAndTransformToIt)
     };
     NiSkinInstancePtr skins[] = {MakeSkin(kPose, root), MakeSkin(kPose, root), MakeSkin(kOtherPose, root),
                                  MakeSkin(kPose, otherRoot)};
-    NiTransform kWorld;
-    kWorld.m_Translate = NiPoint3(3.0f, 0.0f, -2.0f);
     const struct
     {
         const char* what;
         unsigned int uiSkin;
-        float fRootX; // the root parent's x before the palette
+        float fRootX;      // the root parent's x before the palette
+        float fWorldZ;     // the geometry's world z
+        float fWorldScale; // and scale
     } steps[] = {
-        {"the first skin", 0, 0.0f},    {"a second with the same pose", 1, 0.0f},
-        {"another pose", 2, 0.0f},      {"the first pose again", 0, 0.0f},
-        {"the root moved", 1, 5.0f},    {"another root parent", 3, 5.0f},
-        {"back to the first", 0, 5.0f}, {"the root moved back", 0, 0.0f},
+        {"the first skin", 0, 0.0f, -2.0f, 1.0f},
+        {"a second with the same pose", 1, 0.0f, -2.0f, 1.0f},
+        {"another pose", 2, 0.0f, -2.0f, 1.0f},
+        {"the first pose again", 0, 0.0f, -2.0f, 1.0f},
+        {"the root moved", 1, 5.0f, -2.0f, 1.0f},
+        {"another root parent", 3, 5.0f, -2.0f, 1.0f},
+        {"back to the first", 0, 5.0f, -2.0f, 1.0f},
+        {"the root moved back", 0, 0.0f, -2.0f, 1.0f},
+        {"the geometry moved", 1, 0.0f, 4.0f, 1.0f},
+        {"the geometry moved back", 0, 0.0f, -2.0f, 1.0f},
+        {"the geometry scaled", 1, 0.0f, -2.0f, 2.0f},
+        {"and its scale back", 0, 0.0f, -2.0f, 1.0f},
+        {"the geometry moved by a negative zero", 1, 0.0f, -0.0f, 1.0f},
+        {"and to a positive one", 0, 0.0f, 0.0f, 1.0f},
     };
     unsigned int uiFrame = 100;
     for (const auto& step : steps)
@@ -670,19 +682,122 @@ TEST_F(DX9RendererDraw, EachPaletteFollowsItsOwnRootParentAndTransformToIt)
         root->SetTranslate(step.fRootX, 0.0f, 0.0f);
         root->Update(0.0f);
         otherRoot->Update(0.0f);
+        NiTransform kWorld;
+        kWorld.m_Translate = NiPoint3(3.0f, 0.0f, step.fWorldZ);
+        kWorld.m_fScale = step.fWorldScale;
         NiSkinInstance* pkSkin = skins[step.uiSkin];
-        pkSkin->SetFrameID(uiFrame++); // not this frame's: computed again
-        renderer->CalculateBoneMatrices(pkSkin, kWorld, false, 4, false);
         NiTransform kRootInverse;
         pkSkin->GetRootParent()->GetWorldTransform().Invert(kRootInverse);
-        const NiTransform kExpected =
-            (kWorld * (pkSkin->GetSkinData()->GetRootParentToSkin() * kRootInverse)) *
-            (bone->GetWorldTransform() * pkSkin->GetSkinData()->GetBoneData()[0].m_kSkinToBone);
+        const NiTransform kSkinToWorld = kWorld * (pkSkin->GetSkinData()->GetRootParentToSkin() * kRootInverse);
+        const NiTransform kBone = bone->GetWorldTransform() * pkSkin->GetSkinData()->GetBoneData()[0].m_kSkinToBone;
+        // The fixed-function layout (the bone's product with the skin's world) and the programs'
+        // (the bone's product alone, the skin-to-world matrix beside it), one after the other.
+        pkSkin->SetFrameID(uiFrame++); // not this frame's: computed again
+        renderer->CalculateBoneMatrices(pkSkin, kWorld, false, 4, false);
         D3DMATRIX kMatrix;
-        NiDX9Renderer::WorldMatrixFromTransform(kExpected, kMatrix);
+        NiDX9Renderer::WorldMatrixFromTransform(kSkinToWorld * kBone, kMatrix);
         ASSERT_NE(pkSkin->GetBoneMatrices(), nullptr);
         for (unsigned int i = 0; i < 16; i++)
-            EXPECT_NEAR(pkSkin->GetBoneMatrices()[i], (&kMatrix._11)[i], 1e-5f) << i;
+            EXPECT_EQ(pkSkin->GetBoneMatrices()[i], (&kMatrix._11)[i]) << i;
+        pkSkin->SetFrameID(uiFrame++);
+        renderer->CalculateBoneMatrices(pkSkin, kWorld, true, 3, true);
+        NiDX9Renderer::WorldMatrixFromTransform(kSkinToWorld, kMatrix);
+        for (unsigned int i = 0; i < 16; i++)
+            EXPECT_EQ(std::memcmp(&pkSkin->GetSkinToWorldMatrix()[i], &(&kMatrix._11)[i], sizeof(float)), 0) << i;
+        for (unsigned int r = 0; r < 3; r++)
+            EXPECT_EQ(pkSkin->GetBoneMatrices()[4 * r + 3], (&kBone.m_Translate.x)[r]) << r;
+    }
+}
+
+// Every element of a palette, of the skin-to-world matrix and of the device's world matrix is the
+// bits of the transforms' products and of an entry times the scale, for transforms whose sums
+// show a change of their order (and zeros of either sign, tiny and huge entries), in each of the
+// layouts the shaders ask for and for the second bone of a skin as for the first.
+TEST_F(DX9RendererDraw, PaletteElementsHaveTheBitsOfTheTransformProducts)
+{
+    ASSERT_TRUE(Make());
+    const std::vector<NiTransform> kT = TransformsForBitChecks();
+    const auto SameBits = [](float fA, float fB) { return std::memcmp(&fA, &fB, sizeof(float)) == 0; };
+    // The device's matrix of a transform, an element at a time: (s R) transposed, then (t, 1).
+    const auto WorldElement = [](const NiTransform& kM, unsigned int r, unsigned int c) {
+        if (r == 3)
+            return c == 3 ? 1.0f : (&kM.m_Translate.x)[c];
+        return c == 3 ? 0.0f : kM.m_Rotate.GetEntry(c, r) * kM.m_fScale;
+    };
+    // Rows (s R | t), then (0 0 0 1).
+    const auto RowElement = [](const NiTransform& kM, unsigned int r, unsigned int c) {
+        if (r == 3)
+            return c == 3 ? 1.0f : 0.0f;
+        return c == 3 ? (&kM.m_Translate.x)[r] : kM.m_Rotate.GetEntry(r, c) * kM.m_fScale;
+    };
+    for (size_t t = 0; t < kT.size(); t++)
+    {
+        D3DMATRIX kMatrix;
+        NiDX9Renderer::WorldMatrixFromTransform(kT[t], kMatrix);
+        for (unsigned int e = 0; e < 16; e++)
+            EXPECT_TRUE(SameBits(kMatrix.m[e / 4][e % 4], WorldElement(kT[t], e / 4, e % 4)))
+                << "world matrix of transform " << t << ", element " << e;
+    }
+    const struct
+    {
+        const char* what;
+        bool bTranspose;
+        unsigned int uiRows;
+        bool bWorldSeparate;
+    } layouts[] = {
+        {"rows of three, the world apart", true, 3, true},
+        {"device matrices with the world", false, 4, false},
+        {"rows of four with the world", true, 4, false},
+        {"three rows of device matrices, the world apart", false, 3, true},
+    };
+    unsigned int uiFrame = 1000;
+    for (const auto& layout : layouts)
+    {
+        SCOPED_TRACE(layout.what);
+        for (size_t t = 0; t < kT.size(); t++)
+        {
+            const size_t n = kT.size();
+            NiNodePtr spRoot = new NiNode;
+            NiNodePtr spBone = new NiNode;
+            NiNodePtr spSecond = new NiNode;
+            spRoot->AttachChild(spBone);
+            spBone->AttachChild(spSecond);
+            spRoot->SetLocalTransform(kT[(t + 3) % n]);
+            spBone->SetLocalTransform(kT[t]);
+            spSecond->SetLocalTransform(kT[(t + 5) % n]);
+            spRoot->Update(0.0f);
+            auto* pkBones = new NiSkinData::BoneData[2];
+            pkBones[0].m_kSkinToBone = kT[(t + 1) % n];
+            pkBones[1].m_kSkinToBone = kT[(t + 6) % n];
+            NiSkinDataPtr spData = new NiSkinData(2, pkBones, kT[(t + 4) % n]);
+            NiSkinInstancePtr spSkin = new NiSkinInstance(
+                spData, spRoot, new NiAVObject* [2] { spBone, spSecond });
+            const NiTransform& kWorld = kT[(t + 2) % n];
+            spSkin->SetFrameID(uiFrame++);
+            renderer->CalculateBoneMatrices(spSkin, kWorld, layout.bTranspose, layout.uiRows, layout.bWorldSeparate);
+            NiTransform kRootInverse;
+            spRoot->GetWorldTransform().Invert(kRootInverse);
+            const NiTransform kW = kWorld * (spData->GetRootParentToSkin() * kRootInverse);
+            for (unsigned int e = 0; layout.bWorldSeparate && e < 16; e++)
+                EXPECT_TRUE(SameBits(spSkin->GetSkinToWorldMatrix()[e], WorldElement(kW, e / 4, e % 4)))
+                    << "skin to world, transforms from " << t << ", element " << e;
+            const NiAVObject* apkBone[] = {spBone, spSecond};
+            const float* pfPalette = spSkin->GetBoneMatrices();
+            ASSERT_NE(pfPalette, nullptr);
+            for (unsigned int b = 0; b < 2; b++)
+            {
+                NiTransform kM = apkBone[b]->GetWorldTransform() * spData->GetBoneData()[b].m_kSkinToBone;
+                if (!layout.bWorldSeparate)
+                    kM = kW * kM;
+                for (unsigned int e = 0; e < 4 * layout.uiRows; e++)
+                {
+                    const float fExpected =
+                        layout.bTranspose ? RowElement(kM, e / 4, e % 4) : WorldElement(kM, e / 4, e % 4);
+                    EXPECT_TRUE(SameBits(pfPalette[4 * layout.uiRows * b + e], fExpected))
+                        << "transforms from " << t << ", bone " << b << ", element " << e;
+                }
+            }
+        }
     }
 }
 
