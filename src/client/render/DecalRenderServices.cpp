@@ -113,6 +113,17 @@ constexpr size_t DECAL_AHEAD_STATES = 8;
 constexpr size_t DECAL_AHEAD_DATA = 4;
 constexpr size_t DECAL_AHEAD_LIGHT = 2;
 
+// True when the rotation is the identity entry by entry, as comparing it with
+// NiMatrix3::IDENTITY tells (asked of every decal listed, so in place).
+bool DecalRotationIsIdentity(const NiMatrix3& rotate)
+{
+    for (unsigned int row = 0; row < 3; ++row)
+        for (unsigned int column = 0; column < 3; ++column)
+            if (rotate.GetEntry(row, column) != (row == column ? 1.0f : 0.0f))
+                return false;
+    return true;
+}
+
 // A geometry whose data can be copied into a batch as it is drawn alone: a tri shape in world
 // space (no transform, no skin, no controller to run before it is drawn) whose indices all name
 // its active vertices, with at most one set of texture coordinates.
@@ -122,7 +133,7 @@ const NiTriShapeData* DecalBatchData(NiGeometry* geometry)
         return nullptr;
     const NiTransform& world = geometry->GetWorldTransform();
     if (world.m_fScale != 1.0f || world.m_Translate != NiPoint3(0.0f, 0.0f, 0.0f) ||
-        !(world.m_Rotate == NiMatrix3::IDENTITY))
+        !DecalRotationIsIdentity(world.m_Rotate))
         return nullptr;
     const NiTriShapeData* data = NiDynamicCast(NiTriShapeData, geometry->GetModelData());
     if (!data || !data->GetVertices() || !data->GetTriList() || data->GetNormalBinormalTangentMode() != 0 ||

@@ -1163,7 +1163,8 @@ TEST_F(RenderPassesTest, DecalsShareADrawOnlyWhereTheListsOrderCannotShow)
     CRenderer& gameRenderer = MakeRenderer();
     CCamera& camera = MakeCamera();
     // 'a' alike, 'u' unlike (another blend mode), 'm' alike but moved by a transform of its own
-    // (half a unit up where it lies at x = 0, by x where it lies elsewhere).
+    // (half a unit up where it lies at x = 0, by x where it lies elsewhere), 'r' alike but turned
+    // by a rotation of its own (a thousandth of a radian about the upright axis: it stays in place).
     struct SListed
     {
         unsigned short vertices;
@@ -1192,6 +1193,9 @@ TEST_F(RenderPassesTest, DecalsShareADrawOnlyWhereTheListsOrderCannotShow)
         {"one with a transform lies elsewhere: the others pass it",
          {{4, 'a', 0}, {6, 'm', 60}, {5, 'a', 0}},
          {"9", "6"}},
+        {"a decal with a rotation is drawn alone in its place",
+         {{4, 'a', 0}, {6, 'r', 0}, {5, 'a', 0}},
+         {"4", "6", "5"}},
         {"a decal alone", {{4, 'a', 0}}, {"4"}},
     };
     for (const SCase& c : cases)
@@ -1207,6 +1211,13 @@ TEST_F(RenderPassesTest, DecalsShareADrawOnlyWhereTheListsOrderCannotShow)
             {
                 decal.alpha->SetDestBlendMode(NiAlphaProperty::ALPHA_ONE);
                 decal.root->UpdateProperties();
+            }
+            if (listed.kind == 'r')
+            {
+                NiMatrix3 turn;
+                turn.MakeZRotation(0.001f);
+                decal.shape->SetRotate(turn);
+                decal.root->Update(0.0f);
             }
             if (listed.kind == 'm')
             {
@@ -1236,7 +1247,7 @@ TEST_F(RenderPassesTest, DecalsShareADrawOnlyWhereTheListsOrderCannotShow)
         for (SPassDecal& decal : decals)
             ReleasePassDecal(decal);
     }
-    EXPECT_EQ(gameRenderer.GetSceneLists().decalDraws, 2u * (4 + 4 + 4 + 3 + 3 + 1));
+    EXPECT_EQ(gameRenderer.GetSceneLists().decalDraws, 2u * (4 + 4 + 4 + 3 + 3 + 3 + 1));
     EXPECT_TRUE(m_reports.empty());
 }
 
