@@ -26,6 +26,10 @@
 #include <optional>
 #include <string>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 // ---- CTriShapeData
 
 NiImplementRTTI(CTriShapeData, NiTriShapeData);
@@ -110,6 +114,17 @@ constexpr size_t DECAL_AHEAD_STATES = 8;
 constexpr size_t DECAL_AHEAD_DATA = 4;
 constexpr size_t DECAL_AHEAD_LIGHT = 2;
 
+// True when the rotation is the identity entry by entry, as comparing it with
+// NiMatrix3::IDENTITY tells (asked of every decal listed, so in place).
+bool DecalRotationIsIdentity(const NiMatrix3& rotate)
+{
+    for (unsigned int row = 0; row < 3; ++row)
+        for (unsigned int column = 0; column < 3; ++column)
+            if (rotate.GetEntry(row, column) != (row == column ? 1.0f : 0.0f))
+                return false;
+    return true;
+}
+
 // A geometry whose data can be copied into a batch as it is drawn alone: a tri shape in world
 // space (no transform, no skin, no controller to run before it is drawn) whose indices all name
 // its active vertices, with at most one set of texture coordinates.
@@ -119,7 +134,7 @@ const NiTriShapeData* DecalBatchData(NiGeometry* geometry)
         return nullptr;
     const NiTransform& world = geometry->GetWorldTransform();
     if (world.m_fScale != 1.0f || world.m_Translate != NiPoint3(0.0f, 0.0f, 0.0f) ||
-        !(world.m_Rotate == NiMatrix3::IDENTITY))
+        !DecalRotationIsIdentity(world.m_Rotate))
         return nullptr;
     const NiTriShapeData* data = NiDynamicCast(NiTriShapeData, geometry->GetModelData());
     if (!data || !data->GetVertices() || !data->GetTriList() || data->GetNormalBinormalTangentMode() != 0 ||
@@ -246,15 +261,63 @@ struct CDecalListDrawer::SView
     }
     bool Usable() const { return std::isfinite(width) && std::isfinite(height) && width > 0.0f && height > 0.0f; }
 
-    // The cells the points cover seen from the camera (the least rectangle around them); all of
-    // them when a point lies behind the camera's near plane. False when the points lie wholly
-    // beyond one side of the view (behind the camera, past the far plane, or off one edge, by a
-    // margin): what they span draws nothing.
-    bool Cells(const NiPoint3* points, unsigned int count, SEntry& entry) const
+    // The least and greatest of the points' screen places seen from the camera, lanes x, y and
+    // depth (x and y over the depth unless orthographic), and whether a point lies nearer than
+    // half the near plane (the caller then covers the whole screen, and the x and y lanes are of
+    // no use).
+    // Each lane takes the scalar products, sums and quotients of NiPoint3 in their order (no fused
+    // multiply-add: -ffp-contract=off), and a least or greatest keeps the one before on a tie or
+    // an unordered value as std::min and std::max do: the same bits as point by point.
+    bool Extent(const NiPoint3* points, unsigned int count, float low[3], float high[3]) const
     {
-        entry.x0 = entry.y0 = 0;
-        entry.x1 = entry.y1 = SCREEN_CELLS - 1;
-        float lowX = 0.0f, highX = 0.0f, lowY = 0.0f, highY = 0.0f, lowZ = 0.0f, highZ = 0.0f;
+        low[0] = low[1] = low[2] = high[0] = high[1] = high[2] = 0.0f;
+        if (count == 0)
+            return false;
+#if defined(__SSE2__)
+        // Each point is read as its two first floats and its third (a 16-byte read could pass
+        // the end of the array; the points are aligned to four bytes only).
+        auto load = [](const NiPoint3& point) {
+            double xy = 0.0;
+            std::memcpy(&xy, &point.x, sizeof(xy));
+            return _mm_movelh_ps(_mm_castpd_ps(_mm_set_sd(xy)), _mm_load_ss(&point.z));
+        };
+        const __m128 origin = _mm_setr_ps(location.x, location.y, location.z, 0.0f);
+        // Lane by lane: right, up and direction, each by its x, y and z.
+        const __m128 byX = _mm_setr_ps(right.x, up.x, direction.x, 0.0f);
+        const __m128 byY = _mm_setr_ps(right.y, up.y, direction.y, 0.0f);
+        const __m128 byZ = _mm_setr_ps(right.z, up.z, direction.z, 0.0f);
+        const __m128 nearLimit = _mm_set1_ps(nearest);
+        __m128 behind = _mm_setzero_ps();
+        auto place = [&](const NiPoint3& point) {
+            const __m128 d = _mm_sub_ps(load(point), origin);
+            const __m128 dx = _mm_shuffle_ps(d, d, _MM_SHUFFLE(0, 0, 0, 0));
+            const __m128 dy = _mm_shuffle_ps(d, d, _MM_SHUFFLE(1, 1, 1, 1));
+            const __m128 dz = _mm_shuffle_ps(d, d, _MM_SHUFFLE(2, 2, 2, 2));
+            // (x, y, depth, 0) = ((d.x * a.x + d.y * a.y) + d.z * a.z) for a right, up, direction.
+            const __m128 seen = _mm_add_ps(_mm_add_ps(_mm_mul_ps(dx, byX), _mm_mul_ps(dy, byY)), _mm_mul_ps(dz, byZ));
+            if (ortho)
+                return _mm_shuffle_ps(seen, seen, _MM_SHUFFLE(2, 2, 1, 0));
+            const __m128 depth = _mm_shuffle_ps(seen, seen, _MM_SHUFFLE(2, 2, 2, 2));
+            behind = _mm_or_ps(behind, _mm_cmpnge_ps(depth, nearLimit));
+            // (x / depth, y / depth, depth, depth).
+            return _mm_shuffle_ps(_mm_div_ps(seen, depth), seen, _MM_SHUFFLE(2, 2, 1, 0));
+        };
+        __m128 least = place(points[0]);
+        __m128 most = least;
+        for (unsigned int i = 1; i < count; ++i)
+        {
+            const __m128 at = place(points[i]);
+            // std::min(least, at) is at < least ? at : least; std::max(most, at) is most < at ? at : most.
+            least = _mm_min_ps(at, least);
+            most = _mm_max_ps(at, most);
+        }
+        float lanes[4];
+        _mm_storeu_ps(lanes, least);
+        low[0] = lanes[0], low[1] = lanes[1], low[2] = lanes[2];
+        _mm_storeu_ps(lanes, most);
+        high[0] = lanes[0], high[1] = lanes[1], high[2] = lanes[2];
+        return _mm_movemask_ps(behind) != 0;
+#else
         bool behind = false;
         for (unsigned int i = 0; i < count; ++i)
         {
@@ -262,8 +325,8 @@ struct CDecalListDrawer::SView
             float x = d.Dot(right);
             float y = d.Dot(up);
             const float z = d.Dot(direction);
-            lowZ = i == 0 ? z : std::min(lowZ, z);
-            highZ = i == 0 ? z : std::max(highZ, z);
+            low[2] = i == 0 ? z : std::min(low[2], z);
+            high[2] = i == 0 ? z : std::max(high[2], z);
             if (!ortho)
             {
                 if (!(z >= nearest))
@@ -274,11 +337,27 @@ struct CDecalListDrawer::SView
                 x /= z;
                 y /= z;
             }
-            lowX = i == 0 ? x : std::min(lowX, x);
-            highX = i == 0 ? x : std::max(highX, x);
-            lowY = i == 0 ? y : std::min(lowY, y);
-            highY = i == 0 ? y : std::max(highY, y);
+            low[0] = i == 0 ? x : std::min(low[0], x);
+            high[0] = i == 0 ? x : std::max(high[0], x);
+            low[1] = i == 0 ? y : std::min(low[1], y);
+            high[1] = i == 0 ? y : std::max(high[1], y);
         }
+        return behind;
+#endif
+    }
+
+    // The cells the points cover seen from the camera (the least rectangle around them); all of
+    // them when a point lies behind the camera's near plane. False when the points lie wholly
+    // beyond one side of the view (behind the camera, past the far plane, or off one edge, by a
+    // margin): what they span draws nothing.
+    bool Cells(const NiPoint3* points, unsigned int count, SEntry& entry) const
+    {
+        entry.x0 = entry.y0 = 0;
+        entry.x1 = entry.y1 = SCREEN_CELLS - 1;
+        float lows[3], highs[3];
+        const bool behind = Extent(points, count, lows, highs);
+        const float lowX = lows[0], highX = highs[0], lowY = lows[1], highY = highs[1];
+        const float lowZ = lows[2], highZ = highs[2];
         if (count > 0 && (highZ < nearPlane - DECAL_VIEW_MARGIN * std::fabs(nearPlane) ||
                           lowZ > farPlane + DECAL_VIEW_MARGIN * std::fabs(farPlane)))
             return false;

@@ -196,6 +196,7 @@ void CDecal::ForgetPlacement()
     endCellX = 1000;
     startCellY = -1000;
     endCellY = 1000;
+    m_bTerrainRevisionKept = false;
 }
 
 bool CDecal::Recycle(float width, float length, int32_t maxModelVertexCount, float depth, const char* textureName,
@@ -229,6 +230,10 @@ void CDecal::Release()
     m_terrainColors.reset();
     m_terrainUVs.reset();
     m_terrainIndices.reset();
+    m_terrainHeightFromGround.reset();
+    m_keptTerrainZ.reset();
+    m_keptTerrainFromGround.reset();
+    m_bTerrainRevisionKept = false;
     m_modelVertices.reset();
     m_modelNormals.reset();
     m_modelColors.reset();
@@ -513,11 +518,14 @@ void CDecal::AllocTerrainBuffers()
     m_terrainColors.reset(new NiColorA[m_maxTerrainVertex]);
     m_terrainUVs.reset(new NiPoint2[m_maxTerrainVertex]);
     m_terrainIndices.reset(new unsigned short[m_maxTerrainIndex]);
+    m_terrainHeightFromGround.reset(new uint8_t[m_maxTerrainVertex]());
+    m_keptTerrainZ.reset(new float[m_maxTerrainVertex]);
+    m_keptTerrainFromGround.reset(new uint8_t[m_maxTerrainVertex]);
     for (int32_t i = 0; i < m_maxTerrainVertex; ++i)
         m_terrainColors[i] = m_color;
 }
 
-bool CDecal::BuildTerrainMesh(const NiPoint3& p, CCollisionManager* manager)
+bool CDecal::BuildTerrainMesh(const NiPoint3& p, CCollisionManager* manager, const int32_t* keptRange)
 {
     const int64_t columns = static_cast<int64_t>(endCellX) - startCellX;
     const int64_t rows = static_cast<int64_t>(endCellY) - startCellY;
@@ -527,18 +535,45 @@ bool CDecal::BuildTerrainMesh(const NiPoint3& p, CCollisionManager* manager)
         OS_LOG_ONCE(OsLogLevel::Debug, "CDecal: a terrain range larger than the buffers is not drawn");
         return false;
     }
+    // The last mesh's corners, read while the new ones are written over them.
+    int32_t keptWidth = 0;
+    if (keptRange)
+    {
+        keptWidth = keptRange[1] - keptRange[0] + 1;
+        std::copy_n(m_terrainHeightFromGround.get(), m_numTerrainVertex, m_keptTerrainFromGround.get());
+        for (int32_t k = 0; k < m_numTerrainVertex; ++k)
+            m_keptTerrainZ[k] = m_terrainVertices[k].z;
+    }
     m_numTerrainVertex = 0;
     for (int32_t j = startCellY; j <= endCellY; ++j)
     {
+        const bool keptRow = keptRange && j >= keptRange[2] && j <= keptRange[3];
         for (int32_t i = startCellX; i <= endCellX; ++i)
         {
             KASSERT(m_numTerrainVertex < m_maxTerrainVertex);
             const float x = TERRAIN_CELL_SIZE * static_cast<float>(i);
             const float y = TERRAIN_CELL_SIZE * static_cast<float>(j);
+            if (keptRow && i >= keptRange[0] && i <= keptRange[1])
+            {
+                const int32_t kept = (j - keptRange[2]) * keptWidth + (i - keptRange[0]);
+                if (m_keptTerrainFromGround[kept])
+                {
+                    m_terrainHeightFromGround[m_numTerrainVertex] = 1;
+                    m_terrainVertices[m_numTerrainVertex++] = NiPoint3(x, y, m_keptTerrainZ[kept]);
+                    continue;
+                }
+            }
             float height = manager ? manager->GetTerrainGridHeight(x, y, p.z) : p.z;
+            // The terrain's own height answers alike whatever the decal's; a fallback (off the
+            // terrain, or the same value) does not, and is asked again next time.
+            bool fromGround = manager && height != p.z;
             // A vertex beside a terrain hole has no height of its own: the decal's is taken.
             if (height == CCollisionManager::TERRAIN_HOLE_HEIGHT)
+            {
                 height = p.z;
+                fromGround = false;
+            }
+            m_terrainHeightFromGround[m_numTerrainVertex] = fromGround ? 1 : 0;
             m_terrainVertices[m_numTerrainVertex++] = NiPoint3(x, y, height + 0.2f);
         }
     }
@@ -617,11 +652,20 @@ void CDecal::UpdateTerrainPart(const NiPoint3& p)
         if (!m_terrainVertices)
             AllocTerrainBuffers();
         const int32_t oldRange[4] = {startCellX, endCellX, startCellY, endCellY};
+        // The last mesh's corners stand while the ground it was built from has not moved (read
+        // before any corner is asked, so that a change meanwhile is seen next time).
+        uint64_t revision = 0;
+        const bool counted = manager && manager->GetTerrainRevision(revision);
+        const bool keep = counted && m_bTerrainRevisionKept && m_pTerrainManager == manager &&
+                          m_terrainRevision == revision && m_numTerrainVertex > 0;
         startCellX = x0;
         endCellX = x1;
         startCellY = y0;
         endCellY = y1;
-        const bool built = BuildTerrainMesh(p, manager);
+        const bool built = BuildTerrainMesh(p, manager, keep ? oldRange : nullptr);
+        m_bTerrainRevisionKept = built && counted;
+        m_pTerrainManager = manager;
+        m_terrainRevision = revision;
         rebuilt = built;
         if (built && m_spTerrainShape)
         {

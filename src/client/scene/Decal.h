@@ -3,6 +3,9 @@
 // nearby static geometry (floors, bridges, rocks). The decal keeps both parts as world-space
 // triangle meshes under its own root and rebuilds them only when it has moved far enough: the
 // terrain part when the covered cell range changes, the model part after a squared move of 35.
+// A terrain rebuild takes the corners the last range shares with the new one from the last mesh
+// while the ground's revision has not moved since (their heights came from the terrain, which
+// answers them alike for any decal height); the other corners ask the terrain.
 // A rebuild refills the shape the part already has (its buffers are the decal's own).
 // The owner allocates it, places it each frame it moves, asks it to render and deletes it.
 #include "engine/main/NiAlphaProperty.h"
@@ -133,7 +136,9 @@ protected:
     void BuildModelPart(const NiPoint3& p);
     void AllocTerrainBuffers();
     void AllocModelBuffers();
-    bool BuildTerrainMesh(const NiPoint3& p, CCollisionManager* manager);
+    // The mesh of the current range; with keptRange (the last range, {x0, x1, y0, y1}) the corners
+    // both share whose heights came from the terrain are taken from the last mesh.
+    bool BuildTerrainMesh(const NiPoint3& p, CCollisionManager* manager, const int32_t* keptRange = nullptr);
     void AddShapeTriangles(NiTriShape* shape);
     void ComputeUVs(const NiPoint3* vertices, NiPoint2* uvs, int32_t count, const NiPoint3& p) const;
     void AttachDecalProperties(NiAVObject* shape) const;
@@ -171,6 +176,15 @@ protected:
     int32_t m_maxTerrainIndex = 0;
     int32_t m_numTerrainVertex = 0;
     int32_t m_numTerrainTriangle = 0;
+    // Per terrain vertex: 1 when its height is the terrain's own (no hole, no fallback).
+    std::unique_ptr<uint8_t[]> m_terrainHeightFromGround;
+    // The last mesh's corners while a rebuild reads them.
+    std::unique_ptr<float[]> m_keptTerrainZ;
+    std::unique_ptr<uint8_t[]> m_keptTerrainFromGround;
+    // The ground the terrain mesh was built from: its manager and revision, when it has one.
+    const CCollisionManager* m_pTerrainManager = nullptr;
+    uint64_t m_terrainRevision = 0;
+    bool m_bTerrainRevisionKept = false;
     int32_t startCellX = -1000;
     int32_t endCellX = 1000;
     int32_t startCellY = -1000;

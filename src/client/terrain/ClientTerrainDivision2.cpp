@@ -11,6 +11,7 @@
 #include "client/streaming/SectionMapDivision.h"
 #include "client/terrain/ClientTerrainSectionDivision2.h"
 #include "client/terrain/FogShaderConstants.h"
+#include "client/terrain/TerrainList.h"
 #include "client/util/Assert.h"
 #include "client/util/DataPath.h"
 #include "engine/collision/NiPick.h"
@@ -63,6 +64,7 @@ CClientTerrainDivision2::~CClientTerrainDivision2()
 
 void CClientTerrainDivision2::Clear()
 {
+    CTerrainList::NoteGroundChanged();
     m_bInitalized.store(false, std::memory_order_release);
     m_terrainSectors.reset();
     m_heights.clear();
@@ -82,6 +84,7 @@ void CClientTerrainDivision2::Clear()
 
 void CClientTerrainDivision2::SetLoadTarget(const char* fileName, const NiPoint3& pos, int32_t quadrantType)
 {
+    CTerrainList::NoteGroundChanged();
     m_fileName = fileName ? fileName : "";
     m_pos = pos;
     m_quadrantType = quadrantType;
@@ -97,6 +100,14 @@ bool CClientTerrainDivision2::Load(const char* fileName, const NiPoint3& pos, in
 
 bool CClientTerrainDivision2::LoadFromFile()
 {
+    // The heights, holes and box change from here to the end, whatever the outcome.
+    struct SGroundChange
+    {
+        SGroundChange() { CTerrainList::NoteGroundChanged(); }
+        ~SGroundChange() { CTerrainList::NoteGroundChanged(); }
+        SGroundChange(const SGroundChange&) = delete;
+        SGroundChange& operator=(const SGroundChange&) = delete;
+    } groundChange;
     KASSERT(true == m_bThreadLoadingRequested);
     if (m_fileName.empty() || !IsDataRelativeName(m_fileName))
     {

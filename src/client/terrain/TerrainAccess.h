@@ -25,4 +25,12 @@ public:
     virtual bool GetHeightAndFloorStyle(float x, float y, float& height, int32_t& floorStyle) const = 0;
     // The area value of the cells under a sphere.
     virtual bool GetAreaValue(const NiBound& sphere, int32_t& value) const = 0;
+    // A count that moves whenever any answer above may have changed (a terrain added, taken away,
+    // loaded or cleared); false when the terrain does not count its changes, and then no answer
+    // may be kept from one query to the next. Any thread.
+    virtual bool GetRevision(uint32_t& revision) const
+    {
+        (void)revision;
+        return false;
+    }
 };

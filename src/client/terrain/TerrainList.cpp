@@ -9,6 +9,8 @@
 #include <functional>
 #include <limits>
 
+std::atomic<uint32_t> CTerrainList::ms_groundRevision{0};
+
 void CTerrainList::Add(CClientTerrainDivision2* pTerrain)
 {
     if (!pTerrain)
@@ -19,7 +21,10 @@ void CTerrainList::Add(CClientTerrainDivision2* pTerrain)
     const auto at =
         std::lower_bound(m_terrains.begin(), m_terrains.end(), pTerrain, std::less<CClientTerrainDivision2*>());
     if (at == m_terrains.end() || *at != pTerrain)
+    {
         m_terrains.insert(at, pTerrain);
+        NoteGroundChanged();
+    }
 }
 
 void CTerrainList::Remove(CClientTerrainDivision2* pTerrain)
@@ -27,7 +32,10 @@ void CTerrainList::Remove(CClientTerrainDivision2* pTerrain)
     const auto at =
         std::lower_bound(m_terrains.begin(), m_terrains.end(), pTerrain, std::less<CClientTerrainDivision2*>());
     if (at != m_terrains.end() && *at == pTerrain)
+    {
         m_terrains.erase(at);
+        NoteGroundChanged();
+    }
 }
 
 const CClientTerrainDivision2* CTerrainList::Find(float x, float y) const

@@ -7,6 +7,7 @@
 #include "client/terrain/TerrainAccess.h"
 #include "engine/main/NiPoint3.h"
 
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -18,7 +19,11 @@ class CTerrainList : public CTerrainAccess
 public:
     void Add(CClientTerrainDivision2* pTerrain);
     void Remove(CClientTerrainDivision2* pTerrain);
-    void Clear() { m_terrains.clear(); }
+    void Clear()
+    {
+        m_terrains.clear();
+        NoteGroundChanged();
+    }
     bool IsEmpty() const { return m_terrains.empty(); }
     size_t GetSize() const { return m_terrains.size(); }
     size_t GetCount() const { return m_terrains.size(); }
@@ -36,6 +41,14 @@ public:
     // The lightmap texel found near the sphere's centre (FindLightmapTexel); false where no
     // terrain holds the centre or none of the texels around it has alpha 0.
     bool GetAreaValue(const NiBound& sphere, int32_t& value) const override;
+    // Every list and every terrain share one count: it moves at each Add, Remove and Clear of any
+    // list and at each load or clear of any terrain (which may run on a loading thread).
+    bool GetRevision(uint32_t& revision) const override
+    {
+        revision = ms_groundRevision.load(std::memory_order_acquire);
+        return true;
+    }
+    static void NoteGroundChanged() { ms_groundRevision.fetch_add(1, std::memory_order_acq_rel); }
     bool FindLightmapTexel(const NiPoint3& pos, uint32_t& texel) const;
     // The nearest hit over every terrain; outputs untouched when nothing is hit.
     bool Pick(NiPick& picker, const NiPoint3& origin, const NiPoint3& dir, int32_t& cellX, int32_t& cellY,
@@ -46,4 +59,5 @@ private:
 
     // By address (std::less), each once.
     std::vector<CClientTerrainDivision2*> m_terrains;
+    static std::atomic<uint32_t> ms_groundRevision;
 };

@@ -16,6 +16,7 @@
 #include "engine/portal/NiRoomGroup.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -23,6 +24,16 @@
 NiImplementRTTI(CPortal, NiPortal);
 
 NiFrustum g_outdoorPortalFrustum;
+
+namespace
+{
+// Every manager's bindings are numbered apart: a manager made where another was finds other numbers.
+uint32_t NextTerrainBinding()
+{
+    static std::atomic<uint32_t> s_bindings{0};
+    return s_bindings.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+} // namespace
 
 namespace
 {
@@ -107,6 +118,7 @@ bool CCollisionManager::Initialize(const CSceneRootList* sceneRoots, NiNode* roo
     m_spRootA = rootA;
     m_spRootB = rootB;
     m_pTerrain = terrain;
+    m_terrainBinding = NextTerrainBinding();
     m_pPicker->SetTarget(rootA);
     SetCollider(collider);
     m_pGroup->Initialize();
@@ -155,6 +167,7 @@ void CCollisionManager::Reset()
     m_bInitialized = false;
     m_pSceneRoots = nullptr;
     m_pTerrain = nullptr;
+    m_terrainBinding = NextTerrainBinding();
     m_spRootA = nullptr;
     m_spRootB = nullptr;
     m_spColliderRoot = nullptr;
@@ -187,6 +200,15 @@ float CCollisionManager::GetTerrainGridHeight(float x, float y, float fallback) 
     if (m_bInitialized && m_pTerrain && m_pTerrain->GetVertexHeight(x, y, height))
         return height;
     return fallback;
+}
+
+bool CCollisionManager::GetTerrainRevision(uint64_t& revision) const
+{
+    uint32_t terrainRevision = 0;
+    if (!m_bInitialized || !m_pTerrain || !m_pTerrain->GetRevision(terrainRevision))
+        return false;
+    revision = (static_cast<uint64_t>(m_terrainBinding) << 32) | terrainRevision;
+    return true;
 }
 
 NiPoint3 CCollisionManager::GetTerrainNormal(float x, float y) const

@@ -83,6 +83,10 @@ public:
     float GetTerrainHeightOr(float x, float y, float fallback) const;
     // The grid vertex's height; TERRAIN_HOLE_HEIGHT beside a hole, the fallback off the terrain.
     float GetTerrainGridHeight(float x, float y, float fallback) const;
+    // A count of the ground the terrain queries answer from: it moves when the terrain is set or
+    // forgotten and whenever the terrain's own count moves. False when the terrain keeps no count
+    // (or there is none): then no answer may be kept.
+    bool GetTerrainRevision(uint64_t& revision) const;
     NiPoint3 GetTerrainNormal(float x, float y) const;
     bool IsTerrainHole(float x, float y) const;
     int32_t GetTerrainCellFlag(float x, float y) const;
@@ -154,6 +158,8 @@ private:
     NiNodePtr m_spRootB;
     float m_fDefaultHeight = DEFAULT_HEIGHT;
     const CTerrainAccess* m_pTerrain = nullptr;
+    // Moves at each Initialize and Reset (the terrain set or forgotten).
+    uint32_t m_terrainBinding = 0;
     std::unique_ptr<NiVisibleArray> m_pBoxVisible;
     std::unique_ptr<CDistCullProcess> m_pBoxCuller;
     std::unique_ptr<NiVisibleArray> m_pPortalVisible;

@@ -1083,27 +1083,52 @@ TEST_F(RenderPassesTest, DecalShapesAreListedUnculledAndTheDrawerLeavesOutThoseO
         {"behind the camera", 0.0f, -200.0f, false},
         {"past the far plane", 0.0f, 6000.0f, false},
     };
-    for (const SCase& c : cases)
-    {
-        SPassDecal first = PassDecal(4);
-        SPassDecal listed = PassDecal(4, NiColor(1.0f, 1.0f, 1.0f), c.x, true, c.y);
-        ASSERT_TRUE(gameRenderer.BeginFrame());
-        ASSERT_TRUE(gameRenderer.BeginCamera(&camera, 7));
-        EXPECT_EQ(gameRenderer.CollectDecals(listed.root), c.shown ? 1u : 0u) << c.what << ": culled";
-        gameRenderer.ClearRenderLists();
-        EXPECT_EQ(gameRenderer.CollectDecalShapes(first.root, false), 1u);
-        EXPECT_EQ(gameRenderer.CollectDecalShapes(listed.root, false), 1u) << c.what;
-        gameRenderer.RenderDecalList();
-        const CDecalListDrawer& drawer = gameRenderer.GetSceneLists().decalDrawer;
-        EXPECT_EQ(drawer.GetBatchDraws(), c.shown ? 1u : 0u) << c.what;
-        EXPECT_EQ(drawer.GetAloneDraws(), c.shown ? 0u : 1u) << c.what;
-        EXPECT_EQ(drawer.GetOutsideDecals(), c.shown ? 0u : 1u) << c.what;
-        gameRenderer.EndCamera();
-        gameRenderer.EndFrame();
-        gameRenderer.DisplayFrame();
-        ReleasePassDecal(first);
-        ReleasePassDecal(listed);
-    }
+    auto drawCases = [&](const SCase* begin, const SCase* end, const char* view) {
+        for (const SCase* at = begin; at != end; ++at)
+        {
+            const SCase& c = *at;
+            SPassDecal first = PassDecal(4);
+            SPassDecal listed = PassDecal(4, NiColor(1.0f, 1.0f, 1.0f), c.x, true, c.y);
+            ASSERT_TRUE(gameRenderer.BeginFrame());
+            ASSERT_TRUE(gameRenderer.BeginCamera(&camera, 7));
+            EXPECT_EQ(gameRenderer.CollectDecals(listed.root), c.shown ? 1u : 0u) << view << c.what << ": culled";
+            gameRenderer.ClearRenderLists();
+            EXPECT_EQ(gameRenderer.CollectDecalShapes(first.root, false), 1u);
+            EXPECT_EQ(gameRenderer.CollectDecalShapes(listed.root, false), 1u) << view << c.what;
+            gameRenderer.RenderDecalList();
+            const CDecalListDrawer& drawer = gameRenderer.GetSceneLists().decalDrawer;
+            EXPECT_EQ(drawer.GetBatchDraws(), c.shown ? 1u : 0u) << view << c.what;
+            EXPECT_EQ(drawer.GetAloneDraws(), c.shown ? 0u : 1u) << view << c.what;
+            EXPECT_EQ(drawer.GetOutsideDecals(), c.shown ? 0u : 1u) << view << c.what;
+            gameRenderer.EndCamera();
+            gameRenderer.EndFrame();
+            gameRenderer.DisplayFrame();
+            ReleasePassDecal(first);
+            ReleasePassDecal(listed);
+        }
+    };
+    drawCases(std::begin(cases), std::end(cases), "");
+
+    // An orthographic view: its sides are the frustum's, in world units at every depth (a decal's
+    // place divided by its depth, as in perspective, would bring the far-off ones into sight).
+    camera.SetOrthographic(true);
+    camera.UpdateFrustum();
+    camera.UpdateTransform();
+    const NiFrustum& frustum = camera.GetCamera()->GetViewFrustum();
+    ASSERT_TRUE(frustum.m_bOrtho);
+    ASSERT_GT(frustum.m_fRight, 10.0f);
+    const SCase orthographic[] = {
+        {"in sight", 0.5f * frustum.m_fRight, 200.0f, true},
+        {"across the right edge", frustum.m_fRight, 200.0f, true},
+        {"off the right edge", 1.5f * frustum.m_fRight, 200.0f, false},
+        {"off the left edge", 1.5f * frustum.m_fLeft, 200.0f, false},
+        {"behind the camera", 0.0f, -200.0f, false},
+        {"past the far plane", 0.0f, 6000.0f, false},
+    };
+    drawCases(std::begin(orthographic), std::end(orthographic), "orthographic: ");
+    camera.SetOrthographic(false);
+    camera.UpdateFrustum();
+    camera.UpdateTransform();
 
     // What the culling passes over whatever the view, and a root of another make.
     ASSERT_TRUE(gameRenderer.BeginFrame());
@@ -1141,7 +1166,8 @@ TEST_F(RenderPassesTest, DecalsShareADrawOnlyWhereTheListsOrderCannotShow)
     CRenderer& gameRenderer = MakeRenderer();
     CCamera& camera = MakeCamera();
     // 'a' alike, 'u' unlike (another blend mode), 'm' alike but moved by a transform of its own
-    // (half a unit up where it lies at x = 0, by x where it lies elsewhere).
+    // (half a unit up where it lies at x = 0, by x where it lies elsewhere), 'r' alike but turned
+    // by a rotation of its own (a thousandth of a radian about the upright axis: it stays in place).
     struct SListed
     {
         unsigned short vertices;
@@ -1170,6 +1196,9 @@ TEST_F(RenderPassesTest, DecalsShareADrawOnlyWhereTheListsOrderCannotShow)
         {"one with a transform lies elsewhere: the others pass it",
          {{4, 'a', 0}, {6, 'm', 60}, {5, 'a', 0}},
          {"9", "6"}},
+        {"a decal with a rotation is drawn alone in its place",
+         {{4, 'a', 0}, {6, 'r', 0}, {5, 'a', 0}},
+         {"4", "6", "5"}},
         {"a decal alone", {{4, 'a', 0}}, {"4"}},
     };
     for (const SCase& c : cases)
@@ -1185,6 +1214,13 @@ TEST_F(RenderPassesTest, DecalsShareADrawOnlyWhereTheListsOrderCannotShow)
             {
                 decal.alpha->SetDestBlendMode(NiAlphaProperty::ALPHA_ONE);
                 decal.root->UpdateProperties();
+            }
+            if (listed.kind == 'r')
+            {
+                NiMatrix3 turn;
+                turn.MakeZRotation(0.001f);
+                decal.shape->SetRotate(turn);
+                decal.root->Update(0.0f);
             }
             if (listed.kind == 'm')
             {
@@ -1214,7 +1250,7 @@ TEST_F(RenderPassesTest, DecalsShareADrawOnlyWhereTheListsOrderCannotShow)
         for (SPassDecal& decal : decals)
             ReleasePassDecal(decal);
     }
-    EXPECT_EQ(gameRenderer.GetSceneLists().decalDraws, 2u * (4 + 4 + 4 + 3 + 3 + 1));
+    EXPECT_EQ(gameRenderer.GetSceneLists().decalDraws, 2u * (4 + 4 + 4 + 3 + 3 + 3 + 1));
     EXPECT_TRUE(m_reports.empty());
 }
 

@@ -24,6 +24,7 @@
 #include "support/PlainTestMaterial.h"
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -349,6 +350,166 @@ TEST_F(DecalTest, AMoveToOtherCellsRefillsTheTerrainShapeInPlace)
         EXPECT_EQ(bound.GetRadius(), expected.GetRadius());
         EXPECT_EQ(shape->GetWorldBound().GetCenter(), fresh.GetTerrainShape()->GetWorldBound().GetCenter());
     }
+}
+
+// A move to other cells over a ground that counts its changes takes the corners the last range
+// shares with the new one (their heights the terrain's own) from the last mesh, and asks the
+// terrain only for the others: the mesh is the one a decal laid there first builds, bit for bit.
+// A change of the ground (a terrain loaded or dropped, heights raised) makes it ask every corner;
+// a hole's or a missing terrain's corner, which takes the decal's height, is asked again each time.
+TEST_F(DecalTest, ARebuildKeepsTheSharedCornersWhileTheGroundStands)
+{
+    uint32_t revision = 7;
+    bool eastLoaded = false; // the terrain from x = 60 on
+    float raise = 0.0f;
+    int32_t asked = 0;
+    m_world.terrain.revision = [&](uint32_t& r) {
+        r = revision;
+        return true;
+    };
+    m_world.terrain.vertex = [&](float x, float y, float& h) {
+        ++asked;
+        if (x >= 60.0f && !eastLoaded)
+            return false;
+        h = x == 80.0f && y == 40.0f ? CCollisionManager::TERRAIN_HOLE_HEIGHT : 0.37f * x - 0.11f * y + raise;
+        return true;
+    };
+    enum EAsked
+    {
+        NONE, // no rebuild
+        SOME, // corners kept, the others asked
+        ALL,  // every corner asked
+    };
+    enum EChange
+    {
+        STANDS,
+        LOAD_EAST,
+        DROP_EAST,
+        RAISE,
+        UNCOUNTED, // the terrain stops counting its changes
+    };
+    struct Row
+    {
+        const char* what;
+        EChange change;
+        NiPoint3 p;
+        EAsked corners;
+    };
+    const Row rows[] = {
+        {"first placement", STANDS, NiPoint3(30.0f, 30.0f, 3.0f), ALL},
+        {"within the cells", STANDS, NiPoint3(31.0f, 30.0f, 3.0f), NONE},
+        {"across a cell edge in x", STANDS, NiPoint3(40.0f, 30.0f, 3.0f), SOME},
+        {"across a cell edge in y", STANDS, NiPoint3(40.0f, 45.0f, 3.0f), SOME},
+        {"only z", STANDS, NiPoint3(40.0f, 45.0f, 5.0f), NONE},
+        {"onto the missing terrain's border", STANDS, NiPoint3(58.0f, 30.0f, 5.0f), SOME},
+        {"a terrain loaded under it", LOAD_EAST, NiPoint3(79.0f, 30.0f, 5.0f), ALL},
+        {"heights raised", RAISE, NiPoint3(90.0f, 30.0f, 6.0f), ALL},
+        {"the hole's corner at a new height", STANDS, NiPoint3(101.0f, 30.0f, 8.0f), SOME},
+        {"the terrain dropped under it", DROP_EAST, NiPoint3(121.0f, 30.0f, 8.0f), ALL},
+        {"off every terrain", STANDS, NiPoint3(141.0f, 30.0f, 9.0f), ALL},
+        {"back over ground", STANDS, NiPoint3(40.0f, 30.0f, 3.0f), ALL},
+        {"along it again", STANDS, NiPoint3(50.0f, 30.0f, 3.0f), SOME},
+        {"a ground without a count", UNCOUNTED, NiPoint3(60.0f, 30.0f, 3.0f), ALL},
+        {"and again", STANDS, NiPoint3(70.0f, 30.0f, 3.0f), ALL},
+    };
+    CDecal decal;
+    InitDecal(decal, 50.0f);
+    std::vector<NiPoint3> last;
+    for (const Row& r : rows)
+    {
+        SCOPED_TRACE(r.what);
+        switch (r.change)
+        {
+        case STANDS: break;
+        case LOAD_EAST:
+            eastLoaded = true;
+            ++revision;
+            break;
+        case DROP_EAST:
+            eastLoaded = false;
+            ++revision;
+            break;
+        case RAISE:
+            raise += 2.5f;
+            ++revision;
+            break;
+        case UNCOUNTED:
+            m_world.terrain.revision = nullptr;
+            eastLoaded = true;
+            break;
+        }
+        asked = 0;
+        decal.SetPosition(r.p);
+        const int32_t cornersAsked = asked - 1; // one more for the height factor
+        const int32_t count = decal.GetTerrainVertexCount();
+        switch (r.corners)
+        {
+        case NONE: EXPECT_EQ(cornersAsked, 0); break;
+        case SOME:
+            EXPECT_GT(cornersAsked, 0);
+            EXPECT_LT(cornersAsked, count);
+            break;
+        case ALL: EXPECT_EQ(cornersAsked, count); break;
+        }
+
+        if (r.corners == NONE)
+        {
+            // The same cells: the mesh stays as it was (a corner off the terrain keeps the decal's
+            // height of its build).
+            ASSERT_EQ(static_cast<size_t>(count), last.size());
+            for (int32_t k = 0; k < count; ++k)
+                EXPECT_EQ(std::memcmp(&decal.GetTerrainVertices()[k], &last[k], sizeof(NiPoint3)), 0) << k;
+            continue;
+        }
+        last.assign(decal.GetTerrainVertices(), decal.GetTerrainVertices() + count);
+
+        CDecal fresh;
+        InitDecal(fresh, 50.0f);
+        fresh.SetPosition(r.p);
+        ASSERT_EQ(fresh.GetTerrainVertexCount(), count);
+        ASSERT_EQ(fresh.GetTerrainTriangleCount(), decal.GetTerrainTriangleCount());
+        for (int32_t k = 0; k < count; ++k)
+        {
+            const NiPoint3& a = decal.GetTerrainVertices()[k];
+            const NiPoint3& b = fresh.GetTerrainVertices()[k];
+            EXPECT_EQ(std::memcmp(&a, &b, sizeof a), 0)
+                << k << ": " << a.x << ' ' << a.y << ' ' << a.z << " vs " << b.z;
+            EXPECT_EQ(decal.GetTerrainUVs()[k].x, fresh.GetTerrainUVs()[k].x) << k;
+            EXPECT_EQ(decal.GetTerrainUVs()[k].y, fresh.GetTerrainUVs()[k].y) << k;
+        }
+        for (int32_t k = 0; k < 3 * decal.GetTerrainTriangleCount(); ++k)
+            EXPECT_EQ(decal.GetTerrainIndices()[k], fresh.GetTerrainIndices()[k]) << k;
+    }
+    m_world.terrain.vertex = nullptr;
+    m_world.terrain.revision = nullptr;
+}
+
+// The ground's count is the manager's terrain's, and moves when the terrain is set again (a new
+// manager made where the last one was counts apart): a decal laid over it asks every corner.
+TEST_F(DecalTest, TheGroundsCountMovesWithItsTerrainAndManager)
+{
+    m_world.terrain.revision = [](uint32_t& r) {
+        r = 3;
+        return true;
+    };
+    uint64_t first = 0;
+    ASSERT_TRUE(Ground()->GetTerrainRevision(first));
+    uint64_t again = 0;
+    ASSERT_TRUE(Ground()->GetTerrainRevision(again));
+    EXPECT_EQ(again, first);
+    ASSERT_TRUE(m_world.Attach(*Ground()));
+    ASSERT_TRUE(Ground()->GetTerrainRevision(again));
+    EXPECT_NE(again, first);
+    CCollisionManager other;
+    EXPECT_FALSE(other.GetTerrainRevision(again)); // no terrain yet
+    ASSERT_TRUE(m_world.Attach(other));
+    uint64_t others = 0;
+    ASSERT_TRUE(other.GetTerrainRevision(others));
+    EXPECT_NE(others, again);
+    other.Reset();
+    EXPECT_FALSE(other.GetTerrainRevision(others));
+    m_world.terrain.revision = nullptr;
+    EXPECT_FALSE(Ground()->GetTerrainRevision(again));
 }
 
 // A decal laid again keeps what it holds and builds as a new one laid with the same values; any

@@ -275,3 +275,40 @@ TEST_F(TerrainListTest, OfTerrainsHoldingAPointTheFirstByAddressAnswersWhateverT
     m_list.Remove(&over[0]);
     m_list.Remove(&over[1]);
 }
+
+// The ground's count moves at every change of what the queries answer from: a terrain added or
+// taken away, the list cleared, a terrain loaded (on whatever thread) or cleared; asking, adding
+// a terrain held already or taking one it does not hold leave it.
+TEST_F(TerrainListTest, TheGroundsCountMovesWithEveryChange)
+{
+    uint32_t last = 0;
+    ASSERT_TRUE(m_list.GetRevision(last));
+    auto moved = [&]() {
+        uint32_t now = 0;
+        EXPECT_TRUE(m_list.GetRevision(now));
+        const bool changed = now != last;
+        last = now;
+        return changed;
+    };
+    float h = 0;
+    m_list.GetVertexHeight(10.0f, 10.0f, h);
+    m_list.Add(&m_east);
+    EXPECT_FALSE(moved()) << "asked, the east added again";
+    m_list.Remove(&m_east);
+    EXPECT_TRUE(moved()) << "the east taken away";
+    m_list.Remove(&m_east);
+    EXPECT_FALSE(moved()) << "taken away again";
+    m_list.Add(&m_east);
+    EXPECT_TRUE(moved()) << "the east added";
+    auto north = std::make_unique<CClientTerrainDivision2>();
+    ASSERT_TRUE(LoadBytes(*north, datagen::TrnBytes(TerrainSampleContent(4, 1)), 4, NiPoint3(0, 320, 0), "n.trn"));
+    EXPECT_TRUE(moved()) << "a terrain loaded";
+    m_list.Add(north.get());
+    EXPECT_TRUE(moved()) << "the north added";
+    m_list.Remove(north.get());
+    EXPECT_TRUE(moved()) << "the north taken away";
+    north.reset();
+    EXPECT_TRUE(moved()) << "the north cleared as it goes";
+    m_list.Clear();
+    EXPECT_TRUE(moved()) << "the list cleared";
+}

@@ -25,6 +25,8 @@ public:
     std::function<NiPoint3(float x, float y)> normal;
     std::function<bool(float x, float y)> hole;
     std::function<bool(const NiPoint3& origin, const NiPoint3& direction, NiPoint3& hit)> ray;
+    // The count of its changes; without it the terrain keeps none (nothing may be kept of it).
+    std::function<bool(uint32_t& revision)> revision;
 
     // A flat terrain at height h everywhere.
     void SetFlat(float h)
@@ -55,6 +57,7 @@ public:
     }
     bool RayTest(const NiPoint3& o, const NiPoint3& d, NiPoint3& hit) const override { return ray && ray(o, d, hit); }
     bool IsHole(float x, float y) const override { return hole && hole(x, y); }
+    bool GetRevision(uint32_t& r) const override { return revision && revision(r); }
     bool GetHeightAndFloorStyle(float x, float y, float& h, int32_t& style) const override
     {
         style = 0;
