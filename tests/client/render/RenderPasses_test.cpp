@@ -973,6 +973,39 @@ void ReleasePassDecal(SPassDecal& decal)
     if (decal.extraLight && decal.root)
         decal.extraLight->DetachAffectedNode(decal.root);
 }
+
+// Twenty decals of one kind, then two more kinds in the same place: two that blend otherwise and
+// two lit otherwise.
+std::vector<SPassDecal> ThreeKindsOfPassDecals()
+{
+    std::vector<SPassDecal> decals;
+    for (int i = 0; i < 20; ++i)
+        decals.push_back(PassDecal(4));
+    for (int i = 0; i < 2; ++i)
+    {
+        SPassDecal decal = PassDecal(4);
+        decal.alpha->SetDestBlendMode(NiAlphaProperty::ALPHA_ONE);
+        decal.root->UpdateProperties();
+        decals.push_back(std::move(decal));
+    }
+    for (int i = 0; i < 2; ++i)
+        decals.push_back(PassDecal(4, NiColor(0.5f, 0.25f, 1.0f)));
+    return decals;
+}
+
+// A frame whose decal list holds the listed decals, drawn and shown.
+void DrawDecalFrame(CRenderer& gameRenderer, CCamera& camera, const std::vector<SPassDecal>& decals,
+                    const std::vector<size_t>& listed)
+{
+    ASSERT_TRUE(gameRenderer.BeginFrame());
+    ASSERT_TRUE(gameRenderer.BeginCamera(&camera, 7));
+    for (size_t index : listed)
+        EXPECT_EQ(gameRenderer.CollectDecals(decals[index].root), 1u);
+    gameRenderer.RenderDecalList();
+    gameRenderer.EndCamera();
+    gameRenderer.EndFrame();
+    gameRenderer.DisplayFrame();
+}
 } // namespace
 
 TEST_F(RenderPassesTest, DecalShapesDrawAlikeOnlyWithEqualSettingsLayoutAndLights)
@@ -1338,16 +1371,7 @@ TEST_F(RenderPassesTest, DecalBatchesOfAKindShareAKeptShapeAndShapesAreMadeOnlyW
     CCamera& camera = MakeCamera();
     const CDecalListDrawer& drawer = gameRenderer.GetSceneLists().decalDrawer;
     std::vector<SPassDecal> decals;
-    auto drawFrame = [&](const std::vector<size_t>& listed) {
-        ASSERT_TRUE(gameRenderer.BeginFrame());
-        ASSERT_TRUE(gameRenderer.BeginCamera(&camera, 7));
-        for (size_t index : listed)
-            EXPECT_EQ(gameRenderer.CollectDecals(decals[index].root), 1u);
-        gameRenderer.RenderDecalList();
-        gameRenderer.EndCamera();
-        gameRenderer.EndFrame();
-        gameRenderer.DisplayFrame();
-    };
+    auto drawFrame = [&](const std::vector<size_t>& listed) { DrawDecalFrame(gameRenderer, camera, decals, listed); };
     auto add = [&](SPassDecal decal) {
         decals.push_back(std::move(decal));
         return decals.size() - 1;
@@ -1450,29 +1474,10 @@ TEST_F(RenderPassesTest, DecalBatchShapesAreMadeWithRoomForTheReservedListAndSpa
         const CDecalListDrawer& drawer = gameRenderer.GetSceneLists().decalDrawer;
         if (c.room)
             gameRenderer.ReserveDecalRoom(c.room, 0);
-        std::vector<SPassDecal> decals;
-        for (int i = 0; i < 20; ++i)
-            decals.push_back(PassDecal(4));
-        // Two kinds more in the same place: one that blends otherwise, one lit otherwise.
-        for (int i = 0; i < 2; ++i)
-        {
-            SPassDecal decal = PassDecal(4);
-            decal.alpha->SetDestBlendMode(NiAlphaProperty::ALPHA_ONE);
-            decal.root->UpdateProperties();
-            decals.push_back(std::move(decal));
-        }
-        for (int i = 0; i < 2; ++i)
-            decals.push_back(PassDecal(4, NiColor(0.5f, 0.25f, 1.0f)));
+        std::vector<SPassDecal> decals = ThreeKindsOfPassDecals();
         auto drawFrame = [&](const std::vector<size_t>& listed) {
             ClearDeviceCalls();
-            ASSERT_TRUE(gameRenderer.BeginFrame());
-            ASSERT_TRUE(gameRenderer.BeginCamera(&camera, 7));
-            for (size_t i : listed)
-                EXPECT_EQ(gameRenderer.CollectDecals(decals[i].root), 1u);
-            gameRenderer.RenderDecalList();
-            gameRenderer.EndCamera();
-            gameRenderer.EndFrame();
-            gameRenderer.DisplayFrame();
+            DrawDecalFrame(gameRenderer, camera, decals, listed);
         };
         std::vector<size_t> twenty;
         for (size_t i = 0; i < 20; ++i)
@@ -1545,28 +1550,10 @@ TEST_F(RenderPassesTest, ReservedRoomsBatchShapesAreReadyToDrawAndTheirFirstDraw
         ASSERT_NE(lockCopy, nullptr);
         if (c.room)
             gameRenderer.ReserveDecalRoom(c.room, 0);
-        std::vector<SPassDecal> decals;
-        for (int i = 0; i < 20; ++i)
-            decals.push_back(PassDecal(4));
-        for (int i = 0; i < 2; ++i)
-        {
-            SPassDecal decal = PassDecal(4);
-            decal.alpha->SetDestBlendMode(NiAlphaProperty::ALPHA_ONE);
-            decal.root->UpdateProperties();
-            decals.push_back(std::move(decal));
-        }
-        for (int i = 0; i < 2; ++i)
-            decals.push_back(PassDecal(4, NiColor(0.5f, 0.25f, 1.0f)));
+        std::vector<SPassDecal> decals = ThreeKindsOfPassDecals();
         auto drawFrame = [&](const std::vector<size_t>& listed) {
             ClearDeviceCalls();
-            ASSERT_TRUE(gameRenderer.BeginFrame());
-            ASSERT_TRUE(gameRenderer.BeginCamera(&camera, 7));
-            for (size_t i : listed)
-                EXPECT_EQ(gameRenderer.CollectDecals(decals[i].root), 1u);
-            gameRenderer.RenderDecalList();
-            gameRenderer.EndCamera();
-            gameRenderer.EndFrame();
-            gameRenderer.DisplayFrame();
+            DrawDecalFrame(gameRenderer, camera, decals, listed);
         };
         auto bufferData = [](NiTriShape* shape) {
             return shape ? static_cast<NiGeometryBufferData*>(shape->GetModelData()->GetRendererData()) : nullptr;
