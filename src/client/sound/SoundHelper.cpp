@@ -23,16 +23,17 @@ FMOD_VECTOR HelperVector(const NiPoint3& point)
     return FMOD_VECTOR{point.x, point.y, point.z};
 }
 
-// The first object of that name of the wanted class at or below `object`, in pre-order.
+// The first object of that name (of that length) of the wanted class at or below `object`, in
+// pre-order.
 template <class T>
-T* HelperFindNodeBelow(ISoundOBject* object, const char* name)
+T* HelperFindNodeBelow(ISoundOBject* object, const char* name, size_t length)
 {
-    if (std::strcmp(object->GetName(), name) == 0)
+    if (object->HasName(name, length))
         if (T* found = SoundCast<T>(object))
             return found;
     if (ISoundNode* node = SoundCast<ISoundNode>(object))
         for (ISoundOBject* child : node->GetChildren())
-            if (T* found = HelperFindNodeBelow<T>(child, name))
+            if (T* found = HelperFindNodeBelow<T>(child, name, length))
                 return found;
     return nullptr;
 }
@@ -43,7 +44,7 @@ T* HelperFindNode(const char* name)
     FmodSystem* root = soundhelper::GetSystem();
     if (!name || !root)
         return nullptr;
-    return HelperFindNodeBelow<T>(root, name);
+    return HelperFindNodeBelow<T>(root, name, std::strlen(name));
 }
 
 // A file name from a table stays below its group's folder: no absolute path, no drive, no "..".
@@ -191,7 +192,7 @@ CachedSoundNode* GetCachedSound(const char* group, const char* file, const char*
     key += suffix ? suffix : "";
     ISoundOBject* found = nullptr;
     for (ISoundOBject* child : node->GetChildren())
-        if (CachedSoundNode* cached = SoundCast<CachedSoundNode>(child->FindByName(key.c_str())))
+        if (CachedSoundNode* cached = SoundCast<CachedSoundNode>(child->FindByNameOfLength(key.c_str(), key.size())))
         {
             found = cached;
             break;

@@ -86,6 +86,21 @@ void StartWaitingEffect(ISoundOBject* object)
     if (SoundProcessor* processor = FindSoundProcessor(object))
         processor->Enable();
 }
+
+// soundhelper::FindObject's answer for a handle that a play has just returned. A handle that is
+// not null names the instance the play put below its cached sound, which that parent holds; it is
+// in the tree when its parents lead up to the root, so the answer is found from it upwards rather
+// than by a search of the whole tree. Only for such a handle: another may name an object gone.
+ISoundOBject* FindJustPlayedObject(SoundHandle handle)
+{
+    FmodSystem* root = PeekSoundSystem();
+    if (!handle || !root)
+        return nullptr;
+    for (const ISoundOBject* object = handle.object; object; object = object->GetParent())
+        if (object == root)
+            return handle.object->GetSerial() == handle.serial ? handle.object : nullptr;
+    return nullptr;
+}
 } // namespace
 
 ISoundNode* InitSoundSystem(bool loadFromZip)
@@ -109,7 +124,7 @@ SoundHandle PlayEffect(ISoundManaged* owner, const char* file, const SoundParam&
     if (!file)
         return SoundHandle();
     SoundHandle handle = soundhelper::PlaySound(owner, "effect", file, param);
-    StartWaitingEffect(soundhelper::FindObject(handle));
+    StartWaitingEffect(FindJustPlayedObject(handle));
     return handle;
 }
 
@@ -124,9 +139,9 @@ SoundHandle PlayEffectNeedUpdatePosition(NiAVObject* node, const char* file, con
     if (!file)
         return SoundHandle();
     SoundHandle handle = soundhelper::PlaySound(owner, "effect", file, param);
-    // One search of the sound tree for both: enabling a waiting processor leaves the instance in
+    // One look-up of the instance for both: enabling a waiting processor leaves the instance in
     // its place.
-    ISoundOBject* object = soundhelper::FindObject(handle);
+    ISoundOBject* object = FindJustPlayedObject(handle);
     StartWaitingEffect(object);
     if (object)
         (new PositionUpdateProcessor(node))->Attach(object);

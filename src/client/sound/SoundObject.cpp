@@ -173,6 +173,7 @@ void ISoundBaseObject::SetName(const char* name)
     if (!name)
         name = "";
     const size_t length = std::strlen(name);
+    m_nameLength = length;
     if (length < SHORT_NAME_SIZE)
     {
         // The name may be this object's own: moved before the long one is let go of.
@@ -250,7 +251,12 @@ ISoundOBject* ISoundOBject::FindByObject(ISoundOBject* object)
 
 ISoundOBject* ISoundOBject::FindByName(const char* name)
 {
-    return name && std::strcmp(GetName(), name) == 0 ? this : nullptr;
+    return name ? FindByNameOfLength(name, std::strlen(name)) : nullptr;
+}
+
+ISoundOBject* ISoundOBject::FindByNameOfLength(const char* name, size_t length)
+{
+    return HasName(name, length) ? this : nullptr;
 }
 
 bool ISoundOBject::AddChild(ISoundOBject*)
@@ -483,10 +489,15 @@ ISoundOBject* ISoundNode::FindByObject(ISoundOBject* object)
 
 ISoundOBject* ISoundNode::FindByName(const char* name)
 {
-    if (ISoundOBject* self = ISoundOBject::FindByName(name))
-        return self;
+    return name ? FindByNameOfLength(name, std::strlen(name)) : nullptr;
+}
+
+ISoundOBject* ISoundNode::FindByNameOfLength(const char* name, size_t length)
+{
+    if (HasName(name, length))
+        return this;
     for (ISoundOBject* child : GetChildren())
-        if (ISoundOBject* found = child->FindByName(name))
+        if (ISoundOBject* found = child->FindByNameOfLength(name, length))
             return found;
     return nullptr;
 }

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <list>
 #include <map>
@@ -127,6 +128,12 @@ public:
 
     const char* GetName() const { return m_bLongName ? m_longName.c_str() : m_shortName; }
     void SetName(const char* name);
+    // Whether the name is `name`, whose length (std::strlen) is `length`: a name of another
+    // length is told apart without reading either.
+    bool HasName(const char* name, size_t length) const
+    {
+        return m_nameLength == length && std::memcmp(GetName(), name, length) == 0;
+    }
 
     void SetFlag(bool on, uint32_t bits) { m_flags = on ? (m_flags | bits) : (m_flags & ~bits); }
     bool HasFlag(uint32_t bits) const { return (m_flags & bits) != 0; }
@@ -142,6 +149,7 @@ private:
     ISoundCallback* m_callback = nullptr;
     char m_shortName[SHORT_NAME_SIZE] = {};
     std::string m_longName;
+    size_t m_nameLength = 0;
     bool m_bLongName = false;
     uint32_t m_flags;
     bool m_hold = false;
@@ -229,6 +237,8 @@ public:
     int32_t OnUpdate(float dt) override;
     virtual ISoundOBject* FindByObject(ISoundOBject* object);
     virtual ISoundOBject* FindByName(const char* name);
+    // FindByName with the name's length (std::strlen) given.
+    virtual ISoundOBject* FindByNameOfLength(const char* name, size_t length);
     virtual bool AddChild(ISoundOBject* child);
     virtual bool AddChildWithData(ISoundOBject* child, void* data);
     virtual bool RemoveChild(ISoundOBject* child);
@@ -282,6 +292,7 @@ public:
     int32_t OnUpdate(float dt) override;
     ISoundOBject* FindByObject(ISoundOBject* object) override;
     ISoundOBject* FindByName(const char* name) override;
+    ISoundOBject* FindByNameOfLength(const char* name, size_t length) override;
     bool AddChild(ISoundOBject* child) override;
     bool AddChildWithData(ISoundOBject* child, void* data) override;
     bool RemoveChild(ISoundOBject* child) override;

@@ -290,11 +290,12 @@ bool CCollisionManager::RayTestGroup(NiNode* root, const NiPoint3& origin, const
     {
         NiAVObject* child = root->GetAt(i);
         // A group whose bound the ray misses gives no hit (the pick stops at it with the same
-        // test): most of a root's groups lie away from a walker's downward ray.
+        // test): most of a root's groups lie away from a walker's downward ray. A group it meets
+        // is picked through without becoming the target and without that test again.
         if (!child || !NiPick::RayHitsWorldBound(child, origin, direction))
             continue;
-        m_pPicker->SetTarget(child);
-        if (!m_pPicker->PickObjects(origin, direction) || m_pPicker->GetResults().GetValidResultsCount() == 0)
+        if (!m_pPicker->PickObjectsInBound(child, origin, direction) ||
+            m_pPicker->GetResults().GetValidResultsCount() == 0)
             continue;
         const NiPick::Record* record = m_pPicker->GetResults().GetRecord(0);
         if (record && (!found || record->GetDistance() < best))

@@ -105,8 +105,21 @@ bool NiPick::PickObjects(const NiPoint3& kOrigin, const NiPoint3& kDir, bool bAp
         m_kResults.SetValidResultsCount(0);
     m_kOrigin = kOrigin;
     m_kDir = kDir;
+    return FinishPick(PickObject(m_spPickRoot));
+}
 
-    bool bFound = PickObject(m_spPickRoot);
+bool NiPick::PickObjectsInBound(NiAVObject* pkObject, const NiPoint3& kOrigin, const NiPoint3& kDir)
+{
+    m_kResults.SetValidResultsCount(0);
+    m_kOrigin = kOrigin;
+    m_kDir = kDir;
+    if (!pkObject || (m_bSkipAppCulled && pkObject->GetAppCulled()))
+        return FinishPick(false);
+    return FinishPick(PickInsideBound(pkObject));
+}
+
+bool NiPick::FinishPick(bool bFound)
+{
     if (!bFound || m_kResults.GetValidResultsCount() == 0)
         return false;
 
@@ -148,20 +161,6 @@ bool NiPick::StopsEarly() const
     return m_ePickMode == PICK_FIRST && m_eSortMode == NO_SORTING && m_kResults.GetValidResultsCount() != 0;
 }
 
-bool NiPick::RayHitsWorldBound(const NiAVObject* pkObject, const NiPoint3& kOrigin, const NiPoint3& kDir)
-{
-    const NiBound& kBound = pkObject->GetWorldBound();
-    NiPoint3 kDiff = kOrigin - kBound.GetCenter();
-    float fRadius = kBound.GetRadius();
-    float fC = kDiff.Dot(kDiff) - fRadius * fRadius;
-    if (fC <= 0.0f)
-        return true;
-    float fB = kDiff.Dot(kDir);
-    if (fB >= 0.0f)
-        return false;
-    return fC * kDir.Dot(kDir) <= fB * fB;
-}
-
 bool NiPick::PickObject(NiAVObject* pkObject)
 {
     if (!pkObject)
@@ -170,6 +169,11 @@ bool NiPick::PickObject(NiAVObject* pkObject)
         return false;
     if (!RayHitsWorldBound(pkObject, m_kOrigin, m_kDir))
         return false;
+    return PickInsideBound(pkObject);
+}
+
+bool NiPick::PickInsideBound(NiAVObject* pkObject)
+{
     if (pkObject->GetFlags() & NiAVObject::IS_NODE_MASK)
         return PickNode(static_cast<NiNode*>(pkObject));
     if (NiTriBasedGeom* pkGeom = NiDynamicCast(NiTriBasedGeom, pkObject))

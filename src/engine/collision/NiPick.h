@@ -99,6 +99,10 @@ public:
 
     // Casts the ray; true when at least one record is valid afterwards.
     bool PickObjects(const NiPoint3& kOrigin, const NiPoint3& kDir, bool bAppend = false);
+    // PickObjects (not appending) through pkObject instead of the target, for a caller that has
+    // found the ray to meet pkObject's world bound (RayHitsWorldBound with the same ray): the same
+    // records, with the target left as it is and that bound not tested again.
+    bool PickObjectsInBound(NiAVObject* pkObject, const NiPoint3& kOrigin, const NiPoint3& kDir);
 
     Results& GetResults() { return m_kResults; }
     const Results& GetResults() const { return m_kResults; }
@@ -127,7 +131,19 @@ public:
 
     // Whether the half-line kOrigin + t * kDir (t >= 0) reaches the object's
     // world bounding sphere.
-    static bool RayHitsWorldBound(const NiAVObject* pkObject, const NiPoint3& kOrigin, const NiPoint3& kDir);
+    static bool RayHitsWorldBound(const NiAVObject* pkObject, const NiPoint3& kOrigin, const NiPoint3& kDir)
+    {
+        const NiBound& kBound = pkObject->GetWorldBound();
+        NiPoint3 kDiff = kOrigin - kBound.GetCenter();
+        float fRadius = kBound.GetRadius();
+        float fC = kDiff.Dot(kDiff) - fRadius * fRadius;
+        if (fC <= 0.0f)
+            return true;
+        float fB = kDiff.Dot(kDir);
+        if (fB >= 0.0f)
+            return false;
+        return fC * kDir.Dot(kDir) <= fB * fB;
+    }
 
     // Adds a record for a triangle hit found outside the picker's own walk
     // (the OBB-tree ray query): world-space point and distance, optional
@@ -136,6 +152,10 @@ public:
 
 private:
     bool PickObject(NiAVObject* pkObject);
+    // The object's part of PickObject once its world bound is known to be met.
+    bool PickInsideBound(NiAVObject* pkObject);
+    // The end of a cast: the records sorted as the modes ask.
+    bool FinishPick(bool bFound);
     bool PickNode(NiNode* pkNode);
     bool PickGeometry(NiTriBasedGeom* pkGeom);
     bool StopsEarly() const;

@@ -67,11 +67,7 @@ void NiBound::Update(const NiBound& kBound, const NiTransform& kTransform)
     // The centre moved as the transform's operator moves a point, in lanes, the radius times the
     // scale in the fourth: one load and one store of the whole bound (this bound may be kBound).
     const NiTransformLanes::SBlocks kT = NiTransformLanes::Load(kTransform);
-    const __m128 kBound4 = _mm_loadu_ps(&kBound.m_kCenter.x);
-    const __m128 kCenter = NiTransformLanes::Apply<0, 1, 2>(kT, kBound4);
-    const __m128 kRadius = _mm_mul_ps(kT.m_kScale, kBound4);
-    const __m128 kLast = _mm_shuffle_ps(kCenter, kRadius, _MM_SHUFFLE(3, 3, 2, 2)); // z z r r
-    _mm_storeu_ps(&m_kCenter.x, _mm_shuffle_ps(kCenter, kLast, _MM_SHUFFLE(2, 0, 1, 0)));
+    _mm_storeu_ps(&m_kCenter.x, NiTransformLanes::ApplyBound(kT, _mm_loadu_ps(&kBound.m_kCenter.x)));
 #else
     m_kCenter = kTransform.m_Translate + kTransform.m_fScale * (kTransform.m_Rotate * kBound.m_kCenter);
     m_fRadius = kTransform.m_fScale * kBound.m_fRadius;

@@ -81,9 +81,7 @@ void NiGeometry::UpdateWorldBound()
 {
     if (m_spSkinInstance)
     {
-        NiBound kModel;
-        m_spSkinInstance->UpdateModelBound(kModel);
-        m_kWorldBound.Update(kModel, m_kWorld);
+        m_spSkinInstance->UpdateGeometryWorldBound(m_kWorld, m_kWorldBound);
     }
     else if (m_spModelData)
     {

@@ -4,6 +4,7 @@
 
 #include "engine/main/NiRenderer.h"
 #include "engine/main/NiStream.h"
+#include "engine/main/NiTransformLanes.h"
 #include "engine/main/NiViewerStrings.h"
 
 NiImplementRTTI(NiSkinInstance, NiObject);
@@ -45,13 +46,13 @@ struct NiSkinKeptWorldToSkin
 thread_local NiSkinKeptWorldToSkin g_kNiSkinKeptWorldToSkin;
 } // namespace
 
-NiTransform NiSkinInstance::GetWorldToSkin() const
+const NiTransform& NiSkinInstance::KeptWorldToSkin() const
 {
     const NiTransform& kWorld = m_pkRootParent->GetWorldTransform();
     const NiTransform& kToSkin = m_spSkinData->GetRootParentToSkin();
     NiSkinKeptWorldToSkin& kKept = g_kNiSkinKeptWorldToSkin;
-    if (!kKept.m_bKept || !kKept.m_kRootParentWorld.HasSameBits(kWorld) ||
-        !kKept.m_kRootParentToSkin.HasSameBits(kToSkin))
+    if (!kKept.m_bKept || !NiTransformLanes::SameBits(kKept.m_kRootParentWorld, kWorld) ||
+        !NiTransformLanes::SameBits(kKept.m_kRootParentToSkin, kToSkin))
     {
         NiTransform kInverse;
         kWorld.Invert(kInverse);
@@ -61,6 +62,11 @@ NiTransform NiSkinInstance::GetWorldToSkin() const
         kKept.m_bKept = true;
     }
     return kKept.m_kWorldToSkin;
+}
+
+NiTransform NiSkinInstance::GetWorldToSkin() const
+{
+    return KeptWorldToSkin();
 }
 
 bool NiSkinInstance::ContainsVertexData(unsigned int uiSemantic) const
@@ -98,9 +104,14 @@ uint32_t NiSkinInstance::GetSuppliedInputs() const
     return uiMask;
 }
 
+bool NiSkinInstance::HasBoundBones() const
+{
+    return m_spSkinData && m_pkRootParent && m_ppkBones && m_spSkinData->GetBoneCount() != 0;
+}
+
 void NiSkinInstance::UpdateModelBound(NiBound& kBound) const
 {
-    if (!m_spSkinData || !m_pkRootParent || !m_ppkBones || m_spSkinData->GetBoneCount() == 0)
+    if (!HasBoundBones())
         return;
     const NiSkinData::BoneData* pkBones = m_spSkinData->GetBoneData();
     NiBound kWorld;
@@ -113,7 +124,42 @@ void NiSkinInstance::UpdateModelBound(NiBound& kBound) const
         kBone.Update(pkBones[i].m_kBound, m_ppkBones[i]->GetWorldTransform());
         kWorld.Merge(kBone);
     }
-    kBound.Update(kWorld, GetWorldToSkin());
+    kBound.Update(kWorld, KeptWorldToSkin());
+}
+
+void NiSkinInstance::UpdateGeometryWorldBound(const NiTransform& kGeometryWorld, NiBound& kWorldBound) const
+{
+#if defined(__SSE2__)
+    if (!HasBoundBones())
+    {
+        kWorldBound.Update(NiBound(), kGeometryWorld);
+        return;
+    }
+    // UpdateModelBound's steps, then the geometry's world transform, each bound kept in lanes
+    // between the moves: the same lane moves as NiBound::Update, so the same bits.
+    static_assert(sizeof(NiBound) == 4 * sizeof(float), "a bound is its centre and its radius");
+    const NiSkinData::BoneData* pkBones = m_spSkinData->GetBoneData();
+    const unsigned int uiBones = m_spSkinData->GetBoneCount();
+    __m128 kBound4 = NiTransformLanes::ApplyBound(NiTransformLanes::Load(m_ppkBones[0]->GetWorldTransform()),
+                                                  _mm_loadu_ps(reinterpret_cast<const float*>(&pkBones[0].m_kBound)));
+    for (unsigned int i = 1; i < uiBones; i++)
+    {
+        if (!m_ppkBones[i]->GetSelectiveUpdate())
+            continue;
+        NiBound kWorld, kBone;
+        _mm_storeu_ps(reinterpret_cast<float*>(&kWorld), kBound4);
+        kBone.Update(pkBones[i].m_kBound, m_ppkBones[i]->GetWorldTransform());
+        kWorld.Merge(kBone);
+        kBound4 = _mm_loadu_ps(reinterpret_cast<const float*>(&kWorld));
+    }
+    kBound4 = NiTransformLanes::ApplyBound(NiTransformLanes::Load(KeptWorldToSkin()), kBound4);
+    kBound4 = NiTransformLanes::ApplyBound(NiTransformLanes::Load(kGeometryWorld), kBound4);
+    _mm_storeu_ps(reinterpret_cast<float*>(&kWorldBound), kBound4);
+#else
+    NiBound kModel;
+    UpdateModelBound(kModel);
+    kWorldBound.Update(kModel, kGeometryWorld);
+#endif
 }
 
 void NiSkinInstance::Deform(const NiPoint3* pkSrcVerts, const NiPoint3* pkSrcNorms, unsigned int uiVerts,

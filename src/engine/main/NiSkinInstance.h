@@ -43,6 +43,9 @@ public:
     // Bit k set for each semantic k (0-14) ContainsVertexData answers yes for, in one call.
     uint32_t GetSuppliedInputs() const;
     void UpdateModelBound(NiBound& kBound) const;
+    // The skinned geometry's world bound, its model bound (UpdateModelBound's) moved by the
+    // geometry's world transform, in one step; the same bits as the two.
+    void UpdateGeometryWorldBound(const NiTransform& kGeometryWorld, NiBound& kWorldBound) const;
     void Deform(const NiPoint3* pkSrcVerts, const NiPoint3* pkSrcNorms, unsigned int uiVerts, NiPoint3* pkDstVerts,
                 NiPoint3* pkDstNorms, NiPoint3* pkDstBinorms, NiPoint3* pkDstTangents, unsigned int uiDstStride) const;
 
@@ -62,6 +65,11 @@ public:
 
 protected:
     NiTransform GetWorldToSkin() const;
+    // The world-to-skin transform as the kept one of this thread holds it (valid until the next
+    // skin of another root parent or transform to the skin asks on this thread).
+    const NiTransform& KeptWorldToSkin() const;
+    // Whether the bound has bones to be made from (else UpdateModelBound leaves it as it is).
+    bool HasBoundBones() const;
 
     NiSkinDataPtr m_spSkinData;
     NiObjectPtr m_spSkinPartition;

@@ -11,6 +11,8 @@
 #include "engine/main/NiTransform.h"
 
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -58,6 +60,31 @@ inline __m128 Apply(const SBlocks& kT, __m128 kPoint)
     return _mm_add_ps(kTranslate, _mm_mul_ps(kT.m_kScale, kRotated));
 }
 
+// A bound (its centre in lanes 0-2, its radius in lane 3) moved by kT: the centre as the
+// transform's operator moves a point, the radius times the scale, in the same lanes.
+inline __m128 ApplyBound(const SBlocks& kT, __m128 kBound4)
+{
+    const __m128 kCenter = Apply<0, 1, 2>(kT, kBound4);
+    const __m128 kRadius = _mm_mul_ps(kT.m_kScale, kBound4);
+    const __m128 kLast = _mm_shuffle_ps(kCenter, kRadius, _MM_SHUFFLE(3, 3, 2, 2)); // z z r r
+    return _mm_shuffle_ps(kCenter, kLast, _MM_SHUFFLE(2, 0, 1, 0));
+}
+
+// Whether the two transforms hold the same bits (NiTransform::HasSameBits), by blocks.
+inline bool SameBits(const NiTransform& kA, const NiTransform& kB)
+{
+    const float* pfA = &kA.m_Rotate.m_pEntry[0][0];
+    const float* pfB = &kB.m_Rotate.m_pEntry[0][0];
+    auto Block = [](const float* pf) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(pf)); };
+    const __m128i kEqual = _mm_and_si128(
+        _mm_and_si128(_mm_cmpeq_epi32(Block(pfA), Block(pfB)), _mm_cmpeq_epi32(Block(pfA + 4), Block(pfB + 4))),
+        _mm_cmpeq_epi32(Block(pfA + 8), Block(pfB + 8)));
+    uint32_t uiScaleA, uiScaleB;
+    std::memcpy(&uiScaleA, pfA + 12, sizeof(uiScaleA));
+    std::memcpy(&uiScaleB, pfB + 12, sizeof(uiScaleB));
+    return _mm_movemask_epi8(kEqual) == 0xFFFF && uiScaleA == uiScaleB;
+}
+
 // kParent * kLocal into kWorld, which may not be either of them. A row of the product is
 // P[r][0] * L.row0 + P[r][1] * L.row1 + P[r][2] * L.row2; its translation kParent applied to
 // kLocal's. The parent's world transform is read in its blocks (it was written so a moment ago);
@@ -97,6 +124,10 @@ namespace NiTransformLanes
 inline void Compose(const NiTransform& kParent, const NiTransform& kLocal, NiTransform& kWorld)
 {
     kWorld = kParent * kLocal;
+}
+inline bool SameBits(const NiTransform& kA, const NiTransform& kB)
+{
+    return kA.HasSameBits(kB);
 }
 } // namespace NiTransformLanes
 #endif

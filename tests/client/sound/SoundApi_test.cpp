@@ -331,6 +331,87 @@ TEST_F(SoundApiTest, MusicWithoutAProcessorIsTrackedAndStoppedByTheNext)
     EXPECT_EQ(PlayBgm(nullptr, SoundParam()), 0);
 }
 
+// The object an effect's play starts with (its waiting processor enabled, a positional one's
+// processor attached) is the one its handle finds in the tree: for 2-D and 3-D sounds, a sound
+// played again beside its last instance, a sound whose group was made anew, and for names that
+// play nothing.
+TEST_F(SoundApiTest, AnEffectJustPlayedIsTheOneItsHandleFinds)
+{
+    const bool engineStarted = NiStaticDataManager::IsStarted();
+    if (!engineStarted)
+    {
+        NiMainLibraryStartup();
+        NiStartUpEngine();
+    }
+    NiNodePtr node = new NiNode();
+    node->Update(0.0f);
+    SoundParam flat;
+    SoundParam spatial;
+    spatial.b3DSound = 1;
+    SoundParam waiting = ApiParam(true, 5, 2);
+    waiting.b3DSound = 1;
+    struct Case
+    {
+        const char* what;
+        bool positional;
+        const char* file;
+        const SoundParam* param;
+        bool newGroup; // the effect group taken away and made again first
+        bool plays;
+    };
+    const Case cases[] = {
+        {"2-D effect", false, "a.wav", &flat, false, true},
+        {"2-D effect again, beside the first", false, "a.wav", &flat, false, true},
+        {"3-D effect", false, "a.wav", &spatial, false, true},
+        {"looping effect that waits for its processor", false, "loop.wav", &waiting, false, true},
+        {"positional 2-D effect", true, "a.wav", &flat, false, true},
+        {"positional 3-D effect", true, "b.wav", &spatial, false, true},
+        {"positional 3-D effect again", true, "b.wav", &spatial, false, true},
+        {"positional looping effect that waits", true, "loop.wav", &waiting, false, true},
+        {"positional effect in a group made anew", true, "b.wav", &spatial, true, true},
+        {"effect in a group made anew", false, "a.wav", &flat, true, true},
+        {"positional effect of a refused name", true, "..\\x.wav", &spatial, false, false},
+        {"effect of a refused name", false, "..\\x.wav", &flat, false, false},
+    };
+    for (const Case& c : cases)
+    {
+        if (c.newGroup)
+        {
+            StopAllSounds();
+            ISoundOBject* group = soundhelper::FindObjectByName("effect");
+            ASSERT_NE(group, nullptr) << c.what;
+            const std::string folder = SoundCast<SoundData>(group->GetData("path"))->GetValue();
+            ASSERT_TRUE(soundhelper::RemoveChannelGroup("effect")) << c.what;
+            ASSERT_TRUE(soundhelper::CreateChannelGroup("effect", folder.c_str())) << c.what;
+        }
+        const size_t reports = sound.m_reports.size();
+        SoundHandle handle = c.positional ? PlayEffectNeedUpdatePosition(node, c.file, *c.param, nullptr)
+                                          : PlayUnownedEffect(c.file, *c.param);
+        EXPECT_EQ(static_cast<bool>(handle), c.plays) << c.what;
+        if (!handle)
+        {
+            EXPECT_GT(sound.m_reports.size(), reports) << c.what << ": reported";
+            continue;
+        }
+        ISoundOBject* found = soundhelper::FindObject(handle);
+        ASSERT_EQ(found, handle.object) << c.what;
+        int followers = 0;
+        for (IProcessor* processor : found->GetProcessors())
+            if (processor->GetType() == &PositionUpdateProcessor::TypeInfo())
+                ++followers;
+        EXPECT_EQ(followers, c.positional ? 1 : 0) << c.what;
+        if (c.param->bLoop && c.param->delay != 0.0f && c.param->fade != 0.0f)
+        {
+            ASSERT_NE(FindSoundProcessor(found), nullptr) << c.what;
+            EXPECT_TRUE(FindSoundProcessor(found)->IsEnabled()) << c.what << ": started by the play";
+        }
+    }
+    StopAllSounds();
+    node = nullptr;
+    if (!engineStarted)
+        NiShutDownEngine();
+}
+
 TEST_F(SoundApiTest, APositionalEffectFollowsItsNodeInTheWorld)
 {
     const bool engineStarted = NiStaticDataManager::IsStarted();

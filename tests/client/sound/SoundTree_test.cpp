@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -195,6 +196,60 @@ TEST_F(SoundTreeTest, ParentsChildrenAndOwners)
     EXPECT_EQ(owner.m_messages, (std::vector<std::string>{"p:2", "p:1"}))
         << "the only reference was the parent's: destroyed before SetParent returned, owner told once";
     EXPECT_EQ(ObjectChecker::GetCnt(), liveAtStart + 2);
+}
+
+// The first object of that name in pre-order, by the names' characters alone.
+static ISoundOBject* TreeFindByNameSlowly(ISoundOBject* object, const char* name)
+{
+    if (std::strcmp(object->GetName(), name) == 0)
+        return object;
+    if (ISoundNode* node = SoundCast<ISoundNode>(object))
+        for (ISoundOBject* child : node->GetChildren())
+            if (ISoundOBject* found = TreeFindByNameSlowly(child, name))
+                return found;
+    return nullptr;
+}
+
+// Names that begin alike, one inside another, empty, and long ones kept off the object, renamed
+// from one to another: a name is found exactly where its characters are, never by an old name or
+// by a name that only begins alike.
+TEST_F(SoundTreeTest, NamesFoundByTheirCharactersAcrossRenames)
+{
+    const std::string longName(60, 'w');
+    const std::string longerName = longName + "3d";
+    const char* names[] = {"step.wav", "step.wav3d", "step.wav2d",     "step.wav3d2d",    "", "s", "t",
+                           "step.wa",  "Step.wav",   longName.c_str(), longerName.c_str()};
+    SoundRef<ISoundNode> root(new TreeNode(nullptr));
+    root->SetName("root");
+    ISoundNode* group = new TreeNode(nullptr);
+    root->AddChild(group);
+    std::vector<ISoundOBject*> objects;
+    for (size_t i = 0; i < std::size(names); i++)
+    {
+        ISoundNode* node = new TreeNode(nullptr);
+        group->AddChild(node);
+        ISoundOBject* leaf = new TreeProbe("leaf", &log);
+        node->AddChild(leaf);
+        objects.push_back(node);
+        objects.push_back(leaf);
+    }
+    // Each round gives every object a name of the table, shifted by the round, so that each takes
+    // names longer and shorter than its last, in the object and off it.
+    for (size_t round = 0; round < std::size(names) + 2; round++)
+    {
+        for (size_t i = 0; i < objects.size(); i++)
+            objects[i]->SetName(names[(i * 3 + round * 5) % std::size(names)]);
+        for (const char* name : names)
+        {
+            SCOPED_TRACE(testing::Message() << "round " << round << ", name \"" << name << "\"");
+            EXPECT_EQ(root->FindByName(name), TreeFindByNameSlowly(root.Get(), name));
+            EXPECT_EQ(group->FindByNameOfLength(name, std::strlen(name)), TreeFindByNameSlowly(group, name));
+            for (ISoundOBject* object : objects)
+                EXPECT_EQ(object->FindByName(name) == object, std::strcmp(object->GetName(), name) == 0);
+        }
+        EXPECT_EQ(root->FindByName("step.wav3"), nullptr);
+        EXPECT_EQ(root->FindByName(nullptr), nullptr);
+    }
 }
 
 TEST_F(SoundTreeTest, SearchDataAndVisitors)

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
 
 namespace
 {
@@ -455,6 +456,117 @@ TEST(Pick, StripsSkipDegenerateTriangles)
 
 namespace
 {
+// A pick through an object whose bound the ray meets gives what the same pick with the object
+// as the target gives, record for record, and leaves the target as it was: over nodes, a shape,
+// a switch, app-culled objects and every mode of the picker.
+TEST(Pick, ThroughAnObjectInItsBoundAsWithItAsTheTarget)
+{
+    PickScene kScene;
+    NiNodePtr spOuter = new NiNode;
+    NiNode* pkMiddle = new NiNode;
+    NiTriShape* pkFar = MakeFloorTriangle(-4);
+    pkFar->SetTranslate(NiPoint3(0.5f, 0, 0));
+    NiTriShape* pkCulled = MakeFloorTriangle(-3);
+    pkCulled->SetAppCulled(true);
+    pkMiddle->AttachChild(pkCulled);
+    pkMiddle->AttachChild(MakeFloorTriangle(-1.5f));
+    spOuter->AttachChild(pkMiddle);
+    spOuter->AttachChild(pkFar);
+    NiPointer<NiSwitchNode> spSwitch = new NiSwitchNode;
+    spSwitch->AttachChild(MakeFloorTriangle(-1));
+    spSwitch->AttachChild(MakeFloorTriangle(-2));
+    spSwitch->SetIndex(1);
+    NiNodePtr spCulledNode = new NiNode;
+    spCulledNode->AttachChild(MakeFloorTriangle(0));
+    spCulledNode->SetAppCulled(true);
+    for (NiAVObject* pkRoot : {static_cast<NiAVObject*>(spOuter), static_cast<NiAVObject*>(spSwitch),
+                               static_cast<NiAVObject*>(spCulledNode)})
+        pkRoot->Update(0.0f);
+
+    NiAVObject* apkObjects[] = {kScene.m_spRoot, kScene.m_apkShape[1], spOuter, pkMiddle, pkCulled,
+                                spSwitch,        spCulledNode};
+    struct SRay
+    {
+        NiPoint3 m_kOrigin;
+        NiPoint3 m_kDir;
+    };
+    // Down through the triangles, slanted, up from below (back faces), and in the bounds but past
+    // the triangles.
+    const SRay akRays[] = {{{0, 0, 5}, {0, 0, -1}},
+                           {{0.2f, -0.1f, 4}, {0.05f, 0.02f, -1}},
+                           {{0, 0, -9}, {0, 0, 1}},
+                           {{0.9f, 0.9f, 5}, {0, 0, -1}}};
+    struct SModes
+    {
+        NiPick::PickType m_ePick;
+        NiPick::SortType m_eSort;
+        NiPick::IntersectType m_eIntersect;
+        bool m_bObserveAppCulled;
+        bool m_bFrontOnly;
+    };
+    const SModes akModes[] = {
+        {NiPick::PICK_ALL, NiPick::SORT_BY_DISTANCE, NiPick::TRIANGLE_HITS, false, true},
+        {NiPick::PICK_ALL, NiPick::SORT_BY_DISTANCE, NiPick::TRIANGLE_HITS, true, false},
+        {NiPick::PICK_ALL, NiPick::NO_SORTING, NiPick::TRIANGLE_HITS, true, true},
+        {NiPick::PICK_FIRST, NiPick::SORT_BY_DISTANCE, NiPick::TRIANGLE_HITS, false, false},
+        {NiPick::PICK_FIRST, NiPick::NO_SORTING, NiPick::TRIANGLE_HITS, true, true},
+        {NiPick::PICK_ALL, NiPick::SORT_BY_DISTANCE, NiPick::BOUND_HITS, true, true},
+        {NiPick::PICK_FIRST, NiPick::NO_SORTING, NiPick::BOUND_HITS, false, true},
+    };
+    unsigned int uiMet = 0;
+    unsigned int uiHits = 0;
+    for (const SModes& kModes : akModes)
+    {
+        NiPick kThrough;
+        NiPick kTargeted;
+        for (NiPick* pkPick : {&kThrough, &kTargeted})
+        {
+            pkPick->SetPickType(kModes.m_ePick);
+            pkPick->SetSortType(kModes.m_eSort);
+            pkPick->SetIntersectType(kModes.m_eIntersect);
+            pkPick->SetObserveAppCullFlag(kModes.m_bObserveAppCulled);
+            pkPick->SetFrontOnly(kModes.m_bFrontOnly);
+            pkPick->SetReturnNormal(true);
+        }
+        kThrough.SetTarget(spSwitch);
+        for (size_t uiObject = 0; uiObject < std::size(apkObjects); uiObject++)
+            for (const SRay& kRay : akRays)
+            {
+                NiAVObject* pkObject = apkObjects[uiObject];
+                if (!NiPick::RayHitsWorldBound(pkObject, kRay.m_kOrigin, kRay.m_kDir))
+                    continue;
+                uiMet++;
+                SCOPED_TRACE(testing::Message() << "object " << uiObject << ", ray " << (&kRay - akRays) << ", modes "
+                                                << (&kModes - akModes));
+                // Records left by an earlier pick must not stay.
+                kThrough.PickObjects({0, 0, 5}, {0, 0, -1});
+                kTargeted.SetTarget(pkObject);
+                const bool bTargeted = kTargeted.PickObjects(kRay.m_kOrigin, kRay.m_kDir);
+                const bool bThrough = kThrough.PickObjectsInBound(pkObject, kRay.m_kOrigin, kRay.m_kDir);
+                EXPECT_EQ(bThrough, bTargeted);
+                EXPECT_EQ(kThrough.GetTarget(), spSwitch);
+                const NiPick::Results& kA = kThrough.GetResults();
+                const NiPick::Results& kB = kTargeted.GetResults();
+                ASSERT_EQ(kA.GetValidResultsCount(), kB.GetValidResultsCount());
+                uiHits += kB.GetValidResultsCount();
+                for (unsigned int i = 0; i < kB.GetValidResultsCount(); i++)
+                {
+                    EXPECT_EQ(kA.GetRecord(i)->GetAVObject(), kB.GetRecord(i)->GetAVObject());
+                    // A bound's record names its object alone (its other fields are a reused
+                    // record's).
+                    if (kModes.m_eIntersect == NiPick::BOUND_HITS)
+                        continue;
+                    EXPECT_EQ(kA.GetRecord(i)->GetDistance(), kB.GetRecord(i)->GetDistance());
+                    EXPECT_EQ(kA.GetRecord(i)->GetIntersection(), kB.GetRecord(i)->GetIntersection());
+                    EXPECT_EQ(kA.GetRecord(i)->GetNormal(), kB.GetRecord(i)->GetNormal());
+                }
+            }
+    }
+    // The table reaches the objects and finds hits in them.
+    EXPECT_GT(uiMet, 0u);
+    EXPECT_GT(uiHits, 0u);
+}
+
 TEST(Pick, ResultsStopAtTheArrayLimit)
 {
     // 300 stacked triangles in one shape, appended until the 16-bit array is full.

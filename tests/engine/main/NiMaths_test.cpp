@@ -9,6 +9,7 @@
 #include "engine/main/NiPlane.h"
 #include "engine/main/NiPoint2.h"
 #include "engine/main/NiTransform.h"
+#include "engine/main/NiTransformLanes.h"
 #include "engine/system/NiMemStream.h"
 
 #include <algorithm>
@@ -425,6 +426,34 @@ TEST(NiBound, UpdateHasTheBitsOfTheTransformOnTheCentre)
             NiBound kInPlace = kBound;
             kInPlace.Update(kInPlace, kT);
             EXPECT_TRUE(SameBits(kInPlace, kCenter, fRadius)) << "transform " << t << ", in place";
+        }
+    }
+}
+
+// The lanes' bit check of two transforms agrees with the byte comparison: a transform is the same
+// as itself and as its copy, and not the same with any one of its 13 floats changed in its lowest
+// bit or its sign (a zero of the other sign included).
+TEST(NiTransform, LanesTellTheSameBitsAsTheBytes)
+{
+    const std::vector<NiTransform> kTransforms = TransformsForBitChecks();
+    for (size_t t = 0; t < kTransforms.size(); t++)
+    {
+        const NiTransform& kT = kTransforms[t];
+        const NiTransform kCopy = kT;
+        EXPECT_TRUE(NiTransformLanes::SameBits(kT, kCopy)) << "transform " << t;
+        for (unsigned int uiFloat = 0; uiFloat < 13; uiFloat++)
+        {
+            for (const uint32_t uiFlip : {1u, 0x80000000u})
+            {
+                NiTransform kChanged = kT;
+                uint32_t uiBits;
+                std::memcpy(&uiBits, reinterpret_cast<const char*>(&kChanged) + 4 * uiFloat, sizeof(uiBits));
+                uiBits ^= uiFlip;
+                std::memcpy(reinterpret_cast<char*>(&kChanged) + 4 * uiFloat, &uiBits, sizeof(uiBits));
+                EXPECT_FALSE(kChanged.HasSameBits(kT)) << "transform " << t << ", float " << uiFloat;
+                EXPECT_FALSE(NiTransformLanes::SameBits(kChanged, kT)) << "transform " << t << ", float " << uiFloat;
+                EXPECT_FALSE(NiTransformLanes::SameBits(kT, kChanged)) << "transform " << t << ", float " << uiFloat;
+            }
         }
     }
 }

@@ -1,5 +1,6 @@
 // Skinning: a two-bone mesh deformed in software, skinned shapes through a
 // save and load, and files whose skin does not fit its geometry.
+#include "NiMathsTestUtil.h"
 #include "NifTestSupport.h"
 
 #include "engine/main/NiNode.h"
@@ -11,7 +12,11 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdint>
+#include <cstring>
 #include <initializer_list>
+#include <vector>
 
 namespace
 {
@@ -150,6 +155,98 @@ TEST(NiSkinning, SkinnedBoundsFollowTheirRootParentAndSkin)
         ExpectNear(pkB->GetWorldBound().GetCenter(), kCase.m_kB, "skin of B");
         EXPECT_NEAR(pkA1->GetWorldBound().GetRadius(), fS, 1e-5f);
         EXPECT_NEAR(pkB->GetWorldBound().GetRadius(), 1.0f, 1e-5f);
+    }
+}
+
+// A skinned geometry's world bound in one step has the bits of its model bound moved by the
+// geometry's world transform, over a table of transforms for the bones, the root parent, its
+// transform to the skin and the geometry: skins of one, two and four bones (a bone left out of
+// the selective update not merged), several skins asked in turn (each with its own root parent's
+// and transform to the skin's world-to-skin transform), and a skin with no bones to bound.
+TEST(NiSkinning, GeometryWorldBoundHasTheBitsOfTheModelBoundMoved)
+{
+    const std::vector<NiTransform> kTransforms = TransformsForBitChecks();
+    const size_t stCount = kTransforms.size();
+    // Bones' bounds of which none holds all the others, so that each one merged shows.
+    const NiBound akBoneBounds[] = {NiBound(NiPoint3(1e8f, -1e8f, 1.0f), 2.0f),
+                                    NiBound(NiPoint3(-0.0f, 0.0f, -0.0f), 0.0f),
+                                    NiBound(NiPoint3(0.3f, -7.25f, 1e-30f), 1.5f), NiBound(NiPoint3(1, 1, 1), 0.1f),
+                                    NiBound(NiPoint3(-3.0f, 2.0f, 5.0f), 4.0f)};
+    const size_t stBounds = sizeof(akBoneBounds) / sizeof(akBoneBounds[0]);
+    struct Skin
+    {
+        NiNodePtr m_spRoot;
+        NiNodePtr m_aspBones[4];
+        NiSkinInstancePtr m_spSkin;
+    };
+    auto MakeSkin = [&](unsigned int uiBones, const NiTransform& kToSkin, size_t stFirstBound) {
+        Skin kSkin;
+        kSkin.m_spRoot = new NiNode;
+        NiSkinData::BoneData* pkBones = new NiSkinData::BoneData[uiBones];
+        NiAVObject** ppkBones = new NiAVObject*[uiBones];
+        for (unsigned int b = 0; b < uiBones; b++)
+        {
+            kSkin.m_aspBones[b] = new NiNode;
+            kSkin.m_aspBones[b]->SetSelectiveUpdate(true);
+            pkBones[b].m_kBound = akBoneBounds[(stFirstBound + b) % stBounds];
+            ppkBones[b] = kSkin.m_aspBones[b];
+        }
+        kSkin.m_spSkin = new NiSkinInstance(new NiSkinData(uiBones, pkBones, kToSkin), kSkin.m_spRoot, ppkBones);
+        return kSkin;
+    };
+    auto Bits = [](const NiBound& kBound) {
+        std::array<uint32_t, 4> auiBits;
+        std::memcpy(auiBits.data(), &kBound, sizeof(auiBits));
+        return auiBits;
+    };
+    for (size_t t = 0; t < stCount; t++)
+    {
+        Skin akSkins[] = {MakeSkin(1, kTransforms[t], t), MakeSkin(2, kTransforms[(t + 1) % stCount], t + 1),
+                          MakeSkin(4, kTransforms[(t + 2) % stCount], t + 2)};
+        // The second skin's bone 1 is out of the selective update, the third's bone 2.
+        akSkins[1].m_aspBones[1]->SetSelectiveUpdate(false);
+        akSkins[2].m_aspBones[2]->SetSelectiveUpdate(false);
+        for (size_t s = 0; s < 3; s++)
+        {
+            // Nodes of no parent: their world transforms are the ones set.
+            akSkins[s].m_spRoot->SetWorldTransform(kTransforms[(t + 3 * s + 5) % stCount]);
+            akSkins[s].m_spRoot->Update(0.0f);
+            for (unsigned int b = 0; b < 4 && akSkins[s].m_aspBones[b]; b++)
+            {
+                akSkins[s].m_aspBones[b]->SetWorldTransform(kTransforms[(t + 7 * b + s + 2) % stCount]);
+                akSkins[s].m_aspBones[b]->Update(0.0f);
+            }
+        }
+        // Each skin's geometry under two world transforms, the skins in turn and each twice in a row.
+        for (int iRound = 0; iRound < 2; iRound++)
+        {
+            for (size_t s = 0; s < 3; s++)
+            {
+                const NiTransform& kGeometryWorld = kTransforms[(t + 11 * s + 4 * iRound + 1) % stCount];
+                for (int iAgain = 0; iAgain < 2; iAgain++)
+                {
+                    NiBound kModel, kExpected;
+                    akSkins[s].m_spSkin->UpdateModelBound(kModel);
+                    kExpected.Update(kModel, kGeometryWorld);
+                    NiBound kWorld(NiPoint3(7, 7, 7), 7);
+                    akSkins[s].m_spSkin->UpdateGeometryWorldBound(kGeometryWorld, kWorld);
+                    EXPECT_EQ(Bits(kWorld), Bits(kExpected))
+                        << "transform " << t << ", skin " << s << ", round " << iRound;
+                }
+            }
+        }
+    }
+
+    // No bones to bound (no root parent): the empty model bound moved.
+    NiSkinData::BoneData* pkBone = new NiSkinData::BoneData[1];
+    NiSkinInstancePtr spLoose = new NiSkinInstance(new NiSkinData(1, pkBone, NiTransform()), nullptr, nullptr);
+    for (const NiTransform& kGeometryWorld : kTransforms)
+    {
+        NiBound kExpected;
+        kExpected.Update(NiBound(), kGeometryWorld);
+        NiBound kWorld(NiPoint3(7, 7, 7), 7);
+        spLoose->UpdateGeometryWorldBound(kGeometryWorld, kWorld);
+        EXPECT_EQ(Bits(kWorld), Bits(kExpected));
     }
 }
 
