@@ -113,28 +113,7 @@ void DrawWriteWorldMatrix(const NiTransform& kT, unsigned int uiRows, float* pfO
         _mm_storeu_ps(pfOut + 12, _mm_shuffle_ps(kS.m_kRaw2, kOne, _MM_SHUFFLE(2, 0, 2, 1)));
     }
 }
-// Whether two transforms hold the same bits (NiTransform::HasSameBits): three blocks of four
-// compared as integers, then the scale.
-bool DrawSameBits(const NiTransform& kA, const NiTransform& kB)
-{
-    const float* pfA = &kA.m_Rotate.m_pEntry[0][0];
-    const float* pfB = &kB.m_Rotate.m_pEntry[0][0];
-    const auto Block = [pfA, pfB](int i) {
-        return _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(pfA + i)),
-                               _mm_loadu_si128(reinterpret_cast<const __m128i*>(pfB + i)));
-    };
-    const __m128i kSame = _mm_and_si128(_mm_and_si128(Block(0), Block(4)), Block(8));
-    uint32_t uiScaleA, uiScaleB;
-    std::memcpy(&uiScaleA, &kA.m_fScale, sizeof(uiScaleA));
-    std::memcpy(&uiScaleB, &kB.m_fScale, sizeof(uiScaleB));
-    return _mm_movemask_epi8(kSame) == 0xFFFF && uiScaleA == uiScaleB;
-}
 #else
-bool DrawSameBits(const NiTransform& kA, const NiTransform& kB)
-{
-    return kA.HasSameBits(kB);
-}
-
 // Rows (s R | t) of a transform: 3 or 4 rows of four floats.
 void DrawWriteTransposed(const NiTransform& kT, unsigned int uiRows, float* pfOut)
 {
@@ -249,8 +228,8 @@ void NiDX9Renderer::CalculateBoneMatrices(const NiSkinInstance* pkConstSkin, con
     // transforms, bit for bit.
     const NiTransform& kRootWorld = pkSkin->GetRootParent()->GetWorldTransform();
     const NiTransform& kRootParentToSkin = pkSkinData->GetRootParentToSkin();
-    if (!m_bKeptSkinFromRootWorld || !DrawSameBits(m_kKeptRootWorld, kRootWorld) ||
-        !DrawSameBits(m_kKeptRootParentToSkin, kRootParentToSkin))
+    if (!m_bKeptSkinFromRootWorld || !NiTransformLanes::SameBits(m_kKeptRootWorld, kRootWorld) ||
+        !NiTransformLanes::SameBits(m_kKeptRootParentToSkin, kRootParentToSkin))
     {
         NiTransform kRootInverse;
         kRootWorld.Invert(kRootInverse);
@@ -264,7 +243,7 @@ void NiDX9Renderer::CalculateBoneMatrices(const NiSkinInstance* pkConstSkin, con
     // The skin-to-world transform and its matrix, kept likewise for the next palette of the same
     // geometry world (the parts of a model share it too). The products are the operator's, made
     // in the transforms' lanes.
-    if (!m_bKeptSkinToWorld || !DrawSameBits(m_kKeptGeometryWorld, kWorld))
+    if (!m_bKeptSkinToWorld || !NiTransformLanes::SameBits(m_kKeptGeometryWorld, kWorld))
     {
         NiTransformLanes::Compose(kWorld, kA, m_kKeptSkinToWorld);
         DrawWriteWorldMatrix(m_kKeptSkinToWorld, 4, m_afKeptSkinToWorld);

@@ -80,8 +80,8 @@ inline bool SameBits(const NiTransform& kA, const NiTransform& kB)
         _mm_and_si128(_mm_cmpeq_epi32(Block(pfA), Block(pfB)), _mm_cmpeq_epi32(Block(pfA + 4), Block(pfB + 4))),
         _mm_cmpeq_epi32(Block(pfA + 8), Block(pfB + 8)));
     uint32_t uiScaleA, uiScaleB;
-    std::memcpy(&uiScaleA, pfA + 12, sizeof(uiScaleA));
-    std::memcpy(&uiScaleB, pfB + 12, sizeof(uiScaleB));
+    std::memcpy(&uiScaleA, &kA.m_fScale, sizeof(uiScaleA));
+    std::memcpy(&uiScaleB, &kB.m_fScale, sizeof(uiScaleB));
     return _mm_movemask_epi8(kEqual) == 0xFFFF && uiScaleA == uiScaleB;
 }
 
