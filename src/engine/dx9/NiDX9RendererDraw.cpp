@@ -378,6 +378,22 @@ void DrawStoreCounts(NiGeometryBufferData* pkBuffData, const DrawIndexSource& kS
     pkBuffData->SetArrayLengths(kSource.m_pusLengths);
     pkBuffData->SetIndexList(kSource.m_pusList);
 }
+
+// The index list packed into the buffer data's index buffer (a new one when it does not hold the
+// list's capacity), uiCount indices in use. False when no buffer could be had.
+bool DrawPackIndices(NiDX9IndexBufferManager* pkManager, NiGeometryBufferData* pkBuffData,
+                     const DrawIndexSource& kSource, unsigned int uiCount)
+{
+    unsigned int uiSize = pkBuffData->GetIBSize();
+    const uint32_t uiUsage = D3DUSAGE_WRITEONLY | (pkBuffData->GetSoftwareVP() ? D3DUSAGE_SOFTWAREPROCESSING : 0);
+    IDirect3DIndexBuffer9* pkIB = pkManager->PackBuffer(kSource.m_pusList, uiCount, kSource.m_uiCapacity,
+                                                        pkBuffData->GetIB(), uiSize, D3DPOOL_MANAGED, uiUsage);
+    if (!pkIB)
+        return false;
+    if (pkIB != pkBuffData->GetIB())
+        pkBuffData->SetIB(pkIB, uiCount, uiSize);
+    return true;
+}
 } // namespace
 
 bool NiDX9Renderer::PackGeometryBuffer(NiGeometryBufferData* pkBuffData, NiGeometryData* pkData, NiSkinInstance* pkSkin,
@@ -420,18 +436,9 @@ bool NiDX9Renderer::PackGeometryBuffer(NiGeometryBufferData* pkBuffData, NiGeome
                 return false;
         }
     }
-    if (kSource.m_pusList && (uiDirty & 0x30u) && m_spIBManager)
-    {
-        unsigned int uiSize = pkBuffData->GetIBSize();
-        const uint32_t uiUsage = D3DUSAGE_WRITEONLY | (pkBuffData->GetSoftwareVP() ? D3DUSAGE_SOFTWAREPROCESSING : 0);
-        IDirect3DIndexBuffer9* pkIB =
-            m_spIBManager->PackBuffer(kSource.m_pusList, kSource.m_uiCount, kSource.m_uiCapacity, pkBuffData->GetIB(),
-                                      uiSize, D3DPOOL_MANAGED, uiUsage);
-        if (!pkIB)
-            return false;
-        if (pkIB != pkBuffData->GetIB())
-            pkBuffData->SetIB(pkIB, kSource.m_uiCount, uiSize);
-    }
+    if (kSource.m_pusList && (uiDirty & 0x30u) && m_spIBManager &&
+        !DrawPackIndices(m_spIBManager, pkBuffData, kSource, kSource.m_uiCount))
+        return false;
     pkData->ClearRevisionID();
     return true;
 }
@@ -470,18 +477,9 @@ bool NiDX9Renderer::PackSkinnedGeometryBuffer(NiGeometryBufferData* pkBuffData, 
                 return false;
         }
     }
-    if (kSource.m_pusList && (uiDirty & 0x30u) && m_spIBManager)
-    {
-        unsigned int uiSize = pkBuffData->GetIBSize();
-        const uint32_t uiUsage = D3DUSAGE_WRITEONLY | (pkBuffData->GetSoftwareVP() ? D3DUSAGE_SOFTWAREPROCESSING : 0);
-        IDirect3DIndexBuffer9* pkIB =
-            m_spIBManager->PackBuffer(kSource.m_pusList, kSource.m_uiCount, kSource.m_uiCapacity, pkBuffData->GetIB(),
-                                      uiSize, D3DPOOL_MANAGED, uiUsage);
-        if (!pkIB)
-            return false;
-        if (pkIB != pkBuffData->GetIB())
-            pkBuffData->SetIB(pkIB, kSource.m_uiCount, uiSize);
-    }
+    if (kSource.m_pusList && (uiDirty & 0x30u) && m_spIBManager &&
+        !DrawPackIndices(m_spIBManager, pkBuffData, kSource, kSource.m_uiCount))
+        return false;
     return true;
 }
 
@@ -542,18 +540,7 @@ bool NiDX9Renderer::PrepareStreamedGeometry(NiGeometry* pkGeometry)
     // the data later make neither.
     m_spVBManager->ReserveScratch(uiWidest * pkData->GetVertexCount());
     const DrawIndexSource kSource = DrawIndicesOf(pkData);
-    if (kSource.m_pusList && m_spIBManager)
-    {
-        unsigned int uiSize = pkBuffData->GetIBSize();
-        const uint32_t uiUsage = D3DUSAGE_WRITEONLY | (pkBuffData->GetSoftwareVP() ? D3DUSAGE_SOFTWAREPROCESSING : 0);
-        IDirect3DIndexBuffer9* pkIB = m_spIBManager->PackBuffer(kSource.m_pusList, 0, kSource.m_uiCapacity,
-                                                                pkBuffData->GetIB(), uiSize, D3DPOOL_MANAGED, uiUsage);
-        if (!pkIB)
-            return false;
-        if (pkIB != pkBuffData->GetIB())
-            pkBuffData->SetIB(pkIB, 0, uiSize);
-    }
-    return true;
+    return !kSource.m_pusList || !m_spIBManager || DrawPackIndices(m_spIBManager, pkBuffData, kSource, 0);
 }
 
 bool NiDX9Renderer::CreateGeometryBufferData(NiGeometryBufferData* pkBuffData, NiGeometryData* pkData,
