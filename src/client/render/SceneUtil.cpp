@@ -16,6 +16,7 @@
 #include "engine/system/NiSystem.h"
 
 #include <string>
+#include <type_traits>
 
 namespace
 {
@@ -82,11 +83,17 @@ bool SceneUtilContains(NiAVObject* object)
     return found;
 }
 
+// The nearest ancestor of a kind of node. Most ancestors are plain nodes (a model's bones and
+// groups), which are of no kind below the node's: their class is told at one look, and only the
+// others walk their class records.
 template <class T>
 T* SceneUtilFindAncestor(NiAVObject* object)
 {
+    static_assert(std::is_base_of_v<NiNode, T> && !std::is_same_v<NiNode, T>);
     for (NiAVObject* up = object ? object->GetParent() : nullptr; up; up = up->GetParent())
     {
+        if (up->IsExactKindOf(&NiNode::ms_RTTI))
+            continue;
         if (T* found = NiDynamicCast(T, up))
             return found;
     }

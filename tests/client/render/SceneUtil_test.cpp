@@ -1,14 +1,17 @@
 // Finding, collecting, moving, detaching and hiding objects of scene graphs by name.
 #include "client/render/SceneUtil.h"
+#include "client/streaming/DynamicModelRootNode.h"
 #include "client/streaming/ModelRootNode.h"
 #include "client/util/Assert.h"
 #include "engine/collision/NiCollisionData.h"
+#include "engine/main/NiBillboardNode.h"
 #include "engine/main/NiCamera.h"
 #include "engine/main/NiMainSDM.h"
 #include "engine/main/NiNode.h"
 #include "engine/main/NiSkinData.h"
 #include "engine/main/NiSkinInstance.h"
 #include "engine/main/NiSourceTexture.h"
+#include "engine/main/NiSwitchNode.h"
 #include "engine/main/NiTexturingProperty.h"
 #include "engine/main/NiTriShape.h"
 #include "engine/main/NiTriShapeData.h"
@@ -191,6 +194,66 @@ TEST_F(SceneUtil, PortalsRoomGroupsAndAncestors)
     EXPECT_EQ(FindModelRootNode(model), nullptr) << "not the object itself";
     EXPECT_EQ(FindRoomGroup(door), group);
     EXPECT_EQ(FindRoomGroup(m_root), nullptr);
+}
+
+// The ancestor searches over chains of every kind of node: plain nodes, nodes of other kinds
+// (a billboard, a switch), a model root of a derived class and nested model roots and room groups.
+TEST_F(SceneUtil, AncestorSearchesPassOverOtherKindsOnly)
+{
+    enum EKind
+    {
+        PLAIN,
+        BILLBOARD,
+        SWITCH,
+        MODEL,
+        DYNAMIC_MODEL,
+        ROOMS
+    };
+    struct SCase
+    {
+        std::vector<EKind> chain; // from the top down to the geometry's parent
+        int model;                // the index in the chain of the nearest model root, -1 for none
+        int rooms;                // that of the nearest room group
+    };
+    // clang-format off
+    const SCase cases[] = {
+        {{PLAIN, PLAIN, PLAIN}, -1, -1},
+        {{MODEL, PLAIN, PLAIN, PLAIN}, 0, -1},
+        {{DYNAMIC_MODEL, PLAIN, BILLBOARD, PLAIN}, 0, -1},
+        {{PLAIN, DYNAMIC_MODEL}, 1, -1},
+        {{MODEL, PLAIN, DYNAMIC_MODEL, SWITCH, PLAIN}, 2, -1},
+        {{DYNAMIC_MODEL, PLAIN, MODEL, PLAIN}, 2, -1},
+        {{ROOMS, PLAIN, MODEL, PLAIN, ROOMS, BILLBOARD}, 2, 4},
+        {{ROOMS, SWITCH, BILLBOARD, PLAIN}, -1, 0},
+        {{BILLBOARD, SWITCH}, -1, -1},
+    };
+    // clang-format on
+    for (const SCase& c : cases)
+    {
+        std::vector<NiNode*> nodes;
+        NiNode* parent = m_root;
+        for (EKind kind : c.chain)
+        {
+            NiNode* node = nullptr;
+            switch (kind)
+            {
+            case PLAIN: node = new NiNode; break;
+            case BILLBOARD: node = new NiBillboardNode; break;
+            case SWITCH: node = new NiSwitchNode; break;
+            case MODEL: node = new CModelRootNode; break;
+            case DYNAMIC_MODEL: node = new CDynamicModelRootNode; break;
+            case ROOMS: node = new NiRoomGroup; break;
+            }
+            parent->AttachChild(node);
+            nodes.push_back(node);
+            parent = node;
+        }
+        NiTriShape* mesh = SceneMesh("leaf", parent);
+        const size_t index = &c - cases;
+        EXPECT_EQ(FindModelRootNode(mesh), c.model < 0 ? nullptr : nodes[c.model]) << index;
+        EXPECT_EQ(FindRoomGroup(mesh), c.rooms < 0 ? nullptr : nodes[c.rooms]) << index;
+        m_root->DetachChild(nodes.front());
+    }
 }
 
 TEST_F(SceneUtil, CollisionAndSkinTests)
