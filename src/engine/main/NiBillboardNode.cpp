@@ -6,6 +6,7 @@
 #include "engine/main/NiViewerStrings.h"
 
 #include <cmath>
+#include <cstring>
 
 NiImplementRTTI(NiBillboardNode, NiNode);
 NiImplementCreateObject(NiBillboardNode);
@@ -48,6 +49,27 @@ bool NiBillboardNode::FaceCenterFrame(const NiCamera* pkCamera, const NiPoint3& 
     return true;
 }
 
+namespace
+{
+bool NiBillboardSameBits(const NiMatrix3& kA, const NiMatrix3& kB)
+{
+    return std::memcmp(&kA, &kB, sizeof(NiMatrix3)) == 0;
+}
+
+// The turn of the two camera-facing modes reads only the node's world rotation and the camera's:
+// the rotation made last on the thread is kept with the two it was made from and its mode. The
+// nodes culled one after another in a frame (the names above the walkers, each only moved) turn
+// from the same rotation toward the same camera.
+struct NiBillboardKeptTurn
+{
+    NiMatrix3 m_kFrom;
+    NiMatrix3 m_kCamera;
+    NiMatrix3 m_kTurned;
+    int m_iMode = -1;
+};
+thread_local NiBillboardKeptTurn g_kNiBillboardKeptTurn;
+} // namespace
+
 void NiBillboardNode::RotateToCamera(const NiCamera* pkCamera)
 {
     if (!pkCamera)
@@ -58,10 +80,41 @@ void NiBillboardNode::RotateToCamera(const NiCamera* pkCamera)
         m_kWorld = m_pkParent->GetWorldTransform() * m_kLocal;
     else
         m_kWorld = m_kLocal;
-    const NiMatrix3 kW = m_kWorld.m_Rotate;
+
+    // 2. The turned world rotation, or the one kept when the camera-facing turn reads the same
+    // rotations as the thread's turn before.
+    const FaceMode eMode = GetMode();
+    if (eMode == ALWAYS_FACE_CAMERA || eMode == RIGID_FACE_CAMERA)
+    {
+        NiBillboardKeptTurn& kKept = g_kNiBillboardKeptTurn;
+        const NiMatrix3& kCamera = pkCamera->GetWorldRotate();
+        if (kKept.m_iMode != static_cast<int>(eMode) || !NiBillboardSameBits(kKept.m_kFrom, m_kWorld.m_Rotate) ||
+            !NiBillboardSameBits(kKept.m_kCamera, kCamera))
+        {
+            kKept.m_kFrom = m_kWorld.m_Rotate;
+            kKept.m_kCamera = kCamera;
+            kKept.m_kTurned = TurnedRotation(pkCamera);
+            kKept.m_iMode = static_cast<int>(eMode);
+        }
+        m_kWorld.m_Rotate = kKept.m_kTurned;
+    }
+    else
+    {
+        m_kWorld.m_Rotate = TurnedRotation(pkCamera);
+    }
+
+    // 3. The subtree follows.
+    const bool bUpdateControllers = GetUpdateControllers();
+    for (NiAVObject* pkChild : m_kChildren.Filled())
+        pkChild->UpdateDownwardPass(m_fSavedTime, bUpdateControllers);
+}
+
+NiMatrix3 NiBillboardNode::TurnedRotation(const NiCamera* pkCamera) const
+{
+    const NiMatrix3& kW = m_kWorld.m_Rotate;
     const NiPoint3& kTn = m_kWorld.m_Translate;
 
-    // 2. The turn K in the node's own frame.
+    // The turn K in the node's own frame.
     NiMatrix3 kK;
     kK.MakeIdentity();
     NiPoint3 kA, kB, kC;
@@ -101,8 +154,7 @@ void NiBillboardNode::RotateToCamera(const NiCamera* pkCamera)
 
     if (bFacing)
     {
-        // 3. Face the camera; roll keeps the node's x axis perpendicular
-        // to its previous y axis.
+        // Face the camera; roll keeps the node's x axis perpendicular to its previous y axis.
         const NiMatrix3 kWt = kW.Transpose();
         const NiPoint3 kAp = kWt * kA;
         const NiPoint3 kBp = kWt * kB;
@@ -121,18 +173,13 @@ void NiBillboardNode::RotateToCamera(const NiCamera* pkCamera)
     }
     else if (bRigid)
     {
-        // 4. Take the camera's axes.
+        // Take the camera's axes.
         const NiMatrix3 kWt = kW.Transpose();
         kK.FromColumns(kWt * kA, kWt * kB, kWt * kC);
     }
 
-    // 5. Turn the world rotation.
-    m_kWorld.m_Rotate = kW * kK;
-
-    // 6. The subtree follows.
-    const bool bUpdateControllers = GetUpdateControllers();
-    for (NiAVObject* pkChild : m_kChildren.Filled())
-        pkChild->UpdateDownwardPass(m_fSavedTime, bUpdateControllers);
+    // The world rotation turned.
+    return kW * kK;
 }
 
 void NiBillboardNode::UpdateDownwardPass(float fTime, bool bUpdateControllers)

@@ -65,4 +65,9 @@ public:
 protected:
     uint16_t m_usBillboardFlags;
     float m_fSavedTime;
+
+private:
+    // The world rotation turned toward the camera, from the world transform as the parent places
+    // the node.
+    NiMatrix3 TurnedRotation(const NiCamera* pkCamera) const;
 };

@@ -14,7 +14,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <functional>
 #include <string>
+#include <thread>
 
 namespace
 {
@@ -192,6 +195,109 @@ TEST(BillboardModes, EdgeCases)
         kScene.m_spNode->RotateToCamera(kScene.m_spCamera);
         for (unsigned int i = 0; i < 3; i++)
             ExpectNear(kCenter.GetCol(i), kScene.m_spNode->GetWorldRotate().GetCol(i), "as mode 0");
+    }
+}
+
+// Nodes turned again and again while their inputs change one at a time have the bits of a turn
+// made on a thread of its own, which has no turn kept (the camera-facing modes keep the thread's
+// last turn): two nodes of different rotations turned in turn, so that each follows the other.
+TEST(BillboardNode, KeptTurnFollowsTheCameraTheRotationsAndTheMode)
+{
+    Scene kScene = Build(g_akSetups[1], NiBillboardNode::RIGID_FACE_CAMERA);
+    NiNode* pkParent = kScene.m_spParent;
+    NiBillboardNode* pkNode = kScene.m_spNode;
+    NiBillboardNodePtr spOther = new NiBillboardNode;
+    spOther->SetMode(NiBillboardNode::RIGID_FACE_CAMERA);
+    NiMatrix3 kOtherTurn;
+    kOtherTurn.MakeZRotation(0.4f);
+    spOther->SetRotate(kOtherTurn);
+    pkParent->AttachChild(spOther);
+    pkParent->Update(0.0f);
+    NiCamera* pkCamera = kScene.m_spCamera;
+    NiCameraPtr spTwin = new NiCamera;
+    auto TurnCamera = [&](float fYaw) {
+        NiMatrix3 kTurn;
+        kTurn.MakeZRotation(fYaw);
+        pkCamera->SetRotate(kTurn * pkCamera->GetRotate());
+        pkCamera->Update(0.0f);
+    };
+    auto SetParent = [&](float fTurn, const NiPoint3& kAt) {
+        NiMatrix3 kTurn;
+        kTurn.MakeXRotation(fTurn);
+        pkParent->SetRotate(kTurn);
+        pkParent->SetTranslate(kAt);
+        pkParent->Update(0.0f);
+    };
+    auto SetModes = [&](NiBillboardNode::FaceMode eMode) {
+        pkNode->SetMode(eMode);
+        spOther->SetMode(eMode);
+    };
+    struct SStep
+    {
+        const char* m_pcWhat;
+        std::function<void()> m_kChange;
+    };
+    const SStep akSteps[] = {
+        {"first turn", [] {}},
+        {"nothing changed", [] {}},
+        {"camera turned", [&] { TurnCamera(0.3f); }},
+        {"camera moved",
+         [&] {
+             pkCamera->SetTranslate(pkCamera->GetTranslate() + NiPoint3(2.0f, -1.0f, 0.5f));
+             pkCamera->Update(0.0f);
+         }},
+        {"parent turned", [&] { SetParent(1.1f, pkParent->GetTranslate()); }},
+        {"parent moved", [&] { SetParent(1.1f, NiPoint3(-3.0f, 4.0f, 1.0f)); }},
+        {"node's own rotation",
+         [&] {
+             NiMatrix3 kTurn;
+             kTurn.MakeYRotation(0.6f);
+             pkNode->SetRotate(kTurn);
+             pkParent->Update(0.0f);
+         }},
+        {"the two alike",
+         [&] {
+             spOther->SetRotate(pkNode->GetRotate());
+             pkParent->Update(0.0f);
+         }},
+        {"always facing the camera", [&] { SetModes(NiBillboardNode::ALWAYS_FACE_CAMERA); }},
+        {"camera turned, always facing", [&] { TurnCamera(-0.8f); }},
+        {"about up", [&] { SetModes(NiBillboardNode::ROTATE_ABOUT_UP); }},
+        {"camera moved, about up",
+         [&] {
+             pkCamera->SetTranslate(NiPoint3(7.0f, 1.0f, -2.0f));
+             pkCamera->Update(0.0f);
+         }},
+        {"rigid again", [&] { SetModes(NiBillboardNode::RIGID_FACE_CAMERA); }},
+        {"another camera of the same place",
+         [&] {
+             spTwin->SetRotate(pkCamera->GetRotate());
+             spTwin->SetTranslate(pkCamera->GetTranslate());
+             spTwin->Update(0.0f);
+             pkCamera = spTwin;
+         }},
+        {"rigid facing the centre", [&] { SetModes(NiBillboardNode::RIGID_FACE_CENTER); }},
+        {"always facing again", [&] { SetModes(NiBillboardNode::ALWAYS_FACE_CAMERA); }},
+        {"the other turned again",
+         [&] {
+             spOther->SetRotate(kOtherTurn);
+             pkParent->Update(0.0f);
+         }},
+    };
+    for (const SStep& kStep : akSteps)
+    {
+        kStep.m_kChange();
+        for (NiBillboardNode* pkTurned : {pkNode, static_cast<NiBillboardNode*>(spOther)})
+        {
+            pkTurned->RotateToCamera(pkCamera);
+            const NiTransform kKept = pkTurned->GetWorldTransform();
+            pkParent->UpdateDownwardPass(0.0f, false);
+            std::thread([&] { pkTurned->RotateToCamera(pkCamera); }).join();
+            const NiTransform& kMade = pkTurned->GetWorldTransform();
+            const std::string kWhat = std::string(kStep.m_pcWhat) + (pkTurned == pkNode ? ", the node" : ", the other");
+            EXPECT_EQ(std::memcmp(&kKept.m_Rotate, &kMade.m_Rotate, sizeof(NiMatrix3)), 0) << kWhat;
+            EXPECT_TRUE(kKept.HasSameBits(kMade)) << kWhat;
+        }
     }
 }
 
