@@ -807,8 +807,21 @@ void CSceneObject::PrefetchModelTree(EModelWarmUp use)
         m_pPrefetchRoot = root;
         m_prefetchChildRevision = root->GetChildRevision();
     }
-    for (const char* line : use == EModelWarmUp::Drawing ? m_drawPrefetchLines : m_prefetchLines)
-        __builtin_prefetch(line);
+    // Four lines a step: a line at a time, the loop's count, compare and jump were more instructions
+    // than the line's load and prefetch.
+    const std::vector<const char*>& lines = use == EModelWarmUp::Drawing ? m_drawPrefetchLines : m_prefetchLines;
+    const char* const* line = lines.data();
+    const char* const* const end = line + lines.size();
+    const char* const* const fours = line + (lines.size() & ~size_t(3));
+    for (; line != fours; line += 4)
+    {
+        __builtin_prefetch(line[0]);
+        __builtin_prefetch(line[1]);
+        __builtin_prefetch(line[2]);
+        __builtin_prefetch(line[3]);
+    }
+    for (; line != end; ++line)
+        __builtin_prefetch(*line);
 }
 
 void CSceneObject::UpdateActorFrame(NiActorManager* actor, float t, float dt, const SActorFrame& frame,
