@@ -114,27 +114,76 @@ constexpr size_t DECAL_AHEAD_STATES = 8;
 constexpr size_t DECAL_AHEAD_DATA = 4;
 constexpr size_t DECAL_AHEAD_LIGHT = 2;
 
-// True when the rotation is the identity entry by entry, as comparing it with
-// NiMatrix3::IDENTITY tells (asked of every decal listed, so in place).
-bool DecalRotationIsIdentity(const NiMatrix3& rotate)
+// True when the transform is the identity, entry by entry as the float comparisons tell (a
+// negative zero is a zero, a NaN is no entry's value): the scale 1, no translation, the rotation
+// NiMatrix3::IDENTITY. Asked of every decal listed: in SSE2 the rotation and translation are
+// three comparisons of four lanes with the identity's entries (1, 0, 0, 0 three times over).
+bool DecalWorldIsIdentity(const NiTransform& world)
 {
+#if defined(__SSE2__)
+    static_assert(sizeof(NiMatrix3) == 9 * sizeof(float) && sizeof(NiPoint3) == 3 * sizeof(float) &&
+                  sizeof(NiTransform) == 13 * sizeof(float));
+    float entries[13];
+    std::memcpy(entries, &world, sizeof(entries));
+    const __m128 identity = _mm_setr_ps(1.0f, 0.0f, 0.0f, 0.0f);
+    const __m128 same = _mm_and_ps(
+        _mm_and_ps(_mm_cmpeq_ps(_mm_loadu_ps(entries), identity), _mm_cmpeq_ps(_mm_loadu_ps(entries + 4), identity)),
+        _mm_cmpeq_ps(_mm_loadu_ps(entries + 8), identity));
+    return _mm_movemask_ps(same) == 0xF && world.m_fScale == 1.0f;
+#else
+    if (world.m_fScale != 1.0f || world.m_Translate != NiPoint3(0.0f, 0.0f, 0.0f))
+        return false;
     for (unsigned int row = 0; row < 3; ++row)
         for (unsigned int column = 0; column < 3; ++column)
-            if (rotate.GetEntry(row, column) != (row == column ? 1.0f : 0.0f))
+            if (world.m_Rotate.GetEntry(row, column) != (row == column ? 1.0f : 0.0f))
                 return false;
+    return true;
+#endif
+}
+
+// True when each of the first `count` indices names one of `vertices` vertices (at least one).
+// In SSE2 eight indices at a time, compared as signed values with the sign bit turned; four to
+// seven as two reads of four that overlap, the last eight of a longer list read again from its end.
+bool DecalIndicesWithin(const unsigned short* list, unsigned int count, unsigned int vertices)
+{
+#if defined(__SSE2__)
+    if (count >= 4 && vertices >= 1 && vertices <= 0x10000u)
+    {
+        const __m128i bias = _mm_set1_epi16(static_cast<short>(0x8000));
+        const __m128i last = _mm_set1_epi16(static_cast<short>((vertices - 1) ^ 0x8000u));
+        auto beyond = [&](__m128i indices) { return _mm_cmpgt_epi16(_mm_xor_si128(indices, bias), last); };
+        __m128i any = _mm_setzero_si128();
+        if (count < 8)
+        {
+            any = _mm_or_si128(beyond(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(list))),
+                               beyond(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(list + count - 4))));
+        }
+        else
+        {
+            unsigned int i = 0;
+            for (; i + 8 <= count; i += 8)
+                any = _mm_or_si128(any, beyond(_mm_loadu_si128(reinterpret_cast<const __m128i*>(list + i))));
+            if (i < count)
+                any = _mm_or_si128(any, beyond(_mm_loadu_si128(reinterpret_cast<const __m128i*>(list + count - 8))));
+        }
+        return _mm_movemask_epi8(any) == 0;
+    }
+#endif
+    for (unsigned int i = 0; i < count; ++i)
+        if (list[i] >= vertices)
+            return false;
     return true;
 }
 
 // A geometry whose data can be copied into a batch as it is drawn alone: a tri shape in world
 // space (no transform, no skin, no controller to run before it is drawn) whose indices all name
-// its active vertices, with at most one set of texture coordinates.
-const NiTriShapeData* DecalBatchData(NiGeometry* geometry)
+// its active vertices, with at most one set of texture coordinates. `triShape`: the geometry is
+// known to be a tri shape (its type was read already).
+const NiTriShapeData* DecalBatchData(NiGeometry* geometry, bool triShape)
 {
-    if (!NiIsKindOf(NiTriShape, geometry) || geometry->GetSkinInstance() || geometry->GetControllers())
+    if (!(triShape || NiIsKindOf(NiTriShape, geometry)) || geometry->GetSkinInstance() || geometry->GetControllers())
         return nullptr;
-    const NiTransform& world = geometry->GetWorldTransform();
-    if (world.m_fScale != 1.0f || world.m_Translate != NiPoint3(0.0f, 0.0f, 0.0f) ||
-        !DecalRotationIsIdentity(world.m_Rotate))
+    if (!DecalWorldIsIdentity(geometry->GetWorldTransform()))
         return nullptr;
     const NiTriShapeData* data = NiDynamicCast(NiTriShapeData, geometry->GetModelData());
     if (!data || !data->GetVertices() || !data->GetTriList() || data->GetNormalBinormalTangentMode() != 0 ||
@@ -144,11 +193,7 @@ const NiTriShapeData* DecalBatchData(NiGeometry* geometry)
     const unsigned int indices = 3u * data->GetActiveTriangleCount();
     if (vertices == 0 || indices == 0 || indices > data->GetTriListLength())
         return nullptr;
-    const unsigned short* list = data->GetTriList();
-    for (unsigned int i = 0; i < indices; ++i)
-        if (list[i] >= vertices)
-            return nullptr;
-    return data;
+    return DecalIndicesWithin(data->GetTriList(), indices, vertices) ? data : nullptr;
 }
 
 // The texturing property a geometry draws with (null without a property state).
@@ -649,13 +694,17 @@ void CDecalListDrawer::Draw(const std::vector<NiAVObjectPtr>& list, const NiCame
     for (size_t i = 0; i < listed; ++i)
     {
         WarmUpDecalsAhead(list, i);
-        const NiAVObjectPtr& object = list[i];
-        NiGeometry* geometry = NiDynamicCast(NiGeometry, object);
+        NiAVObject* object = list[i];
+        if (!object)
+            continue;
+        // Nearly every decal is a tri shape: its type is read once.
+        const bool triShape = NiIsExactKindOf(NiTriShape, object);
+        NiGeometry* geometry = triShape ? static_cast<NiTriShape*>(object) : NiDynamicCast(NiGeometry, object);
         if (!geometry)
             continue;
         SEntry entry;
         entry.geometry = geometry;
-        const NiTriShapeData* data = DecalBatchData(geometry);
+        const NiTriShapeData* data = DecalBatchData(geometry, triShape);
         entry.batchable = data != nullptr;
         entry.x1 = entry.y1 = SCREEN_CELLS - 1;
         // A decal in world space of a few vertices covers no more than their rectangle on the

@@ -8,6 +8,7 @@
 #include "client/render/Camera.h"
 #include "client/render/DX9Renderer.h"
 #include "client/render/DebugDraw.h"
+#include "client/render/DecalRenderServices.h"
 #include "client/render/RenderLists.h"
 #include "client/render/Renderer.h"
 #include "client/render/StencilShadow.h"
@@ -43,6 +44,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <set>
 #include <string>
 #include <vector>
@@ -1284,6 +1286,113 @@ TEST_F(RenderPassesTest, DecalsShareADrawOnlyWhereTheListsOrderCannotShow)
             ReleasePassDecal(decal);
     }
     EXPECT_EQ(gameRenderer.GetSceneLists().decalDraws, 2u * (4 + 4 + 4 + 3 + 3 + 3 + 1));
+    EXPECT_TRUE(m_reports.empty());
+}
+
+// A decal is copied into a batch only as it lies in world space with every index of its active
+// triangles naming one of its vertices. Each of the 13 entries of its world transform set off the
+// identity, or to a NaN, holds it back; a negative zero in a zero entry is still the identity. Index
+// lists of one to eight triangles with one index past the vertices at each place (by one, with the
+// sign bit set, the greatest) hold it back; the greatest good index at each place, and a bad index
+// past the active triangles, do not.
+TEST_F(RenderPassesTest, ADecalIsBatchedOnlyInWorldSpaceWithEveryActiveIndexNamingItsVertices)
+{
+    CRenderer& gameRenderer = MakeRenderer();
+    CCamera& camera = MakeCamera();
+    const CDecalListDrawer& drawer = gameRenderer.GetSceneLists().decalDrawer;
+    // A decal of four vertices and one of six lying apart from it (so that only its own checks can
+    // hold it back): batched, the two are one draw; else each is drawn alone.
+    auto batched = [&](const std::function<void(SPassDecal&)>& change) {
+        SPassDecal first = PassDecal(4);
+        SPassDecal apart = PassDecal(6, NiColor(1.0f, 1.0f, 1.0f), 60.0f);
+        change(apart);
+        EXPECT_TRUE(gameRenderer.BeginFrame());
+        EXPECT_TRUE(gameRenderer.BeginCamera(&camera, 7));
+        EXPECT_EQ(gameRenderer.CollectDecalShapes(first.root, false), 1u);
+        EXPECT_EQ(gameRenderer.CollectDecalShapes(apart.root, false), 1u);
+        gameRenderer.RenderDecalList();
+        const uint32_t batches = drawer.GetBatchDraws();
+        const uint32_t alone = drawer.GetAloneDraws();
+        EXPECT_TRUE((batches == 1 && alone == 0) || (batches == 0 && alone == 2)) << batches << ", " << alone;
+        gameRenderer.EndCamera();
+        gameRenderer.EndFrame();
+        gameRenderer.DisplayFrame();
+        ReleasePassDecal(first);
+        ReleasePassDecal(apart);
+        return batches == 1;
+    };
+    EXPECT_TRUE(batched([](SPassDecal&) {}));
+
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    for (int entry = 0; entry < 13; ++entry)
+    {
+        // The rotation's entries row by row, the translation, the scale.
+        const bool one = entry == 0 || entry == 4 || entry == 8 || entry == 12;
+        for (const float value : {0.5f, 2.0f, nan, one ? 1.0f : -0.0f})
+        {
+            const bool identity = value == (one ? 1.0f : 0.0f);
+            EXPECT_EQ(batched([&](SPassDecal& decal) {
+                          NiTransform world;
+                          if (entry < 9)
+                              world.m_Rotate.SetEntry(entry / 3, entry % 3, value);
+                          else if (entry < 12)
+                              (entry == 9    ? world.m_Translate.x
+                               : entry == 10 ? world.m_Translate.y
+                                             : world.m_Translate.z) = value;
+                          else
+                              world.m_fScale = value;
+                          // Set as the shape's own, updated apart from its root: the world
+                          // transform takes its bits (a composition would turn a negative zero).
+                          NiTriShapePtr shape = decal.shape;
+                          decal.root->DetachChild(shape);
+                          shape->SetRotate(world.m_Rotate);
+                          shape->SetTranslate(world.m_Translate);
+                          shape->SetScale(world.m_fScale);
+                          shape->Update(0.0f);
+                          decal.root->AttachChild(shape, true);
+                          ASSERT_TRUE(shape->GetWorldTransform().HasSameBits(world));
+                      }),
+                      identity)
+                << "entry " << entry << " at " << value;
+        }
+    }
+
+    // Six vertices: 5 is the greatest index, 6 the first past them. The list is a decal's own
+    // (CTriShapeData, whose active triangles may be fewer than its list's), over the vertices of
+    // the engine data it replaces.
+    std::vector<unsigned short> indexList;
+    NiGeometryDataPtr replaced;
+    for (unsigned short triangles = 1; triangles <= 8; ++triangles)
+    {
+        const unsigned int indices = 3u * triangles;
+        for (unsigned int at = 0; at < indices; ++at)
+            for (const unsigned short index : {6, 0x8000, 0xFFFF, 5})
+            {
+                auto withIndices = [&](unsigned short active) {
+                    return [&, active](SPassDecal& decal) {
+                        auto* data = static_cast<NiTriShapeData*>(decal.shape->GetModelData());
+                        replaced = data;
+                        indexList.assign(indices, 0);
+                        for (unsigned int i = 0; i < indices; ++i)
+                            indexList[i] = static_cast<unsigned short>((i * 7u + 3u) % 6u);
+                        indexList[at] = index;
+                        auto* list =
+                            new CTriShapeData(data->GetVertexCount(), data->GetVertices(), nullptr, data->GetColors(),
+                                              data->GetTextures(), 1, 0, triangles, indexList.data());
+                        list->SetActiveTriangleCount(active);
+                        decal.shape->SetModelData(list);
+                    };
+                };
+                EXPECT_EQ(batched(withIndices(triangles)), index == 5)
+                    << triangles << " triangles, index " << index << " at " << at;
+                // The same list with only the triangles before the one holding that index active.
+                if (at >= 3)
+                {
+                    EXPECT_TRUE(batched(withIndices(static_cast<unsigned short>(at / 3))))
+                        << triangles << " triangles, index " << index << " past the " << at / 3 << " active";
+                }
+            }
+    }
     EXPECT_TRUE(m_reports.empty());
 }
 
