@@ -286,6 +286,18 @@ struct CDecalListDrawer::SView
     float nearPlane = 0.0f;
     float farPlane = 0.0f;
     bool ortho = false;
+#if defined(__SSE2__)
+    // The placement and axes in lanes, made once a view. For one point: the place, and lane by
+    // lane the right, up and direction vectors by their x, y and z. For four: the place's x, y and
+    // z, and the three vectors' (right, up, direction) x, y and z, each in every lane.
+    __m128 origin;
+    __m128 byX;
+    __m128 byY;
+    __m128 byZ;
+    __m128 nearLimit;
+    __m128 originLanes[3];
+    __m128 axisLanes[3][3];
+#endif
 
     explicit SView(const NiCamera& camera)
         : location(camera.GetWorldLocation()),
@@ -303,8 +315,28 @@ struct CDecalListDrawer::SView
         nearest = std::max(0.5f * frustum.m_fNear, 1.0e-3f);
         nearPlane = frustum.m_fNear;
         farPlane = frustum.m_fFar;
+#if defined(__SSE2__)
+        origin = _mm_setr_ps(location.x, location.y, location.z, 0.0f);
+        byX = _mm_setr_ps(right.x, up.x, direction.x, 0.0f);
+        byY = _mm_setr_ps(right.y, up.y, direction.y, 0.0f);
+        byZ = _mm_setr_ps(right.z, up.z, direction.z, 0.0f);
+        nearLimit = _mm_set1_ps(nearest);
+        originLanes[0] = _mm_set1_ps(location.x);
+        originLanes[1] = _mm_set1_ps(location.y);
+        originLanes[2] = _mm_set1_ps(location.z);
+        const NiPoint3* axes[3] = {&right, &up, &direction};
+        for (int axis = 0; axis < 3; ++axis)
+        {
+            axisLanes[axis][0] = _mm_set1_ps(axes[axis]->x);
+            axisLanes[axis][1] = _mm_set1_ps(axes[axis]->y);
+            axisLanes[axis][2] = _mm_set1_ps(axes[axis]->z);
+        }
+#endif
     }
-    bool Usable() const { return std::isfinite(width) && std::isfinite(height) && width > 0.0f && height > 0.0f; }
+    bool Usable() const
+    {
+        return std::isfinite(width) && std::isfinite(height) && width > 0.0f && height > 0.0f;
+    }
 
     // The least and greatest of the points' screen places seen from the camera, lanes x, y and
     // depth (x and y over the depth unless orthographic), and whether a point lies nearer than
@@ -326,12 +358,6 @@ struct CDecalListDrawer::SView
             std::memcpy(&xy, &point.x, sizeof(xy));
             return _mm_movelh_ps(_mm_castpd_ps(_mm_set_sd(xy)), _mm_load_ss(&point.z));
         };
-        const __m128 origin = _mm_setr_ps(location.x, location.y, location.z, 0.0f);
-        // Lane by lane: right, up and direction, each by its x, y and z.
-        const __m128 byX = _mm_setr_ps(right.x, up.x, direction.x, 0.0f);
-        const __m128 byY = _mm_setr_ps(right.y, up.y, direction.y, 0.0f);
-        const __m128 byZ = _mm_setr_ps(right.z, up.z, direction.z, 0.0f);
-        const __m128 nearLimit = _mm_set1_ps(nearest);
         __m128 behind = _mm_setzero_ps();
         auto place = [&](const NiPoint3& point) {
             const __m128 d = _mm_sub_ps(load(point), origin);
@@ -347,15 +373,52 @@ struct CDecalListDrawer::SView
             // (x / depth, y / depth, depth, depth).
             return _mm_shuffle_ps(_mm_div_ps(seen, depth), seen, _MM_SHUFFLE(2, 2, 1, 0));
         };
-        __m128 least = place(points[0]);
+        __m128 least = _mm_setzero_ps();
         __m128 most = least;
-        for (unsigned int i = 1; i < count; ++i)
+        // std::min(least, at) is at < least ? at : least; std::max(most, at) is most < at ? at : most;
+        // the first point is both.
+        auto take = [&](__m128 at, bool first) {
+            least = first ? at : _mm_min_ps(at, least);
+            most = first ? at : _mm_max_ps(at, most);
+        };
+        // Four points at a time: their x, y and z in lanes of their own (three reads of their 48
+        // bytes), each place made of the same differences, products, sums and quotients as one
+        // point's, then turned back into one place a point, taken in the points' order; the points
+        // past a multiple of four one at a time.
+        unsigned int i = 0;
+        for (; i + 4 <= count; i += 4)
         {
-            const __m128 at = place(points[i]);
-            // std::min(least, at) is at < least ? at : least; std::max(most, at) is most < at ? at : most.
-            least = _mm_min_ps(at, least);
-            most = _mm_max_ps(at, most);
+            const float* block = &points[i].x;
+            const __m128 a = _mm_loadu_ps(block);                                 // x0 y0 z0 x1
+            const __m128 b = _mm_loadu_ps(block + 4);                             // y1 z1 x2 y2
+            const __m128 c = _mm_loadu_ps(block + 8);                             // z2 x3 y3 z3
+            const __m128 later = _mm_shuffle_ps(b, c, _MM_SHUFFLE(2, 1, 3, 2));   // x2 y2 x3 y3
+            const __m128 earlier = _mm_shuffle_ps(a, b, _MM_SHUFFLE(1, 0, 2, 1)); // y0 z0 y1 z1
+            const __m128 dx = _mm_sub_ps(_mm_shuffle_ps(a, later, _MM_SHUFFLE(2, 0, 3, 0)), originLanes[0]);
+            const __m128 dy = _mm_sub_ps(_mm_shuffle_ps(earlier, later, _MM_SHUFFLE(3, 1, 2, 0)), originLanes[1]);
+            const __m128 dz = _mm_sub_ps(_mm_shuffle_ps(earlier, c, _MM_SHUFFLE(3, 0, 3, 1)), originLanes[2]);
+            auto seen = [&](const __m128* axis) {
+                return _mm_add_ps(_mm_add_ps(_mm_mul_ps(dx, axis[0]), _mm_mul_ps(dy, axis[1])),
+                                  _mm_mul_ps(dz, axis[2]));
+            };
+            __m128 x = seen(axisLanes[0]);
+            __m128 y = seen(axisLanes[1]);
+            __m128 depth = seen(axisLanes[2]);
+            if (!ortho)
+            {
+                behind = _mm_or_ps(behind, _mm_cmpnge_ps(depth, nearLimit));
+                x = _mm_div_ps(x, depth);
+                y = _mm_div_ps(y, depth);
+            }
+            __m128 copy = depth;
+            _MM_TRANSPOSE4_PS(x, y, depth, copy);
+            take(x, i == 0);
+            take(y, false);
+            take(depth, false);
+            take(copy, false);
         }
+        for (; i < count; ++i)
+            take(place(points[i]), i == 0);
         float lanes[4];
         _mm_storeu_ps(lanes, least);
         low[0] = lanes[0], low[1] = lanes[1], low[2] = lanes[2];

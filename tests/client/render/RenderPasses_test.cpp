@@ -1193,6 +1193,72 @@ TEST_F(RenderPassesTest, DecalShapesAreListedUnculledAndTheDrawerLeavesOutThoseO
     EXPECT_TRUE(m_reports.empty());
 }
 
+// A decal is in sight through any one of its vertices: decals of two to nine vertices, all but one
+// of them beyond a side of the view (off either edge, above or below it, past the far plane,
+// behind the camera), the one in sight at each place in turn, are drawn; with that one beyond the
+// side as well, they are left out. In a perspective and an orthographic view.
+TEST_F(RenderPassesTest, ADecalIsInSightThroughAnyOneOfItsVertices)
+{
+    CRenderer& gameRenderer = MakeRenderer();
+    CCamera& camera = MakeCamera();
+    const CDecalListDrawer& drawer = gameRenderer.GetSceneLists().decalDrawer;
+    // The camera at (0, 0, 10) looks along +y with +z up; the places are at y = 200 unless said.
+    struct SSide
+    {
+        const char* what;
+        NiPoint3 beyond;
+        bool orthographic;
+    };
+    const SSide sides[] = {
+        {"off the right edge", NiPoint3(1000.0f, 200.0f, 10.0f), false},
+        {"off the left edge", NiPoint3(-1000.0f, 200.0f, 10.0f), false},
+        {"above", NiPoint3(0.0f, 200.0f, 2000.0f), false},
+        {"below", NiPoint3(0.0f, 200.0f, -2000.0f), false},
+        {"past the far plane", NiPoint3(0.0f, 6000.0f, 10.0f), false},
+        {"behind the camera", NiPoint3(0.0f, -200.0f, 10.0f), false},
+        {"off the right edge", NiPoint3(5000.0f, 200.0f, 10.0f), true},
+        {"off the left edge", NiPoint3(-5000.0f, 200.0f, 10.0f), true},
+        {"above", NiPoint3(0.0f, 200.0f, 5000.0f), true},
+        {"below", NiPoint3(0.0f, 200.0f, -5000.0f), true},
+        {"past the far plane", NiPoint3(0.0f, 6000.0f, 10.0f), true},
+        {"behind the camera", NiPoint3(0.0f, -200.0f, 10.0f), true},
+    };
+    for (const SSide& side : sides)
+    {
+        camera.SetOrthographic(side.orthographic);
+        camera.UpdateFrustum();
+        camera.UpdateTransform();
+        for (unsigned short vertices = 2; vertices <= 9; ++vertices)
+            for (int inSight = -1; inSight < vertices; ++inSight)
+            {
+                SPassDecal decal = PassDecal(vertices);
+                auto* data = static_cast<NiTriShapeData*>(decal.shape->GetModelData());
+                data->ReplaceTriList(
+                    1, EngineArray<unsigned short>({0, 1, static_cast<unsigned short>(vertices > 2 ? 2 : 0)}));
+                for (int v = 0; v < vertices; ++v)
+                    data->GetVertices()[v] =
+                        v == inSight ? NiPoint3(2.0f * static_cast<float>(v), 200.0f, 10.0f) : side.beyond;
+                ASSERT_TRUE(gameRenderer.BeginFrame());
+                ASSERT_TRUE(gameRenderer.BeginCamera(&camera, 7));
+                EXPECT_EQ(gameRenderer.CollectDecalShapes(decal.root, false), 1u);
+                gameRenderer.RenderDecalList();
+                const bool shown = inSight >= 0;
+                EXPECT_EQ(drawer.GetOutsideDecals(), shown ? 0u : 1u)
+                    << (side.orthographic ? "orthographic, " : "") << side.what << ": " << vertices
+                    << " vertices, in sight " << inSight;
+                EXPECT_EQ(drawer.GetAloneDraws(), shown ? 1u : 0u);
+                gameRenderer.EndCamera();
+                gameRenderer.EndFrame();
+                gameRenderer.DisplayFrame();
+                ReleasePassDecal(decal);
+            }
+    }
+    camera.SetOrthographic(false);
+    camera.UpdateFrustum();
+    camera.UpdateTransform();
+    EXPECT_TRUE(m_reports.empty());
+}
+
 // Decals that draw alike share one draw wherever the list's order cannot show: a decal joins
 // the last batch of its kind unless something drawn after that batch began lies over it on the
 // screen; what cannot be copied into a batch is drawn alone in its place.
