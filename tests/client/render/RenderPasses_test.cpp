@@ -31,6 +31,7 @@
 #include "engine/main/NiStringExtraData.h"
 #include "engine/main/NiTriShape.h"
 #include "engine/main/NiTriShapeData.h"
+#include "engine/main/NiTextureEffect.h"
 #include "engine/main/NiTexturingProperty.h"
 #include "engine/main/NiVertexColorProperty.h"
 #include "engine/main/NiZBufferProperty.h"
@@ -921,6 +922,7 @@ struct SPassDecal
     NiTriShapePtr shape;
     NiAmbientLightPtr light;
     NiDirectionalLightPtr extraLight;
+    NiTextureEffectPtr textureEffect;
     NiAlphaProperty* alpha = nullptr;
 };
 
@@ -974,6 +976,17 @@ void ReleasePassDecal(SPassDecal& decal)
         decal.light->DetachAffectedNode(decal.root);
     if (decal.extraLight && decal.root)
         decal.extraLight->DetachAffectedNode(decal.root);
+    if (decal.textureEffect && decal.root)
+        decal.textureEffect->DetachAffectedNode(decal.root);
+}
+
+// A projected light or shadow (by its kind) on the decal, the given one or one of its own.
+void ProjectOnPassDecal(SPassDecal& decal, NiTextureEffect::TextureType kind, NiTextureEffect* effect = nullptr)
+{
+    decal.textureEffect = effect ? effect : new NiTextureEffect;
+    decal.textureEffect->SetTextureType(kind);
+    decal.textureEffect->AttachAffectedNode(decal.root);
+    decal.root->UpdateEffects();
 }
 
 // Twenty decals of one kind, then two more kinds in the same place: two that blend otherwise and
@@ -1017,6 +1030,16 @@ TEST_F(RenderPassesTest, DecalShapesDrawAlikeOnlyWithEqualSettingsLayoutAndLight
         const char* change;
         std::function<void(SPassDecal&)> apply;
         bool alike;
+        // What the first decal has besides (nothing when empty).
+        std::function<void(SPassDecal&)> toFirst = {};
+    };
+    // Projected lights and shadows: the first decal has one of each kind, or a light that the
+    // second shares.
+    NiTextureEffectPtr sharedProjection = new NiTextureEffect;
+    auto projectedLight = [](SPassDecal& d) { ProjectOnPassDecal(d, NiTextureEffect::PROJECTED_LIGHT); };
+    auto projectedShadow = [](SPassDecal& d) { ProjectOnPassDecal(d, NiTextureEffect::PROJECTED_SHADOW); };
+    auto sharedLight = [&](SPassDecal& d) {
+        ProjectOnPassDecal(d, NiTextureEffect::PROJECTED_LIGHT, sharedProjection);
     };
     const std::vector<SCase> cases = {
         {"nothing: each has properties and a light of its own, of equal settings", [](SPassDecal&) {}, true},
@@ -1066,6 +1089,10 @@ TEST_F(RenderPassesTest, DecalShapesDrawAlikeOnlyWithEqualSettingsLayoutAndLight
              d.light = plain.light;
          },
          false},
+        {"a projected light where the first has a projected shadow", projectedLight, false, projectedShadow},
+        {"a projected shadow where the first has a projected light", projectedShadow, false, projectedLight},
+        {"a projected light of its own where the first has another", projectedLight, false, projectedLight},
+        {"the projected light the first has", sharedLight, true, sharedLight},
     };
     // The list's drawer finds the same: alike decals in one place share a draw, unlike ones are
     // drawn one by one.
@@ -1076,6 +1103,8 @@ TEST_F(RenderPassesTest, DecalShapesDrawAlikeOnlyWithEqualSettingsLayoutAndLight
     {
         SPassDecal first = PassDecal(4);
         SPassDecal second = PassDecal(4);
+        if (c.toFirst)
+            c.toFirst(first);
         c.apply(second);
         EXPECT_EQ(CRenderer::DecalsDrawAlike(first.shape, second.shape), c.alike) << c.change;
         EXPECT_TRUE(CRenderer::DecalsDrawAlike(first.shape, first.shape)) << c.change;
