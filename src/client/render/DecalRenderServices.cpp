@@ -219,12 +219,27 @@ T* DecalBatchArray(uint32_t count)
     return array;
 }
 
+// Whether the list's objects are tri shapes, by their places modulo the ring's length: the warm-up's
+// first step that reads an object's type keeps the answer for its later steps and for the object's
+// own turn (the ring holds the DECAL_AHEAD_STATES places ahead and the one being placed).
+struct SDecalTypesAhead
+{
+    static constexpr size_t RING = 16;
+    static_assert(RING > DECAL_AHEAD_STATES && (RING & (RING - 1)) == 0);
+    bool triShape[RING] = {};
+    bool At(size_t place) const { return triShape[place % RING]; }
+    void Read(const std::vector<NiAVObjectPtr>& list, size_t place)
+    {
+        triShape[place % RING] = NiIsExactKindOf(NiTriShape, static_cast<const NiAVObject*>(list[place]));
+    }
+};
+
 // Each decal's shape, its data and states are, for most decals, first reached in the frame by
 // the list's drawer: while the decal at `i` is placed, the decals a few places on are asked into
 // the caches in steps, each step reading what the one before asked for (the whole shape; its data
 // and states; the vertices and indices, the texturing and the first light's list node; the first
-// light).
-void WarmUpDecalsAhead(const std::vector<NiAVObjectPtr>& list, size_t i)
+// light). The types of the first DECAL_AHEAD_STATES places are read before the first call.
+void WarmUpDecalsAhead(const std::vector<NiAVObjectPtr>& list, size_t i, SDecalTypesAhead& types)
 {
     const size_t listed = list.size();
     if (i + DECAL_AHEAD_SHAPE < listed)
@@ -232,42 +247,46 @@ void WarmUpDecalsAhead(const std::vector<NiAVObjectPtr>& list, size_t i)
             for (size_t line = 0; line < sizeof(NiTriShape); line += 64)
                 __builtin_prefetch(shape + line);
     if (i + DECAL_AHEAD_STATES < listed)
-        if (const NiAVObject* ahead = list[i + DECAL_AHEAD_STATES]; ahead && NiIsExactKindOf(NiTriShape, ahead))
+    {
+        types.Read(list, i + DECAL_AHEAD_STATES);
+        if (types.At(i + DECAL_AHEAD_STATES))
         {
-            const auto* shape = static_cast<const NiGeometry*>(ahead);
+            const auto* shape =
+                static_cast<const NiGeometry*>(static_cast<const NiAVObject*>(list[i + DECAL_AHEAD_STATES]));
             __builtin_prefetch(shape->GetModelData());
             __builtin_prefetch(reinterpret_cast<const char*>(shape->GetModelData()) + 64);
             __builtin_prefetch(shape->GetPropertyState());
             __builtin_prefetch(shape->GetEffectState());
         }
-    if (i + DECAL_AHEAD_DATA < listed)
-        if (const NiAVObject* ahead = list[i + DECAL_AHEAD_DATA]; ahead && NiIsExactKindOf(NiTriShape, ahead))
+    }
+    if (i + DECAL_AHEAD_DATA < listed && types.At(i + DECAL_AHEAD_DATA))
+    {
+        const auto* shape = static_cast<const NiGeometry*>(static_cast<const NiAVObject*>(list[i + DECAL_AHEAD_DATA]));
+        if (const NiGeometryData* data = shape->GetModelData())
         {
-            const auto* shape = static_cast<const NiGeometry*>(ahead);
-            if (const NiGeometryData* data = shape->GetModelData())
-            {
-                __builtin_prefetch(data->GetVertices());
-                if (NiIsExactKindOf(CTriShapeData, data))
-                    __builtin_prefetch(static_cast<const NiTriShapeData*>(data)->GetTriList());
-            }
-            if (const NiDynamicEffectState* effects = shape->GetEffectState())
-                __builtin_prefetch(effects->GetLightList().GetHeadPos());
-            if (const NiProperty* texturing = DecalTexturingOf(shape))
-                __builtin_prefetch(texturing);
+            __builtin_prefetch(data->GetVertices());
+            if (NiIsExactKindOf(CTriShapeData, data))
+                __builtin_prefetch(static_cast<const NiTriShapeData*>(data)->GetTriList());
         }
-    if (i + DECAL_AHEAD_LIGHT < listed)
-        if (const NiAVObject* ahead = list[i + DECAL_AHEAD_LIGHT]; ahead && NiIsExactKindOf(NiTriShape, ahead))
-            if (const NiDynamicEffectState* effects = static_cast<const NiGeometry*>(ahead)->GetEffectState())
+        if (const NiDynamicEffectState* effects = shape->GetEffectState())
+            __builtin_prefetch(effects->GetLightList().GetHeadPos());
+        if (const NiProperty* texturing = DecalTexturingOf(shape))
+            __builtin_prefetch(texturing);
+    }
+    if (i + DECAL_AHEAD_LIGHT < listed && types.At(i + DECAL_AHEAD_LIGHT))
+        if (const NiDynamicEffectState* effects =
+                static_cast<const NiGeometry*>(static_cast<const NiAVObject*>(list[i + DECAL_AHEAD_LIGHT]))
+                    ->GetEffectState())
+        {
+            const NiDynamicEffectState::EffectList& lights = effects->GetLightList();
+            NiTListIterator first = lights.GetHeadPos();
+            if (first)
             {
-                const NiDynamicEffectState::EffectList& lights = effects->GetLightList();
-                NiTListIterator first = lights.GetHeadPos();
-                if (first)
-                {
-                    const char* light = reinterpret_cast<const char*>(lights.GetNext(first));
-                    __builtin_prefetch(light);
-                    __builtin_prefetch(light + 64);
-                }
+                const char* light = reinterpret_cast<const char*>(lights.GetNext(first));
+                __builtin_prefetch(light);
+                __builtin_prefetch(light + 64);
             }
+        }
 }
 } // namespace
 
@@ -754,14 +773,17 @@ void CDecalListDrawer::Draw(const std::vector<NiAVObjectPtr>& list, const NiCame
         view.emplace(*camera);
     const bool placed = view && view->Usable();
     const size_t listed = list.size();
+    SDecalTypesAhead types;
+    for (size_t i = 0; i < listed && i < DECAL_AHEAD_STATES; ++i)
+        types.Read(list, i);
     for (size_t i = 0; i < listed; ++i)
     {
-        WarmUpDecalsAhead(list, i);
+        WarmUpDecalsAhead(list, i, types);
         NiAVObject* object = list[i];
         if (!object)
             continue;
-        // Nearly every decal is a tri shape: its type is read once.
-        const bool triShape = NiIsExactKindOf(NiTriShape, object);
+        // Nearly every decal is a tri shape: its type was read once, by the warm-up.
+        const bool triShape = types.At(i);
         NiGeometry* geometry = triShape ? static_cast<NiTriShape*>(object) : NiDynamicCast(NiGeometry, object);
         if (!geometry)
             continue;

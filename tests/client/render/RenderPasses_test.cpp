@@ -1124,6 +1124,45 @@ TEST_F(RenderPassesTest, DecalShapesDrawAlikeOnlyWithEqualSettingsLayoutAndLight
     drawer.Release();
 }
 
+// What in the list is no tri shape is known as such wherever it lies: lists of one to forty alike
+// decals with a plain node at one place, or at two places sixteen apart, draw the decals as one
+// batch (alone when one is left) and pass the nodes over.
+TEST_F(RenderPassesTest, TheDecalListKnowsWhatIsNoTriShapeWhereverItLies)
+{
+    CRenderer& gameRenderer = MakeRenderer();
+    CCamera& camera = MakeCamera();
+    CDecalListDrawer drawer;
+    std::vector<SPassDecal> decals;
+    for (int i = 0; i < 40; ++i)
+        decals.push_back(PassDecal(4));
+    NiNodePtr node = new NiNode;
+    for (size_t length = 1; length <= decals.size(); ++length)
+        for (size_t place = 0; place < length; ++place)
+            for (const bool twice : {false, true})
+            {
+                if (twice && place + 16 >= length)
+                    continue;
+                std::vector<NiAVObjectPtr> list;
+                for (size_t i = 0; i < length; ++i)
+                    list.emplace_back(i == place || (twice && i == place + 16) ? static_cast<NiAVObject*>(node)
+                                                                               : decals[i].shape);
+                const uint32_t shapes = static_cast<uint32_t>(length) - (twice ? 2u : 1u);
+                ASSERT_TRUE(gameRenderer.BeginFrame());
+                ASSERT_TRUE(gameRenderer.BeginCamera(&camera, 7));
+                drawer.BeginLists();
+                drawer.Draw(list, camera.GetCamera(), NiRenderer::GetRenderer());
+                EXPECT_EQ(drawer.GetBatchDraws(), shapes > 1 ? 1u : 0u) << length << " listed, a node at " << place;
+                EXPECT_EQ(drawer.GetAloneDraws(), shapes == 1 ? 1u : 0u) << length << " listed, a node at " << place;
+                gameRenderer.EndCamera();
+                gameRenderer.EndFrame();
+                gameRenderer.DisplayFrame();
+            }
+    drawer.Release();
+    for (SPassDecal& decal : decals)
+        ReleasePassDecal(decal);
+    EXPECT_TRUE(m_reports.empty());
+}
+
 // A decal's shapes go to the list unculled, and the list's drawer leaves out a decal whose
 // vertices all lie beyond one side of the view: it neither draws nor holds a batch back. One
 // partly in sight is drawn; a root of another make is culled as before.
