@@ -114,27 +114,76 @@ constexpr size_t DECAL_AHEAD_STATES = 8;
 constexpr size_t DECAL_AHEAD_DATA = 4;
 constexpr size_t DECAL_AHEAD_LIGHT = 2;
 
-// True when the rotation is the identity entry by entry, as comparing it with
-// NiMatrix3::IDENTITY tells (asked of every decal listed, so in place).
-bool DecalRotationIsIdentity(const NiMatrix3& rotate)
+// True when the transform is the identity, entry by entry as the float comparisons tell (a
+// negative zero is a zero, a NaN is no entry's value): the scale 1, no translation, the rotation
+// NiMatrix3::IDENTITY. Asked of every decal listed: in SSE2 the rotation and translation are
+// three comparisons of four lanes with the identity's entries (1, 0, 0, 0 three times over).
+bool DecalWorldIsIdentity(const NiTransform& world)
 {
+#if defined(__SSE2__)
+    static_assert(sizeof(NiMatrix3) == 9 * sizeof(float) && sizeof(NiPoint3) == 3 * sizeof(float) &&
+                  sizeof(NiTransform) == 13 * sizeof(float));
+    float entries[13];
+    std::memcpy(entries, &world, sizeof(entries));
+    const __m128 identity = _mm_setr_ps(1.0f, 0.0f, 0.0f, 0.0f);
+    const __m128 same = _mm_and_ps(
+        _mm_and_ps(_mm_cmpeq_ps(_mm_loadu_ps(entries), identity), _mm_cmpeq_ps(_mm_loadu_ps(entries + 4), identity)),
+        _mm_cmpeq_ps(_mm_loadu_ps(entries + 8), identity));
+    return _mm_movemask_ps(same) == 0xF && world.m_fScale == 1.0f;
+#else
+    if (world.m_fScale != 1.0f || world.m_Translate != NiPoint3(0.0f, 0.0f, 0.0f))
+        return false;
     for (unsigned int row = 0; row < 3; ++row)
         for (unsigned int column = 0; column < 3; ++column)
-            if (rotate.GetEntry(row, column) != (row == column ? 1.0f : 0.0f))
+            if (world.m_Rotate.GetEntry(row, column) != (row == column ? 1.0f : 0.0f))
                 return false;
+    return true;
+#endif
+}
+
+// True when each of the first `count` indices names one of `vertices` vertices (at least one).
+// In SSE2 eight indices at a time, compared as signed values with the sign bit turned; four to
+// seven as two reads of four that overlap, the last eight of a longer list read again from its end.
+bool DecalIndicesWithin(const unsigned short* list, unsigned int count, unsigned int vertices)
+{
+#if defined(__SSE2__)
+    if (count >= 4 && vertices >= 1 && vertices <= 0x10000u)
+    {
+        const __m128i bias = _mm_set1_epi16(static_cast<short>(0x8000));
+        const __m128i last = _mm_set1_epi16(static_cast<short>((vertices - 1) ^ 0x8000u));
+        auto beyond = [&](__m128i indices) { return _mm_cmpgt_epi16(_mm_xor_si128(indices, bias), last); };
+        __m128i any = _mm_setzero_si128();
+        if (count < 8)
+        {
+            any = _mm_or_si128(beyond(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(list))),
+                               beyond(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(list + count - 4))));
+        }
+        else
+        {
+            unsigned int i = 0;
+            for (; i + 8 <= count; i += 8)
+                any = _mm_or_si128(any, beyond(_mm_loadu_si128(reinterpret_cast<const __m128i*>(list + i))));
+            if (i < count)
+                any = _mm_or_si128(any, beyond(_mm_loadu_si128(reinterpret_cast<const __m128i*>(list + count - 8))));
+        }
+        return _mm_movemask_epi8(any) == 0;
+    }
+#endif
+    for (unsigned int i = 0; i < count; ++i)
+        if (list[i] >= vertices)
+            return false;
     return true;
 }
 
 // A geometry whose data can be copied into a batch as it is drawn alone: a tri shape in world
 // space (no transform, no skin, no controller to run before it is drawn) whose indices all name
-// its active vertices, with at most one set of texture coordinates.
-const NiTriShapeData* DecalBatchData(NiGeometry* geometry)
+// its active vertices, with at most one set of texture coordinates. `triShape`: the geometry is
+// known to be a tri shape (its type was read already).
+const NiTriShapeData* DecalBatchData(NiGeometry* geometry, bool triShape)
 {
-    if (!NiIsKindOf(NiTriShape, geometry) || geometry->GetSkinInstance() || geometry->GetControllers())
+    if (!(triShape || NiIsKindOf(NiTriShape, geometry)) || geometry->GetSkinInstance() || geometry->GetControllers())
         return nullptr;
-    const NiTransform& world = geometry->GetWorldTransform();
-    if (world.m_fScale != 1.0f || world.m_Translate != NiPoint3(0.0f, 0.0f, 0.0f) ||
-        !DecalRotationIsIdentity(world.m_Rotate))
+    if (!DecalWorldIsIdentity(geometry->GetWorldTransform()))
         return nullptr;
     const NiTriShapeData* data = NiDynamicCast(NiTriShapeData, geometry->GetModelData());
     if (!data || !data->GetVertices() || !data->GetTriList() || data->GetNormalBinormalTangentMode() != 0 ||
@@ -144,11 +193,7 @@ const NiTriShapeData* DecalBatchData(NiGeometry* geometry)
     const unsigned int indices = 3u * data->GetActiveTriangleCount();
     if (vertices == 0 || indices == 0 || indices > data->GetTriListLength())
         return nullptr;
-    const unsigned short* list = data->GetTriList();
-    for (unsigned int i = 0; i < indices; ++i)
-        if (list[i] >= vertices)
-            return nullptr;
-    return data;
+    return DecalIndicesWithin(data->GetTriList(), indices, vertices) ? data : nullptr;
 }
 
 // The texturing property a geometry draws with (null without a property state).
@@ -174,12 +219,27 @@ T* DecalBatchArray(uint32_t count)
     return array;
 }
 
+// Whether the list's objects are tri shapes, by their places modulo the ring's length: the warm-up's
+// first step that reads an object's type keeps the answer for its later steps and for the object's
+// own turn (the ring holds the DECAL_AHEAD_STATES places ahead and the one being placed).
+struct SDecalTypesAhead
+{
+    static constexpr size_t RING = 16;
+    static_assert(RING > DECAL_AHEAD_STATES && (RING & (RING - 1)) == 0);
+    bool triShape[RING] = {};
+    bool At(size_t place) const { return triShape[place % RING]; }
+    void Read(const std::vector<NiAVObjectPtr>& list, size_t place)
+    {
+        triShape[place % RING] = NiIsExactKindOf(NiTriShape, static_cast<const NiAVObject*>(list[place]));
+    }
+};
+
 // Each decal's shape, its data and states are, for most decals, first reached in the frame by
 // the list's drawer: while the decal at `i` is placed, the decals a few places on are asked into
 // the caches in steps, each step reading what the one before asked for (the whole shape; its data
 // and states; the vertices and indices, the texturing and the first light's list node; the first
-// light).
-void WarmUpDecalsAhead(const std::vector<NiAVObjectPtr>& list, size_t i)
+// light). The types of the first DECAL_AHEAD_STATES places are read before the first call.
+void WarmUpDecalsAhead(const std::vector<NiAVObjectPtr>& list, size_t i, SDecalTypesAhead& types)
 {
     const size_t listed = list.size();
     if (i + DECAL_AHEAD_SHAPE < listed)
@@ -187,42 +247,46 @@ void WarmUpDecalsAhead(const std::vector<NiAVObjectPtr>& list, size_t i)
             for (size_t line = 0; line < sizeof(NiTriShape); line += 64)
                 __builtin_prefetch(shape + line);
     if (i + DECAL_AHEAD_STATES < listed)
-        if (const NiAVObject* ahead = list[i + DECAL_AHEAD_STATES]; ahead && NiIsExactKindOf(NiTriShape, ahead))
+    {
+        types.Read(list, i + DECAL_AHEAD_STATES);
+        if (types.At(i + DECAL_AHEAD_STATES))
         {
-            const auto* shape = static_cast<const NiGeometry*>(ahead);
+            const auto* shape =
+                static_cast<const NiGeometry*>(static_cast<const NiAVObject*>(list[i + DECAL_AHEAD_STATES]));
             __builtin_prefetch(shape->GetModelData());
             __builtin_prefetch(reinterpret_cast<const char*>(shape->GetModelData()) + 64);
             __builtin_prefetch(shape->GetPropertyState());
             __builtin_prefetch(shape->GetEffectState());
         }
-    if (i + DECAL_AHEAD_DATA < listed)
-        if (const NiAVObject* ahead = list[i + DECAL_AHEAD_DATA]; ahead && NiIsExactKindOf(NiTriShape, ahead))
+    }
+    if (i + DECAL_AHEAD_DATA < listed && types.At(i + DECAL_AHEAD_DATA))
+    {
+        const auto* shape = static_cast<const NiGeometry*>(static_cast<const NiAVObject*>(list[i + DECAL_AHEAD_DATA]));
+        if (const NiGeometryData* data = shape->GetModelData())
         {
-            const auto* shape = static_cast<const NiGeometry*>(ahead);
-            if (const NiGeometryData* data = shape->GetModelData())
-            {
-                __builtin_prefetch(data->GetVertices());
-                if (NiIsExactKindOf(CTriShapeData, data))
-                    __builtin_prefetch(static_cast<const NiTriShapeData*>(data)->GetTriList());
-            }
-            if (const NiDynamicEffectState* effects = shape->GetEffectState())
-                __builtin_prefetch(effects->GetLightList().GetHeadPos());
-            if (const NiProperty* texturing = DecalTexturingOf(shape))
-                __builtin_prefetch(texturing);
+            __builtin_prefetch(data->GetVertices());
+            if (NiIsExactKindOf(CTriShapeData, data))
+                __builtin_prefetch(static_cast<const NiTriShapeData*>(data)->GetTriList());
         }
-    if (i + DECAL_AHEAD_LIGHT < listed)
-        if (const NiAVObject* ahead = list[i + DECAL_AHEAD_LIGHT]; ahead && NiIsExactKindOf(NiTriShape, ahead))
-            if (const NiDynamicEffectState* effects = static_cast<const NiGeometry*>(ahead)->GetEffectState())
+        if (const NiDynamicEffectState* effects = shape->GetEffectState())
+            __builtin_prefetch(effects->GetLightList().GetHeadPos());
+        if (const NiProperty* texturing = DecalTexturingOf(shape))
+            __builtin_prefetch(texturing);
+    }
+    if (i + DECAL_AHEAD_LIGHT < listed && types.At(i + DECAL_AHEAD_LIGHT))
+        if (const NiDynamicEffectState* effects =
+                static_cast<const NiGeometry*>(static_cast<const NiAVObject*>(list[i + DECAL_AHEAD_LIGHT]))
+                    ->GetEffectState())
+        {
+            const NiDynamicEffectState::EffectList& lights = effects->GetLightList();
+            NiTListIterator first = lights.GetHeadPos();
+            if (first)
             {
-                const NiDynamicEffectState::EffectList& lights = effects->GetLightList();
-                NiTListIterator first = lights.GetHeadPos();
-                if (first)
-                {
-                    const char* light = reinterpret_cast<const char*>(lights.GetNext(first));
-                    __builtin_prefetch(light);
-                    __builtin_prefetch(light + 64);
-                }
+                const char* light = reinterpret_cast<const char*>(lights.GetNext(first));
+                __builtin_prefetch(light);
+                __builtin_prefetch(light + 64);
             }
+        }
 }
 } // namespace
 
@@ -241,6 +305,18 @@ struct CDecalListDrawer::SView
     float nearPlane = 0.0f;
     float farPlane = 0.0f;
     bool ortho = false;
+#if defined(__SSE2__)
+    // The placement and axes in lanes, made once a view. For one point: the place, and lane by
+    // lane the right, up and direction vectors by their x, y and z. For four: the place's x, y and
+    // z, and the three vectors' (right, up, direction) x, y and z, each in every lane.
+    __m128 origin;
+    __m128 byX;
+    __m128 byY;
+    __m128 byZ;
+    __m128 nearLimit;
+    __m128 originLanes[3];
+    __m128 axisLanes[3][3];
+#endif
 
     explicit SView(const NiCamera& camera)
         : location(camera.GetWorldLocation()),
@@ -258,8 +334,28 @@ struct CDecalListDrawer::SView
         nearest = std::max(0.5f * frustum.m_fNear, 1.0e-3f);
         nearPlane = frustum.m_fNear;
         farPlane = frustum.m_fFar;
+#if defined(__SSE2__)
+        origin = _mm_setr_ps(location.x, location.y, location.z, 0.0f);
+        byX = _mm_setr_ps(right.x, up.x, direction.x, 0.0f);
+        byY = _mm_setr_ps(right.y, up.y, direction.y, 0.0f);
+        byZ = _mm_setr_ps(right.z, up.z, direction.z, 0.0f);
+        nearLimit = _mm_set1_ps(nearest);
+        originLanes[0] = _mm_set1_ps(location.x);
+        originLanes[1] = _mm_set1_ps(location.y);
+        originLanes[2] = _mm_set1_ps(location.z);
+        const NiPoint3* axes[3] = {&right, &up, &direction};
+        for (int axis = 0; axis < 3; ++axis)
+        {
+            axisLanes[axis][0] = _mm_set1_ps(axes[axis]->x);
+            axisLanes[axis][1] = _mm_set1_ps(axes[axis]->y);
+            axisLanes[axis][2] = _mm_set1_ps(axes[axis]->z);
+        }
+#endif
     }
-    bool Usable() const { return std::isfinite(width) && std::isfinite(height) && width > 0.0f && height > 0.0f; }
+    bool Usable() const
+    {
+        return std::isfinite(width) && std::isfinite(height) && width > 0.0f && height > 0.0f;
+    }
 
     // The least and greatest of the points' screen places seen from the camera, lanes x, y and
     // depth (x and y over the depth unless orthographic), and whether a point lies nearer than
@@ -281,12 +377,6 @@ struct CDecalListDrawer::SView
             std::memcpy(&xy, &point.x, sizeof(xy));
             return _mm_movelh_ps(_mm_castpd_ps(_mm_set_sd(xy)), _mm_load_ss(&point.z));
         };
-        const __m128 origin = _mm_setr_ps(location.x, location.y, location.z, 0.0f);
-        // Lane by lane: right, up and direction, each by its x, y and z.
-        const __m128 byX = _mm_setr_ps(right.x, up.x, direction.x, 0.0f);
-        const __m128 byY = _mm_setr_ps(right.y, up.y, direction.y, 0.0f);
-        const __m128 byZ = _mm_setr_ps(right.z, up.z, direction.z, 0.0f);
-        const __m128 nearLimit = _mm_set1_ps(nearest);
         __m128 behind = _mm_setzero_ps();
         auto place = [&](const NiPoint3& point) {
             const __m128 d = _mm_sub_ps(load(point), origin);
@@ -302,15 +392,52 @@ struct CDecalListDrawer::SView
             // (x / depth, y / depth, depth, depth).
             return _mm_shuffle_ps(_mm_div_ps(seen, depth), seen, _MM_SHUFFLE(2, 2, 1, 0));
         };
-        __m128 least = place(points[0]);
+        __m128 least = _mm_setzero_ps();
         __m128 most = least;
-        for (unsigned int i = 1; i < count; ++i)
+        // std::min(least, at) is at < least ? at : least; std::max(most, at) is most < at ? at : most;
+        // the first point is both.
+        auto take = [&](__m128 at, bool first) {
+            least = first ? at : _mm_min_ps(at, least);
+            most = first ? at : _mm_max_ps(at, most);
+        };
+        // Four points at a time: their x, y and z in lanes of their own (three reads of their 48
+        // bytes), each place made of the same differences, products, sums and quotients as one
+        // point's, then turned back into one place a point, taken in the points' order; the points
+        // past a multiple of four one at a time.
+        unsigned int i = 0;
+        for (; i + 4 <= count; i += 4)
         {
-            const __m128 at = place(points[i]);
-            // std::min(least, at) is at < least ? at : least; std::max(most, at) is most < at ? at : most.
-            least = _mm_min_ps(at, least);
-            most = _mm_max_ps(at, most);
+            const float* block = &points[i].x;
+            const __m128 a = _mm_loadu_ps(block);                                 // x0 y0 z0 x1
+            const __m128 b = _mm_loadu_ps(block + 4);                             // y1 z1 x2 y2
+            const __m128 c = _mm_loadu_ps(block + 8);                             // z2 x3 y3 z3
+            const __m128 later = _mm_shuffle_ps(b, c, _MM_SHUFFLE(2, 1, 3, 2));   // x2 y2 x3 y3
+            const __m128 earlier = _mm_shuffle_ps(a, b, _MM_SHUFFLE(1, 0, 2, 1)); // y0 z0 y1 z1
+            const __m128 dx = _mm_sub_ps(_mm_shuffle_ps(a, later, _MM_SHUFFLE(2, 0, 3, 0)), originLanes[0]);
+            const __m128 dy = _mm_sub_ps(_mm_shuffle_ps(earlier, later, _MM_SHUFFLE(3, 1, 2, 0)), originLanes[1]);
+            const __m128 dz = _mm_sub_ps(_mm_shuffle_ps(earlier, c, _MM_SHUFFLE(3, 0, 3, 1)), originLanes[2]);
+            auto seen = [&](const __m128* axis) {
+                return _mm_add_ps(_mm_add_ps(_mm_mul_ps(dx, axis[0]), _mm_mul_ps(dy, axis[1])),
+                                  _mm_mul_ps(dz, axis[2]));
+            };
+            __m128 x = seen(axisLanes[0]);
+            __m128 y = seen(axisLanes[1]);
+            __m128 depth = seen(axisLanes[2]);
+            if (!ortho)
+            {
+                behind = _mm_or_ps(behind, _mm_cmpnge_ps(depth, nearLimit));
+                x = _mm_div_ps(x, depth);
+                y = _mm_div_ps(y, depth);
+            }
+            __m128 copy = depth;
+            _MM_TRANSPOSE4_PS(x, y, depth, copy);
+            take(x, i == 0);
+            take(y, false);
+            take(depth, false);
+            take(copy, false);
         }
+        for (; i < count; ++i)
+            take(place(points[i]), i == 0);
         float lanes[4];
         _mm_storeu_ps(lanes, least);
         low[0] = lanes[0], low[1] = lanes[1], low[2] = lanes[2];
@@ -646,16 +773,23 @@ void CDecalListDrawer::Draw(const std::vector<NiAVObjectPtr>& list, const NiCame
         view.emplace(*camera);
     const bool placed = view && view->Usable();
     const size_t listed = list.size();
+    SDecalTypesAhead types;
+    for (size_t i = 0; i < listed && i < DECAL_AHEAD_STATES; ++i)
+        types.Read(list, i);
     for (size_t i = 0; i < listed; ++i)
     {
-        WarmUpDecalsAhead(list, i);
-        const NiAVObjectPtr& object = list[i];
-        NiGeometry* geometry = NiDynamicCast(NiGeometry, object);
+        WarmUpDecalsAhead(list, i, types);
+        NiAVObject* object = list[i];
+        if (!object)
+            continue;
+        // Nearly every decal is a tri shape: its type was read once, by the warm-up.
+        const bool triShape = types.At(i);
+        NiGeometry* geometry = triShape ? static_cast<NiTriShape*>(object) : NiDynamicCast(NiGeometry, object);
         if (!geometry)
             continue;
         SEntry entry;
         entry.geometry = geometry;
-        const NiTriShapeData* data = DecalBatchData(geometry);
+        const NiTriShapeData* data = DecalBatchData(geometry, triShape);
         entry.batchable = data != nullptr;
         entry.x1 = entry.y1 = SCREEN_CELLS - 1;
         // A decal in world space of a few vertices covers no more than their rectangle on the

@@ -508,11 +508,15 @@ bool CRenderer::DecalStatesDrawAlike(const NiGeometry* a, const NiGeometry* b)
         return true;
     if (!e || !f)
         return false;
+    // The projected lights and shadows are seldom there: two empty lists are alike without a call.
+    auto projectedAlike = [](const NiDynamicEffectState::EffectList& x, const NiDynamicEffectState::EffectList& y) {
+        return x.GetSize() == y.GetSize() && (x.GetSize() == 0 || DecalEffectListsAlike(x, y, false));
+    };
     return e->GetEnvironmentMap() == f->GetEnvironmentMap() && e->GetFogMap() == f->GetFogMap() &&
            e->HasTextureEffects() == f->HasTextureEffects() &&
            DecalEffectListsAlike(e->GetLightList(), f->GetLightList(), true) &&
-           DecalEffectListsAlike(e->GetProjLightList(), f->GetProjLightList(), false) &&
-           DecalEffectListsAlike(e->GetProjShadowList(), f->GetProjShadowList(), false);
+           projectedAlike(e->GetProjLightList(), f->GetProjLightList()) &&
+           projectedAlike(e->GetProjShadowList(), f->GetProjShadowList());
 }
 
 void CRenderer::RenderDecalList()

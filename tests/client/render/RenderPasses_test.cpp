@@ -8,6 +8,7 @@
 #include "client/render/Camera.h"
 #include "client/render/DX9Renderer.h"
 #include "client/render/DebugDraw.h"
+#include "client/render/DecalRenderServices.h"
 #include "client/render/RenderLists.h"
 #include "client/render/Renderer.h"
 #include "client/render/StencilShadow.h"
@@ -30,6 +31,7 @@
 #include "engine/main/NiStringExtraData.h"
 #include "engine/main/NiTriShape.h"
 #include "engine/main/NiTriShapeData.h"
+#include "engine/main/NiTextureEffect.h"
 #include "engine/main/NiTexturingProperty.h"
 #include "engine/main/NiVertexColorProperty.h"
 #include "engine/main/NiZBufferProperty.h"
@@ -43,6 +45,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <set>
 #include <string>
 #include <vector>
@@ -919,6 +922,7 @@ struct SPassDecal
     NiTriShapePtr shape;
     NiAmbientLightPtr light;
     NiDirectionalLightPtr extraLight;
+    NiTextureEffectPtr textureEffect;
     NiAlphaProperty* alpha = nullptr;
 };
 
@@ -972,6 +976,17 @@ void ReleasePassDecal(SPassDecal& decal)
         decal.light->DetachAffectedNode(decal.root);
     if (decal.extraLight && decal.root)
         decal.extraLight->DetachAffectedNode(decal.root);
+    if (decal.textureEffect && decal.root)
+        decal.textureEffect->DetachAffectedNode(decal.root);
+}
+
+// A projected light or shadow (by its kind) on the decal, the given one or one of its own.
+void ProjectOnPassDecal(SPassDecal& decal, NiTextureEffect::TextureType kind, NiTextureEffect* effect = nullptr)
+{
+    decal.textureEffect = effect ? effect : new NiTextureEffect;
+    decal.textureEffect->SetTextureType(kind);
+    decal.textureEffect->AttachAffectedNode(decal.root);
+    decal.root->UpdateEffects();
 }
 
 // Twenty decals of one kind, then two more kinds in the same place: two that blend otherwise and
@@ -1015,6 +1030,16 @@ TEST_F(RenderPassesTest, DecalShapesDrawAlikeOnlyWithEqualSettingsLayoutAndLight
         const char* change;
         std::function<void(SPassDecal&)> apply;
         bool alike;
+        // What the first decal has besides (nothing when empty).
+        std::function<void(SPassDecal&)> toFirst = {};
+    };
+    // Projected lights and shadows: the first decal has one of each kind, or a light that the
+    // second shares.
+    NiTextureEffectPtr sharedProjection = new NiTextureEffect;
+    auto projectedLight = [](SPassDecal& d) { ProjectOnPassDecal(d, NiTextureEffect::PROJECTED_LIGHT); };
+    auto projectedShadow = [](SPassDecal& d) { ProjectOnPassDecal(d, NiTextureEffect::PROJECTED_SHADOW); };
+    auto sharedLight = [&](SPassDecal& d) {
+        ProjectOnPassDecal(d, NiTextureEffect::PROJECTED_LIGHT, sharedProjection);
     };
     const std::vector<SCase> cases = {
         {"nothing: each has properties and a light of its own, of equal settings", [](SPassDecal&) {}, true},
@@ -1064,6 +1089,10 @@ TEST_F(RenderPassesTest, DecalShapesDrawAlikeOnlyWithEqualSettingsLayoutAndLight
              d.light = plain.light;
          },
          false},
+        {"a projected light where the first has a projected shadow", projectedLight, false, projectedShadow},
+        {"a projected shadow where the first has a projected light", projectedShadow, false, projectedLight},
+        {"a projected light of its own where the first has another", projectedLight, false, projectedLight},
+        {"the projected light the first has", sharedLight, true, sharedLight},
     };
     // The list's drawer finds the same: alike decals in one place share a draw, unlike ones are
     // drawn one by one.
@@ -1074,6 +1103,8 @@ TEST_F(RenderPassesTest, DecalShapesDrawAlikeOnlyWithEqualSettingsLayoutAndLight
     {
         SPassDecal first = PassDecal(4);
         SPassDecal second = PassDecal(4);
+        if (c.toFirst)
+            c.toFirst(first);
         c.apply(second);
         EXPECT_EQ(CRenderer::DecalsDrawAlike(first.shape, second.shape), c.alike) << c.change;
         EXPECT_TRUE(CRenderer::DecalsDrawAlike(first.shape, first.shape)) << c.change;
@@ -1091,6 +1122,45 @@ TEST_F(RenderPassesTest, DecalShapesDrawAlikeOnlyWithEqualSettingsLayoutAndLight
         ReleasePassDecal(second);
     }
     drawer.Release();
+}
+
+// What in the list is no tri shape is known as such wherever it lies: lists of one to forty alike
+// decals with a plain node at one place, or at two places sixteen apart, draw the decals as one
+// batch (alone when one is left) and pass the nodes over.
+TEST_F(RenderPassesTest, TheDecalListKnowsWhatIsNoTriShapeWhereverItLies)
+{
+    CRenderer& gameRenderer = MakeRenderer();
+    CCamera& camera = MakeCamera();
+    CDecalListDrawer drawer;
+    std::vector<SPassDecal> decals;
+    for (int i = 0; i < 40; ++i)
+        decals.push_back(PassDecal(4));
+    NiNodePtr node = new NiNode;
+    for (size_t length = 1; length <= decals.size(); ++length)
+        for (size_t place = 0; place < length; ++place)
+            for (const bool twice : {false, true})
+            {
+                if (twice && place + 16 >= length)
+                    continue;
+                std::vector<NiAVObjectPtr> list;
+                for (size_t i = 0; i < length; ++i)
+                    list.emplace_back(i == place || (twice && i == place + 16) ? static_cast<NiAVObject*>(node)
+                                                                               : decals[i].shape);
+                const uint32_t shapes = static_cast<uint32_t>(length) - (twice ? 2u : 1u);
+                ASSERT_TRUE(gameRenderer.BeginFrame());
+                ASSERT_TRUE(gameRenderer.BeginCamera(&camera, 7));
+                drawer.BeginLists();
+                drawer.Draw(list, camera.GetCamera(), NiRenderer::GetRenderer());
+                EXPECT_EQ(drawer.GetBatchDraws(), shapes > 1 ? 1u : 0u) << length << " listed, a node at " << place;
+                EXPECT_EQ(drawer.GetAloneDraws(), shapes == 1 ? 1u : 0u) << length << " listed, a node at " << place;
+                gameRenderer.EndCamera();
+                gameRenderer.EndFrame();
+                gameRenderer.DisplayFrame();
+            }
+    drawer.Release();
+    for (SPassDecal& decal : decals)
+        ReleasePassDecal(decal);
+    EXPECT_TRUE(m_reports.empty());
 }
 
 // A decal's shapes go to the list unculled, and the list's drawer leaves out a decal whose
@@ -1191,6 +1261,72 @@ TEST_F(RenderPassesTest, DecalShapesAreListedUnculledAndTheDrawerLeavesOutThoseO
     EXPECT_TRUE(m_reports.empty());
 }
 
+// A decal is in sight through any one of its vertices: decals of two to nine vertices, all but one
+// of them beyond a side of the view (off either edge, above or below it, past the far plane,
+// behind the camera), the one in sight at each place in turn, are drawn; with that one beyond the
+// side as well, they are left out. In a perspective and an orthographic view.
+TEST_F(RenderPassesTest, ADecalIsInSightThroughAnyOneOfItsVertices)
+{
+    CRenderer& gameRenderer = MakeRenderer();
+    CCamera& camera = MakeCamera();
+    const CDecalListDrawer& drawer = gameRenderer.GetSceneLists().decalDrawer;
+    // The camera at (0, 0, 10) looks along +y with +z up; the places are at y = 200 unless said.
+    struct SSide
+    {
+        const char* what;
+        NiPoint3 beyond;
+        bool orthographic;
+    };
+    const SSide sides[] = {
+        {"off the right edge", NiPoint3(1000.0f, 200.0f, 10.0f), false},
+        {"off the left edge", NiPoint3(-1000.0f, 200.0f, 10.0f), false},
+        {"above", NiPoint3(0.0f, 200.0f, 2000.0f), false},
+        {"below", NiPoint3(0.0f, 200.0f, -2000.0f), false},
+        {"past the far plane", NiPoint3(0.0f, 6000.0f, 10.0f), false},
+        {"behind the camera", NiPoint3(0.0f, -200.0f, 10.0f), false},
+        {"off the right edge", NiPoint3(5000.0f, 200.0f, 10.0f), true},
+        {"off the left edge", NiPoint3(-5000.0f, 200.0f, 10.0f), true},
+        {"above", NiPoint3(0.0f, 200.0f, 5000.0f), true},
+        {"below", NiPoint3(0.0f, 200.0f, -5000.0f), true},
+        {"past the far plane", NiPoint3(0.0f, 6000.0f, 10.0f), true},
+        {"behind the camera", NiPoint3(0.0f, -200.0f, 10.0f), true},
+    };
+    for (const SSide& side : sides)
+    {
+        camera.SetOrthographic(side.orthographic);
+        camera.UpdateFrustum();
+        camera.UpdateTransform();
+        for (unsigned short vertices = 2; vertices <= 9; ++vertices)
+            for (int inSight = -1; inSight < vertices; ++inSight)
+            {
+                SPassDecal decal = PassDecal(vertices);
+                auto* data = static_cast<NiTriShapeData*>(decal.shape->GetModelData());
+                data->ReplaceTriList(
+                    1, EngineArray<unsigned short>({0, 1, static_cast<unsigned short>(vertices > 2 ? 2 : 0)}));
+                for (int v = 0; v < vertices; ++v)
+                    data->GetVertices()[v] =
+                        v == inSight ? NiPoint3(2.0f * static_cast<float>(v), 200.0f, 10.0f) : side.beyond;
+                ASSERT_TRUE(gameRenderer.BeginFrame());
+                ASSERT_TRUE(gameRenderer.BeginCamera(&camera, 7));
+                EXPECT_EQ(gameRenderer.CollectDecalShapes(decal.root, false), 1u);
+                gameRenderer.RenderDecalList();
+                const bool shown = inSight >= 0;
+                EXPECT_EQ(drawer.GetOutsideDecals(), shown ? 0u : 1u)
+                    << (side.orthographic ? "orthographic, " : "") << side.what << ": " << vertices
+                    << " vertices, in sight " << inSight;
+                EXPECT_EQ(drawer.GetAloneDraws(), shown ? 1u : 0u);
+                gameRenderer.EndCamera();
+                gameRenderer.EndFrame();
+                gameRenderer.DisplayFrame();
+                ReleasePassDecal(decal);
+            }
+    }
+    camera.SetOrthographic(false);
+    camera.UpdateFrustum();
+    camera.UpdateTransform();
+    EXPECT_TRUE(m_reports.empty());
+}
+
 // Decals that draw alike share one draw wherever the list's order cannot show: a decal joins
 // the last batch of its kind unless something drawn after that batch began lies over it on the
 // screen; what cannot be copied into a batch is drawn alone in its place.
@@ -1284,6 +1420,113 @@ TEST_F(RenderPassesTest, DecalsShareADrawOnlyWhereTheListsOrderCannotShow)
             ReleasePassDecal(decal);
     }
     EXPECT_EQ(gameRenderer.GetSceneLists().decalDraws, 2u * (4 + 4 + 4 + 3 + 3 + 3 + 1));
+    EXPECT_TRUE(m_reports.empty());
+}
+
+// A decal is copied into a batch only as it lies in world space with every index of its active
+// triangles naming one of its vertices. Each of the 13 entries of its world transform set off the
+// identity, or to a NaN, holds it back; a negative zero in a zero entry is still the identity. Index
+// lists of one to eight triangles with one index past the vertices at each place (by one, with the
+// sign bit set, the greatest) hold it back; the greatest good index at each place, and a bad index
+// past the active triangles, do not.
+TEST_F(RenderPassesTest, ADecalIsBatchedOnlyInWorldSpaceWithEveryActiveIndexNamingItsVertices)
+{
+    CRenderer& gameRenderer = MakeRenderer();
+    CCamera& camera = MakeCamera();
+    const CDecalListDrawer& drawer = gameRenderer.GetSceneLists().decalDrawer;
+    // A decal of four vertices and one of six lying apart from it (so that only its own checks can
+    // hold it back): batched, the two are one draw; else each is drawn alone.
+    auto batched = [&](const std::function<void(SPassDecal&)>& change) {
+        SPassDecal first = PassDecal(4);
+        SPassDecal apart = PassDecal(6, NiColor(1.0f, 1.0f, 1.0f), 60.0f);
+        change(apart);
+        EXPECT_TRUE(gameRenderer.BeginFrame());
+        EXPECT_TRUE(gameRenderer.BeginCamera(&camera, 7));
+        EXPECT_EQ(gameRenderer.CollectDecalShapes(first.root, false), 1u);
+        EXPECT_EQ(gameRenderer.CollectDecalShapes(apart.root, false), 1u);
+        gameRenderer.RenderDecalList();
+        const uint32_t batches = drawer.GetBatchDraws();
+        const uint32_t alone = drawer.GetAloneDraws();
+        EXPECT_TRUE((batches == 1 && alone == 0) || (batches == 0 && alone == 2)) << batches << ", " << alone;
+        gameRenderer.EndCamera();
+        gameRenderer.EndFrame();
+        gameRenderer.DisplayFrame();
+        ReleasePassDecal(first);
+        ReleasePassDecal(apart);
+        return batches == 1;
+    };
+    EXPECT_TRUE(batched([](SPassDecal&) {}));
+
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    for (int entry = 0; entry < 13; ++entry)
+    {
+        // The rotation's entries row by row, the translation, the scale.
+        const bool one = entry == 0 || entry == 4 || entry == 8 || entry == 12;
+        for (const float value : {0.5f, 2.0f, nan, one ? 1.0f : -0.0f})
+        {
+            const bool identity = value == (one ? 1.0f : 0.0f);
+            EXPECT_EQ(batched([&](SPassDecal& decal) {
+                          NiTransform world;
+                          if (entry < 9)
+                              world.m_Rotate.SetEntry(entry / 3, entry % 3, value);
+                          else if (entry < 12)
+                              (entry == 9    ? world.m_Translate.x
+                               : entry == 10 ? world.m_Translate.y
+                                             : world.m_Translate.z) = value;
+                          else
+                              world.m_fScale = value;
+                          // Set as the shape's own, updated apart from its root: the world
+                          // transform takes its bits (a composition would turn a negative zero).
+                          NiTriShapePtr shape = decal.shape;
+                          decal.root->DetachChild(shape);
+                          shape->SetRotate(world.m_Rotate);
+                          shape->SetTranslate(world.m_Translate);
+                          shape->SetScale(world.m_fScale);
+                          shape->Update(0.0f);
+                          decal.root->AttachChild(shape, true);
+                          ASSERT_TRUE(shape->GetWorldTransform().HasSameBits(world));
+                      }),
+                      identity)
+                << "entry " << entry << " at " << value;
+        }
+    }
+
+    // Six vertices: 5 is the greatest index, 6 the first past them. The list is a decal's own
+    // (CTriShapeData, whose active triangles may be fewer than its list's), over the vertices of
+    // the engine data it replaces.
+    std::vector<unsigned short> indexList;
+    NiGeometryDataPtr replaced;
+    for (unsigned short triangles = 1; triangles <= 8; ++triangles)
+    {
+        const unsigned int indices = 3u * triangles;
+        for (unsigned int at = 0; at < indices; ++at)
+            for (const unsigned short index : {6, 0x8000, 0xFFFF, 5})
+            {
+                auto withIndices = [&](unsigned short active) {
+                    return [&, active](SPassDecal& decal) {
+                        auto* data = static_cast<NiTriShapeData*>(decal.shape->GetModelData());
+                        replaced = data;
+                        indexList.assign(indices, 0);
+                        for (unsigned int i = 0; i < indices; ++i)
+                            indexList[i] = static_cast<unsigned short>((i * 7u + 3u) % 6u);
+                        indexList[at] = index;
+                        auto* list =
+                            new CTriShapeData(data->GetVertexCount(), data->GetVertices(), nullptr, data->GetColors(),
+                                              data->GetTextures(), 1, 0, triangles, indexList.data());
+                        list->SetActiveTriangleCount(active);
+                        decal.shape->SetModelData(list);
+                    };
+                };
+                EXPECT_EQ(batched(withIndices(triangles)), index == 5)
+                    << triangles << " triangles, index " << index << " at " << at;
+                // The same list with only the triangles before the one holding that index active.
+                if (at >= 3)
+                {
+                    EXPECT_TRUE(batched(withIndices(static_cast<unsigned short>(at / 3))))
+                        << triangles << " triangles, index " << index << " past the " << at / 3 << " active";
+                }
+            }
+    }
     EXPECT_TRUE(m_reports.empty());
 }
 
