@@ -5,6 +5,8 @@
 #include "client/objects/GameObject.h"
 #include "client/objects/Character.h"
 #include "client/objects/Npc.h"
+#include "client/objects/Pc.h"
+#include "client/scene/PartSkinnedModel.h"
 #include "client/render/Camera.h"
 #include "client/scene/FootMark.h"
 #include "client/streaming/DynamicModelRootNode.h"
@@ -167,14 +169,52 @@ struct SUpdatedObjects;
 struct SModelObjects;
 struct SFinishedObjects;
 
+// The 64-byte lines of the bytes at address asked into the caches.
+void PrefetchBytes(const void* address, size_t bytes)
+{
+    if (!address)
+        return;
+    const uintptr_t first = reinterpret_cast<uintptr_t>(address) & ~uintptr_t(63);
+    const uintptr_t end = reinterpret_cast<uintptr_t>(address) + bytes;
+    for (uintptr_t line = first; line < end; line += 64)
+        __builtin_prefetch(reinterpret_cast<const void*>(line));
+}
+
+// The bytes of a modelled object the pass asks into the caches ahead of its update: a
+// character's (the largest kind in the list; for a smaller object the lines after it are asked
+// for nothing).
+constexpr size_t MODELLED_OBJECT_BYTES = std::max(sizeof(CPc), sizeof(CNpc));
+
+// A modelled object's own memory for its update: the object, its scene object and a part-skinned
+// model's actor manager. A character's update reads fields all over each (its timers, state
+// machine and move, the model's flags, lighting and fog, the actor manager's timeline), most of
+// their lines first touched in the frame there.
+void PrefetchObjectMemory(const CGameObject* object, const CSceneObject* sceneObject)
+{
+    PrefetchBytes(object, MODELLED_OBJECT_BYTES);
+    if (sceneObject->IsKindOf(&CPartSkinnedModel::ms_RTTI))
+    {
+        const auto* model = static_cast<const CPartSkinnedModel*>(sceneObject);
+        PrefetchBytes(model, sizeof(CPartSkinnedModel));
+        PrefetchBytes(model->GetActorManager(), sizeof(NiActorManager));
+    }
+    else
+        PrefetchBytes(sceneObject, sizeof(CSceneObject));
+}
+
 // The model of an object of the pass, warmed ahead of its update or its drawing
-// (CSceneObject::PrefetchModelTree).
+// (CSceneObject::PrefetchModelTree), and ahead of its update the object's own memory.
 void PrefetchObjectModel(CGameBaseObject* object, EModelWarmUp use)
 {
     if (object->IsKindOf(&CGameObject::ms_RTTI))
         if (CSceneObject* sceneObject = static_cast<CGameObject*>(object)->GetSceneObject())
+        {
+            if (use == EModelWarmUp::Update)
+                PrefetchObjectMemory(static_cast<CGameObject*>(object), sceneObject);
             sceneObject->PrefetchModelTree(use);
+        }
 }
+
 struct SRemovedObjects;
 } // namespace
 

@@ -5,6 +5,7 @@
 
 #include "client/game/GameInfo.h"
 #include "client/objects/EntityMessages.h"
+#include "client/objects/Npc.h"
 #include "client/objects/Pc.h"
 #include "client/scene/PartSkinnedModel.h"
 #include "client/scene/SkinnedModel.h"
@@ -249,6 +250,93 @@ TEST_F(PcTest, AModelByIdMissingFromTheTableIsBuiltFromTheDefault)
     pc->ResetModel(nullptr);
     EXPECT_FALSE(pc->IsModelById());
     EXPECT_TRUE(pc->GetSceneObject()->IsKindOf(&CPartSkinnedModel::ms_RTTI));
+    TakeReports();
+}
+
+namespace
+{
+// Characters that count their updates in a place of the test's (the world deletes them).
+template <class TBase>
+class CCountedCharacter : public TBase
+{
+public:
+    explicit CCountedCharacter(int32_t* updates) : m_updates(updates) {}
+    bool Update(float dt, float t) override
+    {
+        ++*m_updates;
+        return TBase::Update(dt, t);
+    }
+
+private:
+    int32_t* m_updates;
+};
+} // namespace
+
+// The world's object pass warms each character's memory ahead of its update (the character, its
+// body, a part-skinned body's actor manager), asking the body's kind first: player characters
+// with a part-skinned body, a body from the model table, a recording body (a scene object of
+// neither kind) and none, and an NPC, with foot marks between them, are each updated once a pass
+// (a body taken for a part-skinned one is cast to what it is not and read past its end).
+TEST_F(PcTest, TheWorldsPassUpdatesCharactersOfEveryBodyOnceAPass)
+{
+    constexpr int32_t COUNT = 6;
+    int32_t updates[COUNT] = {};
+    CGameWorld* world = CGameWorld::Get();
+    SPcShape shape;
+    shape.SetDefault();
+    shape.tribe = 1;
+    shape.gender = 1;
+    for (int32_t i = 0; i < COUNT; ++i)
+    {
+        const NiPoint3 at(10.0f * static_cast<float>(i), 0.0f, 0.0f);
+        CCharacter* character = nullptr;
+        if (i == 5)
+        {
+            auto* npc = new CCountedCharacter<CNpc>(&updates[i]);
+            auto* body = new CCharacterTestScene;
+            NiTransform start;
+            start.MakeIdentity();
+            start.m_Translate = at;
+            body->InitSceneObject(start, 0, 0, false);
+            body->SetGameObject(npc);
+            npc->SetSceneObject(body);
+            npc->InitStates();
+            character = npc;
+        }
+        else
+        {
+            auto* pc = new CCountedCharacter<CPcUnderTest>(&updates[i]);
+            if (i == 0 || i == 1)
+                pc->Init(at, NiPoint3(0, -1, 0), 0, shape);
+            else if (i == 2)
+            {
+                pc->Init(at, NiPoint3(0, -1, 0), 0, shape);
+                pc->SetModelById(987654);
+            }
+            else if (i == 3)
+            {
+                auto* body = new CCharacterTestScene;
+                NiTransform start;
+                start.MakeIdentity();
+                start.m_Translate = at;
+                body->InitSceneObject(start, 0, 0, false);
+                body->SetGameObject(pc);
+                pc->SetSceneObject(body);
+                pc->InitStates();
+            }
+            character = pc;
+        }
+        world->AddGameObject(character, 0x700000100ull + static_cast<uint64_t>(i));
+        world->AddFootMark(at, NiPoint3(0, 1, 0), i % 2);
+    }
+    ASSERT_NE(static_cast<CCharacter*>(world->FindGameObjectById(0x700000100ull))->GetShadow(), nullptr);
+    ASSERT_TRUE(world->FindGameObjectById(0x700000102ull)->IsKindOf(&CGameObject::ms_RTTI));
+    for (int32_t pass = 1; pass <= 3; ++pass)
+    {
+        world->UpdateDynamicObjectAndTryDelete(0.02f, 0.02f * static_cast<float>(pass));
+        for (int32_t i = 0; i < COUNT; ++i)
+            EXPECT_EQ(updates[i], pass) << "character " << i;
+    }
     TakeReports();
 }
 
