@@ -898,6 +898,7 @@ public:
         if (!item->HoldsWords() || bytes > item->WordCount() * 4)
             return D3DERR_INVALIDCALL;
         std::memcpy(item->Words(), data, bytes);
+        Touch(*item);
         return D3D_OK;
     }
     HRESULT GetValue(D3DXHANDLE h, void* data, UINT bytes) override
@@ -955,6 +956,7 @@ public:
             for (UINT c = 0; c < std::min<UINT>(item->cols, 4); ++c)
                 w[e * item->ElementWords() + c] = FxWordOf(*item, f[c]);
         }
+        Touch(*item);
         return D3D_OK;
     }
     HRESULT GetVectorArray(D3DXHANDLE h, D3DXVECTOR4* v, UINT n) override
@@ -1001,6 +1003,7 @@ public:
         if (item->owner->texture)
             item->owner->texture->Release();
         item->owner->texture = texture;
+        Touch(*item);
         return D3D_OK;
     }
     HRESULT GetTexture(D3DXHANDLE h, IDirect3DBaseTexture9** texture) override
@@ -1023,6 +1026,8 @@ protected:
             return nullptr;
         return reinterpret_cast<const DWORD*>(m_data->shaders[static_cast<size_t>(index)]->code.data());
     }
+    // A write of an item's values: its top-level parameter takes the effect's next revision.
+    void Touch(FxItem& item) const { item.owner->revision = ++m_data->revision; }
     // Annotations are read only.
     FxItem* Writable(D3DXHANDLE h) const
     {
@@ -1039,6 +1044,7 @@ protected:
         uint32_t* w = item->Words();
         for (size_t i = 0; i < count; ++i)
             w[i] = FxWordOf(*item, static_cast<double>(v[i]));
+        Touch(*item);
         return D3D_OK;
     }
     HRESULT GetIntegers(D3DXHANDLE h, int32_t* v, FxAs as)
@@ -1061,6 +1067,7 @@ protected:
                 for (UINT c = 0; c < std::min<UINT>(item->cols, 4); ++c)
                     w[e * item->ElementWords() + r * item->cols + c] =
                         FxWordOf(*item, transposed ? m[e].m[c][r] : m[e].m[r][c]);
+        Touch(*item);
         return D3D_OK;
     }
     HRESULT GetMatrixValue(D3DXHANDLE h, D3DXMATRIX* m, bool transposed)
@@ -1182,7 +1189,7 @@ public:
             hr = E_FAIL;
         if (m_pass->setsPixelShader && FAILED(SendShader(m_pass->pixelShader, true)))
             hr = E_FAIL;
-        SendParameters();
+        SendParameters(false);
         SendConstantStates();
         return hr;
     }
@@ -1193,7 +1200,7 @@ public:
         for (const FxState& st : m_pass->states)
             if ((st.parameter || st.expression) && st.row->target != fxstates::Target::ShaderConstant)
                 SendState(st, st.index);
-        SendParameters();
+        SendParameters(true);
         SendConstantStates();
         return D3D_OK;
     }
@@ -1596,7 +1603,14 @@ private:
         FxItem* texture = nullptr;
         bool isTexture = false;
     };
-    std::unordered_map<const FxItem*, std::vector<SamplerSend>> m_samplerSends;
+    struct SamplerSends
+    {
+        std::vector<SamplerSend> sends;
+        std::vector<const FxItem*> reads; // the items whose values the sends read
+    };
+    std::unordered_map<const FxItem*, SamplerSends> m_samplerSends;
+    // FxData::revision at the last send of the parameters.
+    uint64_t m_sentRevision = 0;
 
     static bool SamplerReads(const FxItem& sampler, const FxItem* texture)
     {
@@ -1858,30 +1872,62 @@ private:
         return VertexShader(s.vs);
     }
 
-    // The constants and samplers the pass's shaders read, from the parameters' values.
-    void SendParameters()
+    // The constants and samplers the pass's shaders read, from the parameters' values: all of
+    // them when the pass begins; at a commit, those of the parameters written since the last
+    // send (the device holds the others' values from it).
+    void SendParameters(bool changedOnly)
     {
+        const uint64_t since = m_sentRevision;
+        m_sentRevision = m_data->revision;
+        if (changedOnly && since == m_sentRevision)
+            return;
         for (int index : {m_pass->vertexShader, m_pass->pixelShader})
         {
             if (index < 0)
                 continue;
             const FxShader& s = *m_data->shaders[static_cast<size_t>(index)];
+            bool sent = !changedOnly;
             for (const FxShader::Use& use : s.uses)
-                SendConstant(s.pixel, *use.parameter, use.desc);
-            if (s.preshader)
+            {
+                if (use.desc.RegisterSet == D3DXRS_SAMPLER)
+                    SendSampler(*use.parameter, SamplerStage(s.pixel, use.desc), changedOnly ? &since : nullptr);
+                else if (!changedOnly || use.parameter->owner->revision > since)
+                {
+                    SendConstant(s.pixel, *use.parameter, use.desc);
+                    sent = true;
+                }
+            }
+            // The preshader's registers go last, as they did at the pass's beginning.
+            if (s.preshader && (sent || NewerThan(s.preshaderInputs, since)))
                 SendPreshader(s);
         }
+    }
+
+    static UINT SamplerStage(bool pixel, const D3DXCONSTANT_DESC& d)
+    {
+        return d.RegisterIndex + (pixel ? 0 : kFxVertexSamplerBase);
+    }
+    template <class Items>
+    static bool NewerThan(const Items& items, uint64_t since)
+    {
+        for (const FxItem* item : items)
+            if (item && item->owner->revision > since)
+                return true;
+        return false;
     }
 
     // A sampler parameter's sampler_state block at a device sampler: its texture and states.
     // The block is resolved once (state names, named values and the parameters it names do not
     // change after the effect is made); the texture and the parameters' values are read now.
-    void SendSampler(const FxItem& p, UINT stage)
+    // With `since`, only a block that reads a parameter written after that revision is sent.
+    void SendSampler(const FxItem& p, UINT stage, const uint64_t* since = nullptr)
     {
         auto found = m_samplerSends.find(&p);
         if (found == m_samplerSends.end())
             found = m_samplerSends.emplace(&p, ResolveSamplerSends(p)).first;
-        for (const SamplerSend& send : found->second)
+        if (since && !NewerThan(found->second.reads, *since))
+            return;
+        for (const SamplerSend& send : found->second.sends)
         {
             if (send.isTexture)
                 Texture(stage, send.texture && send.texture->type == D3DXPT_TEXTURE ? send.texture->texture : nullptr);
@@ -1890,9 +1936,10 @@ private:
         }
     }
 
-    std::vector<SamplerSend> ResolveSamplerSends(const FxItem& p) const
+    SamplerSends ResolveSamplerSends(const FxItem& p) const
     {
-        std::vector<SamplerSend> sends;
+        SamplerSends resolved;
+        std::vector<SamplerSend>& sends = resolved.sends;
         for (size_t i = 0; i < p.samplerStates.size(); ++i)
         {
             const hlsl::StateAssignment& a = p.samplerStates[i];
@@ -1927,14 +1974,26 @@ private:
                 st.parameter = source;
             sends.push_back(std::move(send));
         }
-        return sends;
+        // What the block reads: the sampler, the texture parameters, the states' parameters and
+        // the expressions' inputs.
+        resolved.reads.push_back(&p);
+        for (const SamplerSend& send : sends)
+        {
+            resolved.reads.push_back(send.texture);
+            resolved.reads.push_back(send.state.parameter);
+            if (send.state.expression)
+                resolved.reads.insert(resolved.reads.end(), send.state.expression->inputs.begin(),
+                                      send.state.expression->inputs.end());
+        }
+        std::erase(resolved.reads, nullptr);
+        return resolved;
     }
 
     void SendConstant(bool pixel, FxItem& p, const D3DXCONSTANT_DESC& d)
     {
         if (d.RegisterSet == D3DXRS_SAMPLER)
         {
-            SendSampler(p, d.RegisterIndex + (pixel ? 0 : kFxVertexSamplerBase));
+            SendSampler(p, SamplerStage(pixel, d));
             return;
         }
         if (!p.IsNumeric() || d.RegisterCount == 0)

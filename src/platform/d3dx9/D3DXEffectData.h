@@ -47,6 +47,7 @@ struct FxItem
     std::vector<uint32_t> words;
     std::string text;
     IDirect3DBaseTexture9* texture = nullptr; // one reference, in the owner
+    uint64_t revision = 0;                    // the effect's revision of the last write, in the owner
     int shader = -1;                          // a shader parameter's code: index into the shaders
     std::vector<hlsl::StateAssignment> samplerStates;
     // The expressions of a sampler's states read from a compiled effect, by state (null: the
@@ -173,6 +174,9 @@ public:
     std::vector<std::unique_ptr<FxTechnique>> techniques;
     std::vector<std::unique_ptr<FxShader>> shaders;
     std::string warnings; // of the shaders the passes compile, one a line
+    // Moved by every write of a parameter's values or texture through the effect; the written
+    // parameter keeps the new count (FxItem::revision), so a commit sends only what is newer.
+    uint64_t revision = 0;
 
     ~FxData()
     {

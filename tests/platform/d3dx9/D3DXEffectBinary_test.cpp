@@ -258,21 +258,12 @@ TEST(D3DXEffectBinary, ShaderParametersAreNamedByPassesAndKeptInTheCompiledForm)
     IDirect3DDevice9* device = D3D9CreateNullDevice(BinaryTestParams());
     const std::vector<std::string> sourceCalls = PassCalls(device, source.data(), source.size());
     EXPECT_EQ(sourceCalls, PassCalls(device, binary.data(), binary.size()));
-    // The passes naming g_Vertex set a shader; g_None sets none (the constants go again at the
-    // commit that follows each pass's start).
-    const std::vector<std::string> calls = {"pass 0.0",
-                                            "SetVertexShader(1, 0)",
-                                            "SetPixelShader(1, 0)",
-                                            "PF(0: 1 0.5 0.25 1)",
-                                            "PF(0: 1 0.5 0.25 1)",
-                                            "pass 0.1",
-                                            "SetRenderState(7, 0)",
-                                            "SetVertexShader(1, 0)",
-                                            "SetPixelShader(0, 0)",
-                                            "pass 0.2",
-                                            "SetPixelShader(1, 0)",
-                                            "PF(0: 1 0.5 0.25 1)",
-                                            "PF(0: 1 0.5 0.25 1)"};
+    // The passes naming g_Vertex set a shader; g_None sets none (the commit that follows each
+    // pass's start sends nothing again: no parameter was set between).
+    const std::vector<std::string> calls = {
+        "pass 0.0", "SetVertexShader(1, 0)", "SetPixelShader(1, 0)",  "PF(0: 1 0.5 0.25 1)",
+        "pass 0.1", "SetRenderState(7, 0)",  "SetVertexShader(1, 0)", "SetPixelShader(0, 0)",
+        "pass 0.2", "SetPixelShader(1, 0)",  "PF(0: 1 0.5 0.25 1)"};
     EXPECT_EQ(calls, sourceCalls);
     device->Release();
 }
@@ -519,6 +510,11 @@ TEST(D3DXEffectBinary, PreshadersRunAgainWhenChangesAreCommitted)
     effect->BeginPass(0);
     effect->SetFloatArray("g_B", two, 4);
     effect->CommitChanges();
+    // g_Result, the shader's own c0, written again: it goes, and the preshader's c0 after it.
+    const float half[4] = {0.5f, 0.5f, 0.5f, 0.5f};
+    effect->SetFloatArray("g_Result", half, 4);
+    effect->CommitChanges();
+    effect->CommitChanges(); // nothing set since: nothing sent
     effect->EndPass();
     effect->End();
     effect->SetStateManager(nullptr);
@@ -530,8 +526,10 @@ TEST(D3DXEffectBinary, PreshadersRunAgainWhenChangesAreCommitted)
     for (const std::string& call : manager.calls)
         if (call.rfind("PF(0:", 0) == 0)
             results.push_back(call);
-    // Each time: g_Result's own value, then the preshader's.
-    const std::vector<std::string> expected = {"PF(0: 0 0 0 0)", "PF(0: 2 2 2 2)", "PF(0: 0 0 0 0)", "PF(0: 3 3 3 3)"};
+    // The pass's start: g_Result's own value, then the preshader's; the first commit: only the
+    // preshader's (g_B changed, g_Result did not); the second: both again, in that order.
+    const std::vector<std::string> expected = {"PF(0: 0 0 0 0)", "PF(0: 2 2 2 2)", "PF(0: 3 3 3 3)",
+                                               "PF(0: 0.5 0.5 0.5 0.5)", "PF(0: 3 3 3 3)"};
     EXPECT_EQ(expected, results);
     device->Release();
 }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -272,6 +273,114 @@ TEST_F(D3DXEffectTest, APassSendsItsStatesShadersAndConstantsThroughTheStateMana
     effect->End();
     effect->SetStateManager(nullptr);
     EXPECT_EQ(1u, manager.refs);
+}
+
+// A commit sends the constants and samplers of the parameters set since the pass began or the
+// last commit; the pass's start sends them all. After each commit the device holds the values
+// of every parameter the pass reads.
+TEST_F(D3DXEffectTest, ACommitSendsTheParametersSetSinceTheLastSend)
+{
+    IDirect3DTexture9* texture = nullptr;
+    ASSERT_EQ(D3D_OK, device->CreateTexture(4, 4, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture, nullptr));
+    RecordingStateManager manager;
+    ASSERT_EQ(D3D_OK, effect->SetStateManager(&manager));
+    auto sent = [&] {
+        std::vector<std::string> out;
+        for (const std::string& call : manager.calls)
+            if (call.rfind("VF(", 0) == 0 || call.rfind("PF(", 0) == 0 || call.rfind("SetTexture(", 0) == 0 ||
+                call.rfind("SetSamplerState(", 0) == 0)
+                out.push_back(call);
+        manager.calls.clear();
+        return out;
+    };
+    const std::vector<std::string> samplerStates = {"SetSamplerState(0, 6, 2)", "SetSamplerState(0, 5, 1)",
+                                                    "SetSamplerState(0, 1, 3)", "SetSamplerState(0, 8, 3204448256)"};
+    auto withSampler = [&](std::vector<std::string> head) {
+        head.insert(head.end(), samplerStates.begin(), samplerStates.end());
+        return head;
+    };
+    D3DXMATRIX m{};
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c)
+            m.m[r][c] = static_cast<float>(r * 4 + c);
+    const D3DXVECTOR4 tint{0.5f, 2, 4, 9}, colour{1, 2, 3, 4}, unused{7, 7, 7, 7};
+    struct Step
+    {
+        const char* what;
+        std::function<void()> set;
+        std::vector<std::string> expected;
+    };
+    const std::vector<Step> steps = {
+        {"nothing set", [] {}, {}},
+        {"the tint", [&] { effect->SetVector("g_Tint", &tint); }, {"PF(0: 0.5 2 4 0)"}},
+        {"a palette element: the whole palette",
+         [&] { effect->SetVector(effect->GetParameterElement("g_Palette", 2), &colour); },
+         {"PF(1: 0 0 0 0 0 0 0 0 1 2 3 4)"}},
+        {"the transform",
+         [&] { effect->SetMatrix("g_WorldViewProj", &m); },
+         {"VF(0: 0 4 8 12 1 5 9 13 2 6 10 14 3 7 11 15)"}},
+        {"the texture: the sampler reading it", [&] { effect->SetTexture("g_BaseTexture", texture); },
+         withSampler({"SetTexture(0, 1)"})},
+        {"a parameter no shader reads", [&] { effect->SetVector("g_Unused", &unused); }, {}},
+        {"the same tint again and no texture",
+         [&] {
+             effect->SetVector("g_Tint", &tint);
+             effect->SetTexture("g_BaseTexture", nullptr);
+         },
+         withSampler({"PF(0: 0.5 2 4 0)", "SetTexture(0, 0)"})},
+        {"nothing since", [] {}, {}},
+    };
+    ASSERT_EQ(D3D_OK, effect->SetMatrix("g_WorldViewProj", &m));
+    UINT passes = 0;
+    ASSERT_EQ(D3D_OK, effect->Begin(&passes, D3DXFX_DONOTSAVESTATE));
+    ASSERT_EQ(D3D_OK, effect->BeginPass(0));
+    EXPECT_EQ(withSampler({"VF(0: 0 4 8 12 1 5 9 13 2 6 10 14 3 7 11 15)", "PF(0: 0.5 0.25 1 0)",
+                           "PF(1: 0 0 0 0 0 0 0 0 0 0 0 0)", "SetTexture(0, 0)"}),
+              sent());
+    for (const Step& step : steps)
+    {
+        step.set();
+        ASSERT_EQ(D3D_OK, effect->CommitChanges());
+        EXPECT_EQ(step.expected, sent()) << step.what;
+    }
+    // The next pass's start sends every one of them again.
+    ASSERT_EQ(D3D_OK, effect->EndPass());
+    ASSERT_EQ(D3D_OK, effect->BeginPass(0));
+    EXPECT_EQ(withSampler({"VF(0: 0 4 8 12 1 5 9 13 2 6 10 14 3 7 11 15)", "PF(0: 0.5 2 4 0)",
+                           "PF(1: 0 0 0 0 0 0 0 0 1 2 3 4)", "SetTexture(0, 0)"}),
+              sent());
+    effect->EndPass();
+    effect->End();
+    effect->SetStateManager(nullptr);
+
+    // Without a state manager: the device's constants and texture after each commit.
+    ASSERT_EQ(D3D_OK, effect->Begin(&passes, D3DXFX_DONOTSAVESTATE));
+    ASSERT_EQ(D3D_OK, effect->BeginPass(0));
+    auto pixelRegister = [&](UINT reg) {
+        float f[4] = {};
+        device->GetPixelShaderConstantF(reg, f, 1);
+        return std::vector<float>{f[0], f[1], f[2], f[3]};
+    };
+    auto stageTexture = [&] {
+        IDirect3DBaseTexture9* bound = nullptr;
+        device->GetTexture(0, &bound);
+        if (bound)
+            bound->Release();
+        return bound;
+    };
+    const D3DXVECTOR4 tints[] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}};
+    for (int k = 0; k < 3; ++k)
+    {
+        effect->SetVector("g_Tint", &tints[k]);
+        effect->SetTexture("g_BaseTexture", k % 2 ? nullptr : texture);
+        ASSERT_EQ(D3D_OK, effect->CommitChanges());
+        EXPECT_EQ((std::vector<float>{tints[k].x, tints[k].y, tints[k].z, 0}), pixelRegister(0)) << k;
+        EXPECT_EQ(k % 2 ? nullptr : static_cast<IDirect3DBaseTexture9*>(texture), stageTexture()) << k;
+        EXPECT_EQ((std::vector<float>{1, 2, 3, 4}), pixelRegister(3)) << "the palette's element, unchanged";
+    }
+    effect->EndPass();
+    effect->End();
+    texture->Release();
 }
 
 TEST_F(D3DXEffectTest, WithoutAStateManagerThePassGoesToTheDevice)
