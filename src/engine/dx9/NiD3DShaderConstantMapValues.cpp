@@ -645,6 +645,29 @@ inline unsigned int NiD3DShaderConstantMap::WriteWorkedOut(const PlannedEntry& k
                : NISHADERERR_SETCONSTANTFAILED;
 }
 
+inline unsigned int NiD3DShaderConstantMap::WriteObject(const PlannedEntry& kPlanned, const DrawContext& kContext)
+{
+    // The light's value goes with the tag of its stamp where the stamp names it: registers that hold
+    // the tag already hold the value.
+    NiDynamicEffect* pkEffect = KeptOrFoundEffect(m_kPlan[kPlanned.m_usEffectSlot], kContext.m_pkEffects);
+    NiDX9ShaderConstantManager* pkManager = kContext.m_pkBoundManager;
+    uint64_t ulTag = 0;
+    kPlanned.m_bObjectNamed = ConstantValueObjectKeeps(kPlanned.m_uiMapping, pkEffect);
+    if (kPlanned.m_bObjectNamed)
+    {
+        ulTag = ConstantValueTag(pkEffect->GetValueStamp(), kPlanned.m_uiMapping);
+        if (pkManager->HoldsTagged(kContext.m_bPixel, kPlanned.m_uiRegister, kPlanned.m_uiCount, ulTag))
+            return NISHADERERR_OK;
+    }
+    float afRegisters[16];
+    const bool bKnown =
+        ComputeObjectValue(kPlanned.m_uiMapping, pkEffect, *kContext.m_pkWorld, *kContext.m_pkWorldBound, afRegisters);
+    if (!pkManager->SetShaderConstantFTagged(kContext.m_bPixel, kPlanned.m_uiRegister, afRegisters, kPlanned.m_uiCount,
+                                             ulTag))
+        return NISHADERERR_SETCONSTANTFAILED;
+    return (pkEffect && bKnown) ? NISHADERERR_OK : NISHADERERR_DYNEFFECTNOTFOUND;
+}
+
 unsigned int NiD3DShaderConstantMap::WritePlanned(const PlannedEntry& kPlanned, const DrawContext& kContext)
 {
     NiShaderConstantMapEntry* pkEntry = kPlanned.m_pkEntry;
@@ -725,22 +748,7 @@ unsigned int NiD3DShaderConstantMap::WritePlanned(const PlannedEntry& kPlanned, 
             return NISHADERERR_OK;
         return SetDefinedConstant(pkEntry, kContext);
     }
-    case PLAN_OBJECT: {
-        NiDynamicEffect* pkEffect = KeptOrFoundEffect(kPlanned, kContext.m_pkEffects);
-        kPlanned.m_bObjectNamed = ConstantValueObjectKeeps(kPlanned.m_uiMapping, pkEffect);
-        if (kPlanned.m_bObjectNamed)
-        {
-            ulTag = ConstantValueTag(pkEffect->GetValueStamp(), kPlanned.m_uiMapping);
-            if (pkManager->HoldsTagged(kContext.m_bPixel, kPlanned.m_uiRegister, kPlanned.m_uiCount, ulTag))
-                return NISHADERERR_OK;
-        }
-        const bool bKnown = ComputeObjectValue(kPlanned.m_uiMapping, pkEffect, *kContext.m_pkWorld,
-                                               *kContext.m_pkWorldBound, afRegisters);
-        if (!pkManager->SetShaderConstantFTagged(kContext.m_bPixel, kPlanned.m_uiRegister, afRegisters,
-                                                 kPlanned.m_uiCount, ulTag))
-            return NISHADERERR_SETCONSTANTFAILED;
-        return (pkEffect && bKnown) ? NISHADERERR_OK : NISHADERERR_DYNEFFECTNOTFOUND;
-    }
+    case PLAN_OBJECT: return WriteObject(kPlanned, kContext);
     default: return SetEntryConstant(pkEntry, kContext);
     }
     return pkManager->SetShaderConstantFTagged(kContext.m_bPixel, kPlanned.m_uiRegister, pfRegisters,
@@ -838,9 +846,11 @@ bool NiD3DShaderConstantMap::SetShaderConstants(NiD3DShaderProgram* pkProgram, N
         unsigned int uiCode;
         if (kPlanned.m_eWrite != PLAN_GENERAL && pkManager && (bPlanSays || kPlanned.StillSays(*pkEntry)))
         {
-            // The values worked out at every write are written here, the others by their plan.
-            uiCode = IsWorkedOut(kPlanned.m_eWrite) ? WriteWorkedOut(kPlanned, kContext, pkFog, pkMaterial)
-                                                    : WritePlanned(kPlanned, kContext);
+            // The values worked out at every write and the lights' are written here, the others by
+            // their plan.
+            uiCode = IsWorkedOut(kPlanned.m_eWrite)     ? WriteWorkedOut(kPlanned, kContext, pkFog, pkMaterial)
+                     : kPlanned.m_eWrite == PLAN_OBJECT ? WriteObject(kPlanned, kContext)
+                                                        : WritePlanned(kPlanned, kContext);
             // An object entry's value is the effect's own only for the mappings named by its stamp.
             const bool bRepeatable = uiCode == NISHADERERR_OK && kPlanned.m_eRepeat != PlannedEntry::REPEAT_NEVER &&
                                      (kPlanned.m_eWrite != PLAN_OBJECT || kPlanned.m_bObjectNamed);
