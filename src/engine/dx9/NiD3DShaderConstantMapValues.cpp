@@ -801,32 +801,39 @@ bool NiD3DShaderConstantMap::SetShaderConstants(NiD3DShaderProgram* pkProgram, N
     // A map without entries (many pixel programs' maps) has nothing to write or to keep.
     if (m_kEntries.GetSize() == 0)
         return true;
-    DrawContext kContext = {pkProgram, pkGeometry, pkSkin,       pkPartition, pkState,
-                            pkEffects, &kWorld,    &kWorldBound, uiPass};
-    if (pkProgram)
-    {
-        kContext.m_pkBoundManager = pkProgram->GetBoundConstantManager();
-        kContext.m_bPixel = pkProgram->GetProgramType() == NiGPUProgram::PROGRAM_PIXEL;
-    }
+    NiDX9ShaderConstantManager* pkManager = pkProgram ? pkProgram->GetBoundConstantManager() : nullptr;
+    const bool bPixel = pkProgram && pkProgram->GetProgramType() == NiGPUProgram::PROGRAM_PIXEL;
     if (!m_bPlanned || m_kPlan.size() != m_kEntries.GetSize())
         PlanEntries();
-    NiDX9ShaderConstantManager* pkManager = kContext.m_pkBoundManager;
     const NiProperty* pkFog = pkState ? pkState->GetProperty(NiProperty::FOG) : nullptr;
     const NiProperty* pkMaterial = pkState ? pkState->GetProperty(NiProperty::MATERIAL) : nullptr;
     const uint64_t uiShared = NiShaderInputRevision::GetShared();
-    const bool bRepeat = m_kLastDraw.m_bValid && pkManager && m_kLastDraw.m_pkProgram == pkProgram &&
-                         m_kLastDraw.m_pkManager == pkManager &&
-                         m_kLastDraw.m_uiChanges == pkManager->GetFloatChanges(kContext.m_bPixel) &&
-                         m_kLastDraw.m_uiLastStamp == NiShaderInputRevision::GetLastStamp() &&
-                         m_kLastDraw.m_uiShared == uiShared;
-    bool bResult = true;
-    bool bReplan = false;
+    const bool bRepeat =
+        m_kLastDraw.m_bValid && pkManager && m_kLastDraw.m_pkProgram == pkProgram &&
+        m_kLastDraw.m_pkManager == pkManager && m_kLastDraw.m_uiChanges == pkManager->GetFloatChanges(bPixel) &&
+        m_kLastDraw.m_uiLastStamp == NiShaderInputRevision::GetLastStamp() && m_kLastDraw.m_uiShared == uiShared;
     // Nearly always every entry still says what it said: then none is compared alone.
     const bool bPlanSays = PlanStillSays();
     // The entries a repeated draw passes over are left out of the walk (a plan of at most 64
     // slots, every entry still saying what it said).
     const uint64_t ulHeld = bRepeat && bPlanSays ? HeldByRepeat(pkEffects, pkFog, pkMaterial) : 0;
     const size_t stSlots = m_kPlan.size();
+    if (ulHeld && stSlots <= 64 && ulHeld == (stSlots == 64 ? ~uint64_t(0) : (uint64_t(1) << stSlots) - 1))
+    {
+        // Every entry held (most pixel maps: one fog colour): nothing is written, and the record of
+        // the last draw changes only in what this one drew with, as after the walk. Material
+        // entries held mean a material of the colours kept, which stay.
+        m_kLastDraw.m_pkEffects = pkEffects;
+        m_kLastDraw.m_pkFog = pkFog;
+        m_kLastDraw.m_pkMaterial = pkMaterial;
+        return true;
+    }
+    DrawContext kContext = {pkProgram, pkGeometry, pkSkin,       pkPartition, pkState,
+                            pkEffects, &kWorld,    &kWorldBound, uiPass};
+    kContext.m_pkBoundManager = pkManager;
+    kContext.m_bPixel = bPixel;
+    bool bResult = true;
+    bool bReplan = false;
     for (size_t i = 0; i < stSlots; i++)
     {
         if (ulHeld && i < 64)
