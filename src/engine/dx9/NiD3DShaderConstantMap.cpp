@@ -380,6 +380,24 @@ void NiD3DShaderConstantMap::PlanEntries()
         ulKind = 0;
     for (size_t i = 0; i < m_kPlan.size() && i < 64; i++)
         m_aulRepeatOf[m_kPlan[i].m_eRepeat] |= uint64_t(1) << i;
+    // Object entries of one object type and index find one effect: the first keeps it for all.
+    for (size_t i = 0; i < m_kPlan.size(); i++)
+    {
+        PlannedEntry& kPlanned = m_kPlan[i];
+        kPlanned.m_usEffectSlot = static_cast<uint16_t>(i);
+        if (kPlanned.m_eWrite != PLAN_OBJECT)
+            continue;
+        for (size_t j = 0; j < i; j++)
+        {
+            const PlannedEntry& kFirst = m_kPlan[j];
+            if (kFirst.m_eWrite == PLAN_OBJECT && kFirst.m_usEffectSlot == j &&
+                kFirst.m_eObjectType == kPlanned.m_eObjectType && kFirst.m_uiExtra == kPlanned.m_uiExtra)
+            {
+                kPlanned.m_usEffectSlot = static_cast<uint16_t>(j);
+                break;
+            }
+        }
+    }
     // A handful of entries: each pair's registers compared once a plan.
     m_bPlanDisjoint = m_kPlan.size() <= 64;
     for (size_t i = 0; i < m_kPlan.size() && m_bPlanDisjoint; i++)

@@ -172,6 +172,10 @@ protected:
         unsigned int m_uiRegister = 0;
         unsigned int m_uiCount = 0;
         bool m_bBound = false;
+        // The plan slot that keeps an object entry's effect: the first object entry of the plan of
+        // the same object type and index (the entries of one light share one walk of a state). A
+        // map holds at most 65535 entries.
+        uint16_t m_usEffectSlot = 0;
         // The entry's revision when planned: moved by any change of what is kept above.
         unsigned int m_uiRevision = 0;
         PlannedWrite m_eWrite = PLAN_GENERAL;
@@ -264,6 +268,8 @@ protected:
                                 const NiProperty* pkMaterial);
     // An object entry's effect: the kept one while the state and what its walk reads hold still.
     static NiDynamicEffect* KeptOrFoundEffect(const PlannedEntry& kPlanned, const NiDynamicEffectState* pkEffects);
+    // The planned write of an object entry (its effect kept in its effect slot), in the map's loop.
+    unsigned int WriteObject(const PlannedEntry& kPlanned, const DrawContext& kContext);
 
     // Element stride in bytes -> (components, registers per element).
     static void GetArrayLayout(unsigned int uiStride, unsigned int& uiComponents, unsigned int& uiRegisters);

@@ -645,6 +645,29 @@ inline unsigned int NiD3DShaderConstantMap::WriteWorkedOut(const PlannedEntry& k
                : NISHADERERR_SETCONSTANTFAILED;
 }
 
+inline unsigned int NiD3DShaderConstantMap::WriteObject(const PlannedEntry& kPlanned, const DrawContext& kContext)
+{
+    // The light's value goes with the tag of its stamp where the stamp names it: registers that hold
+    // the tag already hold the value.
+    NiDynamicEffect* pkEffect = KeptOrFoundEffect(m_kPlan[kPlanned.m_usEffectSlot], kContext.m_pkEffects);
+    NiDX9ShaderConstantManager* pkManager = kContext.m_pkBoundManager;
+    uint64_t ulTag = 0;
+    kPlanned.m_bObjectNamed = ConstantValueObjectKeeps(kPlanned.m_uiMapping, pkEffect);
+    if (kPlanned.m_bObjectNamed)
+    {
+        ulTag = ConstantValueTag(pkEffect->GetValueStamp(), kPlanned.m_uiMapping);
+        if (pkManager->HoldsTagged(kContext.m_bPixel, kPlanned.m_uiRegister, kPlanned.m_uiCount, ulTag))
+            return NISHADERERR_OK;
+    }
+    float afRegisters[16];
+    const bool bKnown =
+        ComputeObjectValue(kPlanned.m_uiMapping, pkEffect, *kContext.m_pkWorld, *kContext.m_pkWorldBound, afRegisters);
+    if (!pkManager->SetShaderConstantFTagged(kContext.m_bPixel, kPlanned.m_uiRegister, afRegisters, kPlanned.m_uiCount,
+                                             ulTag))
+        return NISHADERERR_SETCONSTANTFAILED;
+    return (pkEffect && bKnown) ? NISHADERERR_OK : NISHADERERR_DYNEFFECTNOTFOUND;
+}
+
 unsigned int NiD3DShaderConstantMap::WritePlanned(const PlannedEntry& kPlanned, const DrawContext& kContext)
 {
     NiShaderConstantMapEntry* pkEntry = kPlanned.m_pkEntry;
@@ -725,22 +748,7 @@ unsigned int NiD3DShaderConstantMap::WritePlanned(const PlannedEntry& kPlanned, 
             return NISHADERERR_OK;
         return SetDefinedConstant(pkEntry, kContext);
     }
-    case PLAN_OBJECT: {
-        NiDynamicEffect* pkEffect = KeptOrFoundEffect(kPlanned, kContext.m_pkEffects);
-        kPlanned.m_bObjectNamed = ConstantValueObjectKeeps(kPlanned.m_uiMapping, pkEffect);
-        if (kPlanned.m_bObjectNamed)
-        {
-            ulTag = ConstantValueTag(pkEffect->GetValueStamp(), kPlanned.m_uiMapping);
-            if (pkManager->HoldsTagged(kContext.m_bPixel, kPlanned.m_uiRegister, kPlanned.m_uiCount, ulTag))
-                return NISHADERERR_OK;
-        }
-        const bool bKnown = ComputeObjectValue(kPlanned.m_uiMapping, pkEffect, *kContext.m_pkWorld,
-                                               *kContext.m_pkWorldBound, afRegisters);
-        if (!pkManager->SetShaderConstantFTagged(kContext.m_bPixel, kPlanned.m_uiRegister, afRegisters,
-                                                 kPlanned.m_uiCount, ulTag))
-            return NISHADERERR_SETCONSTANTFAILED;
-        return (pkEffect && bKnown) ? NISHADERERR_OK : NISHADERERR_DYNEFFECTNOTFOUND;
-    }
+    case PLAN_OBJECT: return WriteObject(kPlanned, kContext);
     default: return SetEntryConstant(pkEntry, kContext);
     }
     return pkManager->SetShaderConstantFTagged(kContext.m_bPixel, kPlanned.m_uiRegister, pfRegisters,
@@ -793,32 +801,39 @@ bool NiD3DShaderConstantMap::SetShaderConstants(NiD3DShaderProgram* pkProgram, N
     // A map without entries (many pixel programs' maps) has nothing to write or to keep.
     if (m_kEntries.GetSize() == 0)
         return true;
-    DrawContext kContext = {pkProgram, pkGeometry, pkSkin,       pkPartition, pkState,
-                            pkEffects, &kWorld,    &kWorldBound, uiPass};
-    if (pkProgram)
-    {
-        kContext.m_pkBoundManager = pkProgram->GetBoundConstantManager();
-        kContext.m_bPixel = pkProgram->GetProgramType() == NiGPUProgram::PROGRAM_PIXEL;
-    }
+    NiDX9ShaderConstantManager* pkManager = pkProgram ? pkProgram->GetBoundConstantManager() : nullptr;
+    const bool bPixel = pkProgram && pkProgram->GetProgramType() == NiGPUProgram::PROGRAM_PIXEL;
     if (!m_bPlanned || m_kPlan.size() != m_kEntries.GetSize())
         PlanEntries();
-    NiDX9ShaderConstantManager* pkManager = kContext.m_pkBoundManager;
     const NiProperty* pkFog = pkState ? pkState->GetProperty(NiProperty::FOG) : nullptr;
     const NiProperty* pkMaterial = pkState ? pkState->GetProperty(NiProperty::MATERIAL) : nullptr;
     const uint64_t uiShared = NiShaderInputRevision::GetShared();
-    const bool bRepeat = m_kLastDraw.m_bValid && pkManager && m_kLastDraw.m_pkProgram == pkProgram &&
-                         m_kLastDraw.m_pkManager == pkManager &&
-                         m_kLastDraw.m_uiChanges == pkManager->GetFloatChanges(kContext.m_bPixel) &&
-                         m_kLastDraw.m_uiLastStamp == NiShaderInputRevision::GetLastStamp() &&
-                         m_kLastDraw.m_uiShared == uiShared;
-    bool bResult = true;
-    bool bReplan = false;
+    const bool bRepeat =
+        m_kLastDraw.m_bValid && pkManager && m_kLastDraw.m_pkProgram == pkProgram &&
+        m_kLastDraw.m_pkManager == pkManager && m_kLastDraw.m_uiChanges == pkManager->GetFloatChanges(bPixel) &&
+        m_kLastDraw.m_uiLastStamp == NiShaderInputRevision::GetLastStamp() && m_kLastDraw.m_uiShared == uiShared;
     // Nearly always every entry still says what it said: then none is compared alone.
     const bool bPlanSays = PlanStillSays();
     // The entries a repeated draw passes over are left out of the walk (a plan of at most 64
     // slots, every entry still saying what it said).
     const uint64_t ulHeld = bRepeat && bPlanSays ? HeldByRepeat(pkEffects, pkFog, pkMaterial) : 0;
     const size_t stSlots = m_kPlan.size();
+    if (ulHeld && stSlots <= 64 && ulHeld == (stSlots == 64 ? ~uint64_t(0) : (uint64_t(1) << stSlots) - 1))
+    {
+        // Every entry held (most pixel maps: one fog colour): nothing is written, and the record of
+        // the last draw changes only in what this one drew with, as after the walk. Material
+        // entries held mean a material of the colours kept, which stay.
+        m_kLastDraw.m_pkEffects = pkEffects;
+        m_kLastDraw.m_pkFog = pkFog;
+        m_kLastDraw.m_pkMaterial = pkMaterial;
+        return true;
+    }
+    DrawContext kContext = {pkProgram, pkGeometry, pkSkin,       pkPartition, pkState,
+                            pkEffects, &kWorld,    &kWorldBound, uiPass};
+    kContext.m_pkBoundManager = pkManager;
+    kContext.m_bPixel = bPixel;
+    bool bResult = true;
+    bool bReplan = false;
     for (size_t i = 0; i < stSlots; i++)
     {
         if (ulHeld && i < 64)
@@ -838,9 +853,11 @@ bool NiD3DShaderConstantMap::SetShaderConstants(NiD3DShaderProgram* pkProgram, N
         unsigned int uiCode;
         if (kPlanned.m_eWrite != PLAN_GENERAL && pkManager && (bPlanSays || kPlanned.StillSays(*pkEntry)))
         {
-            // The values worked out at every write are written here, the others by their plan.
-            uiCode = IsWorkedOut(kPlanned.m_eWrite) ? WriteWorkedOut(kPlanned, kContext, pkFog, pkMaterial)
-                                                    : WritePlanned(kPlanned, kContext);
+            // The values worked out at every write and the lights' are written here, the others by
+            // their plan.
+            uiCode = IsWorkedOut(kPlanned.m_eWrite)     ? WriteWorkedOut(kPlanned, kContext, pkFog, pkMaterial)
+                     : kPlanned.m_eWrite == PLAN_OBJECT ? WriteObject(kPlanned, kContext)
+                                                        : WritePlanned(kPlanned, kContext);
             // An object entry's value is the effect's own only for the mappings named by its stamp.
             const bool bRepeatable = uiCode == NISHADERERR_OK && kPlanned.m_eRepeat != PlannedEntry::REPEAT_NEVER &&
                                      (kPlanned.m_eWrite != PLAN_OBJECT || kPlanned.m_bObjectNamed);

@@ -171,6 +171,21 @@ bool NiDX9ShaderConstantManager::SetShaderConstantElementsF(bool bPixel, unsigne
     const unsigned int uiCount = static_cast<unsigned int>(ulCount);
     const size_t stElementBytes = size_t(uiRegisters) * 16;
     const auto* pucSource = reinterpret_cast<const unsigned char*>(pfSource);
+    // A bone palette of the usual sizes within one word of the known bits, all of it known (the
+    // steady state): a loop compiled for its rows, with no walk of the known bits.
+    if ((uiRegisters == 3 || uiRegisters == 4) && (uiStart & 63) + uiCount <= 64)
+    {
+        const uint64_t ulMask = (uiCount == 64 ? ~uint64_t(0) : (uint64_t(1) << uiCount) - 1) << (uiStart & 63);
+        if ((kFile.m_pulKnown[uiStart >> 6] & ulMask) == ulMask)
+        {
+            const bool bChanged = uiRegisters == 3
+                                      ? StageKnownElements<3>(kFile, uiStart, pucSource, pusOrder, uiElements)
+                                      : StageKnownElements<4>(kFile, uiStart, pucSource, pusOrder, uiElements);
+            if (bChanged)
+                kFile.m_ulChanges++;
+            return true;
+        }
+    }
     // An element whose registers are all known and hold its bytes is left as it is; another is
     // staged from its first register that differs on (all of it when not known).
     const bool bAllKnown = AreKnown(kFile, uiStart, uiCount);

@@ -142,6 +142,50 @@ protected:
                 kFile.m_pulTags[uiStart + i] = 0;
         return uiSame;
     }
+    // Elements of ROWS registers each, all of them known, staged from uiStart on as
+    // SetShaderConstantElementsF stages them: an element of the bytes staged is left as it is,
+    // another is staged from its first register that differs on (its tags cleared), and the
+    // dirty range widened over them. Whether any register changed.
+    template <unsigned int ROWS>
+    static bool StageKnownElements(RegisterFile& kFile, unsigned int uiStart, const unsigned char* pucSource,
+                                   const unsigned short* pusOrder, unsigned int uiElements)
+    {
+        constexpr size_t BYTES = size_t(ROWS) * 16;
+        unsigned char* pucValues = static_cast<unsigned char*>(kFile.m_pvValues) + static_cast<size_t>(uiStart) * 16;
+        unsigned int uiFirst = 0, uiEnd = 0;
+        for (unsigned int e = 0; e < uiElements; e++, pucValues += BYTES)
+        {
+            const unsigned char* pucElement = pucSource + (pusOrder ? pusOrder[e] : e) * BYTES;
+            const unsigned int uiSame = SameRows<ROWS>(pucValues, pucElement);
+            if (uiSame == ROWS)
+                continue;
+            for (unsigned int i = uiSame; i < ROWS; i++)
+                std::memcpy(pucValues + i * 16, pucElement + i * 16, 16);
+            const unsigned int uiElementStart = uiStart + e * ROWS;
+            if (kFile.m_pulTags)
+                for (unsigned int i = uiSame; i < ROWS; i++)
+                    kFile.m_pulTags[uiElementStart + i] = 0;
+            if (uiEnd == 0)
+                uiFirst = uiElementStart + uiSame;
+            uiEnd = uiElementStart + ROWS;
+        }
+        if (uiEnd == 0)
+            return false;
+        if (uiFirst < kFile.m_uiDirtyFirst)
+            kFile.m_uiDirtyFirst = uiFirst;
+        if (uiEnd > kFile.m_uiDirtyEnd)
+            kFile.m_uiDirtyEnd = uiEnd;
+        return true;
+    }
+    // How many registers at the start of the ROWS registers hold the same bytes (ROWS when all do).
+    template <unsigned int ROWS>
+    static unsigned int SameRows(const unsigned char* pucA, const unsigned char* pucB)
+    {
+        unsigned int uiSame = 0;
+        while (uiSame < ROWS && std::memcmp(pucA + uiSame * 16, pucB + uiSame * 16, 16) == 0)
+            uiSame++;
+        return uiSame;
+    }
     // Copies the registers from the first whose bytes differ from the staged ones (or that is
     // not known) and widens the dirty range over them.
     template <unsigned int SIZE>

@@ -806,6 +806,8 @@ TEST_F(ShaderConstantMaps, DrawsInTurnHoldEachDrawsOwnValues)
     pkTable->Add("MaterialDiffuse", D3DXRS_FLOAT4, 45, 1);
     pkTable->Add("FogColor", D3DXRS_FLOAT4, 46, 1);
     pkTable->Add("AmbientLight", D3DXRS_FLOAT4, 47, 1);
+    pkTable->Add("WorldDirection", D3DXRS_FLOAT4, 48, 1);
+    pkTable->Add("SecondDiffuse", D3DXRS_FLOAT4, 49, 1);
     NiD3DHLSLVertexShaderPtr spHLSL = new NiD3DHLSLVertexShader(renderer);
     spHLSL->SetConstantTable(pkTable);
     ASSERT_EQ(m_spMap->AddPredefinedEntry("ViewProj", 0, 0, nullptr), 0u);
@@ -813,6 +815,10 @@ TEST_F(ShaderConstantMaps, DrawsInTurnHoldEachDrawsOwnValues)
     ASSERT_EQ(m_spMap->AddPredefinedEntry("MaterialDiffuse", 0, 0, nullptr), 0u);
     ASSERT_EQ(m_spMap->AddPredefinedEntry("FogColor", 0, 0, nullptr), 0u);
     ASSERT_EQ(m_spMap->AddPredefinedEntry("AmbientLight", 0, 0, nullptr), 0u);
+    // A second entry of the light: it takes the effect the first one's walk found for the draw.
+    ASSERT_EQ(m_spMap->AddObjectEntry("WorldDirection", 0, nullptr, 0, CEntry::OT_EFFECT_DIRECTIONALLIGHT), 0u);
+    // An entry of the second directional light finds its own.
+    ASSERT_EQ(m_spMap->AddObjectEntry("Diffuse", 0, "SecondDiffuse", 1, CEntry::OT_EFFECT_DIRECTIONALLIGHT), 0u);
     NiD3DShaderConstantMapPtr spOther = new CMap(renderer, NiGPUProgram::PROGRAM_VERTEX);
     ASSERT_EQ(spOther->AddPredefinedEntry("MaterialDiffuse", 0, 0, nullptr), 0u);
     renderer->Do_SetCameraData(NiPoint3(0, 0, 10), NiPoint3(0, 0, -1), NiPoint3(0, 1, 0), NiPoint3(1, 0, 0),
@@ -823,6 +829,7 @@ TEST_F(ShaderConstantMaps, DrawsInTurnHoldEachDrawsOwnValues)
     {
         NiDynamicEffectStatePtr spEffects = new NiDynamicEffectState;
         NiPointer<NiDirectionalLight> spLight = new NiDirectionalLight;
+        NiPointer<NiDirectionalLight> spSecondLight = new NiDirectionalLight;
         NiPointer<NiAmbientLight> spAmbient = new NiAmbientLight;
         NiPointer<NiFogProperty> spFog = new NiFogProperty;
         NiPropertyStatePtr aspParts[2] = {new NiPropertyState, new NiPropertyState};
@@ -831,7 +838,13 @@ TEST_F(ShaderConstantMaps, DrawsInTurnHoldEachDrawsOwnValues)
     {
         Character& kCharacter = akCharacters[c];
         kCharacter.spLight->SetDiffuseColor(NiColor(1.0f, 0.5f * c, 0.25f));
+        NiMatrix3 kTurn;
+        kTurn.MakeYRotation(0.5f * c);
+        kCharacter.spLight->SetRotate(kTurn);
+        kCharacter.spLight->Update(0.0f);
         kCharacter.spEffects->AddEffect(kCharacter.spLight);
+        kCharacter.spSecondLight->SetDiffuseColor(NiColor(0.5f, 0.25f * c, 1.0f));
+        kCharacter.spEffects->AddEffect(kCharacter.spSecondLight);
         kCharacter.spAmbient->SetAmbientColor(NiColor(0.125f, 0.25f, 0.5f * c));
         kCharacter.spEffects->AddEffect(kCharacter.spAmbient);
         kCharacter.spFog->SetFog(true);
@@ -862,6 +875,12 @@ TEST_F(ShaderConstantMaps, DrawsInTurnHoldEachDrawsOwnValues)
             EXPECT_TRUE(m_spMap->ComputeDefinedValue(pkEntry->GetMappingID(), pkEntry, kContext, afValue, uiCode));
             kOut.insert(kOut.end(), afValue, afValue + 4);
         }
+        EXPECT_TRUE(CMap::ComputeObjectValue(10, pkLight, m_kWorld, m_kBound, afValue));
+        kOut.insert(kOut.end(), afValue, afValue + 4);
+        const NiDynamicEffect* pkSecond = CMap::GetDynamicEffect(pkEffects, CEntry::OT_EFFECT_DIRECTIONALLIGHT, 1);
+        EXPECT_NE(pkSecond, pkLight);
+        EXPECT_TRUE(CMap::ComputeObjectValue(6, pkSecond, m_kWorld, m_kBound, afValue));
+        kOut.insert(kOut.end(), afValue, afValue + 4);
         return kOut;
     };
     const auto DrawWith = [&](NiD3DShaderConstantMap* pkMap, const NiPropertyState* pkState,
@@ -897,6 +916,15 @@ TEST_F(ShaderConstantMaps, DrawsInTurnHoldEachDrawsOwnValues)
          [&] { ASSERT_TRUE(DrawWith(spOther, PartOf(1, 1), EffectsOf(1))); }, 0, 0},
         {"the same part after a device reset", [&] { Manager()->ForgetDeviceValues(); }, 0, 0},
         {"a light of the character changed", [&] { akCharacters[0].spLight->SetDimmer(0.5f); }, 0, 1},
+        {"the other character's light turned",
+         [&] {
+             NiMatrix3 kTurn;
+             kTurn.MakeZRotation(0.25f);
+             akCharacters[1].spLight->SetRotate(kTurn);
+             akCharacters[1].spLight->Update(0.0f);
+         },
+         1, 0},
+        {"back to the first character's light", [] {}, 0, 1},
         {"its fog changed", [&] { akCharacters[0].spFog->SetFogColor(NiColor(1, 1, 1)); }, 0, 1},
         {"an ambient light added to its state", [&] { EffectsOf(0)->AddEffect(spSecondAmbient); }, 0, 1},
         {"the camera moved",
@@ -932,7 +960,7 @@ TEST_F(ShaderConstantMaps, DrawsInTurnHoldEachDrawsOwnValues)
         SCOPED_TRACE(c.what);
         c.before();
         ASSERT_TRUE(DrawWith(m_spMap, PartOf(c.character, c.part), EffectsOf(c.character)));
-        EXPECT_EQ(Registers(40, 8), Expected(PartOf(c.character, c.part), EffectsOf(c.character)));
+        EXPECT_EQ(Registers(40, 10), Expected(PartOf(c.character, c.part), EffectsOf(c.character)));
     }
     EffectsOf(0)->RemoveEffect(spSecondAmbient);
     spHLSL->SetConstantTable(nullptr);

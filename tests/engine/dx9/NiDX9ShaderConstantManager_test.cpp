@@ -155,72 +155,97 @@ TEST_F(DX9Constants, WritesPastAFileAreRefused)
 
 // A palette staged as one block leaves what staging its elements one by one leaves: the elements
 // in the order given, uploaded from the first register that differs from what the device holds,
-// the tags of changed registers gone, a range past the file refused with nothing staged.
+// the tags of changed registers gone, a range past the file refused with nothing staged. The
+// palette lies across two words of the known bits, and within one (the usual palette, compared
+// element by element in blocks once known).
 TEST_F(DX9Constants, PaletteElementsStagedAsOneBlockLeaveWhatStagingThemOneByOneLeaves)
 {
-    ASSERT_NE(Make(), nullptr);
-    // Four elements of three registers from register 60 on (across two words of the known bits),
-    // element i taken from source element order[i].
-    const unsigned short order[4] = {3, 0, 2, 1};
-    std::vector<float> source(4 * 12);
-    for (size_t i = 0; i < source.size(); i++)
-        source[i] = static_cast<float>(i + 1);
-    const auto expectStaged = [&](const char* what) {
-        const float* staged = static_cast<const float*>(Manager()->GetValues(File::VERTEX_FLOAT)) + 60 * 4;
-        for (unsigned e = 0; e < 4; e++)
-            EXPECT_EQ(std::vector<float>(staged + e * 12, staged + e * 12 + 12),
-                      std::vector<float>(source.begin() + order[e] * 12, source.begin() + order[e] * 12 + 12))
-                << what << ", element " << e;
-    };
-    const uint64_t tag = 0x8000;
-    const struct
+    for (const unsigned int uiStart : {60u, 4u})
     {
-        const char* what;
-        std::function<void()> change;
-        std::vector<std::string> uploads;
-    } cases[] = {
-        {"never staged", [] {}, {"SetVertexShaderConstantF(60, 12)"}},
-        {"the same again", [] {}, {}},
-        // Element 0 is source element 3: its third row is register 62.
-        {"one row of one element", [&] { source[3 * 12 + 8] += 100; }, {"SetVertexShaderConstantF(62, 1)"}},
-        // Element 1's first row (register 63) and element 2's second (67, so 67 and 68).
-        {"rows of two elements",
-         [&] {
-             source[0 * 12 + 0] += 100;
-             source[2 * 12 + 4] += 100;
-         },
-         {"SetVertexShaderConstantF(63, 6)"}},
-        {"the device forgotten", [&] { Manager()->ForgetDeviceValues(); }, {"SetVertexShaderConstantF(60, 12)"}},
-    };
-    for (const auto& c : cases)
-    {
-        c.change();
-        ASSERT_TRUE(Manager()->SetShaderConstantElementsF(false, 60, source.data(), order, 4, 3)) << c.what;
-        expectStaged(c.what);
-        ClearLog();
+        SCOPED_TRACE(uiStart);
+        SetUp();
+        ASSERT_NE(Make(), nullptr);
+        const auto Upload = [&](unsigned int uiFirst, unsigned int uiCount) {
+            return std::vector<std::string>{"SetVertexShaderConstantF(" + std::to_string(uiStart + uiFirst) + ", " +
+                                            std::to_string(uiCount) + ")"};
+        };
+        // Four elements of three registers, element i taken from source element order[i].
+        const unsigned short order[4] = {3, 0, 2, 1};
+        std::vector<float> source(4 * 12);
+        for (size_t i = 0; i < source.size(); i++)
+            source[i] = static_cast<float>(i + 1);
+        const auto expectStaged = [&](const char* what) {
+            const float* staged =
+                static_cast<const float*>(Manager()->GetValues(File::VERTEX_FLOAT)) + size_t(uiStart) * 4;
+            for (unsigned e = 0; e < 4; e++)
+                EXPECT_EQ(std::vector<float>(staged + e * 12, staged + e * 12 + 12),
+                          std::vector<float>(source.begin() + order[e] * 12, source.begin() + order[e] * 12 + 12))
+                    << what << ", element " << e;
+        };
+        const uint64_t tag = 0x8000;
+        const struct
+        {
+            const char* what;
+            std::function<void()> change;
+            std::vector<std::string> uploads;
+        } cases[] = {
+            {"never staged", [] {}, Upload(0, 12)},
+            {"the same again", [] {}, {}},
+            // Element 0 is source element 3: its third row is register 2.
+            {"one row of one element", [&] { source[3 * 12 + 8] += 100; }, Upload(2, 1)},
+            // Element 1's first row (register 3) and element 2's second (7, so 7 and 8).
+            {"rows of two elements",
+             [&] {
+                 source[0 * 12 + 0] += 100;
+                 source[2 * 12 + 4] += 100;
+             },
+             Upload(3, 6)},
+            // Element 3 is source element 1: its last row alone, and only the sign of a zero.
+            {"the sign of a zero", [&] { source[1 * 12 + 8 + 3] = -0.0f; }, Upload(11, 1)},
+            {"a zero of the other sign back", [&] { source[1 * 12 + 8 + 3] = 0.0f; }, Upload(11, 1)},
+            {"the device forgotten", [&] { Manager()->ForgetDeviceValues(); }, Upload(0, 12)},
+        };
+        for (const auto& c : cases)
+        {
+            c.change();
+            ASSERT_TRUE(Manager()->SetShaderConstantElementsF(false, uiStart, source.data(), order, 4, 3)) << c.what;
+            expectStaged(c.what);
+            ClearLog();
+            Manager()->CommitShaderConstants();
+            EXPECT_EQ(Log(), c.uploads) << c.what;
+        }
+        // A changed register loses its tag; one of an element left as it was keeps it, and one of
+        // a changed element's rows before the first that changed keeps it too.
+        const float* staged = static_cast<const float*>(Manager()->GetValues(File::VERTEX_FLOAT));
+        const auto Row = [&](unsigned int uiRegister) {
+            return std::vector<float>(staged + (uiStart + uiRegister) * 4, staged + (uiStart + uiRegister + 1) * 4);
+        };
+        const std::vector<float> at1 = Row(1), at2 = Row(2), at5 = Row(5);
+        ASSERT_TRUE(Manager()->SetShaderConstantFTagged(false, uiStart + 1, at1.data(), 1, tag + 7));
+        ASSERT_TRUE(Manager()->SetShaderConstantFTagged(false, uiStart + 2, at2.data(), 1, tag));
+        ASSERT_TRUE(Manager()->SetShaderConstantFTagged(false, uiStart + 5, at5.data(), 1, tag + 3));
+        const uint64_t ulChanges = Manager()->GetFloatChanges(false);
+        ASSERT_TRUE(Manager()->SetShaderConstantElementsF(false, uiStart, source.data(), order, 4, 3));
+        EXPECT_EQ(Manager()->GetFloatChanges(false), ulChanges) << "nothing changed";
+        source[3 * 12 + 8] += 100;
+        ASSERT_TRUE(Manager()->SetShaderConstantElementsF(false, uiStart, source.data(), order, 4, 3));
+        EXPECT_NE(Manager()->GetFloatChanges(false), ulChanges);
+        EXPECT_FALSE(Manager()->HoldsTagged(false, uiStart + 2, 1, tag));
+        EXPECT_TRUE(Manager()->HoldsTagged(false, uiStart + 1, 1, tag + 7));
+        EXPECT_TRUE(Manager()->HoldsTagged(false, uiStart + 5, 1, tag + 3));
         Manager()->CommitShaderConstants();
-        EXPECT_EQ(Log(), c.uploads) << c.what;
-    }
-    // A changed register loses its tag; one of an element left as it was keeps it.
-    const float* staged = static_cast<const float*>(Manager()->GetValues(File::VERTEX_FLOAT));
-    std::vector<float> at62(staged + 62 * 4, staged + 63 * 4), at65(staged + 65 * 4, staged + 66 * 4);
-    ASSERT_TRUE(Manager()->SetShaderConstantFTagged(false, 62, at62.data(), 1, tag));
-    ASSERT_TRUE(Manager()->SetShaderConstantFTagged(false, 65, at65.data(), 1, tag + 3));
-    source[3 * 12 + 8] += 100;
-    ASSERT_TRUE(Manager()->SetShaderConstantElementsF(false, 60, source.data(), order, 4, 3));
-    EXPECT_FALSE(Manager()->HoldsTagged(false, 62, 1, tag));
-    EXPECT_TRUE(Manager()->HoldsTagged(false, 65, 1, tag + 3));
-    Manager()->CommitShaderConstants();
 
-    // Without an order the elements go as they lie; past the file nothing is staged.
-    const unsigned count = Manager()->GetRegisterCount(File::VERTEX_FLOAT);
-    ASSERT_TRUE(Manager()->SetShaderConstantElementsF(false, 60, source.data(), nullptr, 2, 3));
-    EXPECT_EQ(std::vector<float>(staged + 60 * 4, staged + 66 * 4),
-              std::vector<float>(source.begin(), source.begin() + 24));
-    Manager()->CommitShaderConstants();
-    EXPECT_FALSE(Manager()->SetShaderConstantElementsF(false, count - 5, source.data(), order, 2, 3));
-    EXPECT_FALSE(Manager()->SetShaderConstantElementsF(false, 0xFFFFFFFFu, source.data(), order, 2, 3));
-    EXPECT_GE(Manager()->GetDirtyFirst(File::VERTEX_FLOAT), Manager()->GetDirtyEnd(File::VERTEX_FLOAT));
+        // Without an order the elements go as they lie; past the file nothing is staged.
+        const unsigned count = Manager()->GetRegisterCount(File::VERTEX_FLOAT);
+        ASSERT_TRUE(Manager()->SetShaderConstantElementsF(false, uiStart, source.data(), nullptr, 2, 3));
+        EXPECT_EQ(std::vector<float>(staged + uiStart * 4, staged + (uiStart + 6) * 4),
+                  std::vector<float>(source.begin(), source.begin() + 24));
+        Manager()->CommitShaderConstants();
+        EXPECT_FALSE(Manager()->SetShaderConstantElementsF(false, count - 5, source.data(), order, 2, 3));
+        EXPECT_FALSE(Manager()->SetShaderConstantElementsF(false, 0xFFFFFFFFu, source.data(), order, 2, 3));
+        EXPECT_GE(Manager()->GetDirtyFirst(File::VERTEX_FLOAT), Manager()->GetDirtyEnd(File::VERTEX_FLOAT));
+        TearDown();
+    }
 }
 
 // Elements of every size stage alike (the usual sizes of three and four rows go their own way):
