@@ -7,6 +7,8 @@
 #include "engine/main/NiMaterial.h"
 #include "engine/main/NiNode.h"
 #include "engine/main/NiRenderer.h"
+#include "engine/main/NiShaderInputRevision.h"
+#include "engine/main/NiSkinInstance.h"
 #include "engine/main/NiSkinPartition.h"
 #include "engine/main/NiStream.h"
 #include "engine/main/NiTimeController.h"
@@ -219,6 +221,41 @@ bool NiGeometry::AddAndActivateMaterialByName(const NiFixedString& kName, uint32
     return AddAndActivateMaterial(NiMaterialLibrary::CreateMaterialByName(kName), uiExtraData);
 }
 
+bool NiGeometry::GetInputSourceStamps(uint64_t (&auiStamps)[NiShaderInputKey::SOURCES]) const
+{
+    const NiGeometryData* pkData = m_spModelData;
+    const NiGeometryData::RendererData* pkDataRenderer = pkData ? pkData->GetRendererData() : nullptr;
+    const NiSkinPartition* pkPartition =
+        m_spSkinInstance ? NiDynamicCast(NiSkinPartition, m_spSkinInstance->GetSkinPartition()) : nullptr;
+    const NiGeometryData::RendererData* pkPartRenderer =
+        pkPartition && pkPartition->GetPartitionCount() > 0 && pkPartition->GetPartitions()
+            ? pkPartition->GetPartitions()[0].m_pkRendererData
+            : nullptr;
+    auiStamps[NiShaderInputKey::SOURCE_DATA] = pkData ? pkData->GetInputStamp() : 0;
+    auiStamps[NiShaderInputKey::SOURCE_DATA_RENDERER] = pkDataRenderer ? pkDataRenderer->GetInputStamp() : 0;
+    auiStamps[NiShaderInputKey::SOURCE_PARTITION] = pkPartition ? pkPartition->GetInputStamp() : 0;
+    auiStamps[NiShaderInputKey::SOURCE_PARTITION_RENDERER] = pkPartRenderer ? pkPartRenderer->GetInputStamp() : 0;
+    return (!pkDataRenderer || auiStamps[NiShaderInputKey::SOURCE_DATA_RENDERER]) &&
+           (!pkPartRenderer || auiStamps[NiShaderInputKey::SOURCE_PARTITION_RENDERER]);
+}
+
+bool NiGeometry::KeptKeyHolds(const NiMaterialSlot* pkSlot) const
+{
+    const NiShaderInputKey& kKept = pkSlot->m_kInputKey;
+    if (!kKept.m_bFromSources || kKept.m_uiShared != NiShaderInputRevision::GetShared() ||
+        kKept.m_pkShader != pkSlot->m_spCachedShader || kKept.m_pkSkin != m_spSkinInstance || !m_spPropertyState ||
+        kKept.m_uiPropertyStamp != m_spPropertyState->GetStamp() ||
+        kKept.m_uiEffectStamp != (m_spEffectState ? m_spEffectState->GetStamp() : 0))
+        return false;
+    uint64_t auiStamps[NiShaderInputKey::SOURCES];
+    if (!GetInputSourceStamps(auiStamps))
+        return false;
+    for (unsigned int i = 0; i < NiShaderInputKey::SOURCES; i++)
+        if (auiStamps[i] != kKept.m_auiSources[i])
+            return false;
+    return true;
+}
+
 bool NiGeometry::TakeKeptShader(NiMaterialSlot* pkSlot, NiShaderInputKey& kKey, bool& bKeyed)
 {
     bKeyed = false;
@@ -229,13 +266,22 @@ bool NiGeometry::TakeKeptShader(NiMaterialSlot* pkSlot, NiShaderInputKey& kKey, 
         pkSlot->m_uiState = NiMaterialSlot::CURRENT;
         return true;
     }
+    if (!pkSlot->m_spCachedShader)
+        return false;
     // A flagged slot asks the material again only when something its answer reads has moved
-    // since the answer was given.
-    bKeyed = pkSlot->m_spCachedShader &&
-             pkSlot->m_spMaterial->GetShaderInputKey(pkSlot->m_spCachedShader, this, m_spSkinInstance,
+    // since the answer was given; a key that follows from its sources holds while none of them
+    // moved, without asking.
+    if (KeptKeyHolds(pkSlot))
+    {
+        pkSlot->m_uiState = NiMaterialSlot::CURRENT;
+        return true;
+    }
+    bKeyed = pkSlot->m_spMaterial->GetShaderInputKey(pkSlot->m_spCachedShader, this, m_spSkinInstance,
                                                      m_spPropertyState, m_spEffectState, kKey);
     if (bKeyed && kKey == pkSlot->m_kInputKey)
     {
+        // The same answer: the key names the sources it was read from now.
+        pkSlot->m_kInputKey = kKey;
         pkSlot->m_uiState = NiMaterialSlot::CURRENT;
         return true;
     }

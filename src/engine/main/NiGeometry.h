@@ -103,6 +103,10 @@ public:
     // would keep it for the slot (the slot then marked current), without making the material
     // active; null when the geometry has no slot of it or the material must be asked again.
     NiShader* GetKeptShaderFromMaterial(const NiMaterial* pkMaterial);
+    // The source stamps of this geometry's vertex inputs, in NiShaderInputKey's order: its data,
+    // the data's renderer data, its skin's partition and that partition's first part's renderer
+    // data, 0 for each one not there. False when one that is there keeps no stamp.
+    bool GetInputSourceStamps(uint64_t (&auiStamps)[NiShaderInputKey::SOURCES]) const;
 
     // The vertex layout the shaders of this geometry read (counted; may be null).
     NiShaderDeclaration* GetShaderDecl() const { return m_spShaderDecl; }
@@ -114,6 +118,8 @@ protected:
     // Whether the slot's kept shader holds: not flagged, or flagged with the material's key
     // unmoved (the slot is then marked current). The key taken, if the material gives one.
     bool TakeKeptShader(NiMaterialSlot* pkSlot, NiShaderInputKey& kKey, bool& bKeyed);
+    // Whether the slot's key follows from its sources and none of them moved since it was taken.
+    bool KeptKeyHolds(const NiMaterialSlot* pkSlot) const;
     void RemoveAllMaterials();
 
     NiPropertyStatePtr m_spPropertyState;
