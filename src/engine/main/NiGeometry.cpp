@@ -39,6 +39,7 @@ void NiGeometry::RemoveAllMaterials()
     for (unsigned int i = 0; i < m_kMaterials.GetSize(); i++)
         delete m_kMaterials.GetAt(i);
     m_kMaterials.RemoveAll();
+    m_pkSourcesSlot = nullptr;
     m_uiActiveMaterial = NO_MATERIAL;
 }
 
@@ -221,7 +222,7 @@ bool NiGeometry::AddAndActivateMaterialByName(const NiFixedString& kName, uint32
     return AddAndActivateMaterial(NiMaterialLibrary::CreateMaterialByName(kName), uiExtraData);
 }
 
-bool NiGeometry::GetInputSourceStamps(uint64_t (&auiStamps)[NiShaderInputKey::SOURCES]) const
+bool NiGeometry::GetInputSourceStamps(uint64_t (&auiStamps)[INPUT_SOURCES]) const
 {
     const NiGeometryData* pkData = m_spModelData;
     const NiGeometryData::RendererData* pkDataRenderer = pkData ? pkData->GetRendererData() : nullptr;
@@ -231,29 +232,44 @@ bool NiGeometry::GetInputSourceStamps(uint64_t (&auiStamps)[NiShaderInputKey::SO
         pkPartition && pkPartition->GetPartitionCount() > 0 && pkPartition->GetPartitions()
             ? pkPartition->GetPartitions()[0].m_pkRendererData
             : nullptr;
-    auiStamps[NiShaderInputKey::SOURCE_DATA] = pkData ? pkData->GetInputStamp() : 0;
-    auiStamps[NiShaderInputKey::SOURCE_DATA_RENDERER] = pkDataRenderer ? pkDataRenderer->GetInputStamp() : 0;
-    auiStamps[NiShaderInputKey::SOURCE_PARTITION] = pkPartition ? pkPartition->GetInputStamp() : 0;
-    auiStamps[NiShaderInputKey::SOURCE_PARTITION_RENDERER] = pkPartRenderer ? pkPartRenderer->GetInputStamp() : 0;
-    return (!pkDataRenderer || auiStamps[NiShaderInputKey::SOURCE_DATA_RENDERER]) &&
-           (!pkPartRenderer || auiStamps[NiShaderInputKey::SOURCE_PARTITION_RENDERER]);
+    auiStamps[SOURCE_DATA] = pkData ? pkData->GetInputStamp() : 0;
+    auiStamps[SOURCE_DATA_RENDERER] = pkDataRenderer ? pkDataRenderer->GetInputStamp() : 0;
+    auiStamps[SOURCE_PARTITION] = pkPartition ? pkPartition->GetInputStamp() : 0;
+    auiStamps[SOURCE_PARTITION_RENDERER] = pkPartRenderer ? pkPartRenderer->GetInputStamp() : 0;
+    return (!pkDataRenderer || auiStamps[SOURCE_DATA_RENDERER]) &&
+           (!pkPartRenderer || auiStamps[SOURCE_PARTITION_RENDERER]);
 }
 
 bool NiGeometry::KeptKeyHolds(const NiMaterialSlot* pkSlot) const
 {
     const NiShaderInputKey& kKept = pkSlot->m_kInputKey;
-    if (!kKept.m_bFromSources || kKept.m_uiShared != NiShaderInputRevision::GetShared() ||
+    if (pkSlot != m_pkSourcesSlot || !kKept.m_bFromSources || kKept.m_uiShared != NiShaderInputRevision::GetShared() ||
         kKept.m_pkShader != pkSlot->m_spCachedShader || kKept.m_pkSkin != m_spSkinInstance || !m_spPropertyState ||
         kKept.m_uiPropertyStamp != m_spPropertyState->GetStamp() ||
         kKept.m_uiEffectStamp != (m_spEffectState ? m_spEffectState->GetStamp() : 0))
         return false;
-    uint64_t auiStamps[NiShaderInputKey::SOURCES];
+    uint64_t auiStamps[INPUT_SOURCES];
     if (!GetInputSourceStamps(auiStamps))
         return false;
-    for (unsigned int i = 0; i < NiShaderInputKey::SOURCES; i++)
-        if (auiStamps[i] != kKept.m_auiSources[i])
+    for (unsigned int i = 0; i < INPUT_SOURCES; i++)
+        if (auiStamps[i] != m_auiSourceStamps[i])
             return false;
     return true;
+}
+
+void NiGeometry::KeepKeySources(NiMaterialSlot* pkSlot)
+{
+    uint64_t auiStamps[INPUT_SOURCES];
+    if (pkSlot->m_kInputKey.m_bFromSources && GetInputSourceStamps(auiStamps))
+    {
+        m_pkSourcesSlot = pkSlot;
+        for (unsigned int i = 0; i < INPUT_SOURCES; i++)
+            m_auiSourceStamps[i] = auiStamps[i];
+    }
+    else if (m_pkSourcesSlot == pkSlot)
+    {
+        m_pkSourcesSlot = nullptr;
+    }
 }
 
 bool NiGeometry::TakeKeptShader(NiMaterialSlot* pkSlot, NiShaderInputKey& kKey, bool& bKeyed)
@@ -280,8 +296,9 @@ bool NiGeometry::TakeKeptShader(NiMaterialSlot* pkSlot, NiShaderInputKey& kKey, 
                                                      m_spPropertyState, m_spEffectState, kKey);
     if (bKeyed && kKey == pkSlot->m_kInputKey)
     {
-        // The same answer: the key names the sources it was read from now.
+        // The same answer, read from sources renewed since: they are kept from now on.
         pkSlot->m_kInputKey = kKey;
+        KeepKeySources(pkSlot);
         pkSlot->m_uiState = NiMaterialSlot::CURRENT;
         return true;
     }
@@ -333,6 +350,7 @@ NiShader* NiGeometry::GetShaderFromActiveMaterial()
     {
         pkSlot->m_kInputKey = kKey;
     }
+    KeepKeySources(pkSlot);
     pkSlot->m_uiState = NiMaterialSlot::CURRENT;
     return pkSlot->m_spCachedShader;
 }

@@ -45,21 +45,12 @@ class NiSkinInstance;
 // the property and effect states, the skin instance and the vertex inputs the geometry supplied
 // (a material's own mask of them). Equal keys mean the same answer; an empty key (shared
 // revision 0) equals none.
-// The key also names where the vertex inputs were read (the source stamps, which equality does
-// not compare). A material sets m_bFromSources when its whole key follows from the shared
-// revision, the two state stamps, the shader, the skin and those sources: while all of them stay,
+// A material sets m_bFromSources (which equality does not compare) when its whole key follows from
+// the shared revision, the two state stamps, the shader, the skin and the sources of the
+// geometry's own vertex inputs: while all of them stay (the geometry keeps the sources' stamps),
 // the key stays, and the geometry keeps its shader without asking the material again.
 struct NiShaderInputKey
 {
-    enum
-    {
-        SOURCE_DATA,
-        SOURCE_DATA_RENDERER,
-        SOURCE_PARTITION,
-        SOURCE_PARTITION_RENDERER,
-        SOURCES
-    };
-
     uint64_t m_uiShared = 0;
     uint64_t m_uiPropertyStamp = 0;
     uint64_t m_uiEffectStamp = 0;
@@ -67,7 +58,6 @@ struct NiShaderInputKey
     const NiSkinInstance* m_pkSkin = nullptr;
     uint32_t m_uiVertexInputs = 0;
     bool m_bFromSources = false;
-    uint64_t m_auiSources[SOURCES] = {};
 
     bool IsEmpty() const { return m_uiShared == 0; }
     bool operator==(const NiShaderInputKey& kOther) const

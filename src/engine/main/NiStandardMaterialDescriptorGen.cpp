@@ -292,8 +292,8 @@ bool NiStandardMaterial::GetShaderInputKey(const NiShader* pkShader, NiGeometry*
     kKey.m_uiVertexInputs = uiInputs;
     // Everything else read above moves the shared revision (the fixed-function switch, the
     // program caches, the renderer's default material, the shadow manager and its switch), so the
-    // key follows from its sources where the vertex inputs were all read from stamped ones.
-    kKey.m_bFromSources = pkGeometry && pkSkin == pkOwnSkin && pkGeometry->GetInputSourceStamps(kKey.m_auiSources);
+    // key follows from the sources where the vertex inputs were read from the geometry's own.
+    kKey.m_bFromSources = pkGeometry && pkSkin == pkOwnSkin;
     return true;
 }
 
