@@ -248,13 +248,27 @@ bool NiGeometry::KeptKeyHolds(const NiMaterialSlot* pkSlot) const
         kKept.m_uiPropertyStamp != m_spPropertyState->GetStamp() ||
         kKept.m_uiEffectStamp != (m_spEffectState ? m_spEffectState->GetStamp() : 0))
         return false;
-    uint64_t auiStamps[INPUT_SOURCES];
-    if (!GetInputSourceStamps(auiStamps))
+    // The sources' stamps as GetInputSourceStamps reads them, each compared as it is read: one
+    // there without a stamp never holds.
+    const NiGeometryData* pkData = m_spModelData;
+    if ((pkData ? pkData->GetInputStamp() : 0) != m_auiSourceStamps[SOURCE_DATA])
         return false;
-    for (unsigned int i = 0; i < INPUT_SOURCES; i++)
-        if (auiStamps[i] != m_auiSourceStamps[i])
-            return false;
-    return true;
+    const NiGeometryData::RendererData* pkDataRenderer = pkData ? pkData->GetRendererData() : nullptr;
+    if (pkDataRenderer ? pkDataRenderer->GetInputStamp() == 0 ||
+                             pkDataRenderer->GetInputStamp() != m_auiSourceStamps[SOURCE_DATA_RENDERER]
+                       : m_auiSourceStamps[SOURCE_DATA_RENDERER] != 0)
+        return false;
+    const NiSkinPartition* pkPartition =
+        m_spSkinInstance ? NiDynamicCast(NiSkinPartition, m_spSkinInstance->GetSkinPartition()) : nullptr;
+    if ((pkPartition ? pkPartition->GetInputStamp() : 0) != m_auiSourceStamps[SOURCE_PARTITION])
+        return false;
+    const NiGeometryData::RendererData* pkPartRenderer =
+        pkPartition && pkPartition->GetPartitionCount() > 0 && pkPartition->GetPartitions()
+            ? pkPartition->GetPartitions()[0].m_pkRendererData
+            : nullptr;
+    return pkPartRenderer ? pkPartRenderer->GetInputStamp() != 0 &&
+                                pkPartRenderer->GetInputStamp() == m_auiSourceStamps[SOURCE_PARTITION_RENDERER]
+                          : m_auiSourceStamps[SOURCE_PARTITION_RENDERER] == 0;
 }
 
 void NiGeometry::KeepKeySources(NiMaterialSlot* pkSlot)
@@ -272,11 +286,19 @@ void NiGeometry::KeepKeySources(NiMaterialSlot* pkSlot)
     }
 }
 
+namespace
+{
+bool GeometrySlotFlagged(const NiMaterialSlot* pkSlot, bool bDefaultMaterialDirty)
+{
+    return pkSlot->m_uiState == NiMaterialSlot::NEEDS_UPDATE ||
+           (pkSlot->m_uiState == NiMaterialSlot::CURRENT && bDefaultMaterialDirty);
+}
+} // namespace
+
 bool NiGeometry::TakeKeptShader(NiMaterialSlot* pkSlot, NiShaderInputKey& kKey, bool& bKeyed)
 {
     bKeyed = false;
-    const bool bFlagged = pkSlot->m_uiState == NiMaterialSlot::NEEDS_UPDATE ||
-                          (pkSlot->m_uiState == NiMaterialSlot::CURRENT && m_bDefaultMaterialDirtyFlag);
+    const bool bFlagged = GeometrySlotFlagged(pkSlot, m_bDefaultMaterialDirtyFlag);
     if (!bFlagged && pkSlot->m_spCachedShader)
     {
         pkSlot->m_uiState = NiMaterialSlot::CURRENT;
@@ -311,6 +333,13 @@ NiShader* NiGeometry::GetKeptShaderFromMaterial(const NiMaterial* pkMaterial)
     if (iSlot < 0)
         return nullptr;
     NiMaterialSlot* pkSlot = m_kMaterials.GetAt(static_cast<unsigned int>(iSlot));
+    // The common answers first, before a key is made for the material to fill: a kept shader of a
+    // slot not flagged, or of one whose key holds by its sources (TakeKeptShader's first steps).
+    if (pkSlot->m_spCachedShader && (!GeometrySlotFlagged(pkSlot, m_bDefaultMaterialDirtyFlag) || KeptKeyHolds(pkSlot)))
+    {
+        pkSlot->m_uiState = NiMaterialSlot::CURRENT;
+        return pkSlot->m_spCachedShader;
+    }
     NiShaderInputKey kKey;
     bool bKeyed = false;
     return TakeKeptShader(pkSlot, kKey, bKeyed) ? static_cast<NiShader*>(pkSlot->m_spCachedShader) : nullptr;
