@@ -5,6 +5,7 @@
 #include "engine/dx9/NiD3DDefaultShader.h"
 #include "engine/dx9/NiD3DGPUProgramCache.h"
 #include "engine/main/NiShadowManager.h"
+#include "engine/main/NiShaderInputRevision.h"
 #include "engine/dx9/NiD3DPass.h"
 #include "engine/dx9/NiD3DPixelShader.h"
 #include "engine/dx9/NiD3DRenderStateGroup.h"
@@ -82,6 +83,7 @@ NiDX9Renderer::~NiDX9Renderer()
     }
     m_spCurrentDefaultMaterial = nullptr;
     m_spDefaultMaterial = nullptr;
+    NiShaderInputRevision::MoveShared();
     m_spDefaultShader = nullptr;
     m_spErrorShader = nullptr;
     // The registered shaders let go of their device objects; the shader factory forgets its
@@ -364,6 +366,8 @@ bool NiDX9Renderer::Initialize(unsigned int uiWidth, unsigned int uiHeight, unsi
     m_spDefaultMaterial = NiDynamicCast(NiSingleShaderMaterial, static_cast<NiMaterial*>(spDefaultMaterial));
     if (m_spDefaultMaterial)
         m_spDefaultMaterial->SetCachedShader(m_spDefaultShader);
+    // The default shader material is an input of the standard material's shader choice.
+    NiShaderInputRevision::MoveShared();
 
     // 15. The resource managers over the device.
     CreateResourceManagers();

@@ -9,7 +9,10 @@
 
 unsigned int NiGeometryBufferData::ms_uiMaxTextureSets = 8;
 
-NiGeometryBufferData::NiGeometryBufferData() = default;
+NiGeometryBufferData::NiGeometryBufferData()
+{
+    m_uiInputStamp = NiShaderInputRevision::NewSourceStamp();
+}
 
 NiGeometryBufferData::~NiGeometryBufferData()
 {

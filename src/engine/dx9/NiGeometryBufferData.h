@@ -4,6 +4,7 @@
 // index buffer.
 #include "engine/dx9/NiVBChip.h"
 #include "engine/main/NiGeometryData.h"
+#include "engine/main/NiShaderInputRevision.h"
 #include "platform/d3d9/D3D9.h"
 
 #include <cstdint>
@@ -53,7 +54,15 @@ public:
     void SetVertexDeclaration(IDirect3DVertexDeclaration9* pkDecl);
 
     uint32_t GetLayout() const { return m_uiLayout; }
-    void SetLayout(uint32_t uiLayout) { m_uiLayout = uiLayout; }
+    // The layout is what GetSuppliedInputs answers from: a change renews the input stamp (a draw
+    // stores the same layout again at every pack).
+    void SetLayout(uint32_t uiLayout)
+    {
+        if (uiLayout == m_uiLayout)
+            return;
+        m_uiLayout = uiLayout;
+        m_uiInputStamp = NiShaderInputRevision::NewSourceStamp();
+    }
     unsigned int GetTextureSets() const { return m_uiLayout >> TEXTURE_SET_SHIFT; }
     NiGeometryGroup* GetGeometryGroup() const { return m_pkGroup; }
     void SetGeometryGroup(NiGeometryGroup* pkGroup) { m_pkGroup = pkGroup; }

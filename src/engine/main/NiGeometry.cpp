@@ -7,6 +7,8 @@
 #include "engine/main/NiMaterial.h"
 #include "engine/main/NiNode.h"
 #include "engine/main/NiRenderer.h"
+#include "engine/main/NiShaderInputRevision.h"
+#include "engine/main/NiSkinInstance.h"
 #include "engine/main/NiSkinPartition.h"
 #include "engine/main/NiStream.h"
 #include "engine/main/NiTimeController.h"
@@ -37,6 +39,7 @@ void NiGeometry::RemoveAllMaterials()
     for (unsigned int i = 0; i < m_kMaterials.GetSize(); i++)
         delete m_kMaterials.GetAt(i);
     m_kMaterials.RemoveAll();
+    m_pkSourcesSlot = nullptr;
     m_uiActiveMaterial = NO_MATERIAL;
 }
 
@@ -219,23 +222,105 @@ bool NiGeometry::AddAndActivateMaterialByName(const NiFixedString& kName, uint32
     return AddAndActivateMaterial(NiMaterialLibrary::CreateMaterialByName(kName), uiExtraData);
 }
 
+bool NiGeometry::GetInputSourceStamps(uint64_t (&auiStamps)[INPUT_SOURCES]) const
+{
+    const NiGeometryData* pkData = m_spModelData;
+    const NiGeometryData::RendererData* pkDataRenderer = pkData ? pkData->GetRendererData() : nullptr;
+    const NiSkinPartition* pkPartition =
+        m_spSkinInstance ? NiDynamicCast(NiSkinPartition, m_spSkinInstance->GetSkinPartition()) : nullptr;
+    const NiGeometryData::RendererData* pkPartRenderer =
+        pkPartition && pkPartition->GetPartitionCount() > 0 && pkPartition->GetPartitions()
+            ? pkPartition->GetPartitions()[0].m_pkRendererData
+            : nullptr;
+    auiStamps[SOURCE_DATA] = pkData ? pkData->GetInputStamp() : 0;
+    auiStamps[SOURCE_DATA_RENDERER] = pkDataRenderer ? pkDataRenderer->GetInputStamp() : 0;
+    auiStamps[SOURCE_PARTITION] = pkPartition ? pkPartition->GetInputStamp() : 0;
+    auiStamps[SOURCE_PARTITION_RENDERER] = pkPartRenderer ? pkPartRenderer->GetInputStamp() : 0;
+    return (!pkDataRenderer || auiStamps[SOURCE_DATA_RENDERER]) &&
+           (!pkPartRenderer || auiStamps[SOURCE_PARTITION_RENDERER]);
+}
+
+bool NiGeometry::KeptKeyHolds(const NiMaterialSlot* pkSlot) const
+{
+    const NiShaderInputKey& kKept = pkSlot->m_kInputKey;
+    if (pkSlot != m_pkSourcesSlot || !kKept.m_bFromSources || kKept.m_uiShared != NiShaderInputRevision::GetShared() ||
+        kKept.m_pkShader != pkSlot->m_spCachedShader || kKept.m_pkSkin != m_spSkinInstance || !m_spPropertyState ||
+        kKept.m_uiPropertyStamp != m_spPropertyState->GetStamp() ||
+        kKept.m_uiEffectStamp != (m_spEffectState ? m_spEffectState->GetStamp() : 0))
+        return false;
+    // The sources' stamps as GetInputSourceStamps reads them, each compared as it is read: one
+    // there without a stamp never holds.
+    const NiGeometryData* pkData = m_spModelData;
+    if ((pkData ? pkData->GetInputStamp() : 0) != m_auiSourceStamps[SOURCE_DATA])
+        return false;
+    const NiGeometryData::RendererData* pkDataRenderer = pkData ? pkData->GetRendererData() : nullptr;
+    if (pkDataRenderer ? pkDataRenderer->GetInputStamp() == 0 ||
+                             pkDataRenderer->GetInputStamp() != m_auiSourceStamps[SOURCE_DATA_RENDERER]
+                       : m_auiSourceStamps[SOURCE_DATA_RENDERER] != 0)
+        return false;
+    const NiSkinPartition* pkPartition =
+        m_spSkinInstance ? NiDynamicCast(NiSkinPartition, m_spSkinInstance->GetSkinPartition()) : nullptr;
+    if ((pkPartition ? pkPartition->GetInputStamp() : 0) != m_auiSourceStamps[SOURCE_PARTITION])
+        return false;
+    const NiGeometryData::RendererData* pkPartRenderer =
+        pkPartition && pkPartition->GetPartitionCount() > 0 && pkPartition->GetPartitions()
+            ? pkPartition->GetPartitions()[0].m_pkRendererData
+            : nullptr;
+    return pkPartRenderer ? pkPartRenderer->GetInputStamp() != 0 &&
+                                pkPartRenderer->GetInputStamp() == m_auiSourceStamps[SOURCE_PARTITION_RENDERER]
+                          : m_auiSourceStamps[SOURCE_PARTITION_RENDERER] == 0;
+}
+
+void NiGeometry::KeepKeySources(NiMaterialSlot* pkSlot)
+{
+    uint64_t auiStamps[INPUT_SOURCES];
+    if (pkSlot->m_kInputKey.m_bFromSources && GetInputSourceStamps(auiStamps))
+    {
+        m_pkSourcesSlot = pkSlot;
+        for (unsigned int i = 0; i < INPUT_SOURCES; i++)
+            m_auiSourceStamps[i] = auiStamps[i];
+    }
+    else if (m_pkSourcesSlot == pkSlot)
+    {
+        m_pkSourcesSlot = nullptr;
+    }
+}
+
+namespace
+{
+bool GeometrySlotFlagged(const NiMaterialSlot* pkSlot, bool bDefaultMaterialDirty)
+{
+    return pkSlot->m_uiState == NiMaterialSlot::NEEDS_UPDATE ||
+           (pkSlot->m_uiState == NiMaterialSlot::CURRENT && bDefaultMaterialDirty);
+}
+} // namespace
+
 bool NiGeometry::TakeKeptShader(NiMaterialSlot* pkSlot, NiShaderInputKey& kKey, bool& bKeyed)
 {
     bKeyed = false;
-    const bool bFlagged = pkSlot->m_uiState == NiMaterialSlot::NEEDS_UPDATE ||
-                          (pkSlot->m_uiState == NiMaterialSlot::CURRENT && m_bDefaultMaterialDirtyFlag);
+    const bool bFlagged = GeometrySlotFlagged(pkSlot, m_bDefaultMaterialDirtyFlag);
     if (!bFlagged && pkSlot->m_spCachedShader)
     {
         pkSlot->m_uiState = NiMaterialSlot::CURRENT;
         return true;
     }
+    if (!pkSlot->m_spCachedShader)
+        return false;
     // A flagged slot asks the material again only when something its answer reads has moved
-    // since the answer was given.
-    bKeyed = pkSlot->m_spCachedShader &&
-             pkSlot->m_spMaterial->GetShaderInputKey(pkSlot->m_spCachedShader, this, m_spSkinInstance,
+    // since the answer was given; a key that follows from its sources holds while none of them
+    // moved, without asking.
+    if (KeptKeyHolds(pkSlot))
+    {
+        pkSlot->m_uiState = NiMaterialSlot::CURRENT;
+        return true;
+    }
+    bKeyed = pkSlot->m_spMaterial->GetShaderInputKey(pkSlot->m_spCachedShader, this, m_spSkinInstance,
                                                      m_spPropertyState, m_spEffectState, kKey);
     if (bKeyed && kKey == pkSlot->m_kInputKey)
     {
+        // The same answer, read from sources renewed since: they are kept from now on.
+        pkSlot->m_kInputKey = kKey;
+        KeepKeySources(pkSlot);
         pkSlot->m_uiState = NiMaterialSlot::CURRENT;
         return true;
     }
@@ -248,6 +333,13 @@ NiShader* NiGeometry::GetKeptShaderFromMaterial(const NiMaterial* pkMaterial)
     if (iSlot < 0)
         return nullptr;
     NiMaterialSlot* pkSlot = m_kMaterials.GetAt(static_cast<unsigned int>(iSlot));
+    // The common answers first, before a key is made for the material to fill: a kept shader of a
+    // slot not flagged, or of one whose key holds by its sources (TakeKeptShader's first steps).
+    if (pkSlot->m_spCachedShader && (!GeometrySlotFlagged(pkSlot, m_bDefaultMaterialDirtyFlag) || KeptKeyHolds(pkSlot)))
+    {
+        pkSlot->m_uiState = NiMaterialSlot::CURRENT;
+        return pkSlot->m_spCachedShader;
+    }
     NiShaderInputKey kKey;
     bool bKeyed = false;
     return TakeKeptShader(pkSlot, kKey, bKeyed) ? static_cast<NiShader*>(pkSlot->m_spCachedShader) : nullptr;
@@ -287,6 +379,7 @@ NiShader* NiGeometry::GetShaderFromActiveMaterial()
     {
         pkSlot->m_kInputKey = kKey;
     }
+    KeepKeySources(pkSlot);
     pkSlot->m_uiState = NiMaterialSlot::CURRENT;
     return pkSlot->m_spCachedShader;
 }

@@ -103,6 +103,19 @@ public:
     // would keep it for the slot (the slot then marked current), without making the material
     // active; null when the geometry has no slot of it or the material must be asked again.
     NiShader* GetKeptShaderFromMaterial(const NiMaterial* pkMaterial);
+    // The sources of a geometry's vertex inputs (NiShaderInputRevision).
+    enum
+    {
+        SOURCE_DATA,
+        SOURCE_DATA_RENDERER,
+        SOURCE_PARTITION,
+        SOURCE_PARTITION_RENDERER,
+        INPUT_SOURCES
+    };
+    // The source stamps of this geometry's vertex inputs: its data, the data's renderer data, its
+    // skin's partition and that partition's first part's renderer data, 0 for each one not there.
+    // False when one that is there keeps no stamp.
+    bool GetInputSourceStamps(uint64_t (&auiStamps)[INPUT_SOURCES]) const;
 
     // The vertex layout the shaders of this geometry read (counted; may be null).
     NiShaderDeclaration* GetShaderDecl() const { return m_spShaderDecl; }
@@ -114,6 +127,10 @@ protected:
     // Whether the slot's kept shader holds: not flagged, or flagged with the material's key
     // unmoved (the slot is then marked current). The key taken, if the material gives one.
     bool TakeKeptShader(NiMaterialSlot* pkSlot, NiShaderInputKey& kKey, bool& bKeyed);
+    // Whether the slot's key follows from its sources and none of them moved since it was taken.
+    bool KeptKeyHolds(const NiMaterialSlot* pkSlot) const;
+    // Keeps the sources' stamps for the slot's key just stored, when it follows from them.
+    void KeepKeySources(NiMaterialSlot* pkSlot);
     void RemoveAllMaterials();
 
     NiPropertyStatePtr m_spPropertyState;
@@ -123,5 +140,10 @@ protected:
     NiShaderDeclarationPtr m_spShaderDecl;
     NiTPrimitiveArray<NiMaterialSlot*> m_kMaterials;
     unsigned int m_uiActiveMaterial;
+    // The slot whose key follows from the vertex inputs' sources, and their stamps when the key
+    // was stored (one slot at a time: the slot of the material drawn with; another slot's key is
+    // checked by its material).
+    NiMaterialSlot* m_pkSourcesSlot = nullptr;
+    uint64_t m_auiSourceStamps[INPUT_SOURCES] = {};
     bool m_bDefaultMaterialDirtyFlag;
 };

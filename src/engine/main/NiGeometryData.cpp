@@ -3,6 +3,7 @@
 #include "engine/main/NiAdditionalGeometryData.h"
 #include "engine/main/NiObjectGroup.h"
 #include "engine/main/NiRenderer.h"
+#include "engine/main/NiShaderInputRevision.h"
 #include "engine/main/NiStream.h"
 #include "engine/main/NiViewerStrings.h"
 
@@ -23,7 +24,8 @@ NiGeometryData::NiGeometryData()
       m_usDirtyFlags(0),
       m_ucKeepFlags(0),
       m_ucCompressFlags(0),
-      m_pkRendererData(nullptr)
+      m_pkRendererData(nullptr),
+      m_uiInputStamp(NiShaderInputRevision::NewSourceStamp())
 {}
 
 NiGeometryData::NiGeometryData(unsigned short usVertices, NiPoint3* pkVertex, NiPoint3* pkNormal, NiColorA* pkColor,
@@ -39,7 +41,8 @@ NiGeometryData::NiGeometryData(unsigned short usVertices, NiPoint3* pkVertex, Ni
       m_usDirtyFlags(0),
       m_ucKeepFlags(0),
       m_ucCompressFlags(0),
-      m_pkRendererData(nullptr)
+      m_pkRendererData(nullptr),
+      m_uiInputStamp(NiShaderInputRevision::NewSourceStamp())
 {
     if (m_usVertices && m_pkVertex)
         m_kBound.ComputeFromData(m_usVertices, m_pkVertex);
@@ -87,6 +90,11 @@ void NiGeometryData::FreeArray(void* pvArray)
         }
     }
     NiMemFree(pvArray);
+}
+
+void NiGeometryData::NoteInputsChanged()
+{
+    m_uiInputStamp = NiShaderInputRevision::NewSourceStamp();
 }
 
 unsigned int NiGeometryData::GetNormalCount() const
@@ -145,6 +153,7 @@ uint32_t NiGeometryData::GetSuppliedInputs() const
 void NiGeometryData::ReplaceData(unsigned short usVertices, NiPoint3* pkVertex, NiPoint3* pkNormal, NiColorA* pkColor,
                                  NiPoint2* pkTexture, unsigned short usNumTextureSets, unsigned short usNBTMode)
 {
+    NoteInputsChanged();
     if (m_pkVertex != pkVertex)
         FreeArray(m_pkVertex);
     if (m_pkNormal != pkNormal)
@@ -169,6 +178,7 @@ void NiGeometryData::EnsureNormals(bool bZero)
     size_t stBytes = sizeof(NiPoint3) * GetNormalCount();
     if (!m_pkNormal && stBytes)
     {
+        NoteInputsChanged();
         m_pkNormal = static_cast<NiPoint3*>(NiMemAlloc(stBytes));
         bZero = true;
     }
@@ -389,8 +399,11 @@ void NiGeometryData::SaveBinary(NiStream& kStream)
     if (m_pkVertex)
         NiStreamSaveBinary(kStream, &m_pkVertex->x, 3u * m_usVertices);
 
-    if (!m_pkTexture)
+    if (!m_pkTexture && (m_usDataFlags & TEXTURE_SET_MASK))
+    {
         m_usDataFlags &= static_cast<unsigned short>(~TEXTURE_SET_MASK);
+        NoteInputsChanged();
+    }
     NiStreamSaveBinary(kStream, static_cast<uint16_t>(m_usDataFlags));
 
     NiStreamSaveBinary(kStream, static_cast<uint8_t>(m_pkNormal ? 1 : 0));

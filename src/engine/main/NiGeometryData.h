@@ -37,6 +37,13 @@ public:
             return uiMask;
         }
         static constexpr unsigned int SUPPLIED_INPUTS = 15;
+        // The source stamp of what GetSuppliedInputs answers (NiShaderInputRevision): renewed by a
+        // renderer data whenever that answer may change; 0 for one that keeps none, whose answer
+        // is then asked again at each use.
+        uint64_t GetInputStamp() const { return m_uiInputStamp; }
+
+    protected:
+        uint64_t m_uiInputStamp = 0;
     };
 
     enum Consistency
@@ -92,6 +99,10 @@ public:
     virtual bool ContainsVertexData(unsigned int uiSemantic) const;
     // Bit k set for each semantic k (0-14) ContainsVertexData answers yes for, in one call.
     uint32_t GetSuppliedInputs() const;
+    // The source stamp of this data's own inputs (which arrays it holds, its texture sets and
+    // binormal/tangent method; NiShaderInputRevision): taken when the data is made and renewed by
+    // every change of them. The renderer data keeps a stamp of its own.
+    uint64_t GetInputStamp() const { return m_uiInputStamp; }
     virtual void CalculateNormals() = 0;
     virtual void SetVertexCount(unsigned short usVertices);
 
@@ -144,6 +155,9 @@ protected:
     void* AllocateArray(size_t stBytes);
     void FreeArray(void* pvArray);
     unsigned int GetNormalCount() const;
+    // Called by every change of an array's presence, the texture sets or the binormal/tangent
+    // method on a data that may have been drawn.
+    void NoteInputsChanged();
 
     NiObjectGroup* m_pkGroup;
     unsigned short m_usVertices;
@@ -159,4 +173,5 @@ protected:
     uint8_t m_ucCompressFlags;
     NiObjectPtr m_spAdditionalGeomData;
     RendererData* m_pkRendererData;
+    uint64_t m_uiInputStamp;
 };

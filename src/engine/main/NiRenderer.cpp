@@ -1,4 +1,5 @@
 #include "engine/main/NiRenderer.h"
+#include "engine/main/NiShaderInputRevision.h"
 
 #include "engine/main/NiCamera.h"
 #include "engine/main/NiShaderProgramDirectory.h"
@@ -32,6 +33,8 @@ NiRenderer::NiRenderer()
       m_bBatchRendering(false)
 {
     ms_pkRenderer = this;
+    // The renderer's default material is an input of the standard material's shader choice.
+    NiShaderInputRevision::MoveShared();
     NiMaterialNodeLibraryPtr spLibrary = NiStandardMaterialNodeLibrary::CreateStandardNodeLibrary();
     NiStandardMaterial* pkMaterial = new NiStandardMaterial(spLibrary, false);
     pkMaterial->AddDefaultFallbacks();
@@ -41,7 +44,10 @@ NiRenderer::NiRenderer()
 NiRenderer::~NiRenderer()
 {
     if (ms_pkRenderer == this)
+    {
         ms_pkRenderer = nullptr;
+        NiShaderInputRevision::MoveShared();
+    }
     m_spErrorShader = nullptr;
     m_spCurrentDefaultMaterial = nullptr;
     m_spInitialDefaultMaterial = nullptr;

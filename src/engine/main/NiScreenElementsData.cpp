@@ -117,6 +117,7 @@ void NiScreenElementsData::AllocatePolygons(unsigned short usMax)
 bool NiScreenElementsData::ResizeVertexArrays(unsigned short usOldMax, unsigned short usNewMax,
                                               unsigned short usOldStride)
 {
+    NoteInputsChanged();
     if (!m_pkVertex && usNewMax)
     {
         m_pkVertex = static_cast<NiPoint3*>(NiMemAlloc(sizeof(NiPoint3) * usNewMax));

@@ -12,6 +12,9 @@
 //   vertex arrays held), or when a material's own settings change.
 // - Property and effect states take a new stamp whenever their contents change; stamps are
 //   never given twice, so a state's stamp names its contents.
+// - The sources of a geometry's vertex inputs (its data, the data's renderer data, the skin
+//   partition and its first part's renderer data) take a source stamp when made and whenever what
+//   they supply changes; source stamps are never given twice either, and 0 is none.
 class NiShaderInputRevision
 {
 public:
@@ -27,10 +30,12 @@ public:
     static uint64_t NewStamp() { return ms_uiNextStamp.fetch_add(1, std::memory_order_relaxed) + 1; }
     // The last stamp given: while it stays, no stamp was renewed (no value named by one changed).
     static uint64_t GetLastStamp() { return ms_uiNextStamp.load(std::memory_order_relaxed); }
+    static uint64_t NewSourceStamp() { return ms_uiNextSourceStamp.fetch_add(1, std::memory_order_relaxed) + 1; }
 
 private:
     static inline std::atomic<uint64_t> ms_uiShared{1};
     static inline std::atomic<uint64_t> ms_uiNextStamp{0};
+    static inline std::atomic<uint64_t> ms_uiNextSourceStamp{0};
 };
 
 class NiShader;
@@ -40,6 +45,10 @@ class NiSkinInstance;
 // the property and effect states, the skin instance and the vertex inputs the geometry supplied
 // (a material's own mask of them). Equal keys mean the same answer; an empty key (shared
 // revision 0) equals none.
+// A material sets m_bFromSources (which equality does not compare) when its whole key follows from
+// the shared revision, the two state stamps, the shader, the skin and the sources of the
+// geometry's own vertex inputs: while all of them stay (the geometry keeps the sources' stamps),
+// the key stays, and the geometry keeps its shader without asking the material again.
 struct NiShaderInputKey
 {
     uint64_t m_uiShared = 0;
@@ -48,6 +57,7 @@ struct NiShaderInputKey
     const NiShader* m_pkShader = nullptr;
     const NiSkinInstance* m_pkSkin = nullptr;
     uint32_t m_uiVertexInputs = 0;
+    bool m_bFromSources = false;
 
     bool IsEmpty() const { return m_uiShared == 0; }
     bool operator==(const NiShaderInputKey& kOther) const

@@ -58,7 +58,7 @@ void NiShadowManager::SetShadowWriteMaterial(unsigned int uiIndex, NiFragmentMat
 bool NiShadowManager::ValidateShaderVersions(unsigned int uiVertexMajor, unsigned int, unsigned int uiPixelMajor,
                                              unsigned int)
 {
-    m_bActive = uiVertexMajor > 1 && uiPixelMajor > 1;
+    SetActive(uiVertexMajor > 1 && uiPixelMajor > 1);
     if (!m_bActive)
     {
         for (NiShadowTechnique*& pkTechnique : m_apkActive)

@@ -5,6 +5,7 @@
 // so every shadow query finds it absent; a caller that draws shadows installs its own.
 #include "engine/main/NiFixedString.h"
 #include "engine/main/NiShadowGenerator.h"
+#include "engine/main/NiShaderInputRevision.h"
 #include "engine/system/NiMemObject.h"
 
 #include <cstdint>
@@ -49,10 +50,19 @@ public:
     // The installed manager, or null (the usual case).
     static NiShadowManager* GetShadowManager() { return ms_pkShadowManager; }
     // Installs a manager (null removes it); the caller keeps ownership.
-    static void SetShadowManager(NiShadowManager* pkManager) { ms_pkShadowManager = pkManager; }
+    // The manager and its switch are inputs of the standard material's shader choice.
+    static void SetShadowManager(NiShadowManager* pkManager)
+    {
+        NiShaderInputRevision::MoveIfChanged(ms_pkShadowManager, pkManager);
+        ms_pkShadowManager = pkManager;
+    }
 
     bool GetActive() const { return m_bActive; }
-    void SetActive(bool bActive) { m_bActive = bActive; }
+    void SetActive(bool bActive)
+    {
+        NiShaderInputRevision::MoveIfChanged(m_bActive, bActive);
+        m_bActive = bActive;
+    }
     // The technique whose identifier is usID among the active slots, or null.
     NiShadowTechnique* GetActiveShadowTechnique(uint16_t usID) const;
     // The technique in a slot (0-3), or null.

@@ -1,6 +1,7 @@
 #include "engine/main/NiSkinPartition.h"
 
 #include "engine/main/NiRenderer.h"
+#include "engine/main/NiShaderInputRevision.h"
 #include "engine/main/NiSkinData.h"
 #include "engine/main/NiStream.h"
 #include "engine/main/NiTriBasedGeomData.h"
@@ -30,7 +31,8 @@ unsigned int NiSkinPartition::Partition::GetStripLengthSum() const
     return uiSum;
 }
 
-NiSkinPartition::NiSkinPartition() : m_uiPartitions(0), m_pkPartitions(nullptr)
+NiSkinPartition::NiSkinPartition()
+    : m_uiPartitions(0), m_pkPartitions(nullptr), m_uiInputStamp(NiShaderInputRevision::NewSourceStamp())
 {}
 
 NiSkinPartition::~NiSkinPartition()
@@ -42,6 +44,7 @@ NiSkinPartition::~NiSkinPartition()
 
 void NiSkinPartition::FreePartitions()
 {
+    m_uiInputStamp = NiShaderInputRevision::NewSourceStamp();
     delete[] m_pkPartitions;
     m_pkPartitions = nullptr;
     m_uiPartitions = 0;
@@ -92,6 +95,7 @@ bool SameArray(const T* a, const T* b, unsigned int uiCount)
 
 void NiSkinPartition::LoadBinary(NiStream& kStream)
 {
+    m_uiInputStamp = NiShaderInputRevision::NewSourceStamp();
     NiObject::LoadBinary(kStream);
     uint32_t uiCount = 0;
     NiStreamLoadBinary(kStream, uiCount);
@@ -254,6 +258,7 @@ bool NiSkinPartition::MakePartitions(const NiTriBasedGeomData* pkData, const NiS
 {
     if (!pkData || !pkSkinData || m_pkPartitions || ucBonesPerPartition == 0 || ucBonesPerVertex == 0)
         return false;
+    m_uiInputStamp = NiShaderInputRevision::NewSourceStamp();
     const unsigned int uiP = ucBonesPerPartition;
     const unsigned int uiV = ucBonesPerVertex;
     const unsigned int uiVerts = pkData->GetVertexCount();

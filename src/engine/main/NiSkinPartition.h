@@ -49,6 +49,10 @@ public:
 
     unsigned int GetPartitionCount() const { return m_uiPartitions; }
     Partition* GetPartitions() const { return m_pkPartitions; }
+    // The source stamp of the parts (NiShaderInputRevision): taken when the partition is made and
+    // renewed whenever its parts are made, loaded or freed, the only times their counts, bones and
+    // palettes are written. A part's renderer data keeps a stamp of its own.
+    uint64_t GetInputStamp() const { return m_uiInputStamp; }
 
     bool MakePartitions(const NiTriBasedGeomData* pkData, const NiSkinData* pkSkinData,
                         unsigned char ucBonesPerPartition, unsigned char ucBonesPerVertex, bool bNeedPalette);
@@ -62,4 +66,5 @@ protected:
 
     unsigned int m_uiPartitions;
     Partition* m_pkPartitions;
+    uint64_t m_uiInputStamp;
 };

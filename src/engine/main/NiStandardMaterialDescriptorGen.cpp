@@ -290,6 +290,10 @@ bool NiStandardMaterial::GetShaderInputKey(const NiShader* pkShader, NiGeometry*
     kKey.m_pkShader = pkShader;
     kKey.m_pkSkin = pkSkin;
     kKey.m_uiVertexInputs = uiInputs;
+    // Everything else read above moves the shared revision (the fixed-function switch, the
+    // program caches, the renderer's default material, the shadow manager and its switch), so the
+    // key follows from the sources where the vertex inputs were read from the geometry's own.
+    kKey.m_bFromSources = pkGeometry && pkSkin == pkOwnSkin;
     return true;
 }
 

@@ -120,6 +120,7 @@ void NiPSysData::ResolveAddedParticles()
 
 void NiPSysData::CopyArraysTo(NiPSysData* pkDest) const
 {
+    pkDest->NoteInputsChanged();
     const unsigned short usCount = m_usVertices;
     pkDest->m_usVertices = usCount;
     pkDest->m_pkVertex = PSysDataCopy(m_pkVertex, usCount);
