@@ -286,6 +286,17 @@ TEST_F(PcTest, TheWorldsPassUpdatesCharactersOfEveryBodyOnceAPass)
     shape.SetDefault();
     shape.tribe = 1;
     shape.gender = 1;
+    // A recording body (a scene object of neither kind) standing at the character's place.
+    auto giveRecordingBody = [](auto* character, const NiPoint3& at) {
+        auto* body = new CCharacterTestScene;
+        NiTransform start;
+        start.MakeIdentity();
+        start.m_Translate = at;
+        body->InitSceneObject(start, 0, 0, false);
+        body->SetGameObject(character);
+        character->SetSceneObject(body);
+        character->InitStates();
+    };
     for (int32_t i = 0; i < COUNT; ++i)
     {
         const NiPoint3 at(10.0f * static_cast<float>(i), 0.0f, 0.0f);
@@ -293,14 +304,7 @@ TEST_F(PcTest, TheWorldsPassUpdatesCharactersOfEveryBodyOnceAPass)
         if (i == 5)
         {
             auto* npc = new CCountedCharacter<CNpc>(&updates[i]);
-            auto* body = new CCharacterTestScene;
-            NiTransform start;
-            start.MakeIdentity();
-            start.m_Translate = at;
-            body->InitSceneObject(start, 0, 0, false);
-            body->SetGameObject(npc);
-            npc->SetSceneObject(body);
-            npc->InitStates();
+            giveRecordingBody(npc, at);
             character = npc;
         }
         else
@@ -314,16 +318,7 @@ TEST_F(PcTest, TheWorldsPassUpdatesCharactersOfEveryBodyOnceAPass)
                 pc->SetModelById(987654);
             }
             else if (i == 3)
-            {
-                auto* body = new CCharacterTestScene;
-                NiTransform start;
-                start.MakeIdentity();
-                start.m_Translate = at;
-                body->InitSceneObject(start, 0, 0, false);
-                body->SetGameObject(pc);
-                pc->SetSceneObject(body);
-                pc->InitStates();
-            }
+                giveRecordingBody(pc, at);
             character = pc;
         }
         world->AddGameObject(character, 0x700000100ull + static_cast<uint64_t>(i));
