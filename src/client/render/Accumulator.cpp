@@ -13,6 +13,8 @@
 #include "engine/main/NiTexturingProperty.h"
 #include "engine/main/NiVisibleArray.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <utility>
 
 NiImplementRTTI(CAccumulator, NiAlphaAccumulator);
@@ -31,12 +33,16 @@ CAccumulator::~CAccumulator()
 
 namespace
 {
-void PrefetchTwoLines(const void* address)
+// Every line an object of that size at that address lies in (it begins anywhere in its first).
+template <size_t BYTES>
+void PrefetchObjectLines(const void* address)
 {
     if (!address)
         return;
-    __builtin_prefetch(address);
-    __builtin_prefetch(static_cast<const char*>(address) + 64);
+    const uintptr_t first = reinterpret_cast<uintptr_t>(address) & ~uintptr_t(63);
+    const uintptr_t last = reinterpret_cast<uintptr_t>(address) + BYTES - 1;
+    for (uintptr_t line = first; line <= last; line += 64)
+        __builtin_prefetch(reinterpret_cast<const void*>(line));
 }
 
 // What a geometry's draw (and the alpha check before it) reads first, asked into the caches a few
@@ -47,16 +53,16 @@ constexpr int DRAW_STATES_AHEAD = 6;
 constexpr int DRAW_PROPERTIES_AHEAD = 4;
 constexpr int DRAW_RECORDS_AHEAD = 2;
 constexpr int DRAW_MAPS_AHEAD = 1;
+// What the draw reads of a renderer's own objects, the declaration and the material's record.
+constexpr size_t DRAW_READ_BYTES = 128;
 
 // The geometry's own lines, its states, declaration and material slots' array.
 void WarmUpDrawStates(const NiGeometry& geometry)
 {
-    const char* const object = reinterpret_cast<const char*>(&geometry);
-    for (size_t line = 0; line < sizeof(NiGeometry); line += 64)
-        __builtin_prefetch(object + line);
-    PrefetchTwoLines(geometry.GetPropertyState());
+    PrefetchObjectLines<sizeof(NiGeometry)>(&geometry);
+    PrefetchObjectLines<sizeof(NiPropertyState)>(geometry.GetPropertyState());
     __builtin_prefetch(geometry.GetEffectState());
-    PrefetchTwoLines(geometry.GetShaderDecl());
+    PrefetchObjectLines<DRAW_READ_BYTES>(geometry.GetShaderDecl());
     if (geometry.GetMaterialCount() > 0)
         __builtin_prefetch(geometry.GetMaterialSlots());
 }
@@ -67,8 +73,8 @@ void WarmUpDrawProperties(const NiGeometry& geometry)
     if (const NiPropertyState* state = geometry.GetPropertyState())
     {
         __builtin_prefetch(state->GetProperty(NiProperty::ALPHA));
-        PrefetchTwoLines(state->GetProperty(NiProperty::MATERIAL));
-        PrefetchTwoLines(state->GetProperty(NiProperty::TEXTURING));
+        PrefetchObjectLines<sizeof(NiMaterialProperty)>(state->GetProperty(NiProperty::MATERIAL));
+        PrefetchObjectLines<sizeof(NiTexturingProperty)>(state->GetProperty(NiProperty::TEXTURING));
     }
     const unsigned int slots = geometry.GetMaterialCount() < 2 ? geometry.GetMaterialCount() : 2;
     for (unsigned int i = 0; i < slots; ++i)
@@ -84,7 +90,7 @@ void WarmUpDrawRecords(const NiGeometry& geometry)
     if (!state)
         return;
     if (const auto* material = static_cast<const NiMaterialProperty*>(state->GetProperty(NiProperty::MATERIAL)))
-        PrefetchTwoLines(material->GetRendererData());
+        PrefetchObjectLines<DRAW_READ_BYTES>(material->GetRendererData());
     if (const auto* texturing = static_cast<const NiTexturingProperty*>(state->GetProperty(NiProperty::TEXTURING)))
         __builtin_prefetch(texturing->GetMaps().GetBase());
 }
