@@ -5,11 +5,16 @@
 #include "client/util/Assert.h"
 #include "engine/main/NiAlphaProperty.h"
 #include "engine/main/NiCamera.h"
+#include "engine/main/NiDynamicEffectState.h"
 #include "engine/main/NiGeometry.h"
+#include "engine/main/NiMaterialProperty.h"
 #include "engine/main/NiRenderer.h"
 #include "engine/main/NiSortAdjustNode.h"
+#include "engine/main/NiTexturingProperty.h"
 #include "engine/main/NiVisibleArray.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <utility>
 
 NiImplementRTTI(CAccumulator, NiAlphaAccumulator);
@@ -25,6 +30,99 @@ CAccumulator::~CAccumulator()
     NiMemFree(m_collectedKeys);
     m_collected.RemoveAll();
 }
+
+namespace
+{
+// Every line an object of that size at that address lies in (it begins anywhere in its first).
+template <size_t BYTES>
+void PrefetchObjectLines(const void* address)
+{
+    if (!address)
+        return;
+    const uintptr_t first = reinterpret_cast<uintptr_t>(address) & ~uintptr_t(63);
+    const uintptr_t last = reinterpret_cast<uintptr_t>(address) + BYTES - 1;
+    for (uintptr_t line = first; line <= last; line += 64)
+        __builtin_prefetch(reinterpret_cast<const void*>(line));
+}
+
+// What a geometry's draw (and the alpha check before it) reads first, asked into the caches a few
+// geometries ahead in four steps, each reading only what the steps before asked for: a character
+// part's states, properties, records and texture maps are its own, first reached in the frame by
+// its draw, most of them in a chain of loads.
+constexpr int DRAW_STATES_AHEAD = 6;
+constexpr int DRAW_PROPERTIES_AHEAD = 4;
+constexpr int DRAW_RECORDS_AHEAD = 2;
+constexpr int DRAW_MAPS_AHEAD = 1;
+// What the draw reads of a renderer's own objects, the declaration and the material's record.
+constexpr size_t DRAW_READ_BYTES = 128;
+
+// The geometry's own lines, its states, declaration and material slots' array.
+void WarmUpDrawStates(const NiGeometry& geometry)
+{
+    PrefetchObjectLines<sizeof(NiGeometry)>(&geometry);
+    PrefetchObjectLines<sizeof(NiPropertyState)>(geometry.GetPropertyState());
+    __builtin_prefetch(geometry.GetEffectState());
+    PrefetchObjectLines<DRAW_READ_BYTES>(geometry.GetShaderDecl());
+    if (geometry.GetMaterialCount() > 0)
+        __builtin_prefetch(geometry.GetMaterialSlots());
+}
+
+// The properties the draw reads and the first two material slots.
+void WarmUpDrawProperties(const NiGeometry& geometry)
+{
+    if (const NiPropertyState* state = geometry.GetPropertyState())
+    {
+        __builtin_prefetch(state->GetProperty(NiProperty::ALPHA));
+        PrefetchObjectLines<sizeof(NiMaterialProperty)>(state->GetProperty(NiProperty::MATERIAL));
+        PrefetchObjectLines<sizeof(NiTexturingProperty)>(state->GetProperty(NiProperty::TEXTURING));
+    }
+    const unsigned int slots = geometry.GetMaterialCount() < 2 ? geometry.GetMaterialCount() : 2;
+    for (unsigned int i = 0; i < slots; ++i)
+        __builtin_prefetch(geometry.GetMaterialSlots()[i]);
+}
+
+// The material's record, the texture maps' array and the first light.
+void WarmUpDrawRecords(const NiGeometry& geometry)
+{
+    if (const NiDynamicEffectState* effects = geometry.GetEffectState())
+        __builtin_prefetch(effects->GetLightList().GetHeadPos());
+    const NiPropertyState* state = geometry.GetPropertyState();
+    if (!state)
+        return;
+    if (const auto* material = static_cast<const NiMaterialProperty*>(state->GetProperty(NiProperty::MATERIAL)))
+        PrefetchObjectLines<DRAW_READ_BYTES>(material->GetRendererData());
+    if (const auto* texturing = static_cast<const NiTexturingProperty*>(state->GetProperty(NiProperty::TEXTURING)))
+        __builtin_prefetch(texturing->GetMaps().GetBase());
+}
+
+// The first texture maps.
+void WarmUpDrawMaps(const NiGeometry& geometry)
+{
+    const NiPropertyState* state = geometry.GetPropertyState();
+    const auto* texturing =
+        state ? static_cast<const NiTexturingProperty*>(state->GetProperty(NiProperty::TEXTURING)) : nullptr;
+    if (!texturing)
+        return;
+    const NiTexturingProperty::NiMapArray& maps = texturing->GetMaps();
+    const unsigned int count = maps.GetSize() < 4 ? maps.GetSize() : 4;
+    for (unsigned int i = 0; i < count; ++i)
+        __builtin_prefetch(maps.GetAt(i));
+}
+
+// The steps taken while the geometry at "at" is drawn (or would be: the walk's first steps are
+// taken from the places before the array), so that each geometry has each step once, in order.
+void WarmUpDrawAhead(NiVisibleArray& array, int count, int at)
+{
+    const auto step = [&array, count, at](int ahead, void (*warmUp)(const NiGeometry&)) {
+        if (at + ahead >= 0 && at + ahead < count)
+            warmUp(array.GetAt(static_cast<unsigned int>(at + ahead)));
+    };
+    step(DRAW_STATES_AHEAD, WarmUpDrawStates);
+    step(DRAW_PROPERTIES_AHEAD, WarmUpDrawProperties);
+    step(DRAW_RECORDS_AHEAD, WarmUpDrawRecords);
+    step(DRAW_MAPS_AHEAD, WarmUpDrawMaps);
+}
+} // namespace
 
 bool CAccumulator::IsAlphaCandidate(NiGeometry& geometry) const
 {
@@ -49,9 +147,14 @@ void CAccumulator::RegisterObjectArray(NiVisibleArray& kArray)
         // A model's geometries come one after another under the same node: the model above a node
         // is the same for all of them in this array, so its door check is made once per run of them.
         const NiNode* candidateParent = nullptr;
+        // The first geometries' steps, as if the walk began a few geometries before the array.
+        const int warmCount = static_cast<int>(count);
+        for (int at = -DRAW_STATES_AHEAD; at < 0; ++at)
+            WarmUpDrawAhead(kArray, warmCount, at);
         for (unsigned int i = 0; i < count; ++i)
         {
             NiGeometry& geometry = kArray.GetAt(i);
+            WarmUpDrawAhead(kArray, warmCount, static_cast<int>(i));
             if (IsAlphaCandidate(geometry))
             {
                 m_kItems.AddTail(&geometry);

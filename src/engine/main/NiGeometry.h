@@ -89,6 +89,8 @@ public:
     bool AddAndActivateMaterial(NiMaterial* pkMaterial, uint32_t uiExtraData = 0xFFFFFFFF);
     unsigned int GetMaterialCount() const { return m_kMaterials.GetSize(); }
     const NiMaterialSlot* GetMaterialInstance(unsigned int uiIndex) const { return m_kMaterials.GetAt(uiIndex); }
+    // The slots' array (GetMaterialCount of them), for a warm-up ahead of the draw.
+    const NiMaterialSlot* const* GetMaterialSlots() const { return m_kMaterials.GetBase(); }
     unsigned int GetActiveMaterialIndex() const { return m_uiActiveMaterial; }
     NiMaterial* GetActiveMaterial() const;
 

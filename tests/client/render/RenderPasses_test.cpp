@@ -236,6 +236,58 @@ TEST_F(RenderPassesTest, TheSorterDrawsOpaqueAtOnceAndQueuesOnlyRealAlphaCandida
     sorter->SetObserveNoSortHint(true);
 }
 
+// The sorter asks each draw's states, properties, records and texture maps into the caches a few
+// geometries ahead: over arrays of every length around its steps, held in storage of exactly their
+// length (a step past either end reads outside it), with geometries of every kind of state the
+// steps follow (no texturing, a texturing without maps, one with a gap among its maps, a material,
+// a blended one queued for later), every opaque geometry is drawn once, in the array's order.
+TEST_F(RenderPassesTest, TheSorterWarmsDrawsAheadOverArraysOfAnyLength)
+{
+    CRenderer& gameRenderer = MakeRenderer();
+    CAccumulator* sorter = gameRenderer.GetAccumulator();
+    ASSERT_NE(sorter, nullptr);
+    std::vector<NiTriShapePtr> shapes;
+    for (int i = 0; i < 14; ++i)
+    {
+        const std::string name = "part " + std::to_string(i);
+        const bool blended = i % 5 == 3;
+        NiTriShapePtr shape = PassShape(name.c_str(), NiPoint3(static_cast<float>(i), 0, 0), blended);
+        switch (i % 4)
+        {
+        case 1: {
+            auto* texturing = new NiTexturingProperty;
+            texturing->SetBaseMap(new NiTexturingProperty::Map(nullptr, 0));
+            texturing->SetGlowMap(new NiTexturingProperty::Map(nullptr, 0));
+            shape->AttachProperty(texturing);
+            break;
+        }
+        case 2: shape->AttachProperty(new NiTexturingProperty); break;
+        case 3: shape->AttachProperty(new NiMaterialProperty); break;
+        default: break;
+        }
+        shape->UpdateProperties();
+        shapes.push_back(shape);
+    }
+    for (unsigned int count : {0u, 1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u, 13u, 14u})
+    {
+        SCOPED_TRACE(count);
+        NiVisibleArray array(count, 1);
+        std::vector<std::string> expected;
+        for (unsigned int i = 0; i < count; ++i)
+        {
+            array.Add(*shapes[i]);
+            if (!sorter->IsAlphaCandidate(*shapes[i]))
+                expected.emplace_back(static_cast<const char*>(shapes[i]->GetName()));
+        }
+        ASSERT_EQ(array.GetAllocatedSize(), count);
+        PassDrawLog().clear();
+        sorter->RegisterObjectArray(array);
+        EXPECT_EQ(PassDrawLog(), expected);
+        EXPECT_EQ(sorter->GetQueuedCount(), count - expected.size());
+        sorter->FinishAccumulating();
+    }
+}
+
 TEST_F(RenderPassesTest, QueuedAlphaIsDrawnFarToNearByTheNearestPointOfItsBound)
 {
     CRenderer& gameRenderer = MakeRenderer();
