@@ -100,8 +100,10 @@ bool ReportAssertion(const char* expression, int32_t line, const char* file, std
     return AskUser(text, ignoreAlways);
 }
 
-bool ReportAssertionWithText(const char* expression, const char* message, int32_t line, const char* file,
-                             std::atomic<bool>* ignoreAlways)
+// Kept out of the formatted report's caller: inlined there, the compiler sees the 1,024-byte message
+// go into the 512-byte text and warns of the cut, which the dialog's text is meant to make.
+[[gnu::noinline]] bool ReportAssertionWithText(const char* expression, const char* message, int32_t line,
+                                               const char* file, std::atomic<bool>* ignoreAlways)
 {
     expression = OrEmpty(expression);
     message = OrEmpty(message);

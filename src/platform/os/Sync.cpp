@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <mutex>
 #include <pthread.h>
 #include <sched.h>
 #include <sys/resource.h>
@@ -10,42 +11,35 @@
 #include <unistd.h>
 #include <vector>
 
-DWORD GetCurrentThreadId()
+thread_local constinit DWORD t_osThreadId = 0;
+
+DWORD OsReadThreadId()
 {
-    static thread_local DWORD id = static_cast<DWORD>(syscall(SYS_gettid));
-    return id;
+    t_osThreadId = static_cast<DWORD>(syscall(SYS_gettid));
+    return t_osThreadId;
 }
 
 void InitializeCriticalSection(CRITICAL_SECTION* cs)
 {
-    cs->OwningThread = 0;
-    cs->RecursionCount = 0;
+    cs->LockState.store(0, std::memory_order_relaxed);
+    cs->OwningThread.store(0, std::memory_order_relaxed);
+    cs->RecursionCount.store(0, std::memory_order_relaxed);
 }
 
 void DeleteCriticalSection(CRITICAL_SECTION*)
 {}
 
-void EnterCriticalSection(CRITICAL_SECTION* cs)
+void OsWaitCriticalSection(CRITICAL_SECTION* cs)
 {
-    cs->mutex.lock();
-    cs->OwningThread.store(GetCurrentThreadId(), std::memory_order_relaxed);
-    cs->RecursionCount.fetch_add(1, std::memory_order_relaxed);
+    // Marks the section as having a sleeper before each sleep, so the holder's leave wakes one;
+    // an exchange that finds it free takes it (still marked, so the leave wakes the next).
+    while (cs->LockState.exchange(2, std::memory_order_acquire) != 0)
+        cs->LockState.wait(2, std::memory_order_relaxed);
 }
 
-BOOL TryEnterCriticalSection(CRITICAL_SECTION* cs)
+void OsWakeCriticalSection(CRITICAL_SECTION* cs)
 {
-    if (!cs->mutex.try_lock())
-        return FALSE;
-    cs->OwningThread.store(GetCurrentThreadId(), std::memory_order_relaxed);
-    cs->RecursionCount.fetch_add(1, std::memory_order_relaxed);
-    return TRUE;
-}
-
-void LeaveCriticalSection(CRITICAL_SECTION* cs)
-{
-    if (cs->RecursionCount.fetch_sub(1, std::memory_order_relaxed) == 1)
-        cs->OwningThread.store(0, std::memory_order_relaxed);
-    cs->mutex.unlock();
+    cs->LockState.notify_one();
 }
 
 namespace
@@ -420,29 +414,6 @@ BOOL TlsSetValue(DWORD index, void* value)
         return FALSE;
     t_tlsValues[index] = value;
     return TRUE;
-}
-
-LONG InterlockedIncrement(volatile LONG* value)
-{
-    return __atomic_add_fetch(value, 1, __ATOMIC_SEQ_CST);
-}
-LONG InterlockedDecrement(volatile LONG* value)
-{
-    return __atomic_sub_fetch(value, 1, __ATOMIC_SEQ_CST);
-}
-LONG InterlockedExchange(volatile LONG* target, LONG value)
-{
-    return __atomic_exchange_n(target, value, __ATOMIC_SEQ_CST);
-}
-LONG InterlockedCompareExchange(volatile LONG* target, LONG exchange, LONG comparand)
-{
-    LONG expected = comparand;
-    __atomic_compare_exchange_n(target, &expected, exchange, false, __ATOMIC_SEQ_CST, __ATOMIC_SEQ_CST);
-    return expected;
-}
-LONG InterlockedExchangeAdd(volatile LONG* target, LONG value)
-{
-    return __atomic_fetch_add(target, value, __ATOMIC_SEQ_CST);
 }
 
 DWORD OsGetProcessorCount()
