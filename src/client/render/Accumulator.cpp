@@ -3,6 +3,7 @@
 #include "client/render/Renderer.h"
 #include "client/render/TwoQuad.h"
 #include "client/util/Assert.h"
+#include "client/util/PrefetchLines.h"
 #include "engine/main/NiAlphaProperty.h"
 #include "engine/main/NiCamera.h"
 #include "engine/main/NiDynamicEffectState.h"
@@ -33,18 +34,6 @@ CAccumulator::~CAccumulator()
 
 namespace
 {
-// Every line an object of that size at that address lies in (it begins anywhere in its first).
-template <size_t BYTES>
-void PrefetchObjectLines(const void* address)
-{
-    if (!address)
-        return;
-    const uintptr_t first = reinterpret_cast<uintptr_t>(address) & ~uintptr_t(63);
-    const uintptr_t last = reinterpret_cast<uintptr_t>(address) + BYTES - 1;
-    for (uintptr_t line = first; line <= last; line += 64)
-        __builtin_prefetch(reinterpret_cast<const void*>(line));
-}
-
 // What a geometry's draw (and the alpha check before it) reads first, asked into the caches a few
 // geometries ahead in four steps, each reading only what the steps before asked for: a character
 // part's states, properties, records and texture maps are its own, first reached in the frame by
@@ -59,10 +48,10 @@ constexpr size_t DRAW_READ_BYTES = 128;
 // The geometry's own lines, its states, declaration and material slots' array.
 void WarmUpDrawStates(const NiGeometry& geometry)
 {
-    PrefetchObjectLines<sizeof(NiGeometry)>(&geometry);
-    PrefetchObjectLines<sizeof(NiPropertyState)>(geometry.GetPropertyState());
+    PrefetchLines(&geometry, sizeof(NiGeometry));
+    PrefetchLines(geometry.GetPropertyState(), sizeof(NiPropertyState));
     __builtin_prefetch(geometry.GetEffectState());
-    PrefetchObjectLines<DRAW_READ_BYTES>(geometry.GetShaderDecl());
+    PrefetchLines(geometry.GetShaderDecl(), DRAW_READ_BYTES);
     if (geometry.GetMaterialCount() > 0)
         __builtin_prefetch(geometry.GetMaterialSlots());
 }
@@ -73,8 +62,8 @@ void WarmUpDrawProperties(const NiGeometry& geometry)
     if (const NiPropertyState* state = geometry.GetPropertyState())
     {
         __builtin_prefetch(state->GetProperty(NiProperty::ALPHA));
-        PrefetchObjectLines<sizeof(NiMaterialProperty)>(state->GetProperty(NiProperty::MATERIAL));
-        PrefetchObjectLines<sizeof(NiTexturingProperty)>(state->GetProperty(NiProperty::TEXTURING));
+        PrefetchLines(state->GetProperty(NiProperty::MATERIAL), sizeof(NiMaterialProperty));
+        PrefetchLines(state->GetProperty(NiProperty::TEXTURING), sizeof(NiTexturingProperty));
     }
     const unsigned int slots = geometry.GetMaterialCount() < 2 ? geometry.GetMaterialCount() : 2;
     for (unsigned int i = 0; i < slots; ++i)
@@ -90,7 +79,7 @@ void WarmUpDrawRecords(const NiGeometry& geometry)
     if (!state)
         return;
     if (const auto* material = static_cast<const NiMaterialProperty*>(state->GetProperty(NiProperty::MATERIAL)))
-        PrefetchObjectLines<DRAW_READ_BYTES>(material->GetRendererData());
+        PrefetchLines(material->GetRendererData(), DRAW_READ_BYTES);
     if (const auto* texturing = static_cast<const NiTexturingProperty*>(state->GetProperty(NiProperty::TEXTURING)))
         __builtin_prefetch(texturing->GetMaps().GetBase());
 }

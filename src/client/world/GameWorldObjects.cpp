@@ -14,6 +14,7 @@
 #include "client/streaming/SeamlessWorld.h"
 #include "client/util/Assert.h"
 #include "client/util/KeptVector.h"
+#include "client/util/PrefetchLines.h"
 #include "client/world/GameWorld.h"
 #include "client/world/WorldFrame.h"
 #include "engine/main/NiCamera.h"
@@ -169,17 +170,6 @@ struct SUpdatedObjects;
 struct SModelObjects;
 struct SFinishedObjects;
 
-// The 64-byte lines of the bytes at address asked into the caches.
-void PrefetchBytes(const void* address, size_t bytes)
-{
-    if (!address)
-        return;
-    const uintptr_t first = reinterpret_cast<uintptr_t>(address) & ~uintptr_t(63);
-    const uintptr_t end = reinterpret_cast<uintptr_t>(address) + bytes;
-    for (uintptr_t line = first; line < end; line += 64)
-        __builtin_prefetch(reinterpret_cast<const void*>(line));
-}
-
 // The bytes of a modelled object the pass asks into the caches ahead of its update: a
 // character's (the largest kind in the list; for a smaller object the lines after it are asked
 // for nothing).
@@ -191,15 +181,15 @@ constexpr size_t MODELLED_OBJECT_BYTES = std::max(sizeof(CPc), sizeof(CNpc));
 // their lines first touched in the frame there.
 void PrefetchObjectMemory(const CGameObject* object, const CSceneObject* sceneObject)
 {
-    PrefetchBytes(object, MODELLED_OBJECT_BYTES);
+    PrefetchLines(object, MODELLED_OBJECT_BYTES);
     if (sceneObject->IsKindOf(&CPartSkinnedModel::ms_RTTI))
     {
         const auto* model = static_cast<const CPartSkinnedModel*>(sceneObject);
-        PrefetchBytes(model, sizeof(CPartSkinnedModel));
-        PrefetchBytes(model->GetActorManager(), sizeof(NiActorManager));
+        PrefetchLines(model, sizeof(CPartSkinnedModel));
+        PrefetchLines(model->GetActorManager(), sizeof(NiActorManager));
     }
     else
-        PrefetchBytes(sceneObject, sizeof(CSceneObject));
+        PrefetchLines(sceneObject, sizeof(CSceneObject));
 }
 
 // The model of an object of the pass, warmed ahead of its update or its drawing
