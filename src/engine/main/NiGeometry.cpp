@@ -248,27 +248,14 @@ bool NiGeometry::KeptKeyHolds(const NiMaterialSlot* pkSlot) const
         kKept.m_uiPropertyStamp != m_spPropertyState->GetStamp() ||
         kKept.m_uiEffectStamp != (m_spEffectState ? m_spEffectState->GetStamp() : 0))
         return false;
-    // The sources' stamps as GetInputSourceStamps reads them, each compared as it is read: one
-    // there without a stamp never holds.
-    const NiGeometryData* pkData = m_spModelData;
-    if ((pkData ? pkData->GetInputStamp() : 0) != m_auiSourceStamps[SOURCE_DATA])
+    // The sources' stamps as they stand now: one there without a stamp never holds.
+    uint64_t auiStamps[INPUT_SOURCES];
+    if (!GetInputSourceStamps(auiStamps))
         return false;
-    const NiGeometryData::RendererData* pkDataRenderer = pkData ? pkData->GetRendererData() : nullptr;
-    if (pkDataRenderer ? pkDataRenderer->GetInputStamp() == 0 ||
-                             pkDataRenderer->GetInputStamp() != m_auiSourceStamps[SOURCE_DATA_RENDERER]
-                       : m_auiSourceStamps[SOURCE_DATA_RENDERER] != 0)
-        return false;
-    const NiSkinPartition* pkPartition =
-        m_spSkinInstance ? NiDynamicCast(NiSkinPartition, m_spSkinInstance->GetSkinPartition()) : nullptr;
-    if ((pkPartition ? pkPartition->GetInputStamp() : 0) != m_auiSourceStamps[SOURCE_PARTITION])
-        return false;
-    const NiGeometryData::RendererData* pkPartRenderer =
-        pkPartition && pkPartition->GetPartitionCount() > 0 && pkPartition->GetPartitions()
-            ? pkPartition->GetPartitions()[0].m_pkRendererData
-            : nullptr;
-    return pkPartRenderer ? pkPartRenderer->GetInputStamp() != 0 &&
-                                pkPartRenderer->GetInputStamp() == m_auiSourceStamps[SOURCE_PARTITION_RENDERER]
-                          : m_auiSourceStamps[SOURCE_PARTITION_RENDERER] == 0;
+    for (unsigned int i = 0; i < INPUT_SOURCES; i++)
+        if (auiStamps[i] != m_auiSourceStamps[i])
+            return false;
+    return true;
 }
 
 void NiGeometry::KeepKeySources(NiMaterialSlot* pkSlot)
