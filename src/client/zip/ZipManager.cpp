@@ -10,6 +10,7 @@
 #include <tinyxml.h>
 
 CZipManager* CZipManager::ms_zipManager = nullptr;
+std::atomic<uint32_t> CZipManager::ms_revision{0};
 
 namespace
 {
@@ -31,10 +32,12 @@ SINGLETON_DEFINE_DESTROY_AND_GET(CZipManager, ms_zipManager)
 CZipManager::CZipManager() : m_dataPathLength(0)
 {
     InitializeCriticalSection(&m_lock);
+    ms_revision.fetch_add(1, std::memory_order_acq_rel);
 }
 
 CZipManager::~CZipManager()
 {
+    ms_revision.fetch_add(1, std::memory_order_acq_rel);
     for (zip::CZipCustomLoader* loader : m_loaders)
         delete loader;
     m_loaders.clear();
@@ -46,6 +49,7 @@ void CZipManager::SetDataPath(const char* dataPath)
     DebugTrace("CZipManager::SetDataPath() %s", dataPath ? dataPath : "");
     m_dataPath = dataPath ? dataPath : "";
     m_dataPathLength = static_cast<int32_t>(m_dataPath.size());
+    ms_revision.fetch_add(1, std::memory_order_acq_rel);
 }
 
 void CZipManager::RegisterZip(const char* archivePath, bool loadIntoMemory)
@@ -55,6 +59,7 @@ void CZipManager::RegisterZip(const char* archivePath, bool loadIntoMemory)
     loader->Open(archivePath, loadIntoMemory);
     // The reader takes its place whatever the outcome; a failed one holds no entries.
     m_loaders.push_back(loader);
+    ms_revision.fetch_add(1, std::memory_order_acq_rel);
     DebugTrace(kArchiveAdded, archivePath ? archivePath : "");
 }
 

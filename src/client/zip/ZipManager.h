@@ -4,6 +4,7 @@
 #include "client/zip/ZipCustomLoader.h"
 #include "platform/os/Sync.h"
 
+#include <atomic>
 #include <cstdint>
 #include <list>
 #include <string>
@@ -24,6 +25,9 @@ public:
     bool GetFileImage(const char* fileName, void* buffer, int32_t bufferSize);
 
     size_t GetArchiveCount();
+    // Moves whenever an answer of the archives may change: a manager made or destroyed, an
+    // archive registered, the data path set. Equal revisions give the same sizes and images.
+    static uint32_t GetRevision() { return ms_revision.load(std::memory_order_acquire); }
 
 private:
     CZipManager();
@@ -36,6 +40,7 @@ private:
     int32_t m_dataPathLength;
 
     static CZipManager* ms_zipManager;
+    static std::atomic<uint32_t> ms_revision;
 };
 
 // Fills the document from the archives, else from the disk.

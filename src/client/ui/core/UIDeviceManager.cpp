@@ -16,6 +16,7 @@
 #include "platform/os/PathCheck.h"
 
 #include <algorithm>
+#include <iterator>
 #include <vector>
 
 namespace
@@ -269,20 +270,22 @@ NiRenderer* UIDeviceManager::GetEngineRenderer() const
 UISurface* UIDeviceManager::FindSurface(UISurfaceId surfaceId) const
 {
     auto found = m_uiSurfaceMap.find(surfaceId);
-    return found == m_uiSurfaceMap.end() ? nullptr : found->second;
+    return found == m_uiSurfaceMap.end() ? nullptr : found->second.surface;
 }
 
-UISurface* UIDeviceManager::CheckSurface(UISurfaceId surfaceId) const
+const UIDeviceManager::SListedSurface* UIDeviceManager::CheckListedSurface(UISurfaceId surfaceId) const
 {
     KASSERT(surfaceId);
     auto found = m_uiSurfaceMap.find(surfaceId);
     KASSERT(found != m_uiSurfaceMap.end());
-    if (found == m_uiSurfaceMap.end())
-        return nullptr;
-    const bool listed =
-        std::find(m_uiSurfaceList.begin(), m_uiSurfaceList.end(), found->second) != m_uiSurfaceList.end();
-    KASSERT(listed);
-    return listed ? found->second : nullptr;
+    // The entry holds the surface's place in the list: a surface found is listed.
+    return found == m_uiSurfaceMap.end() ? nullptr : &found->second;
+}
+
+UISurface* UIDeviceManager::CheckSurface(UISurfaceId surfaceId) const
+{
+    const SListedSurface* entry = CheckListedSurface(surfaceId);
+    return entry ? entry->surface : nullptr;
 }
 
 UISurfaceId UIDeviceManager::CreateUISurface(int x, int y, int width, int height, float zoomX, float zoomY,
@@ -290,8 +293,8 @@ UISurfaceId UIDeviceManager::CreateUISurface(int x, int y, int width, int height
 {
     auto* surface = new UISurface(GetEngineRenderer(), x, y, width, height, zoomX, zoomY, vertexColor, mode);
     const auto id = reinterpret_cast<UISurfaceId>(surface);
-    m_uiSurfaceMap[id] = surface;
     m_uiSurfaceList.push_back(surface);
+    m_uiSurfaceMap[id] = SListedSurface{surface, std::prev(m_uiSurfaceList.end())};
     return id;
 }
 
@@ -303,9 +306,9 @@ bool UIDeviceManager::DestroyUISurface(UISurfaceId surfaceId)
         KASSERT(false);
         return false;
     }
-    UISurface* surface = found->second;
+    UISurface* surface = found->second.surface;
+    m_uiSurfaceList.erase(found->second.listed);
     m_uiSurfaceMap.erase(found);
-    m_uiSurfaceList.remove(surface);
     delete surface;
     return true;
 }
@@ -318,18 +321,15 @@ void UIDeviceManager::MoveUISurface(UISurfaceId surfaceId, int x, int y, float z
 
 void UIDeviceManager::BringSurfaceToTop(UISurfaceId surfaceId)
 {
-    UISurface* surface = CheckSurface(surfaceId);
-    auto it = std::find(m_uiSurfaceList.begin(), m_uiSurfaceList.end(), surface);
-    if (surface && it != m_uiSurfaceList.end())
-        m_uiSurfaceList.splice(m_uiSurfaceList.end(), m_uiSurfaceList, it);
+    // The list's node itself moves: the kept place stays valid.
+    if (const SListedSurface* entry = CheckListedSurface(surfaceId))
+        m_uiSurfaceList.splice(m_uiSurfaceList.end(), m_uiSurfaceList, entry->listed);
 }
 
 void UIDeviceManager::SendSurfaceToBack(UISurfaceId surfaceId)
 {
-    UISurface* surface = CheckSurface(surfaceId);
-    auto it = std::find(m_uiSurfaceList.begin(), m_uiSurfaceList.end(), surface);
-    if (surface && it != m_uiSurfaceList.end())
-        m_uiSurfaceList.splice(m_uiSurfaceList.begin(), m_uiSurfaceList, it);
+    if (const SListedSurface* entry = CheckListedSurface(surfaceId))
+        m_uiSurfaceList.splice(m_uiSurfaceList.begin(), m_uiSurfaceList, entry->listed);
 }
 
 bool UIDeviceManager::InvalidateSurfaceRect(UISurfaceId surfaceId, const RECT* rect)

@@ -140,8 +140,16 @@ private:
     std::unique_ptr<UICursor> m_pCursor;
     int m_cursorRefreshCountdown = 0;
     int m_cursorVisible = 1;
-    std::map<UISurfaceId, UISurface*> m_uiSurfaceMap;
+    // Each surface of the map with its place in the list (kept through the moves to the top and
+    // the back): a surface the map holds is listed, and a move needs no walk of the list.
+    struct SListedSurface
+    {
+        UISurface* surface;
+        std::list<UISurface*>::iterator listed;
+    };
+    std::map<UISurfaceId, SListedSurface> m_uiSurfaceMap;
     std::list<UISurface*> m_uiSurfaceList;
+    const SListedSurface* CheckListedSurface(UISurfaceId surfaceId) const;
     UISurface* CheckSurface(UISurfaceId surfaceId) const;
     NiRenderer* GetEngineRenderer() const;
     bool m_bLost = false;

@@ -250,15 +250,15 @@ int UIXmlFrame::RunHandler(const char* eventName)
 
 namespace
 {
-struct SScriptImage;
 struct SRegisteredCopy;
 } // namespace
 
 void UIXmlFrame::RunScriptFile(lua_State* state)
 {
-    // The path and the file's image are kept per thread (the frames run their scripts every
-    // frame); the chunk itself is loaded anew each time. A script run from inside the chunk
-    // takes an image of its own.
+    // The path is kept per thread (the frames run their scripts every frame). The file's bytes
+    // are kept by the frame while the path and the archives stand; the chunk itself is loaded
+    // anew each time. The bytes are read only while the chunk loads, before it runs, so a run
+    // of this frame's file from inside the chunk may read them again.
     static thread_local std::string path;
     CDataPath::GetUIScriptPath(m_scriptFileName.c_str(), path);
     if (!IsPlainUIFileName(m_scriptFileName))
@@ -266,15 +266,23 @@ void UIXmlFrame::RunScriptFile(lua_State* state)
         PrintConsole("script file name refused: %s", m_scriptFileName.c_str());
         return;
     }
+    const uint32_t revision = CZipManager::GetRevision();
+    if (m_bKeptScript && m_keptScriptRevision == revision && m_keptScriptPath == path)
+    {
+        LuaBinder::RunBuffer(state, m_keptScriptImage.data(), m_keptScriptImage.size());
+        return;
+    }
+    m_bKeptScript = false;
     const int32_t size = CZipManager::Exists() ? CZipManager::Get()->GetFileSize(path.c_str()) : 0;
     if (size > 0 && size <= kUIXmlFrameMaxScriptBytes)
     {
-        KeptVector<char, SScriptImage> keptImage;
-        std::vector<char>& image = keptImage.Items();
-        image.resize(static_cast<size_t>(size));
-        if (CZipManager::Get()->GetFileImage(path.c_str(), image.data(), size))
+        m_keptScriptImage.resize(static_cast<size_t>(size));
+        if (CZipManager::Get()->GetFileImage(path.c_str(), m_keptScriptImage.data(), size))
         {
-            LuaBinder::RunBuffer(state, image.data(), static_cast<size_t>(size));
+            m_keptScriptPath = path;
+            m_keptScriptRevision = revision;
+            m_bKeptScript = true;
+            LuaBinder::RunBuffer(state, m_keptScriptImage.data(), m_keptScriptImage.size());
             return;
         }
     }

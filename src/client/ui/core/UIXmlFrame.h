@@ -6,8 +6,10 @@
 #include "client/ui/core/UIWindow.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 class UIXmlFrame : public UIFrame
 {
@@ -72,6 +74,14 @@ private:
     bool BuildFromDocument(TiXmlElement* root, const std::string& path);
     void BuildFallback(const std::string& path);
     void RunScriptFile(struct lua_State* state);
+
+    // The script file's bytes as the archives gave them, with the path and the archives'
+    // revision they were read under: while both stand, the file runs again from these bytes
+    // (it runs before every handler of the frame, every frame for "OnProcess").
+    std::string m_keptScriptPath;
+    std::vector<char> m_keptScriptImage;
+    uint32_t m_keptScriptRevision = 0;
+    bool m_bKeptScript = false;
 };
 
 // True once the first handler run in the script state has registered the script functions.

@@ -348,6 +348,76 @@ TEST_F(UIDeviceSurfacesTest, SurfacesByIdAreOrderedAndDestroyedOnce)
     EXPECT_EQ(manager->GetPixel(b, 0, 0), 0x01000000u);
 }
 
+// Raising, lowering, destroying and making surfaces in turn: after every step the list holds
+// the surfaces alive in the order of the moves, each reachable by its id, and a destroyed one
+// is gone from both (the place a surface keeps in the list follows it through every move).
+TEST_F(UIDeviceSurfacesTest, SurfaceMovesAndDestructionsKeepTheListInStep)
+{
+    enum class Op
+    {
+        Top,
+        Back,
+        Destroy,
+        Create
+    };
+    struct SStep
+    {
+        Op op;
+        size_t surface; // index in the ids made so far
+        std::vector<size_t> order;
+    };
+    // clang-format off
+    const std::vector<std::vector<SStep>> cases = {
+        {{Op::Top, 0, {1, 2, 3, 0}}, {Op::Destroy, 0, {1, 2, 3}}, {Op::Top, 1, {2, 3, 1}}},
+        {{Op::Back, 3, {3, 0, 1, 2}}, {Op::Destroy, 3, {0, 1, 2}}, {Op::Create, 4, {0, 1, 2, 4}},
+         {Op::Back, 4, {4, 0, 1, 2}}},
+        {{Op::Top, 1, {0, 2, 3, 1}}, {Op::Back, 1, {1, 0, 2, 3}}, {Op::Top, 3, {1, 0, 2, 3}},
+         {Op::Destroy, 2, {1, 0, 3}}, {Op::Destroy, 1, {0, 3}}, {Op::Top, 0, {3, 0}}},
+        {{Op::Destroy, 1, {0, 2, 3}}, {Op::Destroy, 0, {2, 3}}, {Op::Back, 3, {3, 2}},
+         {Op::Destroy, 3, {2}}, {Op::Create, 4, {2, 4}}, {Op::Top, 2, {4, 2}}, {Op::Destroy, 2, {4}}},
+    };
+    // clang-format on
+    for (size_t c = 0; c < cases.size(); ++c)
+    {
+        std::vector<UISurfaceId> ids;
+        for (int i = 0; i < 4; ++i)
+            ids.push_back(manager->CreateUISurface(i, i, 8, 8, 1.0f, 1.0f, 0xFFFFFFFF, 0));
+        std::vector<bool> alive(4, true);
+        for (size_t s = 0; s < cases[c].size(); ++s)
+        {
+            const SStep& step = cases[c][s];
+            SCOPED_TRACE("case " + std::to_string(c) + ", step " + std::to_string(s));
+            switch (step.op)
+            {
+            case Op::Top: manager->BringSurfaceToTop(ids[step.surface]); break;
+            case Op::Back: manager->SendSurfaceToBack(ids[step.surface]); break;
+            case Op::Destroy:
+                EXPECT_TRUE(manager->DestroyUISurface(ids[step.surface]));
+                alive[step.surface] = false;
+                break;
+            case Op::Create:
+                ASSERT_EQ(step.surface, ids.size());
+                ids.push_back(manager->CreateUISurface(0, 0, 8, 8, 1.0f, 1.0f, 0xFFFFFFFF, 0));
+                alive.push_back(true);
+                break;
+            }
+            std::vector<UISurfaceId> expected;
+            for (size_t i : step.order)
+                expected.push_back(ids[i]);
+            std::vector<UISurfaceId> listed;
+            for (UISurface* each : manager->GetSurfaceList())
+                listed.push_back(reinterpret_cast<UISurfaceId>(each));
+            EXPECT_EQ(listed, expected);
+            for (size_t i = 0; i < ids.size(); ++i)
+                EXPECT_EQ(manager->FindSurface(ids[i]) != nullptr, alive[i]) << "surface " << i;
+        }
+        EXPECT_TRUE(reports.empty());
+        for (size_t i = 0; i < ids.size(); ++i)
+            EXPECT_EQ(alive[i] && manager->DestroyUISurface(ids[i]), alive[i]) << "surface " << i;
+        EXPECT_TRUE(manager->GetSurfaceList().empty());
+    }
+}
+
 TEST_F(UIDeviceSurfacesTest, DrawingInvalidatesWhatItChanged)
 {
     UISurfaceId id = manager->CreateUISurface(0, 0, 100, 50, 1.0f, 1.0f, 0xFFFFFFFF, 0);

@@ -14,12 +14,15 @@
 #include "client/ui/core/UIMessageBox.h"
 #include "client/ui/core/UIXmlFrame.h"
 #include "client/ui/core/UIXmlLayout.h"
+#include "client/zip/ZipManager.h"
+#include "datagen/RefWriter.h"
 
 #include <gtest/gtest.h>
 #include <lua.hpp>
 #include <tinyxml.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <typeindex>
@@ -267,6 +270,73 @@ TEST_F(UIXmlFrameTest, HandlersRunAfterTheScriptFileWithTheirNamesBound)
     ASSERT_EQ(UIManager::Get()->GetWindowList().size(), 1u);
     Frame(500, 500);
     EXPECT_TRUE(UIManager::Get()->GetWindowList().empty());
+}
+
+// The script file comes from the newest archive that holds it, else from the disk, at every
+// handler run: a new archive, a new data path or another archive manager changes what the next
+// run reads, and so does a script folder moved elsewhere.
+TEST_F(UIXmlFrameTest, ScriptFilesFollowTheArchivesAtEveryRun)
+{
+    WriteLayout("scripted.xml", kLayoutScripted);
+    WriteScript("scripted.lua", "source = 'disk'; fileRuns = (fileRuns or 0) + 1");
+    folder.Write("data/moved/scripted.lua", "source = 'moved on disk'; fileRuns = (fileRuns or 0) + 1");
+    const bool zipExisted = CZipManager::Exists();
+    if (zipExisted)
+        CZipManager::Destroy();
+    int archives = 0;
+    auto mount = [&](const char* entry, const std::string& lua) {
+        datagen::RefWriter writer;
+        writer.AddFile(entry, lua);
+        CZipManager::Get()->RegisterZip(
+            folder.Write("archive" + std::to_string(archives++) + ".ref", writer.Build()).c_str(), false);
+    };
+    CZipManager::Create();
+    mount("data\\uiscript\\scripted.lua", "source = 'first'; fileRuns = (fileRuns or 0) + 1");
+    UIXmlFrame* frame = Open("scripted.xml");
+    LuaBinder::RunString(L, "fileRuns = 0");
+    struct SStep
+    {
+        const char* what;
+        std::function<void()> change;
+        const char* source;
+    };
+    const std::vector<SStep> steps = {
+        {"the first archive", [] {}, "first"},
+        {"again, nothing changed", [] {}, "first"},
+        {"another archive without the file", [&] { mount("data\\uiscript\\else.lua", "source = 'else'"); }, "first"},
+        {"a newer archive with the file",
+         [&] { mount("data\\uiscript\\scripted.lua", "source = 'second'; fileRuns = (fileRuns or 0) + 1"); }, "second"},
+        {"the data path set again", [] { CZipManager::Get()->SetDataPath("/elsewhere/"); }, "second"},
+        {"another archive manager",
+         [&] {
+             CZipManager::Destroy();
+             CZipManager::Create();
+             mount("data\\uiscript\\scripted.lua", "source = 'third'; fileRuns = (fileRuns or 0) + 1");
+         },
+         "third"},
+        {"the script folder moved", [] { CDataPath::SetUIScriptPath("data\\moved\\"); }, "moved on disk"},
+        {"no archives", [] { CZipManager::Destroy(); }, "moved on disk"},
+        {"the archives again with the moved file",
+         [&] {
+             CZipManager::Create();
+             mount("data\\moved\\scripted.lua", "source = 'moved'; fileRuns = (fileRuns or 0) + 1");
+         },
+         "moved"},
+    };
+    for (size_t i = 0; i < steps.size(); ++i)
+    {
+        steps[i].change();
+        LuaBinder::RunString(L, "source = nil");
+        frame->ProcessEvent(3);
+        EXPECT_EQ(Number("fileRuns"), static_cast<double>(i + 1)) << steps[i].what;
+        LuaBinder::RunString(L, (std::string("sourceMatches = source == '") + steps[i].source + "'").c_str());
+        EXPECT_EQ(Number("sourceMatches and 1 or 0"), 1.0) << steps[i].what;
+    }
+    EXPECT_TRUE(reports.empty());
+    if (CZipManager::Exists())
+        CZipManager::Destroy();
+    if (zipExisted)
+        CZipManager::Create();
 }
 
 TEST_F(UIXmlFrameTest, BrokenScriptsAndStaleObjectsAreScriptErrors)
