@@ -288,6 +288,89 @@ TEST_F(RenderPassesTest, TheSorterWarmsDrawsAheadOverArraysOfAnyLength)
     }
 }
 
+// The billboard effect list asks each draw's lines, states, properties, records and texture maps
+// into the caches a few shapes ahead, as the sorter does, beginning a step further on: over lists
+// of every length around its steps, collected from single shapes and from a node of two, in room of
+// exactly their length (a step past the end reads outside it), in two frames with new shapes in
+// the second, with shapes of every kind of state the steps follow (no texturing, a texturing
+// without maps, one with a gap among its maps, a material, blended ones), every shape is drawn
+// once, in the order collected.
+TEST_F(RenderPassesTest, TheBillboardListWarmsDrawsAheadOverListsOfAnyLength)
+{
+    const auto effectShape = [](int i) {
+        const std::string name = "effect " + std::to_string(i);
+        NiTriShapePtr shape = PassShape(name.c_str(), NiPoint3(static_cast<float>(i % 7) - 3.0f, 60, 10), i % 6 == 5);
+        switch (i % 4)
+        {
+        case 1: {
+            auto* texturing = new NiTexturingProperty;
+            texturing->SetBaseMap(new NiTexturingProperty::Map(nullptr, 0));
+            texturing->SetGlowMap(new NiTexturingProperty::Map(nullptr, 0));
+            shape->AttachProperty(texturing);
+            break;
+        }
+        case 2: shape->AttachProperty(new NiTexturingProperty); break;
+        case 3: shape->AttachProperty(new NiMaterialProperty); break;
+        default: break;
+        }
+        shape->UpdateProperties();
+        return shape;
+    };
+    // Every third root a node of two shapes (one when a single place is left).
+    const auto effectRoots = [&effectShape](unsigned int count, Names& names) {
+        std::vector<NiAVObjectPtr> roots;
+        names.clear();
+        for (unsigned int i = 0; i < count;)
+        {
+            if (i % 3 == 2 && i + 1 < count)
+            {
+                NiNodePtr node = new NiNode;
+                for (int k = 0; k < 2; ++k, ++i)
+                {
+                    NiTriShapePtr shape = effectShape(static_cast<int>(i));
+                    names.emplace_back(static_cast<const char*>(shape->GetName()));
+                    node->AttachChild(shape);
+                }
+                node->Update(0.0f);
+                node->UpdateProperties();
+                roots.emplace_back(static_cast<NiNode*>(node));
+                continue;
+            }
+            NiTriShapePtr shape = effectShape(static_cast<int>(i++));
+            names.emplace_back(static_cast<const char*>(shape->GetName()));
+            roots.emplace_back(static_cast<NiTriShape*>(shape));
+        }
+        return roots;
+    };
+    for (unsigned int count : {0u, 1u, 2u, 3u, 5u, 7u, 8u, 9u, 10u, 16u, 17u})
+    {
+        SCOPED_TRACE(count);
+        CRenderer& gameRenderer = MakeRenderer();
+        CCamera& camera = MakeCamera();
+        gameRenderer.ReserveBillboardRoom(count);
+        for (int frame = 0; frame < 2; ++frame)
+        {
+            SCOPED_TRACE(frame);
+            // The second frame's shapes are new ones: those of the first are gone.
+            Names expected;
+            const std::vector<NiAVObjectPtr> roots = effectRoots(count, expected);
+            ASSERT_TRUE(gameRenderer.BeginFrame());
+            ASSERT_TRUE(gameRenderer.BeginCamera(&camera, 7));
+            unsigned int collected = 0;
+            for (NiAVObject* root : roots)
+                collected += gameRenderer.CollectBillboardEffects(root);
+            ASSERT_EQ(collected, count);
+            PassDrawLog().clear();
+            gameRenderer.RenderBillboardEffectList();
+            EXPECT_EQ(PassDrawLog(), expected);
+            gameRenderer.EndCamera();
+            gameRenderer.EndFrame();
+            gameRenderer.DisplayFrame();
+        }
+    }
+    EXPECT_TRUE(m_reports.empty());
+}
+
 TEST_F(RenderPassesTest, QueuedAlphaIsDrawnFarToNearByTheNearestPointOfItsBound)
 {
     CRenderer& gameRenderer = MakeRenderer();
