@@ -8,15 +8,18 @@
 // inlined into the walk: a function of prefetches alone reads to the compiler as one without
 // effects, and a call of it that is not inlined may be dropped.
 #include "client/util/PrefetchLines.h"
+#include "engine/dx9/NiGeometryBufferData.h"
 #include "engine/main/NiDynamicEffectState.h"
 #include "engine/main/NiGeometry.h"
+#include "engine/main/NiGeometryData.h"
+#include "engine/main/NiLight.h"
 #include "engine/main/NiMaterialProperty.h"
 #include "engine/main/NiPropertyState.h"
+#include "engine/main/NiTexture.h"
 #include "engine/main/NiTexturingProperty.h"
 
 #include <cstddef>
 
-constexpr int DRAW_LINES_AHEAD = 8;
 constexpr int DRAW_STATES_AHEAD = 6;
 constexpr int DRAW_PROPERTIES_AHEAD = 4;
 constexpr int DRAW_RECORDS_AHEAD = 2;
@@ -78,14 +81,100 @@ constexpr size_t DRAW_READ_BYTES = 128;
 }
 
 // Where a run's warm-up begins: at the states, for geometries the caches hold already (the
-// sorter's arrays come straight from the cull), or a step before them at the geometries' own
-// lines, for geometries first reached by their draw (the billboard effect list's were culled
-// earlier in the frame): the states step reads the geometry.
+// sorter's arrays come straight from the cull), or for geometries first reached by their draw (the
+// billboard effect list's were culled earlier in the frame) two steps before them at the
+// geometries' own lines, with two steps after the maps for what such a draw reads besides: its own
+// buffer data and chips, the whole of its effect state, slots and first light, and its textures.
+// Its buffer data is read as the DX9 renderer's (NiGeometryBufferData): for that renderer's draws.
 enum class EDrawWarmUpFrom
 {
     States,
     Lines,
 };
+
+// Each step's places ahead of the draw (-1: not taken).
+struct SDrawWarmUpPlaces
+{
+    int lines;
+    int states;
+    int properties;
+    int records;
+    int maps;
+    int buffers;
+    int chips;
+};
+
+constexpr SDrawWarmUpPlaces DrawWarmUpPlaces(EDrawWarmUpFrom from)
+{
+    if (from == EDrawWarmUpFrom::Lines)
+        return {10, 8, 6, 4, 3, 2, 1};
+    return {-1, DRAW_STATES_AHEAD, DRAW_PROPERTIES_AHEAD, DRAW_RECORDS_AHEAD, DRAW_MAPS_AHEAD, -1, -1};
+}
+
+// A draw first reached here: its data's lines and the whole of its effect state.
+[[gnu::always_inline]] inline void WarmUpDrawOwnStates(const NiGeometry& geometry)
+{
+    PrefetchLines(geometry.GetModelData(), sizeof(NiGeometryData));
+    PrefetchLines(geometry.GetEffectState(), sizeof(NiDynamicEffectState));
+}
+
+// Its buffer data (asked for only: nothing is read of it yet) and the whole of its first slots.
+[[gnu::always_inline]] inline void WarmUpDrawOwnProperties(const NiGeometry& geometry)
+{
+    if (const NiGeometryData* data = geometry.GetModelData())
+        PrefetchLines(data->GetRendererData(), sizeof(NiGeometryBufferData));
+    const unsigned int slots = geometry.GetMaterialCount() < 2 ? geometry.GetMaterialCount() : 2;
+    for (unsigned int i = 0; i < slots; ++i)
+        PrefetchLines(geometry.GetMaterialSlots()[i], sizeof(NiMaterialSlot));
+}
+
+// The first light and the list's next entry, the buffer data's chips' array and the first
+// textures.
+[[gnu::always_inline]] inline void WarmUpDrawBuffers(const NiGeometry& geometry)
+{
+    if (const NiDynamicEffectState* effects = geometry.GetEffectState())
+    {
+        const NiDynamicEffectState::EffectList& lights = effects->GetLightList();
+        if (NiTListIterator pos = lights.GetHeadPos())
+        {
+            PrefetchLines(lights.GetNext(pos), sizeof(NiLight));
+            __builtin_prefetch(pos);
+        }
+    }
+    if (const NiGeometryData* data = geometry.GetModelData())
+        if (const auto* buffers = static_cast<const NiGeometryBufferData*>(data->GetRendererData()))
+            if (buffers->GetStreamCount() > 0)
+                __builtin_prefetch(buffers->GetVBChips());
+    const NiPropertyState* state = geometry.GetPropertyState();
+    const auto* texturing =
+        state ? static_cast<const NiTexturingProperty*>(state->GetProperty(NiProperty::TEXTURING)) : nullptr;
+    if (!texturing)
+        return;
+    const NiTexturingProperty::NiMapArray& maps = texturing->GetMaps();
+    const unsigned int count = maps.GetSize() < 2 ? maps.GetSize() : 2;
+    for (unsigned int i = 0; i < count; ++i)
+        if (const NiTexturingProperty::Map* map = maps.GetAt(i))
+            PrefetchLines(map->GetTexture(), sizeof(NiTexture));
+}
+
+// The first chip and the first textures' renderer data.
+[[gnu::always_inline]] inline void WarmUpDrawChips(const NiGeometry& geometry)
+{
+    if (const NiGeometryData* data = geometry.GetModelData())
+        if (const auto* buffers = static_cast<const NiGeometryBufferData*>(data->GetRendererData()))
+            __builtin_prefetch(buffers->GetVBChip(0));
+    const NiPropertyState* state = geometry.GetPropertyState();
+    const auto* texturing =
+        state ? static_cast<const NiTexturingProperty*>(state->GetProperty(NiProperty::TEXTURING)) : nullptr;
+    if (!texturing)
+        return;
+    const NiTexturingProperty::NiMapArray& maps = texturing->GetMaps();
+    const unsigned int count = maps.GetSize() < 2 ? maps.GetSize() : 2;
+    for (unsigned int i = 0; i < count; ++i)
+        if (const NiTexturingProperty::Map* map = maps.GetAt(i))
+            if (const NiTexture* texture = map->GetTexture())
+                __builtin_prefetch(texture->GetRendererData());
+}
 
 // The steps taken while the draw at `at` of a run of `count` is made (or would be: the run's first
 // steps are taken from the places before it, WarmUpDrawStart), so that each geometry has each step
@@ -93,23 +182,39 @@ enum class EDrawWarmUpFrom
 template <EDrawWarmUpFrom FROM, class GeometryAt>
 void WarmUpDrawAhead(const GeometryAt& geometryAt, int count, int at)
 {
+    constexpr SDrawWarmUpPlaces AHEAD = DrawWarmUpPlaces(FROM);
+    constexpr bool OWN = FROM == EDrawWarmUpFrom::Lines;
     const auto step = [&geometryAt, count, at](int ahead, auto warmUp) {
         if (at + ahead >= 0 && at + ahead < count)
             warmUp(*geometryAt(at + ahead));
     };
-    if constexpr (FROM == EDrawWarmUpFrom::Lines)
-        step(DRAW_LINES_AHEAD, [](const NiGeometry& geometry) { PrefetchLines(&geometry, sizeof(NiGeometry)); });
-    step(DRAW_STATES_AHEAD, [](const NiGeometry& geometry) { WarmUpDrawStates(geometry); });
-    step(DRAW_PROPERTIES_AHEAD, [](const NiGeometry& geometry) { WarmUpDrawProperties(geometry); });
-    step(DRAW_RECORDS_AHEAD, [](const NiGeometry& geometry) { WarmUpDrawRecords(geometry); });
-    step(DRAW_MAPS_AHEAD, [](const NiGeometry& geometry) { WarmUpDrawMaps(geometry); });
+    if constexpr (OWN)
+        step(AHEAD.lines, [](const NiGeometry& geometry) { PrefetchLines(&geometry, sizeof(NiGeometry)); });
+    step(AHEAD.states, [](const NiGeometry& geometry) {
+        WarmUpDrawStates(geometry);
+        if constexpr (OWN)
+            WarmUpDrawOwnStates(geometry);
+    });
+    step(AHEAD.properties, [](const NiGeometry& geometry) {
+        WarmUpDrawProperties(geometry);
+        if constexpr (OWN)
+            WarmUpDrawOwnProperties(geometry);
+    });
+    step(AHEAD.records, [](const NiGeometry& geometry) { WarmUpDrawRecords(geometry); });
+    step(AHEAD.maps, [](const NiGeometry& geometry) { WarmUpDrawMaps(geometry); });
+    if constexpr (OWN)
+    {
+        step(AHEAD.buffers, [](const NiGeometry& geometry) { WarmUpDrawBuffers(geometry); });
+        step(AHEAD.chips, [](const NiGeometry& geometry) { WarmUpDrawChips(geometry); });
+    }
 }
 
 // The steps of a run's first draws, as if the walk began the furthest step's places before it.
 template <EDrawWarmUpFrom FROM, class GeometryAt>
 void WarmUpDrawStart(const GeometryAt& geometryAt, int count)
 {
-    constexpr int FURTHEST = FROM == EDrawWarmUpFrom::Lines ? DRAW_LINES_AHEAD : DRAW_STATES_AHEAD;
+    constexpr SDrawWarmUpPlaces AHEAD = DrawWarmUpPlaces(FROM);
+    constexpr int FURTHEST = AHEAD.lines > AHEAD.states ? AHEAD.lines : AHEAD.states;
     for (int at = -FURTHEST; at < 0; ++at)
         WarmUpDrawAhead<FROM>(geometryAt, count, at);
 }

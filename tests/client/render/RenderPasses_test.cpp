@@ -27,7 +27,9 @@
 #include "engine/main/NiStencilProperty.h"
 #include "engine/main/NiMainSDM.h"
 #include "engine/main/NiNode.h"
+#include "engine/main/NiPixelData.h"
 #include "engine/main/NiSortAdjustNode.h"
+#include "engine/main/NiSourceTexture.h"
 #include "engine/main/NiStringExtraData.h"
 #include "engine/main/NiTriShape.h"
 #include "engine/main/NiTriShapeData.h"
@@ -367,6 +369,95 @@ TEST_F(RenderPassesTest, TheBillboardListWarmsDrawsAheadOverListsOfAnyLength)
             gameRenderer.EndFrame();
             gameRenderer.DisplayFrame();
         }
+    }
+    EXPECT_TRUE(m_reports.empty());
+}
+
+// Drawn through the renderer, the list's warm-up also reads what the renderer made for a shape at
+// its first draw (its buffer data and chips) and the shape's lights and textures: over lists of
+// every length around those steps, with shapes unlit, lit by one light and by two, untextured,
+// textured and with a gap among their maps, drawn for the first time and again, every shape is
+// drawn once, in order, with its own vertices.
+TEST_F(RenderPassesTest, TheBillboardListWarmsTheRenderersOwnRecordsOfEachDraw)
+{
+    CRenderer& gameRenderer = MakeRenderer();
+    CCamera& camera = MakeCamera();
+    const auto texture = [] { return NiSourceTexture::Create(new NiPixelData(1, 1, NiPixelFormat::RGBA32)); };
+    NiAmbientLightPtr ambient = new NiAmbientLight;
+    NiDirectionalLightPtr sun = new NiDirectionalLight;
+    // Each shape under a root of its own, which the lights affect.
+    std::vector<NiNodePtr> roots;
+    std::vector<std::string> vertices;
+    for (int i = 0; i < 17; ++i)
+    {
+        // A strip of 4, 6 or 8 vertices facing the camera, by which its draw is told apart.
+        const unsigned short count = static_cast<unsigned short>(4 + 2 * (i % 3));
+        auto* points = static_cast<NiPoint3*>(NiMemAlloc(sizeof(NiPoint3) * count));
+        auto* uvs = static_cast<NiPoint2*>(NiMemAlloc(sizeof(NiPoint2) * count));
+        auto* indices = static_cast<unsigned short*>(NiMemAlloc(sizeof(unsigned short) * 3 * (count - 2)));
+        for (unsigned short v = 0; v < count; ++v)
+        {
+            points[v] = NiPoint3(static_cast<float>(i % 7) - 3.0f + 0.1f * static_cast<float>(v / 2), 60.0f,
+                                 10.0f + static_cast<float>(v % 2));
+            uvs[v] = NiPoint2(static_cast<float>(v % 2), static_cast<float>(v / 2));
+        }
+        for (unsigned short t = 0; t + 2 < count; ++t)
+            for (unsigned short k = 0; k < 3; ++k)
+                indices[3 * t + k] = static_cast<unsigned short>(t + k);
+        NiTriShapePtr shape = new NiTriShape(new NiTriShapeData(count, points, nullptr, nullptr, uvs, 1, 0,
+                                                                static_cast<unsigned short>(count - 2), indices));
+        switch (i % 4)
+        {
+        case 1: {
+            auto* texturing = new NiTexturingProperty;
+            texturing->SetBaseMap(new NiTexturingProperty::Map(texture(), 0));
+            shape->AttachProperty(texturing);
+            break;
+        }
+        case 2: {
+            auto* texturing = new NiTexturingProperty;
+            texturing->SetGlowMap(new NiTexturingProperty::Map(texture(), 0));
+            shape->AttachProperty(texturing);
+            break;
+        }
+        case 3: shape->AttachProperty(new NiMaterialProperty); break;
+        default: break;
+        }
+        NiNodePtr root = new NiNode;
+        root->AttachChild(shape);
+        if (i % 3 != 0)
+            ambient->AttachAffectedNode(root);
+        if (i % 3 == 2)
+            sun->AttachAffectedNode(root);
+        root->Update(0.0f);
+        root->UpdateProperties();
+        root->UpdateEffects();
+        roots.push_back(root);
+        vertices.push_back(std::to_string(count));
+    }
+    for (unsigned int count : {0u, 1u, 2u, 3u, 9u, 10u, 11u, 12u, 17u})
+    {
+        SCOPED_TRACE(count);
+        // Each length draws its shapes twice: the second time with the renderer's records made.
+        for (int frame = 0; frame < 2; ++frame)
+        {
+            SCOPED_TRACE(frame);
+            ASSERT_TRUE(gameRenderer.BeginFrame());
+            ASSERT_TRUE(gameRenderer.BeginCamera(&camera, 7));
+            for (unsigned int i = 0; i < count; ++i)
+                ASSERT_EQ(gameRenderer.CollectBillboardEffects(roots[i]), 1u);
+            ClearDeviceCalls();
+            gameRenderer.RenderBillboardEffectList();
+            EXPECT_EQ(DrawnVertexCounts(), std::vector<std::string>(vertices.begin(), vertices.begin() + count));
+            gameRenderer.EndCamera();
+            gameRenderer.EndFrame();
+            gameRenderer.DisplayFrame();
+        }
+    }
+    for (NiNode* root : roots)
+    {
+        ambient->DetachAffectedNode(root);
+        sun->DetachAffectedNode(root);
     }
     EXPECT_TRUE(m_reports.empty());
 }
