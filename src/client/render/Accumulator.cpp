@@ -1,20 +1,16 @@
 #include "client/render/Accumulator.h"
 
+#include "client/render/DrawWarmUp.h"
 #include "client/render/Renderer.h"
 #include "client/render/TwoQuad.h"
 #include "client/util/Assert.h"
-#include "client/util/PrefetchLines.h"
 #include "engine/main/NiAlphaProperty.h"
 #include "engine/main/NiCamera.h"
-#include "engine/main/NiDynamicEffectState.h"
 #include "engine/main/NiGeometry.h"
-#include "engine/main/NiMaterialProperty.h"
 #include "engine/main/NiRenderer.h"
 #include "engine/main/NiSortAdjustNode.h"
-#include "engine/main/NiTexturingProperty.h"
 #include "engine/main/NiVisibleArray.h"
 
-#include <cstddef>
 #include <cstdint>
 #include <utility>
 
@@ -31,87 +27,6 @@ CAccumulator::~CAccumulator()
     NiMemFree(m_collectedKeys);
     m_collected.RemoveAll();
 }
-
-namespace
-{
-// What a geometry's draw (and the alpha check before it) reads first, asked into the caches a few
-// geometries ahead in four steps, each reading only what the steps before asked for: a character
-// part's states, properties, records and texture maps are its own, first reached in the frame by
-// its draw, most of them in a chain of loads.
-constexpr int DRAW_STATES_AHEAD = 6;
-constexpr int DRAW_PROPERTIES_AHEAD = 4;
-constexpr int DRAW_RECORDS_AHEAD = 2;
-constexpr int DRAW_MAPS_AHEAD = 1;
-// What the draw reads of a renderer's own objects, the declaration and the material's record.
-constexpr size_t DRAW_READ_BYTES = 128;
-
-// The geometry's own lines, its states, declaration and material slots' array.
-void WarmUpDrawStates(const NiGeometry& geometry)
-{
-    PrefetchLines(&geometry, sizeof(NiGeometry));
-    PrefetchLines(geometry.GetPropertyState(), sizeof(NiPropertyState));
-    __builtin_prefetch(geometry.GetEffectState());
-    PrefetchLines(geometry.GetShaderDecl(), DRAW_READ_BYTES);
-    if (geometry.GetMaterialCount() > 0)
-        __builtin_prefetch(geometry.GetMaterialSlots());
-}
-
-// The properties the draw reads and the first two material slots.
-void WarmUpDrawProperties(const NiGeometry& geometry)
-{
-    if (const NiPropertyState* state = geometry.GetPropertyState())
-    {
-        __builtin_prefetch(state->GetProperty(NiProperty::ALPHA));
-        PrefetchLines(state->GetProperty(NiProperty::MATERIAL), sizeof(NiMaterialProperty));
-        PrefetchLines(state->GetProperty(NiProperty::TEXTURING), sizeof(NiTexturingProperty));
-    }
-    const unsigned int slots = geometry.GetMaterialCount() < 2 ? geometry.GetMaterialCount() : 2;
-    for (unsigned int i = 0; i < slots; ++i)
-        __builtin_prefetch(geometry.GetMaterialSlots()[i]);
-}
-
-// The material's record, the texture maps' array and the first light.
-void WarmUpDrawRecords(const NiGeometry& geometry)
-{
-    if (const NiDynamicEffectState* effects = geometry.GetEffectState())
-        __builtin_prefetch(effects->GetLightList().GetHeadPos());
-    const NiPropertyState* state = geometry.GetPropertyState();
-    if (!state)
-        return;
-    if (const auto* material = static_cast<const NiMaterialProperty*>(state->GetProperty(NiProperty::MATERIAL)))
-        PrefetchLines(material->GetRendererData(), DRAW_READ_BYTES);
-    if (const auto* texturing = static_cast<const NiTexturingProperty*>(state->GetProperty(NiProperty::TEXTURING)))
-        __builtin_prefetch(texturing->GetMaps().GetBase());
-}
-
-// The first texture maps.
-void WarmUpDrawMaps(const NiGeometry& geometry)
-{
-    const NiPropertyState* state = geometry.GetPropertyState();
-    const auto* texturing =
-        state ? static_cast<const NiTexturingProperty*>(state->GetProperty(NiProperty::TEXTURING)) : nullptr;
-    if (!texturing)
-        return;
-    const NiTexturingProperty::NiMapArray& maps = texturing->GetMaps();
-    const unsigned int count = maps.GetSize() < 4 ? maps.GetSize() : 4;
-    for (unsigned int i = 0; i < count; ++i)
-        __builtin_prefetch(maps.GetAt(i));
-}
-
-// The steps taken while the geometry at "at" is drawn (or would be: the walk's first steps are
-// taken from the places before the array), so that each geometry has each step once, in order.
-void WarmUpDrawAhead(NiVisibleArray& array, int count, int at)
-{
-    const auto step = [&array, count, at](int ahead, void (*warmUp)(const NiGeometry&)) {
-        if (at + ahead >= 0 && at + ahead < count)
-            warmUp(array.GetAt(static_cast<unsigned int>(at + ahead)));
-    };
-    step(DRAW_STATES_AHEAD, WarmUpDrawStates);
-    step(DRAW_PROPERTIES_AHEAD, WarmUpDrawProperties);
-    step(DRAW_RECORDS_AHEAD, WarmUpDrawRecords);
-    step(DRAW_MAPS_AHEAD, WarmUpDrawMaps);
-}
-} // namespace
 
 bool CAccumulator::IsAlphaCandidate(NiGeometry& geometry) const
 {
@@ -136,14 +51,14 @@ void CAccumulator::RegisterObjectArray(NiVisibleArray& kArray)
         // A model's geometries come one after another under the same node: the model above a node
         // is the same for all of them in this array, so its door check is made once per run of them.
         const NiNode* candidateParent = nullptr;
-        // The first geometries' steps, as if the walk began a few geometries before the array.
+        // Each draw's first reads asked for a few geometries ahead.
+        const auto geometryAt = [&kArray](int at) { return &kArray.GetAt(static_cast<unsigned int>(at)); };
         const int warmCount = static_cast<int>(count);
-        for (int at = -DRAW_STATES_AHEAD; at < 0; ++at)
-            WarmUpDrawAhead(kArray, warmCount, at);
+        WarmUpDrawStart<EDrawWarmUpFrom::States>(geometryAt, warmCount);
         for (unsigned int i = 0; i < count; ++i)
         {
             NiGeometry& geometry = kArray.GetAt(i);
-            WarmUpDrawAhead(kArray, warmCount, static_cast<int>(i));
+            WarmUpDrawAhead<EDrawWarmUpFrom::States>(geometryAt, warmCount, static_cast<int>(i));
             if (IsAlphaCandidate(geometry))
             {
                 m_kItems.AddTail(&geometry);

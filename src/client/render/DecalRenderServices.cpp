@@ -5,10 +5,12 @@
 #include "client/render/RenderServices.h"
 #include "client/render/Renderer.h"
 #include "client/render/SceneRenderServices.h"
+#include "client/util/PrefetchLines.h"
 #include "engine/dx9/NiDX9Renderer.h"
 #include "engine/main/NiCamera.h"
 #include "engine/main/NiDynamicEffectState.h"
 #include "engine/main/NiGeometry.h"
+#include "engine/main/NiLight.h"
 #include "engine/main/NiNode.h"
 #include "engine/main/NiPropertyState.h"
 #include "engine/main/NiRenderer.h"
@@ -279,13 +281,11 @@ void WarmUpDecalsAhead(const std::vector<NiAVObjectPtr>& list, size_t i, SDecalT
                     ->GetEffectState())
         {
             const NiDynamicEffectState::EffectList& lights = effects->GetLightList();
+            // Every line of it: the kind's comparison reads the light's type and switch and its
+            // colours, lines apart.
             NiTListIterator first = lights.GetHeadPos();
             if (first)
-            {
-                const char* light = reinterpret_cast<const char*>(lights.GetNext(first));
-                __builtin_prefetch(light);
-                __builtin_prefetch(light + 64);
-            }
+                PrefetchLines(lights.GetNext(first), sizeof(NiLight));
         }
 }
 } // namespace

@@ -55,6 +55,7 @@ struct CRenderer::SSceneLists
     };
     std::vector<SDecalRootReads> decalRootReads;
     std::vector<SDecalRootReads> decalRootReadsBefore;
+    // Geometries only, as CollectInto adds them: their draws are warmed up ahead as geometries.
     std::vector<NiAVObjectPtr> billboardEffects;
     uint32_t billboardEffectDraws = 0;
 

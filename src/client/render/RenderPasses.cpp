@@ -5,6 +5,7 @@
 #include "client/render/Camera.h"
 #include "client/render/CullProcess.h"
 #include "client/render/DX9Renderer.h"
+#include "client/render/DrawWarmUp.h"
 #include "client/render/RenderLists.h"
 #include "client/render/SceneUtil.h"
 #include "client/render/ShaderSelection.h"
@@ -30,6 +31,7 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <type_traits>
 #include <utility>
 
 SBatchKey SBatchKey::Of(NiGeometry* geometry)
@@ -558,8 +560,27 @@ void CRenderer::ReserveBillboardRoom(size_t geometries)
 void CRenderer::RenderBillboardEffectList()
 {
     SSceneLists& lists = *m_spSceneLists;
-    for (const NiAVObjectPtr& geometry : lists.billboardEffects)
-        RenderPassesDraw(geometry);
+    // The names and the footsteps' effects, each drawn alone and first reached in the frame by its
+    // draw (their cull came earlier in the frame): each draw's first reads asked for a few shapes
+    // ahead, from the shapes' own lines on, and with the renderer's own records of a draw when the
+    // engine draws through this renderer. The list holds geometries only (CollectInto).
+    const std::vector<NiAVObjectPtr>& list = lists.billboardEffects;
+    const auto geometryAt = [&list](int at) {
+        return static_cast<const NiGeometry*>(static_cast<const NiAVObject*>(list[static_cast<size_t>(at)]));
+    };
+    const int count = static_cast<int>(list.size());
+    const auto drawAll = [&list, &geometryAt, count](auto from) {
+        WarmUpDrawStart<decltype(from)::value>(geometryAt, count);
+        for (int at = 0; at < count; ++at)
+        {
+            WarmUpDrawAhead<decltype(from)::value>(geometryAt, count, at);
+            RenderPassesDraw(list[static_cast<size_t>(at)]);
+        }
+    };
+    if (m_pkRenderer && NiRenderer::GetRenderer() == m_pkRenderer)
+        drawAll(std::integral_constant<EDrawWarmUpFrom, EDrawWarmUpFrom::Lines>());
+    else
+        drawAll(std::integral_constant<EDrawWarmUpFrom, EDrawWarmUpFrom::States>());
     lists.billboardEffectDraws += static_cast<uint32_t>(lists.billboardEffects.size());
     lists.billboardEffects.clear();
 }

@@ -313,6 +313,7 @@ private:
     CCamera* PassCamera(CCamera* camera);
     void RunScenePass(std::span<NiAVObject* const> roots, CCamera* camera, NiCullingProcess& process);
     void CullInto(const std::vector<NiAVObject*>& roots, CCamera* camera, NiCullingProcess& process);
+    // The root's visible geometries (geometries only) added to the list; their count.
     unsigned int CollectInto(NiAVObject* root, std::vector<NiAVObjectPtr>& list);
     bool ProjectSegment(const NiPoint3& a, const NiPoint3& b, float& x0, float& y0, float& x1, float& y1) const;
     void DrawBatchMap();

@@ -4,8 +4,9 @@
 #include <cstdint>
 
 // Every 64-byte line the `bytes` bytes at `address` lie in (the object may begin anywhere in its
-// first line); nothing for a null address.
-inline void PrefetchLines(const void* address, size_t bytes)
+// first line); nothing for a null address. Always inlined: a function of prefetches alone reads to
+// the compiler as one without effects, and a call of it left out of line may be dropped.
+[[gnu::always_inline]] inline void PrefetchLines(const void* address, size_t bytes)
 {
     if (!address)
         return;

@@ -85,6 +85,8 @@ public:
     {
         return uiStream < m_uiStreamCount ? m_ppkVBChip[uiStream] : nullptr;
     }
+    // The chips' array (GetStreamCount of them), for a warm-up ahead of the draw.
+    NiVBChip* const* GetVBChips() const { return m_ppkVBChip; }
     void SetVBChip(unsigned int uiStream, NiVBChip* pkChip);
     // Forgets every stream's chip without giving it back (the dynamic group keeps its records).
     void ClearChips();

@@ -27,7 +27,9 @@
 #include "engine/main/NiStencilProperty.h"
 #include "engine/main/NiMainSDM.h"
 #include "engine/main/NiNode.h"
+#include "engine/main/NiPixelData.h"
 #include "engine/main/NiSortAdjustNode.h"
+#include "engine/main/NiSourceTexture.h"
 #include "engine/main/NiStringExtraData.h"
 #include "engine/main/NiTriShape.h"
 #include "engine/main/NiTriShapeData.h"
@@ -286,6 +288,178 @@ TEST_F(RenderPassesTest, TheSorterWarmsDrawsAheadOverArraysOfAnyLength)
         EXPECT_EQ(sorter->GetQueuedCount(), count - expected.size());
         sorter->FinishAccumulating();
     }
+}
+
+// The billboard effect list asks each draw's lines, states, properties, records and texture maps
+// into the caches a few shapes ahead, as the sorter does, beginning a step further on: over lists
+// of every length around its steps, collected from single shapes and from a node of two, in room of
+// exactly their length (a step past the end reads outside it), in two frames with new shapes in
+// the second, with shapes of every kind of state the steps follow (no texturing, a texturing
+// without maps, one with a gap among its maps, a material, blended ones), every shape is drawn
+// once, in the order collected.
+TEST_F(RenderPassesTest, TheBillboardListWarmsDrawsAheadOverListsOfAnyLength)
+{
+    const auto effectShape = [](int i) {
+        const std::string name = "effect " + std::to_string(i);
+        NiTriShapePtr shape = PassShape(name.c_str(), NiPoint3(static_cast<float>(i % 7) - 3.0f, 60, 10), i % 6 == 5);
+        switch (i % 4)
+        {
+        case 1: {
+            auto* texturing = new NiTexturingProperty;
+            texturing->SetBaseMap(new NiTexturingProperty::Map(nullptr, 0));
+            texturing->SetGlowMap(new NiTexturingProperty::Map(nullptr, 0));
+            shape->AttachProperty(texturing);
+            break;
+        }
+        case 2: shape->AttachProperty(new NiTexturingProperty); break;
+        case 3: shape->AttachProperty(new NiMaterialProperty); break;
+        default: break;
+        }
+        shape->UpdateProperties();
+        return shape;
+    };
+    // Every third root a node of two shapes (one when a single place is left).
+    const auto effectRoots = [&effectShape](unsigned int count, Names& names) {
+        std::vector<NiAVObjectPtr> roots;
+        names.clear();
+        for (unsigned int i = 0; i < count;)
+        {
+            if (i % 3 == 2 && i + 1 < count)
+            {
+                NiNodePtr node = new NiNode;
+                for (int k = 0; k < 2; ++k, ++i)
+                {
+                    NiTriShapePtr shape = effectShape(static_cast<int>(i));
+                    names.emplace_back(static_cast<const char*>(shape->GetName()));
+                    node->AttachChild(shape);
+                }
+                node->Update(0.0f);
+                node->UpdateProperties();
+                roots.emplace_back(static_cast<NiNode*>(node));
+                continue;
+            }
+            NiTriShapePtr shape = effectShape(static_cast<int>(i++));
+            names.emplace_back(static_cast<const char*>(shape->GetName()));
+            roots.emplace_back(static_cast<NiTriShape*>(shape));
+        }
+        return roots;
+    };
+    for (unsigned int count : {0u, 1u, 2u, 3u, 5u, 7u, 8u, 9u, 10u, 16u, 17u})
+    {
+        SCOPED_TRACE(count);
+        CRenderer& gameRenderer = MakeRenderer();
+        CCamera& camera = MakeCamera();
+        gameRenderer.ReserveBillboardRoom(count);
+        for (int frame = 0; frame < 2; ++frame)
+        {
+            SCOPED_TRACE(frame);
+            // The second frame's shapes are new ones: those of the first are gone.
+            Names expected;
+            const std::vector<NiAVObjectPtr> roots = effectRoots(count, expected);
+            ASSERT_TRUE(gameRenderer.BeginFrame());
+            ASSERT_TRUE(gameRenderer.BeginCamera(&camera, 7));
+            unsigned int collected = 0;
+            for (NiAVObject* root : roots)
+                collected += gameRenderer.CollectBillboardEffects(root);
+            ASSERT_EQ(collected, count);
+            PassDrawLog().clear();
+            gameRenderer.RenderBillboardEffectList();
+            EXPECT_EQ(PassDrawLog(), expected);
+            gameRenderer.EndCamera();
+            gameRenderer.EndFrame();
+            gameRenderer.DisplayFrame();
+        }
+    }
+    EXPECT_TRUE(m_reports.empty());
+}
+
+// Drawn through the renderer, the list's warm-up also reads what the renderer made for a shape at
+// its first draw (its buffer data and chips) and the shape's lights and textures: over lists of
+// every length around those steps, with shapes unlit, lit by one light and by two, untextured,
+// textured and with a gap among their maps, drawn for the first time and again, every shape is
+// drawn once, in order, with its own vertices.
+TEST_F(RenderPassesTest, TheBillboardListWarmsTheRenderersOwnRecordsOfEachDraw)
+{
+    CRenderer& gameRenderer = MakeRenderer();
+    CCamera& camera = MakeCamera();
+    const auto texture = [] { return NiSourceTexture::Create(new NiPixelData(1, 1, NiPixelFormat::RGBA32)); };
+    NiAmbientLightPtr ambient = new NiAmbientLight;
+    NiDirectionalLightPtr sun = new NiDirectionalLight;
+    // Each shape under a root of its own, which the lights affect.
+    std::vector<NiNodePtr> roots;
+    std::vector<std::string> vertices;
+    for (int i = 0; i < 17; ++i)
+    {
+        // A strip of 4, 6 or 8 vertices facing the camera, by which its draw is told apart.
+        const unsigned short count = static_cast<unsigned short>(4 + 2 * (i % 3));
+        auto* points = static_cast<NiPoint3*>(NiMemAlloc(sizeof(NiPoint3) * count));
+        auto* uvs = static_cast<NiPoint2*>(NiMemAlloc(sizeof(NiPoint2) * count));
+        auto* indices = static_cast<unsigned short*>(NiMemAlloc(sizeof(unsigned short) * 3 * (count - 2)));
+        for (unsigned short v = 0; v < count; ++v)
+        {
+            points[v] = NiPoint3(static_cast<float>(i % 7) - 3.0f + 0.1f * static_cast<float>(v / 2), 60.0f,
+                                 10.0f + static_cast<float>(v % 2));
+            uvs[v] = NiPoint2(static_cast<float>(v % 2), static_cast<float>(v / 2));
+        }
+        for (unsigned short t = 0; t + 2 < count; ++t)
+            for (unsigned short k = 0; k < 3; ++k)
+                indices[3 * t + k] = static_cast<unsigned short>(t + k);
+        NiTriShapePtr shape = new NiTriShape(new NiTriShapeData(count, points, nullptr, nullptr, uvs, 1, 0,
+                                                                static_cast<unsigned short>(count - 2), indices));
+        switch (i % 4)
+        {
+        case 1: {
+            auto* texturing = new NiTexturingProperty;
+            texturing->SetBaseMap(new NiTexturingProperty::Map(texture(), 0));
+            shape->AttachProperty(texturing);
+            break;
+        }
+        case 2: {
+            auto* texturing = new NiTexturingProperty;
+            texturing->SetGlowMap(new NiTexturingProperty::Map(texture(), 0));
+            shape->AttachProperty(texturing);
+            break;
+        }
+        case 3: shape->AttachProperty(new NiMaterialProperty); break;
+        default: break;
+        }
+        NiNodePtr root = new NiNode;
+        root->AttachChild(shape);
+        if (i % 3 != 0)
+            ambient->AttachAffectedNode(root);
+        if (i % 3 == 2)
+            sun->AttachAffectedNode(root);
+        root->Update(0.0f);
+        root->UpdateProperties();
+        root->UpdateEffects();
+        roots.push_back(root);
+        vertices.push_back(std::to_string(count));
+    }
+    for (unsigned int count : {0u, 1u, 2u, 3u, 9u, 10u, 11u, 12u, 17u})
+    {
+        SCOPED_TRACE(count);
+        // Each length draws its shapes twice: the second time with the renderer's records made.
+        for (int frame = 0; frame < 2; ++frame)
+        {
+            SCOPED_TRACE(frame);
+            ASSERT_TRUE(gameRenderer.BeginFrame());
+            ASSERT_TRUE(gameRenderer.BeginCamera(&camera, 7));
+            for (unsigned int i = 0; i < count; ++i)
+                ASSERT_EQ(gameRenderer.CollectBillboardEffects(roots[i]), 1u);
+            ClearDeviceCalls();
+            gameRenderer.RenderBillboardEffectList();
+            EXPECT_EQ(DrawnVertexCounts(), std::vector<std::string>(vertices.begin(), vertices.begin() + count));
+            gameRenderer.EndCamera();
+            gameRenderer.EndFrame();
+            gameRenderer.DisplayFrame();
+        }
+    }
+    for (NiNode* root : roots)
+    {
+        ambient->DetachAffectedNode(root);
+        sun->DetachAffectedNode(root);
+    }
+    EXPECT_TRUE(m_reports.empty());
 }
 
 TEST_F(RenderPassesTest, QueuedAlphaIsDrawnFarToNearByTheNearestPointOfItsBound)
