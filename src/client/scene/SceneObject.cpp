@@ -17,6 +17,7 @@
 #include "engine/animation/NiControllerManager.h"
 #include "engine/animation/NiControllerSequence.h"
 #include "engine/animation/NiInterpController.h"
+#include "engine/main/NiGeometry.h"
 #include "engine/main/NiSkinData.h"
 #include "engine/main/NiSkinInstance.h"
 #include "client/util/DataPath.h"
@@ -683,20 +684,29 @@ namespace
 {
 using PrefetchRanges = std::vector<SModelPrefetchRange>;
 
-// The 64-byte lines of an object the update reads: the scene object's transforms, bound, property
-// list and flags (and a node's child array, a geometry's data and skin) lie in its first few.
-constexpr uint32_t PREFETCH_NODE_LINES = 4;
-constexpr uint32_t PREFETCH_GEOMETRY_LINES = 5;
-constexpr uint32_t PREFETCH_SMALL_LINES = 2;
+// The bytes of an object the passes read. Objects begin anywhere in a line (the engine's blocks are
+// 16-byte aligned), so a range is warmed over every line its bytes touch, never a count of lines
+// from the line it begins in: that left the end of most nodes (the child array, the children's
+// bound, the revisions) and of most shapes to the walks that read them first.
+// The cull reads an object's class, bound and flags (and a node's child array), all in its first 256
+// bytes; the update reads the rest of a node too (the children's bound, the passes' revisions) and of
+// a shape (its data, skin and material slots, which the sorter asks for ahead of each draw).
+constexpr uint32_t PREFETCH_CULLED_BYTES = 256;
+// A controller, an interpolator or a geometry's data: the fields the update reads (80 bytes touch two
+// lines wherever in a line they begin).
+constexpr uint32_t PREFETCH_SMALL_BYTES = 80;
+// An inactive sequence is asked only for its state, in the 16 bytes from here.
+constexpr uint32_t PREFETCH_SEQUENCE_STATE_OFFSET = 128;
+constexpr uint32_t PREFETCH_SEQUENCE_STATE_BYTES = 16;
 
-void PrefetchAdd(PrefetchRanges& ranges, const void* address, uint32_t lines, bool drawn = true)
+void PrefetchAdd(PrefetchRanges& ranges, const void* address, size_t bytes, bool drawn = true)
 {
-    if (address && lines > 0)
-        ranges.push_back({static_cast<const char*>(address), lines, drawn});
+    if (address && bytes > 0)
+        ranges.push_back({static_cast<const char*>(address), static_cast<uint32_t>(bytes), drawn});
 }
 
 // The lines of the ranges (of those the drawing reads, or of all), each once, in the order of memory
-// (neighbouring objects share lines, the ranges begin anywhere in their first).
+// (neighbouring objects share lines).
 void PrefetchLinesOfRanges(const PrefetchRanges& ranges, bool drawnOnly, std::vector<const char*>& lines)
 {
     lines.clear();
@@ -704,18 +714,14 @@ void PrefetchLinesOfRanges(const PrefetchRanges& ranges, bool drawnOnly, std::ve
     {
         if (drawnOnly && !range.drawn)
             continue;
-        const uintptr_t first = reinterpret_cast<uintptr_t>(range.address) & ~uintptr_t(63);
-        for (uint32_t line = 0; line < range.lines; ++line)
-            lines.push_back(reinterpret_cast<const char*>(first + 64 * uintptr_t(line)));
+        const uintptr_t begin = reinterpret_cast<uintptr_t>(range.address);
+        const uintptr_t last = (begin + range.bytes - 1) & ~uintptr_t(63);
+        for (uintptr_t line = begin & ~uintptr_t(63); line <= last; line += 64)
+            lines.push_back(reinterpret_cast<const char*>(line));
     }
     std::sort(lines.begin(), lines.end());
     lines.erase(std::unique(lines.begin(), lines.end()), lines.end());
     lines.reserve(2 * lines.size());
-}
-
-uint32_t PrefetchLinesOf(size_t bytes)
-{
-    return static_cast<uint32_t>((bytes + 63) / 64);
 }
 
 // The controllers, sequences and interpolators: the update reads them, the drawing does not.
@@ -724,7 +730,7 @@ void PrefetchCollectControllers(PrefetchRanges& ranges, NiObjectNET* object)
     constexpr bool DRAWN = false;
     for (NiTimeController* controller = object->GetControllers(); controller; controller = controller->GetNext())
     {
-        PrefetchAdd(ranges, controller, PREFETCH_SMALL_LINES, DRAWN);
+        PrefetchAdd(ranges, controller, PREFETCH_SMALL_BYTES, DRAWN);
         if (auto* manager = NiDynamicCast(NiControllerManager, controller))
         {
             // Every sequence is asked for its state; an active one is updated over its items.
@@ -732,14 +738,13 @@ void PrefetchCollectControllers(PrefetchRanges& ranges, NiObjectNET* object)
                 if (NiControllerSequence* sequence = manager->GetSequenceAt(i))
                 {
                     if (sequence->GetState() == NiControllerSequence::INACTIVE)
-                        PrefetchAdd(ranges, reinterpret_cast<const char*>(sequence) + 128, 1, DRAWN);
+                        PrefetchAdd(ranges, reinterpret_cast<const char*>(sequence) + PREFETCH_SEQUENCE_STATE_OFFSET,
+                                    PREFETCH_SEQUENCE_STATE_BYTES, DRAWN);
                     else
                     {
-                        PrefetchAdd(ranges, sequence, PrefetchLinesOf(sizeof(NiControllerSequence)), DRAWN);
-                        PrefetchAdd(
-                            ranges, sequence->GetItem(0),
-                            PrefetchLinesOf(sequence->GetArraySize() * sizeof(NiControllerSequence::InterpArrayItem)),
-                            DRAWN);
+                        PrefetchAdd(ranges, sequence, sizeof(NiControllerSequence), DRAWN);
+                        PrefetchAdd(ranges, sequence->GetItem(0),
+                                    sequence->GetArraySize() * sizeof(NiControllerSequence::InterpArrayItem), DRAWN);
                     }
                 }
         }
@@ -748,10 +753,10 @@ void PrefetchCollectControllers(PrefetchRanges& ranges, NiObjectNET* object)
             for (unsigned short i = 0; i < interp->GetInterpolatorCount(); ++i)
             {
                 NiInterpolator* interpolator = interp->GetInterpolator(i);
-                PrefetchAdd(ranges, interpolator, PREFETCH_SMALL_LINES, DRAWN);
+                PrefetchAdd(ranges, interpolator, PREFETCH_SMALL_BYTES, DRAWN);
                 if (auto* blend = NiDynamicCast(NiBlendInterpolator, interpolator))
                     for (uint8_t j = 0; j < blend->GetArraySize(); ++j)
-                        PrefetchAdd(ranges, blend->GetInterpolator(j), PREFETCH_SMALL_LINES, DRAWN);
+                        PrefetchAdd(ranges, blend->GetInterpolator(j), PREFETCH_SMALL_BYTES, DRAWN);
             }
         }
     }
@@ -764,27 +769,33 @@ void PrefetchCollectTree(PrefetchRanges& ranges, NiAVObject* object)
     PrefetchCollectControllers(ranges, object);
     if (auto* geometry = NiDynamicCast(NiGeometry, object))
     {
-        PrefetchAdd(ranges, geometry, PREFETCH_GEOMETRY_LINES);
+        PrefetchAdd(ranges, geometry, PREFETCH_CULLED_BYTES);
+        PrefetchAdd(ranges, reinterpret_cast<const char*>(geometry) + PREFETCH_CULLED_BYTES,
+                    sizeof(NiGeometry) - PREFETCH_CULLED_BYTES, false);
         if (NiSkinInstance* skin = geometry->GetSkinInstance())
         {
-            PrefetchAdd(ranges, skin, PrefetchLinesOf(sizeof(NiSkinInstance)));
+            PrefetchAdd(ranges, skin, sizeof(NiSkinInstance));
             if (NiSkinData* data = skin->GetSkinData())
             {
-                PrefetchAdd(ranges, skin->GetBones(), PrefetchLinesOf(data->GetBoneCount() * sizeof(NiAVObject*)));
-                PrefetchAdd(ranges, data, PrefetchLinesOf(sizeof(NiSkinData)));
-                PrefetchAdd(ranges, data->GetBoneData(),
-                            PrefetchLinesOf(data->GetBoneCount() * sizeof(NiSkinData::BoneData)));
+                PrefetchAdd(ranges, skin->GetBones(), data->GetBoneCount() * sizeof(NiAVObject*));
+                PrefetchAdd(ranges, data, sizeof(NiSkinData));
+                PrefetchAdd(ranges, data->GetBoneData(), data->GetBoneCount() * sizeof(NiSkinData::BoneData));
             }
         }
         else
-            PrefetchAdd(ranges, geometry->GetModelData(), PREFETCH_SMALL_LINES);
+            PrefetchAdd(ranges, geometry->GetModelData(), PREFETCH_SMALL_BYTES);
         return;
     }
-    PrefetchAdd(ranges, object, PREFETCH_NODE_LINES);
     auto* node = NiDynamicCast(NiNode, object);
     if (!node)
+    {
+        PrefetchAdd(ranges, object, PREFETCH_CULLED_BYTES);
         return;
-    PrefetchAdd(ranges, node->GetChildStorage(), PrefetchLinesOf(node->GetArrayCount() * sizeof(void*)));
+    }
+    PrefetchAdd(ranges, node, PREFETCH_CULLED_BYTES);
+    PrefetchAdd(ranges, reinterpret_cast<const char*>(node) + PREFETCH_CULLED_BYTES,
+                sizeof(NiNode) - PREFETCH_CULLED_BYTES, false);
+    PrefetchAdd(ranges, node->GetChildStorage(), node->GetArrayCount() * sizeof(void*));
     for (unsigned int i = 0; i < node->GetArrayCount(); ++i)
         PrefetchCollectTree(ranges, node->GetAt(i));
 }

@@ -62,11 +62,12 @@ struct SModelShake
     int32_t phase = 0;
 };
 
-// A piece of memory a model's update reads: its address and the 64-byte lines it spans.
+// A piece of memory a model's update reads: its address and its size (the 64-byte lines warmed
+// are all those the bytes touch, from the line the address lies in).
 struct SModelPrefetchRange
 {
     const char* address;
-    uint32_t lines;
+    uint32_t bytes;
     // Whether the drawing (the cull and the submit) reads it too, or only the update.
     bool drawn;
 };

@@ -10,15 +10,41 @@
 #include "engine/main/NiIntegerExtraData.h"
 #include "engine/main/NiMatrix3.h"
 #include "engine/main/NiQuaternion.h"
+#include "engine/main/NiTriShape.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <memory>
 
 namespace
 {
 constexpr float kSceneTwoPi = 6.2831855f;
+
+// The 64-byte lines the bytes of a warm-up's range touch.
+std::vector<const char*> LinesOfPrefetchRange(const SModelPrefetchRange& range)
+{
+    std::vector<const char*> lines;
+    const uintptr_t begin = reinterpret_cast<uintptr_t>(range.address);
+    for (uintptr_t line = begin & ~uintptr_t(63); line < begin + range.bytes; line += 64)
+        lines.push_back(reinterpret_cast<const char*>(line));
+    return lines;
+}
+
+// A node and a shape made in place at a chosen offset of a 64-byte line: the engine's blocks begin
+// anywhere in a line (16-byte aligned). Each ends itself when its last reference goes.
+class CPlacedNode : public NiNode
+{
+protected:
+    void DeleteThis() override { this->~CPlacedNode(); }
+};
+
+class CPlacedShape : public NiTriShape
+{
+protected:
+    void DeleteThis() override { this->~CPlacedShape(); }
+};
 
 class SceneObjectTest : public SceneTest
 {
@@ -384,10 +410,6 @@ TEST_F(SceneObjectTest, CollisionPresenceIsReportedToTheGameObject)
 TEST_F(SceneObjectTest, TheModelWarmUpFollowsTheShapeOfTheTree)
 {
     constexpr EModelWarmUp USES[] = {EModelWarmUp::Update, EModelWarmUp::Drawing};
-    const auto LineOf = [](const char* address, uint32_t line) {
-        return reinterpret_cast<const char*>((reinterpret_cast<uintptr_t>(address) & ~uintptr_t(63)) +
-                                             64 * uintptr_t(line));
-    };
     // An object is held when a range begins at it and the lines warmed hold the range's lines.
     const auto Holds = [&](const void* object, EModelWarmUp use) {
         const std::vector<const char*>& lines = m_scene->GetModelPrefetchLines(use);
@@ -396,8 +418,8 @@ TEST_F(SceneObjectTest, TheModelWarmUpFollowsTheShapeOfTheTree)
         for (const SModelPrefetchRange& range : m_scene->GetModelPrefetchRanges())
             if (range.address == object)
             {
-                for (uint32_t line = 0; line < range.lines; ++line)
-                    if (!std::binary_search(lines.begin(), lines.end(), LineOf(range.address, line)))
+                for (const char* line : LinesOfPrefetchRange(range))
+                    if (!std::binary_search(lines.begin(), lines.end(), line))
                         return false;
                 return true;
             }
@@ -453,19 +475,77 @@ TEST_F(SceneObjectTest, TheModelWarmUpFollowsTheShapeOfTheTree)
     // A controller's line the drawing warms lies in a range of an object the drawing reads.
     std::vector<const char*> readByDrawing;
     for (const SModelPrefetchRange& range : m_scene->GetModelPrefetchRanges())
-        for (uint32_t line = 0; range.drawn && line < range.lines; ++line)
-            readByDrawing.push_back(LineOf(range.address, line));
+        if (range.drawn)
+            for (const char* line : LinesOfPrefetchRange(range))
+                readByDrawing.push_back(line);
     std::sort(readByDrawing.begin(), readByDrawing.end());
     for (const SModelPrefetchRange& range : m_scene->GetModelPrefetchRanges())
-        for (uint32_t line = 0; !range.drawn && line < range.lines; ++line)
-        {
-            const char* warmed = LineOf(range.address, line);
-            if (std::binary_search(drawn.begin(), drawn.end(), warmed))
+        if (!range.drawn)
+            for (const char* warmed : LinesOfPrefetchRange(range))
             {
-                EXPECT_TRUE(std::binary_search(readByDrawing.begin(), readByDrawing.end(), warmed))
-                    << "a line of the update's alone warmed for the drawing";
+                if (std::binary_search(drawn.begin(), drawn.end(), warmed))
+                {
+                    EXPECT_TRUE(std::binary_search(readByDrawing.begin(), readByDrawing.end(), warmed))
+                        << "a line of the update's alone warmed for the drawing";
+                }
             }
+}
+
+TEST_F(SceneObjectTest, TheModelWarmUpHoldsEveryLineAnObjectSpans)
+{
+    // A node and a shape at each place of a line, below the root.
+    constexpr size_t PLACES[] = {0, 16, 32, 48};
+    constexpr size_t COUNT = std::size(PLACES);
+    struct alignas(64) SNodeRoom
+    {
+        unsigned char bytes[64 + sizeof(NiNode)];
+    } nodeRoom[COUNT];
+    struct alignas(64) SShapeRoom
+    {
+        unsigned char bytes[64 + sizeof(NiTriShape)];
+    } shapeRoom[COUNT];
+    NiNode* nodes[COUNT];
+    NiTriShape* shapes[COUNT];
+    NiNode* root = m_scene->GetDynamicModelRootNode();
+    ASSERT_NE(root, nullptr);
+    for (size_t i = 0; i < COUNT; ++i)
+    {
+        nodes[i] = new (nodeRoom[i].bytes + PLACES[i]) CPlacedNode;
+        shapes[i] = new (shapeRoom[i].bytes + PLACES[i]) CPlacedShape;
+        root->AttachChild(nodes[i]);
+        nodes[i]->AttachChild(shapes[i]);
+    }
+    m_scene->PrefetchModelTree();
+    const auto Warmed = [&](const void* byte, EModelWarmUp use) {
+        const std::vector<const char*>& lines = m_scene->GetModelPrefetchLines(use);
+        const auto line = reinterpret_cast<const char*>(reinterpret_cast<uintptr_t>(byte) & ~uintptr_t(63));
+        return std::binary_search(lines.begin(), lines.end(), line);
+    };
+    const auto LastByte = [](const void* object, size_t size) { return static_cast<const char*>(object) + size - 1; };
+    for (size_t i = 0; i < COUNT; ++i)
+    {
+        SCOPED_TRACE(PLACES[i]);
+        const NiNode* node = nodes[i];
+        // The cull reads a node's bound, flags and child array (the child array ends where its effect
+        // list begins); the update its children's bound and its passes' revisions too, to its end.
+        const char* childArrayEnd = reinterpret_cast<const char*>(&node->GetEffectList()) - 1;
+        for (EModelWarmUp use : {EModelWarmUp::Update, EModelWarmUp::Drawing})
+        {
+            EXPECT_TRUE(Warmed(node, use));
+            EXPECT_TRUE(Warmed(&node->GetWorldBound(), use));
+            EXPECT_TRUE(Warmed(childArrayEnd, use));
+            EXPECT_TRUE(Warmed(shapes[i], use));
+            EXPECT_TRUE(Warmed(&shapes[i]->GetWorldBound(), use));
         }
+        EXPECT_TRUE(Warmed(&node->GetModelBound(), EModelWarmUp::Update));
+        EXPECT_TRUE(Warmed(LastByte(node, sizeof(NiNode)), EModelWarmUp::Update));
+        // The update reads a shape's every field (its states, data, skin and material slots).
+        EXPECT_TRUE(Warmed(LastByte(shapes[i], sizeof(NiTriShape)), EModelWarmUp::Update));
+    }
+    // Nothing of the line after an object is asked for.
+    EXPECT_FALSE(Warmed(LastByte(nodes[0], sizeof(NiNode)) + 64, EModelWarmUp::Update));
+    for (NiNode* node : nodes)
+        root->DetachChild(node);
 }
 
 TEST_F(SceneObjectTest, SequenceEndTimeWithoutAnEndKeyReports)
