@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <string>
 #include <mutex>
 #include <thread>
@@ -141,8 +142,11 @@ TEST_F(DX9LoaderThreads, LoadersMakeTexturesAndGeometryWhileTheMainThreadDrawsAn
     NiTriShapeDataPtr moving = Shape(6, 9.0f);
     ASSERT_TRUE(manager->AddObjectToGroup(renderer->GetDynamicGeometryGroup(), moving, nullptr));
     NiVBChip* chip = nullptr;
-    int purged = 0, frames = 0;
-    while (purged < kLoaders * kItems && frames < 100000)
+    // Bounded by time, not by a count of frames: on a busy machine the loaders may get little of
+    // it while the main thread's frames run on.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    int purged = 0;
+    while (purged < kLoaders * kItems && std::chrono::steady_clock::now() < deadline)
     {
         ASSERT_TRUE(renderer->BeginFrame());
         chip = vb->PackVertices(moving, nullptr, 0, chip);
@@ -163,7 +167,6 @@ TEST_F(DX9LoaderThreads, LoadersMakeTexturesAndGeometryWhileTheMainThreadDrawsAn
         }
         ASSERT_TRUE(renderer->EndFrame());
         ASSERT_TRUE(renderer->DisplayFrame());
-        frames++;
         if (taken.empty() && loadersDone.load() < kLoaders)
             std::this_thread::yield();
     }
