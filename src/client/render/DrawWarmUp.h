@@ -27,6 +27,13 @@ constexpr int DRAW_MAPS_AHEAD = 1;
 // What the draw reads of a renderer's own objects, the declaration and the material's record.
 constexpr size_t DRAW_READ_BYTES = 128;
 
+// The geometry's texturing property (null without one).
+[[gnu::always_inline]] inline const NiTexturingProperty* DrawTexturing(const NiGeometry& geometry)
+{
+    const NiPropertyState* state = geometry.GetPropertyState();
+    return state ? static_cast<const NiTexturingProperty*>(state->GetProperty(NiProperty::TEXTURING)) : nullptr;
+}
+
 // The geometry's own lines, its states, declaration and material slots' array.
 [[gnu::always_inline]] inline void WarmUpDrawStates(const NiGeometry& geometry)
 {
@@ -62,16 +69,14 @@ constexpr size_t DRAW_READ_BYTES = 128;
         return;
     if (const auto* material = static_cast<const NiMaterialProperty*>(state->GetProperty(NiProperty::MATERIAL)))
         PrefetchLines(material->GetRendererData(), DRAW_READ_BYTES);
-    if (const auto* texturing = static_cast<const NiTexturingProperty*>(state->GetProperty(NiProperty::TEXTURING)))
+    if (const NiTexturingProperty* texturing = DrawTexturing(geometry))
         __builtin_prefetch(texturing->GetMaps().GetBase());
 }
 
 // The first texture maps.
 [[gnu::always_inline]] inline void WarmUpDrawMaps(const NiGeometry& geometry)
 {
-    const NiPropertyState* state = geometry.GetPropertyState();
-    const auto* texturing =
-        state ? static_cast<const NiTexturingProperty*>(state->GetProperty(NiProperty::TEXTURING)) : nullptr;
+    const NiTexturingProperty* texturing = DrawTexturing(geometry);
     if (!texturing)
         return;
     const NiTexturingProperty::NiMapArray& maps = texturing->GetMaps();
@@ -145,9 +150,7 @@ constexpr SDrawWarmUpPlaces DrawWarmUpPlaces(EDrawWarmUpFrom from)
         if (const auto* buffers = static_cast<const NiGeometryBufferData*>(data->GetRendererData()))
             if (buffers->GetStreamCount() > 0)
                 __builtin_prefetch(buffers->GetVBChips());
-    const NiPropertyState* state = geometry.GetPropertyState();
-    const auto* texturing =
-        state ? static_cast<const NiTexturingProperty*>(state->GetProperty(NiProperty::TEXTURING)) : nullptr;
+    const NiTexturingProperty* texturing = DrawTexturing(geometry);
     if (!texturing)
         return;
     const NiTexturingProperty::NiMapArray& maps = texturing->GetMaps();
@@ -163,9 +166,7 @@ constexpr SDrawWarmUpPlaces DrawWarmUpPlaces(EDrawWarmUpFrom from)
     if (const NiGeometryData* data = geometry.GetModelData())
         if (const auto* buffers = static_cast<const NiGeometryBufferData*>(data->GetRendererData()))
             __builtin_prefetch(buffers->GetVBChip(0));
-    const NiPropertyState* state = geometry.GetPropertyState();
-    const auto* texturing =
-        state ? static_cast<const NiTexturingProperty*>(state->GetProperty(NiProperty::TEXTURING)) : nullptr;
+    const NiTexturingProperty* texturing = DrawTexturing(geometry);
     if (!texturing)
         return;
     const NiTexturingProperty::NiMapArray& maps = texturing->GetMaps();
