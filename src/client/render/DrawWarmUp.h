@@ -19,6 +19,7 @@
 #include "engine/main/NiTexturingProperty.h"
 
 #include <cstddef>
+#include <span>
 
 constexpr int DRAW_STATES_AHEAD = 6;
 constexpr int DRAW_PROPERTIES_AHEAD = 4;
@@ -32,6 +33,25 @@ constexpr size_t DRAW_READ_BYTES = 128;
 {
     const NiPropertyState* state = geometry.GetPropertyState();
     return state ? static_cast<const NiTexturingProperty*>(state->GetProperty(NiProperty::TEXTURING)) : nullptr;
+}
+
+// The textures of the geometry's first maps (null where a map has none), read into `textures`:
+// the span of those read, empty without a texturing property.
+constexpr unsigned int DRAW_FIRST_TEXTURES = 2;
+[[gnu::always_inline]] inline std::span<const NiTexture* const>
+DrawFirstTextures(const NiGeometry& geometry, const NiTexture* (&textures)[DRAW_FIRST_TEXTURES])
+{
+    const NiTexturingProperty* texturing = DrawTexturing(geometry);
+    if (!texturing)
+        return {};
+    const NiTexturingProperty::NiMapArray& maps = texturing->GetMaps();
+    const unsigned int count = maps.GetSize() < DRAW_FIRST_TEXTURES ? maps.GetSize() : DRAW_FIRST_TEXTURES;
+    for (unsigned int i = 0; i < count; ++i)
+    {
+        const NiTexturingProperty::Map* map = maps.GetAt(i);
+        textures[i] = map ? map->GetTexture() : nullptr;
+    }
+    return {textures, count};
 }
 
 // The geometry's own lines, its states, declaration and material slots' array.
@@ -150,14 +170,9 @@ constexpr SDrawWarmUpPlaces DrawWarmUpPlaces(EDrawWarmUpFrom from)
         if (const auto* buffers = static_cast<const NiGeometryBufferData*>(data->GetRendererData()))
             if (buffers->GetStreamCount() > 0)
                 __builtin_prefetch(buffers->GetVBChips());
-    const NiTexturingProperty* texturing = DrawTexturing(geometry);
-    if (!texturing)
-        return;
-    const NiTexturingProperty::NiMapArray& maps = texturing->GetMaps();
-    const unsigned int count = maps.GetSize() < 2 ? maps.GetSize() : 2;
-    for (unsigned int i = 0; i < count; ++i)
-        if (const NiTexturingProperty::Map* map = maps.GetAt(i))
-            PrefetchLines(map->GetTexture(), sizeof(NiTexture));
+    const NiTexture* textures[DRAW_FIRST_TEXTURES];
+    for (const NiTexture* texture : DrawFirstTextures(geometry, textures))
+        PrefetchLines(texture, sizeof(NiTexture));
 }
 
 // The first chip and the first textures' renderer data.
@@ -166,15 +181,10 @@ constexpr SDrawWarmUpPlaces DrawWarmUpPlaces(EDrawWarmUpFrom from)
     if (const NiGeometryData* data = geometry.GetModelData())
         if (const auto* buffers = static_cast<const NiGeometryBufferData*>(data->GetRendererData()))
             __builtin_prefetch(buffers->GetVBChip(0));
-    const NiTexturingProperty* texturing = DrawTexturing(geometry);
-    if (!texturing)
-        return;
-    const NiTexturingProperty::NiMapArray& maps = texturing->GetMaps();
-    const unsigned int count = maps.GetSize() < 2 ? maps.GetSize() : 2;
-    for (unsigned int i = 0; i < count; ++i)
-        if (const NiTexturingProperty::Map* map = maps.GetAt(i))
-            if (const NiTexture* texture = map->GetTexture())
-                __builtin_prefetch(texture->GetRendererData());
+    const NiTexture* textures[DRAW_FIRST_TEXTURES];
+    for (const NiTexture* texture : DrawFirstTextures(geometry, textures))
+        if (texture)
+            __builtin_prefetch(texture->GetRendererData());
 }
 
 // The steps taken while the draw at `at` of a run of `count` is made (or would be: the run's first
