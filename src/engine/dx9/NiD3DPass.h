@@ -39,7 +39,10 @@ public:
     unsigned int AddStage(NiD3DTextureStage* pkStage) { return SetStage(m_uiCurrentStage, pkStage); }
     NiD3DTextureStage* GetStage(unsigned int uiIndex) const
     {
-        return uiIndex < m_kStages.GetSize() ? m_kStages.GetAt(static_cast<unsigned short>(uiIndex)) : nullptr;
+        // The array's own pointer, without a counted copy of it on the way.
+        return uiIndex < m_kStages.GetSize()
+                   ? static_cast<NiD3DTextureStage*>(m_kStages.GetAt(static_cast<unsigned short>(uiIndex)))
+                   : nullptr;
     }
     unsigned int GetCurrentStage() const { return m_uiCurrentStage; }
     unsigned int GetStageCount() const { return m_uiStageCount; }

@@ -91,7 +91,9 @@ public:
     unsigned int GetPassCount() const { return m_uiPassCount; }
     NiD3DPass* GetPass(unsigned int uiIndex) const
     {
-        return uiIndex < m_uiPassCount ? m_kPasses.GetAt(static_cast<unsigned short>(uiIndex)) : nullptr;
+        // The array's own pointer: a counted copy of it (taken and dropped by every draw) is not made.
+        return uiIndex < m_uiPassCount ? static_cast<NiD3DPass*>(m_kPasses.GetAt(static_cast<unsigned short>(uiIndex)))
+                                       : nullptr;
     }
     unsigned int GetCurrentPassIndex() const { return m_uiCurrentPass; }
     NiD3DPass* GetCurrentPass() const { return m_spCurrentPass; }

@@ -261,12 +261,14 @@ unsigned int NiD3DShaderConstantMap::RemoveEntry(const char* pcKey)
 NiShaderConstantMapEntry* NiD3DShaderConstantMap::GetEntry(const char* pcKey)
 {
     int iIndex = GetEntryIndex(pcKey);
-    return iIndex < 0 ? nullptr : m_kEntries.GetAt(static_cast<unsigned int>(iIndex));
+    return iIndex < 0 ? nullptr
+                      : static_cast<NiShaderConstantMapEntry*>(m_kEntries.GetAt(static_cast<unsigned int>(iIndex)));
 }
 
 NiShaderConstantMapEntry* NiD3DShaderConstantMap::GetEntryAtIndex(unsigned int uiIndex)
 {
-    return uiIndex < m_kEntries.GetSize() ? m_kEntries.GetAt(uiIndex) : nullptr;
+    // The array's own pointer, without a counted copy of it on the way.
+    return uiIndex < m_kEntries.GetSize() ? static_cast<NiShaderConstantMapEntry*>(m_kEntries.GetAt(uiIndex)) : nullptr;
 }
 
 int NiD3DShaderConstantMap::GetEntryIndex(const char* pcKey)

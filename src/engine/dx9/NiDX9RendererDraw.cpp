@@ -763,19 +763,23 @@ void NiDX9Renderer::RenderTriBased(NiTriBasedGeom* pkGeometry)
     NiGeometryData* pkData = pkGeometry ? pkGeometry->GetModelData() : nullptr;
     if (m_bDeviceLost || !pkData || pkData->GetVertexCount() == 0 || !m_pkGeometryGroupManager)
         return;
-    // The draw's material and texturing properties, its effect state and declaration, and then
-    // the material's record, the texturing's map list and the first of the lights are read by the
-    // pass set-up, for most geometries the first time in the frame: asked for now, they come into
-    // the caches while the shader is chosen.
+    // The draw's material, texturing and fog properties, its effect state and declaration, and
+    // then the material's record, the texturing's map list and the first of the lights are read by
+    // the pass set-up, for most geometries the first time in the frame (each character has a fog
+    // of its own, whose switch the properties' pass reads first): asked for now, they come into the
+    // caches while the shader is chosen.
     const NiPropertyState* pkState = pkGeometry->GetPropertyState();
     const NiProperty* pkMaterial = pkState ? pkState->GetProperty(NiProperty::MATERIAL) : nullptr;
     const NiProperty* pkTexturing = pkState ? pkState->GetProperty(NiProperty::TEXTURING) : nullptr;
     if (pkState)
     {
+        const NiProperty* pkFog = pkState->GetProperty(NiProperty::FOG);
         __builtin_prefetch(pkMaterial);
         __builtin_prefetch(reinterpret_cast<const char*>(pkMaterial) + 64);
         __builtin_prefetch(pkTexturing);
         __builtin_prefetch(reinterpret_cast<const char*>(pkTexturing) + 64);
+        __builtin_prefetch(pkFog);
+        __builtin_prefetch(reinterpret_cast<const char*>(pkFog) + 64);
     }
     if (const NiShaderDeclaration* pkDecl = pkGeometry->GetShaderDecl())
     {
