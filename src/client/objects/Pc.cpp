@@ -259,6 +259,10 @@ void CPc::HandShadowReceivers(bool airborne)
 
 bool CPc::Update(float dt, float t)
 {
+    // The model's lighting is refreshed after the messages, the state machine's move and the
+    // ground under it: its lines are asked for now, while that work runs.
+    if (m_pSceneObject)
+        m_pSceneObject->WarmUpLighting();
     ProcessDelayedMessages();
     m_fsm.Update(dt);
     const bool finished = CCharacter::Update(dt, t);

@@ -672,6 +672,11 @@ void CSceneObject::RefreshModelLighting(float dt, float refreshTime, int32_t kin
     {
         m_lightTimer = 0.0f;
         m_bRefreshLighting = false;
+        // The light's list of the nodes it lights is searched when the light is given to the root
+        // again, after the lamps' queries: its first entry is asked for now (the light itself was
+        // asked for ahead of the character's update, `WarmUpLighting`).
+        if (m_spLight)
+            PrefetchLines(m_spLight->GetAffectedNodeList().GetHeadPos(), sizeof(NiTListItem<NiNode*>));
         // The lamps are chosen again for the new place: those that reached the old one (a lamp
         // walked away from) are let go first.
         LetGoPointLights();

@@ -7,6 +7,7 @@
 #include "client/objects/PosCalc.h"
 #include "client/streaming/DynamicModelRootNode.h"
 #include "client/scene/SceneObjectCollision.h"
+#include "client/util/PrefetchLines.h"
 #include "client/world/WorldLighting.h"
 #include "engine/collision/NiCollisionData.h"
 #include "engine/main/NiColor.h"
@@ -188,6 +189,17 @@ public:
     bool IsHighlight() const { return m_bHighlight; }
     bool IsFixedLighting() const { return m_bFixedLighting; }
     NiDirectionalLight* GetLight() const { return m_spLight; }
+    // The lighting refresh's first touches asked for ahead of it, for a caller with work to do
+    // before the refresh: the model light (its kind, colours, rotation and lists) and the first
+    // entry of the root's effect list (walked to let go of the lamps). Nothing read from the light
+    // itself: that load would wait here for the line just asked for.
+    [[gnu::always_inline]] void WarmUpLighting() const
+    {
+        if (!m_spDynamicModelRootNode)
+            return;
+        PrefetchLines(m_spLight, sizeof(NiDirectionalLight));
+        PrefetchLines(m_spDynamicModelRootNode->GetEffectList().GetHeadPos(), sizeof(NiTListItem<NiDynamicEffect*>));
+    }
     // The light set last written onto this model's geometry.
     SLightSetMark& GetLightSetMark() { return m_lightSetMark; }
     NiFogProperty* GetFogProperty() const { return m_spFogProperty; }

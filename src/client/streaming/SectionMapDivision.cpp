@@ -777,12 +777,13 @@ void CSectionMapDivision::OnTriggered(int32_t kind, const STriggerInfo* record)
 void CSectionMapDivision::CollectGlobalLights(std::vector<SLightTriggerInfo>& list) const
 {
     KASSERT_AS(IsLoadFinished(), "m_bLoadFinished");
+    // Each record is made in its place in the list: one reference taken a light (a record made
+    // beside the list and copied in took two and gave one back, each a locked count).
     for (const SEditLight& slot : m_globalLights)
     {
-        SLightTriggerInfo record;
+        SLightTriggerInfo& record = list.emplace_back();
         record.m_spLight = slot.m_spLight;
         record.m_lightType = slot.m_lightType;
         record.m_radius = slot.m_range;
-        list.push_back(record);
     }
 }

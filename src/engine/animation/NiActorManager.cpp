@@ -532,6 +532,11 @@ void NiActorManager::ProcessCallbacks()
 {
     if (!m_pkCallbackObject)
         return;
+    // The first entry's time is kept beside the timeline (every change of the timeline sets it
+    // again): while it lies ahead, nothing is due, and the entry (a line of its own, most frames
+    // not touched otherwise) is not read. The walk below compares the same two values.
+    if (!(m_fNextEventTime <= m_fTime))
+        return;
     bool bHandled = false;
     while (m_pkTimeline && m_pkTimeline->m_fEventTime <= m_fTime)
     {

@@ -17,6 +17,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <map>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -219,16 +220,36 @@ TEST_F(SectionMapDivisionTest, ScenesAttachStatesAndGlobalLights)
     EXPECT_FALSE(division.SetDetached());
     EXPECT_TRUE(division.SetAttached());
 
-    std::vector<SLightTriggerInfo> lights;
+    // The records are appended after what the list holds, and each holds one reference of its own
+    // to its light, given back when the list lets go of it.
+    std::map<const NiLight*, unsigned int> counts, slots;
+    for (const SEditLight& slot : division.GetGlobalLights())
+        if (slot.m_spLight)
+        {
+            counts[slot.m_spLight] = slot.m_spLight->GetRefCount();
+            ++slots[slot.m_spLight];
+        }
+    ASSERT_FALSE(counts.empty());
+    std::vector<SLightTriggerInfo> lights(1);
+    lights.reserve(16);
     division.CollectGlobalLights(lights);
-    ASSERT_EQ(lights.size(), 9u);
+    ASSERT_EQ(lights.size(), 10u);
+    EXPECT_EQ(lights[0].m_spLight, nullptr) << "the record there before stays first";
+    lights.erase(lights.begin());
     const int32_t types[9] = {1, 0, 1, 0, 1, 1, 1, 1, 0};
     for (size_t i = 0; i < lights.size(); ++i)
     {
+        const SEditLight& slot = division.GetGlobalLights()[i];
         EXPECT_EQ(lights[i].m_type, STriggerInfo::TYPE_LIGHT);
         EXPECT_EQ(lights[i].m_lightType, types[i]) << i;
-        EXPECT_EQ(lights[i].m_spLight, division.GetGlobalLights()[i].m_spLight) << i;
+        EXPECT_EQ(lights[i].m_radius, slot.m_range) << i;
+        EXPECT_EQ(lights[i].m_spLight, slot.m_spLight) << i;
     }
+    for (const auto& [light, count] : counts)
+        EXPECT_EQ(light->GetRefCount(), count + slots[light]);
+    lights.clear();
+    for (const auto& [light, count] : counts)
+        EXPECT_EQ(light->GetRefCount(), count);
     EXPECT_EQ(division.GetGlobalLights()[SMD::GL_AMBIENT].m_name, "Global Ambient Light");
     EXPECT_EQ(division.GetLightmapShadowLight().m_name, "Global Lightmap Shadow Dir Light");
 

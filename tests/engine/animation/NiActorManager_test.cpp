@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cfloat>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -355,6 +356,74 @@ TEST_F(ActorFixture, CallbacksForAnySequenceAtTheirPredictedTimes)
     m_spActor->UnregisterCallback(AM::END_OF_SEQUENCE, AM::ANY_SEQUENCE_ID);
     m_spActor->UnregisterCallback(AM::ANIM_ACTIVATED, AM::ANY_SEQUENCE_ID);
     EXPECT_EQ(m_spActor->GetTimelineSize(), 0u);
+}
+
+// The update passes over the timeline while the time kept of its first entry lies ahead: each change
+// that brings an entry before the one kept (a callback registered, one taken away and made again, a
+// layer's end, a reset, an event handled with another behind it) must move that time, or the event
+// comes late. The clock runs half a frame off the keys' times, so that no event falls on an update.
+TEST_F(ActorFixture, EveryChangeOfTheTimelineMovesTheTimeOfItsFirstEvent)
+{
+    auto RunTo = [this](float fUntil) {
+        for (float fTime; (fTime = (m_iFrame + 0.5f) * FRAME) <= fUntil; m_iFrame++)
+        {
+            m_spActor->Update(fTime);
+            m_spRoot->Update(fTime);
+            EXPECT_EQ(m_spActor->GetNextEventTime() == FLT_MAX, m_spActor->GetTimelineSize() == 0u) << fTime;
+        }
+    };
+    NiTextKeyMatchPtr spStep = new NiTextKeyMatch(NiFixedString("step"));
+    m_spActor->RegisterCallback(AM::END_OF_SEQUENCE, IDLE);
+    m_spActor->SetTargetAnimation(IDLE); // idle loops 2 s: "step" at 0.5 of each loop, its end at 2
+    RunTo(0.3f);
+    EXPECT_EQ(m_kRecorder.m_kEvents.size(), 0u);
+    m_spActor->RegisterCallback(AM::TEXT_KEY_EVENT, IDLE, spStep); // before the end kept first
+    RunTo(1.0f);
+    m_spActor->UnregisterCallback(AM::TEXT_KEY_EVENT, IDLE, spStep);
+    m_spActor->RegisterCallback(AM::ANIM_DEACTIVATED, WAVE);
+    m_spActor->ActivateSequence(WAVE, 2, true);
+    RunTo(1.2f);
+    m_spActor->RegisterCallback(AM::TEXT_KEY_EVENT, IDLE, spStep);
+    m_spActor->DeactivateSequence(WAVE, 0.25f); // its end before the idle's
+    RunTo(3.0f);
+    m_spActor->Reset();
+    const float fRestart = (m_iFrame + 0.5f) * FRAME;
+    m_spActor->SetTargetAnimation(IDLE);
+    RunTo(5.7f);
+
+    struct Expected
+    {
+        AM::EventType m_eType;
+        uint32_t m_uiID;
+        float m_fEvent;
+    };
+    const Expected akExpected[] = {
+        {AM::TEXT_KEY_EVENT, IDLE, 0.5f},
+        {AM::ANIM_DEACTIVATED, WAVE, 1.2f + 0.25f},
+        {AM::END_OF_SEQUENCE, IDLE, 2.0f},
+        {AM::TEXT_KEY_EVENT, IDLE, 2.5f},
+        {AM::TEXT_KEY_EVENT, IDLE, fRestart + 0.5f},
+        {AM::END_OF_SEQUENCE, IDLE, fRestart + 2.0f},
+        {AM::TEXT_KEY_EVENT, IDLE, fRestart + 2.5f},
+    };
+    // A key whose callback was registered again is reported once more at the update after it, with
+    // the same time (as the manager has always done); only its first report is compared.
+    std::vector<Event> kFirst;
+    for (const Event& kEvent : m_kRecorder.m_kEvents)
+        if (kFirst.empty() || kFirst.back().m_eType != kEvent.m_eType || kFirst.back().m_uiID != kEvent.m_uiID ||
+            kFirst.back().m_fEvent != kEvent.m_fEvent)
+            kFirst.push_back(kEvent);
+    ASSERT_EQ(kFirst.size(), std::size(akExpected));
+    for (size_t ui = 0; ui < std::size(akExpected); ui++)
+    {
+        const Event& kEvent = kFirst[ui];
+        EXPECT_EQ(kEvent.m_eType, akExpected[ui].m_eType) << ui;
+        EXPECT_EQ(kEvent.m_uiID, akExpected[ui].m_uiID) << ui;
+        EXPECT_NEAR(kEvent.m_fEvent, akExpected[ui].m_fEvent, FRAME) << ui;
+        // Reported at the first update at or after its time.
+        EXPECT_GE(kEvent.m_fCurrent + 1e-5f, kEvent.m_fEvent) << ui;
+        EXPECT_LT(kEvent.m_fCurrent, kEvent.m_fEvent + FRAME + 1e-4f) << ui;
+    }
 }
 
 // A callback on any sequence reports what the same callback on each sequence by its id reports:
