@@ -700,9 +700,6 @@ constexpr uint32_t PREFETCH_CULLED_BYTES = 256;
 // A controller, an interpolator or a geometry's data: the fields the update reads (80 bytes touch two
 // lines wherever in a line they begin).
 constexpr uint32_t PREFETCH_SMALL_BYTES = 80;
-// An inactive sequence is asked only for its state, in the 16 bytes from here.
-constexpr uint32_t PREFETCH_SEQUENCE_STATE_OFFSET = 128;
-constexpr uint32_t PREFETCH_SEQUENCE_STATE_BYTES = 16;
 
 void PrefetchAdd(PrefetchRanges& ranges, const void* address, size_t bytes, bool drawn = true)
 {
@@ -738,19 +735,17 @@ void PrefetchCollectControllers(PrefetchRanges& ranges, NiObjectNET* object)
         PrefetchAdd(ranges, controller, PREFETCH_SMALL_BYTES, DRAWN);
         if (auto* manager = NiDynamicCast(NiControllerManager, controller))
         {
-            // Every sequence is asked for its state; an active one is updated over its items.
+            // An active sequence is updated over its items. An inactive one is not asked for: the
+            // manager keeps the slots it updates and reads the other sequences' states only when it
+            // makes them again (a sequence starting or stopping anywhere), so in most frames those
+            // lines would be fetched for nothing (about 40 of a walker's sequences).
             for (unsigned int i = 0; i < manager->GetSequenceSlotCount(); ++i)
-                if (NiControllerSequence* sequence = manager->GetSequenceAt(i))
+                if (NiControllerSequence* sequence = manager->GetSequenceAt(i);
+                    sequence && sequence->GetState() != NiControllerSequence::INACTIVE)
                 {
-                    if (sequence->GetState() == NiControllerSequence::INACTIVE)
-                        PrefetchAdd(ranges, reinterpret_cast<const char*>(sequence) + PREFETCH_SEQUENCE_STATE_OFFSET,
-                                    PREFETCH_SEQUENCE_STATE_BYTES, DRAWN);
-                    else
-                    {
-                        PrefetchAdd(ranges, sequence, sizeof(NiControllerSequence), DRAWN);
-                        PrefetchAdd(ranges, sequence->GetItem(0),
-                                    sequence->GetArraySize() * sizeof(NiControllerSequence::InterpArrayItem), DRAWN);
-                    }
+                    PrefetchAdd(ranges, sequence, sizeof(NiControllerSequence), DRAWN);
+                    PrefetchAdd(ranges, sequence->GetItem(0),
+                                sequence->GetArraySize() * sizeof(NiControllerSequence::InterpArrayItem), DRAWN);
                 }
         }
         else if (auto* interp = NiDynamicCast(NiInterpController, controller))

@@ -5,6 +5,8 @@
 #include "client/app/AppMode.h"
 #include "client/objects/EntityMessages.h"
 #include "client/render/SceneRenderServices.h"
+#include "engine/animation/NiControllerManager.h"
+#include "engine/animation/NiControllerSequence.h"
 #include "engine/animation/NiTransformController.h"
 #include "engine/animation/NiTransformInterpolator.h"
 #include "engine/main/NiIntegerExtraData.h"
@@ -17,6 +19,7 @@
 #include <cstdint>
 #include <iterator>
 #include <memory>
+#include <string>
 
 namespace
 {
@@ -489,6 +492,90 @@ TEST_F(SceneObjectTest, TheModelWarmUpFollowsTheShapeOfTheTree)
                         << "a line of the update's alone warmed for the drawing";
                 }
             }
+}
+
+TEST_F(SceneObjectTest, TheModelWarmUpAsksForThePlayingSequencesOnly)
+{
+    // A skeleton's manager updates its playing sequences over their items and reads no other
+    // sequence while none starts or stops: the update's warm-up holds each playing sequence and its
+    // items, and no line of a sequence that is not playing (the drawing's holds neither).
+    NiNode* root = m_scene->GetDynamicModelRootNode();
+    ASSERT_NE(root, nullptr);
+    NiNodePtr skeleton = new NiNode;
+    for (const char* boneName : {"hip", "knee"})
+    {
+        NiNodePtr bone = new NiNode;
+        bone->SetName(NiFixedString(boneName));
+        skeleton->AttachChild(bone);
+    }
+    NiControllerManagerPtr manager = new NiControllerManager(skeleton, false);
+    NiControllerSequencePtr sequences[3];
+    for (int i = 0; i < 3; ++i)
+    {
+        sequences[i] = new NiControllerSequence(NiFixedString(("sequence" + std::to_string(i)).c_str()), 0, 4);
+        sequences[i]->SetBeginKeyTime(0.0f);
+        sequences[i]->SetEndKeyTime(2.0f);
+        for (const char* boneName : {"hip", "knee"})
+            sequences[i]->AddInterpolator(new NiTransformInterpolator,
+                                          NiControllerSequence::IDTag(NiFixedString(boneName), NiFixedString(),
+                                                                      NiFixedString("NiTransformController"),
+                                                                      NiFixedString(), NiFixedString()));
+        ASSERT_TRUE(manager->AddSequence(sequences[i]));
+    }
+    root->AttachChild(skeleton);
+    // The warm-up's ranges within a sequence or its items, and whether each is read by the update
+    // only and warmed over every line it touches.
+    const auto Within = [](const SModelPrefetchRange& range, const void* address, size_t bytes) {
+        const char* begin = static_cast<const char*>(address);
+        return range.address >= begin && range.address < begin + bytes;
+    };
+    const auto RangesOf = [&](const NiControllerSequence* sequence, bool& warmedForTheUpdateOnly) {
+        const std::vector<const char*>& lines = m_scene->GetModelPrefetchLines(EModelWarmUp::Update);
+        const std::vector<const char*>& drawn = m_scene->GetModelPrefetchLines(EModelWarmUp::Drawing);
+        size_t ranges = 0;
+        warmedForTheUpdateOnly = true;
+        for (const SModelPrefetchRange& range : m_scene->GetModelPrefetchRanges())
+            if (Within(range, sequence, sizeof(NiControllerSequence)) ||
+                Within(range, sequence->GetItem(0),
+                       sequence->GetArraySize() * sizeof(NiControllerSequence::InterpArrayItem)))
+            {
+                ++ranges;
+                warmedForTheUpdateOnly = warmedForTheUpdateOnly && !range.drawn;
+                for (const char* line : LinesOfPrefetchRange(range))
+                    warmedForTheUpdateOnly = warmedForTheUpdateOnly &&
+                                             std::binary_search(lines.begin(), lines.end(), line) &&
+                                             !std::binary_search(drawn.begin(), drawn.end(), line);
+            }
+        return ranges;
+    };
+    // Which sequence plays, table of turns: the lists are made again when the tree changes shape.
+    const int playing[] = {-1, 0, 2, 1};
+    for (int turn : playing)
+    {
+        SCOPED_TRACE(turn);
+        for (int i = 0; i < 3; ++i)
+        {
+            if (i == turn)
+            {
+                EXPECT_TRUE(sequences[i]->Activate(0, true, 1.0f, 0.0f, nullptr, false));
+            }
+            else if (sequences[i]->GetState() != NiControllerSequence::INACTIVE)
+            {
+                EXPECT_TRUE(sequences[i]->Deactivate(0.0f, false));
+            }
+        }
+        NiNodePtr shapeChange = new NiNode;
+        root->AttachChild(shapeChange);
+        m_scene->PrefetchModelTree();
+        for (int i = 0; i < 3; ++i)
+        {
+            bool updateOnly = false;
+            // The sequence itself and its items.
+            EXPECT_EQ(RangesOf(sequences[i], updateOnly), i == turn ? 2u : 0u) << i;
+            EXPECT_TRUE(updateOnly) << i;
+        }
+        root->DetachChild(shapeChange);
+    }
 }
 
 TEST_F(SceneObjectTest, TheModelWarmUpHoldsEveryLineAnObjectSpans)
