@@ -124,6 +124,7 @@ void UISubmenu::ClearColumn()
         if (UIManager::IsCreated())
             UIManager::Get()->OnWindowDeleted(entry);
         m_children.remove(entry);
+        NoteTreeChange();
     }
     m_shown.clear();
     SetShow(false);

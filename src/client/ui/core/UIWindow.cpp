@@ -65,6 +65,23 @@ uint64_t& UIWindowNextHandle()
 }
 } // namespace
 
+// The kept answers of FindControl: each with the trees' revision it was found under.
+struct UIWindow::SKeptFind
+{
+    struct SAnswer
+    {
+        std::string className;
+        std::string name;
+        UIWindow* window = nullptr;
+        uint64_t revision = 0;
+    };
+    static constexpr size_t kCount = 8;
+    SAnswer answers[kCount];
+    size_t next = 0;
+};
+
+uint64_t UIWindow::ms_treeRevision = 1;
+
 UIWindow::UIWindow() : m_handle(++UIWindowNextHandle())
 {
     UIWindowHandles()[m_handle] = this;
@@ -78,6 +95,7 @@ UIWindow* UIWindow::FromHandle(uint64_t handle)
 
 UIWindow::~UIWindow()
 {
+    NoteTreeChange();
     UIWindowHandles().erase(m_handle);
     DeleteChildren();
     if (m_bOwnSurface && m_surfaceId)
@@ -178,6 +196,7 @@ void UIWindow::AddChild(UIWindow* child)
         }
     }
     m_children.push_back(child);
+    NoteTreeChange();
 }
 
 void UIWindow::RemoveChild(UIWindow* child)
@@ -188,6 +207,7 @@ void UIWindow::RemoveChild(UIWindow* child)
     if (UIManager* manager = UIWindowManager())
         manager->OnWindowDeleted(child);
     m_children.erase(found);
+    NoteTreeChange();
     delete child;
 }
 
@@ -196,6 +216,7 @@ void UIWindow::DeleteChildren()
     // Each child deletes its own tree; the list is taken first so no deletion sees it half-empty.
     std::list<UIWindow*> children;
     children.swap(m_children);
+    NoteTreeChange();
     for (UIWindow* child : children)
         delete child;
 }
@@ -206,6 +227,7 @@ void UIWindow::BringChildToTop(UIWindow* child)
     if (found == m_children.end())
         return;
     m_children.splice(m_children.end(), m_children, found);
+    NoteTreeChange();
 }
 
 UIWindow* UIWindow::GetRootWindow()
@@ -228,11 +250,28 @@ UIWindow* UIWindow::FindControl(const char* className, const char* name)
 {
     if (!className || !name)
         return nullptr;
+    if (!m_keptFind)
+        m_keptFind = std::make_unique<SKeptFind>();
+    for (const SKeptFind::SAnswer& answer : m_keptFind->answers)
+        if (answer.revision == ms_treeRevision && answer.className == className && answer.name == name)
+            return answer.window;
+    UIWindow* found = FindControlInTree(className, name);
+    SKeptFind::SAnswer& answer = m_keptFind->answers[m_keptFind->next];
+    m_keptFind->next = (m_keptFind->next + 1) % SKeptFind::kCount;
+    answer.className = className;
+    answer.name = name;
+    answer.window = found;
+    answer.revision = ms_treeRevision;
+    return found;
+}
+
+UIWindow* UIWindow::FindControlInTree(const char* className, const char* name)
+{
     for (UIWindow* child : m_children)
     {
         if (child->m_className == className && child->m_name == name)
             return child;
-        if (UIWindow* found = child->FindControl(className, name))
+        if (UIWindow* found = child->FindControlInTree(className, name))
             return found;
     }
     return nullptr;

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <list>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -48,6 +49,26 @@ public:
 };
 void SetUIPaintRecorder(UIPaintRecorder* recorder);
 UIPaintRecorder* GetUIPaintRecorder();
+
+// A window's name or class name. Every write counts as a change of the window trees (see
+// UIWindow::GetTreeRevision), so that an answer kept from a walk of them is found again.
+class UIWindowText
+{
+public:
+    UIWindowText() = default;
+    UIWindowText(const UIWindowText&) = delete;
+    UIWindowText& operator=(const UIWindowText&) = delete;
+    inline UIWindowText& operator=(const char* text);
+    inline UIWindowText& operator=(const std::string& text);
+    const char* c_str() const { return m_text.c_str(); }
+    bool empty() const { return m_text.empty(); }
+    const std::string& str() const { return m_text; }
+    friend bool operator==(const UIWindowText& a, const char* b) { return a.m_text == b; }
+    friend bool operator==(const UIWindowText& a, const std::string& b) { return a.m_text == b; }
+
+private:
+    std::string m_text;
+};
 
 // The other controls a handler may use under their global names: (class name, control name).
 typedef std::vector<std::pair<std::string, std::string>> UIRegisteredControls;
@@ -130,9 +151,16 @@ public:
     void BringChildToTop(UIWindow* child);
     UIWindow* GetRootWindow();
     bool IsAncestorOf(const UIWindow* window) const;
+    // The first window of that class and name below this one, children before their own
+    // children in list order. The answers of the last few look-ups are kept while no window tree
+    // changed since (GetTreeRevision).
     UIWindow* FindControl(const char* className, const char* name);
     UIWindow* FindChildByClass(const char* className, int n);
     void CollectEditControls(std::list<UIWindow*>& list);
+    // Counts every change of any window tree: a child added, removed or moved in its list, a
+    // window destroyed, a name or class name written.
+    static uint64_t GetTreeRevision() { return ms_treeRevision; }
+    static void NoteTreeChange() { ++ms_treeRevision; }
     void CollectRadioButtons(std::list<UIWindow*>& list);
     UIWindow* GetParent() const { return m_parent; }
     // A number that names the window while it lives (never reused): scripts hold windows by
@@ -266,8 +294,8 @@ protected:
     float m_zoomY = 1.0f;
     uint32_t m_vertexColor = 0xFFFFFFFF;
     bool m_bIgnoreHitTest = false;
-    std::string m_name;
-    std::string m_className;
+    UIWindowText m_name;
+    UIWindowText m_className;
     RECT m_clipRect{0, 0, 0, 0};
     bool m_bNotSaved = false;
     bool m_bNeedRedraw = true;
@@ -285,11 +313,30 @@ protected:
     UILuaObject* m_luaObject = nullptr;
 
 private:
+    struct SKeptFind;
+    UIWindow* FindControlInTree(const char* className, const char* name);
+
     uint64_t m_handle = 0;
+    std::unique_ptr<SKeptFind> m_keptFind;
+    static uint64_t ms_treeRevision;
     void UpdateSharedClip(bool repaint);
     TextSize DrawTextCopies(int x, int y, const char* text, const UIFont& font, const UIFontEffectOffset* offsets,
                             int count);
 };
+
+inline UIWindowText& UIWindowText::operator=(const char* text)
+{
+    m_text = text;
+    UIWindow::NoteTreeChange();
+    return *this;
+}
+
+inline UIWindowText& UIWindowText::operator=(const std::string& text)
+{
+    m_text = text;
+    UIWindow::NoteTreeChange();
+    return *this;
+}
 
 // The script object of a window: what a script holds of it. The binding gives it its class
 // table; the window owns it.

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -172,6 +173,85 @@ TEST_F(UIWindowTest, FindControlIsDepthFirstAndRejectsWrongMessages)
     reports.clear();
     frame->SendUIMessage(a, UIMSG_MODAL_CLOSED, 0, 0);
     EXPECT_EQ(reports, std::vector<std::string>{"pSender == m_modalWindow"});
+}
+
+// The first window of that class and name in the order FindControl promises, walked afresh.
+UIWindow* WalkForControl(UIWindow* window, const char* className, const char* name)
+{
+    for (UIWindow* child : window->GetChildren())
+    {
+        if (std::string(child->GetClassName()) == className && std::string(child->GetName()) == name)
+            return child;
+        if (UIWindow* found = WalkForControl(child, className, name))
+            return found;
+    }
+    return nullptr;
+}
+
+// A control that writes its own name and class name, as the controls' own code does.
+class RenamingControl : public TestUIControl
+{
+public:
+    using TestUIControl::TestUIControl;
+    void RenameDirectly(const char* name) { m_name = name; }
+    void ReclassDirectly(const std::string& className) { m_className = className; }
+};
+
+TEST_F(UIWindowTest, FindControlAnswersAsAFreshWalkAfterEveryChangeOfTheTrees)
+{
+    // frame: a (twin, b (twin)), twin, c: the answers are kept between look-ups, so each change
+    // below must make the next look-up see the tree as it is now.
+    TestUIFrame* frame = AddFrame("frame", 0, 0, 100, 100);
+    TestUIControl* a = AddControl(frame, "a", 0, 0, 10, 10);
+    TestUIControl* deep = AddControl(a, "twin", 0, 0, 5, 5);
+    TestUIControl* b = AddControl(a, "b", 0, 0, 5, 5);
+    AddControl(b, "twin", 0, 0, 2, 2);
+    TestUIControl* second = AddControl(frame, "twin", 20, 0, 10, 10);
+    auto* c = new RenamingControl("c");
+    c->Create(40, 0, 10, 10, frame);
+    const std::pair<const char*, const char*> queries[] = {
+        {"UIContainer", "twin"}, {"UIContainer", "none"}, {"UIContainer", "b"},
+        {"UIContainer", "c"},    {"UIRenamed", "c"},      {"UIContainer", "late"},
+    };
+    struct Change
+    {
+        const char* what;
+        std::function<void()> apply;
+    };
+    const Change changes[] = {
+        {"nothing", [] {}},
+        {"the found one renamed", [&] { deep->SetName("gone"); }},
+        {"it named back", [&] { deep->SetName("twin"); }},
+        {"its subtree moved behind its sibling", [&] { frame->BringChildToTop(a); }},
+        {"the new first match's class changed", [&] { second->SetClassName("UIOther"); }},
+        {"a name written by the control itself", [&] { c->RenameDirectly("twin"); }},
+        {"a class name written by the control itself", [&] { c->ReclassDirectly("UIRenamed"); }},
+        {"it named back by itself", [&] { c->RenameDirectly("c"); }},
+        {"a match added where none was", [&] { AddControl(b, "late", 0, 0, 1, 1); }},
+        {"the found one removed", [&] { a->RemoveChild(deep); }},
+        {"a whole subtree deleted", [&] { b->DeleteChildren(); }},
+        {"another frame's child added", [&] { AddControl(AddFrame("other", 0, 0, 10, 10), "none", 0, 0, 1, 1); }},
+        {"the subtree of a found one removed whole", [&] { frame->RemoveChild(a); }},
+    };
+    for (const Change& change : changes)
+    {
+        for (const auto& [className, name] : queries)
+            frame->FindControl(className, name);
+        change.apply();
+        for (int pass = 0; pass < 2; ++pass)
+            for (const auto& [className, name] : queries)
+                EXPECT_EQ(frame->FindControl(className, name), WalkForControl(frame, className, name))
+                    << change.what << ": " << className << " " << name << ", pass " << pass;
+    }
+    EXPECT_EQ(frame->FindControl("UIContainer", "twin"), nullptr);
+    EXPECT_EQ(frame->FindControl("UIRenamed", "c"), c);
+    // More look-ups in turn than the answers kept: each still finds its own.
+    std::vector<TestUIControl*> many;
+    for (int i = 0; i < 12; ++i)
+        many.push_back(AddControl(c, ("m" + std::to_string(i)).c_str(), 0, 0, 1, 1));
+    for (int pass = 0; pass < 3; ++pass)
+        for (int i = 0; i < 12; ++i)
+            EXPECT_EQ(frame->FindControl("UIContainer", ("m" + std::to_string(i)).c_str()), many[i]) << i;
 }
 
 TEST_F(UIWindowTest, ASecondPlacementGivesBackTheFirstSurface)
