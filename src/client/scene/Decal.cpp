@@ -130,13 +130,13 @@ int32_t DecalClipPolygon(const NiPoint3& normal, float constant, const NiPoint3*
 // ---- CDecal
 
 CDecal::CDecal()
-    : m_normal(0.0f, 0.0f, 0.0f),
+    : m_color(0.0f, 0.0f, 0.0f, 0.0f),
+      m_normal(0.0f, 0.0f, 0.0f),
       m_uAxis(0.0f, 0.0f, 0.0f),
       m_vAxis(0.0f, 0.0f, 0.0f),
       m_lastTerrainPos(DECAL_NO_POSITION),
       m_lastModelPos(DECAL_NO_POSITION),
-      m_modelClipPlanes{},
-      m_color(0.0f, 0.0f, 0.0f, 0.0f)
+      m_modelClipPlanes{}
 {}
 
 CDecal::~CDecal()
@@ -223,6 +223,7 @@ void CDecal::Release()
     m_spTerrainShape = nullptr;
     m_spModelShape = nullptr;
     m_spSpareModelShape = nullptr;
+    KeepShapeData();
     m_spRootNode = nullptr;
     m_spLight = nullptr;
     m_foundShapes.clear();
@@ -266,6 +267,13 @@ void CDecal::SetPosition(const NiPoint3& p)
     }
     UpdateTerrainPart(p);
     UpdateModelPart(p);
+    KeepShapeData();
+}
+
+void CDecal::KeepShapeData()
+{
+    m_pTerrainData = m_spTerrainShape ? m_spTerrainShape->GetModelData() : nullptr;
+    m_pModelData = m_spModelShape ? m_spModelShape->GetModelData() : nullptr;
 }
 
 void CDecal::SetColor(const NiColorA& color)
@@ -284,10 +292,10 @@ void CDecal::SetColor(const NiColorA& color)
         for (int32_t i = 0; i < m_modelDecalVertexMaxCount; ++i)
             m_modelColors[i] = color;
     }
-    if (m_spTerrainShape)
-        m_spTerrainShape->GetModelData()->MarkAsChanged(NiGeometryData::COLOR_MASK);
-    if (m_spModelShape)
-        m_spModelShape->GetModelData()->MarkAsChanged(NiGeometryData::COLOR_MASK);
+    if (m_pTerrainData)
+        m_pTerrainData->MarkAsChanged(NiGeometryData::COLOR_MASK);
+    if (m_pModelData)
+        m_pModelData->MarkAsChanged(NiGeometryData::COLOR_MASK);
 }
 
 void CDecal::SetAlpha(float alpha)
@@ -305,10 +313,10 @@ void CDecal::SetAlpha(float alpha)
         for (int32_t i = 0; i < m_modelDecalVertexMaxCount; ++i)
             m_modelColors[i].a = alpha;
     }
-    if (m_spTerrainShape)
-        m_spTerrainShape->GetModelData()->MarkAsChanged(NiGeometryData::COLOR_MASK);
-    if (m_spModelShape)
-        m_spModelShape->GetModelData()->MarkAsChanged(NiGeometryData::COLOR_MASK);
+    if (m_pTerrainData)
+        m_pTerrainData->MarkAsChanged(NiGeometryData::COLOR_MASK);
+    if (m_pModelData)
+        m_pModelData->MarkAsChanged(NiGeometryData::COLOR_MASK);
 }
 
 void CDecal::SetDirection(const NiPoint3& dir)
@@ -322,7 +330,7 @@ void CDecal::Render(CRenderer* renderer)
     // The decal's shapes go to the list as they are: the list's drawer leaves out one wholly out
     // of sight, which the culling of the root would have left out (or let through to be clipped).
     if (renderer && m_spRootNode)
-        renderer->CollectDecalShapes(m_spRootNode, false);
+        renderer->CollectDecalShapes(m_spRootNode, false, this);
 }
 
 void CDecal::ComputeUVs(const NiPoint3* vertices, NiPoint2* uvs, int32_t count, const NiPoint3& p) const
@@ -985,5 +993,5 @@ void CShadowDecal::Init(float baseSize, float depth, int32_t sizeFactor, int32_t
 void CShadowDecal::Render(CRenderer* renderer)
 {
     if (renderer && m_spRootNode)
-        renderer->CollectDecalShapes(m_spRootNode, true);
+        renderer->CollectDecalShapes(m_spRootNode, true, this);
 }
