@@ -267,7 +267,6 @@ void CDecal::SetPosition(const NiPoint3& p)
     }
     UpdateTerrainPart(p);
     UpdateModelPart(p);
-    KeepShapeData();
 }
 
 void CDecal::KeepShapeData()
@@ -686,6 +685,7 @@ void CDecal::UpdateTerrainPart(const NiPoint3& p)
             m_spTerrainShape =
                 MakeDecalShape(m_numTerrainVertex, m_terrainVertices.get(), m_terrainColors.get(), m_terrainUVs.get(),
                                m_numTerrainTriangle, m_maxTerrainIndex / 3, m_terrainIndices.get());
+            KeepShapeData();
             AttachDecalProperties(m_spTerrainShape);
             m_spRootNode->AttachChild(m_spTerrainShape, true);
             UpdateRoot(true);
@@ -698,6 +698,7 @@ void CDecal::UpdateTerrainPart(const NiPoint3& p)
             {
                 m_spRootNode->DetachChild(m_spTerrainShape);
                 m_spTerrainShape = nullptr;
+                KeepShapeData();
                 m_spRootNode->Update(0.0f, false);
             }
             startCellX = oldRange[0];
@@ -882,6 +883,7 @@ void CDecal::BuildModelPart(const NiPoint3& p)
             m_spRootNode->DetachChild(m_spModelShape);
             m_spSpareModelShape = m_spModelShape;
             m_spModelShape = nullptr;
+            KeepShapeData();
             m_spRootNode->Update(0.0f, false);
         }
         return;
@@ -902,6 +904,7 @@ void CDecal::BuildModelPart(const NiPoint3& p)
     {
         m_spModelShape = m_spSpareModelShape;
         m_spSpareModelShape = nullptr;
+        KeepShapeData();
         RefillDecalShape(m_spModelShape, m_numModelDecalVertex, m_modelVertices.get(), m_modelColors.get(),
                          m_modelUVs.get(), m_numModelDecalTriangle, DecalModelTriangleRoom(m_modelDecalVertexMaxCount),
                          m_modelIndices.get());
@@ -912,6 +915,7 @@ void CDecal::BuildModelPart(const NiPoint3& p)
     m_spModelShape = MakeDecalShape(m_numModelDecalVertex, m_modelVertices.get(), m_modelColors.get(), m_modelUVs.get(),
                                     m_numModelDecalTriangle, DecalModelTriangleRoom(m_modelDecalVertexMaxCount),
                                     m_modelIndices.get());
+    KeepShapeData();
     AttachDecalProperties(m_spModelShape);
     m_spRootNode->AttachChild(m_spModelShape, true);
     UpdateRoot(true);

@@ -161,7 +161,8 @@ protected:
     // The root's update; with its property and effect passes when a shape was made or refilled (a
     // shape given states equal to its own keeps its own, and with them its shader).
     void UpdateRoot(bool shapesChanged);
-    // The shapes' data for the fade, taken again after a placement and a release.
+    // The shapes' data for the fade, taken again wherever a shape is made, taken again, set apart
+    // or let go (never in a placement that keeps them: a shadow is placed every frame).
     void KeepShapeData();
 
     std::string m_textureName;
