@@ -42,16 +42,17 @@ struct CRenderer::SSceneLists
     // RenderDecalList's batches, kept between frames with their shapes and room.
     CDecalListDrawer decalDrawer;
     // What each plain decal root handed to CollectDecalShapes first reads (the root, its child
-    // array, its first two children), in the order of the calls, this frame and the frame before:
-    // a frame's calls come mostly in the order of the last, so each call asks those of a few
-    // calls on into the caches. Addresses only: what they named may be gone, and nothing is read
-    // through them.
+    // array, its first two children, the object that handed it in), in the order of the calls,
+    // this frame and the frame before: a frame's calls come mostly in the order of the last, so
+    // each call asks those of a few calls on into the caches. Addresses only: what they named may
+    // be gone, and nothing is read through them.
     struct SDecalRootReads
     {
         const void* root = nullptr;
         const void* children = nullptr;
         const void* first = nullptr;
         const void* second = nullptr;
+        const void* owner = nullptr;
     };
     std::vector<SDecalRootReads> decalRootReads;
     std::vector<SDecalRootReads> decalRootReadsBefore;

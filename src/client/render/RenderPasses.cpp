@@ -68,11 +68,15 @@ namespace
 // list records (a list no RenderDecalList ends stops growing there).
 constexpr size_t DECAL_ROOT_READS_AHEAD = 8;
 constexpr size_t DECAL_ROOT_READS_MOST = size_t(1) << 16;
+// The bytes of a root's owner asked for with the root's reads (CollectDecalShapes).
+constexpr size_t DECAL_OWNER_READ_BYTES = 128;
 
 // Asks every cache line of an object of that size into the caches (its class, flags, bound and
-// child array lie in lines of their own).
+// child array lie in lines of their own). Always inlined: a function of prefetches alone reads to
+// the compiler as one without effects, and its calls left out of line were dropped (the children's
+// lines were never asked for).
 template <size_t BYTES>
-void PrefetchDecalObject(const void* object)
+[[gnu::always_inline]] inline void PrefetchDecalObject(const void* object)
 {
     if (!object)
         return;
@@ -335,7 +339,7 @@ unsigned int CRenderer::CollectBatchedDecals(NiAVObject* root)
     return CollectInto(root, m_spSceneLists->shadowDecals);
 }
 
-unsigned int CRenderer::CollectDecalShapes(NiAVObject* root, bool batched)
+unsigned int CRenderer::CollectDecalShapes(NiAVObject* root, bool batched, const void* owner)
 {
     SSceneLists& lists = *m_spSceneLists;
     // Most decal roots (a foot mark's, a shadow's) are first reached in the frame here, each read
@@ -349,6 +353,7 @@ unsigned int CRenderer::CollectDecalShapes(NiAVObject* root, bool batched)
         __builtin_prefetch(reads.children);
         PrefetchDecalObject<sizeof(NiTriShape)>(reads.first);
         PrefetchDecalObject<sizeof(NiTriShape)>(reads.second);
+        PrefetchDecalObject<DECAL_OWNER_READ_BYTES>(reads.owner);
     }
     std::vector<NiAVObjectPtr>& list = batched ? lists.shadowDecals : lists.decals;
     NiNode* node = NiIsExactKindOf(NiNode, root) ? static_cast<NiNode*>(root) : nullptr;
@@ -361,7 +366,7 @@ unsigned int CRenderer::CollectDecalShapes(NiAVObject* root, bool batched)
             return CollectInto(root, list);
     }
     if (lists.decalRootReads.size() < DECAL_ROOT_READS_MOST)
-        lists.decalRootReads.push_back({node, node->GetChildStorage(), node->GetAt(0), node->GetAt(1)});
+        lists.decalRootReads.push_back({node, node->GetChildStorage(), node->GetAt(0), node->GetAt(1), owner});
     if (m_pkRenderer)
     {
         KASSERT(m_pCurCamera);

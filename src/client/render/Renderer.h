@@ -220,8 +220,10 @@ public:
     // them were they all in sight: a plain node's plain tri shape children, in order, passing over
     // what is hidden by the application. The list's drawer leaves out a decal that lies wholly
     // outside the view, whose draw would leave every pixel as it was; a root of another make is
-    // culled as CollectDecals culls it. The count kept.
-    unsigned int CollectDecalShapes(NiAVObject* root, bool batched);
+    // culled as CollectDecals culls it. The count kept. `owner`: the object that hands the root in
+    // (a decal), whose first two cache lines (its class, and its root's pointer) are asked for
+    // ahead with the root's reads, as the root's are.
+    unsigned int CollectDecalShapes(NiAVObject* root, bool batched, const void* owner = nullptr);
     unsigned int CollectBillboardEffects(NiAVObject* root);
     // Draws the object twice at RenderForceAlphaList: depth only, then blended with the alpha.
     void AddForceAlphaObject(NiAVObject* object, bool ignoreColours, float alpha, bool flag);

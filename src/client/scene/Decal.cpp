@@ -130,13 +130,13 @@ int32_t DecalClipPolygon(const NiPoint3& normal, float constant, const NiPoint3*
 // ---- CDecal
 
 CDecal::CDecal()
-    : m_normal(0.0f, 0.0f, 0.0f),
+    : m_color(0.0f, 0.0f, 0.0f, 0.0f),
+      m_normal(0.0f, 0.0f, 0.0f),
       m_uAxis(0.0f, 0.0f, 0.0f),
       m_vAxis(0.0f, 0.0f, 0.0f),
       m_lastTerrainPos(DECAL_NO_POSITION),
       m_lastModelPos(DECAL_NO_POSITION),
-      m_modelClipPlanes{},
-      m_color(0.0f, 0.0f, 0.0f, 0.0f)
+      m_modelClipPlanes{}
 {}
 
 CDecal::~CDecal()
@@ -223,6 +223,7 @@ void CDecal::Release()
     m_spTerrainShape = nullptr;
     m_spModelShape = nullptr;
     m_spSpareModelShape = nullptr;
+    KeepShapeData();
     m_spRootNode = nullptr;
     m_spLight = nullptr;
     m_foundShapes.clear();
@@ -268,6 +269,12 @@ void CDecal::SetPosition(const NiPoint3& p)
     UpdateModelPart(p);
 }
 
+void CDecal::KeepShapeData()
+{
+    m_pTerrainData = m_spTerrainShape ? m_spTerrainShape->GetModelData() : nullptr;
+    m_pModelData = m_spModelShape ? m_spModelShape->GetModelData() : nullptr;
+}
+
 void CDecal::SetColor(const NiColorA& color)
 {
     // Every vertex holds the decal's colour: the same colour again leaves the meshes as packed.
@@ -284,10 +291,10 @@ void CDecal::SetColor(const NiColorA& color)
         for (int32_t i = 0; i < m_modelDecalVertexMaxCount; ++i)
             m_modelColors[i] = color;
     }
-    if (m_spTerrainShape)
-        m_spTerrainShape->GetModelData()->MarkAsChanged(NiGeometryData::COLOR_MASK);
-    if (m_spModelShape)
-        m_spModelShape->GetModelData()->MarkAsChanged(NiGeometryData::COLOR_MASK);
+    if (m_pTerrainData)
+        m_pTerrainData->MarkAsChanged(NiGeometryData::COLOR_MASK);
+    if (m_pModelData)
+        m_pModelData->MarkAsChanged(NiGeometryData::COLOR_MASK);
 }
 
 void CDecal::SetAlpha(float alpha)
@@ -305,10 +312,10 @@ void CDecal::SetAlpha(float alpha)
         for (int32_t i = 0; i < m_modelDecalVertexMaxCount; ++i)
             m_modelColors[i].a = alpha;
     }
-    if (m_spTerrainShape)
-        m_spTerrainShape->GetModelData()->MarkAsChanged(NiGeometryData::COLOR_MASK);
-    if (m_spModelShape)
-        m_spModelShape->GetModelData()->MarkAsChanged(NiGeometryData::COLOR_MASK);
+    if (m_pTerrainData)
+        m_pTerrainData->MarkAsChanged(NiGeometryData::COLOR_MASK);
+    if (m_pModelData)
+        m_pModelData->MarkAsChanged(NiGeometryData::COLOR_MASK);
 }
 
 void CDecal::SetDirection(const NiPoint3& dir)
@@ -322,7 +329,7 @@ void CDecal::Render(CRenderer* renderer)
     // The decal's shapes go to the list as they are: the list's drawer leaves out one wholly out
     // of sight, which the culling of the root would have left out (or let through to be clipped).
     if (renderer && m_spRootNode)
-        renderer->CollectDecalShapes(m_spRootNode, false);
+        renderer->CollectDecalShapes(m_spRootNode, false, this);
 }
 
 void CDecal::ComputeUVs(const NiPoint3* vertices, NiPoint2* uvs, int32_t count, const NiPoint3& p) const
@@ -678,6 +685,7 @@ void CDecal::UpdateTerrainPart(const NiPoint3& p)
             m_spTerrainShape =
                 MakeDecalShape(m_numTerrainVertex, m_terrainVertices.get(), m_terrainColors.get(), m_terrainUVs.get(),
                                m_numTerrainTriangle, m_maxTerrainIndex / 3, m_terrainIndices.get());
+            KeepShapeData();
             AttachDecalProperties(m_spTerrainShape);
             m_spRootNode->AttachChild(m_spTerrainShape, true);
             UpdateRoot(true);
@@ -690,6 +698,7 @@ void CDecal::UpdateTerrainPart(const NiPoint3& p)
             {
                 m_spRootNode->DetachChild(m_spTerrainShape);
                 m_spTerrainShape = nullptr;
+                KeepShapeData();
                 m_spRootNode->Update(0.0f, false);
             }
             startCellX = oldRange[0];
@@ -874,6 +883,7 @@ void CDecal::BuildModelPart(const NiPoint3& p)
             m_spRootNode->DetachChild(m_spModelShape);
             m_spSpareModelShape = m_spModelShape;
             m_spModelShape = nullptr;
+            KeepShapeData();
             m_spRootNode->Update(0.0f, false);
         }
         return;
@@ -894,6 +904,7 @@ void CDecal::BuildModelPart(const NiPoint3& p)
     {
         m_spModelShape = m_spSpareModelShape;
         m_spSpareModelShape = nullptr;
+        KeepShapeData();
         RefillDecalShape(m_spModelShape, m_numModelDecalVertex, m_modelVertices.get(), m_modelColors.get(),
                          m_modelUVs.get(), m_numModelDecalTriangle, DecalModelTriangleRoom(m_modelDecalVertexMaxCount),
                          m_modelIndices.get());
@@ -904,6 +915,7 @@ void CDecal::BuildModelPart(const NiPoint3& p)
     m_spModelShape = MakeDecalShape(m_numModelDecalVertex, m_modelVertices.get(), m_modelColors.get(), m_modelUVs.get(),
                                     m_numModelDecalTriangle, DecalModelTriangleRoom(m_modelDecalVertexMaxCount),
                                     m_modelIndices.get());
+    KeepShapeData();
     AttachDecalProperties(m_spModelShape);
     m_spRootNode->AttachChild(m_spModelShape, true);
     UpdateRoot(true);
@@ -985,5 +997,5 @@ void CShadowDecal::Init(float baseSize, float depth, int32_t sizeFactor, int32_t
 void CShadowDecal::Render(CRenderer* renderer)
 {
     if (renderer && m_spRootNode)
-        renderer->CollectDecalShapes(m_spRootNode, true);
+        renderer->CollectDecalShapes(m_spRootNode, true, this);
 }

@@ -27,8 +27,24 @@
 class CCollisionManager;
 class CRenderer;
 
-class CDecal
+class alignas(64) CDecal
 {
+protected:
+    // What the fade reads and writes (SetAlpha: every frame of a foot mark, most of them out of the
+    // caches by then) lies in the object's first cache line, beside its table of virtual functions:
+    // the colour, both colour buffers with their capacities, and the data of both shapes, whose
+    // colours it marks changed (kept with the shapes by KeepShapeData wherever they change).
+    NiColorA m_color;
+    std::unique_ptr<NiColorA[]> m_terrainColors;
+    std::unique_ptr<NiColorA[]> m_modelColors;
+    int32_t m_maxTerrainVertex = 0;
+    int32_t m_modelDecalVertexMaxCount = 0;
+    NiGeometryData* m_pTerrainData = nullptr;
+    NiGeometryData* m_pModelData = nullptr;
+    // The next line begins with the root, which the drawing reads (Render) after the class: both
+    // lines are asked for ahead of the drawing with the root's own reads (CollectDecalShapes).
+    NiNodePtr m_spRootNode;
+
 public:
     // The terrain grid's cell size in world units.
     static constexpr float TERRAIN_CELL_SIZE = 20.0f;
@@ -145,6 +161,9 @@ protected:
     // The root's update; with its property and effect passes when a shape was made or refilled (a
     // shape given states equal to its own keeps its own, and with them its shader).
     void UpdateRoot(bool shapesChanged);
+    // The shapes' data for the fade, taken again wherever a shape is made, taken again, set apart
+    // or let go (never in a placement that keeps them: a shadow is placed every frame).
+    void KeepShapeData();
 
     std::string m_textureName;
     NiPoint3 m_normal;
@@ -155,7 +174,6 @@ protected:
     float m_halfDepth = 0.0f;
     float m_radius = 0.0f;
     std::vector<NiTriShapePtr> m_foundShapes;
-    NiNodePtr m_spRootNode;
     NiPoint3 m_lastTerrainPos;
     NiPoint3 m_lastModelPos;
     NiAmbientLightPtr m_spLight;
@@ -169,10 +187,8 @@ protected:
     void ForgetPlacement();
 
     std::unique_ptr<NiPoint3[]> m_terrainVertices;
-    std::unique_ptr<NiColorA[]> m_terrainColors;
     std::unique_ptr<NiPoint2[]> m_terrainUVs;
     std::unique_ptr<unsigned short[]> m_terrainIndices;
-    int32_t m_maxTerrainVertex = 0;
     int32_t m_maxTerrainIndex = 0;
     int32_t m_numTerrainVertex = 0;
     int32_t m_numTerrainTriangle = 0;
@@ -192,16 +208,13 @@ protected:
 
     std::unique_ptr<NiPoint3[]> m_modelVertices;
     std::unique_ptr<NiPoint3[]> m_modelNormals;
-    std::unique_ptr<NiColorA[]> m_modelColors;
     std::unique_ptr<NiPoint2[]> m_modelUVs;
     std::unique_ptr<unsigned short[]> m_modelIndices;
-    int32_t m_modelDecalVertexMaxCount = 0;
     int32_t m_numModelDecalVertex = 0;
     int32_t m_numModelDecalTriangle = 0;
     int32_t numModelDecalIndex = 0;
 
     SPlane m_modelClipPlanes[6];
-    NiColorA m_color;
     std::shared_ptr<const SProperties> m_spSharedProperties;
 };
 

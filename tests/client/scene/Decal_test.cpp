@@ -23,6 +23,7 @@
 #include "engine/system/NiMemObject.h"
 #include "support/PlainTestMaterial.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -808,6 +809,68 @@ TEST_F(DecalTest, OnlyAnotherColourOrAlphaFlagsTheColoursToBePacked)
             EXPECT_EQ((shape->GetModelData()->GetDirtyFlags() & NiGeometryData::COLOR_MASK) != 0, c.flagged)
                 << c.change;
     }
+}
+
+// The fade flags the colours of the shapes the decal draws with after each change of them, and of
+// no shape it let go: onto a floor (a model shape made), off it (the shape set apart), back (the
+// shape taken again), a new model shape after other shared properties, a position outside the
+// world (nothing moves), and a decal made again (every shape let go, new ones laid).
+TEST_F(DecalTest, TheFadeFlagsTheShapesEachPlacementLeavesAndNoOther)
+{
+    struct SStep
+    {
+        const char* what;
+        std::function<void(CDecal&)> apply;
+        bool modelShape;
+    };
+    const SStep steps[] = {
+        {"on the floor", [](CDecal& d) { d.SetPosition(NiPoint3(0.0f, 0.0f, 0.0f)); }, true},
+        {"off the floor", [](CDecal& d) { d.SetPosition(NiPoint3(200.0f, 0.0f, 0.0f)); }, false},
+        {"back on the floor", [](CDecal& d) { d.SetPosition(NiPoint3(0.0f, 0.0f, 0.0f)); }, true},
+        {"a new model shape",
+         [](CDecal& d) {
+             d.SetPosition(NiPoint3(200.0f, 0.0f, 0.0f));
+             d.ShareProperties(CDecal::SharedProperties("decal.dds"));
+             d.SetPosition(NiPoint3(0.0f, 0.0f, 0.0f));
+         },
+         true},
+        {"outside the world", [](CDecal& d) { d.SetPosition(NiPoint3(1.0e9f, 0.0f, 0.0f)); }, true},
+        {"made again",
+         [](CDecal& d) {
+             d.Reinit(14.0f, 14.0f, 30, 7.0f, "decal.dds", NiColorA(1.0f, 1.0f, 1.0f, 1.0f));
+             d.SetPosition(NiPoint3(1.0f, 0.0f, 0.0f));
+         },
+         true},
+    };
+    AddStatic(DecalFlatShape(0.0f, 0.0f, 0.0f), true);
+    CDecal decal;
+    InitDecal(decal, 14.0f, 30);
+    // Every shape the decal has drawn with, held so that none is freed and its address taken again.
+    std::vector<NiTriShapePtr> seen;
+    float alpha = 1.0f;
+    for (const SStep& step : steps)
+    {
+        step.apply(decal);
+        NiTriShape* terrain = decal.GetTerrainShape();
+        NiTriShape* model = decal.GetModelShape();
+        ASSERT_NE(terrain, nullptr) << step.what;
+        ASSERT_EQ(model != nullptr, step.modelShape) << step.what;
+        for (NiTriShape* shape : {terrain, model})
+            if (shape && std::find(seen.begin(), seen.end(), shape) == seen.end())
+                seen.emplace_back(shape);
+        for (const NiTriShapePtr& shape : seen)
+            shape->GetModelData()->ClearRevisionID();
+        alpha *= 0.5f;
+        decal.SetAlpha(alpha);
+        for (const NiTriShapePtr& shape : seen)
+        {
+            const bool drawn = shape == terrain || shape == model;
+            EXPECT_EQ((shape->GetModelData()->GetDirtyFlags() & NiGeometryData::COLOR_MASK) != 0, drawn)
+                << step.what << (drawn ? ": a shape drawn with" : ": a shape let go");
+        }
+        EXPECT_FLOAT_EQ(terrain->GetModelData()->GetColors()[0].a, alpha) << step.what;
+    }
+    EXPECT_GE(seen.size(), 5u);
 }
 
 TEST_F(DecalTest, KindsTakeTheirSizesTexturesAndColours)
