@@ -10,6 +10,7 @@
 #include "client/ui/core/DxUtilForUI.h"
 #include "client/ui/core/UIDeviceManager.h"
 #include "client/util/Assert.h"
+#include "client/util/PrefetchLines.h"
 #include "engine/main/NiAlphaProperty.h"
 #include "engine/main/NiDynamicTexture.h"
 #include "engine/main/NiZBufferProperty.h"
@@ -218,6 +219,28 @@ void CName::Init(CCharacter* master, const std::string& name, const std::string&
     PrepareGeometryForDrawing(m_spRoot);
 }
 
+void CName::WarmUpTree() const
+{
+    // The root, the camera-facing node and the quad lie apart and are first met in the pass each
+    // through the one before (the root's child array, then the node's): asked for at once, their
+    // misses overlap instead of following one another.
+    PrefetchLines(m_spRoot, sizeof(NiNode));
+    PrefetchLines(m_spBillboard, sizeof(NiBillboardNode));
+    PrefetchLines(m_spGeometry, sizeof(NiTriShape));
+}
+
+void CName::WarmUpTreeLinks() const
+{
+    // What the objects lead to: the two child arrays and the quad's data, whose bound gives the
+    // quad's. Read from the objects asked for above, which arrive together.
+    if (m_spRoot)
+        __builtin_prefetch(m_spRoot->GetChildStorage());
+    if (m_spBillboard)
+        __builtin_prefetch(m_spBillboard->GetChildStorage());
+    if (m_spGeometry)
+        PrefetchLines(m_spGeometry->GetModelData(), sizeof(NiGeometryData));
+}
+
 void CName::BuildGeometry(float halfWidth, float height)
 {
     m_spGeometry = CreateQuadShape(-halfWidth, 0.0f, halfWidth, height);
@@ -301,11 +324,13 @@ bool CName::Update(float dt, float)
         return true;
     if (!m_spRoot)
         return false;
+    WarmUpTree();
     const NiPoint3 p = m_pMaster->GetPosition();
     float z = p.z;
     if (m_pMaster->HasVehicle())
         z += 8.0f;
     z += m_heightOffset;
+    WarmUpTreeLinks();
     m_spRoot->SetTranslate(NiPoint3(p.x, p.y, z));
     m_spRoot->Update(m_elapsed, true);
     return false;
@@ -313,8 +338,10 @@ bool CName::Update(float dt, float)
 
 int32_t CName::Render(CRenderer* renderer)
 {
+    WarmUpTree();
     if (m_pMaster && m_pMaster->IsInvisible())
         return 0;
+    WarmUpTreeLinks();
     if (renderer && m_spRoot)
         renderer->CollectBillboardEffects(m_spRoot);
     return 0;

@@ -90,6 +90,10 @@ public:
 
 private:
     const SNameInfo* FindNameInfo() const;
+    // The tree's objects asked into the caches ahead of the node pass and the cull. Always
+    // inlined: a function of prefetches alone may be dropped when called out of line.
+    [[gnu::always_inline]] inline void WarmUpTree() const;
+    [[gnu::always_inline]] inline void WarmUpTreeLinks() const;
     void BuildGeometry(float halfWidth, float height);
     void CreateTexture();
     void DrawNameTexture();
