@@ -10,6 +10,7 @@
 #include "client/render/SceneUtil.h"
 #include "client/render/ShaderSelection.h"
 #include "client/util/Assert.h"
+#include "client/util/PrefetchLines.h"
 #include "engine/main/NiAlphaProperty.h"
 #include "engine/main/NiBinaryExtraData.h"
 #include "engine/main/NiCamera.h"
@@ -70,20 +71,6 @@ constexpr size_t DECAL_ROOT_READS_AHEAD = 8;
 constexpr size_t DECAL_ROOT_READS_MOST = size_t(1) << 16;
 // The bytes of a root's owner asked for with the root's reads (CollectDecalShapes).
 constexpr size_t DECAL_OWNER_READ_BYTES = 128;
-
-// Asks every cache line of an object of that size into the caches (its class, flags, bound and
-// child array lie in lines of their own). Always inlined: a function of prefetches alone reads to
-// the compiler as one without effects, and its calls left out of line were dropped (the children's
-// lines were never asked for).
-template <size_t BYTES>
-[[gnu::always_inline]] inline void PrefetchDecalObject(const void* object)
-{
-    if (!object)
-        return;
-    const char* at = static_cast<const char*>(object);
-    for (size_t line = 0; line < BYTES; line += 64)
-        __builtin_prefetch(at + line);
-}
 
 void RenderPassesDraw(NiAVObject* object)
 {
@@ -349,11 +336,11 @@ unsigned int CRenderer::CollectDecalShapes(NiAVObject* root, bool batched, const
         ahead < lists.decalRootReadsBefore.size())
     {
         const SSceneLists::SDecalRootReads& reads = lists.decalRootReadsBefore[ahead];
-        PrefetchDecalObject<sizeof(NiNode)>(reads.root);
+        PrefetchLines(reads.root, sizeof(NiNode));
         __builtin_prefetch(reads.children);
-        PrefetchDecalObject<sizeof(NiTriShape)>(reads.first);
-        PrefetchDecalObject<sizeof(NiTriShape)>(reads.second);
-        PrefetchDecalObject<DECAL_OWNER_READ_BYTES>(reads.owner);
+        PrefetchLines(reads.first, sizeof(NiTriShape));
+        PrefetchLines(reads.second, sizeof(NiTriShape));
+        PrefetchLines(reads.owner, DECAL_OWNER_READ_BYTES);
     }
     std::vector<NiAVObjectPtr>& list = batched ? lists.shadowDecals : lists.decals;
     NiNode* node = NiIsExactKindOf(NiNode, root) ? static_cast<NiNode*>(root) : nullptr;
