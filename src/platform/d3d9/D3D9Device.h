@@ -603,6 +603,9 @@ public:
     // Reads a surface into memory with its own format (back buffers and render targets from the
     // backend). Used by D3DX to save screenshots.
     virtual HRESULT ReadSurface(Surface* surface, Image* out);
+    // Whether the surface's pixels are the backend's (a GL render target), so that reading them
+    // is ReadSurface's backend read; the null device's are always in memory.
+    virtual bool BackendHoldsPixels(Surface*) const { return false; }
 
     // Backend objects to delete on the render thread; any thread may queue them.
     enum class NameKind

@@ -526,20 +526,11 @@ HRESULT DeviceBase::ReadSurface(Surface* surface, Image* out)
     return D3D_OK;
 }
 
-HRESULT DeviceBase::BackendStretch(Surface* src, const RECT& sr, Surface* dst, const RECT& dr, D3DTEXTUREFILTERTYPE)
+namespace
 {
-    // Memory copy, nearest texel (the null device, and memory surfaces on the GL device).
-    if (DescribeFormat(src->Format()).compressed || src->Format() != dst->Format())
-        return D3DERR_INVALIDCALL;
-    // The source's copy is kept per thread: the post effects copy whole frames every frame, and
-    // a copy into a kept image of that size allocates nothing.
-    static thread_local Image from;
-    HRESULT hr = ReadSurface(src, &from);
-    if (FAILED(hr))
-        return hr;
-    UINT bpp = DescribeFormat(src->Format()).bytes;
-    std::lock_guard<std::mutex> lock(dst->Mutex());
-    Image& to = dst->Pixels();
+// Nearest-texel copy of a rectangle between two images of one format.
+void CopyRect(const Image& from, const RECT& sr, Image& to, const RECT& dr, UINT bpp)
+{
     LONG dw = dr.right - dr.left, dh = dr.bottom - dr.top, sw = sr.right - sr.left, sh = sr.bottom - sr.top;
     for (LONG y = 0; y < dh; ++y)
     {
@@ -559,6 +550,33 @@ HRESULT DeviceBase::BackendStretch(Surface* src, const RECT& sr, Surface* dst, c
                         &from.bytes[static_cast<size_t>(sy) * from.pitch + static_cast<size_t>(sx) * bpp], bpp);
         }
     }
+}
+} // namespace
+
+HRESULT DeviceBase::BackendStretch(Surface* src, const RECT& sr, Surface* dst, const RECT& dr, D3DTEXTUREFILTERTYPE)
+{
+    // Memory copy, nearest texel (the null device, and memory surfaces on the GL device).
+    if (DescribeFormat(src->Format()).compressed || src->Format() != dst->Format())
+        return D3DERR_INVALIDCALL;
+    UINT bpp = DescribeFormat(src->Format()).bytes;
+    // A source in memory is copied from where it lies, both surfaces locked: the post effects
+    // copy whole frames every frame, and a second copy through a scratch image doubled that.
+    // Two levels of one texture share its lock and take the scratch path.
+    if (!BackendHoldsPixels(src) && &src->Mutex() != &dst->Mutex())
+    {
+        std::scoped_lock lock(src->Mutex(), dst->Mutex());
+        CopyRect(src->Pixels(), sr, dst->Pixels(), dr, bpp);
+        dst->MarkDirty();
+        return D3D_OK;
+    }
+    // Otherwise the source is read first, into a copy kept per thread (a copy into a kept image
+    // of that size allocates nothing).
+    static thread_local Image from;
+    HRESULT hr = ReadSurface(src, &from);
+    if (FAILED(hr))
+        return hr;
+    std::lock_guard<std::mutex> lock(dst->Mutex());
+    CopyRect(from, sr, dst->Pixels(), dr, bpp);
     dst->MarkDirty();
     return D3D_OK;
 }

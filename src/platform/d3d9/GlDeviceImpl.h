@@ -228,6 +228,7 @@ public:
     }
 
     HRESULT ReadSurface(Surface* surface, Image* out) override;
+    bool BackendHoldsPixels(Surface* surface) const override { return GpuBacked(surface); }
 
 protected:
     HRESULT BackendInit() override;

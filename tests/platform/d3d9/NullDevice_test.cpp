@@ -507,6 +507,41 @@ TEST_F(NullDeviceTest, StretchRectCopiesTheNearestTexelOfEveryRow)
     }
 }
 
+TEST_F(NullDeviceTest, StretchRectBetweenTwoLevelsOfOneTextureCopiesTheLevel)
+{
+    // Both levels share the texture's lock: the copy must not take it twice.
+    IDirect3DTexture9* texture = nullptr;
+    ASSERT_EQ(device->CreateTexture(8, 8, 2, D3DUSAGE_DYNAMIC, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, &texture, nullptr),
+              D3D_OK);
+    D3DLOCKED_RECT locked{};
+    ASSERT_EQ(texture->LockRect(0, &locked, nullptr, 0), D3D_OK);
+    for (LONG y = 0; y < 8; ++y)
+        for (LONG x = 0; x < 8; ++x)
+        {
+            const uint32_t texel = NullStretchTexel(x, y);
+            std::memcpy(static_cast<uint8_t*>(locked.pBits) + y * locked.Pitch + x * 4, &texel, 4);
+        }
+    texture->UnlockRect(0);
+    IDirect3DSurface9* top = nullptr;
+    IDirect3DSurface9* below = nullptr;
+    ASSERT_EQ(texture->GetSurfaceLevel(0, &top), D3D_OK);
+    ASSERT_EQ(texture->GetSurfaceLevel(1, &below), D3D_OK);
+    const RECT corner{4, 2, 8, 6};
+    ASSERT_EQ(device->StretchRect(top, &corner, below, nullptr, D3DTEXF_NONE), D3D_OK);
+    ASSERT_EQ(texture->LockRect(1, &locked, nullptr, D3DLOCK_READONLY), D3D_OK);
+    for (LONG y = 0; y < 4; ++y)
+        for (LONG x = 0; x < 4; ++x)
+        {
+            uint32_t texel = 0;
+            std::memcpy(&texel, static_cast<const uint8_t*>(locked.pBits) + y * locked.Pitch + x * 4, 4);
+            EXPECT_EQ(texel, NullStretchTexel(4 + x, 2 + y)) << "at " << x << ", " << y;
+        }
+    texture->UnlockRect(1);
+    top->Release();
+    below->Release();
+    texture->Release();
+}
+
 namespace
 {
 
