@@ -138,11 +138,11 @@ TEST_F(FootMarkTest, TheDrawShowsTheFadeOfTheTimePassed)
         float alpha;
         bool flagged;
     } cases[] = {
-        {{0.75f}, 0.75f, true},              // one frame
-        {{0.3f, 0.3f, 0.15f}, 0.5f, true},   // three updates, one draw
-        {{}, 0.5f, false},                   // drawn again, no time passed
-        {{0.0f}, 0.5f, false},               // an update of no time
-        {{0.5f, 0.25f}, 0.25f, true},        // the last stretch before the end
+        {{0.75f}, 0.75f, true},            // one frame
+        {{0.3f, 0.3f, 0.15f}, 0.5f, true}, // three updates, one draw
+        {{}, 0.5f, false},                 // drawn again, no time passed
+        {{0.0f}, 0.5f, false},             // an update of no time
+        {{0.5f, 0.25f}, 0.25f, true},      // the last stretch before the end
     };
     float time = 0.0f;
     for (const auto& c : cases)
@@ -160,7 +160,6 @@ TEST_F(FootMarkTest, TheDrawShowsTheFadeOfTheTimePassed)
         EXPECT_EQ((data->GetDirtyFlags() & NiGeometryData::COLOR_MASK) != 0, c.flagged) << time;
     }
 }
-
 
 // A mark that leaves the world gives its decal back, and the next mark of that foot lays it again
 // as a new mark would lay one of its own; the other foot makes its own, the pool holds at most
