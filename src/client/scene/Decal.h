@@ -8,6 +8,7 @@
 // answers them alike for any decal height); the other corners ask the terrain.
 // A rebuild refills the shape the part already has (its buffers are the decal's own).
 // The owner allocates it, places it each frame it moves, asks it to render and deletes it.
+#include "client/util/PrefetchLines.h"
 #include "engine/main/NiAlphaProperty.h"
 #include "engine/main/NiAmbientLight.h"
 #include "engine/main/NiColor.h"
@@ -19,6 +20,7 @@
 #include "engine/main/NiVertexColorProperty.h"
 #include "engine/main/NiZBufferProperty.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -99,6 +101,15 @@ public:
     static int64_t TerrainVertexCountAt(const NiPoint3& p, float width, float length);
     void SetColor(const NiColorA& color);
     void SetAlpha(float alpha);
+    // Asks for the lines SetAlpha writes (both colour arrays, the shapes' data) while the caller
+    // does other work first: no read of them.
+    [[gnu::always_inline]] void WarmUpAlpha() const
+    {
+        PrefetchLines(m_terrainColors.get(), sizeof(NiColorA) * size_t(std::max(m_maxTerrainVertex, 0)));
+        PrefetchLines(m_modelColors.get(), sizeof(NiColorA) * size_t(std::max(m_modelDecalVertexMaxCount, 0)));
+        PrefetchLines(m_pTerrainData, sizeof(NiGeometryData));
+        PrefetchLines(m_pModelData, sizeof(NiGeometryData));
+    }
     // The texture's u axis becomes -dir; takes effect on the next move in x or y.
     void SetDirection(const NiPoint3& dir);
 

@@ -32,6 +32,8 @@ public:
 
     intptr_t OnMessage(CEntity*, int32_t, intptr_t, intptr_t) override { return 0; }
     bool UpdateBasic(float dt, float t) override { return Update(dt, t); }
+    // The update moves the mark's time (true once the fade is over); the decal takes the alpha of
+    // that time when the mark is handed to be drawn (Render).
     bool Update(float dt, float t) override;
     int32_t Render(CRenderer* renderer) override;
     int32_t UpdateShadow(bool) override { return 0; }

@@ -66,6 +66,7 @@ TEST_F(FootMarkTest, AMarkFadesOverThreeSecondsAndEnds)
     for (const auto& step : steps)
     {
         EXPECT_EQ(mark.Update(step.dt, 0.0f), step.finished);
+        mark.Render(nullptr);
         EXPECT_NEAR(mark.GetDecal()->GetColor().a, step.alpha, 1e-5f) << "the last step writes no alpha";
     }
     CFootMark once;
@@ -117,6 +118,47 @@ TEST_F(FootMarkTest, MarksOfOneFootShareThePropertiesADecalWouldMakeForItself)
         EXPECT_TRUE(CRenderer::DecalsDrawAlike(own.GetTerrainShape(), first.GetDecal()->GetTerrainShape())) << leftFoot;
     }
     EXPECT_NE(sets[0], sets[1]) << "each foot its own texture";
+}
+// The fade reaches the decal's colours when the mark is handed to be drawn: however many updates
+// ran since (a frame not drawn, a pass that draws nothing), the draw shows the alpha of the time
+// passed, every vertex of the decal holds it and its shapes' data are flagged to be packed again;
+// a render with the time unchanged flags nothing.
+TEST_F(FootMarkTest, TheDrawShowsTheFadeOfTheTimePassed)
+{
+    CFootMark mark;
+    mark.Init(NiPoint3(30, 40, 0), NiPoint3(1, 0, 0), 4.0f, 1);
+    const CDecal* decal = mark.GetDecal();
+    ASSERT_NE(decal, nullptr);
+    ASSERT_NE(decal->GetTerrainShape(), nullptr);
+    NiGeometryData* data = decal->GetTerrainShape()->GetModelData();
+    ASSERT_NE(data, nullptr);
+    const struct
+    {
+        std::vector<float> updates;
+        float alpha;
+        bool flagged;
+    } cases[] = {
+        {{0.75f}, 0.75f, true},            // one frame
+        {{0.3f, 0.3f, 0.15f}, 0.5f, true}, // three updates, one draw
+        {{}, 0.5f, false},                 // drawn again, no time passed
+        {{0.0f}, 0.5f, false},             // an update of no time
+        {{0.5f, 0.25f}, 0.25f, true},      // the last stretch before the end
+    };
+    float time = 0.0f;
+    for (const auto& c : cases)
+    {
+        for (float dt : c.updates)
+        {
+            EXPECT_FALSE(mark.Update(dt, 0.0f));
+            time += dt;
+        }
+        data->ClearRevisionID();
+        mark.Render(nullptr);
+        EXPECT_NEAR(decal->GetColor().a, c.alpha, 1e-5f) << time;
+        for (int32_t k = 0; k < decal->GetTerrainVertexCount(); ++k)
+            EXPECT_EQ(decal->GetTerrainColors()[k].a, decal->GetColor().a) << time << " vertex " << k;
+        EXPECT_EQ((data->GetDirtyFlags() & NiGeometryData::COLOR_MASK) != 0, c.flagged) << time;
+    }
 }
 
 // A mark that leaves the world gives its decal back, and the next mark of that foot lays it again
