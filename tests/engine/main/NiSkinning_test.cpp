@@ -266,6 +266,94 @@ TEST(NiSkinning, SkinnedShapesSurviveSaveAndLoad)
     EXPECT_EQ(pkSkin->GetBones()[1], pkRoot->GetAt(1));
 }
 
+// A skin of few bones keeps them in the object itself, a larger one in an array of its own: at
+// each count around that limit the bones given, set, cloned and loaded are the skin's own, a
+// clone's outlive the skin it came from, and the bound reaches the first bone where it moves.
+TEST(NiSkinning, BonesStayTheSkinsOwnThroughCloneAndLoad)
+{
+    for (unsigned int uiCount : {1u, NiSkinInstance::INLINE_BONES, NiSkinInstance::INLINE_BONES + 1, 5u})
+    {
+        SCOPED_TRACE(uiCount);
+        NiNodePtr spRoot = new NiNode;
+        spRoot->SetName("root");
+        std::vector<NiNodePtr> kBones;
+        NiSkinData::BoneData* pkBoneData = new NiSkinData::BoneData[uiCount];
+        NiAVObject** ppkBones = new NiAVObject*[uiCount];
+        for (unsigned int i = 0; i < uiCount; i++)
+        {
+            kBones.push_back(new NiNode);
+            kBones[i]->SetTranslate(NiPoint3(float(i), 0, 0));
+            spRoot->AttachChild(kBones[i]);
+            pkBoneData[i].m_usVerts = 1;
+            pkBoneData[i].m_pkBoneVertData = NewArray<NiSkinData::VertexWeight>({{0, 1.0f / float(uiCount)}});
+            pkBoneData[i].m_kBound.SetCenterAndRadius(NiPoint3(0, 0, 0), 1.0f);
+            ppkBones[i] = kBones[i];
+        }
+        NiSkinInstance* pkSkin = new NiSkinInstance(new NiSkinData(uiCount, pkBoneData, NiTransform()), spRoot,
+                                                    ppkBones);
+        NiTriShapePtr spShape = new NiTriShape(1, NewArray<NiPoint3>({{0, 0, 0}}), nullptr, nullptr, nullptr, 0, 0,
+                                               1, NewArray<unsigned short>({0, 0, 0}));
+        spShape->SetSkinInstance(pkSkin);
+        spRoot->AttachChild(spShape);
+        spRoot->Update(0.0f);
+        EXPECT_EQ(pkSkin->HoldsBonesInline(), uiCount <= NiSkinInstance::INLINE_BONES);
+        for (unsigned int i = 0; i < uiCount; i++)
+            EXPECT_EQ(pkSkin->GetBones()[i], kBones[i]) << "bone " << i;
+
+        // A bone set again changes that bone alone; one past the data's count changes nothing.
+        NiNodePtr spOther = new NiNode;
+        pkSkin->SetBone(uiCount - 1, spOther);
+        pkSkin->SetBone(uiCount, kBones[0]);
+        for (unsigned int i = 0; i + 1 < uiCount; i++)
+            EXPECT_EQ(pkSkin->GetBones()[i], kBones[i]) << "bone " << i;
+        EXPECT_EQ(pkSkin->GetBones()[uiCount - 1], spOther);
+        pkSkin->SetBone(uiCount - 1, kBones[uiCount - 1]);
+
+        // Cloned with the tree (the shape shares its skin; the skin is cloned in the same
+        // process, as a model's copy does), the bones are the cloned nodes, in room of the clone's
+        // own that outlives the skin it was cloned from.
+        NiCloningProcess kCloning;
+        NiNodePtr spClone = NiDynamicCast(NiNode, spRoot->Clone(kCloning));
+        ASSERT_TRUE(spClone);
+        NiSkinInstancePtr spCloneSkin = NiDynamicCast(NiSkinInstance, pkSkin->Clone(kCloning));
+        ASSERT_TRUE(spCloneSkin);
+        ASSERT_NE(spCloneSkin, pkSkin);
+        EXPECT_EQ(spCloneSkin->GetRootParent(), spClone);
+        EXPECT_EQ(spCloneSkin->HoldsBonesInline(), uiCount <= NiSkinInstance::INLINE_BONES);
+        EXPECT_NE(spCloneSkin->GetBones(), pkSkin->GetBones());
+        NiDynamicCast(NiTriShape, spClone->GetAt(uiCount))->SetSkinInstance(spCloneSkin);
+
+        // Loaded, the bones are the loaded nodes.
+        NiObjectPtr spLoaded = SaveAndLoad(spRoot);
+        ASSERT_TRUE(spLoaded);
+        NiNode* pkLoadedRoot = NiDynamicCast(NiNode, static_cast<NiObject*>(spLoaded));
+        ASSERT_NE(pkLoadedRoot, nullptr);
+        NiTriShape* pkLoadedShape = NiDynamicCast(NiTriShape, pkLoadedRoot->GetAt(uiCount));
+        ASSERT_NE(pkLoadedShape, nullptr);
+        NiSkinInstance* pkLoadedSkin = pkLoadedShape->GetSkinInstance();
+        ASSERT_NE(pkLoadedSkin, nullptr);
+        EXPECT_EQ(pkLoadedSkin->HoldsBonesInline(), uiCount <= NiSkinInstance::INLINE_BONES);
+        for (unsigned int i = 0; i < uiCount; i++)
+            EXPECT_EQ(pkLoadedSkin->GetBones()[i], pkLoadedRoot->GetAt(i)) << "bone " << i;
+
+        // The original let go: the clone's and the loaded skin's bounds follow their first bone.
+        spShape = nullptr;
+        kBones.clear();
+        spRoot = nullptr;
+        for (NiNode* pkRoot : {static_cast<NiNode*>(spClone), pkLoadedRoot})
+        {
+            NiSkinInstance* pkLeft = NiDynamicCast(NiTriShape, pkRoot->GetAt(uiCount))->GetSkinInstance();
+            for (unsigned int i = 0; i < uiCount; i++)
+                EXPECT_EQ(pkLeft->GetBones()[i], pkRoot->GetAt(i)) << "bone " << i;
+            pkRoot->GetAt(0)->SetTranslate(NiPoint3(0, 0, 9));
+            pkRoot->Update(0.0f);
+            NiBound kBound;
+            pkLeft->UpdateGeometryWorldBound(NiTransform(), kBound);
+            EXPECT_GE(kBound.GetCenter().z + kBound.GetRadius(), 10.0f - 1e-4f);
+        }
+    }
+}
+
 TEST(NiSkinning, WeightsBeyondTheGeometryFailTheLoad)
 {
     TwoBoneMesh kMesh(3);
