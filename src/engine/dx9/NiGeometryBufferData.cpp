@@ -24,11 +24,8 @@ NiGeometryBufferData::~NiGeometryBufferData()
     ReleaseIndexBuffer();
     if (m_pkVertexDecl)
         m_pkVertexDecl->Release();
-    if (!HoldsStreamsInline())
-    {
-        delete[] m_puiVertexStride;
-        delete[] m_ppkVBChip;
-    }
+    delete[] m_puiVertexStride;
+    delete[] m_ppkVBChip;
 }
 
 bool NiGeometryBufferData::ContainsVertexData(unsigned int uiSemantic) const
@@ -74,39 +71,16 @@ void NiGeometryBufferData::SetStreamCount(unsigned int uiStreams)
         for (unsigned int i = uiStreams; i < m_uiStreamCount; i++)
             m_pkGroup->ReleaseChip(this, i);
     }
+    unsigned int* puiStrides = uiStreams ? new unsigned int[uiStreams]() : nullptr;
+    NiVBChip** ppkChips = uiStreams ? new NiVBChip*[uiStreams]() : nullptr;
     const unsigned int uiKept = uiStreams < m_uiStreamCount ? uiStreams : m_uiStreamCount;
-    // The kept entries through a copy: the old and the new room may be the same inline arrays.
-    unsigned int auiStrides[INLINE_STREAMS] = {};
-    NiVBChip* apkChips[INLINE_STREAMS] = {};
-    unsigned int* puiStrides = nullptr;
-    NiVBChip** ppkChips = nullptr;
-    if (uiStreams > INLINE_STREAMS)
-    {
-        puiStrides = new unsigned int[uiStreams]();
-        ppkChips = new NiVBChip*[uiStreams]();
-    }
-    else if (uiStreams)
-    {
-        puiStrides = auiStrides;
-        ppkChips = apkChips;
-    }
     for (unsigned int i = 0; i < uiKept; i++)
     {
         puiStrides[i] = m_puiVertexStride[i];
         ppkChips[i] = m_ppkVBChip[i];
     }
-    if (!HoldsStreamsInline())
-    {
-        delete[] m_puiVertexStride;
-        delete[] m_ppkVBChip;
-    }
-    if (ppkChips == apkChips)
-    {
-        std::memcpy(m_auiInlineStrides, auiStrides, sizeof(auiStrides));
-        std::memcpy(m_apkInlineChips, apkChips, sizeof(apkChips));
-        puiStrides = m_auiInlineStrides;
-        ppkChips = m_apkInlineChips;
-    }
+    delete[] m_puiVertexStride;
+    delete[] m_ppkVBChip;
     m_puiVertexStride = puiStrides;
     m_ppkVBChip = ppkChips;
     m_uiStreamCount = uiStreams;

@@ -47,9 +47,7 @@ public:
         return true;
     }
     void ReleaseIndexBuffer();
-    // Shrinking gives the dropped streams' chips back to the group; new entries are empty. Up to
-    // INLINE_STREAMS streams keep their strides and chips in the object itself, read by every
-    // draw with the counts beside them.
+    // Shrinking gives the dropped streams' chips back to the group; new entries are empty.
     void SetStreamCount(unsigned int uiStreams);
     // Setting a format drops the declaration; setting a declaration sets the format to 0.
     void SetVertexFormat(uint32_t uiFVF);
@@ -123,10 +121,6 @@ public:
     static unsigned int GetMaxTextureSets() { return ms_uiMaxTextureSets; }
     static void SetMaxTextureSets(unsigned int uiSets) { ms_uiMaxTextureSets = uiSets; }
 
-    static constexpr unsigned int INLINE_STREAMS = 2;
-    // Whether the streams' strides and chips lie in the object itself.
-    bool HoldsStreamsInline() const { return m_ppkVBChip == m_apkInlineChips; }
-
 protected:
     uint32_t m_uiLayout = 0;
     NiGeometryGroup* m_pkGroup = nullptr;
@@ -138,8 +132,6 @@ protected:
     unsigned int m_uiStreamCount = 0;
     unsigned int* m_puiVertexStride = nullptr;
     NiVBChip** m_ppkVBChip = nullptr;
-    NiVBChip* m_apkInlineChips[INLINE_STREAMS] = {};
-    unsigned int m_auiInlineStrides[INLINE_STREAMS] = {};
     const unsigned short* m_pusIndexList = nullptr;
     IDirect3DIndexBuffer9* m_pkIB = nullptr;
     unsigned int m_uiIndexCount = 0;

@@ -20,37 +20,11 @@ NiSkinInstance::NiSkinInstance(NiSkinData* pkSkinData, NiAVObject* pkRootParent,
       m_ppkBones(ppkBones),
       m_uiBoneLinks(pkSkinData ? pkSkinData->GetBoneCount() : 0),
       m_uiFrameID(0xFFFFFFFF)
-{
-    if (ppkBones && m_uiBoneLinks <= INLINE_BONES)
-    {
-        m_ppkBones = MakeBones(m_uiBoneLinks);
-        for (unsigned int i = 0; i < m_uiBoneLinks; i++)
-            m_ppkBones[i] = ppkBones[i];
-        delete[] ppkBones;
-    }
-}
-
-NiAVObject** NiSkinInstance::MakeBones(unsigned int uiCount)
-{
-    if (uiCount <= INLINE_BONES)
-    {
-        for (NiAVObject*& pkBone : m_apkInlineBones)
-            pkBone = nullptr;
-        return m_apkInlineBones;
-    }
-    return new NiAVObject*[uiCount];
-}
-
-void NiSkinInstance::FreeBones()
-{
-    if (!HoldsBonesInline())
-        delete[] m_ppkBones;
-    m_ppkBones = nullptr;
-}
+{}
 
 NiSkinInstance::~NiSkinInstance()
 {
-    FreeBones();
+    delete[] m_ppkBones;
     NiMemAlignedFree(m_pfBoneMatrices);
     delete[] m_pfSkinToWorld;
     if (NiRenderer* pkRenderer = NiRenderer::GetRenderer())
@@ -261,7 +235,7 @@ NiObject* NiSkinInstance::CreateClone(NiCloningProcess& kCloning)
     pkClone->m_uiBoneLinks = m_uiBoneLinks;
     if (m_ppkBones && m_uiBoneLinks)
     {
-        pkClone->m_ppkBones = pkClone->MakeBones(m_uiBoneLinks);
+        pkClone->m_ppkBones = new NiAVObject*[m_uiBoneLinks];
         for (unsigned int i = 0; i < m_uiBoneLinks; i++)
             pkClone->m_ppkBones[i] = Cloned(m_ppkBones[i]);
     }
@@ -288,8 +262,7 @@ void NiSkinInstance::LinkObject(NiStream& kStream)
     m_uiBoneLinks = kStream.GetNumberOfLinkIDs();
     if (m_uiBoneLinks)
     {
-        FreeBones();
-        m_ppkBones = MakeBones(m_uiBoneLinks);
+        m_ppkBones = new NiAVObject*[m_uiBoneLinks];
         for (unsigned int i = 0; i < m_uiBoneLinks; i++)
             m_ppkBones[i] = static_cast<NiAVObject*>(kStream.GetObjectFromLinkID(&NiAVObject::ms_RTTI));
     }

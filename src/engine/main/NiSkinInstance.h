@@ -15,9 +15,7 @@ class NiSkinInstance : public NiObject
 
 public:
     NiSkinInstance();
-    // Takes the bone array (allocated with new[]), one entry per bone of the data. A skin of
-    // up to INLINE_BONES bones keeps its bones in the object itself (the array is copied and
-    // freed): the palette and the bound read them in the skin's own lines.
+    // Takes the bone array (allocated with new[]), one entry per bone of the data.
     NiSkinInstance(NiSkinData* pkSkinData, NiAVObject* pkRootParent, NiAVObject** ppkBones);
     ~NiSkinInstance() override;
 
@@ -65,14 +63,7 @@ public:
     bool ReserveBoneMatrices(size_t stBytes);
     float* GetSkinToWorldMatrix();
 
-    static constexpr unsigned int INLINE_BONES = 2;
-    // Whether the bones lie in the object itself (a skin of up to INLINE_BONES bones).
-    bool HoldsBonesInline() const { return m_ppkBones == m_apkInlineBones; }
-
 protected:
-    // Room for uiCount bones, in the object while they fit; FreeBones gives back what is not.
-    NiAVObject** MakeBones(unsigned int uiCount);
-    void FreeBones();
     NiTransform GetWorldToSkin() const;
     // The world-to-skin transform as the kept one of this thread holds it (valid until the next
     // skin of another root parent or transform to the skin asks on this thread).
@@ -90,5 +81,4 @@ protected:
     float* m_pfBoneMatrices = nullptr;
     size_t m_stBoneMatrixBytes = 0;
     float* m_pfSkinToWorld = nullptr;
-    NiAVObject* m_apkInlineBones[INLINE_BONES] = {};
 };

@@ -596,10 +596,8 @@ TEST_F(SceneUtil, RebindSkinToSkeletonMakesANewSkinOverTheSkeleton)
 {
     NiNodePtr loaded = SceneNode("Scene Root");
     NiNode* bip = SceneNode("Bip01", loaded);
-    NiNode* head = SceneNode("Bip01 Head", bip);
-    // The skin takes the array (and may keep its bones elsewhere): read through the skin only.
     NiAVObject** bones = new NiAVObject*[2];
-    bones[0] = head;
+    bones[0] = SceneNode("Bip01 Head", bip);
     bones[1] = SceneNode("Bip01 R Hand", bip);
     NiGeometry* skinned = SceneMesh("Body", loaded);
     NiSkinData* data = new NiSkinData(2, new NiSkinData::BoneData[2], NiTransform());
@@ -618,7 +616,7 @@ TEST_F(SceneUtil, RebindSkinToSkeletonMakesANewSkinOverTheSkeleton)
     EXPECT_EQ(after->GetBones()[0], skeleton->GetObjectByName("Bip01 Head"));
     EXPECT_EQ(after->GetBones()[1], skeleton->GetObjectByName("Bip01 R Hand"));
     EXPECT_EQ(after->GetRootParent(), skeleton->GetObjectByName("Bip01"));
-    EXPECT_EQ(before->GetBones()[0], head) << "the loaded skin is left as it was";
+    EXPECT_EQ(before->GetBones()[0], bones[0]) << "the loaded skin is left as it was";
     EXPECT_FALSE(RebindSkinToSkeleton(FindGeometryByName("mesh", m_root), skeleton)) << "no skin";
     EXPECT_FALSE(RebindSkinToSkeleton(nullptr, skeleton));
 }

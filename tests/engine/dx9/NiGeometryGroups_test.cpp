@@ -369,39 +369,3 @@ TEST(NiGeometryBufferData, SuppliedInputsAnswerAsTheQueries)
             EXPECT_EQ(kData.GetSuppliedInputs(), uiOneByOne) << std::hex << uiFlags << " with " << uiSets << " sets";
         }
 }
-
-// A few streams keep their strides and chips in the buffer data itself, more in arrays of their
-// own: through a walk of stream counts across that limit each stream kept keeps its stride and
-// chip, each new one starts empty, and a stream past the count reads as none.
-TEST(NiGeometryBufferData, StreamsKeepTheirEntriesAcrossCountChanges)
-{
-    constexpr unsigned int INLINE = NiGeometryBufferData::INLINE_STREAMS;
-    NiVBChip akChips[INLINE + 3];
-    NiGeometryBufferData kData;
-    unsigned int uiCount = 0;
-    for (unsigned int uiNext : {1u, INLINE, INLINE + 1, INLINE + 3, 1u, INLINE + 2, INLINE, 0u, INLINE + 1, 1u})
-    {
-        SCOPED_TRACE(testing::Message() << uiCount << " to " << uiNext << " streams");
-        for (unsigned int i = 0; i < uiCount; i++)
-        {
-            kData.SetVertexStride(i, 12 + 4 * i);
-            kData.SetVBChip(i, &akChips[i]);
-        }
-        kData.SetStreamCount(uiNext);
-        EXPECT_EQ(kData.GetStreamCount(), uiNext);
-        EXPECT_EQ(kData.HoldsStreamsInline(), uiNext != 0 && uiNext <= INLINE);
-        for (unsigned int i = 0; i < uiNext; i++)
-        {
-            EXPECT_EQ(kData.GetVertexStride(i), i < uiCount ? 12 + 4 * i : 0u) << "stream " << i;
-            EXPECT_EQ(kData.GetVBChip(i), i < uiCount ? &akChips[i] : nullptr) << "stream " << i;
-            EXPECT_EQ(kData.GetVBChips()[i], kData.GetVBChip(i)) << "stream " << i;
-        }
-        EXPECT_EQ(kData.GetVertexStride(uiNext), 0u);
-        EXPECT_EQ(kData.GetVBChip(uiNext), nullptr);
-        // Setting a stream past the count changes nothing.
-        kData.SetVertexStride(uiNext, 99);
-        kData.SetVBChip(uiNext, &akChips[0]);
-        EXPECT_EQ(kData.GetStreamCount(), uiNext);
-        uiCount = uiNext;
-    }
-}
