@@ -119,6 +119,7 @@ TEST_F(FootMarkTest, MarksOfOneFootShareThePropertiesADecalWouldMakeForItself)
     }
     EXPECT_NE(sets[0], sets[1]) << "each foot its own texture";
 }
+
 // The fade reaches the decal's colours when the mark is handed to be drawn: however many updates
 // ran since (a frame not drawn, a pass that draws nothing), the draw shows the alpha of the time
 // passed, every vertex of the decal holds it and its shapes' data are flagged to be packed again;
