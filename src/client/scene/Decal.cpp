@@ -220,10 +220,9 @@ void CDecal::Release()
     // The shapes refer to the buffers: they go first.
     if (m_spLight && m_spRootNode)
         m_spLight->DetachAffectedNode(m_spRootNode);
-    m_spTerrainShape = nullptr;
-    m_spModelShape = nullptr;
+    SetTerrainShape(nullptr);
+    SetModelShape(nullptr);
     m_spSpareModelShape = nullptr;
-    KeepShapeData();
     m_spRootNode = nullptr;
     m_spLight = nullptr;
     m_foundShapes.clear();
@@ -269,10 +268,24 @@ void CDecal::SetPosition(const NiPoint3& p)
     UpdateModelPart(p);
 }
 
-void CDecal::KeepShapeData()
+void CDecal::SetTerrainShape(NiTriShape* shape)
 {
-    m_pTerrainData = m_spTerrainShape ? m_spTerrainShape->GetModelData() : nullptr;
-    m_pModelData = m_spModelShape ? m_spModelShape->GetModelData() : nullptr;
+    m_spTerrainShape = shape;
+    m_pTerrainData = shape ? shape->GetModelData() : nullptr;
+}
+
+void CDecal::SetModelShape(NiTriShape* shape)
+{
+    m_spModelShape = shape;
+    m_pModelData = shape ? shape->GetModelData() : nullptr;
+}
+
+void CDecal::MarkColorsChanged()
+{
+    if (m_pTerrainData)
+        m_pTerrainData->MarkAsChanged(NiGeometryData::COLOR_MASK);
+    if (m_pModelData)
+        m_pModelData->MarkAsChanged(NiGeometryData::COLOR_MASK);
 }
 
 void CDecal::SetColor(const NiColorA& color)
@@ -291,10 +304,7 @@ void CDecal::SetColor(const NiColorA& color)
         for (int32_t i = 0; i < m_modelDecalVertexMaxCount; ++i)
             m_modelColors[i] = color;
     }
-    if (m_pTerrainData)
-        m_pTerrainData->MarkAsChanged(NiGeometryData::COLOR_MASK);
-    if (m_pModelData)
-        m_pModelData->MarkAsChanged(NiGeometryData::COLOR_MASK);
+    MarkColorsChanged();
 }
 
 void CDecal::SetAlpha(float alpha)
@@ -312,10 +322,7 @@ void CDecal::SetAlpha(float alpha)
         for (int32_t i = 0; i < m_modelDecalVertexMaxCount; ++i)
             m_modelColors[i].a = alpha;
     }
-    if (m_pTerrainData)
-        m_pTerrainData->MarkAsChanged(NiGeometryData::COLOR_MASK);
-    if (m_pModelData)
-        m_pModelData->MarkAsChanged(NiGeometryData::COLOR_MASK);
+    MarkColorsChanged();
 }
 
 void CDecal::SetDirection(const NiPoint3& dir)
@@ -682,10 +689,9 @@ void CDecal::UpdateTerrainPart(const NiPoint3& p)
         }
         else if (built)
         {
-            m_spTerrainShape =
-                MakeDecalShape(m_numTerrainVertex, m_terrainVertices.get(), m_terrainColors.get(), m_terrainUVs.get(),
-                               m_numTerrainTriangle, m_maxTerrainIndex / 3, m_terrainIndices.get());
-            KeepShapeData();
+            SetTerrainShape(MakeDecalShape(m_numTerrainVertex, m_terrainVertices.get(), m_terrainColors.get(),
+                                           m_terrainUVs.get(), m_numTerrainTriangle, m_maxTerrainIndex / 3,
+                                           m_terrainIndices.get()));
             AttachDecalProperties(m_spTerrainShape);
             m_spRootNode->AttachChild(m_spTerrainShape, true);
             UpdateRoot(true);
@@ -697,8 +703,7 @@ void CDecal::UpdateTerrainPart(const NiPoint3& p)
             if (m_spTerrainShape)
             {
                 m_spRootNode->DetachChild(m_spTerrainShape);
-                m_spTerrainShape = nullptr;
-                KeepShapeData();
+                SetTerrainShape(nullptr);
                 m_spRootNode->Update(0.0f, false);
             }
             startCellX = oldRange[0];
@@ -882,8 +887,7 @@ void CDecal::BuildModelPart(const NiPoint3& p)
         {
             m_spRootNode->DetachChild(m_spModelShape);
             m_spSpareModelShape = m_spModelShape;
-            m_spModelShape = nullptr;
-            KeepShapeData();
+            SetModelShape(nullptr);
             m_spRootNode->Update(0.0f, false);
         }
         return;
@@ -902,9 +906,8 @@ void CDecal::BuildModelPart(const NiPoint3& p)
     }
     if (m_spSpareModelShape)
     {
-        m_spModelShape = m_spSpareModelShape;
+        SetModelShape(m_spSpareModelShape);
         m_spSpareModelShape = nullptr;
-        KeepShapeData();
         RefillDecalShape(m_spModelShape, m_numModelDecalVertex, m_modelVertices.get(), m_modelColors.get(),
                          m_modelUVs.get(), m_numModelDecalTriangle, DecalModelTriangleRoom(m_modelDecalVertexMaxCount),
                          m_modelIndices.get());
@@ -912,10 +915,9 @@ void CDecal::BuildModelPart(const NiPoint3& p)
         UpdateRoot(true);
         return;
     }
-    m_spModelShape = MakeDecalShape(m_numModelDecalVertex, m_modelVertices.get(), m_modelColors.get(), m_modelUVs.get(),
-                                    m_numModelDecalTriangle, DecalModelTriangleRoom(m_modelDecalVertexMaxCount),
-                                    m_modelIndices.get());
-    KeepShapeData();
+    SetModelShape(MakeDecalShape(m_numModelDecalVertex, m_modelVertices.get(), m_modelColors.get(), m_modelUVs.get(),
+                                 m_numModelDecalTriangle, DecalModelTriangleRoom(m_modelDecalVertexMaxCount),
+                                 m_modelIndices.get()));
     AttachDecalProperties(m_spModelShape);
     m_spRootNode->AttachChild(m_spModelShape, true);
     UpdateRoot(true);

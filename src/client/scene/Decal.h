@@ -35,7 +35,7 @@ protected:
     // What the fade reads and writes (SetAlpha: every frame of a foot mark, most of them out of the
     // caches by then) lies in the object's first cache line, beside its table of virtual functions:
     // the colour, both colour buffers with their capacities, and the data of both shapes, whose
-    // colours it marks changed (kept with the shapes by KeepShapeData wherever they change).
+    // colours it marks changed (kept with the shapes by SetTerrainShape and SetModelShape).
     NiColorA m_color;
     std::unique_ptr<NiColorA[]> m_terrainColors;
     std::unique_ptr<NiColorA[]> m_modelColors;
@@ -172,9 +172,13 @@ protected:
     // The root's update; with its property and effect passes when a shape was made or refilled (a
     // shape given states equal to its own keeps its own, and with them its shader).
     void UpdateRoot(bool shapesChanged);
-    // The shapes' data for the fade, taken again wherever a shape is made, taken again, set apart
-    // or let go (never in a placement that keeps them: a shadow is placed every frame).
-    void KeepShapeData();
+    // Every change of a part's shape goes through these, which keep the shape's data beside the
+    // colours for the fade (never in a placement that keeps the shape: a shadow is placed every
+    // frame).
+    void SetTerrainShape(NiTriShape* shape);
+    void SetModelShape(NiTriShape* shape);
+    // Marks both shapes' colours to be packed again.
+    void MarkColorsChanged();
 
     std::string m_textureName;
     NiPoint3 m_normal;

@@ -242,7 +242,7 @@ bool CFootMark::Update(float dt, float)
     // The fade reaches the decal when the mark is handed to be drawn (Render): the update reads
     // and writes the mark alone.
     m_elapsed += dt;
-    return 1.0f - m_elapsed * m_fadeRate <= 0.0f;
+    return FadeAlpha() <= 0.0f;
 }
 
 int32_t CFootMark::Render(CRenderer* renderer)
@@ -252,7 +252,7 @@ int32_t CFootMark::Render(CRenderer* renderer)
     // The decal's colours are written where its root is handed over, whose calls have asked for
     // the decal's own lines a few marks ahead: one visit of the decal a frame, not two. A mark
     // past its end (its last update took it out) keeps the alpha it last had.
-    const float alpha = 1.0f - m_elapsed * m_fadeRate;
+    const float alpha = FadeAlpha();
     m_pDecal->WarmUpAlpha();
     m_pDecal->Render(renderer);
     if (alpha > 0.0f)

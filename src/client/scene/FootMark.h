@@ -72,6 +72,8 @@ public:
 
     CDecal* GetDecal() const { return m_pDecal.get(); }
     float GetElapsed() const { return m_elapsed; }
+    // The fade's alpha for the time passed (at or below 0 once the fade is over).
+    float FadeAlpha() const { return 1.0f - m_elapsed * m_fadeRate; }
 
 private:
     static std::unique_ptr<CDecal> MakeDecal(const NiPoint3& position, const NiPoint3& direction, float size,
