@@ -34,6 +34,9 @@ class DeviceBase;
 typedef uint32_t BackendName;
 
 // One image of a texture level or surface, held in memory.
+// A stamp no image has had before (see Image::Stamp).
+uint64_t NewImageStamp();
+
 struct Image
 {
     UINT width = 0, height = 0;
@@ -41,8 +44,30 @@ struct Image
     UINT pitch = 0;
     UINT depth = 1;        // slices of a volume level
     size_t slicePitch = 0; // bytes of one slice
-    std::vector<uint8_t> bytes;
     void Allocate(D3DFORMAT f, UINT w, UINT h, UINT d = 1);
+    // The pixels to read.
+    const std::vector<uint8_t>& Bytes() const { return m_bytes; }
+    // The pixels to write: every writer comes here, which gives the image a new stamp.
+    std::vector<uint8_t>& WriteBytes()
+    {
+        m_stamp = NewImageStamp();
+        return m_bytes;
+    }
+    // Names the pixels: two images of one stamp hold the same bytes (a copy of an image keeps
+    // its stamp until either is written).
+    uint64_t Stamp() const { return m_stamp; }
+    // The last copy into this image: from the pixels of stamp `source`, rectangle `from` to
+    // rectangle `to`, which left this image at stamp `result`.
+    struct Copy
+    {
+        uint64_t source = 0, result = 0;
+        RECT from{}, to{};
+    };
+    Copy lastCopy;
+
+private:
+    std::vector<uint8_t> m_bytes;
+    uint64_t m_stamp = 0;
 };
 
 // Resource bookkeeping common to all device objects: the device reference and the pool count.

@@ -497,7 +497,7 @@ HRESULT DeviceBase::UpdateTexture(IDirect3DBaseTexture9* source, IDirect3DBaseTe
     UINT levels = std::min(s->levels, d->levels);
     for (UINT face = 0; face < d->faces; ++face)
         for (UINT level = 0; level < levels; ++level)
-            d->At(face, level).bytes = s->At(face, level).bytes;
+            d->At(face, level).WriteBytes() = s->At(face, level).Bytes();
     d->ChangedWhole();
     return D3D_OK;
 }
@@ -515,7 +515,7 @@ HRESULT DeviceBase::GetRenderTargetData(IDirect3DSurface9* renderTarget, IDirect
     if (FAILED(hr))
         return hr;
     std::lock_guard<std::mutex> lock(dst->Mutex());
-    dst->Pixels().bytes = std::move(image.bytes);
+    dst->Pixels().WriteBytes() = std::move(image.WriteBytes());
     return D3D_OK;
 }
 
@@ -532,24 +532,41 @@ namespace
 void CopyRect(const Image& from, const RECT& sr, Image& to, const RECT& dr, UINT bpp)
 {
     LONG dw = dr.right - dr.left, dh = dr.bottom - dr.top, sw = sr.right - sr.left, sh = sr.bottom - sr.top;
+    const uint8_t* source = from.Bytes().data();
+    uint8_t* target = to.WriteBytes().data();
     for (LONG y = 0; y < dh; ++y)
     {
         LONG sy = sr.top + y * sh / dh;
         // A row of the same width is one copy (the frame copies of the post effects).
         if (dw == sw)
         {
-            std::memcpy(&to.bytes[static_cast<size_t>(dr.top + y) * to.pitch + static_cast<size_t>(dr.left) * bpp],
-                        &from.bytes[static_cast<size_t>(sy) * from.pitch + static_cast<size_t>(sr.left) * bpp],
+            std::memcpy(&target[static_cast<size_t>(dr.top + y) * to.pitch + static_cast<size_t>(dr.left) * bpp],
+                        &source[static_cast<size_t>(sy) * from.pitch + static_cast<size_t>(sr.left) * bpp],
                         static_cast<size_t>(dw) * bpp);
             continue;
         }
         for (LONG x = 0; x < dw; ++x)
         {
             LONG sx = sr.left + x * sw / dw;
-            std::memcpy(&to.bytes[static_cast<size_t>(dr.top + y) * to.pitch + static_cast<size_t>(dr.left + x) * bpp],
-                        &from.bytes[static_cast<size_t>(sy) * from.pitch + static_cast<size_t>(sx) * bpp], bpp);
+            std::memcpy(&target[static_cast<size_t>(dr.top + y) * to.pitch + static_cast<size_t>(dr.left + x) * bpp],
+                        &source[static_cast<size_t>(sy) * from.pitch + static_cast<size_t>(sx) * bpp], bpp);
         }
     }
+    to.lastCopy = {from.Stamp(), to.Stamp(), sr, dr};
+}
+
+bool SameRect(const RECT& a, const RECT& b)
+{
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+// Whether the copy would write what the last copy into `to` wrote, with neither image written
+// since: copying a rectangle again from the same pixels leaves the same bytes.
+bool RepeatsLastCopy(const Image& from, const RECT& sr, const Image& to, const RECT& dr)
+{
+    const Image::Copy& last = to.lastCopy;
+    return from.Stamp() != 0 && last.source == from.Stamp() && last.result == to.Stamp() && SameRect(last.from, sr) &&
+           SameRect(last.to, dr);
 }
 } // namespace
 
@@ -559,18 +576,30 @@ HRESULT DeviceBase::BackendStretch(Surface* src, const RECT& sr, Surface* dst, c
     if (DescribeFormat(src->Format()).compressed || src->Format() != dst->Format())
         return D3DERR_INVALIDCALL;
     UINT bpp = DescribeFormat(src->Format()).bytes;
+    const bool inMemory = !BackendHoldsPixels(src) && !BackendHoldsPixels(dst);
     // A source in memory is copied from where it lies, both surfaces locked: the post effects
     // copy whole frames every frame, and a second copy through a scratch image doubled that.
-    // Two levels of one texture share its lock and take the scratch path.
-    if (!BackendHoldsPixels(src) && &src->Mutex() != &dst->Mutex())
+    // A copy that repeats the last one into unchanged pixels is not made again: the null device
+    // draws no pixels, so there the post effects' frame copies (8 MB each at 1920 x 1080, through
+    // the caches the frame's other work then misses) would write the same bytes every frame.
+    if (inMemory && &src->Mutex() != &dst->Mutex())
     {
         std::scoped_lock lock(src->Mutex(), dst->Mutex());
+        if (RepeatsLastCopy(src->Pixels(), sr, dst->Pixels(), dr))
+            return D3D_OK;
         CopyRect(src->Pixels(), sr, dst->Pixels(), dr, bpp);
         dst->MarkDirty();
         return D3D_OK;
     }
-    // Otherwise the source is read first, into a copy kept per thread (a copy into a kept image
-    // of that size allocates nothing).
+    // Two levels of one texture share its lock, and a source the backend holds is read back
+    // first: both through a copy kept per thread (a copy into a kept image of that size
+    // allocates nothing).
+    if (inMemory)
+    {
+        std::lock_guard<std::mutex> lock(dst->Mutex());
+        if (RepeatsLastCopy(src->Pixels(), sr, dst->Pixels(), dr))
+            return D3D_OK;
+    }
     static thread_local Image from;
     HRESULT hr = ReadSurface(src, &from);
     if (FAILED(hr))

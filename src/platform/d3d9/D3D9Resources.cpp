@@ -9,6 +9,12 @@
 namespace kd3d
 {
 
+uint64_t NewImageStamp()
+{
+    static std::atomic<uint64_t> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
+
 void Image::Allocate(D3DFORMAT f, UINT w, UINT h, UINT d)
 {
     format = f;
@@ -17,7 +23,7 @@ void Image::Allocate(D3DFORMAT f, UINT w, UINT h, UINT d)
     depth = d;
     pitch = RowPitch(f, w);
     slicePitch = SurfaceBytes(f, w, h);
-    bytes.assign(slicePitch * d, 0);
+    WriteBytes().assign(slicePitch * d, 0);
 }
 
 ResourceLink::ResourceLink(DeviceBase* device, D3DPOOL pool) : m_device(device), m_pool(pool)
@@ -30,6 +36,14 @@ ResourceLink::~ResourceLink()
 {
     if (m_device)
         m_device->ResourceGone(m_pool);
+}
+
+// The bytes a lock hands out: a lock for writing gives the image a new stamp.
+static uint8_t* LockedBytes(Image& image, DWORD flags)
+{
+    if (flags & D3DLOCK_READONLY)
+        return const_cast<uint8_t*>(image.Bytes().data());
+    return image.WriteBytes().data();
 }
 
 static HRESULT ReturnDevice(DeviceBase* device, IDirect3DDevice9** out)
@@ -101,7 +115,7 @@ HRESULT TextureCore::Lock(UINT face, UINT level, D3DLOCKED_RECT* out, const RECT
     lockRects[i] = rect ? *rect : RECT{0, 0, 0, 0};
     lockFlags[i] = flags;
     out->Pitch = static_cast<INT>(im.pitch);
-    out->pBits = im.bytes.data() + offset;
+    out->pBits = LockedBytes(im, flags) + offset;
     return D3D_OK;
 }
 
@@ -130,7 +144,7 @@ HRESULT TextureCore::LockBox(UINT level, D3DLOCKED_BOX* out, const D3DBOX* box, 
     lockFlags[level] = flags;
     out->RowPitch = static_cast<INT>(im.pitch);
     out->SlicePitch = static_cast<INT>(im.slicePitch);
-    out->pBits = im.bytes.data() + offset;
+    out->pBits = LockedBytes(im, flags) + offset;
     return D3D_OK;
 }
 
@@ -148,7 +162,8 @@ HRESULT TextureCore::Unlock(UINT face, UINT level)
     const RECT& r = lockRects[i];
     const bool byRect = r.right > r.left && r.bottom > r.top;
     const FormatInfo fi = DescribeFormat(format);
-    const Image& im = images[i];
+    Image& im = images[i];
+    im.WriteBytes(); // written while locked: a new stamp at the unlock too
     if (byRect && i == 0 && type == D3DRTYPE_TEXTURE && !fi.compressed)
     {
         if (!pendingWhole)
@@ -161,7 +176,7 @@ HRESULT TextureCore::Unlock(UINT face, UINT level)
     {
         ChangedWhole();
         if (device)
-            device->CountTextureBytesWritten(im.bytes.size());
+            device->CountTextureBytesWritten(im.Bytes().size());
     }
     return D3D_OK;
 }
@@ -434,7 +449,7 @@ HRESULT Surface::LockRect(D3DLOCKED_RECT* locked, const RECT* rect, DWORD flags)
     m_locked = true;
     m_lockFlags = flags;
     locked->Pitch = static_cast<INT>(m_image.pitch);
-    locked->pBits = m_image.bytes.data() + offset;
+    locked->pBits = LockedBytes(m_image, flags) + offset;
     return D3D_OK;
 }
 
@@ -447,7 +462,10 @@ HRESULT Surface::UnlockRect()
         return D3DERR_INVALIDCALL;
     m_locked = false;
     if (!(m_lockFlags & D3DLOCK_READONLY))
+    {
+        m_image.WriteBytes(); // written while locked: a new stamp at the unlock too
         dirty = true;
+    }
     return D3D_OK;
 }
 

@@ -223,7 +223,7 @@ void GlDevice::EnsureSurface(Surface* s)
         BindTexture(GL_TEXTURE_2D, s->name);
         std::lock_guard<std::mutex> lock(s->Mutex());
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, static_cast<GLsizei>(s->Width()), static_cast<GLsizei>(s->Height()),
-                        f.format, f.type, s->Pixels().bytes.data());
+                        f.format, f.type, s->Pixels().Bytes().data());
     }
 }
 
@@ -283,7 +283,7 @@ void GlDevice::UploadTexture(TextureCore* t)
         for (const RECT& r : t->pendingRects)
         {
             const uint8_t* start =
-                im.bytes.data() + static_cast<size_t>(r.top) * im.pitch + static_cast<size_t>(r.left) * bytes;
+                im.Bytes().data() + static_cast<size_t>(r.top) * im.pitch + static_cast<size_t>(r.left) * bytes;
             glTexSubImage2D(GL_TEXTURE_2D, 0, r.left, r.top, r.right - r.left, r.bottom - r.top, f.format, f.type,
                             start);
             m_stats.textureBytesUploaded += static_cast<uint64_t>(r.right - r.left) * (r.bottom - r.top) * bytes;
@@ -302,13 +302,13 @@ void GlDevice::UploadTexture(TextureCore* t)
             if (f.compressed)
                 glCompressedTexImage3D(GL_TEXTURE_3D, static_cast<GLint>(level), f.internal,
                                        static_cast<GLsizei>(im.width), static_cast<GLsizei>(im.height),
-                                       static_cast<GLsizei>(im.depth), 0, static_cast<GLsizei>(im.bytes.size()),
-                                       im.bytes.data());
+                                       static_cast<GLsizei>(im.depth), 0, static_cast<GLsizei>(im.Bytes().size()),
+                                       im.Bytes().data());
             else
                 glTexImage3D(GL_TEXTURE_3D, static_cast<GLint>(level), static_cast<GLint>(f.internal),
                              static_cast<GLsizei>(im.width), static_cast<GLsizei>(im.height),
-                             static_cast<GLsizei>(im.depth), 0, f.format, f.type, im.bytes.data());
-            m_stats.textureBytesUploaded += im.bytes.size();
+                             static_cast<GLsizei>(im.depth), 0, f.format, f.type, im.Bytes().data());
+            m_stats.textureBytesUploaded += im.Bytes().size();
         }
     }
     for (UINT face = 0; face < t->faces && t->type != D3DRTYPE_VOLUMETEXTURE; ++face)
@@ -319,13 +319,13 @@ void GlDevice::UploadTexture(TextureCore* t)
             Image& im = t->At(face, level);
             if (f.compressed)
                 glCompressedTexImage2D(ft, static_cast<GLint>(level), f.internal, static_cast<GLsizei>(im.width),
-                                       static_cast<GLsizei>(im.height), 0, static_cast<GLsizei>(im.bytes.size()),
-                                       im.bytes.data());
+                                       static_cast<GLsizei>(im.height), 0, static_cast<GLsizei>(im.Bytes().size()),
+                                       im.Bytes().data());
             else
                 glTexImage2D(ft, static_cast<GLint>(level), static_cast<GLint>(f.internal),
                              static_cast<GLsizei>(im.width), static_cast<GLsizei>(im.height), 0, f.format, f.type,
-                             im.bytes.data());
-            m_stats.textureBytesUploaded += im.bytes.size();
+                             im.Bytes().data());
+            m_stats.textureBytesUploaded += im.Bytes().size();
         }
     }
     t->pendingWhole = false;
@@ -1017,11 +1017,12 @@ HRESULT GlDevice::ReadSurface(Surface* s, Image* out)
     BindFbo(key, GL_READ_FRAMEBUFFER);
     glReadBuffer(GL_COLOR_ATTACHMENT0);
     out->Allocate(s->Format(), s->Width(), s->Height());
+    std::vector<uint8_t>& bytes = out->WriteBytes();
     glReadPixels(0, 0, static_cast<GLsizei>(s->Width()), static_cast<GLsizei>(s->Height()), f.format, f.type,
-                 out->bytes.data());
+                 bytes.data());
     if (s->Format() == D3DFMT_X8R8G8B8)
-        for (size_t i = 3; i < out->bytes.size(); i += 4)
-            out->bytes[i] = 0xFF;
+        for (size_t i = 3; i < bytes.size(); i += 4)
+            bytes[i] = 0xFF;
     m_fboValid = false;
     return D3D_OK;
 }
@@ -1055,7 +1056,7 @@ HRESULT GlDevice::BackendStretch(Surface* src, const RECT& sr, Surface* dst, con
         BindTexture(GL_TEXTURE_2D, temp);
         std::lock_guard<std::mutex> lock(src->Mutex());
         glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(f.internal), static_cast<GLsizei>(src->Width()),
-                     static_cast<GLsizei>(src->Height()), 0, f.format, f.type, src->Pixels().bytes.data());
+                     static_cast<GLsizei>(src->Height()), 0, f.format, f.type, src->Pixels().Bytes().data());
         glBindFramebuffer(GL_READ_FRAMEBUFFER, m_readFbo);
         glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, temp, 0);
     }

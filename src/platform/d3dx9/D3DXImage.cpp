@@ -719,7 +719,7 @@ bool SurfaceToRgba(IDirect3DSurface9* surface, const RECT* rect, std::vector<uin
     for (int y = 0; y < *h; ++y)
         for (int x = 0; x < *w; ++x)
         {
-            const uint8_t* p = image.bytes.data() + static_cast<size_t>(r.top + y) * image.pitch;
+            const uint8_t* p = image.Bytes().data() + static_cast<size_t>(r.top + y) * image.pitch;
             uint8_t* o = &(*rgba)[(static_cast<size_t>(y) * *w + x) * 4];
             size_t sx = static_cast<size_t>(r.left + x);
             switch (image.format)

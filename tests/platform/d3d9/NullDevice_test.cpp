@@ -544,6 +544,154 @@ TEST_F(NullDeviceTest, StretchRectBetweenTwoLevelsOfOneTextureCopiesTheLevel)
 
 namespace
 {
+// A copy made again into unchanged pixels may be left out; any write to either side in between
+// must show in the next copy's result.
+enum class EBetweenCopies
+{
+    kNothing,
+    kSourceWritten,
+    kTargetWritten,
+    kSourceReadOnly,
+};
+
+struct SRepeatedCopyCase
+{
+    const char* name;
+    EBetweenCopies between;
+    uint32_t expected; // the target's texel (3, 1) after the second copy
+};
+
+const uint32_t kFirstTexel = 0xFF000013u, kNewTexel = 0xFF00FF00u;
+const SRepeatedCopyCase kRepeatedCopyCases[] = {
+    {"nothing written", EBetweenCopies::kNothing, kFirstTexel},
+    {"the source written", EBetweenCopies::kSourceWritten, kNewTexel},
+    {"the target written", EBetweenCopies::kTargetWritten, kFirstTexel},
+    {"the source locked to read", EBetweenCopies::kSourceReadOnly, kFirstTexel},
+};
+
+// Two 8 x 4 images either as render targets (each its own image) or as level 0 of two textures
+// (images of a texture's levels); locks go through the surfaces either way.
+struct SCopyPair
+{
+    IDirect3DSurface9* source = nullptr;
+    IDirect3DSurface9* target = nullptr;
+    IDirect3DTexture9* textures[2] = {};
+    void Release()
+    {
+        source->Release();
+        target->Release();
+        for (IDirect3DTexture9* t : textures)
+            if (t)
+                t->Release();
+    }
+};
+
+void WriteTexel(IDirect3DSurface9* surface, LONG x, LONG y, uint32_t texel)
+{
+    D3DLOCKED_RECT locked{};
+    ASSERT_EQ(surface->LockRect(&locked, nullptr, 0), D3D_OK);
+    std::memcpy(static_cast<uint8_t*>(locked.pBits) + y * locked.Pitch + x * 4, &texel, 4);
+    surface->UnlockRect();
+}
+
+uint32_t ReadTexel(IDirect3DSurface9* surface, LONG x, LONG y)
+{
+    D3DLOCKED_RECT locked{};
+    uint32_t texel = 0;
+    if (surface->LockRect(&locked, nullptr, D3DLOCK_READONLY) != D3D_OK)
+        return 0;
+    std::memcpy(&texel, static_cast<const uint8_t*>(locked.pBits) + y * locked.Pitch + x * 4, 4);
+    surface->UnlockRect();
+    return texel;
+}
+} // namespace
+
+TEST_F(NullDeviceTest, StretchRectMadeAgainShowsEveryWriteToEitherSide)
+{
+    for (bool levels : {false, true})
+        for (const SRepeatedCopyCase& c : kRepeatedCopyCases)
+        {
+            SCOPED_TRACE(std::string(c.name) + (levels ? ", texture levels" : ", render targets"));
+            SCopyPair pair;
+            if (levels)
+            {
+                for (IDirect3DTexture9*& t : pair.textures)
+                    ASSERT_EQ(
+                        device->CreateTexture(8, 4, 1, D3DUSAGE_DYNAMIC, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, &t, nullptr),
+                        D3D_OK);
+                ASSERT_EQ(pair.textures[0]->GetSurfaceLevel(0, &pair.source), D3D_OK);
+                ASSERT_EQ(pair.textures[1]->GetSurfaceLevel(0, &pair.target), D3D_OK);
+            }
+            else
+            {
+                ASSERT_EQ(device->CreateRenderTarget(8, 4, D3DFMT_A8R8G8B8, D3DMULTISAMPLE_NONE, 0, TRUE, &pair.source,
+                                                     nullptr),
+                          D3D_OK);
+                ASSERT_EQ(device->CreateRenderTarget(8, 4, D3DFMT_A8R8G8B8, D3DMULTISAMPLE_NONE, 0, TRUE, &pair.target,
+                                                     nullptr),
+                          D3D_OK);
+            }
+            WriteTexel(pair.source, 3, 1, kFirstTexel);
+            ASSERT_EQ(device->StretchRect(pair.source, nullptr, pair.target, nullptr, D3DTEXF_NONE), D3D_OK);
+            ASSERT_EQ(ReadTexel(pair.target, 3, 1), kFirstTexel);
+            switch (c.between)
+            {
+            case EBetweenCopies::kNothing: break;
+            case EBetweenCopies::kSourceWritten: WriteTexel(pair.source, 3, 1, kNewTexel); break;
+            case EBetweenCopies::kTargetWritten: WriteTexel(pair.target, 3, 1, kNewTexel); break;
+            case EBetweenCopies::kSourceReadOnly: ReadTexel(pair.source, 3, 1); break;
+            }
+            ASSERT_EQ(device->StretchRect(pair.source, nullptr, pair.target, nullptr, D3DTEXF_NONE), D3D_OK);
+            EXPECT_EQ(ReadTexel(pair.target, 3, 1), c.expected);
+            pair.Release();
+        }
+}
+
+TEST_F(NullDeviceTest, StretchRectOfAnotherRectangleFromUnchangedPixelsIsMade)
+{
+    // The same two images, unchanged, but a rectangle of its own: the copy is made.
+    IDirect3DSurface9* source = nullptr;
+    IDirect3DSurface9* target = nullptr;
+    ASSERT_EQ(device->CreateRenderTarget(8, 4, D3DFMT_A8R8G8B8, D3DMULTISAMPLE_NONE, 0, TRUE, &source, nullptr),
+              D3D_OK);
+    ASSERT_EQ(device->CreateRenderTarget(8, 4, D3DFMT_A8R8G8B8, D3DMULTISAMPLE_NONE, 0, TRUE, &target, nullptr),
+              D3D_OK);
+    WriteTexel(source, 0, 0, kFirstTexel);
+    const RECT corner{0, 0, 1, 1}, elsewhere{5, 2, 6, 3};
+    ASSERT_EQ(device->StretchRect(source, &corner, target, &corner, D3DTEXF_NONE), D3D_OK);
+    ASSERT_EQ(device->StretchRect(source, &corner, target, &elsewhere, D3DTEXF_NONE), D3D_OK);
+    EXPECT_EQ(ReadTexel(target, 0, 0), kFirstTexel);
+    EXPECT_EQ(ReadTexel(target, 5, 2), kFirstTexel);
+    source->Release();
+    target->Release();
+}
+
+TEST_F(NullDeviceTest, StretchRectBetweenTwoLevelsMadeAgainShowsTheLevelWritten)
+{
+    // Two levels of one texture share its lock (the copy through the scratch image).
+    IDirect3DTexture9* texture = nullptr;
+    ASSERT_EQ(device->CreateTexture(8, 8, 2, D3DUSAGE_DYNAMIC, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, &texture, nullptr),
+              D3D_OK);
+    IDirect3DSurface9* top = nullptr;
+    IDirect3DSurface9* below = nullptr;
+    ASSERT_EQ(texture->GetSurfaceLevel(0, &top), D3D_OK);
+    ASSERT_EQ(texture->GetSurfaceLevel(1, &below), D3D_OK);
+    const RECT corner{0, 0, 4, 4};
+    WriteTexel(top, 1, 1, kFirstTexel);
+    ASSERT_EQ(device->StretchRect(top, &corner, below, nullptr, D3DTEXF_NONE), D3D_OK);
+    WriteTexel(top, 1, 1, kNewTexel);
+    ASSERT_EQ(device->StretchRect(top, &corner, below, nullptr, D3DTEXF_NONE), D3D_OK);
+    EXPECT_EQ(ReadTexel(below, 1, 1), kNewTexel);
+    WriteTexel(below, 1, 1, kFirstTexel);
+    ASSERT_EQ(device->StretchRect(top, &corner, below, nullptr, D3DTEXF_NONE), D3D_OK);
+    EXPECT_EQ(ReadTexel(below, 1, 1), kNewTexel);
+    top->Release();
+    below->Release();
+    texture->Release();
+}
+
+namespace
+{
 
 // A constant table (the words after its tag) of one constant, whose type is the first of
 // `types`: each type lists the types of its struct members (none: a float). A preshader's table
