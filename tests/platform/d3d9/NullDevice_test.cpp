@@ -455,6 +455,12 @@ const SNullStretchCase kNullStretchCases[] = {
     {"half as wide and twice as high", {0, 0, 8, 2}, {2, 1, 6, 5}},
 };
 
+// A lockable A8R8G8B8 render target of the null device.
+HRESULT CreateLockableTarget(IDirect3DDevice9* device, UINT width, UINT height, IDirect3DSurface9** out)
+{
+    return device->CreateRenderTarget(width, height, D3DFMT_A8R8G8B8, D3DMULTISAMPLE_NONE, 0, TRUE, out, nullptr);
+}
+
 uint32_t NullStretchTexel(LONG x, LONG y)
 {
     return 0xFF000000u | static_cast<uint32_t>(y << 4) | static_cast<uint32_t>(x);
@@ -468,10 +474,8 @@ TEST_F(NullDeviceTest, StretchRectCopiesTheNearestTexelOfEveryRow)
         SCOPED_TRACE(c.name);
         IDirect3DSurface9* source = nullptr;
         IDirect3DSurface9* target = nullptr;
-        ASSERT_EQ(device->CreateRenderTarget(8, 4, D3DFMT_A8R8G8B8, D3DMULTISAMPLE_NONE, 0, TRUE, &source, nullptr),
-                  D3D_OK);
-        ASSERT_EQ(device->CreateRenderTarget(10, 6, D3DFMT_A8R8G8B8, D3DMULTISAMPLE_NONE, 0, TRUE, &target, nullptr),
-                  D3D_OK);
+        ASSERT_EQ(CreateLockableTarget(device, 8, 4, &source), D3D_OK);
+        ASSERT_EQ(CreateLockableTarget(device, 10, 6, &target), D3D_OK);
         D3DLOCKED_RECT locked{};
         ASSERT_EQ(source->LockRect(&locked, nullptr, 0), D3D_OK);
         for (LONG y = 0; y < 4; ++y)
@@ -505,41 +509,6 @@ TEST_F(NullDeviceTest, StretchRectCopiesTheNearestTexelOfEveryRow)
         source->Release();
         target->Release();
     }
-}
-
-TEST_F(NullDeviceTest, StretchRectBetweenTwoLevelsOfOneTextureCopiesTheLevel)
-{
-    // Both levels share the texture's lock: the copy must not take it twice.
-    IDirect3DTexture9* texture = nullptr;
-    ASSERT_EQ(device->CreateTexture(8, 8, 2, D3DUSAGE_DYNAMIC, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, &texture, nullptr),
-              D3D_OK);
-    D3DLOCKED_RECT locked{};
-    ASSERT_EQ(texture->LockRect(0, &locked, nullptr, 0), D3D_OK);
-    for (LONG y = 0; y < 8; ++y)
-        for (LONG x = 0; x < 8; ++x)
-        {
-            const uint32_t texel = NullStretchTexel(x, y);
-            std::memcpy(static_cast<uint8_t*>(locked.pBits) + y * locked.Pitch + x * 4, &texel, 4);
-        }
-    texture->UnlockRect(0);
-    IDirect3DSurface9* top = nullptr;
-    IDirect3DSurface9* below = nullptr;
-    ASSERT_EQ(texture->GetSurfaceLevel(0, &top), D3D_OK);
-    ASSERT_EQ(texture->GetSurfaceLevel(1, &below), D3D_OK);
-    const RECT corner{4, 2, 8, 6};
-    ASSERT_EQ(device->StretchRect(top, &corner, below, nullptr, D3DTEXF_NONE), D3D_OK);
-    ASSERT_EQ(texture->LockRect(1, &locked, nullptr, D3DLOCK_READONLY), D3D_OK);
-    for (LONG y = 0; y < 4; ++y)
-        for (LONG x = 0; x < 4; ++x)
-        {
-            uint32_t texel = 0;
-            std::memcpy(&texel, static_cast<const uint8_t*>(locked.pBits) + y * locked.Pitch + x * 4, 4);
-            EXPECT_EQ(texel, NullStretchTexel(4 + x, 2 + y)) << "at " << x << ", " << y;
-        }
-    texture->UnlockRect(1);
-    top->Release();
-    below->Release();
-    texture->Release();
 }
 
 namespace
@@ -624,12 +593,8 @@ TEST_F(NullDeviceTest, StretchRectMadeAgainShowsEveryWriteToEitherSide)
             }
             else
             {
-                ASSERT_EQ(device->CreateRenderTarget(8, 4, D3DFMT_A8R8G8B8, D3DMULTISAMPLE_NONE, 0, TRUE, &pair.source,
-                                                     nullptr),
-                          D3D_OK);
-                ASSERT_EQ(device->CreateRenderTarget(8, 4, D3DFMT_A8R8G8B8, D3DMULTISAMPLE_NONE, 0, TRUE, &pair.target,
-                                                     nullptr),
-                          D3D_OK);
+                ASSERT_EQ(CreateLockableTarget(device, 8, 4, &pair.source), D3D_OK);
+                ASSERT_EQ(CreateLockableTarget(device, 8, 4, &pair.target), D3D_OK);
             }
             WriteTexel(pair.source, 3, 1, kFirstTexel);
             ASSERT_EQ(device->StretchRect(pair.source, nullptr, pair.target, nullptr, D3DTEXF_NONE), D3D_OK);
@@ -652,10 +617,8 @@ TEST_F(NullDeviceTest, StretchRectOfAnotherRectangleFromUnchangedPixelsIsMade)
     // The same two images, unchanged, but a rectangle of its own: the copy is made.
     IDirect3DSurface9* source = nullptr;
     IDirect3DSurface9* target = nullptr;
-    ASSERT_EQ(device->CreateRenderTarget(8, 4, D3DFMT_A8R8G8B8, D3DMULTISAMPLE_NONE, 0, TRUE, &source, nullptr),
-              D3D_OK);
-    ASSERT_EQ(device->CreateRenderTarget(8, 4, D3DFMT_A8R8G8B8, D3DMULTISAMPLE_NONE, 0, TRUE, &target, nullptr),
-              D3D_OK);
+    ASSERT_EQ(CreateLockableTarget(device, 8, 4, &source), D3D_OK);
+    ASSERT_EQ(CreateLockableTarget(device, 8, 4, &target), D3D_OK);
     WriteTexel(source, 0, 0, kFirstTexel);
     const RECT corner{0, 0, 1, 1}, elsewhere{5, 2, 6, 3};
     ASSERT_EQ(device->StretchRect(source, &corner, target, &corner, D3DTEXF_NONE), D3D_OK);
@@ -666,20 +629,40 @@ TEST_F(NullDeviceTest, StretchRectOfAnotherRectangleFromUnchangedPixelsIsMade)
     target->Release();
 }
 
-TEST_F(NullDeviceTest, StretchRectBetweenTwoLevelsMadeAgainShowsTheLevelWritten)
+TEST_F(NullDeviceTest, StretchRectBetweenTwoLevelsOfOneTextureCopiesTheLevel)
 {
-    // Two levels of one texture share its lock (the copy through the scratch image).
+    // Both levels share the texture's lock: the copy must not take it twice (it goes through the
+    // scratch image).
     IDirect3DTexture9* texture = nullptr;
     ASSERT_EQ(device->CreateTexture(8, 8, 2, D3DUSAGE_DYNAMIC, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, &texture, nullptr),
               D3D_OK);
+    D3DLOCKED_RECT locked{};
+    ASSERT_EQ(texture->LockRect(0, &locked, nullptr, 0), D3D_OK);
+    for (LONG y = 0; y < 8; ++y)
+        for (LONG x = 0; x < 8; ++x)
+        {
+            const uint32_t texel = NullStretchTexel(x, y);
+            std::memcpy(static_cast<uint8_t*>(locked.pBits) + y * locked.Pitch + x * 4, &texel, 4);
+        }
+    texture->UnlockRect(0);
     IDirect3DSurface9* top = nullptr;
     IDirect3DSurface9* below = nullptr;
     ASSERT_EQ(texture->GetSurfaceLevel(0, &top), D3D_OK);
     ASSERT_EQ(texture->GetSurfaceLevel(1, &below), D3D_OK);
-    const RECT corner{0, 0, 4, 4};
-    WriteTexel(top, 1, 1, kFirstTexel);
+    const RECT corner{4, 2, 8, 6};
     ASSERT_EQ(device->StretchRect(top, &corner, below, nullptr, D3DTEXF_NONE), D3D_OK);
-    WriteTexel(top, 1, 1, kNewTexel);
+    ASSERT_EQ(texture->LockRect(1, &locked, nullptr, D3DLOCK_READONLY), D3D_OK);
+    for (LONG y = 0; y < 4; ++y)
+        for (LONG x = 0; x < 4; ++x)
+        {
+            uint32_t texel = 0;
+            std::memcpy(&texel, static_cast<const uint8_t*>(locked.pBits) + y * locked.Pitch + x * 4, 4);
+            EXPECT_EQ(texel, NullStretchTexel(4 + x, 2 + y)) << "at " << x << ", " << y;
+        }
+    texture->UnlockRect(1);
+
+    // Made again, the copy follows a write to either level.
+    WriteTexel(top, 5, 3, kNewTexel);
     ASSERT_EQ(device->StretchRect(top, &corner, below, nullptr, D3DTEXF_NONE), D3D_OK);
     EXPECT_EQ(ReadTexel(below, 1, 1), kNewTexel);
     WriteTexel(below, 1, 1, kFirstTexel);
