@@ -1919,6 +1919,137 @@ TEST_F(RenderPassesTest, DecalBatchesOfAKindShareAKeptShapeAndShapesAreMadeOnlyW
     EXPECT_TRUE(m_reports.empty());
 }
 
+// A group of one kind whose vertices together pass the 16-bit counts is cut into batches that do
+// not, in the list's order; a piece of one decal is drawn alone.
+TEST_F(RenderPassesTest, AGroupPastTheSixteenBitCountsIsCutIntoBatchesWithin)
+{
+    struct SCase
+    {
+        size_t decals;
+        uint32_t batches;
+        uint32_t alone;
+        std::vector<std::string> vertexCounts;
+    };
+    const SCase cases[] = {
+        {3, 1, 0, {"60000"}},
+        {4, 1, 1, {"60000", "20000"}},
+        {6, 2, 0, {"60000", "60000"}},
+        {7, 2, 1, {"60000", "60000", "20000"}},
+    };
+    CRenderer& gameRenderer = MakeRenderer();
+    CCamera& camera = MakeCamera();
+    const CDecalListDrawer& drawer = gameRenderer.GetSceneLists().decalDrawer;
+    std::vector<SPassDecal> decals;
+    for (int i = 0; i < 7; ++i)
+        decals.push_back(PassDecal(20000));
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.decals);
+        std::vector<size_t> listed;
+        for (size_t d = 0; d < c.decals; ++d)
+            listed.push_back(d);
+        ClearDeviceCalls();
+        DrawDecalFrame(gameRenderer, camera, decals, listed);
+        EXPECT_EQ(drawer.GetBatchDraws(), c.batches);
+        EXPECT_EQ(drawer.GetAloneDraws(), c.alone);
+        EXPECT_EQ(DrawnVertexCounts(), c.vertexCounts);
+    }
+    for (SPassDecal& decal : decals)
+        ReleasePassDecal(decal);
+    EXPECT_TRUE(m_reports.empty());
+}
+
+// A kind's later batches in a frame draw with the states its shape took for the first batch (or
+// kept from the frame before, while alike), and a batch of the kind that needs another shape (one
+// made in the middle of the frame) takes its own decals' states on it, whatever the batches before
+// found.
+TEST_F(RenderPassesTest, AKindsLaterBatchesKeepTheirShapesStatesAndAnotherShapeTakesTheDecals)
+{
+    struct SCase
+    {
+        const char* what;
+        // The decals' alpha made to blend otherwise before the second frame (the kept shape's
+        // states no longer alike with them).
+        bool unlikeSinceTheFrameBefore;
+        // The second frame's later batch holds more vertices than the shape of the frame before.
+        bool laterBatchLarger;
+    };
+    const SCase cases[] = {
+        {"alike, one shape", false, false},
+        {"unlike since the frame before, one shape", true, false},
+        {"alike, a larger shape for the later batch", false, true},
+        {"unlike since the frame before, a larger shape for the later batch", true, true},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        CRenderer& gameRenderer = MakeRenderer();
+        CCamera& camera = MakeCamera();
+        const CDecalListDrawer& drawer = gameRenderer.GetSceneLists().decalDrawer;
+        std::vector<SPassDecal> decals;
+        // More decals than a shape of the least room holds vertices for (64).
+        for (int i = 0; i < 24; ++i)
+            decals.push_back(PassDecal(4));
+        // Over the first two, blending otherwise: the decals after it make a batch of their own.
+        SPassDecal over = PassDecal(4);
+        over.alpha->SetDestBlendMode(NiAlphaProperty::ALPHA_ONE);
+        over.root->UpdateProperties();
+        decals.push_back(std::move(over));
+        const size_t u = decals.size() - 1;
+
+        DrawDecalFrame(gameRenderer, camera, decals, {0, 1});
+        ASSERT_EQ(drawer.GetBatchShapesKept(), 1u);
+        NiTriShape* kept = drawer.GetBatchShape(0);
+        EXPECT_EQ(kept->GetPropertyState(), decals[0].shape->GetPropertyState());
+
+        if (c.unlikeSinceTheFrameBefore)
+            for (size_t d = 0; d < u; ++d)
+            {
+                SPassDecal& decal = decals[d];
+                decal.shape->RemoveProperty(NiProperty::ALPHA);
+                decal.alpha = new NiAlphaProperty;
+                decal.alpha->SetAlphaBlending(true);
+                decal.alpha->SetSrcBlendMode(NiAlphaProperty::ALPHA_ONE);
+                decal.alpha->SetDestBlendMode(NiAlphaProperty::ALPHA_ONE);
+                decal.shape->AttachProperty(decal.alpha);
+                decal.root->UpdateProperties();
+                decal.shape->SetPropertyState(new NiPropertyState(*decal.shape->GetPropertyState()));
+            }
+        std::vector<size_t> listed = {0, 1, u};
+        const size_t later = c.laterBatchLarger ? 20 : 2;
+        for (size_t d = 2; d < 2 + later; ++d)
+            listed.push_back(d);
+        ClearDeviceCalls();
+        DrawDecalFrame(gameRenderer, camera, decals, listed);
+        EXPECT_EQ(drawer.GetBatchDraws(), 2u);
+        EXPECT_EQ(drawer.GetAloneDraws(), 1u);
+        EXPECT_EQ(DrawnVertexCounts(), (Names{"8", "4", std::to_string(4 * later)}));
+        EXPECT_EQ(drawer.GetBatchShape(0), kept);
+        // The first batch's shape draws with the states of the frame before while alike, else
+        // with the first batch's first decal's; the later batch does not replace them.
+        EXPECT_EQ(kept->GetPropertyState(), decals[0].shape->GetPropertyState());
+        if (c.unlikeSinceTheFrameBefore)
+        {
+            EXPECT_NE(kept->GetPropertyState(), decals[2].shape->GetPropertyState());
+        }
+        if (c.laterBatchLarger)
+        {
+            NiTriShape* larger = drawer.GetBatchShape(1);
+            ASSERT_NE(larger, nullptr);
+            ASSERT_NE(larger, kept);
+            EXPECT_EQ(larger->GetPropertyState(), decals[2].shape->GetPropertyState());
+            EXPECT_EQ(larger->GetEffectState(), decals[2].shape->GetEffectState());
+        }
+        else
+        {
+            EXPECT_EQ(drawer.GetBatchShape(1), nullptr) << "one shape for the kind";
+        }
+        for (SPassDecal& decal : decals)
+            ReleasePassDecal(decal);
+        EXPECT_TRUE(m_reports.empty());
+    }
+}
+
 // A batch shape is made with room for its kind's decals at the list's room (its capacity, which a
 // crowd's arrival reserves), so that the kind's batches growing up to that room find it large
 // enough, and with a room reserved two spares of its layout and room are made beside it, which
