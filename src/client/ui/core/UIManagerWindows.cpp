@@ -418,12 +418,13 @@ void UIManager::Draw(CRenderer* renderer)
     KeptVector<UIWindow*, SDrawSnapshot> kept;
     std::vector<UIWindow*>& windows = kept.Items();
     windows.assign(m_windowList.begin(), m_windowList.end());
+    NiRenderer* engineRenderer = renderer ? renderer->GetEngineRenderer() : nullptr;
     for (UIWindow* window : windows)
     {
         window->Redraw();
+        const UISurfaceDrawRun run(*window, engineRenderer);
         window->Render(renderer);
     }
-    NiRenderer* engineRenderer = renderer ? renderer->GetEngineRenderer() : nullptr;
     for (ScreenGageCircle* gage : m_screenGauges)
         if (engineRenderer && gage->GetQuad())
             gage->GetQuad()->RenderImmediate(engineRenderer);

@@ -1,8 +1,10 @@
 #include "client/ui/core/UISurface.h"
 
+#include "client/render/DrawWarmUp.h"
 #include "client/ui/core/DxUtilForUI.h"
 #include "client/ui/core/TextManager.h"
 #include "client/ui/core/UIManager.h"
+#include "client/ui/core/UIWindow.h"
 #include "client/util/Assert.h"
 #include "engine/dx9/NiDX9Renderer.h"
 #include "engine/dx9/NiDX9TextureData.h"
@@ -372,9 +374,15 @@ void UISurface::Render(NiRenderer* renderer)
         return;
     for (const NiScreenElementsPtr& element : m_screenElementArray)
         if (element)
+        {
+            UISurfaceDrawRun::StepCurrent();
             element->RenderImmediate(renderer);
+        }
     if (m_spRenderedElement)
+    {
+        UISurfaceDrawRun::StepCurrent();
         m_spRenderedElement->RenderImmediate(renderer);
+    }
 }
 
 void UISurface::SetVertexColor(uint32_t argb)
@@ -441,4 +449,67 @@ void UISurface::SetRenderedVertexPos(int vertexNum, const NiPoint2& position)
     if ((m_mode != 1 && m_mode != 3) || !m_spRenderedElement || vertexNum < 0 || vertexNum >= 4)
         return;
     m_spRenderedElement->GetScreenElementsData()->SetVertex(0, vertexNum, position);
+}
+
+namespace
+{
+UISurfaceDrawRun* s_pCurrentDrawRun = nullptr;
+
+// The draws of `UIWindow::Render` below `window`, in its order.
+void ListSurfaceDraws(const UIWindow& window, const UIDeviceManager& device, std::vector<const NiGeometry*>& draws)
+{
+    if (!window.IsShowed())
+        return;
+    if (window.IsOwnSurface() && window.GetSurfaceId())
+        if (const UISurface* surface = device.FindSurface(window.GetSurfaceId()))
+        {
+            for (const NiScreenElementsPtr& element : surface->GetTileElements())
+                if (element)
+                    draws.push_back(element);
+            if (const NiScreenElements* quad = surface->GetRenderedElement())
+                draws.push_back(quad);
+        }
+    for (const UIWindow* child : window.GetChildren())
+        ListSurfaceDraws(*child, device, draws);
+}
+} // namespace
+
+UISurfaceDrawRun::UISurfaceDrawRun(const UIWindow& root, NiRenderer* renderer) : m_previous(s_pCurrentDrawRun)
+{
+    s_pCurrentDrawRun = this;
+    if (!renderer || !UIDeviceManager::Exists())
+        return;
+    // The renderer's own records of a draw (its buffer data) are read as this renderer's.
+    m_ownReads = NiIsKindOf(NiDX9Renderer, renderer);
+    ListSurfaceDraws(root, *UIDeviceManager::Get(), m_draws.Items());
+    const std::vector<const NiGeometry*>& draws = m_draws.Items();
+    const auto geometryAt = [&draws](int at) { return draws[static_cast<size_t>(at)]; };
+    const int count = static_cast<int>(draws.size());
+    if (m_ownReads)
+        WarmUpDrawStart<EDrawWarmUpFrom::Lines>(geometryAt, count);
+    else
+        WarmUpDrawStart<EDrawWarmUpFrom::States>(geometryAt, count);
+}
+
+UISurfaceDrawRun::~UISurfaceDrawRun()
+{
+    s_pCurrentDrawRun = m_previous;
+}
+
+void UISurfaceDrawRun::StepCurrent()
+{
+    if (s_pCurrentDrawRun)
+        s_pCurrentDrawRun->Step();
+}
+
+void UISurfaceDrawRun::Step()
+{
+    const std::vector<const NiGeometry*>& draws = m_draws.Items();
+    const auto geometryAt = [&draws](int at) { return draws[static_cast<size_t>(at)]; };
+    const int count = static_cast<int>(draws.size());
+    if (m_ownReads)
+        WarmUpDrawAhead<EDrawWarmUpFrom::Lines>(geometryAt, count, m_at);
+    else
+        WarmUpDrawAhead<EDrawWarmUpFrom::States>(geometryAt, count, m_at);
+    ++m_at;
 }

@@ -5,6 +5,7 @@
 // surface is drawn. Optionally one more element shows a render target or a dynamic texture as
 // a quad or a disc (modes 1-4).
 #include "client/render/D3DTextureRead.h"
+#include "client/util/KeptVector.h"
 #include "engine/main/NiAlphaProperty.h"
 #include "engine/main/NiDynamicTexture.h"
 #include "engine/main/NiMaterialProperty.h"
@@ -18,7 +19,9 @@
 #include <list>
 #include <vector>
 
+class NiGeometry;
 class NiRenderer;
+class UIWindow;
 
 // The interface zoom: multiplies every position and scale of the interface surfaces.
 extern float g_uiZoom;
@@ -106,4 +109,31 @@ private:
     std::list<RECT> m_pendingRects;
     std::vector<NiPoint2> m_discCoords;
     std::vector<NiPoint2> m_vertexPos;
+};
+
+// The tile and quad draws of one window tree, in the order its drawing walk makes them
+// (`UIWindow::Render`: shown windows, each own surface's tiles and then its quad, then the
+// children), listed while it is drawn: each draw of `UISurface::Render` asks for the first reads
+// of the draws a few places on, as the scene's lists do (their elements are first reached in the
+// frame by their draw). Only prefetched and read: the drawing is the walk's as before; a draw
+// outside a run, or past its list, asks for nothing. Main thread only; a run made while another
+// stands steps alone until it ends.
+class UISurfaceDrawRun
+{
+public:
+    UISurfaceDrawRun(const UIWindow& root, NiRenderer* renderer);
+    ~UISurfaceDrawRun();
+    UISurfaceDrawRun(const UISurfaceDrawRun&) = delete;
+    UISurfaceDrawRun& operator=(const UISurfaceDrawRun&) = delete;
+
+    // Before each element's draw in `UISurface::Render`.
+    static void StepCurrent();
+
+private:
+    void Step();
+
+    KeptVector<const NiGeometry*, UISurfaceDrawRun> m_draws;
+    bool m_ownReads = false;
+    int m_at = 0;
+    UISurfaceDrawRun* m_previous = nullptr;
 };
