@@ -33,10 +33,10 @@ class DeviceBase;
 // A handle of the backend (a GL object name); 0 when not made yet.
 typedef uint32_t BackendName;
 
-// One image of a texture level or surface, held in memory.
 // A stamp no image has had before (see Image::Stamp).
 uint64_t NewImageStamp();
 
+// One image of a texture level or surface, held in memory.
 struct Image
 {
     UINT width = 0, height = 0;
@@ -50,9 +50,11 @@ struct Image
     // The pixels to write: every writer comes here, which gives the image a new stamp.
     std::vector<uint8_t>& WriteBytes()
     {
-        m_stamp = NewImageStamp();
+        MarkWritten();
         return m_bytes;
     }
+    // A new stamp for bytes written through a pointer handed out before (a lock's, at its unlock).
+    void MarkWritten() { m_stamp = NewImageStamp(); }
     // Names the pixels: two images of one stamp hold the same bytes (a copy of an image keeps
     // its stamp until either is written).
     uint64_t Stamp() const { return m_stamp; }

@@ -163,7 +163,7 @@ HRESULT TextureCore::Unlock(UINT face, UINT level)
     const bool byRect = r.right > r.left && r.bottom > r.top;
     const FormatInfo fi = DescribeFormat(format);
     Image& im = images[i];
-    im.WriteBytes(); // written while locked: a new stamp at the unlock too
+    im.MarkWritten(); // written while locked
     if (byRect && i == 0 && type == D3DRTYPE_TEXTURE && !fi.compressed)
     {
         if (!pendingWhole)
@@ -463,7 +463,7 @@ HRESULT Surface::UnlockRect()
     m_locked = false;
     if (!(m_lockFlags & D3DLOCK_READONLY))
     {
-        m_image.WriteBytes(); // written while locked: a new stamp at the unlock too
+        m_image.MarkWritten(); // written while locked
         dirty = true;
     }
     return D3D_OK;
