@@ -69,29 +69,13 @@ NiBlendInterpolator::NiBlendInterpolator(bool bManagerControlled, float fWeightT
 
 NiBlendInterpolator::~NiBlendInterpolator()
 {
-    if (m_pkInterpArray != m_akInlineItems)
-        delete[] m_pkInterpArray;
-}
-
-void NiBlendInterpolator::ReleaseArray()
-{
-    if (m_pkInterpArray == m_akInlineItems)
-    {
-        for (InterpArrayItem& kItem : m_akInlineItems)
-            kItem.ClearValues();
-    }
-    else
-    {
-        delete[] m_pkInterpArray;
-    }
-    m_pkInterpArray = nullptr;
-    m_ucArraySize = 0;
+    delete[] m_pkInterpArray;
 }
 
 void NiBlendInterpolator::AllocateArray(uint8_t ucSize)
 {
-    ReleaseArray();
-    m_pkInterpArray = ucSize ? NewArray(ucSize) : nullptr;
+    delete[] m_pkInterpArray;
+    m_pkInterpArray = ucSize ? new InterpArrayItem[ucSize] : nullptr;
     m_ucArraySize = ucSize;
 }
 
@@ -124,13 +108,10 @@ bool NiBlendInterpolator::ReallocateArrays()
     if (ms_ucArrayGrowBy == 0 || m_ucArraySize > 255 - ms_ucArrayGrowBy)
         return false;
     uint8_t ucNewSize = static_cast<uint8_t>(m_ucArraySize + ms_ucArrayGrowBy);
-    InterpArrayItem* pkNew = NewArray(ucNewSize);
-    if (pkNew != m_pkInterpArray)
-    {
-        for (uint8_t i = 0; i < m_ucArraySize; i++)
-            pkNew[i] = m_pkInterpArray[i];
-        ReleaseArray();
-    }
+    InterpArrayItem* pkNew = new InterpArrayItem[ucNewSize];
+    for (uint8_t i = 0; i < m_ucArraySize; i++)
+        pkNew[i] = m_pkInterpArray[i];
+    delete[] m_pkInterpArray;
     m_pkInterpArray = pkNew;
     m_ucArraySize = ucNewSize;
     return true;

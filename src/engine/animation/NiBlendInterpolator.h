@@ -22,11 +22,6 @@ public:
     {
         LOWEST_PRIORITY = -128
     };
-    // Inputs the blend holds in its own memory before it allocates an array for them.
-    enum : uint8_t
-    {
-        INLINE_ITEMS = 2
-    };
 
     class InterpArrayItem : public NiMemObject
     {
@@ -136,9 +131,6 @@ protected:
     void InsertPriority(int8_t cPriority);
     void RecomputePriorities();
     void AllocateArray(uint8_t ucSize);
-    // Frees the array (or clears the room) and leaves none.
-    void ReleaseArray();
-    InterpArrayItem* NewArray(uint8_t ucSize) { return ucSize <= INLINE_ITEMS ? m_akInlineItems : new InterpArrayItem[ucSize]; }
     void CopyMembers(NiBlendInterpolator* pkDest, NiCloningProcess& kCloning);
 
     uint8_t m_uFlags;
@@ -151,11 +143,6 @@ protected:
     NiInterpolator* m_pkSingleInterpolator;
     float m_fWeightThreshold;
     float m_fSingleTime;
-    // An array of up to INLINE_ITEMS inputs (a bone under one sequence, or two crossing) is this
-    // room, next to the fields read with its inputs' weights and spinners at every update; a larger
-    // one is an allocation of its own. The room's items past the array, or all of them while the
-    // array is elsewhere, hold no input.
-    InterpArrayItem m_akInlineItems[INLINE_ITEMS];
     float m_fHighSumOfWeights;
     float m_fNextHighSumOfWeights;
     float m_fHighEaseSpinner;

@@ -1,7 +1,6 @@
 // The blend interpolator base: normalised weights for one, two and three or more inputs with
 // priorities, ease spinners, a threshold and the highest-weight mode; slots growing and the
-// single input after a removal; the array in the blend's room and past it; the stream form of a
-// manager-controlled and a free blend.
+// single input after a removal; the stream form of a manager-controlled and a free blend.
 #include "engine/animation/NiBlendInterpolator.h"
 #include "engine/animation/NiValueInterpolators.h"
 #include "engine/main/NiStream.h"
@@ -111,67 +110,6 @@ TEST(BlendInterpolator, SlotsAndSingleInput)
     NiBlendInterpolator::SetArrayGrowBy(0);
     NiPointer<TestBlend> spFixed = new TestBlend(false, 0, 0);
     EXPECT_EQ(spFixed->AddInterpInfo(Input(1), 1, 0), NiBlendInterpolator::INVALID_INDEX);
-    NiBlendInterpolator::SetArrayGrowBy(ucGrowBy);
-}
-
-// The inputs' array lies in the blend up to its room's size and is allocated past it: every input
-// keeps its interpolator, weight, priority, spinner and time as the array grows from nothing, moves
-// out of the room and is copied into a clone, and the room lets go of the inputs it held.
-TEST(BlendInterpolator, ArrayGrowsThroughItsRoom)
-{
-    const uint8_t ucGrowBy = NiBlendInterpolator::GetArrayGrowBy();
-    for (uint8_t ucStep : {uint8_t(1), uint8_t(2), uint8_t(3)})
-    {
-        NiBlendInterpolator::SetArrayGrowBy(ucStep);
-        NiPointer<TestBlend> spBlend = new TestBlend;
-        std::vector<NiInterpolatorPtr> kInputs;
-        std::vector<uint8_t> kSlots;
-        const auto kWeight = [](size_t i) { return 0.5f + static_cast<float>(i); };
-        const auto kEase = [](size_t i) { return 1.0f / static_cast<float>(i + 2); };
-        const auto kTime = [](size_t i) { return 0.25f * static_cast<float>(i + 1); };
-        // The first uiTimed inputs have had their times set.
-        const auto kExpectInputs = [&](const TestBlend& kBlend, size_t uiTimed, const char* pcWhere)
-        {
-            ASSERT_EQ(kBlend.GetInterpCount(), kInputs.size()) << pcWhere;
-            for (size_t i = 0; i < kInputs.size(); i++)
-            {
-                SCOPED_TRACE(testing::Message() << pcWhere << ", step " << int(ucStep) << ", input " << i);
-                EXPECT_EQ(kBlend.GetWeight(kSlots[i]), kWeight(i));
-                EXPECT_EQ(kBlend.GetPriority(kSlots[i]), static_cast<int8_t>(i));
-                EXPECT_EQ(kBlend.GetEaseSpinner(kSlots[i]), kEase(i));
-                if (i < uiTimed)
-                {
-                    EXPECT_EQ(kBlend.GetTime(kSlots[i]), kTime(i));
-                }
-            }
-        };
-        for (size_t n = 0; n < 5; n++)
-        {
-            kInputs.push_back(Input(static_cast<float>(n)));
-            kSlots.push_back(spBlend->AddInterpInfo(kInputs.back(), kWeight(n), static_cast<int8_t>(n), kEase(n)));
-            ASSERT_EQ(kSlots.back(), n);
-            EXPECT_GE(spBlend->GetArraySize(), n + 1);
-            for (size_t i = 0; i < kInputs.size(); i++)
-            {
-                EXPECT_EQ(spBlend->GetInterpolator(kSlots[i]), kInputs[i]);
-                // Held by the list and the blend's array only: a room left behind holds none.
-                EXPECT_EQ(kInputs[i]->GetRefCount(), 2u) << "step " << int(ucStep) << ", input " << i;
-            }
-            kExpectInputs(*spBlend, n > 1 ? n : 0, "grown");
-            if (n > 0)
-                for (size_t i = 0; i < kInputs.size(); i++)
-                    spBlend->SetTime(kTime(i), kSlots[i]);
-
-            NiObjectPtr spClone = spBlend->Clone();
-            const TestBlend* pkClone = static_cast<const TestBlend*>(static_cast<NiObject*>(spClone));
-            EXPECT_EQ(pkClone->GetArraySize(), spBlend->GetArraySize());
-            kExpectInputs(*pkClone, n > 0 ? n + 1 : 0, "cloned");
-        }
-        for (size_t i = 0; i < kInputs.size(); i++)
-            spBlend->RemoveInterpInfo(kSlots[i]);
-        for (const NiInterpolatorPtr& spInput : kInputs)
-            EXPECT_EQ(spInput->GetRefCount(), 1u);
-    }
     NiBlendInterpolator::SetArrayGrowBy(ucGrowBy);
 }
 
