@@ -693,12 +693,9 @@ using PrefetchRanges = std::vector<SModelPrefetchRange>;
 // 16-byte aligned), so a range is warmed over every line its bytes touch, never a count of lines
 // from the line it begins in: that left the end of most nodes (the child array, the children's
 // bound, the revisions) and of most shapes to the walks that read them first.
-// The cull and the draw read an object's class, flags, bound and world transform (before
-// NiAVObject::DrawnFieldsEnd) and a node's child array or a shape's data, skin and states, the update
-// its local transform and collision object too. The rest of a shape (its material slots, which the
-// sorter asks for ahead of each draw) is the update's; of a node below the model's root neither pass
-// reads the fields after NiNode::FrameFieldsEnd: the model bound (the selective passes') and the
-// passes' revisions (a parentless root's) are read in no frame of a character's full update.
+// The cull reads an object's class, bound and flags (and a node's child array), all in its first 256
+// bytes; the update reads the rest of a node too (the children's bound, the passes' revisions) and of
+// a shape (its data, skin and material slots, which the sorter asks for ahead of each draw).
 constexpr uint32_t PREFETCH_CULLED_BYTES = 256;
 // A controller, an interpolator or a geometry's data: the fields the update reads (80 bytes touch two
 // lines wherever in a line they begin).
@@ -708,18 +705,6 @@ void PrefetchAdd(PrefetchRanges& ranges, const void* address, size_t bytes, bool
 {
     if (address && bytes > 0)
         ranges.push_back({static_cast<const char*>(address), static_cast<uint32_t>(bytes), drawn});
-}
-
-// The first bytes of a node or shape: its own fields for both passes but the local transform and the
-// collision object (the update's alone), then its class's fields up to the given size for both.
-void PrefetchAddObject(PrefetchRanges& ranges, const NiAVObject* object, size_t drawnBytes)
-{
-    const char* const begin = reinterpret_cast<const char*>(object);
-    const char* const drawnEnd = object->DrawnFieldsEnd();
-    const char* const ownEnd = object->OwnFieldsEnd();
-    PrefetchAdd(ranges, begin, drawnEnd - begin);
-    PrefetchAdd(ranges, drawnEnd, ownEnd - drawnEnd, false);
-    PrefetchAdd(ranges, ownEnd, begin + drawnBytes - ownEnd);
 }
 
 // The lines of the ranges (of those the drawing reads, or of all), each once, in the order of memory
@@ -784,7 +769,7 @@ void PrefetchCollectTree(PrefetchRanges& ranges, NiAVObject* object)
     PrefetchCollectControllers(ranges, object);
     if (auto* geometry = NiDynamicCast(NiGeometry, object))
     {
-        PrefetchAddObject(ranges, geometry, PREFETCH_CULLED_BYTES);
+        PrefetchAdd(ranges, geometry, PREFETCH_CULLED_BYTES);
         PrefetchAdd(ranges, reinterpret_cast<const char*>(geometry) + PREFETCH_CULLED_BYTES,
                     sizeof(NiGeometry) - PREFETCH_CULLED_BYTES, false);
         if (NiSkinInstance* skin = geometry->GetSkinInstance())
@@ -807,12 +792,9 @@ void PrefetchCollectTree(PrefetchRanges& ranges, NiAVObject* object)
         PrefetchAdd(ranges, object, PREFETCH_CULLED_BYTES);
         return;
     }
-    // A node's class, bound, flags, transforms and children, for both passes; the fields after them
-    // only a root's passes read (the revisions it keeps for the properties' and effects' passes).
-    const char* const frameEnd = node->FrameFieldsEnd();
-    PrefetchAddObject(ranges, node, frameEnd - reinterpret_cast<const char*>(node));
-    if (!node->GetParent())
-        PrefetchAdd(ranges, frameEnd, reinterpret_cast<const char*>(node) + sizeof(NiNode) - frameEnd, false);
+    PrefetchAdd(ranges, node, PREFETCH_CULLED_BYTES);
+    PrefetchAdd(ranges, reinterpret_cast<const char*>(node) + PREFETCH_CULLED_BYTES,
+                sizeof(NiNode) - PREFETCH_CULLED_BYTES, false);
     PrefetchAdd(ranges, node->GetChildStorage(), node->GetArrayCount() * sizeof(void*));
     for (unsigned int i = 0; i < node->GetArrayCount(); ++i)
         PrefetchCollectTree(ranges, node->GetAt(i));

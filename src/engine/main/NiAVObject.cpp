@@ -12,7 +12,7 @@
 
 NiImplementRTTI(NiAVObject, NiObjectNET);
 
-NiAVObject::NiAVObject() : m_uFlags(SELECTIVE_RIGID_MASK), m_pkParent(nullptr)
+NiAVObject::NiAVObject() : m_pkParent(nullptr), m_uFlags(SELECTIVE_RIGID_MASK)
 {
     m_kLocal.MakeIdentity();
     m_kWorld.MakeIdentity();

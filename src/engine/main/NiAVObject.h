@@ -142,12 +142,6 @@ public:
     void SetWorldTransform(const NiTransform& kWorld);
     const NiBound& GetWorldBound() const { return m_kWorldBound; }
     void SetWorldBound(const NiBound& kBound) { m_kWorldBound = kBound; }
-    // The fields the cull and the draw read of an object (its class, flags, world bound and world
-    // transform) lie before DrawnFieldsEnd; the update reads those after it too (the local
-    // transform, the collision object), up to OwnFieldsEnd, where a derived class's fields begin.
-    const char* DrawnFieldsEnd() const { return reinterpret_cast<const char*>(&m_kWorld + 1); }
-    const char* OwnFieldsEnd() const { return reinterpret_cast<const char*>(&m_kPropertyList + 1); }
-
     // The flags and local transform of the source, the world data of a new object (identity, an
     // empty bound): as a clone of the source made anew has them.
     void ResetTransformsFrom(const NiAVObject& kSource);
@@ -179,19 +173,14 @@ protected:
     }
     static void SelectiveChildUpdate(NiAVObject* pkChild, float fTime);
 
-    // The fields are laid in the order the frame reads them: first those the cull and the draw read
-    // (the flags, the world bound and transform: before DrawnFieldsEnd), then those the update alone
-    // reads (the local transform, the collision object), the property list (read when it changes)
-    // last. The flags and the kept controller answer fill the room the base leaves after its own
-    // fields; a node's children follow at once (see NiNode).
-    uint16_t m_uFlags;
-    bool m_bPropertyControllers = false;
     NiNode* m_pkParent;
     NiBound m_kWorldBound;
+    NiTransform m_kLocal;
     NiTransform m_kWorld;
+    NiPropertyList m_kPropertyList;
+    NiCollisionObjectPtr m_spCollisionObject;
+    uint16_t m_uFlags;
     // The property-controller revision at which m_bPropertyControllers was found (0: not known).
     unsigned int m_uiPropertyControllersSeen = 0;
-    NiTransform m_kLocal;
-    NiCollisionObjectPtr m_spCollisionObject;
-    NiPropertyList m_kPropertyList;
+    bool m_bPropertyControllers = false;
 };

@@ -135,18 +135,17 @@ protected:
     void KeepKeySources(NiMaterialSlot* pkSlot);
     void RemoveAllMaterials();
 
-    // The data and skin the update reads first, then the states and material slots the draw reads.
-    NiGeometryDataPtr m_spModelData;
-    NiSkinInstancePtr m_spSkinInstance;
     NiPropertyStatePtr m_spPropertyState;
     NiDynamicEffectStatePtr m_spEffectState;
+    NiGeometryDataPtr m_spModelData;
+    NiSkinInstancePtr m_spSkinInstance;
     NiShaderDeclarationPtr m_spShaderDecl;
     NiTPrimitiveArray<NiMaterialSlot*> m_kMaterials;
     unsigned int m_uiActiveMaterial;
-    bool m_bDefaultMaterialDirtyFlag;
     // The slot whose key follows from the vertex inputs' sources, and their stamps when the key
     // was stored (one slot at a time: the slot of the material drawn with; another slot's key is
     // checked by its material).
     NiMaterialSlot* m_pkSourcesSlot = nullptr;
     uint64_t m_auiSourceStamps[INPUT_SOURCES] = {};
+    bool m_bDefaultMaterialDirtyFlag;
 };

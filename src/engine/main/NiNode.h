@@ -96,10 +96,6 @@ public:
     void MovePropertyRevision();
 
     const NiBound& GetModelBound() const { return m_kBound; }
-    // Where the fields that the frame's passes read of a node below a root end: its class, flags,
-    // bound, transforms and children lie before this (the properties too, read when they change);
-    // a root's passes and the selective ones read the fields after it as well.
-    const char* FrameFieldsEnd() const { return reinterpret_cast<const char*>(&m_kChildren + 1); }
 
 protected:
     // Moves the tree and the child counts of this node and of every node above it.
@@ -109,18 +105,15 @@ protected:
     unsigned int CountLevelsAbove(unsigned int uiLimit) const;
     unsigned int CountLevelsBelow(unsigned int uiLimit) const;
 
-    // The children right after the object's own frame fields (FrameFieldsEnd); what the frame's
-    // passes of a node below a root do not read (the effect list, the model bound of the
-    // selective passes, the revisions a root keeps) after them.
     NiTObjectArray<NiAVObjectPtr> m_kChildren;
     NiDynamicEffectList m_kEffectList;
     NiBound m_kBound;
     unsigned int m_uiTreeRevision = 0;
     unsigned int m_uiChildRevision = 0;
     unsigned int m_uiEffectsPassRevision = 0;
+    bool m_bEffectsPassMade = false;
     unsigned int m_uiPropertyRevision = 0;
     unsigned int m_uiPropertiesPassChildRevision = 0;
     unsigned int m_uiPropertiesPassRevision = 0;
-    bool m_bEffectsPassMade = false;
     bool m_bPropertiesPassMade = false;
 };

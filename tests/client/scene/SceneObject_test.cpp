@@ -613,39 +613,22 @@ TEST_F(SceneObjectTest, TheModelWarmUpHoldsEveryLineAnObjectSpans)
     {
         SCOPED_TRACE(PLACES[i]);
         const NiNode* node = nodes[i];
-        const auto* bytes = reinterpret_cast<const char*>(node);
-        const auto At = [](const auto* field) { return reinterpret_cast<const char*>(field); };
-        // The cull and the draw read a node's class, flags, world bound, world transform and child
-        // array; the update its local transform and collision object too; of a node below the root
-        // neither reads the fields after the child array (the model bound, the revisions).
-        ASSERT_LE(At(&node->GetWorldTransform() + 1), node->DrawnFieldsEnd());
-        ASSERT_GE(At(&node->GetLocalTransform()), node->DrawnFieldsEnd());
-        ASSERT_LE(At(&node->GetLocalTransform() + 1), node->OwnFieldsEnd());
-        ASSERT_GE(At(&node->GetModelBound()), node->FrameFieldsEnd());
-        const auto Holds = [](const char* line, const char* begin, const char* end) {
-            return begin < line + 64 && line < end;
-        };
-        // Each line of the node: in the drawing's list when it holds a byte the drawing reads, in the
-        // update's when it holds one the update reads.
-        for (const char* line = bytes - PLACES[i]; line < bytes + sizeof(NiNode); line += 64)
-        {
-            const bool drawn =
-                Holds(line, bytes, node->DrawnFieldsEnd()) || Holds(line, node->OwnFieldsEnd(), node->FrameFieldsEnd());
-            EXPECT_EQ(Warmed(line, EModelWarmUp::Drawing), drawn) << line - bytes;
-            EXPECT_EQ(Warmed(line, EModelWarmUp::Update), Holds(line, bytes, node->FrameFieldsEnd())) << line - bytes;
-        }
+        // The cull reads a node's bound, flags and child array (the child array ends where its effect
+        // list begins); the update its children's bound and its passes' revisions too, to its end.
+        const char* childArrayEnd = reinterpret_cast<const char*>(&node->GetEffectList()) - 1;
         for (EModelWarmUp use : {EModelWarmUp::Update, EModelWarmUp::Drawing})
         {
+            EXPECT_TRUE(Warmed(node, use));
+            EXPECT_TRUE(Warmed(&node->GetWorldBound(), use));
+            EXPECT_TRUE(Warmed(childArrayEnd, use));
             EXPECT_TRUE(Warmed(shapes[i], use));
             EXPECT_TRUE(Warmed(&shapes[i]->GetWorldBound(), use));
-            EXPECT_TRUE(Warmed(&shapes[i]->GetWorldTransform().m_fScale, use));
         }
+        EXPECT_TRUE(Warmed(&node->GetModelBound(), EModelWarmUp::Update));
+        EXPECT_TRUE(Warmed(LastByte(node, sizeof(NiNode)), EModelWarmUp::Update));
         // The update reads a shape's every field (its states, data, skin and material slots).
         EXPECT_TRUE(Warmed(LastByte(shapes[i], sizeof(NiTriShape)), EModelWarmUp::Update));
     }
-    // A root without a parent keeps the revisions its passes compare: the update asks for all of it.
-    ASSERT_EQ(root->GetParent(), nullptr);
-    EXPECT_TRUE(Warmed(LastByte(root, sizeof(NiNode)), EModelWarmUp::Update));
     // Nothing of the line after an object is asked for.
     EXPECT_FALSE(Warmed(LastByte(nodes[0], sizeof(NiNode)) + 64, EModelWarmUp::Update));
     for (NiNode* node : nodes)
