@@ -346,6 +346,14 @@ bool CClientTerrainDivision2::ReadBody(ByteCursor& in, const SVersion& version, 
     SetPercent(12.0f);
 
     KASSERT(!m_terrainSectors);
+    // The header's shift (checked above) bounds the sectors: said here, the compiler sees the
+    // array's size cannot overflow.
+    constexpr int32_t sideMost = 1 << (MAX_TERRAIN_SHIFT - ms_sectorShift);
+    if (m_sectorCount <= 0 || m_sectorCount > sideMost * sideMost)
+    {
+        report.Add("the grid has " + std::to_string(m_sectorCount) + " sectors");
+        return false;
+    }
     m_terrainSectors = std::make_unique<CClientTerrainSectionDivision2[]>(static_cast<size_t>(m_sectorCount));
     SetPercent(13.0f);
     if (!(version < SVersion{2, 0}))

@@ -97,6 +97,11 @@ struct WSADATA
     char* lpVendorInfo;
 };
 
+// The address records in a namespace of their own: the system's <netinet/in.h> defines records of
+// the same names, used by other files of the program, and two records of one name in one program
+// break the one-definition rule (which whole-program optimisation reports).
+namespace winsock
+{
 struct in_addr
 {
     uint32_t s_addr; // network byte order
@@ -115,6 +120,11 @@ struct sockaddr_in
     in_addr sin_addr;
     char sin_zero[8];
 };
+} // namespace winsock
+
+using winsock::in_addr;
+using winsock::sockaddr;
+using winsock::sockaddr_in;
 
 // SIO_KEEPALIVE_VALS input: on/off, idle time before the first probe and the interval
 // between probes, in milliseconds.
