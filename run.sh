@@ -18,8 +18,7 @@ if [ "${1:-}" = "--server" ]; then
 fi
 
 tools/setup.sh
-cmake --preset release
-cmake --build --preset release
+tools/build-release.sh
 
 program=build/release/src/kestrava
 if [ -n "$server" ]; then

@@ -59,13 +59,14 @@ build_ci() {
       hit, hit + miss, 100 * hit / (hit + miss) }'
 }
 
-# The program a user runs, which the play tests (label play) drive on an X server of their own.
-# Its build prints no warning: a line with "warning:" fails it (ccache repeats a cached
-# compilation's warnings, so each compiled file is seen).
+# The program a user runs, which the play tests (label play) drive on an X server of their own,
+# built as ./run.sh builds it (tools/build-release.sh: its training build, the training run and
+# the release build from its counts). Neither build prints a warning: a line with "warning:"
+# fails it (ccache repeats a cached compilation's warnings, so each compiled file is seen).
 build_release() {
   local log=build/release/build.log
-  cmake --preset release
-  cmake --build --preset release 2>&1 | tee "$log"
+  mkdir -p build/release
+  tools/build-release.sh 2>&1 | tee "$log"
   if grep -q 'warning:' "$log"; then
     echo "test.sh: the release build printed warnings (see $log)"
     return 1

@@ -52,6 +52,35 @@ if(KESTRAVA_SANITIZE)
   target_link_options(kestrava_options INTERFACE -fsanitize=address,undefined)
 endif()
 
+# A program optimised from a profile of a training run (tools/build-release.sh makes it).
+# KESTRAVA_PROFILE "generate" builds code that counts its branches and calls, and every run
+# adds its counts to KESTRAVA_PROFILE_DIR; "use" compiles from those counts. The count files
+# are named after each object's path below its build folder, so those of the training build
+# (build/training) meet the objects of the release build (build/release). Code the training
+# never ran is optimised as without a profile, and an object without counts (a source the
+# training program does not link) is compiled as without one.
+set(KESTRAVA_PROFILE "" CACHE STRING "generate, use or empty: the build's part in a profile-driven build")
+set(KESTRAVA_PROFILE_DIR "" CACHE PATH "The folder of the training run's counts")
+if(KESTRAVA_PROFILE STREQUAL "generate")
+  target_compile_options(kestrava_options INTERFACE -fprofile-generate=${KESTRAVA_PROFILE_DIR}
+    -fprofile-update=atomic -fprofile-prefix-path=${PROJECT_BINARY_DIR})
+  target_link_options(kestrava_options INTERFACE -fprofile-generate)
+elseif(KESTRAVA_PROFILE STREQUAL "use")
+  # The warnings drawn from the ranges of values the optimiser sees after inlining: where the
+  # counts shape the inlining, g++ 12 reports false ones (overflows of std::string's copies by
+  # 2^63 bytes and more, a null argument of a literal's lazily made copy), other ones after
+  # every training run. The training build compiles the same sources at the same level with
+  # them on.
+  set(range_warnings -Wno-stringop-overflow -Wno-stringop-overread -Wno-array-bounds -Wno-restrict
+    -Wno-format-overflow)
+  target_compile_options(kestrava_options INTERFACE -fprofile-use=${KESTRAVA_PROFILE_DIR}
+    -fprofile-partial-training -fprofile-prefix-path=${PROJECT_BINARY_DIR} -Wno-missing-profile
+    ${range_warnings})
+  target_link_options(kestrava_options INTERFACE ${range_warnings})
+elseif(NOT KESTRAVA_PROFILE STREQUAL "")
+  message(FATAL_ERROR "KESTRAVA_PROFILE is generate, use or empty, not \"${KESTRAVA_PROFILE}\"")
+endif()
+
 option(KESTRAVA_UNITY "Unity builds: the sources of one folder are compiled together, a few at a time" OFF)
 set(KESTRAVA_UNITY_BATCH 8 CACHE STRING "How many sources of one folder a unity batch takes at most")
 option(KESTRAVA_PCH "Precompiled headers for the standard library and GoogleTest" OFF)
@@ -95,8 +124,10 @@ endif()
 # Puts the target's sources into unity batches that never mix folders: at most
 # KESTRAVA_UNITY_BATCH sources of one folder per batch, so names local to a file can only
 # meet names of files beside it. Call from the directory that made the target.
-# The batch files (<binary dir>/unity/<target>/<folder>_<n>.cxx) include their sources by a
-# path relative to themselves, so that two clones at two paths give ccache the same input.
+# The batch files (<binary dir>/unity/<target>/<folder>_<n>.cxx) include their sources by their
+# path in the source folder, found through -iquote: two clones at two paths give ccache the same
+# input, and the code's file names are the same in every build folder (the profile-driven build
+# matches its counts to functions by those names).
 # Sources marked SKIP_UNITY_BUILD_INCLUSION, or with compile options or definitions of their
 # own, are compiled alone.
 function(kestrava_unity target)
@@ -131,7 +162,7 @@ function(kestrava_unity target)
       list(APPEND keys ${name})
       set(text_${name} "/* A unity batch of ${target}, written by kestrava_unity (cmake/Kestrava.cmake) */\n")
     endif()
-    file(RELATIVE_PATH relative ${batch_dir} ${path})
+    file(RELATIVE_PATH relative ${PROJECT_SOURCE_DIR} ${path})
     string(APPEND text_${name} "#include \"${relative}\"\n")
   endforeach()
   foreach(name IN LISTS keys)
@@ -146,6 +177,7 @@ function(kestrava_unity target)
     list(APPEND kept ${file})
   endforeach()
   set_property(TARGET ${target} PROPERTY SOURCES ${kept})
+  target_compile_options(${target} PRIVATE "SHELL:-iquote \"${PROJECT_SOURCE_DIR}\"")
   # In a batch every source but the batch file counts as a header to g++, which then
   # flags classes whose members use a file-local type; that holds only within one file.
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
