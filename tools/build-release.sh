@@ -19,11 +19,15 @@ log=build/training/training.log
 if [ ! -e "$counts/trained" ] || [ "$trainer" -nt "$counts/trained" ]; then
   echo "build-release.sh: the training run plays the world's frames (its log: $log)"
   rm -rf "$counts"
-  if ! { "$trainer" --world_sequence=0,200,500 &&
-    "$trainer" --world_device=gl --world_sequence=0,200; } >"$log" 2>&1; then
+  if ! "$trainer" --world_sequence=0,200,500 >"$log" 2>&1; then
     echo "build-release.sh: the training run failed; the end of its log ($log):" >&2
     tail -n 40 "$log" >&2
     exit 1
+  fi
+  # A machine whose OpenGL the offscreen window cannot reach still gets the null device's counts.
+  if ! "$trainer" --world_device=gl --world_sequence=0,200 >>"$log" 2>&1; then
+    echo "build-release.sh: the training run on the OpenGL device failed (see $log): the release" \
+      "build is optimised from the null device's run alone" >&2
   fi
   touch "$counts/trained"
 fi
