@@ -21,6 +21,12 @@ tools/setup.sh
 tools/build-release.sh
 
 program=build/release/src/kestrava
+# The C allocator asks for large pages where the system grants them on request (the usual
+# "madvise" setting): a crowd's models spread over some hundred megabytes, and in 4 KB pages
+# their walk each frame misses the address translation's caches at every few lines.
+if [[ "${GLIBC_TUNABLES:-}" != *glibc.malloc.hugetlb=* ]]; then
+  export GLIBC_TUNABLES="${GLIBC_TUNABLES:+${GLIBC_TUNABLES}:}glibc.malloc.hugetlb=1"
+fi
 if [ -n "$server" ]; then
   cat >build/release/src/data/xmls/ServerList.xml <<EOF
 <?xml version="1.0" encoding="euc-kr" ?>

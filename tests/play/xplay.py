@@ -115,8 +115,10 @@ OBJECT_BRIEF = (790, 560, 234, 120)
 # Straight ahead of the player, over it: where a character it faces from close by stands.
 ELDER_VIEW = (412, 250, 200, 200)
 # Straight ahead of the player, below the horizon and above its head and names: where a character
-# it faces from a few steps away stands.
-ELDER_LIT_VIEW = (452, 200, 120, 180)
+# it faces from a few steps away stands. Lined up on a loaded machine, the way faced may pass him by
+# 4.5 units (the steps aside allow no finer), at 60 units some 70 pixels aside on the screen, and
+# the camera lags the facing: the band reaches 120 pixels to each side.
+ELDER_LIT_VIEW = (392, 200, 240, 180)
 # The sample statue south-west of the entry (the centre map's models stand about its centre, the
 # entry), in the near layer; ahead of a player that faces it from about 500 away, the band of the
 # screen below the horizon where its column shows (between the chat and the bag), and the width
@@ -644,6 +646,9 @@ class Play:
         self.client_log = os.path.join(self.out, "client.log")
         env = dict(self.display.env, XDG_CONFIG_HOME=os.path.join(workdir, "config"))
         env.pop("KESTRAVA_HEADLESS", None)
+        # The C allocator's large pages, as ./run.sh asks for them.
+        if "glibc.malloc.hugetlb=" not in env.get("GLIBC_TUNABLES", ""):
+            env["GLIBC_TUNABLES"] = (env.get("GLIBC_TUNABLES", "") + ":glibc.malloc.hugetlb=1").lstrip(":")
         self.heard = sound_output(workdir, env)
         # A sanitized program: leaks inside the system's libraries are suppressed as for the tests.
         suppressions = os.path.join(args.source, "tests", "lsan.supp")
@@ -1939,7 +1944,18 @@ class Play:
             if b >= 80 and r + g + b >= 360 and abs(r - g) < 40 and abs(r - b) < 70:
                 columns[(i // 3) % width].append((r + g + b) / 3.0)
         tallest = max(len(c) for c in columns)
-        body = [x for x in range(width) if tallest >= 12 and len(columns[x]) >= tallest / 2]
+        if tallest < 12:
+            return 0, 0.0
+        # His figure is the run of tall columns about the tallest one (gaps of two columns at
+        # most); another figure further aside in the band is not his.
+        top = max(range(width), key=lambda x: len(columns[x]))
+        tall = [len(c) >= tallest / 2 for c in columns]
+        left = right = top
+        while any(tall[x] for x in range(max(0, left - 3), left)):
+            left = max(x for x in range(max(0, left - 3), left) if tall[x])
+        while any(tall[x] for x in range(right + 1, min(width, right + 4))):
+            right = min(x for x in range(right + 1, min(width, right + 4)) if tall[x])
+        body = [x for x in range(left, right + 1) if tall[x]]
         if len(body) < 6:
             return len(body), 0.0
         middle = body[len(body) // 4:len(body) - len(body) // 4]
@@ -2417,6 +2433,7 @@ class Play:
         # The statue south-west of the entry fades in as the player walks into its layer's reach.
         if not self.args.no_statue:
             self.statue_fades()
+        self.log_large_pages()
 
         self.quit()
 
@@ -2429,6 +2446,17 @@ class Play:
         login = next(p for p in read_received(self.received) if p[0] == 53)
         if "tester".encode().hex() not in login[2] or "pw1234".encode().hex() in login[2]:
             raise PlayFailed("the login packet does not carry the typed account, or carries the password in clear")
+
+    def log_large_pages(self):
+        """How much of the client's memory lies in large pages (none where the system grants them
+        never, or in a sanitized program, whose allocator is its own)."""
+        try:
+            with open("/proc/%d/smaps_rollup" % self.client.pid) as f:
+                fields = dict(line.split(":", 1) for line in f if ":" in line)
+            log("the client's memory: %s resident, %s of it in large pages" %
+                (fields["Rss"].strip(), fields["AnonHugePages"].strip()))
+        except (OSError, KeyError) as error:
+            log("the client's large pages could not be read: %s" % error)
 
     def quit(self):
         """Quits from the system menu: the program closes by itself, with 0."""
