@@ -819,8 +819,10 @@ void CDecalListDrawer::Draw(const std::vector<NiAVObjectPtr>& list, const NiCame
                 m_kindRooms.emplace_back();
             }
             entry.kind = kind;
-            m_kindRooms[kind].vertices += data->GetActiveVertexCount();
-            m_kindRooms[kind].triangles += data->GetActiveTriangleCount();
+            entry.vertices = data->GetActiveVertexCount();
+            entry.triangles = data->GetActiveTriangleCount();
+            m_kindRooms[kind].vertices += entry.vertices;
+            m_kindRooms[kind].triangles += entry.triangles;
         }
         m_entries.push_back(entry);
         Place(static_cast<uint32_t>(m_entries.size() - 1));
@@ -844,9 +846,8 @@ void CDecalListDrawer::DrawGroup(const SGroup& group, NiRenderer* renderer)
     uint32_t at = group.head;
     for (uint32_t n = 0; n < group.count; ++n)
     {
-        const NiTriShapeData* data = static_cast<const NiTriShapeData*>(m_entries[at].geometry->GetModelData());
-        const uint32_t v = data->GetActiveVertexCount();
-        const uint32_t t = data->GetActiveTriangleCount();
+        const uint32_t v = m_entries[at].vertices;
+        const uint32_t t = m_entries[at].triangles;
         if (count > 0 && (vertices + v > DECAL_SHAPE_MAX_VERTICES || triangles + t > DECAL_SHAPE_MAX_TRIANGLES))
         {
             DrawBatch(head, count, vertices, triangles, renderer);

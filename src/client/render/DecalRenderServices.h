@@ -124,6 +124,9 @@ private:
         // The screen cells the decal's bound covers, first and last column and row.
         int32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
         bool batchable = false;
+        // A batchable decal's counts, read with its bound: the batches are cut by them after the
+        // whole list is placed, by when a long list has pushed its data out of the caches.
+        uint16_t vertices = 0, triangles = 0;
         // Which of the list's kinds it is (decals of one kind draw alike).
         uint32_t kind = 0;
         // The next decal of its group, in the list's order.
