@@ -221,7 +221,12 @@ public:
     const SPcShape& GetShape() const { return m_shape; }
     // The model id the part currently shows (the shape's slot of the part's model type).
     static int32_t GetPartModelId(const SPcShape& shape, int32_t skinPart);
-    NiActorManager* GetActorManager() const { return m_bActorManagerApplied ? m_spActorManager : nullptr; }
+    // The raw pointer on both sides: a counted one on one side would count the manager up and down
+    // (two locked instructions) at every call.
+    NiActorManager* GetActorManager() const
+    {
+        return m_bActorManagerApplied ? static_cast<NiActorManager*>(m_spActorManager) : nullptr;
+    }
     bool IsActorManagerApplied() const { return m_bActorManagerApplied; }
     bool ArePartsReady() const { return m_bPartsReady; }
     bool IsPartPending(int32_t skinPart) const;

@@ -185,7 +185,7 @@ void CPartSkinnedModel::ProcessMorph(float dt)
 void CPartSkinnedModel::Render(CRenderer* renderer)
 {
     if (m_bActorManagerApplied && m_bPartsReady && renderer)
-        RenderModelRoot(renderer, m_bHighlight || m_fTargetAlpha != 0.0f ? m_spDynamicModelRootNode : nullptr,
+        RenderModelRoot(renderer, m_bHighlight || m_fTargetAlpha != 0.0f ? static_cast<NiNode*>(m_spDynamicModelRootNode) : nullptr,
                         m_spABVWire);
 }
 

@@ -68,7 +68,7 @@ public:
     int32_t UpdateBodyTwist(float dt, float t, bool left, bool right, bool back, bool forward, bool moving, bool mix,
                             bool walk, float yawOffset) override;
     void SetABVWire(NiNode* node) override;
-    NiNode* GetModelRoot() override { return m_bActorManagerApplied ? m_spNifRoot : nullptr; }
+    NiNode* GetModelRoot() override { return m_bActorManagerApplied ? static_cast<NiNode*>(m_spNifRoot) : nullptr; }
     void SetScale(float scale) override;
     void SetModelPos(const NiPoint3& position) override;
     bool CancelPendingLoads() override;
@@ -98,7 +98,10 @@ public:
     void SetSequenceTime(int32_t id, float time);
     float GetAnimationPhase();
 
-    NiActorManager* GetActorManager() const { return m_bActorManagerApplied ? m_spActorManager : nullptr; }
+    NiActorManager* GetActorManager() const
+    {
+        return m_bActorManagerApplied ? static_cast<NiActorManager*>(m_spActorManager) : nullptr;
+    }
     int32_t GetTargetAnimation() const { return m_eTargetAnimation; }
     NiNode* GetRootBone() const { return m_spRootBone; }
     bool IsAnimationLocked() const { return m_bAnimationLocked; }

@@ -419,7 +419,10 @@ ISoundNode::~ISoundNode()
 
 bool ISoundNode::HasChild(const ISoundOBject* child) const
 {
-    return std::find(m_children.begin(), m_children.end(), child) != m_children.end();
+    // A child is listed exactly while its parent is this node: Adopt lists it and sets the parent,
+    // RemoveChild unlists it and clears the parent. A node with many playing sounds (a crowd's
+    // footsteps under one cached sound) asks this of every child in each walk.
+    return child && child->GetParent() == this;
 }
 
 void ISoundNode::ForEachChild(const std::function<bool(ISoundOBject*)>& step)
