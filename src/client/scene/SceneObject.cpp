@@ -28,6 +28,7 @@
 #include "engine/animation/NiControllerSequence.h"
 #include "engine/main/NiDynamicEffect.h"
 #include "engine/main/NiIntegerExtraData.h"
+#include "engine/main/NiPrefetchQueue.h"
 #include "engine/main/NiMatrix3.h"
 #include "engine/main/NiQuaternion.h"
 #include "platform/os/Time.h"
@@ -820,7 +821,13 @@ void CSceneObject::PrefetchModelTree(EModelWarmUp use)
     }
     // Four lines a step: a line at a time, the loop's count, compare and jump were more instructions
     // than the line's load and prefetch.
-    const std::vector<const char*>& lines = use == EModelWarmUp::Drawing ? m_drawPrefetchLines : m_prefetchLines;
+    if (use == EModelWarmUp::Update)
+    {
+        // Asked for a few lines at each node of the update that runs before this model's.
+        NiPrefetchQueue::Replace(m_prefetchLines.data(), m_prefetchLines.size());
+        return;
+    }
+    const std::vector<const char*>& lines = m_drawPrefetchLines;
     const char* const* line = lines.data();
     const char* const* const end = line + lines.size();
     const char* const* const fours = line + (lines.size() & ~size_t(3));

@@ -1,6 +1,7 @@
 #include "engine/main/NiNode.h"
 
 #include "engine/main/NiCullingProcess.h"
+#include "engine/main/NiPrefetchQueue.h"
 #include "engine/main/NiRenderer.h"
 #include "engine/main/NiStream.h"
 #include "engine/main/NiTextureEffect.h"
@@ -313,6 +314,7 @@ void NiNode::MergeChildBound(NiAVObject* pkChild, bool& bFirst)
 
 void NiNode::UpdateDownwardPass(float fTime, bool bUpdateControllers)
 {
+    NiPrefetchQueue::Drain();
     if (bUpdateControllers)
         UpdateObjectControllers(fTime, true);
     UpdateWorldData();

@@ -8,6 +8,7 @@
 #include "engine/main/NiCullingProcess.h"
 #include "engine/main/NiMath.h"
 #include "engine/main/NiNode.h"
+#include "engine/main/NiPrefetchQueue.h"
 #include "engine/main/NiVisibleArray.h"
 
 #include <gtest/gtest.h>
@@ -397,6 +398,30 @@ TEST_F(Scene, NodeWithoutExtentCullsNothingBelowIt)
     NiCullingProcess kCuller(&kVisible);
     kCuller.Process(spCamera, m_spRoot, nullptr);
     EXPECT_EQ(kVisible.GetCount(), 2u);
+}
+
+// The lines a model's warm-up leaves waiting are asked for a few at each node of the update
+// that runs meanwhile; a new warm-up first asks for what the last one left, and lines past the
+// queue's room are asked for at once.
+TEST(PrefetchQueue, NodeUpdatesTakeTheWaitingLinesAFewAtATime)
+{
+    std::vector<char> memory(64 * (NiPrefetchQueue::CAPACITY + 10));
+    std::vector<const char*> lines;
+    for (size_t i = 0; i < NiPrefetchQueue::CAPACITY + 10; ++i)
+        lines.push_back(memory.data() + 64 * i);
+
+    NiPrefetchQueue::Replace(lines.data(), 3 * NiPrefetchQueue::PER_NODE + 1);
+    NiNodePtr spRoot = MakeNode("root");
+    spRoot->AttachChild(MakeNode("child"));
+    spRoot->Update(0.0f); // two nodes
+    EXPECT_EQ(NiPrefetchQueue::Waiting(), NiPrefetchQueue::PER_NODE + 1);
+
+    NiPrefetchQueue::Replace(lines.data(), lines.size());
+    EXPECT_EQ(NiPrefetchQueue::Waiting(), NiPrefetchQueue::CAPACITY);
+    NiPrefetchQueue::Flush();
+    EXPECT_EQ(NiPrefetchQueue::Waiting(), 0u);
+    spRoot->Update(0.0f);
+    EXPECT_EQ(NiPrefetchQueue::Waiting(), 0u);
 }
 
 TEST(VisibleArray, GrowsByItsStepAndCuts)
