@@ -185,8 +185,9 @@ void CPartSkinnedModel::ProcessMorph(float dt)
 void CPartSkinnedModel::Render(CRenderer* renderer)
 {
     if (m_bActorManagerApplied && m_bPartsReady && renderer)
-        RenderModelRoot(renderer, m_bHighlight || m_fTargetAlpha != 0.0f ? static_cast<NiNode*>(m_spDynamicModelRootNode) : nullptr,
-                        m_spABVWire);
+        RenderModelRoot(
+            renderer, m_bHighlight || m_fTargetAlpha != 0.0f ? static_cast<NiNode*>(m_spDynamicModelRootNode) : nullptr,
+            m_spABVWire);
 }
 
 int32_t CPartSkinnedModel::UpdateShadow(bool throttled)

@@ -28,8 +28,8 @@
 #include "engine/animation/NiControllerSequence.h"
 #include "engine/main/NiDynamicEffect.h"
 #include "engine/main/NiIntegerExtraData.h"
-#include "engine/main/NiPrefetchQueue.h"
 #include "engine/main/NiMatrix3.h"
+#include "engine/main/NiPrefetchQueue.h"
 #include "engine/main/NiQuaternion.h"
 #include "platform/os/Time.h"
 
