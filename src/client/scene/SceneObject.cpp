@@ -819,27 +819,12 @@ void CSceneObject::PrefetchModelTree(EModelWarmUp use)
         m_pPrefetchRoot = root;
         m_prefetchChildRevision = root->GetChildRevision();
     }
-    // Four lines a step: a line at a time, the loop's count, compare and jump were more instructions
-    // than the line's load and prefetch.
+    // The update's lines are asked for a few at each node of the update that runs before this
+    // model's, the drawing's at once.
     if (use == EModelWarmUp::Update)
-    {
-        // Asked for a few lines at each node of the update that runs before this model's.
         NiPrefetchQueue::Replace(m_prefetchLines.data(), m_prefetchLines.size());
-        return;
-    }
-    const std::vector<const char*>& lines = m_drawPrefetchLines;
-    const char* const* line = lines.data();
-    const char* const* const end = line + lines.size();
-    const char* const* const fours = line + (lines.size() & ~size_t(3));
-    for (; line != fours; line += 4)
-    {
-        __builtin_prefetch(line[0]);
-        __builtin_prefetch(line[1]);
-        __builtin_prefetch(line[2]);
-        __builtin_prefetch(line[3]);
-    }
-    for (; line != end; ++line)
-        __builtin_prefetch(*line);
+    else
+        NiPrefetchQueue::AskFor(m_drawPrefetchLines.data(), m_drawPrefetchLines.size());
 }
 
 void CSceneObject::UpdateActorFrame(NiActorManager* actor, float t, float dt, const SActorFrame& frame,

@@ -7,16 +7,14 @@ thread_local NiPrefetchQueue::State NiPrefetchQueue::ms_state;
 void NiPrefetchQueue::DrainSome(State& state)
 {
     const size_t stop = std::min(state.end, state.next + PER_NODE);
-    for (size_t i = state.next; i < stop; ++i)
-        __builtin_prefetch(state.lines[i]);
+    AskFor(state.lines + state.next, stop - state.next);
     state.next = stop;
 }
 
 void NiPrefetchQueue::Flush()
 {
     State& state = ms_state;
-    for (size_t i = state.next; i < state.end; ++i)
-        __builtin_prefetch(state.lines[i]);
+    AskFor(state.lines + state.next, state.end - state.next);
     state.next = state.end = 0;
 }
 
@@ -27,6 +25,5 @@ void NiPrefetchQueue::Replace(const char* const* lines, size_t count)
     const size_t kept = std::min(count, CAPACITY);
     std::copy_n(lines, kept, state.lines);
     state.end = kept;
-    for (size_t i = kept; i < count; ++i)
-        __builtin_prefetch(lines[i]);
+    AskFor(lines + kept, count - kept);
 }

@@ -26,6 +26,26 @@ public:
     }
     static size_t Waiting() { return ms_state.end - ms_state.next; }
 
+    // The `count` lines at `lines` asked for now, four a step: a line at a time, the loop's count,
+    // compare and jump were more instructions than the line's load and prefetch. Always inlined:
+    // a function of prefetches alone reads to the compiler as one without effects, and a call of
+    // it left out of line may be dropped.
+    [[gnu::always_inline]] static void AskFor(const char* const* lines, size_t count)
+    {
+        const char* const* line = lines;
+        const char* const* const end = line + count;
+        const char* const* const fours = line + (count & ~size_t(3));
+        for (; line != fours; line += 4)
+        {
+            __builtin_prefetch(line[0]);
+            __builtin_prefetch(line[1]);
+            __builtin_prefetch(line[2]);
+            __builtin_prefetch(line[3]);
+        }
+        for (; line != end; ++line)
+            __builtin_prefetch(*line);
+    }
+
 private:
     struct State
     {
