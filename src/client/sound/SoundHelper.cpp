@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <string>
+#include <type_traits>
 
 SoundHandle MakeSoundHandle(ISoundOBject* object)
 {
@@ -23,17 +24,21 @@ FMOD_VECTOR HelperVector(const NiPoint3& point)
     return FMOD_VECTOR{point.x, point.y, point.z};
 }
 
-// The first object of that name (of that length) of the wanted class at or below `object`, in
-// pre-order.
+// The first node of type T named `name` in the pre-order of the subtree. Only nodes are walked:
+// a leaf (a playing instance) is never a node, and a node without node children is not entered,
+// so a crowd's footsteps under their cached sounds are not visited by every search.
 template <class T>
-T* HelperFindNodeBelow(ISoundOBject* object, const char* name, size_t length)
+T* HelperFindNodeBelow(ISoundNode* node, const char* name, size_t length)
 {
-    if (object->HasName(name, length))
-        if (T* found = SoundCast<T>(object))
+    static_assert(std::is_base_of_v<ISoundNode, T>, "only nodes are searched for");
+    if (node->HasName(name, length))
+        if (T* found = SoundCast<T>(node))
             return found;
-    if (ISoundNode* node = SoundCast<ISoundNode>(object))
-        for (ISoundOBject* child : node->GetChildren())
-            if (T* found = HelperFindNodeBelow<T>(child, name, length))
+    if (node->GetNodeChildCount() == 0)
+        return nullptr;
+    for (ISoundOBject* child : node->GetChildren())
+        if (ISoundNode* childNode = SoundCast<ISoundNode>(child))
+            if (T* found = HelperFindNodeBelow<T>(childNode, name, length))
                 return found;
     return nullptr;
 }
@@ -190,15 +195,11 @@ CachedSoundNode* GetCachedSound(const char* group, const char* file, const char*
     static thread_local std::string key;
     key.assign(file);
     key += suffix ? suffix : "";
-    ISoundOBject* found = nullptr;
+    // The group itself is not a candidate: the first cached sound of its children's subtrees.
     for (ISoundOBject* child : node->GetChildren())
-        if (CachedSoundNode* cached = SoundCast<CachedSoundNode>(child->FindByNameOfLength(key.c_str(), key.size())))
-        {
-            found = cached;
-            break;
-        }
-    if (CachedSoundNode* cached = SoundCast<CachedSoundNode>(found))
-        return cached;
+        if (ISoundNode* childNode = SoundCast<ISoundNode>(child))
+            if (CachedSoundNode* cached = HelperFindNodeBelow<CachedSoundNode>(childNode, key.c_str(), key.size()))
+                return cached;
     const std::string name = key; // the load below may look other sounds up
     CachedSoundNode* cached = new CachedSoundNode(CACHE_KEEP_TIME, mode);
     cached->SetName(file);

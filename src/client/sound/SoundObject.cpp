@@ -446,6 +446,8 @@ bool ISoundNode::Adopt(ISoundOBject* child, void* data, bool attach)
     if (!child || child == this || HasChild(child))
         return false;
     m_children.push_back(child);
+    if (SoundCast<ISoundNode>(child))
+        ++m_nodeChildren;
     child->AddRef();
     child->SetParent(this);
     if (attach)
@@ -460,6 +462,8 @@ bool ISoundNode::RemoveChild(ISoundOBject* child)
     if (found == m_children.end())
         return false;
     m_children.erase(found);
+    if (SoundCast<ISoundNode>(child))
+        --m_nodeChildren;
     Notify(NOTIFY_REMOVED, child);
     child->ClearParentField();
     child->Release();

@@ -304,6 +304,9 @@ public:
     bool RemoveObject(ISoundOBject* handle);
     const SoundObjectList& GetChildren() const { return m_children; }
     bool HasChild(const ISoundOBject* child) const;
+    // How many children are nodes themselves. A node without any holds only leaves (a cached
+    // sound's playing instances), which a search for a node need not visit.
+    unsigned int GetNodeChildCount() const { return m_nodeChildren; }
 
 protected:
     // Runs over a snapshot of the children (each counted) that are still children when their
@@ -314,6 +317,7 @@ private:
     bool Adopt(ISoundOBject* child, void* data, bool attach);
 
     SoundObjectList m_children;
+    unsigned int m_nodeChildren = 0;
 };
 
 class IVisitor : public SoundRefObject

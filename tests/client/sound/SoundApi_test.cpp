@@ -227,6 +227,49 @@ TEST_F(SoundApiTest, ASoundLoadedAheadIsTheOneItsPlaysUse)
     EXPECT_EQ(soundhelper::LoadSound("effect", nullptr, flat), nullptr);
 }
 
+// A group's cached sound is found below any of its nodes, past the instances playing under the
+// sounds before it (a crowd's footsteps), and only while the node that holds it is in the tree.
+TEST_F(SoundApiTest, ACachedSoundIsFoundInTheGroupsSubtreePastThePlayingInstances)
+{
+    SoundParam placed;
+    placed.b3DSound = 1;
+    CachedSoundNode* step = soundhelper::LoadSound("effect", "step.wav", placed);
+    ASSERT_NE(step, nullptr);
+    for (int i = 0; i < 40; ++i)
+        ASSERT_TRUE(soundhelper::PlaySound(nullptr, "effect", "step.wav", placed));
+    EXPECT_EQ(step->GetChildren().size(), 40u);
+    EXPECT_EQ(step->GetNodeChildCount(), 0u) << "instances are leaves";
+
+    auto* effect = SoundCast<ISoundNode>(soundhelper::FindObjectByName("effect"));
+    ASSERT_NE(effect, nullptr);
+    SoundRef<ISoundNode> sub(new ISoundNode());
+    sub->SetName("sub");
+    const unsigned int nodesBefore = effect->GetNodeChildCount();
+    ASSERT_TRUE(effect->AddChild(sub.Get()));
+    EXPECT_EQ(effect->GetNodeChildCount(), nodesBefore + 1);
+    CachedSoundNode* deep = soundhelper::LoadSound("sub", "deep.wav", placed);
+    ASSERT_NE(deep, nullptr);
+    EXPECT_EQ(deep->GetParent(), sub.Get());
+
+    struct Case
+    {
+        const char* file;
+        CachedSoundNode* found;
+    };
+    const Case cases[] = {{"step.wav", step}, {"deep.wav", deep}};
+    for (const Case& c : cases)
+        EXPECT_EQ(soundhelper::LoadSound("effect", c.file, placed), c.found) << c.file;
+    EXPECT_EQ(sound.Device()->m_loads["deep.wav"], 1) << "found in the subgroup, not loaded again";
+
+    ASSERT_TRUE(effect->RemoveChild(sub.Get()));
+    EXPECT_EQ(effect->GetNodeChildCount(), nodesBefore);
+    CachedSoundNode* again = soundhelper::LoadSound("effect", "deep.wav", placed);
+    ASSERT_NE(again, nullptr);
+    EXPECT_NE(again, deep) << "the subgroup left the tree with its sound";
+    EXPECT_EQ(again->GetParent(), effect);
+    EXPECT_EQ(sound.Device()->m_loads["deep.wav"], 2);
+}
+
 TEST_F(SoundApiTest, VolumesPausesAndTheListener)
 {
     SetBgmVolume(0.25f);
