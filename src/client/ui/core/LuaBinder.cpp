@@ -8,12 +8,14 @@
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 
 namespace
 {
 // Registry keys (their addresses are unique light userdata).
 char g_luaBinderClassTablesKey;
 char g_luaBinderVariableMetatableKey;
+char g_luaBinderKeptChunksKey;
 
 // "__parent" chains longer than this are cut (a chain scripts made circular stops earlier).
 constexpr int kLuaBinderMaxParents = 64;
@@ -87,6 +89,58 @@ void RunString(lua_State* state, const char* text)
     while (text[length])
         ++length;
     RunBuffer(state, text, length);
+}
+
+void RunBufferKept(lua_State* state, const char* bytes, size_t count)
+{
+    if (!state || (!bytes && count))
+        return;
+    lua_pushcfunction(state, ErrorHandler);
+    const int handler = lua_gettop(state);
+    LuaBinderPushRegistryTable(state, &g_luaBinderKeptChunksKey);
+    const int kept = handler + 1;
+    lua_pushlstring(state, bytes ? bytes : "", count);
+    lua_pushvalue(state, -1);
+    lua_rawget(state, kept);
+    if (!lua_isfunction(state, -1))
+    {
+        lua_pop(state, 1);
+        const int status = luaL_loadbuffer(state, bytes ? bytes : "", count, "dobuffer()");
+        if (status != 0)
+        {
+            LuaBinderRunLoaded(state, status, handler);
+            lua_settop(state, handler - 1);
+            return;
+        }
+        // The number of texts kept is the table's entry 1 (every other key is a text).
+        lua_rawgeti(state, kept, 1);
+        const int keptCount = static_cast<int>(lua_tointeger(state, -1)) + 1;
+        lua_pop(state, 1);
+        if (keptCount > kKeptChunkLimit)
+        {
+            lua_pushlightuserdata(state, &g_luaBinderKeptChunksKey);
+            lua_newtable(state);
+            lua_replace(state, kept);
+            lua_pushvalue(state, kept);
+            lua_rawset(state, LUA_REGISTRYINDEX);
+        }
+        lua_pushinteger(state, keptCount > kKeptChunkLimit ? 1 : keptCount);
+        lua_rawseti(state, kept, 1);
+        lua_pushvalue(state, -2);
+        lua_pushvalue(state, -2);
+        lua_rawset(state, kept);
+    }
+    // handler, kept, text, chunk: the chunk runs under the handler.
+    lua_replace(state, kept);
+    lua_settop(state, kept);
+    LuaBinderRunLoaded(state, 0, handler);
+    lua_settop(state, handler - 1);
+}
+
+void RunStringKept(lua_State* state, const char* text)
+{
+    if (text)
+        RunBufferKept(state, text, std::strlen(text));
 }
 
 void ReportError(lua_State* state, const char* format, ...)

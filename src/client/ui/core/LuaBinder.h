@@ -41,6 +41,13 @@ constexpr size_t kErrorTextSize = 4096;
 void RunFile(lua_State* state, const char* path);
 void RunBuffer(lua_State* state, const char* bytes, size_t count);
 void RunString(lua_State* state, const char* text);
+// As RunBuffer and RunString, for a text run again and again (a frame's script file and
+// handlers, every frame): each text is compiled once per state, its chunk kept in the registry
+// under the text itself. Running a kept chunk is running the text again; only the compile is
+// saved. At most kKeptChunkLimit texts are kept; past that the kept ones are let go.
+constexpr int kKeptChunkLimit = 512;
+void RunBufferKept(lua_State* state, const char* bytes, size_t count);
+void RunStringKept(lua_State* state, const char* text);
 
 // Formats the text (at most 4095 characters) and hands it to "_ALERT", run protected; when
 // "_ALERT" is no function the text goes to the standard output, when it fails to the debug

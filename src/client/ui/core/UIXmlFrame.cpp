@@ -256,9 +256,9 @@ struct SRegisteredCopy;
 void UIXmlFrame::RunScriptFile(lua_State* state)
 {
     // The path is kept per thread (the frames run their scripts every frame). The file's bytes
-    // are kept by the frame while the path and the archives stand; the chunk itself is loaded
-    // anew each time. The bytes are read only while the chunk loads, before it runs, so a run
-    // of this frame's file from inside the chunk may read them again.
+    // are kept by the frame while the path and the archives stand, and their chunk is compiled
+    // once (kept by the text). The bytes are read only before the chunk runs, so a run of this
+    // frame's file from inside the chunk may read them again.
     static thread_local std::string path;
     CDataPath::GetUIScriptPath(m_scriptFileName.c_str(), path);
     if (!IsPlainUIFileName(m_scriptFileName))
@@ -269,7 +269,7 @@ void UIXmlFrame::RunScriptFile(lua_State* state)
     const uint32_t revision = CZipManager::GetRevision();
     if (m_bKeptScript && m_keptScriptRevision == revision && m_keptScriptPath == path)
     {
-        LuaBinder::RunBuffer(state, m_keptScriptImage.data(), m_keptScriptImage.size());
+        LuaBinder::RunBufferKept(state, m_keptScriptImage.data(), m_keptScriptImage.size());
         return;
     }
     m_bKeptScript = false;
@@ -282,7 +282,7 @@ void UIXmlFrame::RunScriptFile(lua_State* state)
             m_keptScriptPath = path;
             m_keptScriptRevision = revision;
             m_bKeptScript = true;
-            LuaBinder::RunBuffer(state, m_keptScriptImage.data(), m_keptScriptImage.size());
+            LuaBinder::RunBufferKept(state, m_keptScriptImage.data(), m_keptScriptImage.size());
             return;
         }
     }
@@ -309,7 +309,7 @@ int UIXmlFrame::RunEventScript(UIWindow* sender, const UIRegisteredControls* reg
         BindScriptNames(state, cls.c_str(), name.c_str(), true, nullptr);
     KASSERT(!m_scriptFileName.empty());
     RunScriptFile(state);
-    LuaBinder::RunString(state, handler);
+    LuaBinder::RunStringKept(state, handler);
     for (const auto& [cls, name] : registered)
         BindScriptNames(state, cls.c_str(), name.c_str(), false, nullptr);
     return 0;

@@ -10,6 +10,7 @@
 
 #include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -77,31 +78,79 @@ protected:
     lua_State* L = nullptr;
 };
 
+// Both ways of running a text report alike, the kept one on its first run and on a run of the
+// chunk it kept.
 TEST_F(LuaBinderTest, ChunksReportLoadAndRunErrorsWithTheirCallStack)
 {
-    const int top = lua_gettop(L);
-    LuaBinder::RunString(L, "");
+    using Runner = void (*)(lua_State*, const char*);
+    const std::pair<const char*, Runner> runners[] = {{"plain", &LuaBinder::RunString},
+                                                      {"kept", &LuaBinder::RunStringKept}};
+    for (const auto& [label, run] : runners)
+        for (int round = 0; round < 2; ++round)
+        {
+            SCOPED_TRACE(std::string(label) + " run " + std::to_string(round));
+            LuaBinderAlerts().clear();
+            const int top = lua_gettop(L);
+            run(L, "");
+            EXPECT_TRUE(LuaBinderAlerts().empty());
+
+            run(L, "x = = 1");
+            ASSERT_EQ(LuaBinderAlerts().size(), 1u);
+            EXPECT_NE(LuaBinderAlerts()[0].find("dobuffer()"), std::string::npos) << LuaBinderAlerts()[0];
+            EXPECT_EQ(lua_gettop(L), top);
+
+            LuaBinderAlerts().clear();
+            run(L, "function inner() error('boom') end\nfunction outer() inner() end\nouter()");
+            const auto& a = LuaBinderAlerts();
+            ASSERT_GE(a.size(), 5u);
+            EXPECT_NE(a[0].find("boom"), std::string::npos);
+            EXPECT_EQ(a[1], "\t<call stack>");
+            EXPECT_EQ(a[2].rfind("->\t", 0), 0u) << a[2];
+            for (size_t i = 3; i < a.size(); ++i)
+                EXPECT_EQ(a[i].rfind("\t", 0), 0u) << a[i];
+            bool sawInner = false;
+            for (const std::string& line : a)
+                sawInner = sawInner || line.find("inner() : line 1 [dobuffer() : line 1]") != std::string::npos;
+            EXPECT_TRUE(sawInner);
+            EXPECT_EQ(lua_gettop(L), top);
+        }
+}
+
+// A kept text runs whole each time (its top level makes its functions anew) from the one chunk
+// compiled for it; past the limit of kept texts, every text still runs as written.
+TEST_F(LuaBinderTest, AKeptTextRunsAgainFromTheChunkCompiledForIt)
+{
+    const char* text = "n = (n or 0) + 1\n"
+                       "function f() return n end\n"
+                       "local me = debug.getinfo(1, 'f').func\n"
+                       "if not seen[me] then seen[me] = true; chunks = chunks + 1 end";
+    struct Case
+    {
+        const char* label;
+        void (*run)(lua_State*, const char*);
+        double chunks;
+    };
+    const Case cases[] = {{"plain", &LuaBinder::RunString, 3}, {"kept", &LuaBinder::RunStringKept, 1}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.label);
+        const int top = lua_gettop(L);
+        LuaBinder::RunString(L, "n = nil; seen = {}; chunks = 0");
+        for (int i = 0; i < 3; ++i)
+            c.run(L, text);
+        EXPECT_EQ(Number("n"), 3.0);
+        EXPECT_EQ(Number("f()"), 3.0);
+        EXPECT_EQ(Number("chunks"), c.chunks);
+        EXPECT_EQ(lua_gettop(L), top);
+    }
+
+    LuaBinder::RunString(L, "sum = 0");
+    for (int i = 1; i <= LuaBinder::kKeptChunkLimit + 8; ++i)
+        LuaBinder::RunStringKept(L, ("sum = sum + " + std::to_string(i)).c_str());
+    LuaBinder::RunStringKept(L, "sum = sum + 1");
+    const double n = LuaBinder::kKeptChunkLimit + 8;
+    EXPECT_EQ(Number("sum"), n * (n + 1) / 2 + 1);
     EXPECT_TRUE(LuaBinderAlerts().empty());
-
-    LuaBinder::RunString(L, "x = = 1");
-    ASSERT_EQ(LuaBinderAlerts().size(), 1u);
-    EXPECT_NE(LuaBinderAlerts()[0].find("dobuffer()"), std::string::npos) << LuaBinderAlerts()[0];
-    EXPECT_EQ(lua_gettop(L), top);
-
-    LuaBinderAlerts().clear();
-    LuaBinder::RunString(L, "function inner() error('boom') end\nfunction outer() inner() end\nouter()");
-    const auto& a = LuaBinderAlerts();
-    ASSERT_GE(a.size(), 5u);
-    EXPECT_NE(a[0].find("boom"), std::string::npos);
-    EXPECT_EQ(a[1], "\t<call stack>");
-    EXPECT_EQ(a[2].rfind("->\t", 0), 0u) << a[2];
-    for (size_t i = 3; i < a.size(); ++i)
-        EXPECT_EQ(a[i].rfind("\t", 0), 0u) << a[i];
-    bool sawInner = false;
-    for (const std::string& line : a)
-        sawInner = sawInner || line.find("inner() : line 1 [dobuffer() : line 1]") != std::string::npos;
-    EXPECT_TRUE(sawInner);
-    EXPECT_EQ(lua_gettop(L), top);
 }
 
 TEST_F(LuaBinderTest, ReportsWithoutAWorkingAlertNeitherExitNorUnbalance)
