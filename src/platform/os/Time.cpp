@@ -1,5 +1,6 @@
 #include "platform/os/Time.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -8,17 +9,109 @@
 #include <ctime>
 #include <thread>
 #include <unistd.h>
+#if defined(__x86_64__) || defined(__i386__)
+#include <x86intrin.h>
+#endif
 
 namespace
 {
 std::atomic<OsTimeSource> g_timeSource{nullptr};
 
+using SteadyClock = std::chrono::steady_clock;
+
+// Milliseconds of the system's steady clock since the first reading of the clock.
+double SteadyClockMilliseconds()
+{
+    static const SteadyClock::time_point start = SteadyClock::now();
+    return std::chrono::duration<double, std::milli>(SteadyClock::now() - start).count();
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+// The clock is read tens of times for each character of a frame (every timed scope reads it
+// twice). A read of the system's steady clock fences the processor's loads before it reads the
+// time-stamp counter, and in a frame that walks a crowd's models it waits for their misses. Where
+// the kernel keeps its own clock by that counter, each thread reads the counter itself and turns
+// it into milliseconds from an anchor it takes on the steady clock, anchoring again every
+// ANCHOR_MS: the reading strays from the steady clock by the rate's error over that span, far
+// below the millisecond. Until the counter's rate is known (CALIBRATION_MS after the first
+// anchor), every read is the steady clock's.
+constexpr double CALIBRATION_MS = 20.0;
+constexpr double ANCHOR_MS = 50.0;
+
+bool KernelClockIsTimeStampCounter()
+{
+    std::FILE* file = std::fopen("/sys/devices/system/clocksource/clocksource0/current_clocksource", "r");
+    if (!file)
+        return false;
+    char name[32] = {};
+    const bool read = std::fgets(name, sizeof name, file) != nullptr;
+    std::fclose(file);
+    return read && std::strcmp(name, "tsc\n") == 0;
+}
+
+struct SCounterAnchor
+{
+    uint64_t counter = 0;
+    double milliseconds = 0.0;
+    double millisecondsPerTick = 0.0;
+    uint64_t span = 0; // ticks the anchor holds for; 0 while the rate is unknown
+    double last = 0.0; // the last reading given on this thread: readings never go back
+};
+
+struct SCounterStart
+{
+    uint64_t counter;
+    double milliseconds;
+};
+
+std::atomic<double> g_millisecondsPerTick{0.0};
+thread_local SCounterAnchor t_anchor;
+
+double AnchorAgain()
+{
+    static const SCounterStart start{__rdtsc(), SteadyClockMilliseconds()};
+    const double milliseconds = SteadyClockMilliseconds();
+    const uint64_t counter = __rdtsc();
+    double rate = g_millisecondsPerTick.load(std::memory_order_relaxed);
+    if (rate <= 0.0 && milliseconds - start.milliseconds >= CALIBRATION_MS && counter > start.counter)
+    {
+        rate = (milliseconds - start.milliseconds) / static_cast<double>(counter - start.counter);
+        g_millisecondsPerTick.store(rate, std::memory_order_relaxed);
+    }
+    SCounterAnchor& anchor = t_anchor;
+    anchor.counter = counter;
+    anchor.milliseconds = milliseconds;
+    anchor.millisecondsPerTick = rate;
+    anchor.span = rate > 0.0 ? static_cast<uint64_t>(ANCHOR_MS / rate) : 0;
+    anchor.last = std::max(anchor.last, milliseconds);
+    return anchor.last;
+}
+
+double ProgramMilliseconds()
+{
+    static const bool counterUsable = KernelClockIsTimeStampCounter();
+    if (!counterUsable)
+        return SteadyClockMilliseconds();
+    SCounterAnchor& anchor = t_anchor;
+    // A counter behind the anchor (another core's, a little behind) gives a huge difference and
+    // anchors again.
+    const uint64_t passed = __rdtsc() - anchor.counter;
+    if (passed >= anchor.span)
+        return AnchorAgain();
+    anchor.last = std::max(anchor.last, anchor.milliseconds + static_cast<double>(passed) * anchor.millisecondsPerTick);
+    return anchor.last;
+}
+#else
+double ProgramMilliseconds()
+{
+    return SteadyClockMilliseconds();
+}
+#endif
+
 DWORD SteadyMilliseconds()
 {
-    using namespace std::chrono;
-    static const steady_clock::time_point start = steady_clock::now();
     // Start at an arbitrary non-zero value, as the system clock does.
-    return static_cast<DWORD>(duration_cast<milliseconds>(steady_clock::now() - start).count()) + 1000u;
+    return static_cast<DWORD>(static_cast<uint64_t>(ProgramMilliseconds())) + 1000u;
 }
 } // namespace
 
