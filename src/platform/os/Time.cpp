@@ -107,18 +107,15 @@ double ProgramMilliseconds()
     return SteadyClockMilliseconds();
 }
 #endif
-
-DWORD SteadyMilliseconds()
-{
-    // Start at an arbitrary non-zero value, as the system clock does.
-    return static_cast<DWORD>(static_cast<uint64_t>(ProgramMilliseconds())) + 1000u;
-}
 } // namespace
 
 DWORD timeGetTime()
 {
     OsTimeSource source = g_timeSource.load(std::memory_order_acquire);
-    return source ? source() : SteadyMilliseconds();
+    if (source)
+        return source();
+    // Starts at an arbitrary non-zero value, as the system clock does.
+    return static_cast<DWORD>(static_cast<uint64_t>(ProgramMilliseconds())) + 1000u;
 }
 
 UINT timeBeginPeriod(UINT)
