@@ -37,7 +37,9 @@
 // the timed frames that made none and "allocs_worst" the most one timed frame made (the steady
 // state is a case whose "allocs_none" is its frame count);
 // "allocs_arrive" those of the "arrive_frames" frames while the case's characters' bodies load
-// (after they entered sight) and "allocs_settle" those of the settling frames before the timing;
+// (after they entered sight) and "allocs_settle" those of the frames after, before the timing (the
+// "walk_frames" while the loaded crowd walks for longer than a foot mark lasts, then the settling
+// ones); "foot_marks", the foot marks laid and not yet faded after the timed frames;
 // "KESTRAVA_BENCH_ALLOC_TRACE=N" prints the call stacks (with the frame of the case and the size)
 // of the first N of them of every case on standard error, each case's after a line naming it, with
 // a line for every frame that made 100 or more and the case's count at its end, to find where they
@@ -65,6 +67,7 @@
 #include "client/objects/GameObject.h"
 #include "client/render/DX9Renderer.h"
 #include "client/render/Renderer.h"
+#include "client/scene/FootMark.h"
 #include "client/scene/SceneObject.h"
 #include "client/world/GameCamera.h"
 #include "client/world/GameWorld.h"
@@ -208,7 +211,12 @@ namespace
 constexpr uint64_t kFirstCharacterId = 0x5000000000ull;
 constexpr uint32_t kMovePeriodMs = 250;
 constexpr float kBudgetMs = 1000.0f / 60.0f;
-// Frames after every body has loaded and before the timing starts.
+// After every body has loaded the characters walk, before the timing, for longer than what their
+// walking leaves behind lasts (a foot mark fades in 1 / FADE_RATE seconds), so that the timed
+// frames meet the foot marks a crowd that has been walking keeps, laid and fading every frame,
+// whatever the frame's speed (a fast frame would otherwise be timed among the first marks only).
+constexpr uint32_t kWalkMs = static_cast<uint32_t>(1000.0f / CFootMark::FADE_RATE) + 1000;
+// Then these frames, before the timing starts.
 constexpr int kSettleFrames = 30;
 // Frames a case may wait for its bodies (the entity loader threads).
 constexpr int kLoadFrames = 3000;
@@ -460,6 +468,12 @@ public:
         }
         if (!AllLoaded())
             return false;
+        const uint32_t walkStart = timeGetTime();
+        while (count > 0 && timeGetTime() - walkStart < kWalkMs)
+        {
+            m_arrival.settleAllocations += CountedFrame();
+            ++m_arrival.walkFrames;
+        }
         // "KESTRAVA_BENCH_ALLOC_TRACE_SETTLE=N": the stacks of the settling frames' first N (their
         // frames counted from -kSettleFrames), what the timed frames would meet next.
         const char* trace = std::getenv("KESTRAVA_BENCH_ALLOC_TRACE_SETTLE");
@@ -482,6 +496,7 @@ public:
     struct SArrival
     {
         int loadFrames = 0;
+        int walkFrames = 0;
         uint64_t loadAllocations = 0;
         uint64_t settleAllocations = 0;
     };
@@ -718,6 +733,9 @@ void BM_WorldFrame(benchmark::State& state)
     state.counters["allocs_worst"] = benchmark::Counter(static_cast<double>(worstFrameAllocations));
     // Those of the frames before the timing: while the case's characters arrive, and settling.
     state.counters["arrive_frames"] = benchmark::Counter(bench.Arrival().loadFrames);
+    state.counters["walk_frames"] = benchmark::Counter(bench.Arrival().walkFrames);
+    state.counters["foot_marks"] =
+        benchmark::Counter(static_cast<double>(CFootMark::GetDecalsOutCount(0) + CFootMark::GetDecalsOutCount(1)));
     state.counters["allocs_arrive"] = benchmark::Counter(static_cast<double>(bench.Arrival().loadAllocations));
     state.counters["allocs_settle"] = benchmark::Counter(static_cast<double>(bench.Arrival().settleAllocations));
     state.counters["RSS_MB"] = benchmark::Counter(ResidentMegabytes());
