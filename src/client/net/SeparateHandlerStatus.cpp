@@ -12,7 +12,9 @@
 #include "client/util/Assert.h"
 #include "client/world/GameWorld.h"
 
+#include <cmath>
 #include <cstring>
+#include <limits>
 #include <string>
 
 namespace
@@ -49,6 +51,19 @@ void ApplyStat(const uint8_t* packet, StatProxy proxy, const char* name)
     PrintConsole("%s %d %d", name, value, change);
 }
 
+// A rate's whole part for its console line's "%d", as the cast truncates it; a rate past the int
+// range (a damaged packet's) is held to the range, and one that is no number prints 0.
+int32_t RateForConsole(float rate)
+{
+    if (std::isnan(rate))
+        return 0;
+    if (rate >= 2147483648.0f)
+        return std::numeric_limits<int32_t>::max();
+    if (rate < -2147483648.0f)
+        return std::numeric_limits<int32_t>::min();
+    return static_cast<int32_t>(rate);
+}
+
 typedef void (CGameInfo::*FloatRate)(float value, float change);
 typedef void (CGameInfo::*IntRate)(int32_t value, int32_t change);
 
@@ -61,7 +76,7 @@ void ApplyRate(const uint8_t* packet, FloatRate setter, const char* name)
     const float change = ReadLEF32(packet + 18);
     (info->*setter)(value, change);
     UIManager::SendEventIfCreated(UIID_EQUIP, EVENT_CHANGED_STATUS);
-    PrintConsole("%s %d %d", name, static_cast<int>(value), static_cast<int>(change));
+    PrintConsole("%s %d %d", name, RateForConsole(value), RateForConsole(change));
 }
 
 void ApplyRate(const uint8_t* packet, IntRate setter, const char* name)

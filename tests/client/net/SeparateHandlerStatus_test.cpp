@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <vector>
 
 namespace
@@ -75,6 +76,31 @@ TEST_F(StatusTest, StatsAndRatesApplyToThePlayerOnly)
     EXPECT_EQ(nullptr, info->FindObjectBasicStatus(static_cast<int64_t>(PLAYER_ID)));
     EXPECT_TRUE(Dispatch(PacketWriter(451).Id64(STATUS_OTHER_ID).Zeros(20).Finish()));
     EXPECT_NE(nullptr, info->FindObjectBasicStatus(static_cast<int64_t>(STATUS_OTHER_ID)));
+}
+
+// A rate's console line prints its whole parts; a damaged packet's rate past the int range, or
+// no number, prints within it.
+TEST_F(StatusTest, RateLinesPrintWholePartsHeldToTheIntRange)
+{
+    const float inf = std::numeric_limits<float>::infinity();
+    const struct
+    {
+        float value;
+        float change;
+        const char* console;
+    } cases[] = {
+        {12.7f, -3.9f, "sc_changed_block 12 -3"},
+        {-7.87199e+31f, 1e30f, "sc_changed_block -2147483648 2147483647"},
+        {std::numeric_limits<float>::quiet_NaN(), 2147483648.0f, "sc_changed_block 0 2147483647"},
+        {-inf, -2147483648.0f, "sc_changed_block -2147483648 -2147483648"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.console);
+        EXPECT_TRUE(Dispatch(PacketWriter(487).Id64(PLAYER_ID).F32(c.value).Zeros(4).F32(c.change).Finish()));
+        ASSERT_FALSE(GetConsoleHistory().empty());
+        EXPECT_EQ(c.console, GetConsoleHistory().back());
+    }
 }
 
 TEST_F(StatusTest, ExperienceLinesNameTheAmountOrSayNothingWasGained)
