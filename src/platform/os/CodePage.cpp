@@ -7,8 +7,31 @@
 
 namespace
 {
+// Whether a refusing call had taken the sequence it refused, within the input [from, to) it took:
+// the code page's converter takes a pair of its double-byte form that names no character before
+// it refuses it (0xA2 0xE8), and leaves any other sequence it refuses untaken. The converter's
+// state is reset before and after.
+bool TookTheRefused(iconv_t cd, const char* from, const char* to)
+{
+    if (from == to)
+        return false;
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    char* src = const_cast<char*>(from);
+    size_t srcLeft = static_cast<size_t>(to - from);
+    bool refused = false;
+    while (srcLeft > 0 && !refused)
+    {
+        char scratch[256];
+        char* dst = scratch;
+        size_t dstLeft = sizeof(scratch);
+        refused = iconv(cd, &src, &srcLeft, &dst, &dstLeft) == static_cast<size_t>(-1) && errno != E2BIG;
+    }
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    return refused;
+}
+
 // Converts with iconv, replacing what does not convert with `replacement` (already in the
-// target encoding) and skipping `skip` input bytes.
+// target encoding) and skipping `skip` input bytes of a refused sequence left untaken.
 std::string Convert(const char* to, const char* from, std::string_view in, std::string_view replacement, size_t skip)
 {
     iconv_t cd = iconv_open(to, from);
@@ -23,17 +46,22 @@ std::string Convert(const char* to, const char* from, std::string_view in, std::
     {
         char* dst = buffer;
         size_t dstLeft = sizeof(buffer);
+        const char* const taken = src;
         size_t r = iconv(cd, &src, &srcLeft, &dst, &dstLeft);
+        const int refusal = errno;
         out.append(buffer, sizeof(buffer) - dstLeft);
         if (r == static_cast<size_t>(-1))
         {
-            if (errno == E2BIG)
+            if (refusal == E2BIG)
                 continue;
             // EILSEQ or EINVAL: an invalid or truncated sequence.
             out.append(replacement);
-            size_t n = std::min(skip, srcLeft);
-            src += n;
-            srcLeft -= n;
+            if (refusal == EINVAL || !TookTheRefused(cd, taken, src))
+            {
+                size_t n = std::min(skip, srcLeft);
+                src += n;
+                srcLeft -= n;
+            }
             iconv(cd, nullptr, nullptr, nullptr, nullptr);
         }
     }
@@ -114,15 +142,22 @@ std::u16string CodePageCp949Units(std::string_view text)
     {
         char* dst = buffer;
         size_t dstLeft = sizeof(buffer);
+        const char* const taken = src;
         const size_t r = iconv(converter.cd, &src, &srcLeft, &dst, &dstLeft);
+        const int refusal = errno;
         const std::string made(buffer, sizeof(buffer) - dstLeft);
         out += FromBytes(made);
-        if (r == static_cast<size_t>(-1) && errno != E2BIG)
+        if (r == static_cast<size_t>(-1) && refusal != E2BIG)
         {
-            // A byte that starts no character: one U+FFFD, and on after it.
+            // A byte that starts no character: one U+FFFD, and on after it. A pair that names no
+            // character was taken whole by the refusing call, and nothing is stepped over after
+            // it (at the end there is nothing left to step over).
             out += u'\uFFFD';
-            ++src;
-            --srcLeft;
+            if (srcLeft > 0 && (refusal == EINVAL || !TookTheRefused(converter.cd, taken, src)))
+            {
+                ++src;
+                --srcLeft;
+            }
             iconv(converter.cd, nullptr, nullptr, nullptr, nullptr);
         }
     }
