@@ -109,6 +109,8 @@ function(kestrava_tsan_client)
     world/WorldLighting.cpp
     zip/ZipCustomLoader.cpp zip/ZipManager.cpp)
   list(TRANSFORM sources PREPEND ${client}/)
+  # The parse of XML text the zip manager shares with the packet key.
+  list(APPEND sources ${PROJECT_SOURCE_DIR}/src/common/XmlText.cpp)
   kestrava_tsan_library(client_tsan SOURCES ${sources}
     DEPS scene_tsan_engine PkgConfig::TINYXML)
   target_compile_options(client_tsan PUBLIC -ffunction-sections -fdata-sections)

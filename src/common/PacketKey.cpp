@@ -1,4 +1,5 @@
 #include "common/PacketKey.h"
+#include "common/XmlText.h"
 #include "platform/os/Log.h"
 
 #include "platform/os/FileSystem.h"
@@ -43,7 +44,7 @@ bool LoadPacketKey(const char* gamePath, SPacketKey& key)
         return true;
 
     TiXmlDocument doc;
-    doc.Parse(contents.c_str());
+    ParseXmlText(doc, contents);
     bool ok = true;
     if (!doc.Error())
     {

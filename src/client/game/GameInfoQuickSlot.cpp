@@ -8,6 +8,7 @@
 #include "client/ui/core/UIManager.h"
 #include "client/util/DataPath.h"
 #include "client/util/XmlUtil.h"
+#include "common/XmlText.h"
 #include "platform/os/FileSystem.h"
 
 #include <tinyxml.h>
@@ -248,7 +249,7 @@ void CGameInfo::LoadQuickSlotItem()
     CDataPath::GetUserPath(relative.c_str(), path);
     std::string contents;
     TiXmlDocument doc;
-    if (!OsReadFile(path, contents) || (doc.Parse(contents.c_str()), doc.Error()) || !doc.RootElement())
+    if (!OsReadFile(path, contents) || (ParseXmlText(doc, contents), doc.Error()) || !doc.RootElement())
     {
         m_bQuickSlotFileMissing = true;
         return;

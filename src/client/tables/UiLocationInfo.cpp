@@ -4,6 +4,7 @@
 #include "client/ui/core/UIManager.h"
 #include "client/util/Assert.h"
 #include "client/util/XmlUtil.h"
+#include "common/XmlText.h"
 #include "platform/os/FileSystem.h"
 
 #include <string>
@@ -58,7 +59,7 @@ void CUiLocationInfo::LoadFile(const char* fileName)
     std::string contents;
     if (!OsReadFile(path, contents))
         return;
-    document.Parse(contents.c_str(), nullptr, TIXML_ENCODING_LEGACY);
+    ParseXmlText(document, contents, TIXML_ENCODING_LEGACY);
     if (document.Error())
         return;
     const TiXmlElement* root = document.RootElement();

@@ -2,6 +2,7 @@
 
 #include "client/util/Assert.h"
 #include "client/util/Singleton.h"
+#include "common/XmlText.h"
 #include "framework/base/CriticalSectionProxy.h"
 #include "platform/os/FileSystem.h"
 
@@ -127,7 +128,7 @@ bool ParseXmlFromMemory(TiXmlDocument& document, const char* data, int32_t lengt
     }
     // Line ends become "\n" ("\r\n" and a lone "\r" alike); the runs between them are copied whole.
     std::string text;
-    text.reserve(static_cast<size_t>(length) + 1);
+    text.reserve(static_cast<size_t>(length) + XML_TEXT_PADDING + 1);
     const char* p = data;
     const char* const end = data + length;
     while (p < end)
@@ -144,7 +145,7 @@ bool ParseXmlFromMemory(TiXmlDocument& document, const char* data, int32_t lengt
         if (p < end && *p == '\n')
             ++p;
     }
-    document.Parse(text.c_str(), nullptr, TIXML_ENCODING_UNKNOWN);
+    ParseXmlText(document, text);
     return !document.Error();
 }
 
@@ -170,15 +171,21 @@ bool LoadXmlFromDisk(TiXmlDocument& document, const char* fileName)
 {
     if (!fileName)
         return false;
-    FILE* file = OsFopen(fileName, "rb");
-    if (!file)
+    // Read here and parsed as a memory image: the parser is handed its text with the terminators
+    // it needs after it (XmlText.h), which the file loader's own copy does not have.
+    std::string contents;
+    if (!OsReadFile(fileName, contents))
     {
         document.Clear();
         document.SetError(TiXmlBase::TIXML_ERROR_OPENING_FILE, nullptr, nullptr, TIXML_ENCODING_UNKNOWN);
         return false;
     }
     document.SetValue(fileName);
-    bool ok = document.LoadFile(file, TIXML_ENCODING_UNKNOWN);
-    std::fclose(file);
-    return ok;
+    if (contents.size() > static_cast<size_t>(INT32_MAX))
+    {
+        document.Clear();
+        document.SetError(TiXmlBase::TIXML_ERROR, nullptr, nullptr, TIXML_ENCODING_UNKNOWN);
+        return false;
+    }
+    return ParseXmlFromMemory(document, contents.data(), static_cast<int32_t>(contents.size()));
 }
