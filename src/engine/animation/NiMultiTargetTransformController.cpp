@@ -3,6 +3,7 @@
 #include "engine/animation/NiTransformController.h"
 #include "engine/animation/NiTransformInterpolator.h"
 #include "engine/main/NiAVObject.h"
+#include "engine/main/NiNode.h"
 #include "engine/main/NiStream.h"
 #include "engine/main/NiViewerStrings.h"
 
@@ -10,6 +11,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <unordered_set>
 
 NiImplementRTTI(NiMultiTargetTransformController, NiInterpController);
 NiImplementCreateObject(NiMultiTargetTransformController);
@@ -232,6 +234,40 @@ void NiMultiTargetTransformController::LoadBinary(NiStream& kStream)
 }
 
 NiImplementBaseStreamLinks(NiMultiTargetTransformController, NiInterpController);
+
+namespace
+{
+// The topmost parent of the object (the object itself without one); null where the parents of a
+// damaged file come round in a loop.
+const NiAVObject* TopParentOf(const NiAVObject* pkObject)
+{
+    std::unordered_set<const NiAVObject*> kSeen;
+    while (pkObject->GetParent())
+    {
+        if (!kSeen.insert(pkObject).second)
+            return nullptr;
+        pkObject = pkObject->GetParent();
+    }
+    return pkObject;
+}
+} // namespace
+
+void NiMultiTargetTransformController::PostLinkObject(NiStream& kStream)
+{
+    NiInterpController::PostLinkObject(kStream);
+    const auto* pkOwner = NiDynamicCast(NiAVObject, GetTarget());
+    const NiAVObject* pkOwnerTop = pkOwner ? TopParentOf(pkOwner) : nullptr;
+    for (const NiAVObject* pkTarget : m_kTargets)
+    {
+        if (!pkTarget)
+            continue;
+        if (!kStream.SceneHolds(pkTarget) || (pkOwner && TopParentOf(pkTarget) != pkOwnerTop))
+        {
+            kStream.SetCorrupt("a transform controller drives an object outside its scene");
+            return;
+        }
+    }
+}
 
 void NiMultiTargetTransformController::SaveBinary(NiStream& kStream)
 {

@@ -48,6 +48,9 @@ public:
     void Update(float fTime) override;
     bool IsTargetTypeValid(NiObjectNET* pkTarget) const override;
     void ProcessClone(NiCloningProcess& kCloning) override;
+    // A target outside the scene of the object the controller is on (a plain pointer to an object
+    // the stream or another of its scenes alone keeps) makes the file corrupt.
+    void PostLinkObject(NiStream& kStream) override;
 
 protected:
     std::vector<NiBlendTransformInterpolatorPtr> m_kBlendInterps;
