@@ -3,7 +3,6 @@
 #include "engine/animation/NiTransformController.h"
 #include "engine/animation/NiTransformInterpolator.h"
 #include "engine/main/NiAVObject.h"
-#include "engine/main/NiNode.h"
 #include "engine/main/NiStream.h"
 #include "engine/main/NiViewerStrings.h"
 
@@ -11,7 +10,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <unordered_set>
 
 NiImplementRTTI(NiMultiTargetTransformController, NiInterpController);
 NiImplementCreateObject(NiMultiTargetTransformController);
@@ -235,33 +233,17 @@ void NiMultiTargetTransformController::LoadBinary(NiStream& kStream)
 
 NiImplementBaseStreamLinks(NiMultiTargetTransformController, NiInterpController);
 
-namespace
-{
-// The topmost parent of the object (the object itself without one); null where the parents of a
-// damaged file come round in a loop.
-const NiAVObject* TopParentOf(const NiAVObject* pkObject)
-{
-    std::unordered_set<const NiAVObject*> kSeen;
-    while (pkObject->GetParent())
-    {
-        if (!kSeen.insert(pkObject).second)
-            return nullptr;
-        pkObject = pkObject->GetParent();
-    }
-    return pkObject;
-}
-} // namespace
-
 void NiMultiTargetTransformController::PostLinkObject(NiStream& kStream)
 {
     NiInterpController::PostLinkObject(kStream);
     const auto* pkOwner = NiDynamicCast(NiAVObject, GetTarget());
-    const NiAVObject* pkOwnerTop = pkOwner ? TopParentOf(pkOwner) : nullptr;
+    const NiAVObject* pkOwnerTop = pkOwner ? kStream.SceneTopOf(pkOwner) : nullptr;
     for (const NiAVObject* pkTarget : m_kTargets)
     {
         if (!pkTarget)
             continue;
-        if (!kStream.SceneHolds(pkTarget) || (pkOwner && TopParentOf(pkTarget) != pkOwnerTop))
+        const NiAVObject* pkTop = kStream.SceneTopOf(pkTarget);
+        if (!pkTop || (pkOwner && pkTop != pkOwnerTop))
         {
             kStream.SetCorrupt("a transform controller drives an object outside its scene");
             return;

@@ -418,23 +418,23 @@ NiObject* NiStream::GetObjectAt(unsigned int uiIndex) const
     return uiIndex < m_kTopObjects.GetSize() ? static_cast<NiObject*>(m_kTopObjects.GetAt(uiIndex)) : nullptr;
 }
 
-bool NiStream::SceneHolds(const NiAVObject* pkObject) const
+const NiAVObject* NiStream::SceneTopOf(const NiAVObject* pkObject) const
 {
     if (!pkObject)
-        return false;
+        return nullptr;
     // The parents of a damaged file may come round in a loop.
     std::unordered_set<const NiAVObject*> kSeen;
     const NiAVObject* pkTop = pkObject;
     while (pkTop->GetParent())
     {
         if (!kSeen.insert(pkTop).second)
-            return false;
+            return nullptr;
         pkTop = pkTop->GetParent();
     }
     for (unsigned int i = 0; i < GetObjectCount(); i++)
         if (GetObjectAt(i) == pkTop)
-            return true;
-    return false;
+            return pkTop;
+    return nullptr;
 }
 
 void NiStream::InsertObject(NiObject* pkObject)

@@ -84,7 +84,10 @@ public:
     // Whether a scene object is one of the top-level objects or stands below one: those hold it
     // once the stream lets go of the objects it made. An object that some other object holds may
     // still die with the stream, when nothing outside the stream holds that one.
-    bool SceneHolds(const class NiAVObject* pkObject) const;
+    bool SceneHolds(const class NiAVObject* pkObject) const { return SceneTopOf(pkObject) != nullptr; }
+    // The top-level object that holds a scene object (the object itself when it is one); null when
+    // none does.
+    const class NiAVObject* SceneTopOf(const class NiAVObject* pkObject) const;
     void InsertObject(NiObject* pkObject);
     void RemoveAllObjects();
 

@@ -1,5 +1,6 @@
 #include "platform/os/CodePage.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <iconv.h>
@@ -30,6 +31,20 @@ bool TookTheRefused(iconv_t cd, const char* from, const char* to)
     return refused;
 }
 
+// After a refusing call (its errno `refusal`, its input from `taken` on): steps over `skip` bytes of
+// the refused sequence where the call left it untaken, never past the end, and resets the
+// converter's state.
+void StepOverRefused(iconv_t cd, int refusal, const char* taken, char*& src, size_t& srcLeft, size_t skip)
+{
+    if (refusal == EINVAL || !TookTheRefused(cd, taken, src))
+    {
+        const size_t n = std::min(skip, srcLeft);
+        src += n;
+        srcLeft -= n;
+    }
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+}
+
 // Converts with iconv, replacing what does not convert with `replacement` (already in the
 // target encoding) and skipping `skip` input bytes of a refused sequence left untaken.
 std::string Convert(const char* to, const char* from, std::string_view in, std::string_view replacement, size_t skip)
@@ -56,13 +71,7 @@ std::string Convert(const char* to, const char* from, std::string_view in, std::
                 continue;
             // EILSEQ or EINVAL: an invalid or truncated sequence.
             out.append(replacement);
-            if (refusal == EINVAL || !TookTheRefused(cd, taken, src))
-            {
-                size_t n = std::min(skip, srcLeft);
-                src += n;
-                srcLeft -= n;
-            }
-            iconv(cd, nullptr, nullptr, nullptr, nullptr);
+            StepOverRefused(cd, refusal, taken, src, srcLeft, skip);
         }
     }
     iconv_close(cd);
@@ -153,12 +162,7 @@ std::u16string CodePageCp949Units(std::string_view text)
             // character was taken whole by the refusing call, and nothing is stepped over after
             // it (at the end there is nothing left to step over).
             out += u'\uFFFD';
-            if (srcLeft > 0 && (refusal == EINVAL || !TookTheRefused(converter.cd, taken, src)))
-            {
-                ++src;
-                --srcLeft;
-            }
-            iconv(converter.cd, nullptr, nullptr, nullptr, nullptr);
+            StepOverRefused(converter.cd, refusal, taken, src, srcLeft, 1);
         }
     }
     iconv(converter.cd, nullptr, nullptr, nullptr, nullptr);
