@@ -1,5 +1,7 @@
 #include "platform/os/Time.h"
 
+#include "platform/os/ClockPair.h"
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -34,7 +36,10 @@ double SteadyClockMilliseconds()
 // it into milliseconds from an anchor it takes on the steady clock, anchoring again every
 // ANCHOR_MS: the reading strays from the steady clock by the rate's error over that span, far
 // below the millisecond. Until the counter's rate is known (CALIBRATION_MS after the first
-// anchor), every read is the steady clock's.
+// anchor), every read is the steady clock's. Each anchor whose pair of readings is tight measures
+// the rate again over the whole time since the first, so that its error shrinks as the program
+// runs; an anchor whose pair is not tight holds for no ticks, and the reads go to the steady clock
+// until a tight one.
 constexpr double CALIBRATION_MS = 20.0;
 constexpr double ANCHOR_MS = 50.0;
 
@@ -58,32 +63,36 @@ struct SCounterAnchor
     double last = 0.0; // the last reading given on this thread: readings never go back
 };
 
-struct SCounterStart
-{
-    uint64_t counter;
-    double milliseconds;
-};
-
 std::atomic<double> g_millisecondsPerTick{0.0};
 thread_local SCounterAnchor t_anchor;
 
+uint64_t ReadCounter()
+{
+    return __rdtsc();
+}
+
+SOsClockPair ReadBothClocks()
+{
+    return OsReadClockPair(ReadCounter, SteadyClockMilliseconds);
+}
+
 double AnchorAgain()
 {
-    static const SCounterStart start{__rdtsc(), SteadyClockMilliseconds()};
-    const double milliseconds = SteadyClockMilliseconds();
-    const uint64_t counter = __rdtsc();
+    static const SOsClockPair start = ReadBothClocks();
+    const SOsClockPair now = ReadBothClocks();
     double rate = g_millisecondsPerTick.load(std::memory_order_relaxed);
-    if (rate <= 0.0 && milliseconds - start.milliseconds >= CALIBRATION_MS && counter > start.counter)
+    if (start.tight && now.tight && now.milliseconds - start.milliseconds >= CALIBRATION_MS &&
+        now.counter > start.counter)
     {
-        rate = (milliseconds - start.milliseconds) / static_cast<double>(counter - start.counter);
+        rate = (now.milliseconds - start.milliseconds) / static_cast<double>(now.counter - start.counter);
         g_millisecondsPerTick.store(rate, std::memory_order_relaxed);
     }
     SCounterAnchor& anchor = t_anchor;
-    anchor.counter = counter;
-    anchor.milliseconds = milliseconds;
+    anchor.counter = now.counter;
+    anchor.milliseconds = now.milliseconds;
     anchor.millisecondsPerTick = rate;
-    anchor.span = rate > 0.0 ? static_cast<uint64_t>(ANCHOR_MS / rate) : 0;
-    anchor.last = std::max(anchor.last, milliseconds);
+    anchor.span = rate > 0.0 && now.tight ? static_cast<uint64_t>(ANCHOR_MS / rate) : 0;
+    anchor.last = std::max(anchor.last, now.milliseconds);
     return anchor.last;
 }
 
@@ -108,6 +117,22 @@ double ProgramMilliseconds()
 }
 #endif
 } // namespace
+
+SOsClockPair OsReadClockPair(OsCounterReader counter, OsSteadyReader steady)
+{
+    SOsClockPair pair;
+    for (int attempt = 0; attempt < OS_CLOCK_PAIR_ATTEMPTS && !pair.tight; ++attempt)
+    {
+        const uint64_t before = counter();
+        pair.milliseconds = steady();
+        const uint64_t after = counter();
+        // A counter that went back (the thread moved to a core whose counter is behind) is no
+        // bracket either.
+        pair.tight = after >= before && after - before <= OS_CLOCK_PAIR_TICKS;
+        pair.counter = after >= before ? before + (after - before) / 2 : after;
+    }
+    return pair;
+}
 
 DWORD timeGetTime()
 {

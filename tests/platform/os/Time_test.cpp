@@ -1,6 +1,8 @@
 // The program's millisecond clock against the system's steady clock.
 #include "platform/os/Time.h"
 
+#include "platform/os/ClockPair.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -11,6 +13,22 @@
 
 namespace
 {
+// Scripted clocks for the pair's reads: the counter's readings in turn, and the steady clock's
+// reading n for the n-th pair attempt.
+std::vector<uint64_t> g_counterReadings;
+size_t g_counterRead = 0;
+int g_steadyRead = 0;
+
+uint64_t ScriptedCounter()
+{
+    return g_counterReadings[g_counterRead++ % g_counterReadings.size()];
+}
+
+double ScriptedSteady()
+{
+    return static_cast<double>(++g_steadyRead);
+}
+
 int64_t SteadyMilliseconds()
 {
     using namespace std::chrono;
@@ -59,6 +77,43 @@ TEST(OsTime, TheMillisecondClockKeepsToTheSteadyClockAndNeverGoesBack)
     EXPECT_EQ(backwards.load(), 0);
     EXPECT_EQ(strayed.load(), 0) << "worst " << worst.load() << " ms off the steady clock";
     EXPECT_GT(readings.load(), 1000);
+}
+
+// A pair of readings is taken only when the counter's two readings bracket the steady clock's
+// closely: a thread paused between them (or moved to a core whose counter is behind) would pair
+// the steady clock with a counter milliseconds away, and a rate measured from such a pair set the
+// clock off by a tenth. The first tight attempt is the pair; none tight gives the last, not tight.
+TEST(OsClockPair, APairIsReadAgainUntilTheCounterBracketsTheSteadyClockClosely)
+{
+    constexpr uint64_t paused = OS_CLOCK_PAIR_TICKS + 1;
+    const struct
+    {
+        const char* name;
+        std::vector<uint64_t> counter;
+        uint64_t wantCounter;
+        double wantMilliseconds;
+        bool wantTight;
+    } cases[] = {
+        {"a quiet read", {1000, 1100}, 1050, 1.0, true},
+        {"a read at the bracket's limit",
+         {1000, 1000 + OS_CLOCK_PAIR_TICKS},
+         1000 + OS_CLOCK_PAIR_TICKS / 2,
+         1.0,
+         true},
+        {"a pause in the first read", {1000, 1000 + paused, 9000000, 9000200}, 9000100, 2.0, true},
+        {"a counter that went back", {5000, 4000, 6000, 6020}, 6010, 2.0, true},
+        {"a pause in every read", {0, paused}, paused / 2, static_cast<double>(OS_CLOCK_PAIR_ATTEMPTS), false},
+    };
+    for (const auto& c : cases)
+    {
+        g_counterReadings = c.counter;
+        g_counterRead = 0;
+        g_steadyRead = 0;
+        const SOsClockPair pair = OsReadClockPair(ScriptedCounter, ScriptedSteady);
+        EXPECT_EQ(pair.counter, c.wantCounter) << c.name;
+        EXPECT_EQ(pair.milliseconds, c.wantMilliseconds) << c.name;
+        EXPECT_EQ(pair.tight, c.wantTight) << c.name;
+    }
 }
 
 // A replaced source is what every reading gives, until it is taken back.
