@@ -6,12 +6,46 @@
 
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 // The bytes a stream writes for the objects, inserted as top-level objects in their order;
 // empty when the save fails.
 inline std::string SavedStreamBytes(std::initializer_list<NiObject*> kObjects)
 {
     NiStream kSave;
+    for (NiObject* pkObject : kObjects)
+        kSave.InsertObject(pkObject);
+    char* pcBuffer = nullptr;
+    int iSize = 0;
+    if (!kSave.Save(pcBuffer, iSize))
+        return std::string();
+    std::string kBytes(pcBuffer, static_cast<size_t>(iSize));
+    NiMemFree(pcBuffer);
+    return kBytes;
+}
+
+// As SavedStreamBytes, with the strays written into the file as well but neither made top-level
+// objects nor held by one: the objects a damaged file links to that die with the stream.
+inline std::string SavedStreamBytesWithStrays(std::initializer_list<NiObject*> kObjects,
+                                              std::initializer_list<NiObject*> kStrays)
+{
+    class StraySave : public NiStream
+    {
+    public:
+        explicit StraySave(std::initializer_list<NiObject*> kStrays) : m_kStrays(kStrays) {}
+
+    protected:
+        void RegisterSaveObjects() override
+        {
+            NiStream::RegisterSaveObjects();
+            for (NiObject* pkStray : m_kStrays)
+                pkStray->RegisterStreamables(*this);
+        }
+
+    private:
+        std::vector<NiObject*> m_kStrays;
+    };
+    StraySave kSave(kStrays);
     for (NiObject* pkObject : kObjects)
         kSave.InsertObject(pkObject);
     char* pcBuffer = nullptr;

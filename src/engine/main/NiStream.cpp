@@ -437,6 +437,12 @@ const NiAVObject* NiStream::SceneTopOf(const NiAVObject* pkObject) const
     return nullptr;
 }
 
+bool NiStream::SceneHoldsBeside(const NiAVObject* pkObject, const NiAVObject* pkOwner) const
+{
+    const NiAVObject* pkTop = SceneTopOf(pkObject);
+    return pkTop && (!pkOwner || pkTop == SceneTopOf(pkOwner));
+}
+
 void NiStream::InsertObject(NiObject* pkObject)
 {
     if (pkObject)

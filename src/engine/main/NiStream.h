@@ -88,6 +88,10 @@ public:
     // The top-level object that holds a scene object (the object itself when it is one); null when
     // none does.
     const class NiAVObject* SceneTopOf(const class NiAVObject* pkObject) const;
+    // Whether a scene object stands in the scene of the owner (in any of the scenes without an
+    // owner): what a plain pointer the owner's scene keeps may name, since a caller may keep that
+    // scene alone.
+    bool SceneHoldsBeside(const class NiAVObject* pkObject, const class NiAVObject* pkOwner) const;
     void InsertObject(NiObject* pkObject);
     void RemoveAllObjects();
 

@@ -240,6 +240,13 @@ void NiPortal::LinkObject(NiStream& kStream)
     m_pkAdjoiner = static_cast<NiAVObject*>(kStream.GetObjectFromLinkID(&NiAVObject::ms_RTTI));
 }
 
+void NiPortal::PostLinkObject(NiStream& kStream)
+{
+    NiAVObject::PostLinkObject(kStream);
+    if (m_pkAdjoiner && !kStream.SceneHoldsBeside(m_pkAdjoiner, this))
+        kStream.SetCorrupt("a portal leads to an object outside its scene.");
+}
+
 bool NiPortal::RegisterStreamables(NiStream& kStream)
 {
     return NiAVObject::RegisterStreamables(kStream);

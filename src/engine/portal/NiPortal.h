@@ -34,6 +34,9 @@ public:
     void UpdateWorldData() override;
     void UpdateWorldBound() override;
     void OnVisible(NiCullingProcess& kCuller) override;
+    // An adjoiner outside the portal's own scene (a plain pointer to an object the stream or
+    // another of its scenes alone keeps) makes the file corrupt.
+    void PostLinkObject(NiStream& kStream) override;
 
     // Narrows the culler's frustum to the portal's screen rectangle; false
     // when nothing can be seen through the portal.

@@ -506,4 +506,81 @@ TEST(PortalStream, BadCountsAndLinksFailTheLoad)
     ASSERT_TRUE(kLoad.Load(kGood.data(), static_cast<int>(kGood.size()))) << kLoad.GetLastErrorMessage();
     EXPECT_TRUE(spRoom->IsEqual(kLoad.GetObjectAt(0)));
 }
+
+// A portal holds what it leads to by a plain pointer: a file whose portal leads out of the
+// portal's scene (to an object nothing holds, or to another top-level object, which a caller
+// keeping the first one lets go with the stream) is refused, since culling through the portal
+// would reach the freed object. A portal leading into its own scene loads and culls through.
+TEST(PortalStream, APortalLeadingOutOfItsSceneIsRefused)
+{
+    enum class Beyond
+    {
+        IN_THE_SCENE,
+        HELD_BY_NOTHING,
+        ANOTHER_TOP_LEVEL_OBJECT
+    };
+    struct Case
+    {
+        const char* m_pcName;
+        Beyond m_eBeyond;
+    };
+    const Case akCases[] = {
+        {"in the scene", Beyond::IN_THE_SCENE},
+        {"held by nothing", Beyond::HELD_BY_NOTHING},
+        {"another top-level object", Beyond::ANOTHER_TOP_LEVEL_OBJECT},
+    };
+    for (const Case& k : akCases)
+    {
+        SCOPED_TRACE(k.m_pcName);
+        NiNodePtr spRoot = new NiNode;
+        spRoot->SetName("root");
+        NiNodePtr spBeyond = new NiNode;
+        spBeyond->SetName("beyond");
+        unsigned short* pusList = static_cast<unsigned short*>(NiMemAlloc(3 * sizeof(unsigned short)));
+        pusList[0] = 0;
+        pusList[1] = 1;
+        pusList[2] = 2;
+        NiTriShape* pkShape = new NiTriShape(3, Polygon({{12, -1, 0}, {12, 1, 0}, {12, 0, 1}}), nullptr, nullptr,
+                                             nullptr, 0, 0, 1, pusList);
+        pkShape->SetName("behind the door");
+        spBeyond->AttachChild(pkShape);
+        spRoot->AttachChild(Doorway(8, true, spBeyond));
+        std::string kBytes;
+        switch (k.m_eBeyond)
+        {
+        case Beyond::IN_THE_SCENE:
+            spRoot->AttachChild(spBeyond);
+            kBytes = SavedStreamBytes({spRoot});
+            break;
+        case Beyond::HELD_BY_NOTHING: kBytes = SavedStreamBytesWithStrays({spRoot}, {spBeyond}); break;
+        case Beyond::ANOTHER_TOP_LEVEL_OBJECT: kBytes = SavedStreamBytes({spRoot, spBeyond}); break;
+        }
+        ASSERT_FALSE(kBytes.empty());
+        const bool bSound = k.m_eBeyond == Beyond::IN_THE_SCENE;
+        NiNodePtr spLoaded;
+        {
+            NiStream kLoad;
+            EXPECT_EQ(LoadStreamBytes(kLoad, kBytes), bSound) << kLoad.GetLastErrorMessage();
+            if (!bSound)
+            {
+                EXPECT_NE(
+                    std::string(kLoad.GetLastErrorMessage()).find("a portal leads to an object outside its scene"),
+                    std::string::npos)
+                    << kLoad.GetLastErrorMessage();
+            }
+            // As the model loaders do, the first object alone is kept past the stream.
+            spLoaded = NiDynamicCast(NiNode, kLoad.GetObjectAt(0));
+        }
+        if (!spLoaded)
+            continue;
+        spLoaded->Update(0.0f);
+        NiVisibleArray kVisible;
+        NiCullingProcess kCuller(&kVisible);
+        kCuller.Process(MakeCamera({0, 0, 0}, false), spLoaded, nullptr);
+        bool bSeenBehind = false;
+        for (unsigned int i = 0; i < kVisible.GetCount(); i++)
+            bSeenBehind = bSeenBehind || kVisible.GetAt(i).GetName() == NiFixedString("behind the door");
+        EXPECT_TRUE(bSeenBehind);
+    }
+}
 } // namespace
