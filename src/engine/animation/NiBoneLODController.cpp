@@ -304,9 +304,37 @@ void NiBoneLODController::LinkObject(NiStream& kStream)
         AddShape(static_cast<NiGeometry*>(kStream.GetObjectFromLinkID(&NiGeometry::ms_RTTI)));
 }
 
+bool NiBoneLODController::NamesOnlyObjectsOf(const NiStream& kStream, const NiAVObject* pkOwner) const
+{
+    auto InScene = [&](const NiAVObject* pkObject) { return !pkObject || kStream.SceneHoldsBeside(pkObject, pkOwner); };
+    for (unsigned int i = 0; i < m_kBoneArray.GetSize(); i++)
+    {
+        const NodeSet* pkSet = m_kBoneArray.GetAt(static_cast<unsigned short>(i));
+        for (unsigned int j = 0; pkSet && j < pkSet->GetSize(); j++)
+            if (!InScene(pkSet->GetAt(j)))
+                return false;
+    }
+    for (unsigned int i = 0; i < m_kSkinArray.GetSize(); i++)
+    {
+        const SkinInfoSet* pkSet = m_kSkinArray.GetAt(static_cast<unsigned short>(i));
+        for (unsigned int j = 0; pkSet && j < pkSet->GetSize(); j++)
+            if (!InScene(pkSet->GetAt(j)->m_pkGeometry))
+                return false;
+    }
+    for (unsigned int i = 0; i < m_kShapeGroup.GetSize(); i++)
+        if (!InScene(m_kShapeGroup.GetAt(i)))
+            return false;
+    return true;
+}
+
 void NiBoneLODController::PostLinkObject(NiStream& kStream)
 {
     NiTimeController::PostLinkObject(kStream);
+    if (!NamesOnlyObjectsOf(kStream, NiDynamicCast(NiAVObject, GetTarget())))
+    {
+        kStream.SetCorrupt("a bone level-of-detail controller names an object outside its scene.");
+        return;
+    }
     int iLOD = m_iLOD;
     m_iLOD = -1;
     SetBoneLOD(iLOD);

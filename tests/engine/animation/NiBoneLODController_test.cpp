@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace
 {
 struct LODScene
@@ -159,5 +161,56 @@ TEST(BoneLOD, LevelIsAppliedAfterLoadingAndCloning)
     NiBoneLODController* pkCloned =
         static_cast<NiBoneLODController*>(spClone->GetController(&NiBoneLODController::ms_RTTI));
     EXPECT_NE(pkCloned->GetSkinGroup(1)->GetAt(0)->m_spSkinInstance, k.m_aspSkins[1]);
+}
+
+// The controller names its bones and shapes by plain pointers: a file naming one outside the
+// controller's scene (held by nothing, or another top-level object, which a caller keeping the
+// first one lets go with the stream) is refused, since the next change of level would write to
+// the freed object.
+TEST(BoneLOD, AFileNamingABoneOrShapeOutsideTheSceneIsRefused)
+{
+    struct Case
+    {
+        const char* m_pcName;
+        void (*m_pfnName)(LODScene& k, NiNode* pkOutside, NiTriShape* pkOutsideShape);
+    };
+    const Case akCases[] = {
+        {"a bone", [](LODScene& k, NiNode* pkOutside, NiTriShape*) { k.m_spController->AddBone(1, pkOutside); }},
+        {"a shape", [](LODScene& k, NiNode*, NiTriShape* pkShape) { k.m_spController->AddShape(pkShape); }},
+        {"a skinned shape",
+         [](LODScene& k, NiNode*, NiTriShape* pkShape) { k.m_spController->AddSkin(1, pkShape, k.m_aspSkins[1]); }},
+    };
+    for (const Case& kCase : akCases)
+        for (const bool bTopLevel : {false, true})
+        {
+            SCOPED_TRACE(std::string(kCase.m_pcName) +
+                         (bTopLevel ? ", another top-level object" : ", held by nothing"));
+            LODScene k = MakeScene(0);
+            NiNodePtr spOutside = new NiNode;
+            spOutside->SetName("outside");
+            NiTriShape* pkOutsideShape = MakeShape("outside shape");
+            spOutside->AttachChild(pkOutsideShape);
+            kCase.m_pfnName(k, spOutside, pkOutsideShape);
+            const std::string kBytes = bTopLevel ? SavedStreamBytes({k.m_spRoot, spOutside})
+                                                 : SavedStreamBytesWithStrays({k.m_spRoot}, {spOutside});
+            ASSERT_FALSE(kBytes.empty());
+            NiNodePtr spLoaded;
+            {
+                NiStream kLoad;
+                EXPECT_FALSE(LoadStreamBytes(kLoad, kBytes));
+                EXPECT_NE(std::string(kLoad.GetLastErrorMessage())
+                              .find("a bone level-of-detail controller names an object outside its scene"),
+                          std::string::npos)
+                    << kLoad.GetLastErrorMessage();
+                // As the model loaders do, the first object alone is kept past the stream.
+                spLoaded = NiDynamicCast(NiNode, kLoad.GetObjectAt(0));
+            }
+            if (!spLoaded)
+                continue;
+            auto* pkController =
+                static_cast<NiBoneLODController*>(spLoaded->GetController(&NiBoneLODController::ms_RTTI));
+            ASSERT_NE(pkController, nullptr);
+            pkController->SetBoneLOD(1);
+        }
 }
 } // namespace
