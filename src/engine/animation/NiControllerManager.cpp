@@ -310,6 +310,13 @@ void NiControllerManager::PostLinkObject(NiStream& kStream)
 {
     NiTimeController::PostLinkObject(kStream);
     NiAVObject* pkTarget = NiDynamicCast(NiAVObject, m_pkTarget);
+    // The palette names its objects by plain pointers, and binding a sequence drives what it names.
+    const auto* pkPalette = NiDynamicCast(NiDefaultAVObjectPalette, m_spObjectPalette);
+    if (pkPalette && !pkPalette->NamesOnlyObjectsBeside(kStream, pkTarget))
+    {
+        kStream.SetCorrupt("a controller manager's object palette names an object outside its scene.");
+        return;
+    }
     if (!pkTarget)
         return;
     for (NiControllerSequencePtr& spSequence : m_kSequences)

@@ -63,6 +63,22 @@ NiAVObject* NiDefaultAVObjectPalette::GetScene()
     return m_pkScene;
 }
 
+bool NiDefaultAVObjectPalette::NamesOnlyObjectsBeside(const NiStream& kStream, const NiAVObject* pkOwner) const
+{
+    if (m_pkScene && !kStream.SceneHoldsBeside(m_pkScene, pkOwner))
+        return false;
+    NiTMapIterator kPos = m_kHash.GetFirstPos();
+    while (kPos)
+    {
+        const char* pcName = nullptr;
+        NiAVObject* pkObject = nullptr;
+        m_kHash.GetNext(kPos, pcName, pkObject);
+        if (pkObject && !kStream.SceneHoldsBeside(pkObject, pkOwner))
+            return false;
+    }
+    return true;
+}
+
 // ---------------------------------------------------------------------------
 // Cloning
 

@@ -44,6 +44,9 @@ public:
     void ProcessClone(NiCloningProcess& kCloning) override;
 
     unsigned int GetCount() const { return m_kHash.GetCount(); }
+    // Whether the scene and every object of the table stand in the scene of the owner as the
+    // stream places them (NiStream::SceneHoldsBeside).
+    bool NamesOnlyObjectsBeside(const NiStream& kStream, const NiAVObject* pkOwner) const;
 
 protected:
     NiTStringPointerMap<NiAVObject*> m_kHash;

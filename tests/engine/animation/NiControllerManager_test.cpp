@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace
@@ -266,6 +267,53 @@ TEST(ControllerManager, ACloneDrivesItsOwnBones)
     spClone->Update(0.75f);
     EXPECT_NEAR(Bone(spClone, "hip")->GetTranslate().x, 0.75f, 1e-5f);
     EXPECT_EQ(Bone(k.m_spRoot, "hip")->GetTranslate().x, 0.0f);
+}
+
+// An object palette names objects by plain pointers: a file whose manager's palette names an
+// object outside the manager's scene, as an entry or as the scene it searches (held by nothing,
+// or another top-level object, which a caller keeping the first one lets go with the stream), is
+// refused, since binding a sequence would reach the freed object.
+TEST(ControllerManager, APaletteNamingAnObjectOutsideTheSceneIsRefused)
+{
+    struct Case
+    {
+        const char* m_pcName;
+        void (*m_pfnName)(NiDefaultAVObjectPalette* pkPalette, NiNode* pkOutside);
+    };
+    const Case akCases[] = {
+        {"an entry", [](NiDefaultAVObjectPalette* pk, NiNode* pkOutside) { pk->SetAVObject("hip", pkOutside); }},
+        {"the scene searched", [](NiDefaultAVObjectPalette* pk, NiNode* pkOutside) { pk->SetScene(pkOutside); }},
+    };
+    for (const Case& kCase : akCases)
+        for (const bool bTopLevel : {false, true})
+        {
+            SCOPED_TRACE(std::string(kCase.m_pcName) +
+                         (bTopLevel ? ", another top-level object" : ", held by nothing"));
+            ManagedModel k;
+            NiNodePtr spOutside = MakeSkeleton("outside", {"hip"});
+            auto* pkPalette = NiDynamicCast(NiDefaultAVObjectPalette, k.m_spManager->GetObjectPalette());
+            ASSERT_NE(pkPalette, nullptr);
+            kCase.m_pfnName(pkPalette, spOutside);
+            const std::string kBytes = bTopLevel ? SavedStreamBytes({k.m_spRoot, spOutside})
+                                                 : SavedStreamBytesWithStrays({k.m_spRoot}, {spOutside});
+            ASSERT_FALSE(kBytes.empty());
+            NiNodePtr spLoaded;
+            {
+                NiStream kLoad;
+                EXPECT_FALSE(LoadStreamBytes(kLoad, kBytes));
+                EXPECT_NE(std::string(kLoad.GetLastErrorMessage())
+                              .find("a controller manager's object palette names an object outside its scene"),
+                          std::string::npos)
+                    << kLoad.GetLastErrorMessage();
+                // As the model loaders do, the first object alone is kept past the stream.
+                spLoaded = NiDynamicCast(NiNode, kLoad.GetObjectAt(0));
+            }
+            if (!spLoaded)
+                continue;
+            auto* pkManager = NiDynamicCast(NiControllerManager, spLoaded->GetControllers());
+            ASSERT_NE(pkManager, nullptr);
+            pkManager->AddSequence(MakeSequence("walk", 0, 2, NiTimeController::LOOP, {}, {"hip"}));
+        }
 }
 
 TEST(ControllerManager, PaletteMissWithoutSceneCachesNothing)
