@@ -254,6 +254,20 @@ void NiParticleSystem::LinkObject(NiStream& kStream)
     }
 }
 
+void NiParticleSystem::PostLinkObject(NiStream& kStream)
+{
+    NiParticles::PostLinkObject(kStream);
+    // Each system that lists a modifier sets itself as the modifier's system when it links.
+    for (const NiPSysModifierPtr& sp : m_kModifierList)
+    {
+        if (sp->GetSystemPointer() != this)
+        {
+            kStream.SetCorrupt("a particle modifier belongs to another system.");
+            return;
+        }
+    }
+}
+
 bool NiParticleSystem::RegisterStreamables(NiStream& kStream)
 {
     if (!NiParticles::RegisterStreamables(kStream))

@@ -30,6 +30,9 @@ public:
     void UpdateRigidDownwardPass(float fTime) override;
     void UpdateWorldData() override;
     void UpdateWorldBound() override;
+    // A modifier the system lists that another system of the file lists too makes the file
+    // corrupt: the modifier names the last of them by a plain pointer, which may outlive it.
+    void PostLinkObject(NiStream& kStream) override;
 
     // The process-wide parallel update switch (off unless a program turns it on).
     static void SetParallelUpdate(bool bOn) { ms_bParallelUpdate = bOn; }

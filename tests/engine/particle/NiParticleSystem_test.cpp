@@ -4,16 +4,19 @@
 #include "engine/main/NiParallelUpdateTaskManager.h"
 #include "engine/main/NiTaskPool.h"
 #include "engine/main/NifOneObject.h"
+#include "engine/particle/NiPSysForceModifiers.h"
 #include "engine/particle/NiPSysLifeCycleModifiers.h"
 #include "engine/particle/NiPSysUpdateCtlr.h"
 #include "engine/particle/NiPSysUpdateTask.h"
 #include "support/RecordingTaskManager.h"
+#include "support/StreamBytes.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <set>
+#include <string>
 
 namespace
 {
@@ -171,6 +174,46 @@ TEST(ParticleSystem, StreamsClonesAndRefusesASystemWithoutData)
     std::string kSaved = NifSaved(spEmpty);
     NiStream kLoad;
     EXPECT_FALSE(kLoad.Load(kSaved.data(), static_cast<int>(kSaved.size())));
+}
+
+// A modifier names its system by a plain pointer, which each system listing it sets to itself:
+// a file in which a second system (held by nothing, or another top-level object, which a caller
+// keeping the first one lets go with the stream) lists a modifier of the first is refused, since
+// the first system's next update would run the modifier on the freed second one.
+TEST(ParticleSystem, AModifierListedByASecondSystemIsRefused)
+{
+    for (const bool bTopLevel : {false, true})
+    {
+        SCOPED_TRACE(bTopLevel ? "another top-level object" : "held by nothing");
+        NiNodePtr spRoot = new NiNode;
+        NiParticleSystemPtr spFirst = MakeSystem(4, false);
+        spRoot->AttachChild(spFirst);
+        NiPSysModifierPtr spGravity =
+            new NiPSysGravityModifier(NiFixedString("gravity"), spRoot, NiPoint3(0, 0, -1), 0.0f, 1.0f,
+                                      NiPSysGravityModifier::FORCE_PLANAR, 0.0f, 1.0f);
+        spFirst->AddModifier(spGravity);
+        AddLiveParticle(spFirst->GetPSysData(), NiPoint3(1, 2, 3));
+        NiParticleSystemPtr spSecond = MakeSystem(4, false);
+        spSecond->AddModifier(spGravity);
+        const std::string kBytes =
+            bTopLevel ? SavedStreamBytes({spRoot, spSecond}) : SavedStreamBytesWithStrays({spRoot}, {spSecond});
+        ASSERT_FALSE(kBytes.empty());
+        NiNodePtr spLoaded;
+        {
+            NiStream kLoad;
+            EXPECT_FALSE(LoadStreamBytes(kLoad, kBytes));
+            EXPECT_NE(std::string(kLoad.GetLastErrorMessage()).find("a particle modifier belongs to another system"),
+                      std::string::npos)
+                << kLoad.GetLastErrorMessage();
+            // As the model loaders do, the first object alone is kept past the stream.
+            spLoaded = NiDynamicCast(NiNode, kLoad.GetObjectAt(0));
+        }
+        if (!spLoaded)
+            continue;
+        auto* pkFirst = NiDynamicCast(NiParticleSystem, spLoaded->GetAt(0));
+        ASSERT_NE(pkFirst, nullptr);
+        pkFirst->DoUpdateSystem(1.0f);
+    }
 }
 
 // ---------------------------------------------------------------------------
