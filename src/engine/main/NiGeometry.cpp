@@ -95,6 +95,14 @@ void NiGeometry::UpdateWorldBound()
 void NiGeometry::PostLinkObject(NiStream& kStream)
 {
     NiAVObject::PostLinkObject(kStream);
+    // The skin's root parent and bones are plain pointers: outside this shape's scene they die with
+    // the stream where a caller keeps this scene alone. A shape in no scene (one another object
+    // holds, as an emitter's mesh) asks for any of the scenes.
+    if (m_spSkinInstance && !m_spSkinInstance->BonesStandBeside(kStream, kStream.SceneHolds(this) ? this : nullptr))
+    {
+        kStream.SetCorrupt("skin bones stand outside the skinned shape's scene");
+        return;
+    }
     // Skinning writes each weighted vertex of the data: every bone's vertex
     // index must name a vertex of this geometry.
     NiSkinData* pkSkinData = m_spSkinInstance ? m_spSkinInstance->GetSkinData() : nullptr;

@@ -295,6 +295,16 @@ void NiSkinInstance::PostLinkObject(NiStream& kStream)
         kStream.SetCorrupt("skin bones stand outside the file's scene");
 }
 
+bool NiSkinInstance::BonesStandBeside(const NiStream& kStream, const NiAVObject* pkOwner) const
+{
+    if (m_pkRootParent && !kStream.SceneHoldsBeside(m_pkRootParent, pkOwner))
+        return false;
+    for (unsigned int i = 0; m_ppkBones && i < m_uiBoneLinks; i++)
+        if (m_ppkBones[i] && !kStream.SceneHoldsBeside(m_ppkBones[i], pkOwner))
+            return false;
+    return true;
+}
+
 bool NiSkinInstance::RegisterStreamables(NiStream& kStream)
 {
     if (!NiObject::RegisterStreamables(kStream))

@@ -35,6 +35,9 @@ public:
         if (m_ppkBones && m_spSkinData && uiIndex < m_spSkinData->GetBoneCount())
             m_ppkBones[uiIndex] = pkBone;
     }
+    // Whether the root parent and every bone stand in the scene of the owner as the stream places
+    // them (NiStream::SceneHoldsBeside); one the file leaves out is the skin's own check's.
+    bool BonesStandBeside(const NiStream& kStream, const NiAVObject* pkOwner) const;
 
     // Whether the skin supplies the vertex data of that semantic (numbered as the geometry
     // data's): blend weights with a partition, blend indices with a partition whose first

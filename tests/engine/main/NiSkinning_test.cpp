@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
+#include <string>
 #include <vector>
 
 namespace
@@ -270,6 +271,58 @@ TEST(NiSkinning, WeightsBeyondTheGeometryFailTheLoad)
 {
     TwoBoneMesh kMesh(3);
     EXPECT_FALSE(SaveAndLoad(kMesh.m_spRoot));
+}
+
+// A skin holds its root parent and bones by plain pointers: a file whose skinned shape has them
+// in another top-level object, which a caller keeping the shape's scene alone lets go with the
+// stream, is refused, since the shape's next update would read the freed objects.
+TEST(NiSkinning, ARootParentOrBonesInAnotherSceneThanTheShapeFailTheLoad)
+{
+    struct Case
+    {
+        const char* m_pcName;
+        bool m_bRootParentAway;
+        bool m_bBonesAway;
+    };
+    const Case akCases[] = {
+        {"the root parent and the bones", true, true},
+        {"the bones", false, true},
+        {"the root parent", true, false},
+    };
+    for (const Case& k : akCases)
+    {
+        SCOPED_TRACE(k.m_pcName);
+        // The mesh's root stays the other scene; the shape moves to a model of its own.
+        TwoBoneMesh kMesh;
+        NiNodePtr spModel = new NiNode;
+        spModel->SetName("model");
+        kMesh.m_spRoot->DetachChild(kMesh.m_spShape);
+        spModel->AttachChild(kMesh.m_spShape);
+        if (!k.m_bRootParentAway)
+            kMesh.m_spSkin->SetRootParent(spModel);
+        for (const NiNodePtr& spBone : kMesh.m_spBones)
+        {
+            if (k.m_bBonesAway)
+                continue;
+            kMesh.m_spRoot->DetachChild(spBone);
+            spModel->AttachChild(spBone);
+        }
+        const std::string kBytes = SavedStreamBytes({spModel, kMesh.m_spRoot});
+        ASSERT_FALSE(kBytes.empty());
+        NiNodePtr spLoaded;
+        {
+            NiStream kLoad;
+            EXPECT_FALSE(LoadStreamBytes(kLoad, kBytes));
+            EXPECT_NE(
+                std::string(kLoad.GetLastErrorMessage()).find("skin bones stand outside the skinned shape's scene"),
+                std::string::npos)
+                << kLoad.GetLastErrorMessage();
+            // As the model loaders do, the first object alone is kept past the stream.
+            spLoaded = NiDynamicCast(NiNode, kLoad.GetObjectAt(0));
+        }
+        if (spLoaded)
+            spLoaded->Update(0.0f);
+    }
 }
 
 #include "engine/main/NiSkinPartition.h"
