@@ -333,8 +333,9 @@ void NiLookAtController::LinkObject(NiStream& kStream)
 void NiLookAtController::PostLinkObject(NiStream& kStream)
 {
     NiTimeController::PostLinkObject(kStream);
-    // An object outside every loaded scene would be released with the stream.
-    if (m_pkLookAt && !NiLookAtInterpolator::KeptByStream(kStream, m_pkLookAt))
+    // An object outside the scene of the object turned would be released with the stream, or with
+    // it by a caller that keeps this scene alone.
+    if (m_pkLookAt && !kStream.SceneHoldsBeside(m_pkLookAt, NiDynamicCast(NiAVObject, m_pkTarget)))
         m_pkLookAt = nullptr;
 }
 

@@ -11,10 +11,12 @@
 
 #include "../main/NifTestSupport.h"
 #include "AnimationFuzzSeeds.h"
+#include "support/StreamBytes.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 using K = NiAnimationKey;
 
@@ -292,6 +294,32 @@ TEST(LookAtController, ObjectsOutsideTheLoadedScenesAreDropped)
             EXPECT_EQ(pkController->GetLookAt(), nullptr);
         pkLoaded->Update(1.0f);
     }
+}
+
+// An object looked at in another top-level object of the file is dropped as well: the model
+// loaders keep the first top-level object alone past the stream, which lets the others go.
+TEST(LookAtController, AnObjectInAnotherTopLevelObjectIsDropped)
+{
+    NiNodePtr spRoot = LaNode("root", NiPoint3(0, 0, 0));
+    NiNodePtr spEye = LaNode("eye", NiPoint3(0, 0, 0));
+    NiNodePtr spBall = LaNode("ball", NiPoint3(0, 10, 0));
+    spRoot->AttachChild(spEye);
+    NiLookAtControllerPtr sp = new NiLookAtController;
+    sp->SetLookAt(spBall);
+    sp->SetTarget(spEye);
+    const std::string kBytes = SavedStreamBytes({spRoot, spBall});
+    ASSERT_FALSE(kBytes.empty());
+    NiNodePtr spLoaded;
+    {
+        NiStream kLoad;
+        ASSERT_TRUE(LoadStreamBytes(kLoad, kBytes)) << kLoad.GetLastErrorMessage();
+        spLoaded = NiDynamicCast(NiNode, kLoad.GetObjectAt(0));
+        ASSERT_NE(spLoaded, nullptr);
+        NiLookAtController* pkController = NiDynamicCast(NiLookAtController, spLoaded->GetAt(0)->GetControllers());
+        ASSERT_NE(pkController, nullptr);
+        EXPECT_EQ(pkController->GetLookAt(), nullptr);
+    }
+    spLoaded->Update(1.0f);
 }
 
 // ---------------------------------------------------------------------------
