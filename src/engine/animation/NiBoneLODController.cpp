@@ -318,8 +318,13 @@ bool NiBoneLODController::NamesOnlyObjectsOf(const NiStream& kStream, const NiAV
     {
         const SkinInfoSet* pkSet = m_kSkinArray.GetAt(static_cast<unsigned short>(i));
         for (unsigned int j = 0; pkSet && j < pkSet->GetSize(); j++)
-            if (!InScene(pkSet->GetAt(j)->m_pkGeometry))
+        {
+            // A level puts its skins on their shapes, which then read the skins' bones.
+            const SkinInfo* pkInfo = pkSet->GetAt(j);
+            if (!InScene(pkInfo->m_pkGeometry) ||
+                (pkInfo->m_spSkinInstance && !pkInfo->m_spSkinInstance->BonesStandBeside(kStream, pkOwner)))
                 return false;
+        }
     }
     for (unsigned int i = 0; i < m_kShapeGroup.GetSize(); i++)
         if (!InScene(m_kShapeGroup.GetAt(i)))

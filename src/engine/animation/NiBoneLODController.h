@@ -58,15 +58,15 @@ public:
 
     void Update(float fTime) override;
     bool IsTargetTypeValid(NiObjectNET* pkTarget) const override;
-    // A bone or shape outside the scene of the object the controller is on (a plain pointer to an
-    // object the stream or another of its scenes alone keeps) makes the file corrupt.
+    // A bone, shape or skin's bone outside the scene of the object the controller is on (a plain
+    // pointer to an object the stream or another of its scenes alone keeps) makes the file corrupt.
     void PostLinkObject(NiStream& kStream) override;
     void ProcessClone(NiCloningProcess& kCloning) override;
 
 protected:
     void ClearGroups();
-    // Whether every bone and shape stands in the scene of the owner as the stream places them
-    // (in any of its scenes without an owner).
+    // Whether every bone and shape, and the bones of the skins, stand in the scene of the owner as
+    // the stream places them (in any of its scenes without an owner).
     bool NamesOnlyObjectsOf(const NiStream& kStream, const NiAVObject* pkOwner) const;
     NodeSet* BoneGroupAt(unsigned int uiLOD);
     SkinInfoSet* SkinGroupAt(unsigned int uiLOD);

@@ -163,10 +163,10 @@ TEST(BoneLOD, LevelIsAppliedAfterLoadingAndCloning)
     EXPECT_NE(pkCloned->GetSkinGroup(1)->GetAt(0)->m_spSkinInstance, k.m_aspSkins[1]);
 }
 
-// The controller names its bones and shapes by plain pointers: a file naming one outside the
-// controller's scene (held by nothing, or another top-level object, which a caller keeping the
-// first one lets go with the stream) is refused, since the next change of level would write to
-// the freed object.
+// The controller names its bones and shapes by plain pointers, and the skins it puts on shapes
+// name their bones so: a file naming one outside the controller's scene (held by nothing, or
+// another top-level object, which a caller keeping the first one lets go with the stream) is
+// refused, since the next change of level, or the update after it, would reach the freed object.
 TEST(BoneLOD, AFileNamingABoneOrShapeOutsideTheSceneIsRefused)
 {
     struct Case
@@ -179,6 +179,8 @@ TEST(BoneLOD, AFileNamingABoneOrShapeOutsideTheSceneIsRefused)
         {"a shape", [](LODScene& k, NiNode*, NiTriShape* pkShape) { k.m_spController->AddShape(pkShape); }},
         {"a skinned shape",
          [](LODScene& k, NiNode*, NiTriShape* pkShape) { k.m_spController->AddSkin(1, pkShape, k.m_aspSkins[1]); }},
+        {"a bone of a skin a level puts on",
+         [](LODScene& k, NiNode* pkOutside, NiTriShape*) { k.m_aspSkins[1]->SetBone(0, pkOutside); }},
     };
     for (const Case& kCase : akCases)
         for (const bool bTopLevel : {false, true})
@@ -211,6 +213,7 @@ TEST(BoneLOD, AFileNamingABoneOrShapeOutsideTheSceneIsRefused)
                 static_cast<NiBoneLODController*>(spLoaded->GetController(&NiBoneLODController::ms_RTTI));
             ASSERT_NE(pkController, nullptr);
             pkController->SetBoneLOD(1);
+            spLoaded->Update(0.0f);
         }
 }
 } // namespace
