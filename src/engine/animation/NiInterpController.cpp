@@ -1,7 +1,9 @@
 #include "engine/animation/NiInterpController.h"
 
 #include "engine/animation/NiBlendValueInterpolators.h"
+#include "engine/animation/NiLookAtInterpolator.h"
 #include "engine/animation/NiValueInterpolators.h"
+#include "engine/main/NiAVObject.h"
 #include "engine/main/NiStream.h"
 #include "engine/main/NiViewerStrings.h"
 
@@ -53,6 +55,15 @@ void NiInterpController::LoadBinary(NiStream& kStream)
 }
 
 NiImplementBaseStreamLinks(NiInterpController, NiTimeController);
+
+void NiInterpController::PostLinkObject(NiStream& kStream)
+{
+    NiTimeController::PostLinkObject(kStream);
+    const NiAVObject* pkOwner = NiDynamicCast(NiAVObject, m_pkTarget);
+    for (unsigned short us = 0; us < GetInterpolatorCount(); us++)
+        if (auto* pkLookAt = NiDynamicCast(NiLookAtInterpolator, GetInterpolator(us)))
+            pkLookAt->DropLookAtOutside(kStream, pkOwner);
+}
 
 void NiInterpController::SaveBinary(NiStream& kStream)
 {

@@ -44,6 +44,9 @@ public:
                                                          unsigned char ucArraySize = 2) const = 0;
     virtual void GuaranteeTimeRange(float fStartTime, float fEndTime) = 0;
     virtual bool InterpolatorIsCorrectType(NiInterpolator* pkInterpolator, unsigned short usIndex) const = 0;
+    // A look-at interpolator's target outside the scene of the object controlled is dropped: the
+    // interpolator's plain pointer would outlive it where a caller keeps this scene alone.
+    void PostLinkObject(NiStream& kStream) override;
 
 protected:
     void CopyMembers(NiInterpController* pkDest, NiCloningProcess& kCloning);

@@ -282,28 +282,21 @@ void NiLookAtInterpolator::LinkObject(NiStream& kStream)
     NiInterpolator::LinkObject(kStream);
 }
 
-bool NiLookAtInterpolator::KeptByStream(NiStream& kStream, NiAVObject* pkObject)
+void NiLookAtInterpolator::DropLookAtOutside(const NiStream& kStream, const NiAVObject* pkOwner)
 {
-    NiAVObject* pkRoot = pkObject;
-    while (pkRoot && pkRoot->GetParent())
-        pkRoot = pkRoot->GetParent();
-    for (unsigned int i = 0; pkRoot && i < kStream.GetObjectCount(); i++)
-        if (kStream.GetObjectAt(i) == pkRoot)
-            return true;
-    return false;
+    if (!m_pkLookAt || kStream.SceneHoldsBeside(m_pkLookAt, pkOwner))
+        return;
+    if (!m_kLookAtName.Exists())
+        m_kLookAtName = m_pkLookAt->GetName();
+    m_pkLookAt = nullptr;
 }
 
 void NiLookAtInterpolator::PostLinkObject(NiStream& kStream)
 {
     NiInterpolator::PostLinkObject(kStream);
-    // A target outside every loaded scene would be released with the stream: it is kept by
-    // name only, to be found again in the scene the interpolator joins.
-    if (m_pkLookAt && !KeptByStream(kStream, m_pkLookAt))
-    {
-        if (!m_kLookAtName.Exists())
-            m_kLookAtName = m_pkLookAt->GetName();
-        m_pkLookAt = nullptr;
-    }
+    // A target outside every loaded scene would be released with the stream; the controller that
+    // drives the interpolator asks for its own scene.
+    DropLookAtOutside(kStream, nullptr);
 }
 
 bool NiLookAtInterpolator::RegisterStreamables(NiStream& kStream)

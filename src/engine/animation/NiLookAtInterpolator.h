@@ -75,9 +75,10 @@ public:
     // further look-at targets are compared by name.
     static bool LookAtTargetsEqual(NiAVObject* pkA, NiAVObject* pkB);
     // The object looked at is held without a reference: after a load it stays alive only inside
-    // a scene whose root the stream hands over. True when the object's root is one of the
-    // stream's top-level objects.
-    static bool KeptByStream(NiStream& kStream, NiAVObject* pkObject);
+    // a scene whose root the stream hands over. One outside the scene of the owner as the stream
+    // places them (NiStream::SceneHoldsBeside; any of its scenes without an owner) is dropped and
+    // kept by name only, to be found again in the scene the interpolator joins.
+    void DropLookAtOutside(const NiStream& kStream, const NiAVObject* pkOwner);
     // The roll about the local Z axis: rows (cos, -sin, 0), (sin, cos, 0), (0, 0, 1).
     static NiMatrix3 RollRotation(float fAngle);
 

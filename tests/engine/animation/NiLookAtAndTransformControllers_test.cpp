@@ -296,30 +296,61 @@ TEST(LookAtController, ObjectsOutsideTheLoadedScenesAreDropped)
     }
 }
 
-// An object looked at in another top-level object of the file is dropped as well: the model
-// loaders keep the first top-level object alone past the stream, which lets the others go.
+// An object looked at in another top-level object of the file is dropped as well, by the
+// controller and by the interpolator of a transform controller: the model loaders keep the first
+// top-level object alone past the stream, which lets the others go. One in the looking object's
+// own scene is kept.
 TEST(LookAtController, AnObjectInAnotherTopLevelObjectIsDropped)
 {
-    NiNodePtr spRoot = LaNode("root", NiPoint3(0, 0, 0));
-    NiNodePtr spEye = LaNode("eye", NiPoint3(0, 0, 0));
-    NiNodePtr spBall = LaNode("ball", NiPoint3(0, 10, 0));
-    spRoot->AttachChild(spEye);
-    NiLookAtControllerPtr sp = new NiLookAtController;
-    sp->SetLookAt(spBall);
-    sp->SetTarget(spEye);
-    const std::string kBytes = SavedStreamBytes({spRoot, spBall});
-    ASSERT_FALSE(kBytes.empty());
-    NiNodePtr spLoaded;
+    struct Case
     {
-        NiStream kLoad;
-        ASSERT_TRUE(LoadStreamBytes(kLoad, kBytes)) << kLoad.GetLastErrorMessage();
-        spLoaded = NiDynamicCast(NiNode, kLoad.GetObjectAt(0));
-        ASSERT_NE(spLoaded, nullptr);
-        NiLookAtController* pkController = NiDynamicCast(NiLookAtController, spLoaded->GetAt(0)->GetControllers());
-        ASSERT_NE(pkController, nullptr);
-        EXPECT_EQ(pkController->GetLookAt(), nullptr);
-    }
-    spLoaded->Update(1.0f);
+        const char* m_pcName;
+        void (*m_pfnLook)(NiNode* pkEye, NiNode* pkBall);
+        NiAVObject* (*m_pfnLookedAt)(NiNode* pkEye);
+    };
+    const Case akCases[] = {
+        {"a look-at controller",
+         [](NiNode* pkEye, NiNode* pkBall) {
+             NiLookAtControllerPtr sp = new NiLookAtController;
+             sp->SetLookAt(pkBall);
+             sp->SetTarget(pkEye);
+         },
+         [](NiNode* pkEye) { return NiDynamicCast(NiLookAtController, pkEye->GetControllers())->GetLookAt(); }},
+        {"a look-at interpolator",
+         [](NiNode* pkEye, NiNode* pkBall) {
+             NiTransformControllerPtr sp = new NiTransformController;
+             sp->SetInterpolator(new NiLookAtInterpolator(pkBall, NiLookAtInterpolator::X, false));
+             sp->SetTarget(pkEye);
+         },
+         [](NiNode* pkEye) {
+             auto* pkController = NiDynamicCast(NiTransformController, pkEye->GetControllers());
+             return NiDynamicCast(NiLookAtInterpolator, pkController->GetInterpolator())->GetLookAt();
+         }},
+    };
+    for (const Case& k : akCases)
+        for (const bool bInScene : {true, false})
+        {
+            SCOPED_TRACE(std::string(k.m_pcName) + (bInScene ? ", in the scene" : ", another top-level object"));
+            NiNodePtr spRoot = LaNode("root", NiPoint3(0, 0, 0));
+            NiNodePtr spEye = LaNode("eye", NiPoint3(0, 0, 0));
+            NiNodePtr spBall = LaNode("ball", NiPoint3(0, 10, 0));
+            spRoot->AttachChild(spEye);
+            if (bInScene)
+                spRoot->AttachChild(spBall);
+            k.m_pfnLook(spEye, spBall);
+            const std::string kBytes = bInScene ? SavedStreamBytes({spRoot}) : SavedStreamBytes({spRoot, spBall});
+            ASSERT_FALSE(kBytes.empty());
+            NiNodePtr spLoaded;
+            {
+                NiStream kLoad;
+                ASSERT_TRUE(LoadStreamBytes(kLoad, kBytes)) << kLoad.GetLastErrorMessage();
+                spLoaded = NiDynamicCast(NiNode, kLoad.GetObjectAt(0));
+                ASSERT_NE(spLoaded, nullptr);
+                EXPECT_EQ(k.m_pfnLookedAt(NiDynamicCast(NiNode, spLoaded->GetAt(0))),
+                          bInScene ? spLoaded->GetObjectByName("ball") : nullptr);
+            }
+            spLoaded->Update(1.0f);
+        }
 }
 
 // ---------------------------------------------------------------------------
