@@ -967,6 +967,20 @@ void NiControllerSequence::PostLinkObject(NiStream& kStream)
         ConvertPaletteOffsets(kStream);
     if (kStream.GetFileVersion() < NI_STREAM_VERSION(10, 1, 0, 104))
         RebuildFromOldControllers();
+    // A channel's controller names what it drove by a plain pointer, which binding follows when
+    // it moves the controller onto the bound scene. A scene object outside every scene of the file
+    // dies with the stream; another top-level object lives on where the caller keeps it, as the
+    // actor manager keeps the model of its sequences.
+    for (const InterpArrayItem& kItem : m_kItems)
+    {
+        const NiAVObject* pkDriven =
+            kItem.m_spInterpCtlr ? NiDynamicCast(NiAVObject, kItem.m_spInterpCtlr->GetTarget()) : nullptr;
+        if (pkDriven && !kStream.SceneHolds(pkDriven))
+        {
+            kStream.SetCorrupt("a sequence channel's controller drives an object outside every scene.");
+            return;
+        }
+    }
 }
 
 void NiControllerSequence::ConvertPaletteOffsets(NiStream& kStream)

@@ -4,13 +4,19 @@
 #include "AnimationTestSupport.h"
 #include "../main/NifTestSupport.h"
 
+#include "engine/animation/NiControllerManager.h"
 #include "engine/animation/NiControllerSequence.h"
+#include "engine/animation/NiPropertyControllers.h"
 #include "engine/animation/NiStringPalette.h"
+#include "engine/animation/NiValueInterpolators.h"
 #include "engine/main/NiStream.h"
+
+#include "support/StreamBytes.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 namespace
@@ -332,6 +338,56 @@ TEST(ControllerSequence, PaletteOffsetsMustNameTerminatedStringsInside)
         EXPECT_FALSE(pkTag->m_kPropertyType.Exists());
         EXPECT_STREQ(pkTag->m_kCtlrType, "NiTransformController");
         EXPECT_STREQ(pkSequence->GetAccumRootName(), "Bip01");
+    }
+}
+
+// A channel's controller names the object it drove by a plain pointer, which binding the sequence
+// follows when it moves the controller onto the bound scene: an animation file whose channel's
+// controller drives an object outside every scene of the file (one that dies with the stream) is
+// refused. One in a scene of the file loads, and binds once the file's scene is kept as well, as
+// the actor manager keeps a model's.
+TEST(ControllerSequence, AChannelControllerDrivingAnObjectOutsideEverySceneIsRefused)
+{
+    for (const bool bInAScene : {true, false})
+    {
+        SCOPED_TRACE(bInAScene ? "in a scene of the file" : "held by nothing");
+        NiNodePtr spDriven = animtest::MakeSkeleton("driven", {"hip"});
+        NiNode* pkHip = NiDynamicCast(NiNode, animtest::Bone(spDriven, "hip"));
+        NiPointer<NiVisController> spVisibility = new NiVisController;
+        spVisibility->SetInterpolator(new NiBoolInterpolator(true));
+        spVisibility->SetTarget(pkHip);
+        NiControllerSequencePtr spSequence = new NiControllerSequence(NiFixedString("show"), 1, 1);
+        ASSERT_TRUE(spSequence->AddInterpolatorsFromController("hip", spVisibility));
+        spVisibility = nullptr;
+        const std::string kBytes =
+            bInAScene ? SavedStreamBytes({spSequence, spDriven}) : SavedStreamBytesWithStrays({spSequence}, {spDriven});
+        ASSERT_FALSE(kBytes.empty());
+        pkHip = nullptr;
+        spDriven = nullptr;
+        NiControllerSequencePtr spLoaded;
+        NiObjectPtr spLoadedScene;
+        {
+            NiStream kLoad;
+            EXPECT_EQ(LoadStreamBytes(kLoad, kBytes), bInAScene) << kLoad.GetLastErrorMessage();
+            if (!bInAScene)
+            {
+                EXPECT_NE(std::string(kLoad.GetLastErrorMessage())
+                              .find("a sequence channel's controller drives an object outside every scene"),
+                          std::string::npos)
+                    << kLoad.GetLastErrorMessage();
+            }
+            spLoaded = NiDynamicCast(NiControllerSequence, kLoad.GetObjectAt(0));
+            spLoadedScene = kLoad.GetObjectAt(1);
+        }
+        if (!spLoaded)
+            continue;
+        // Bound to a model of its own, the channel's controller moves onto that model's hip.
+        NiNodePtr spModel = animtest::MakeSkeleton("model", {"hip"});
+        NiControllerManagerPtr spManager = new NiControllerManager(spModel, false);
+        EXPECT_TRUE(spManager->AddSequence(spLoaded));
+        NiAVObject* pkModelHip = animtest::Bone(spModel, "hip");
+        ASSERT_NE(pkModelHip->GetControllers(), nullptr);
+        EXPECT_EQ(pkModelHip->GetControllers()->GetTarget(), pkModelHip);
     }
 }
 } // namespace
