@@ -121,16 +121,20 @@ void NiPSysCollider::PostLinkObject(NiStream& kStream)
     NiObject::PostLinkObject(kStream);
     m_pkLoadedChainEnd = nullptr;
     // The spawn modifier is a plain pointer too: it lives as long as the system that holds it, so
-    // the link is kept only when that system stands in the file's scene.
-    if (m_pkSpawnModifier && !kStream.SceneHolds(m_pkSpawnModifier->GetSystemPointer()))
+    // the link is kept only when that system stands in the scene of the collider's own system (as
+    // the collider object must; in any of the file's scenes when none holds the collider's system).
+    const NiAVObject* pkOwner =
+        NiPSysModifier::SceneOwnerOf(m_pkManager ? m_pkManager->GetSystemPointer() : nullptr, kStream);
+    if (m_pkSpawnModifier && !kStream.SceneHoldsBeside(m_pkSpawnModifier->GetSystemPointer(), pkOwner))
     {
         OsLog(OsLogLevel::Debug,
-              "Particle collider: its spawn modifier belongs to no system in the file's scene; link cleared");
+              "Particle collider: its spawn modifier belongs to no system in its system's scene; link cleared");
         m_pkSpawnModifier = nullptr;
     }
-    if (m_pkColliderObj && !kStream.SceneHolds(m_pkColliderObj))
+    if (m_pkColliderObj && !kStream.SceneHoldsBeside(m_pkColliderObj, pkOwner))
     {
-        OsLog(OsLogLevel::Debug, "Particle collider: its collider object belongs to nothing in the file; link cleared");
+        OsLog(OsLogLevel::Debug,
+              "Particle collider: its collider object belongs to nothing in its system's scene; link cleared");
         m_pkColliderObj = nullptr;
     }
 }

@@ -96,11 +96,16 @@ void NiPSysModifier::GetViewerStrings(NiViewerStringsArray* pkStrings)
 void NiPSysModifier::ForgetObjectOnlyTheStreamHolds(NiAVObject*& pkObject, const char* pcWhat,
                                                     const NiStream& kStream) const
 {
-    if (!pkObject || kStream.SceneHolds(pkObject))
+    if (!pkObject || kStream.SceneHoldsBeside(pkObject, SceneOwnerOf(m_pkTarget, kStream)))
         return;
-    OsLog(OsLogLevel::Debug, "Particle modifier \"%s\": its %s belongs to nothing in the file; link cleared",
+    OsLog(OsLogLevel::Debug, "Particle modifier \"%s\": its %s belongs to nothing in its system's scene; link cleared",
           m_kName.Exists() ? m_kName.GetString() : "", pcWhat);
     pkObject = nullptr;
+}
+
+const NiAVObject* NiPSysModifier::SceneOwnerOf(const NiParticleSystem* pkSystem, const NiStream& kStream)
+{
+    return kStream.SceneHolds(pkSystem) ? pkSystem : nullptr;
 }
 
 NiTransform NiPSysModifier::ObjectToSystem(const NiAVObject* pkObject) const

@@ -53,6 +53,9 @@ public:
     uint32_t GetOrder() const { return m_uiOrder; }
     bool GetActive() const { return m_bActive; }
     NiParticleSystem* GetSystemPointer() const { return m_pkTarget; }
+    // The scene object whose scene a plain pointer of a particle modifier may name: the system's,
+    // where a scene of the stream holds it; null (any scene) otherwise.
+    static const class NiAVObject* SceneOwnerOf(const NiParticleSystem* pkSystem, const NiStream& kStream);
 
 protected:
     NiPSysModifier();
@@ -68,9 +71,10 @@ protected:
         return pkObject;
     }
 
-    // A scene object named only by a plain pointer from a file dies with the stream unless a
-    // top-level object of the stream holds it (NiStream::SceneHolds): the pointer is cleared
-    // otherwise, with a report.
+    // A scene object named only by a plain pointer from a file dies with the stream unless the
+    // scene of the modifier's system holds it (NiStream::SceneHoldsBeside; any of the file's scenes
+    // when no scene holds the system): a caller may keep that scene alone, as the model loaders
+    // keep the first top-level object. The pointer is cleared otherwise, with a report.
     void ForgetObjectOnlyTheStreamHolds(class NiAVObject*& pkObject, const char* pcWhat, const NiStream& kStream) const;
     // The transform from a scene object's space into this modifier's system's space.
     NiTransform ObjectToSystem(const class NiAVObject* pkObject) const;

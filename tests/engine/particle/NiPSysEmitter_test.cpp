@@ -239,45 +239,43 @@ TEST(Emitter, FilesBeforeRadiusVariationReadTheLifeSpanAfterTheRadius)
     EXPECT_STREQ(pk->GetName(), "old box");
 }
 
-TEST(Emitter, AnEmitterObjectOnlyTheFileHoldsIsCleared)
+// An emitter's object that the system's own scene does not hold is cleared: one in another
+// top-level object (the model loaders keep the first alone) as well as one that is in the file but
+// held by nothing.
+TEST(Emitter, AnEmitterObjectOutsideTheSystemsSceneIsCleared)
 {
     NiPSysBoxEmitterPtr spBox = MakeBox(1, 1, 1);
     NiNodePtr spObject = new NiNode;
     spBox->SetEmitterObj(spObject);
     NiParticleSystemPtr spSystem = new NiParticleSystem(new NiPSysData(4, false, false), false);
     spSystem->AddModifier(spBox);
-    // Saved with the object as a second top-level object, the link survives.
-    std::string kBytes = SavedStreamBytes({spSystem, spObject});
-    ASSERT_FALSE(kBytes.empty());
+    const struct
     {
+        const char* m_pcName;
+        std::string m_kBytes;
+    } akCases[] = {
+        {"a second top-level object", SavedStreamBytes({spSystem, spObject})},
+        {"in the file, held by nothing", SavedStreamBytesWithStrays({spSystem}, {spObject})},
+    };
+    for (const auto& kCase : akCases)
+    {
+        SCOPED_TRACE(kCase.m_pcName);
+        ASSERT_FALSE(kCase.m_kBytes.empty());
         NiStream kLoad;
-        ASSERT_TRUE(kLoad.Load(kBytes.data(), static_cast<int>(kBytes.size())));
+        ASSERT_TRUE(kLoad.Load(kCase.m_kBytes.data(), static_cast<int>(kCase.m_kBytes.size())));
         auto* pkSystem = NiDynamicCast(NiParticleSystem, kLoad.GetObjectAt(0));
         ASSERT_NE(pkSystem, nullptr);
         auto* pkBox = static_cast<NiPSysBoxEmitter*>(pkSystem->GetModifierByName(NiFixedString("box")));
-        EXPECT_EQ(pkBox->GetEmitterObj(), kLoad.GetObjectAt(1));
+        ASSERT_NE(pkBox, nullptr);
+        EXPECT_EQ(pkBox->GetEmitterObj(), nullptr);
     }
-    // Saved alone, the object is in the file but held by nothing: the link is cleared.
-    NiStream kAlone;
-    kAlone.InsertObject(spSystem);
-    kAlone.RegisterSaveObject(spObject);
-    char* pc = nullptr;
-    int iSize = 0;
-    ASSERT_TRUE(kAlone.Save(pc, iSize));
-    kBytes.assign(pc, static_cast<size_t>(iSize));
-    NiMemFree(pc);
-    NiStream kLoad;
-    ASSERT_TRUE(kLoad.Load(kBytes.data(), static_cast<int>(kBytes.size())));
-    auto* pkSystem = NiDynamicCast(NiParticleSystem, kLoad.GetObjectAt(0));
-    ASSERT_NE(pkSystem, nullptr);
-    EXPECT_EQ(static_cast<NiPSysBoxEmitter*>(pkSystem->GetModifierByName(NiFixedString("box")))->GetEmitterObj(),
-              nullptr);
 }
 // The plain links of a system's modifiers to scene objects (an emitter's, a field's and a
 // collider's object, and a collider's spawn modifier through the system that holds it) survive
-// the load only when a top-level object of the file holds the object:
-// one that only a node outside the scene holds dies with the stream (that node dies first), so
-// the links are cleared; an object in the scene, or a top-level object itself, keeps them.
+// the load only when the system's own scene holds the object: one that only a node outside the
+// scene holds dies with the stream (that node dies first), and one in another top-level object
+// dies with it where the caller keeps the first top-level object alone, as the model loaders do
+// (and this test does), so the links are cleared; an object in the system's scene keeps them.
 TEST(Emitter, LinksToObjectsThatDieWithTheStreamAreCleared)
 {
     struct Case
@@ -290,8 +288,8 @@ TEST(Emitter, LinksToObjectsThatDieWithTheStreamAreCleared)
     const Case akCases[] = {
         {"in the scene", [](NiStream&, NiNode* pkRoot, NiNode* pkObject) { pkRoot->AttachChild(pkObject); }, false,
          true},
-        {"a top-level object", [](NiStream& kSave, NiNode*, NiNode* pkObject) { kSave.InsertObject(pkObject); }, false,
-         true},
+        {"another top-level object", [](NiStream& kSave, NiNode*, NiNode* pkObject) { kSave.InsertObject(pkObject); },
+         false, false},
         {"below a node the file holds alone",
          [](NiStream& kSave, NiNode*, NiNode* pkObject) {
              NiNodePtr spStray = new NiNode;
