@@ -309,7 +309,9 @@ NifBytes PaletteSequenceFile(const std::vector<uint32_t>& kOffsets, const std::s
 
 TEST(ControllerSequence, PaletteOffsetsMustNameTerminatedStringsInside)
 {
-    const std::string kPalette("Bip01\0NiTransformController\0", 29);
+    // Both names, each terminated, and the literal's own terminator: 29 bytes.
+    const char acPalette[] = "Bip01\0NiTransformController\0";
+    const std::string kPalette(acPalette, sizeof(acPalette));
     struct Case
     {
         const char* m_pcName;
