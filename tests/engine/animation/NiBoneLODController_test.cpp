@@ -196,17 +196,8 @@ TEST(BoneLOD, AFileNamingABoneOrShapeOutsideTheSceneIsRefused)
             const std::string kBytes = bTopLevel ? SavedStreamBytes({k.m_spRoot, spOutside})
                                                  : SavedStreamBytesWithStrays({k.m_spRoot}, {spOutside});
             ASSERT_FALSE(kBytes.empty());
-            NiNodePtr spLoaded;
-            {
-                NiStream kLoad;
-                EXPECT_FALSE(LoadStreamBytes(kLoad, kBytes));
-                EXPECT_NE(std::string(kLoad.GetLastErrorMessage())
-                              .find("a bone level-of-detail controller names an object outside its scene"),
-                          std::string::npos)
-                    << kLoad.GetLastErrorMessage();
-                // As the model loaders do, the first object alone is kept past the stream.
-                spLoaded = NiDynamicCast(NiNode, kLoad.GetObjectAt(0));
-            }
+            NiNodePtr spLoaded =
+                LoadKeepingTheFirst(kBytes, "a bone level-of-detail controller names an object outside its scene");
             if (!spLoaded)
                 continue;
             auto* pkController =

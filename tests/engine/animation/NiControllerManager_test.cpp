@@ -297,17 +297,8 @@ TEST(ControllerManager, APaletteNamingAnObjectOutsideTheSceneIsRefused)
             const std::string kBytes = bTopLevel ? SavedStreamBytes({k.m_spRoot, spOutside})
                                                  : SavedStreamBytesWithStrays({k.m_spRoot}, {spOutside});
             ASSERT_FALSE(kBytes.empty());
-            NiNodePtr spLoaded;
-            {
-                NiStream kLoad;
-                EXPECT_FALSE(LoadStreamBytes(kLoad, kBytes));
-                EXPECT_NE(std::string(kLoad.GetLastErrorMessage())
-                              .find("a controller manager's object palette names an object outside its scene"),
-                          std::string::npos)
-                    << kLoad.GetLastErrorMessage();
-                // As the model loaders do, the first object alone is kept past the stream.
-                spLoaded = NiDynamicCast(NiNode, kLoad.GetObjectAt(0));
-            }
+            NiNodePtr spLoaded =
+                LoadKeepingTheFirst(kBytes, "a controller manager's object palette names an object outside its scene");
             if (!spLoaded)
                 continue;
             auto* pkManager = NiDynamicCast(NiControllerManager, spLoaded->GetControllers());

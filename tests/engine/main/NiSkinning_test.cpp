@@ -309,17 +309,7 @@ TEST(NiSkinning, ARootParentOrBonesInAnotherSceneThanTheShapeFailTheLoad)
         }
         const std::string kBytes = SavedStreamBytes({spModel, kMesh.m_spRoot});
         ASSERT_FALSE(kBytes.empty());
-        NiNodePtr spLoaded;
-        {
-            NiStream kLoad;
-            EXPECT_FALSE(LoadStreamBytes(kLoad, kBytes));
-            EXPECT_NE(
-                std::string(kLoad.GetLastErrorMessage()).find("skin bones stand outside the skinned shape's scene"),
-                std::string::npos)
-                << kLoad.GetLastErrorMessage();
-            // As the model loaders do, the first object alone is kept past the stream.
-            spLoaded = NiDynamicCast(NiNode, kLoad.GetObjectAt(0));
-        }
+        NiNodePtr spLoaded = LoadKeepingTheFirst(kBytes, "skin bones stand outside the skinned shape's scene");
         if (spLoaded)
             spLoaded->Update(0.0f);
     }

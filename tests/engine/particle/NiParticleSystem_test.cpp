@@ -198,16 +198,7 @@ TEST(ParticleSystem, AModifierListedByASecondSystemIsRefused)
         const std::string kBytes =
             bTopLevel ? SavedStreamBytes({spRoot, spSecond}) : SavedStreamBytesWithStrays({spRoot}, {spSecond});
         ASSERT_FALSE(kBytes.empty());
-        NiNodePtr spLoaded;
-        {
-            NiStream kLoad;
-            EXPECT_FALSE(LoadStreamBytes(kLoad, kBytes));
-            EXPECT_NE(std::string(kLoad.GetLastErrorMessage()).find("a particle modifier belongs to another system"),
-                      std::string::npos)
-                << kLoad.GetLastErrorMessage();
-            // As the model loaders do, the first object alone is kept past the stream.
-            spLoaded = NiDynamicCast(NiNode, kLoad.GetObjectAt(0));
-        }
+        NiNodePtr spLoaded = LoadKeepingTheFirst(kBytes, "a particle modifier belongs to another system");
         if (!spLoaded)
             continue;
         auto* pkFirst = NiDynamicCast(NiParticleSystem, spLoaded->GetAt(0));

@@ -557,20 +557,8 @@ TEST(PortalStream, APortalLeadingOutOfItsSceneIsRefused)
         }
         ASSERT_FALSE(kBytes.empty());
         const bool bSound = k.m_eBeyond == Beyond::IN_THE_SCENE;
-        NiNodePtr spLoaded;
-        {
-            NiStream kLoad;
-            EXPECT_EQ(LoadStreamBytes(kLoad, kBytes), bSound) << kLoad.GetLastErrorMessage();
-            if (!bSound)
-            {
-                EXPECT_NE(
-                    std::string(kLoad.GetLastErrorMessage()).find("a portal leads to an object outside its scene"),
-                    std::string::npos)
-                    << kLoad.GetLastErrorMessage();
-            }
-            // As the model loaders do, the first object alone is kept past the stream.
-            spLoaded = NiDynamicCast(NiNode, kLoad.GetObjectAt(0));
-        }
+        NiNodePtr spLoaded =
+            LoadKeepingTheFirst(kBytes, bSound ? nullptr : "a portal leads to an object outside its scene");
         if (!spLoaded)
             continue;
         spLoaded->Update(0.0f);
