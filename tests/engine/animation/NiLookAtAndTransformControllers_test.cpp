@@ -53,6 +53,20 @@ NiNodePtr LaNode(const char* pcName, const NiPoint3& kAt)
     return sp;
 }
 
+// A root with an eye below it, and a ball ten units ahead of the eye, below the root or apart.
+struct LookScene
+{
+    NiNodePtr spRoot = LaNode("root", NiPoint3(0, 0, 0));
+    NiNodePtr spEye = LaNode("eye", NiPoint3(0, 0, 0));
+    NiNodePtr spBall = LaNode("ball", NiPoint3(0, 10, 0));
+    explicit LookScene(bool bBallInScene)
+    {
+        spRoot->AttachChild(spEye);
+        if (bBallInScene)
+            spRoot->AttachChild(spBall);
+    }
+};
+
 NiFloatDataPtr LaFloatKeys(std::initializer_list<K::KeyFloat> kKeys)
 {
     unsigned int uiCount = static_cast<unsigned int>(kKeys.size());
@@ -274,16 +288,11 @@ TEST(LookAtController, ObjectsOutsideTheLoadedScenesAreDropped)
 {
     for (bool bInScene : {true, false})
     {
-        NiNodePtr spRoot = LaNode("root", NiPoint3(0, 0, 0));
-        NiNodePtr spEye = LaNode("eye", NiPoint3(0, 0, 0));
-        NiNodePtr spBall = LaNode("ball", NiPoint3(0, 10, 0));
-        spRoot->AttachChild(spEye);
-        if (bInScene)
-            spRoot->AttachChild(spBall);
+        LookScene kScene(bInScene);
         NiLookAtControllerPtr sp = new NiLookAtController;
-        sp->SetLookAt(spBall);
-        sp->SetTarget(spEye);
-        NiObjectPtr spLoaded = spRoot->CreateDeepCopy();
+        sp->SetLookAt(kScene.spBall);
+        sp->SetTarget(kScene.spEye);
+        NiObjectPtr spLoaded = kScene.spRoot->CreateDeepCopy();
         NiNode* pkLoaded = NiDynamicCast(NiNode, static_cast<NiObject*>(spLoaded));
         ASSERT_NE(pkLoaded, nullptr);
         NiLookAtController* pkController = NiDynamicCast(NiLookAtController, pkLoaded->GetAt(0)->GetControllers());
@@ -331,24 +340,15 @@ TEST(LookAtController, AnObjectInAnotherTopLevelObjectIsDropped)
         for (const bool bInScene : {true, false})
         {
             SCOPED_TRACE(std::string(k.m_pcName) + (bInScene ? ", in the scene" : ", another top-level object"));
-            NiNodePtr spRoot = LaNode("root", NiPoint3(0, 0, 0));
-            NiNodePtr spEye = LaNode("eye", NiPoint3(0, 0, 0));
-            NiNodePtr spBall = LaNode("ball", NiPoint3(0, 10, 0));
-            spRoot->AttachChild(spEye);
-            if (bInScene)
-                spRoot->AttachChild(spBall);
-            k.m_pfnLook(spEye, spBall);
-            const std::string kBytes = bInScene ? SavedStreamBytes({spRoot}) : SavedStreamBytes({spRoot, spBall});
+            LookScene kScene(bInScene);
+            k.m_pfnLook(kScene.spEye, kScene.spBall);
+            const std::string kBytes =
+                bInScene ? SavedStreamBytes({kScene.spRoot}) : SavedStreamBytes({kScene.spRoot, kScene.spBall});
             ASSERT_FALSE(kBytes.empty());
-            NiNodePtr spLoaded;
-            {
-                NiStream kLoad;
-                ASSERT_TRUE(LoadStreamBytes(kLoad, kBytes)) << kLoad.GetLastErrorMessage();
-                spLoaded = NiDynamicCast(NiNode, kLoad.GetObjectAt(0));
-                ASSERT_NE(spLoaded, nullptr);
-                EXPECT_EQ(k.m_pfnLookedAt(NiDynamicCast(NiNode, spLoaded->GetAt(0))),
-                          bInScene ? spLoaded->GetObjectByName("ball") : nullptr);
-            }
+            NiNodePtr spLoaded = LoadKeepingTheFirst(kBytes, nullptr);
+            ASSERT_NE(spLoaded, nullptr);
+            EXPECT_EQ(k.m_pfnLookedAt(NiDynamicCast(NiNode, spLoaded->GetAt(0))),
+                      bInScene ? spLoaded->GetObjectByName("ball") : nullptr);
             spLoaded->Update(1.0f);
         }
 }
