@@ -237,13 +237,9 @@ void NiMultiTargetTransformController::PostLinkObject(NiStream& kStream)
 {
     NiInterpController::PostLinkObject(kStream);
     const auto* pkOwner = NiDynamicCast(NiAVObject, GetTarget());
-    const NiAVObject* pkOwnerTop = pkOwner ? kStream.SceneTopOf(pkOwner) : nullptr;
     for (const NiAVObject* pkTarget : m_kTargets)
     {
-        if (!pkTarget)
-            continue;
-        const NiAVObject* pkTop = kStream.SceneTopOf(pkTarget);
-        if (!pkTop || (pkOwner && pkTop != pkOwnerTop))
+        if (pkTarget && !kStream.SceneHoldsBeside(pkTarget, pkOwner))
         {
             kStream.SetCorrupt("a transform controller drives an object outside its scene");
             return;

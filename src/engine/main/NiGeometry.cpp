@@ -98,7 +98,7 @@ void NiGeometry::PostLinkObject(NiStream& kStream)
     // The skin's root parent and bones are plain pointers: outside this shape's scene they die with
     // the stream where a caller keeps this scene alone. A shape in no scene (one another object
     // holds, as an emitter's mesh) asks for any of the scenes.
-    if (m_spSkinInstance && !m_spSkinInstance->BonesStandBeside(kStream, kStream.SceneHolds(this) ? this : nullptr))
+    if (m_spSkinInstance && !m_spSkinInstance->BonesStandBeside(kStream, kStream.SceneOwner(this)))
     {
         kStream.SetCorrupt("skin bones stand outside the skinned shape's scene");
         return;

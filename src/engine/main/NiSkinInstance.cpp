@@ -288,10 +288,7 @@ void NiSkinInstance::PostLinkObject(NiStream& kStream)
         kStream.SetCorrupt("skin bones do not match the skin data");
         return;
     }
-    bool bOutside = !kStream.SceneHolds(m_pkRootParent);
-    for (unsigned int i = 0; !bOutside && i < m_uiBoneLinks; i++)
-        bOutside = !kStream.SceneHolds(m_ppkBones[i]);
-    if (bOutside)
+    if (!BonesStandBeside(kStream, nullptr))
         kStream.SetCorrupt("skin bones stand outside the file's scene");
 }
 

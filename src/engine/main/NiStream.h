@@ -92,6 +92,13 @@ public:
     // owner): what a plain pointer the owner's scene keeps may name, since a caller may keep that
     // scene alone.
     bool SceneHoldsBeside(const class NiAVObject* pkObject, const class NiAVObject* pkOwner) const;
+    // The owner to ask SceneHoldsBeside for on behalf of an object: the object itself where a scene
+    // of the stream holds it, null (any scene) where none does, as for an object that another
+    // object holds outside the scenes (an emitter's mesh).
+    const class NiAVObject* SceneOwner(const class NiAVObject* pkObject) const
+    {
+        return SceneHolds(pkObject) ? pkObject : nullptr;
+    }
     void InsertObject(NiObject* pkObject);
     void RemoveAllObjects();
 

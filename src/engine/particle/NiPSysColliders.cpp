@@ -123,8 +123,7 @@ void NiPSysCollider::PostLinkObject(NiStream& kStream)
     // The spawn modifier is a plain pointer too: it lives as long as the system that holds it, so
     // the link is kept only when that system stands in the scene of the collider's own system (as
     // the collider object must; in any of the file's scenes when none holds the collider's system).
-    const NiAVObject* pkOwner =
-        NiPSysModifier::SceneOwnerOf(m_pkManager ? m_pkManager->GetSystemPointer() : nullptr, kStream);
+    const NiAVObject* pkOwner = kStream.SceneOwner(m_pkManager ? m_pkManager->GetSystemPointer() : nullptr);
     if (m_pkSpawnModifier && !kStream.SceneHoldsBeside(m_pkSpawnModifier->GetSystemPointer(), pkOwner))
     {
         OsLog(OsLogLevel::Debug,

@@ -96,16 +96,11 @@ void NiPSysModifier::GetViewerStrings(NiViewerStringsArray* pkStrings)
 void NiPSysModifier::ForgetObjectOnlyTheStreamHolds(NiAVObject*& pkObject, const char* pcWhat,
                                                     const NiStream& kStream) const
 {
-    if (!pkObject || kStream.SceneHoldsBeside(pkObject, SceneOwnerOf(m_pkTarget, kStream)))
+    if (!pkObject || kStream.SceneHoldsBeside(pkObject, kStream.SceneOwner(m_pkTarget)))
         return;
     OsLog(OsLogLevel::Debug, "Particle modifier \"%s\": its %s belongs to nothing in its system's scene; link cleared",
           m_kName.Exists() ? m_kName.GetString() : "", pcWhat);
     pkObject = nullptr;
-}
-
-const NiAVObject* NiPSysModifier::SceneOwnerOf(const NiParticleSystem* pkSystem, const NiStream& kStream)
-{
-    return kStream.SceneHolds(pkSystem) ? pkSystem : nullptr;
 }
 
 NiTransform NiPSysModifier::ObjectToSystem(const NiAVObject* pkObject) const

@@ -53,9 +53,6 @@ public:
     uint32_t GetOrder() const { return m_uiOrder; }
     bool GetActive() const { return m_bActive; }
     NiParticleSystem* GetSystemPointer() const { return m_pkTarget; }
-    // The scene object whose scene a plain pointer of a particle modifier may name: the system's,
-    // where a scene of the stream holds it; null (any scene) otherwise.
-    static const class NiAVObject* SceneOwnerOf(const NiParticleSystem* pkSystem, const NiStream& kStream);
 
 protected:
     NiPSysModifier();
