@@ -1,6 +1,7 @@
 #include "engine/animation/NiControllerSequence.h"
 
 #include "engine/animation/NiControllerManager.h"
+#include "engine/animation/NiLookAtInterpolator.h"
 #include "engine/animation/NiMultiTargetTransformController.h"
 #include "engine/main/NiAVObject.h"
 #include "engine/main/NiNode.h"
@@ -663,7 +664,8 @@ bool NiControllerSequence::Bind(NiAVObject* pkTarget)
         InterpArrayItem& kItem = m_kItems[ui];
         const IDTag& kTag = m_kIDTags[ui];
         if (!kItem.m_spInterpolator || kItem.m_pkBlendInterp ||
-            !SequenceSameText(kTag.m_kCtlrType, SEQUENCE_TRANSFORM_CTLR))
+            !SequenceSameText(kTag.m_kCtlrType, SEQUENCE_TRANSFORM_CTLR) ||
+            !kItem.m_spInterpolator->ResolveDependencies(pkPalette))
             continue;
         NiAVObject* pkObject = pkPalette->GetAVObject(kTag.m_kAVObjectName);
         if (!pkObject || (bCumulative && pkObject == m_pkAccumRoot))
@@ -968,19 +970,32 @@ void NiControllerSequence::PostLinkObject(NiStream& kStream)
     if (kStream.GetFileVersion() < NI_STREAM_VERSION(10, 1, 0, 104))
         RebuildFromOldControllers();
     // A channel's controller names what it drove by a plain pointer, which binding follows when
-    // it moves the controller onto the bound scene. A scene object outside every scene of the file
-    // dies with the stream; another top-level object lives on where the caller keeps it, as the
-    // actor manager keeps the model of its sequences.
+    // it moves the controller onto the bound scene. A scene object outside every scene of the file,
+    // or a property that no scene object holds, dies with the stream (before the actor manager
+    // binds what it read); another top-level object lives until the stream goes, after binding.
     for (const InterpArrayItem& kItem : m_kItems)
     {
-        const NiAVObject* pkDriven =
-            kItem.m_spInterpCtlr ? NiDynamicCast(NiAVObject, kItem.m_spInterpCtlr->GetTarget()) : nullptr;
+        NiObjectNET* pkTarget = kItem.m_spInterpCtlr ? kItem.m_spInterpCtlr->GetTarget() : nullptr;
+        const NiAVObject* pkDriven = NiDynamicCast(NiAVObject, pkTarget);
         if (pkDriven && !kStream.SceneHolds(pkDriven))
         {
             kStream.SetCorrupt("a sequence channel's controller drives an object outside every scene.");
             return;
         }
+        const NiProperty* pkProperty = NiDynamicCast(NiProperty, pkTarget);
+        if (pkProperty && !kStream.SceneHoldsProperty(pkProperty))
+        {
+            kStream.SetCorrupt("a sequence channel's controller drives a property outside every scene.");
+            return;
+        }
     }
+    // An object a channel's interpolator looks at is found by name in the scene the sequence binds
+    // to. A sequence of a manager keeps those in the manager's scene; one alone is kept alone past
+    // the stream (the actor manager reads a model carrying its sequences a second time for them,
+    // and keeps the first read's model), so it keeps none.
+    const NiAVObject* pkManaged = m_pkOwner ? NiDynamicCast(NiAVObject, m_pkOwner->GetTarget()) : nullptr;
+    for (const InterpArrayItem& kItem : m_kItems)
+        NiLookAtInterpolator::DropLookAtsIn(kItem.m_spInterpolator, kStream, kStream.SceneOwner(pkManaged), !m_pkOwner);
 }
 
 void NiControllerSequence::ConvertPaletteOffsets(NiStream& kStream)

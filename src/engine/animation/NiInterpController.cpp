@@ -61,8 +61,7 @@ void NiInterpController::PostLinkObject(NiStream& kStream)
     NiTimeController::PostLinkObject(kStream);
     const NiAVObject* pkOwner = NiDynamicCast(NiAVObject, m_pkTarget);
     for (unsigned short us = 0; us < GetInterpolatorCount(); us++)
-        if (auto* pkLookAt = NiDynamicCast(NiLookAtInterpolator, GetInterpolator(us)))
-            pkLookAt->DropLookAtOutside(kStream, pkOwner);
+        NiLookAtInterpolator::DropLookAtsIn(GetInterpolator(us), kStream, pkOwner);
 }
 
 void NiInterpController::SaveBinary(NiStream& kStream)

@@ -1,5 +1,6 @@
 #include "engine/animation/NiLookAtInterpolator.h"
 
+#include "engine/animation/NiBlendInterpolator.h"
 #include "engine/main/NiAVObject.h"
 #include "engine/main/NiAVObjectPalette.h"
 #include "engine/main/NiNode.h"
@@ -7,6 +8,8 @@
 #include "engine/main/NiViewerStrings.h"
 
 #include <cmath>
+#include <unordered_set>
+#include <vector>
 
 NiImplementRTTI(NiLookAtInterpolator, NiInterpolator);
 NiImplementCreateObject(NiLookAtInterpolator);
@@ -289,6 +292,37 @@ void NiLookAtInterpolator::DropLookAtOutside(const NiStream& kStream, const NiAV
     if (!m_kLookAtName.Exists())
         m_kLookAtName = m_pkLookAt->GetName();
     m_pkLookAt = nullptr;
+}
+
+void NiLookAtInterpolator::DropLookAtsIn(NiInterpolator* pkInterp, const NiStream& kStream, const NiAVObject* pkOwner,
+                                         bool bEveryScene)
+{
+    // A damaged file's blends may hold each other.
+    std::unordered_set<const NiInterpolator*> kSeen;
+    std::vector<NiInterpolator*> kToVisit{pkInterp};
+    while (!kToVisit.empty())
+    {
+        NiInterpolator* pk = kToVisit.back();
+        kToVisit.pop_back();
+        if (!pk || !kSeen.insert(pk).second)
+            continue;
+        if (auto* pkLookAt = NiDynamicCast(NiLookAtInterpolator, pk))
+        {
+            if (!bEveryScene)
+                pkLookAt->DropLookAtOutside(kStream, pkOwner);
+            else if (pkLookAt->m_pkLookAt)
+            {
+                if (!pkLookAt->m_kLookAtName.Exists())
+                    pkLookAt->m_kLookAtName = pkLookAt->m_pkLookAt->GetName();
+                pkLookAt->m_pkLookAt = nullptr;
+            }
+        }
+        else if (auto* pkBlend = NiDynamicCast(NiBlendInterpolator, pk))
+        {
+            for (uint8_t uc = 0; uc < pkBlend->GetArraySize(); uc++)
+                kToVisit.push_back(pkBlend->GetInterpolator(uc));
+        }
+    }
 }
 
 void NiLookAtInterpolator::PostLinkObject(NiStream& kStream)

@@ -79,6 +79,11 @@ public:
     // places them (NiStream::SceneHoldsBeside; any of its scenes without an owner) is dropped and
     // kept by name only, to be found again in the scene the interpolator joins.
     void DropLookAtOutside(const NiStream& kStream, const NiAVObject* pkOwner);
+    // DropLookAtOutside for the look-at interpolators an interpolator stands for: itself, or the
+    // inputs of a blend interpolator (and of the blends among them). With bEveryScene, the objects
+    // looked at are dropped wherever they stand, as for a sequence that a caller keeps alone.
+    static void DropLookAtsIn(NiInterpolator* pkInterp, const NiStream& kStream, const NiAVObject* pkOwner,
+                              bool bEveryScene = false);
     // The roll about the local Z axis: rows (cos, -sin, 0), (sin, cos, 0), (0, 0, 1).
     static NiMatrix3 RollRotation(float fAngle);
 

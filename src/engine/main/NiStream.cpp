@@ -443,6 +443,39 @@ bool NiStream::SceneHoldsBeside(const NiAVObject* pkObject, const NiAVObject* pk
     return pkTop && (!pkOwner || pkTop == SceneTopOf(pkOwner));
 }
 
+bool NiStream::SceneHoldsProperty(const NiProperty* pkProperty) const
+{
+    if (!pkProperty)
+        return false;
+    // A damaged file's children may come round in a loop.
+    std::unordered_set<const NiAVObject*> kSeen;
+    std::vector<const NiAVObject*> kToVisit;
+    for (unsigned int i = 0; i < GetObjectCount(); i++)
+        if (const NiAVObject* pkTop = NiDynamicCast(NiAVObject, GetObjectAt(i)))
+            kToVisit.push_back(pkTop);
+    while (!kToVisit.empty())
+    {
+        const NiAVObject* pkObject = kToVisit.back();
+        kToVisit.pop_back();
+        if (!kSeen.insert(pkObject).second)
+            continue;
+        const NiPropertyList& kList = pkObject->GetPropertyList();
+        for (NiTListIterator kPos = kList.GetHeadPos(); kPos;)
+        {
+            const NiProperty* pkHeld = kList.GetNext(kPos);
+            if (pkHeld == pkProperty)
+                return true;
+        }
+        if (!NiIsKindOf(NiNode, pkObject))
+            continue;
+        const auto* pkNode = static_cast<const NiNode*>(pkObject);
+        for (unsigned int i = 0; i < pkNode->GetArrayCount(); i++)
+            if (const NiAVObject* pkChild = pkNode->GetAt(i))
+                kToVisit.push_back(pkChild);
+    }
+    return false;
+}
+
 void NiStream::InsertObject(NiObject* pkObject)
 {
     if (pkObject)

@@ -99,6 +99,9 @@ public:
     {
         return SceneHolds(pkObject) ? pkObject : nullptr;
     }
+    // Whether a scene object of the stream's scenes (SceneHolds) holds the property in its list:
+    // what a plain pointer to a property may name past the stream, where that scene is kept.
+    bool SceneHoldsProperty(const class NiProperty* pkProperty) const;
     void InsertObject(NiObject* pkObject);
     void RemoveAllObjects();
 

@@ -306,7 +306,8 @@ TEST(LookAtController, ObjectsOutsideTheLoadedScenesAreDropped)
 }
 
 // An object looked at in another top-level object of the file is dropped as well, by the
-// controller and by the interpolator of a transform controller: the model loaders keep the first
+// controller and by the interpolator of a transform controller (its own, or an input of its blend
+// interpolator, which the update reads through the blend): the model loaders keep the first
 // top-level object alone past the stream, which lets the others go. One in the looking object's
 // own scene is kept.
 TEST(LookAtController, AnObjectInAnotherTopLevelObjectIsDropped)
@@ -334,6 +335,20 @@ TEST(LookAtController, AnObjectInAnotherTopLevelObjectIsDropped)
          [](NiNode* pkEye) {
              auto* pkController = NiDynamicCast(NiTransformController, pkEye->GetControllers());
              return NiDynamicCast(NiLookAtInterpolator, pkController->GetInterpolator())->GetLookAt();
+         }},
+        {"a look-at interpolator inside a blend interpolator",
+         [](NiNode* pkEye, NiNode* pkBall) {
+             NiTransformControllerPtr sp = new NiTransformController;
+             NiBlendInterpolatorPtr spBlend = sp->CreateBlendInterpolator(0, false, false, 0.0f, 2);
+             spBlend->AddInterpInfo(new NiLookAtInterpolator(pkBall, NiLookAtInterpolator::X, false), 1.0f);
+             sp->SetInterpolator(spBlend);
+             sp->SetEndKeyTime(2.0f); // the blend is updated where the time moves
+             sp->SetTarget(pkEye);
+         },
+         [](NiNode* pkEye) {
+             auto* pkController = NiDynamicCast(NiTransformController, pkEye->GetControllers());
+             auto* pkBlend = NiDynamicCast(NiBlendInterpolator, pkController->GetInterpolator());
+             return NiDynamicCast(NiLookAtInterpolator, pkBlend->GetInterpolator(0))->GetLookAt();
          }},
     };
     for (const Case& k : akCases)
