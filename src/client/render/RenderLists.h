@@ -56,6 +56,8 @@ struct CRenderer::SSceneLists
     };
     std::vector<SDecalRootReads> decalRootReads;
     std::vector<SDecalRootReads> decalRootReadsBefore;
+    // The place in the frame before's calls after the last root met in both.
+    size_t decalRootCursor = 0;
     // Geometries only, as CollectInto adds them: their draws are warmed up ahead as geometries.
     std::vector<NiAVObjectPtr> billboardEffects;
     uint32_t billboardEffectDraws = 0;

@@ -72,6 +72,28 @@ constexpr size_t DECAL_ROOT_READS_MOST = size_t(1) << 16;
 // The bytes of a root's owner asked for with the root's reads (CollectDecalShapes).
 constexpr size_t DECAL_OWNER_READ_BYTES = 128;
 
+// How far from the place it is looked for a decal root is looked for among the frame before's
+// calls, either way (FindDecalRootBefore).
+constexpr size_t DECAL_ROOT_SEARCH = 64;
+
+// The place of the root among the frame before's calls, looked for from `place` out to
+// DECAL_ROOT_SEARCH places either way (the list's size when it is not there: a decal laid since).
+// Addresses are compared, nothing is read through them.
+size_t FindDecalRootBefore(const std::vector<CRenderer::SSceneLists::SDecalRootReads>& before, size_t place, const void* root)
+{
+    const size_t count = before.size();
+    if (place < count && before[place].root == root)
+        return place;
+    for (size_t step = 1; step <= DECAL_ROOT_SEARCH; ++step)
+    {
+        if (place + step < count && before[place + step].root == root)
+            return place + step;
+        if (step <= place && place - step < count && before[place - step].root == root)
+            return place - step;
+    }
+    return count;
+}
+
 void RenderPassesDraw(NiAVObject* object)
 {
     NiRenderer* renderer = NiRenderer::GetRenderer();
@@ -331,11 +353,21 @@ unsigned int CRenderer::CollectDecalShapes(NiAVObject* root, bool batched, const
     SSceneLists& lists = *m_spSceneLists;
     // Most decal roots (a foot mark's, a shadow's) are first reached in the frame here, each read
     // waiting on the one before (the root, its child array, a child): the reads of the root the
-    // frame before met a few calls on are asked for now, all at once.
-    if (const size_t ahead = lists.decalRootReads.size() + DECAL_ROOT_READS_AHEAD;
-        ahead < lists.decalRootReadsBefore.size())
+    // frame before met a few calls on are asked for now, all at once. The frame before's calls
+    // come in this frame's order but for the decals laid and gone between them, which move the
+    // rest of the list by one place each (a crowd lays and loses hundreds a frame): the root is
+    // looked for where the frame before's calls stand, so that the calls on from it are this
+    // frame's next ones.
+    const std::vector<SSceneLists::SDecalRootReads>& before = lists.decalRootReadsBefore;
+    size_t from = lists.decalRootCursor;
+    if (const size_t met = FindDecalRootBefore(before, from, root); met < before.size())
     {
-        const SSceneLists::SDecalRootReads& reads = lists.decalRootReadsBefore[ahead];
+        from = met;
+        lists.decalRootCursor = met + 1;
+    }
+    if (const size_t ahead = from + DECAL_ROOT_READS_AHEAD; ahead < before.size())
+    {
+        const SSceneLists::SDecalRootReads& reads = before[ahead];
         PrefetchLines(reads.root, sizeof(NiNode));
         __builtin_prefetch(reads.children);
         PrefetchLines(reads.first, sizeof(NiTriShape));
@@ -519,6 +551,7 @@ void CRenderer::RenderDecalList()
     // The roots collected for this list are those the next frame's calls warm up.
     std::swap(lists.decalRootReads, lists.decalRootReadsBefore);
     lists.decalRootReads.clear();
+    lists.decalRootCursor = 0;
     NiCamera* camera = m_pCurCamera ? m_pCurCamera->GetCamera() : nullptr;
     lists.decalDrawer.BeginLists();
     for (std::vector<NiAVObjectPtr>* list : {&lists.decals, &lists.shadowDecals})
