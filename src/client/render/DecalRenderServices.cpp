@@ -116,6 +116,26 @@ constexpr size_t DECAL_AHEAD_STATES = 8;
 constexpr size_t DECAL_AHEAD_DATA = 4;
 constexpr size_t DECAL_AHEAD_LIGHT = 2;
 
+// How many decals on in a batch the copy asks for a decal's data, and for its arrays.
+constexpr uint32_t DECAL_BATCH_AHEAD_DATA = 8;
+constexpr uint32_t DECAL_BATCH_AHEAD_ARRAYS = 4;
+
+// The arrays of a decal's data that a batch copies: its active vertices' positions (and normals,
+// colours, texture coordinates, as the batch has them) and its active triangles' indices.
+[[gnu::always_inline]] inline void PrefetchDecalArrays(const NiTriShapeData& data, bool normals, bool colors,
+                                                      bool textures)
+{
+    const size_t vertices = data.GetActiveVertexCount();
+    PrefetchLines(data.GetVertices(), vertices * sizeof(NiPoint3));
+    if (normals)
+        PrefetchLines(data.GetNormals(), vertices * sizeof(NiPoint3));
+    if (colors)
+        PrefetchLines(data.GetColors(), vertices * sizeof(NiColorA));
+    if (textures)
+        PrefetchLines(data.GetTextures(), vertices * sizeof(NiPoint2));
+    PrefetchLines(data.GetTriList(), size_t(3) * data.GetActiveTriangleCount() * sizeof(unsigned short));
+}
+
 // True when the transform is the identity, entry by entry as the float comparisons tell (a
 // negative zero is a zero, a NaN is no entry's value): the scale 1, no translation, the rotation
 // NiMatrix3::IDENTITY. Asked of every decal listed: in SSE2 the rotation and translation are
@@ -257,8 +277,9 @@ void WarmUpDecalsAhead(const std::vector<NiAVObjectPtr>& list, size_t i, SDecalT
                 static_cast<const NiGeometry*>(static_cast<const NiAVObject*>(list[i + DECAL_AHEAD_STATES]));
             __builtin_prefetch(shape->GetModelData());
             __builtin_prefetch(reinterpret_cast<const char*>(shape->GetModelData()) + 64);
-            __builtin_prefetch(shape->GetPropertyState());
-            __builtin_prefetch(shape->GetEffectState());
+            // Every line of both: the texturing slot and the light list lie past the first.
+            PrefetchLines(shape->GetPropertyState(), sizeof(NiPropertyState));
+            PrefetchLines(shape->GetEffectState(), sizeof(NiDynamicEffectState));
         }
     }
     if (i + DECAL_AHEAD_DATA < listed && types.At(i + DECAL_AHEAD_DATA))
@@ -791,6 +812,7 @@ void CDecalListDrawer::Draw(const std::vector<NiAVObjectPtr>& list, const NiCame
         entry.geometry = geometry;
         const NiTriShapeData* data = DecalBatchData(geometry, triShape);
         entry.batchable = data != nullptr;
+        entry.data = data;
         entry.x1 = entry.y1 = SCREEN_CELLS - 1;
         // A decal in world space of a few vertices covers no more than their rectangle on the
         // screen (its triangles lie within it), far less than its bound's.
@@ -960,13 +982,35 @@ void CDecalListDrawer::DrawBatch(uint32_t head, uint32_t count, uint32_t vertice
     }
     NiTriShapeDynamicData& data = *batch->data;
     // The decals' triangles one after the other, their indices moved past the vertices before.
+    // The list was placed whole before its batches are drawn, and a crowd's marks have left the
+    // caches by then: while one decal is copied, the data of the one DECAL_BATCH_AHEAD_DATA on in
+    // the batch is asked for, and the arrays of the one DECAL_BATCH_AHEAD_ARRAYS on.
     uint32_t v = 0;
     uint32_t i = 0;
     NiBound bound;
+    uint32_t aheadData = head;
+    for (uint32_t n = 0; n < DECAL_BATCH_AHEAD_DATA && n < count; ++n)
+    {
+        PrefetchLines(m_entries[aheadData].data, sizeof(NiTriShapeData));
+        aheadData = m_entries[aheadData].next;
+    }
+    uint32_t aheadArrays = head;
+    for (uint32_t n = 0; n < DECAL_BATCH_AHEAD_ARRAYS && n < count; ++n)
+        aheadArrays = m_entries[aheadArrays].next;
     for (uint32_t n = 0, at = head; n < count; ++n, at = m_entries[at].next)
     {
+        if (n + DECAL_BATCH_AHEAD_DATA < count)
+        {
+            PrefetchLines(m_entries[aheadData].data, sizeof(NiTriShapeData));
+            aheadData = m_entries[aheadData].next;
+        }
+        if (n + DECAL_BATCH_AHEAD_ARRAYS < count)
+        {
+            PrefetchDecalArrays(*m_entries[aheadArrays].data, batch->normals, batch->colors, batch->textureSets != 0);
+            aheadArrays = m_entries[aheadArrays].next;
+        }
         NiGeometry* geometry = m_entries[at].geometry;
-        const auto& source = *static_cast<const NiTriShapeData*>(geometry->GetModelData());
+        const NiTriShapeData& source = *m_entries[at].data;
         const uint32_t sourceVertices = source.GetActiveVertexCount();
         std::copy_n(source.GetVertices(), sourceVertices, data.GetVertices() + v);
         if (batch->normals)

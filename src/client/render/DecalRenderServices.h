@@ -121,6 +121,8 @@ private:
     struct SEntry
     {
         NiGeometry* geometry = nullptr;
+        // A batchable decal's data (DecalBatchData).
+        const NiTriShapeData* data = nullptr;
         // The screen cells the decal's bound covers, first and last column and row.
         int32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
         bool batchable = false;
