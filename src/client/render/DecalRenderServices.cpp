@@ -123,7 +123,7 @@ constexpr uint32_t DECAL_BATCH_AHEAD_ARRAYS = 4;
 // The arrays of a decal's data that a batch copies: its active vertices' positions (and normals,
 // colours, texture coordinates, as the batch has them) and its active triangles' indices.
 [[gnu::always_inline]] inline void PrefetchDecalArrays(const NiTriShapeData& data, bool normals, bool colors,
-                                                      bool textures)
+                                                       bool textures)
 {
     const size_t vertices = data.GetActiveVertexCount();
     PrefetchLines(data.GetVertices(), vertices * sizeof(NiPoint3));

@@ -79,7 +79,8 @@ constexpr size_t DECAL_ROOT_SEARCH = 64;
 // The place of the root among the frame before's calls, looked for from `place` out to
 // DECAL_ROOT_SEARCH places either way (the list's size when it is not there: a decal laid since).
 // Addresses are compared, nothing is read through them.
-size_t FindDecalRootBefore(const std::vector<CRenderer::SSceneLists::SDecalRootReads>& before, size_t place, const void* root)
+size_t FindDecalRootBefore(const std::vector<CRenderer::SSceneLists::SDecalRootReads>& before, size_t place,
+                           const void* root)
 {
     const size_t count = before.size();
     if (place < count && before[place].root == root)
