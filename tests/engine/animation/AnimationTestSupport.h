@@ -9,7 +9,10 @@
 #include "engine/main/NiNode.h"
 #include "engine/main/NiTimeController.h"
 
+#include <cstdint>
+#include <cstring>
 #include <initializer_list>
+#include <string>
 #include <vector>
 
 namespace animtest
@@ -70,5 +73,40 @@ inline NiControllerSequencePtr MakeSequence(const char* pcName, float fBegin, fl
 inline NiAVObject* Bone(NiNode* pkRoot, const char* pcName)
 {
     return pkRoot->GetObjectByName(NiFixedString(pcName));
+}
+
+// A binary KFM file of the current form (2.2.0.0, little-endian) as the actor manager reads it:
+// the header line and the byte order, then the numbers and strings given, in order.
+struct KfmBytes
+{
+    std::string m_kBytes = std::string(";Duvividi KFM File Version 2.2.0.0b\n") + '\x01';
+
+    KfmBytes& U32(uint32_t ui)
+    {
+        for (int i = 0; i < 4; i++)
+            m_kBytes.push_back(static_cast<char>(ui >> (8 * i)));
+        return *this;
+    }
+    KfmBytes& F32(float f)
+    {
+        uint32_t ui = 0;
+        std::memcpy(&ui, &f, 4);
+        return U32(ui);
+    }
+    KfmBytes& Str(const char* pc)
+    {
+        U32(static_cast<uint32_t>(std::strlen(pc)));
+        m_kBytes.append(pc);
+        return *this;
+    }
+};
+
+// A file's path as the game writes paths, with backslashes.
+inline std::string GamePath(std::string k)
+{
+    for (char& c : k)
+        if (c == '/')
+            c = '\\';
+    return k;
 }
 } // namespace animtest

@@ -26,51 +26,22 @@ namespace
 std::string LoaderKfmBytes(const char* pcModel = "body.nif", const char* pcRoot = "root",
                            const char* pcWalk = "walk.kf", const char* pcRun = "run.kf")
 {
-    std::string k = ";Duvividi KFM File Version 2.2.0.0b\n";
-    auto U32 = [&k](uint32_t ui) {
-        for (int i = 0; i < 4; i++)
-            k.push_back(static_cast<char>(ui >> (8 * i)));
-    };
-    auto F32 = [&U32](float f) {
-        uint32_t ui = 0;
-        std::memcpy(&ui, &f, 4);
-        U32(ui);
-    };
-    auto Str = [&k, &U32](const char* pc) {
-        U32(static_cast<uint32_t>(std::strlen(pc)));
-        k.append(pc);
-    };
-    k.push_back(1);
-    Str(pcModel);
-    Str(pcRoot);
-    U32(1);
-    U32(2);
-    F32(0.25f);
-    F32(0.25f);
-    U32(2);
+    animtest::KfmBytes k;
+    k.Str(pcModel).Str(pcRoot);
+    k.U32(1).U32(2).F32(0.25f).F32(0.25f);
+    k.U32(2);
     for (uint32_t uiID : {1u, 2u})
     {
-        U32(uiID);
-        Str(uiID == 1 ? pcWalk : pcRun);
-        U32(0);
-        U32(1);        // one transition
-        U32(3 - uiID); // to the other
-        U32(0);        // blend
-        F32(0.1f);     // duration
-        U32(0);        // no text-key pairs
-        U32(0);        // no chain
+        k.U32(uiID).Str(uiID == 1 ? pcWalk : pcRun).U32(0);
+        k.U32(1);        // one transition
+        k.U32(3 - uiID); // to the other
+        k.U32(0);        // blend
+        k.F32(0.1f);     // duration
+        k.U32(0);        // no text-key pairs
+        k.U32(0);        // no chain
     }
-    U32(0); // no groups
-    return k;
-}
-
-// Paths inside the game use backslashes.
-std::string LoaderGamePath(std::string k)
-{
-    for (char& c : k)
-        if (c == '/')
-            c = '\\';
-    return k;
+    k.U32(0); // no groups
+    return k.m_kBytes;
 }
 
 bool LoaderSave(NiObject* pkObject, const std::string& kPath)
@@ -102,7 +73,7 @@ protected:
                                               {K{0, "start"}, {0.25f, "foot"}, {0.5f, "end"}}, {"hip", "knee"}, 2),
                        m_kDir.File("run.kf")));
         m_kDir.Write("body.kfm", LoaderKfmBytes());
-        m_kKfm = LoaderGamePath(m_kDir.File("body.kfm"));
+        m_kKfm = animtest::GamePath(m_kDir.File("body.kfm"));
     }
     void TearDown() override
     {
@@ -210,7 +181,7 @@ TEST_F(ActorLoaderThreads, ASetThatCannotLoadGivesNoActorAndAMissingKFFileOnlyIt
     {
         SCOPED_TRACE(k.m_pcName);
         m_kDir.Write("case.kfm", k.m_kBytes);
-        NiActorManagerPtr sp = NiActorManager::Create(LoaderGamePath(m_kDir.File("case.kfm")).c_str());
+        NiActorManagerPtr sp = NiActorManager::Create(animtest::GamePath(m_kDir.File("case.kfm")).c_str());
         ASSERT_EQ(sp != nullptr, k.m_bMade);
         if (!sp)
             continue;
@@ -218,6 +189,6 @@ TEST_F(ActorLoaderThreads, ASetThatCannotLoadGivesNoActorAndAMissingKFFileOnlyIt
         EXPECT_EQ(sp->GetSequence(2) != nullptr, k.m_bRun);
         EXPECT_EQ(sp->SetTargetAnimation(1), k.m_bWalk);
     }
-    EXPECT_FALSE(NiActorManager::Create(LoaderGamePath(m_kDir.File("missing.kfm")).c_str()));
+    EXPECT_FALSE(NiActorManager::Create(animtest::GamePath(m_kDir.File("missing.kfm")).c_str()));
 }
 } // namespace

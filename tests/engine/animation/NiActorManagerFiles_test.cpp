@@ -27,44 +27,16 @@ namespace
 // given index of the animation file.
 std::string FilesKfmBytes(const char* pcModel, const char* pcAnimation, uint32_t uiIndex)
 {
-    std::string k = ";Duvividi KFM File Version 2.2.0.0b\n";
-    auto U32 = [&k](uint32_t ui) {
-        for (int i = 0; i < 4; i++)
-            k.push_back(static_cast<char>(ui >> (8 * i)));
-    };
-    auto F32 = [&U32](float f) {
-        uint32_t ui = 0;
-        std::memcpy(&ui, &f, 4);
-        U32(ui);
-    };
-    auto Str = [&k, &U32](const char* pc) {
-        U32(static_cast<uint32_t>(std::strlen(pc)));
-        k.append(pc);
-    };
-    k.push_back(1);
-    Str(pcModel);
-    Str("root");
-    U32(1);
-    U32(2);
-    F32(0.25f);
-    F32(0.25f);
-    U32(1); // one sequence
-    U32(1);
-    Str(pcAnimation);
-    U32(uiIndex);
-    U32(0); // no transitions
-    U32(0); // no text-key pairs
-    U32(0); // no chain
-    U32(0); // no groups
-    return k;
-}
-
-std::string FilesGamePath(std::string k)
-{
-    for (char& c : k)
-        if (c == '/')
-            c = '\\';
-    return k;
+    animtest::KfmBytes k;
+    k.Str(pcModel).Str("root");
+    k.U32(1).U32(2).F32(0.25f).F32(0.25f);
+    k.U32(1); // one sequence
+    k.U32(1).Str(pcAnimation).U32(uiIndex);
+    k.U32(0); // no transitions
+    k.U32(0); // no text-key pairs
+    k.U32(0); // no chain
+    k.U32(0); // no groups
+    return k.m_kBytes;
 }
 
 // The model: a root with a hip (with a material), a knee, a head and a ball ahead of the head.
@@ -252,7 +224,7 @@ TEST_F(ActorManagerFiles, WhatAnAnimationFileCarriesBesideItsSequence)
             }
         }
         m_kDir.Write("walk.kf", kBytes);
-        CreateCloneAndPlay(FilesGamePath(m_kDir.File("body.kfm")), !k.m_pcRefusal, k.m_bLooks);
+        CreateCloneAndPlay(animtest::GamePath(m_kDir.File("body.kfm")), !k.m_pcRefusal, k.m_bLooks);
     }
 }
 
@@ -270,6 +242,6 @@ TEST_F(ActorManagerFiles, AModelFileCarryingItsSequenceAnimatesItsOwnRoot)
     m_kDir.Write("body.nif", SavedStreamBytes({spModel, kChannels.spSequence}));
     kChannels.spSequence = nullptr;
     m_kDir.Write("body.kfm", FilesKfmBytes("body.nif", "body.nif", 1));
-    CreateCloneAndPlay(FilesGamePath(m_kDir.File("body.kfm")), true, true);
+    CreateCloneAndPlay(animtest::GamePath(m_kDir.File("body.kfm")), true, true);
 }
 } // namespace
