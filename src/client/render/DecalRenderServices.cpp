@@ -716,7 +716,7 @@ void CDecalListDrawer::Place(uint32_t index)
     // The last group of the decal's kind, unless a later group covers one of its cells: the
     // decal would be drawn before what the list draws ahead of it there.
     size_t found = m_groupCount;
-    if (entry.batchable)
+    if (entry.data)
     {
         for (size_t k = m_groupCount; k-- > 0 && m_groupCount - k <= LOOK_BACK;)
         {
@@ -739,7 +739,7 @@ void CDecalListDrawer::Place(uint32_t index)
         group.head = group.tail = index;
         group.count = 0;
         group.kind = entry.kind;
-        group.batchable = entry.batchable;
+        group.batchable = entry.data != nullptr;
         group.y0 = 0;
         group.y1 = -1;
     }
@@ -811,7 +811,6 @@ void CDecalListDrawer::Draw(const std::vector<NiAVObjectPtr>& list, const NiCame
         SEntry entry;
         entry.geometry = geometry;
         const NiTriShapeData* data = DecalBatchData(geometry, triShape);
-        entry.batchable = data != nullptr;
         entry.data = data;
         entry.x1 = entry.y1 = SCREEN_CELLS - 1;
         // A decal in world space of a few vertices covers no more than their rectangle on the
@@ -828,7 +827,7 @@ void CDecalListDrawer::Draw(const std::vector<NiAVObjectPtr>& list, const NiCame
         }
         else if (placed)
             view->Cells(geometry->GetWorldBound(), entry);
-        if (entry.batchable)
+        if (data)
         {
             const SKindKey key = {DecalTexturingOf(geometry), geometry->GetActiveMaterial(),
                                   data->GetNormals() != nullptr, data->GetColors() != nullptr, data->GetTextureSets()};

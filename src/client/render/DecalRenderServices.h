@@ -121,11 +121,10 @@ private:
     struct SEntry
     {
         NiGeometry* geometry = nullptr;
-        // A batchable decal's data (DecalBatchData).
+        // A batchable decal's data (DecalBatchData); null for a decal drawn alone.
         const NiTriShapeData* data = nullptr;
         // The screen cells the decal's bound covers, first and last column and row.
         int32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-        bool batchable = false;
         // A batchable decal's counts, read with its bound: the batches are cut by them after the
         // whole list is placed, by when a long list has pushed its data out of the caches.
         uint16_t vertices = 0, triangles = 0;
