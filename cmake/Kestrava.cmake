@@ -42,13 +42,14 @@ set(KESTRAVA_TEST_SANITIZE "address,undefined" CACHE STRING "Sanitizers of the t
 if(KESTRAVA_SANITIZE)
   # g++ 12 reports false "may be used uninitialized" warnings inside the standard library
   # (std::function, std::regex) when the sanitizers are on; the dev preset keeps the warning.
+  # clang (the fuzz targets' compiler) has no such warning and would name the option unknown.
   # The test executables' own sources (targets with KESTRAVA_TEST_CODE set) take the sanitizers
   # of KESTRAVA_TEST_SANITIZE; the libraries under test always take both.
   set(sanitize_own "-fsanitize=${KESTRAVA_TEST_SANITIZE}")
   string(REPLACE "," "$<COMMA>" sanitize_own "${sanitize_own}")
   target_compile_options(kestrava_options INTERFACE
     $<IF:$<BOOL:$<TARGET_PROPERTY:KESTRAVA_TEST_CODE>>,${sanitize_own},-fsanitize=address$<COMMA>undefined>
-    -fno-omit-frame-pointer -fno-sanitize-recover=undefined -Wno-maybe-uninitialized)
+    -fno-omit-frame-pointer -fno-sanitize-recover=undefined $<$<CXX_COMPILER_ID:GNU>:-Wno-maybe-uninitialized>)
   target_link_options(kestrava_options INTERFACE -fsanitize=address,undefined)
 endif()
 
