@@ -59,6 +59,14 @@ UNDERWEAR_FIRST = (370, 319)
 PARTS_NEXT = (432, 461)
 CREATION_VIEW = (582, 70, 150, 370)
 CREATION_BACKGROUND = (0x4D, 0x52, 0x61)
+# Where the character selection shows the chosen character's model, and the dark pixels of its
+# head alone (the model with nothing worn): the underwear chosen at the creation adds its shirt.
+SELECTED_MODEL = (440, 300, 150, 200)
+SELECTED_HEAD_ALONE = 900
+# The selection's character list and its buttons: the picture after the creation compares these
+# (its sky's lights drift with the scene's clock, and the model stands checked by its size).
+SELECTION_LIST = (700, 364, 300, 380)
+SELECTION_BUTTONS = (352, 668, 320, 40)
 PART_CHOICES = (282, 60, 300, 420)
 FIRST_SLOT = (718, 416)
 START_GAME = (392, 688)
@@ -1664,6 +1672,18 @@ class Play:
         self.press_until("04_create", lambda: self.hand.click(PARTS_NEXT), share=0.02, regions=None, tries=4,
                          first=False)
 
+    def dressed_as_chosen(self):
+        """The new character stands in the selection in the underwear chosen on the creation
+        pages, which the server keeps with it: more of the model shows than its head."""
+        shown = [0]
+
+        def model():
+            shown[0] = self.screen.find(SELECTED_MODEL, lambda r, g, b: r + g + b < 200)[0]
+            return shown[0]
+        self.wait_for("the new character dressed in the selection", lambda: model() > 2 * SELECTED_HEAD_ALONE, 20)
+        log("step 06_dressed: the selected model shows %d pixels (its head alone about %d)" %
+            (shown[0], SELECTED_HEAD_ALONE))
+
     def name_the_character(self):
         """Chooses the first life job and types the name; when the page does not show both after a
         while (a loaded frame can miss a click, and then the letters go nowhere), a person clicks
@@ -2212,7 +2232,8 @@ class Play:
         self.name_the_character()
 
         self.create_character()
-        self.step("06_created")
+        self.step("06_created", regions=[SELECTION_LIST, SELECTION_BUTTONS])
+        self.dressed_as_chosen()
 
         self.hand.click(FIRST_SLOT)
         time.sleep(0.3 * self.slow)

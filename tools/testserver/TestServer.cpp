@@ -1,5 +1,7 @@
 #include "TestServer.h"
 
+#include "CharacterLook.h"
+
 #include "common/ClientServerPacketTable.h"
 #include "framework/cipher/Cipher.h"
 #include "platform/os/ByteOrder.h"
@@ -337,8 +339,9 @@ std::vector<uint8_t> CTestServer::MakeZoneLoad(const SConnection& c, const std::
     PutText(zone, 218, name, 27);
     WriteLE32(&zone[246], ReadLE32(&record[96]));
     zone[252] = record[102]; // gender
-    // Nothing worn: every equipment slot of the look takes this one value (-1: the body's own).
-    WriteLE16(&zone[258], 0xFFFF);
+    // The head parts and colours chosen at the creation, and what the character wears, which
+    // every equipment slot of the look takes (nothing: -1, the empty parts).
+    FillZoneEntryLook(zone, record);
     zone[250] = 1; // life job
     zone[251] = 2; // combat job
     zone[257] = 1; // job class: combat
@@ -405,10 +408,7 @@ bool CTestServer::Answer(SConnection& c, const uint8_t* packet, uint32_t size)
         const std::string name = GetText(packet + 2, 26);
         printf("testserver: character creation: \"%s\", tribe %d\n", name.c_str(),
                static_cast<int>(ReadLE32(packet + 28)));
-        std::vector<uint8_t> record(220, 0);
-        PutText(record, 68, name, 28);
-        WriteLE32(&record[96], ReadLE32(packet + 28));
-        record[102] = packet[32];
+        std::vector<uint8_t> record = CharacterRecordOfCreation(packet);
         m_characters[c.account].push_back(record);
         std::vector<uint8_t> created = Packet(57, 222);
         memcpy(&created[2], record.data(), record.size());

@@ -332,20 +332,33 @@ void CharCustomInit(UILuaObject* frame)
         return;
     SCreateCharacter& record = info->GetCharacterCreation();
     const int tribeGender = CharCustomTribeGender(record);
+    // The page first opens from the name entry, at part page 0: the choosing begins there. "Next"
+    // (PageMake) opens it again for the following part pages, and what was chosen so far stays:
+    // the radio buttons, the model and the lists show it.
+    const bool begins = info->GetCharacterMakePage() == 0;
     LUAGLUE_FIND(UIRadioButton, pHumanRadiobutton, window, "UIRadioButton", "Human");
     LUAGLUE_FIND(UIRadioButton, pMaleRadiobutton, window, "UIRadioButton", "Male");
-    if (pHumanRadiobutton)
-        pHumanRadiobutton->SetCheck(true);
-    if (pMaleRadiobutton)
-        pMaleRadiobutton->SetCheck(true);
+    UIRadioButton* tribeRadio = pHumanRadiobutton;
+    UIRadioButton* genderRadio = pMaleRadiobutton;
+    if (!begins && record.choices[CHAR_CUSTOM_TRIBE] == 2)
+        tribeRadio = LuaGlueFindControl<UIRadioButton>(window, "UIRadioButton", "Turga");
+    if (!begins && record.choices[CHAR_CUSTOM_GENDER] == 1)
+        genderRadio = LuaGlueFindControl<UIRadioButton>(window, "UIRadioButton", "Female");
+    if (tribeRadio)
+        tribeRadio->SetCheck(true);
+    if (genderRadio)
+        genderRadio->SetCheck(true);
     CharCustomShowClassDescription(window, tribeGender);
     if (UIRenderedTexturesView* view = CharCustomPlayerView(window))
     {
         CharCustomSetViewCamera(view, tribeGender);
-        record.choices[CHAR_CUSTOM_TRIBE] = 1;
-        record.choices[CHAR_CUSTOM_GENDER] = 0;
-        record.choices[CHAR_CUSTOM_LIFE_JOB] = 255;
-        CharCustomResetParts(record);
+        if (begins)
+        {
+            record.choices[CHAR_CUSTOM_TRIBE] = 1;
+            record.choices[CHAR_CUSTOM_GENDER] = 0;
+            record.choices[CHAR_CUSTOM_LIFE_JOB] = 255;
+            CharCustomResetParts(record);
+        }
         CharCustomMakeModel(view, record);
     }
     CharCustomFillLists(window);

@@ -400,4 +400,39 @@ TEST_F(LuaGlueCharModelTest, TheViewShowsACreationModelThatFollowsTribeGenderAnd
     EXPECT_EQ(shape->gender, 1);
     TakeReports();
 }
+
+TEST_F(LuaGlueCharModelTest, WhatWasChosenStaysWhenNextOpensThePageAgain)
+{
+    // Opened from the name entry (part page 0), the page begins a fresh record; a woman with the
+    // second hair style is chosen.
+    m_info->SetCharacterMakePage(0);
+    Run("CharCustomInit(Frame)");
+    Run("CharTribeGender(Frame, 1, -1)");
+    Combo("HairStyleComboBox")->SetCurSel(1);
+    Run("uiCharCustom_HairStyleSelected(Frame)");
+    ASSERT_EQ(m_info->GetCharacterCreation().choices[4], 7);
+    // "Next" builds the page anew for part pages 1 and 3 (PageMake), and its start runs again.
+    for (const int page : {1, 3})
+    {
+        m_info->SetCharacterMakePage(page);
+        LoadFrame(kLuaGlueCharCustomPartsLayout);
+        Run("CharCustomInit(Frame)");
+        const SCharacterCreation& record = m_info->GetCharacterCreation();
+        EXPECT_EQ(record.choices[1], 1) << page;
+        EXPECT_EQ(record.choices[4], 7) << page;
+        EXPECT_EQ(Combo("HairStyleComboBox")->GetCurSel(), 1) << page;
+        CLoginWorld::Get()->Update();
+        const SPcShape* shape = CLoginWorld::Get()->GetCustomizeCharacter()->GetPcShape();
+        ASSERT_NE(shape, nullptr);
+        EXPECT_EQ(shape->gender, 1) << page;
+        EXPECT_EQ(shape->hairType, 7) << page;
+    }
+    // The next creation begins afresh from the name entry.
+    m_info->SetCharacterMakePage(0);
+    LoadFrame(kLuaGlueCharCustomPartsLayout);
+    Run("CharCustomInit(Frame)");
+    EXPECT_EQ(m_info->GetCharacterCreation().choices[1], 0);
+    EXPECT_EQ(m_info->GetCharacterCreation().choices[4], 0);
+    TakeReports();
+}
 } // namespace
