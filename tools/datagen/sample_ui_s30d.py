@@ -139,25 +139,33 @@ def system_menu_layout():
                     handlers="<OnInit>systemMenu_Init()</OnInit><OnExit>systemMenu_Exit()</OnExit>")
 
 
-GRAPHIC_PAIRS = [("graphicFullon", "graphicFulloff", "ChangeScreen"), ("ShadowHigh", "ShadowLow", "ChangedShadow"),
-                 ("shadeOn", "shadeOff", "ChangedPostEffect"), ("shade2On", "shade2Off", "ChangedSilShader"),
-                 ("grassOn", "grassOff", "ChangedGrass"), ("AntiAliasingOn", "AntiAliasingOff", "AntialiasingChanged")]
-GRAPHIC_DETAILS = [("Splitting", "TerrainSplittingTextureDetailChanged"),
-                   ("Lightmap", "TerrainLightmapTextureDetailChanged"),
-                   ("ModelTexture", "ModelTextureDetailChanged"), ("quality", "")]
+# Each row: its two radio buttons (on, off) and their function, and the label the player reads.
+GRAPHIC_PAIRS = [("graphicFullon", "graphicFulloff", "ChangeScreen", "전체 화면"),
+                 ("ShadowHigh", "ShadowLow", "ChangedShadow", "그림자"),
+                 ("shadeOn", "shadeOff", "ChangedPostEffect", "후처리 효과"),
+                 ("shade2On", "shade2Off", "ChangedSilShader", "외곽선"),
+                 ("grassOn", "grassOff", "ChangedGrass", "풀"),
+                 ("AntiAliasingOn", "AntiAliasingOff", "AntialiasingChanged", "안티에일리어싱")]
+# Each row: the prefix of its three radio buttons (high, middle, low), their function and the label.
+GRAPHIC_DETAILS = [("Splitting", "TerrainSplittingTextureDetailChanged", "지형 텍스처"),
+                   ("Lightmap", "TerrainLightmapTextureDetailChanged", "지형 라이트맵"),
+                   ("ModelTexture", "ModelTextureDetailChanged", "모델 텍스처"), ("quality", "", "")]
 
 
 def graphic_menu_layout():
     body = ""
     group = 1
-    for row, (on, off, function) in enumerate(GRAPHIC_PAIRS):
+    for row, (on, off, function, label) in enumerate(GRAPHIC_PAIRS):
         y = 30 + 22 * row
-        body += (text(f"label_{on}", 10, y, 120, function) + radio(on, 140, y, group, f"{function}(1)")
+        body += (text(f"label_{on}", 10, y, 120, label) + radio(on, 140, y, group, f"{function}(1)")
                  + radio(off, 180, y, group, f"{function}(0)"))
         group += 1
-    for row, (prefix, function) in enumerate(GRAPHIC_DETAILS):
+    for row, (prefix, function, label) in enumerate(GRAPHIC_DETAILS):
         y = 30 + 22 * (len(GRAPHIC_PAIRS) + row)
         levels = ("High", "Middle", "Low")
+        # The quality row's buttons have no function of their own, and no label.
+        if label:
+            body += text(f"label_{prefix}", 10, y, 120, label)
         body += "".join(radio(f"{prefix}{level}", 140 + 40 * i, y, group, f"{function}({i})" if function else "")
                         for i, level in enumerate(levels))
         group += 1
@@ -176,7 +184,8 @@ def graphic_menu_layout():
 
 
 def sound_menu_layout():
-    body = (radio("bgOn", 140, 30, 1, "ChangedBgmSound(1)") + radio("bgOff", 180, 30, 1, "ChangedBgmSound(0)")
+    body = (text("label_bg", 10, 30, 120, "배경 음악") + text("label_soundEffect", 10, 84, 120, "효과음")
+            + radio("bgOn", 140, 30, 1, "ChangedBgmSound(1)") + radio("bgOff", 180, 30, 1, "ChangedBgmSound(0)")
             + ui.button("bgDown", 10, 54, 24, 20, "-", "SetBgSound(Frame, -10)") + text("bgVolume", 40, 56, 50, "100%")
             + ui.button("bgUp", 96, 54, 24, 20, "+", "SetBgSound(Frame, 10)")
             + radio("soundEffectOn", 140, 84, 2, "ChangedEffectSound(1)")
