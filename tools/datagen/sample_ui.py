@@ -151,11 +151,14 @@ def player_status_layout():
                           "</OnEventCheckBrokenItem>")
 
 
+# The bag's rows and its foot, which the bag and bank windows stretch to the slots granted: a
+# wallpaper control's class element holds its wallpaper element.
+BAG_ROWS_WALLPAPER = '<UIWallpaper><UIWallpaper wallpaperfilename="panel.tga" tile="1" /></UIWallpaper>'
+
+
 def inventory_layout():
-    body = (player_obj("UIWallpaper", "UIInven_WP_Middle", 0, 73, 336, 35,
-                       '<UIWallpaper wallpaperfilename="panel.tga" tile="1" />')
-            + player_obj("UIWallpaper", "UIInven_WP_End", 0, 108, 336, 54,
-                         '<UIWallpaper wallpaperfilename="panel.tga" tile="1" />')
+    body = (player_obj("UIWallpaper", "UIInven_WP_Middle", 0, 73, 336, 35, BAG_ROWS_WALLPAPER)
+            + player_obj("UIWallpaper", "UIInven_WP_End", 0, 108, 336, 54, BAG_ROWS_WALLPAPER)
             + player_obj("UIRadioButton", "Tab_All", 10, 30, 16, 16, "<UIRadioButton />",
                          "<OnClick>uiInventory_ItemSort(Frame, -1)</OnClick>")
             + player_obj("UIRadioButton", "Tab_Use", 40, 30, 16, 16, "<UIRadioButton />",
@@ -307,10 +310,8 @@ SCRIPTS.update({
 
 
 def bank_layout():
-    body = (player_obj("UIWallpaper", "UIInven_WP_Middle", 0, 73, 336, 35,
-                       '<UIWallpaper wallpaperfilename="panel.tga" tile="1" />')
-            + player_obj("UIWallpaper", "UIInven_WP_End", 0, 108, 336, 54,
-                         '<UIWallpaper wallpaperfilename="panel.tga" tile="1" />')
+    body = (player_obj("UIWallpaper", "UIInven_WP_Middle", 0, 73, 336, 35, BAG_ROWS_WALLPAPER)
+            + player_obj("UIWallpaper", "UIInven_WP_End", 0, 108, 336, 54, BAG_ROWS_WALLPAPER)
             + player_obj("UIRadioButton", "Tab_All", 10, 30, 16, 16, "<UIRadioButton />",
                          "<OnClick>uiBank_ItemSort(Frame, -1)</OnClick>")
             + player_text("pe", 200, 40, 60, "0") + player_text("rn", 270, 40, 40, "0"))
