@@ -20,7 +20,7 @@ constexpr uint32_t LOOK_SHOW_HELMET = 144;
 constexpr uint32_t LOOK_SKIN_COLOR = 148, LOOK_HAIR_COLOR = 149, LOOK_EYE_COLOR = 150, LOOK_EYEBROW_COLOR = 151;
 
 // The zone entry record's fields, from its start.
-constexpr uint32_t ZONE_HEAD_PARTS = 247, ZONE_WORN = 252, ZONE_COLORS = 321;
+constexpr uint32_t ZONE_TRIBE = 240, ZONE_GENDER = 246, ZONE_HEAD_PARTS = 247, ZONE_WORN = 252, ZONE_COLORS = 321;
 // A character record that kept no look (0) wears nothing: every slot -1.
 constexpr uint16_t NOTHING_WORN = 0xFFFF;
 } // namespace
@@ -57,6 +57,8 @@ void FillZoneEntryLook(std::vector<uint8_t>& zone, const std::vector<uint8_t>& r
         return;
     const uint8_t* look = record.data() + CHARACTER_LOOK_AT;
     uint8_t* entry = zone.data() + ZONE_ENTRY_RECORD_AT;
+    WriteLE32(entry + ZONE_TRIBE, ReadLE32(look + LOOK_TRIBE));
+    entry[ZONE_GENDER] = look[LOOK_GENDER];
     std::memcpy(entry + ZONE_HEAD_PARTS, look + LOOK_HEAD_PARTS, 4);
     const uint16_t worn = ReadLE16(look + LOOK_WORN);
     WriteLE16(entry + ZONE_WORN, worn == 0 ? NOTHING_WORN : worn);

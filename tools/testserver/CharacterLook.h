@@ -15,6 +15,6 @@ constexpr uint32_t ZONE_ENTRY_RECORD_AT = 6;    // where the player's record beg
 // trousers, shoes and gloves (the creation page's preview); nothing worn when none was chosen.
 std::vector<uint8_t> CharacterRecordOfCreation(const uint8_t* request);
 
-// The look of a character record in the zone entry (packet 101, at least 331 bytes): its head
-// parts and colours, and what it wears, which the zone entry gives every equipment slot.
+// The look of a character record in the zone entry (packet 101, at least 331 bytes): its tribe,
+// gender, head parts and colours, and what it wears, which the zone entry gives every equipment slot.
 void FillZoneEntryLook(std::vector<uint8_t>& zone, const std::vector<uint8_t>& record);

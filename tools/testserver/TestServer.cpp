@@ -337,10 +337,8 @@ std::vector<uint8_t> CTestServer::MakeZoneLoad(const SConnection& c, const std::
     for (int i = 0; i < 5; ++i)
         WriteLEF32(&zone[42 + 124 + 8 * i], speeds[i]);
     PutText(zone, 218, name, 27);
-    WriteLE32(&zone[246], ReadLE32(&record[96]));
-    zone[252] = record[102]; // gender
-    // The head parts and colours chosen at the creation, and what the character wears, which
-    // every equipment slot of the look takes (nothing: -1, the empty parts).
+    // The tribe, gender, head parts and colours chosen at the creation, and what the character
+    // wears, which every equipment slot of the look takes (nothing: -1, the empty parts).
     FillZoneEntryLook(zone, record);
     zone[250] = 1; // life job
     zone[251] = 2; // combat job
