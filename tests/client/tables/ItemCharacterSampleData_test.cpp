@@ -88,7 +88,8 @@ TEST_F(ItemCharacterSampleTest, EverySampleReferenceIsAnswered)
         EXPECT_NEAR(1.0f, std::hypot(slot->rot[0], slot->rot[1]), 1e-4f);
         for (int32_t state = -2; state <= 2; ++state)
             EXPECT_NE(info->GetNameInfo(0, tg, state), nullptr);
-        EXPECT_GT(info->GetNameHeight(tg), 0.0f);
+        // A player's name stands over the head of a body as tall as a villager's model.
+        EXPECT_GE(info->GetNameHeight(tg), info->GetModelHeight(1));
         EXPECT_GT(info->GetFamilyNameCount(tg), 0);
         EXPECT_STREQ(info->GetFamilyName(0, tg), "");
         const STallInfo* tall = info->GetTallInfo(tg);

@@ -87,7 +87,7 @@ def item_make_info():
 
 
 # ---- character creation: slots 0 to 6, two choices per tribe-gender. A choice is a byte of the
-# creation request: the first underwear is the underwear item 250 (the cloth garment's model).
+# creation request: the first underwear is the underwear item 250 (worn on the four body parts).
 SLOTS = [(0, "HairStyle"), (1, "UnderWear"), (2, "HairColor"), (3, "Point"), (4, "FaceColor"), (5, "EyeStyle"),
          (6, "EyeBrowStyle")]
 
@@ -141,8 +141,14 @@ NPC_RELATIONS = RELATIONS + [(255, 230, 90)]
 PC_RELATIONS = RELATIONS + [(255, 255, 160)]
 
 
+# A player's name stands over its head: its height above the feet is the bodies' height at world
+# size (1.8 times the actor scale 7.5 of sample_xmls.py, as the villagers' model height), a little
+# more for each later shape.
+PC_NAME_HEIGHT = 1.8 * 7.5
+
+
 def name_info():
-    pcs = [element("Name", [("type", "tg%d" % tg), ("height", "%.1f" % (2.0 + 0.1 * tg)), ("scale", "1.0")],
+    pcs = [element("Name", [("type", "tg%d" % tg), ("height", "%.1f" % (PC_NAME_HEIGHT + 0.1 * tg)), ("scale", "1.0")],
                    [name_style("PcName", c, "1.0") for c in PC_RELATIONS], indent=2) for tg in range(6)]
     npcs = [element("Name", [("type", "kind%d" % k)], [name_style("NpcName", c, "0.9") for c in NPC_RELATIONS], indent=2)
             for k in range(7)]
