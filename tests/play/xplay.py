@@ -62,7 +62,11 @@ CREATION_BACKGROUND = (0x4D, 0x52, 0x61)
 # Where the character selection shows the chosen character's model, and the dark pixels of its
 # head alone (the model with nothing worn): the underwear chosen at the creation adds its shirt.
 SELECTED_MODEL = (440, 300, 150, 200)
+# Below the selected model's upper body: its legs and shoes (the underwear's lower parts).
+SELECTED_LEGS = (440, 460, 150, 110)
 SELECTED_HEAD_ALONE = 900
+# The legs' dark pixels there (about 2,500; none when the lower parts are missing).
+SELECTED_LEGS_SHOWN = 1000
 # The selection's character list and its buttons: the picture after the creation compares these
 # (its sky's lights drift with the scene's clock, and the model stands checked by its size).
 SELECTION_LIST = (700, 364, 300, 380)
@@ -1674,15 +1678,18 @@ class Play:
 
     def dressed_as_chosen(self):
         """The new character stands in the selection in the underwear chosen on the creation
-        pages, which the server keeps with it: more of the model shows than its head."""
-        shown = [0]
+        pages, which the server keeps with it: more of the model shows than its head, and the
+        underwear's lower parts give it legs down to its shoes."""
+        shown = [0, 0]
 
         def model():
-            shown[0] = self.screen.find(SELECTED_MODEL, lambda r, g, b: r + g + b < 200)[0]
-            return shown[0]
-        self.wait_for("the new character dressed in the selection", lambda: model() > 2 * SELECTED_HEAD_ALONE, 20)
-        log("step 06_dressed: the selected model shows %d pixels (its head alone about %d)" %
-            (shown[0], SELECTED_HEAD_ALONE))
+            dark = lambda r, g, b: r + g + b < 200
+            shown[0] = self.screen.find(SELECTED_MODEL, dark)[0]
+            shown[1] = self.screen.find(SELECTED_LEGS, dark)[0]
+            return shown[0] > 2 * SELECTED_HEAD_ALONE and shown[1] > SELECTED_LEGS_SHOWN
+        self.wait_for("the new character dressed in the selection, legs and all", model, 20)
+        log("step 06_dressed: the selected model shows %d pixels (its head alone about %d), %d of its legs" %
+            (shown[0], SELECTED_HEAD_ALONE, shown[1]))
 
     def name_the_character(self):
         """Chooses the first life job and types the name; when the page does not show both after a

@@ -90,8 +90,8 @@ ITEMS = [
     (111, 1, "낡은 검", 5111, 1, [("durable", 100), ("price", 250), ("isSell", 1)]),
     (112, 1, "Short bow", 5112, 4, [("durable", 80), ("price", 900), ("isSell", 1), ("isExchange", 1)]),
     (201, 2, "나무 방패", 6201, 0, [("durable", 60), ("price", 120)]),
-    # the underwear a new character chooses (a creation byte): the cloth garment's model
-    (250, 9, "속옷", 7302, 0, [("durable", 50), ("price", 10)]),
+    # the underwear a new character chooses (a creation byte), worn on the four body parts
+    (250, 9, "속옷", 7300, 0, [("durable", 50), ("price", 10)]),
     (301, 5, "Leather cap", 7301, 0, [("durable", 40), ("price", 80)]),
     (302, 9, "천 옷", 7302, 0, [("durable", 50), ("price", 90)]),
     (303, 10, "천 바지", 7303, 0, [("durable", 50), ("price", 70)]),
@@ -157,6 +157,10 @@ EQUIP = [("HelmetEquip", 7301, "Helmet"), ("BandEquip", None, "Band"), ("EyeEqui
 # Hide type 0 (materials "12" and "13"): the helmet hides the top of the hair, the upper garment
 # the gloves' cuffs, the shoes the lower garment's hem.
 HIDE_TYPES = {"HelmetEquip": 0, "UpperEquip": 0, "FootEquip": 0}
+# The underwear's model: a new character wears it on the upper and lower body, the feet and the
+# hands, each part drawn with that part's garment (a body has no limbs but its garments).
+UNDERWEAR_MODEL = 7300
+UNDERWEAR_PARTS = ("UpperEquip", "UnderEquip", "FootEquip", "HandEquip")
 
 
 def tribe_gender(prefix, kfm):
@@ -184,9 +188,9 @@ def tribe_gender(prefix, kfm):
                          indent=4)]
         if model_id is not None:
             hide = [("hideType", HIDE_TYPES[name])] if name in HIDE_TYPES else []
-            items.append(element("Item", [("id", model_id), ("nifName", "%s/%d.nif" % (prefix, model_id)),
-                                          ("tciName", ""), ("lodid", 0)] + hide,
-                                 indent=4))
+            worn = [UNDERWEAR_MODEL, model_id] if name in UNDERWEAR_PARTS else [model_id]
+            items += [element("Item", [("id", m), ("nifName", "%s/%d.nif" % (prefix, model_id)),
+                                       ("tciName", ""), ("lodid", 0)] + hide, indent=4) for m in worn]
         parts.append(element(name, meshes, items, indent=3))
     weapons = [element("Item", [("id", m), ("nifName", "%s/weapon%d.nif" % (prefix, m)), ("tciName", ""),
                                 ("left", "Bip01 L Hand"), ("right", "Bip01 R Hand"), ("bodyL", "Bip01 Spine L"),

@@ -54,6 +54,17 @@ protected:
         EXPECT_STREQ(nif, "pc/hf/weapon5111.nif");
         EXPECT_STREQ(shape->GetKfmName(), "pc/hf.kfm");
         ASSERT_NE(shape->GetMorphNames(), nullptr);
+        // A new character wears the underwear chosen on the creation page on its four body parts:
+        // the sample bodies have no limbs but what their garments draw.
+        for (int32_t tg = 0; tg < SPcShape::TGT_SIZE; ++tg)
+        {
+            if (!SPcShape::HasModelInfo(0, tg, SPcShape::MODEL_HEAD))
+                continue;
+            const int32_t underwear = info->GetCustomizingPartTypeId(1, tg, 0);
+            for (const int32_t part :
+                 {SPcShape::MODEL_UPPER, SPcShape::MODEL_UNDER, SPcShape::MODEL_FOOT, SPcShape::MODEL_HAND})
+                EXPECT_TRUE(SPcShape::HasModelInfo(underwear, tg, part)) << "tribe-gender " << tg << ", part " << part;
+        }
         SoundParam param;
         for (int32_t bgm = 0; bgm < 8; ++bgm)
             EXPECT_NE(info->GetSoundTable().GetBgmName(bgm, param), nullptr);
