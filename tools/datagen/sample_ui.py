@@ -153,7 +153,13 @@ def player_status_layout():
 
 # The bag's rows and its foot, which the bag and bank windows stretch to the slots granted: a
 # wallpaper control's class element holds its wallpaper element.
-BAG_ROWS_WALLPAPER = '<UIWallpaper><UIWallpaper wallpaperfilename="panel.tga" tile="1" /></UIWallpaper>'
+def wallpaper_class(image, tile=0):
+    return f'<UIWallpaper><UIWallpaper wallpaperfilename="{image}" tile="{tile}" /></UIWallpaper>'
+
+
+BAG_ROWS_WALLPAPER = wallpaper_class("panel.tga", 1)
+# The same class element with the panel's picture drawn once, stretched.
+PANEL_WALLPAPER = wallpaper_class("panel.tga")
 
 
 def inventory_layout():
@@ -189,9 +195,9 @@ def equipment_layout():
                          "<OnClick>SetEquipTabMode(0); uiEquip_CheckJobEquip(Frame, 0)</OnClick>")
             + player_obj("UIRadioButton", "titleequipButton", 70, 30, 16, 16, "<UIRadioButton />",
                          "<OnClick>uiEquip_CheckJobEquip(Frame, 2)</OnClick>")
-            + player_obj("UIWallpaper", "Combat_Equip", 0, 210, 320, 80, '<UIWallpaper wallpaperfilename="panel.tga" tile="1" />')
-            + player_obj("UIWallpaper", "Life_Equip", 0, 210, 320, 80, '<UIWallpaper wallpaperfilename="panel.tga" tile="1" />')
-            + player_obj("UIWallpaper", "Title_Equip", 0, 210, 320, 80, '<UIWallpaper wallpaperfilename="panel.tga" tile="1" />')
+            + player_obj("UIWallpaper", "Combat_Equip", 0, 210, 320, 80, BAG_ROWS_WALLPAPER)
+            + player_obj("UIWallpaper", "Life_Equip", 0, 210, 320, 80, BAG_ROWS_WALLPAPER)
+            + player_obj("UIWallpaper", "Title_Equip", 0, 210, 320, 80, BAG_ROWS_WALLPAPER)
             + player_obj("UIContainer", "equipView", 0, 40, 100, 160, "<UIContainer />")
             + player_text("combatLevel", 230, 40, 40) + player_text("lifeLevel", 230, 56, 40)
             + player_text("combatJob", 270, 40, 60) + player_text("lifeJob", 270, 56, 60)
@@ -243,9 +249,9 @@ def skill_slot_layout():
             + player_obj("UIImageButton", "up", 24, 4, 16, 16, "", "<OnClick>uiSkillSlot_ClickedSlotUp(Frame)</OnClick>")
             + player_obj("UIImageButton", "down", 24, 22, 16, 16, "",
                          "<OnClick>uiSkillSlot_ClickedSlotDown(Frame)</OnClick>")
-            + player_obj("UIWallpaper", "Alt_number", 44, -36, 20, 14, '<UIWallpaper wallpaperfilename="panel.tga" />')
-            + player_obj("UIWallpaper", "Alt_Img", 4, -36, 36, 14, '<UIWallpaper wallpaperfilename="panel.tga" />')
-            + player_obj("UIWallpaper", "Shift_Img", 4, -72, 36, 14, '<UIWallpaper wallpaperfilename="panel.tga" />')
+            + player_obj("UIWallpaper", "Alt_number", 44, -36, 20, 14, PANEL_WALLPAPER)
+            + player_obj("UIWallpaper", "Alt_Img", 4, -36, 36, 14, PANEL_WALLPAPER)
+            + player_obj("UIWallpaper", "Shift_Img", 4, -72, 36, 14, PANEL_WALLPAPER)
             + player_obj("UIAniButton", "Email", 560, 4, 24, 24, "")
             + player_obj("UIIcon", "TimeIcon", 590, 4, 24, 24, "<UIIcon />"))
     for row, y, kind in (("num", 20, "GetSlotTab()"), ("text", -36, "4"), ("ctrl", -72, "5")):
@@ -278,8 +284,7 @@ def skill_window_layout():
             + player_obj("UIImageButton", "next", 170, 468, 20, 16, "", "<OnClick>uiSkill_NextPage(Frame)</OnClick>"))
     for r in range(12):
         y = 52 + r * 34
-        body += (player_obj("UIWallpaper", f"Skill_Icon_list{r}", 6, y, 228, 32,
-                            '<UIWallpaper wallpaperfilename="panel.tga" tile="1" />')
+        body += (player_obj("UIWallpaper", f"Skill_Icon_list{r}", 6, y, 228, 32, BAG_ROWS_WALLPAPER)
                  + player_obj("UIItem", f"Skill{r}", 8, y, 32, 32, PLAYER_ITEM_CLASS,
                               f"<OnDragStart>SkillDragStart(Self)</OnDragStart>"
                               f"<OnDoubleClick>SkillDoubleClick(Frame, Self, {r})</OnDoubleClick>")
@@ -630,7 +635,7 @@ def tooltip_text(name, x, y, w, cls="UIStaticTextOptional"):
 
 def tooltip_section(name, children):
     return (f'<Object class="UIWallpaper" name="{name}" x="0" y="0" width="208" height="16">{children}'
-            '<UIWallpaper wallpaperfilename="" tile="0" /></Object>')
+            + wallpaper_class("") + '</Object>')
 
 
 TOOLTIP_DYNAMIC = "UIStaticTextMultilineOptionalDynamicSize"
@@ -649,7 +654,7 @@ TOOLTIP_SECTIONS = [
         '<UIWallpaper wallpaperfilename="controls\\check_off.tga" tile="0" />'
         '<UIWallpaperToggle><UIWallpaper wallpaperfilename="controls\\check_on.tga" tile="0" /></UIWallpaperToggle>'
         '</Object>' + tooltip_text("soketText", 20, 1, 188)
-        + '<UIWallpaper wallpaperfilename="" tile="0" /></Object>' for n in range(6))),
+        + wallpaper_class("") + '</Object>' for n in range(6))),
     tooltip_section("DescriptionSection", tooltip_text("description", 0, 0, 208, TOOLTIP_DYNAMIC)),
     tooltip_section("PriceSection", tooltip_text("price", 0, 0, 208)),
     tooltip_section("RestrictSection", tooltip_text("restrict", 0, 0, 208)),
@@ -659,7 +664,7 @@ SPECIAL["UIToolTip.xml"] = frame(
     "  " + game_text_tiled("MainFrame", 0, 0, 220, 120) + "</Object>\n"
     '  <Object class="UIWallpaper" name="mainBoard" x="6" y="6" width="208" height="108">'
     + tooltip_text("MainDescription", 0, 0, 208, TOOLTIP_DYNAMIC) + "".join(TOOLTIP_SECTIONS)
-    + '<UIWallpaper wallpaperfilename="" tile="0" /></Object>\n',
+    + wallpaper_class("") + '</Object>\n',
     handlers="<OnInit>InitToolTip(Frame)</OnInit><OnEventInvalidate>InitToolTip(Frame)</OnEventInvalidate>")
 
 
@@ -944,7 +949,7 @@ SCRIPTS["chat.lua"] = "-- The chat window's handlers call the chat functions dir
 # state window's nine slots with gauges and two rows of buff icons, and the loot option ----
 def party_wall(name, x, y, w, h, image="", children=""):
     return (f'  <Object class="UIWallpaper" name="{name}" x="{x}" y="{y}" width="{w}" height="{h}">{children}'
-            f'<UIWallpaper wallpaperfilename="{image}" tile="0" /></Object>\n')
+            + wallpaper_class(image) + '</Object>\n')
 
 
 def party_text(name, x, y, w, cls="UIStaticText", scripts=""):

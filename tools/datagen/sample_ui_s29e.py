@@ -74,7 +74,7 @@ def loading_screen_gage_layout():
     """The loading screen: the start block's picture, a help text and the gauge, fitted to the
     screen by its script and filled every frame."""
     body = (obj("UIWallpaper", "screen", 0, 0, 1024, 720,
-                '<UIWallpaper wallpaperfilename="panel.tga" tile="0" />')
+                ui.wallpaper_class("panel.tga"))
             + text("help", 16, 724, 992, cls="UIStaticTextOptional")
             + obj("UIGage", "loadingGage", 16, 744, 992, 12, GAGE)
             + obj("UIUpdateFrameControl", "ticker", 0, 0, 1, 1))

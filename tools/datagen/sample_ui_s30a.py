@@ -29,7 +29,7 @@ def dynamic_text(name, x, y, w, h):
 
 def wall(name, x, y, w, h, inner="", image="controls\\frame_m.tga"):
     return obj("UIWallpaper", name, x, y, w, h,
-               f'<UIWallpaper wallpaperfilename="{image}" tile="1" />' + inner)
+               ui.wallpaper_class(image, 1) + inner)
 
 
 def rewards(y, money_class="UIStaticText"):

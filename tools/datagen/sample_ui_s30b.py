@@ -34,8 +34,7 @@ def skill_learn_layout(name, kind):
                          "<OnClick>skillLearn_ClickedSkilllearn()</OnClick>"))
     for r in range(6):
         y = 52 + r * 34
-        body += (player_obj("UIWallpaper", f"Skill_Icon_list{r}", 6, y, 268, 32,
-                            '<UIWallpaper wallpaperfilename="panel.tga" tile="1" />')
+        body += (player_obj("UIWallpaper", f"Skill_Icon_list{r}", 6, y, 268, 32, ui.BAG_ROWS_WALLPAPER)
                  + player_obj("UIItem", f"Skill{r}", 8, y, 32, 32, PLAYER_ITEM_CLASS,
                               f"<OnClick>skillLearn_SkillClicked(Frame, Self, {r})</OnClick>")
                  + player_text(f"Level{r}", 44, y + 2, 24)
@@ -63,8 +62,9 @@ def world_map_layout():
             + world_combo("bulletinLayout", 4, 92, "uiWorldMap_SelectBulletin")
             + world_combo("abilityNpcLayout", 4, 114, "uiWorldMap_SelectabilityNpc")
             + player_obj("UIImageButton", "save", 4, 140, 60, 20, "", "<OnClick>uiWorldMap_TargetSave(Frame)</OnClick>"))
-    body = (player_obj("UIWallpaper", "worldView", 0, 20, 512, 384, '<UIWallpaper wallpaperfilename="panel.tga" />')
-            + player_obj("UIWallpaper", "worldFrame", 0, 20, 512, 384, '<UIWallpaper wallpaperfilename="panel.tga" />')
+    # The map's picture and its frame's are given by the window's script from the area's record.
+    body = (player_obj("UIWallpaper", "worldView", 0, 20, 512, 384, ui.wallpaper_class(""))
+            + player_obj("UIWallpaper", "worldFrame", 0, 20, 512, 384, ui.wallpaper_class(""))
             + player_obj("UIMiniMapArrow", "playArrow", 250, 200, 12, 12, "<UIMiniMapArrow />")
             + player_obj("UIMiniMapArrow", "headArrow", 490, 2, 16, 16, "<UIMiniMapArrow />")
             + player_obj("UISlider", "slider", 380, 406, 120, 12, "<UISlider />",
@@ -88,7 +88,7 @@ def world_map_layout():
 
 def now_area_map_layout():
     arrow = '<RegisterControl class="UIMiniMapArrow" name="playArrow" />'
-    body = (player_obj("UIWallpaper", "worldView", 0, 0, 600, 600, '<UIWallpaper wallpaperfilename="panel.tga" />')
+    body = (player_obj("UIWallpaper", "worldView", 0, 0, 600, 600, ui.wallpaper_class(""))
             + player_obj("UIMiniMapArrow", "playArrow", 233, 233, 134, 134, "<UIMiniMapArrow />")
             + player_obj("UIUpdateFrameControl", "ticker", 0, 0, 1, 1))
     return frame("nowareamap", 200, 60, 600, 600, body, script="areamap.lua",

@@ -22,7 +22,7 @@ def text(name, x, y, w, value="", cls="UIStaticText"):
 
 def wall(name, x, y, w, h, children=""):
     return (f'  <Object class="UIWallpaper" name="{name}" x="{x}" y="{y}" width="{w}" height="{h}">{children}'
-            '<UIWallpaper wallpaperfilename="panel.tga" tile="1" /></Object>\n')
+            + ui.BAG_ROWS_WALLPAPER + '</Object>\n')
 
 
 def image_button(name, x, y, script, w=60, h=24):

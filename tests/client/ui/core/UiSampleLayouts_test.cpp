@@ -22,6 +22,7 @@
 #include "platform/os/Time.h"
 
 #include <gtest/gtest.h>
+#include <tinyxml.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -113,6 +114,39 @@ TEST_F(UiSampleLayoutsTest, EveryBuiltInWindowOpensFromTheArchives)
     EXPECT_FALSE(system->IsShowed());
     EXPECT_TRUE(chat->FindControl("UIChatHistory", "chatAll")->IsShowed());
     ui->Draw(nullptr);
+}
+
+// A wallpaper control reads its picture from the wallpaper element inside its class element: a
+// picture written on the class element itself is never shown.
+static void ExpectNestedWallpapers(const TiXmlElement* element, const std::string& file)
+{
+    for (const TiXmlElement* child = element->FirstChildElement(); child; child = child->NextSiblingElement())
+    {
+        const char* cls = child->Attribute("class");
+        const TiXmlElement* own = child->FirstChildElement("UIWallpaper");
+        if (child->ValueStr() == "Object" && cls && std::string(cls) == "UIWallpaper" && own)
+        {
+            EXPECT_EQ(own->Attribute("wallpaperfilename"), nullptr)
+                << file << ": " << (child->Attribute("name") ? child->Attribute("name") : "?");
+        }
+        ExpectNestedWallpapers(child, file);
+    }
+}
+
+TEST(UiSampleLayoutFiles, EveryWallpaperControlHoldsItsPictureInsideItsClassElement)
+{
+    const std::filesystem::path folder = std::filesystem::path(KESTRAVA_SOURCE_DIR) / "data/ui/uixml";
+    size_t files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+    {
+        if (entry.path().extension() != ".xml")
+            continue;
+        TiXmlDocument document;
+        ASSERT_TRUE(document.LoadFile(entry.path().string().c_str())) << entry.path();
+        ExpectNestedWallpapers(document.RootElement(), entry.path().filename().string());
+        ++files;
+    }
+    EXPECT_GT(files, 100u);
 }
 
 // Every item slot of the sample windows is built with its two overlay gauges.
