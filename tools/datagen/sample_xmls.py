@@ -52,6 +52,15 @@ MESSAGES = {
     101: "%s invites you to the party %s.",
     102: "%s joined the party.",
     110: "%s left the party.",
+    # the kinds of object the hover notice names: monster, villager, quest giver, gathering place,
+    # merchant, another object, player
+    112: "몬스터",
+    113: "Villager",
+    114: "Quest giver",
+    115: "Gathering place",
+    116: "상인",
+    117: "Object",
+    118: "Player",
 }
 
 

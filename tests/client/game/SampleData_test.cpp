@@ -8,6 +8,8 @@
 #include "datagen/XmlsArchive.h"
 #include "platform/os/CodePage.h"
 
+#include <string>
+
 namespace
 {
 class SampleDataTest : public TableTest
@@ -64,6 +66,13 @@ protected:
             for (const int32_t part :
                  {SPcShape::MODEL_UPPER, SPcShape::MODEL_UNDER, SPcShape::MODEL_FOOT, SPcShape::MODEL_HAND})
                 EXPECT_TRUE(SPcShape::HasModelInfo(underwear, tg, part)) << "tribe-gender " << tg << ", part " << part;
+        }
+        // The hover notice names an object's kind by system texts 112 to 118.
+        for (int32_t kind = 0; kind <= 6; ++kind)
+        {
+            const char* text = info->GetString(info->GetSystemTextStringId(112 + kind));
+            ASSERT_NE(text, nullptr) << kind;
+            EXPECT_EQ(std::string(text).find("System message"), std::string::npos) << text;
         }
         SoundParam param;
         for (int32_t bgm = 0; bgm < 8; ++bgm)
