@@ -23,12 +23,35 @@ MESSAGES = {
     5: "아이템을 사용할 수 없습니다.",
     10: "%s 님이 %s 파티에 초대했습니다.",
     11: "%s 길드에 가입했습니다.",
+    # a quest's target reached (the quest window)
+    30: "(완료)",
+    # the first entry of a list of choices
+    35: "없음",
+    # the repair button's cost
+    41: "Repair cost",
     42: "사용할 수 없는 단어가 들어 있습니다.",
     43: "이름에 쓸 수 없는 단어입니다.",
     44: "사용할 수 없는 이름입니다.",
+    # a first name refused: a space, a letter not whole ("[letter]" before it), too short, mixed
+    # letters
+    45: "A name cannot hold a space.",
+    46: " is not a whole letter.",
+    47: "The name is too short.",
+    48: "A name cannot mix Korean and Latin letters.",
+    # the guild training quests done, the kind of chat room
+    53: "quests done",
+    54: "chat room",
+    # an item tooltip's restrictions: not to be sold, traded, thrown away, the line's end
+    63: "판매 불가",
+    64: "교환 불가",
+    65: "버리기 불가",
+    66: " 아이템",
     # skill tooltips: the life side (status types 0 and 2) and the combat side of a skill
     67: "Life skill",
     68: "Combat skill",
+    # money: the thousands and the rest of a price
+    75: "gold",
+    76: "silver",
     # chat: a slash word that is no command, whispering oneself
     79: "There is no such command.",
     82: "You cannot whisper to yourself.",
@@ -52,6 +75,11 @@ MESSAGES = {
     101: "%s invites you to the party %s.",
     102: "%s joined the party.",
     110: "%s left the party.",
+    # the jewel window's advice
+    124: "Put a jewel and the item to set it in.",
+    # the quest list's two roots: the quests of the player's jobs, the others
+    126: "일반 퀘스트",
+    127: "Other quests",
     # the kinds of object the hover notice names: monster, villager, quest giver, gathering place,
     # merchant, another object, player
     112: "몬스터",
@@ -61,6 +89,12 @@ MESSAGES = {
     116: "상인",
     117: "Object",
     118: "Player",
+    # an item tooltip's durability and price labels
+    134: "Durability",
+    135: "Price",
+    # a quest's job when the player's level is too low for it: life, combat
+    138: "Life level",
+    139: "Combat level",
 }
 
 

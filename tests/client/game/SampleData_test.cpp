@@ -67,11 +67,14 @@ protected:
                  {SPcShape::MODEL_UPPER, SPcShape::MODEL_UNDER, SPcShape::MODEL_FOOT, SPcShape::MODEL_HAND})
                 EXPECT_TRUE(SPcShape::HasModelInfo(underwear, tg, part)) << "tribe-gender " << tg << ", part " << part;
         }
-        // The hover notice names an object's kind by system texts 112 to 118.
-        for (int32_t kind = 0; kind <= 6; ++kind)
+        // The system texts the windows build their lines from are written, not placeholders: the
+        // quest and repair lines, the name's refusals, the tooltip's restrictions, money,
+        // durability and price, the hover notice's object kinds (112 to 118), the quest list.
+        for (const int32_t id : {30,  35,  41,  45,  46,  47,  48,  53,  54,  63,  64,  65,  66,  75, 76,
+                                 112, 113, 114, 115, 116, 117, 118, 124, 126, 127, 134, 135, 138, 139})
         {
-            const char* text = info->GetString(info->GetSystemTextStringId(112 + kind));
-            ASSERT_NE(text, nullptr) << kind;
+            const char* text = info->GetString(info->GetSystemTextStringId(id));
+            ASSERT_NE(text, nullptr) << id;
             EXPECT_EQ(std::string(text).find("System message"), std::string::npos) << text;
         }
         SoundParam param;
