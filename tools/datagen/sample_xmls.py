@@ -15,14 +15,37 @@ from xmlgen import element, document  # noqa: E402
 
 # ---- texts: 141 system messages, each with its own string id
 MESSAGES = {
-    0: "서버에 연결할 수 없습니다.",
-    1: "Connection to the server was lost.",
+    # the connection lost, the server's data not understood (the boxes before the log-in ends)
+    0: "서버와의 연결이 끊어졌습니다.",
+    1: "The server sent what the client cannot read; the connection is closed.",
     2: "아이디 또는 비밀번호가 틀렸습니다.",
-    3: "인벤토리가 가득 찼습니다.",
+    # the character selection's question before a character is deleted
+    3: "이 캐릭터를 삭제하시겠습니까?",
     4: "Not enough money.",
     5: "아이템을 사용할 수 없습니다.",
-    10: "%s 님이 %s 파티에 초대했습니다.",
-    11: "%s 길드에 가입했습니다.",
+    # the options' boxes: quit the game, the options applied
+    6: "게임을 종료하시겠습니까?",
+    7: "The options are applied.",
+    # the party's and the guild's questions: disband (leader) or leave the party, join the
+    # party or the guild invited to, leave or disband the guild, the log-in refused, expel a member
+    8: "Disband the party?",
+    9: "파티를 떠나시겠습니까?",
+    10: "파티에 참가하시겠습니까?",
+    11: "Join the guild?",
+    12: "길드를 떠나시겠습니까?",
+    13: "Disband the guild?",
+    14: "로그인하지 못했습니다.",
+    15: "Expel this member from the party?",
+    # a quest's reward not chosen, an item worn offered for sale or trade, nothing chosen to
+    # make, a job the tribe cannot take, a letter without the money to send it, an item of the
+    # other job's set
+    20: "Choose a reward first.",
+    21: "착용 중인 아이템은 팔거나 교환할 수 없습니다.",
+    24: "Choose what to make first.",
+    25: "This tribe cannot take that job.",
+    26: "우편을 보낼 돈이 모자랍니다.",
+    27: "Put on the combat job to wear this.",
+    28: "Put on the life job to wear this.",
     # a quest's target reached (the quest window)
     30: "(완료)",
     # the first entry of a list of choices
@@ -38,9 +61,13 @@ MESSAGES = {
     46: " is not a whole letter.",
     47: "The name is too short.",
     48: "A name cannot mix Korean and Latin letters.",
-    # the guild training quests done, the kind of chat room
+    # the click board's question, the guild training quests done, the kind of chat room, a chat
+    # room's title and password too long
+    49: "How many?",
     53: "quests done",
     54: "chat room",
+    57: "The room's title is too long.",
+    58: "The room's password is too long.",
     # an item tooltip's restrictions: not to be sold, traded, thrown away, the line's end
     63: "판매 불가",
     64: "교환 불가",
@@ -77,9 +104,13 @@ MESSAGES = {
     110: "%s left the party.",
     # the jewel window's advice
     124: "Put a jewel and the item to set it in.",
-    # the quest list's two roots: the quests of the player's jobs, the others
+    # the quest list's two roots: the quests of the player's jobs, the others; giving a quest up
     126: "일반 퀘스트",
     127: "Other quests",
+    128: "이 퀘스트를 포기하시겠습니까?",
+    # following the target begun and ended
+    120: "You follow your target.",
+    121: "You stop following.",
     # the kinds of object the hover notice names: monster, villager, quest giver, gathering place,
     # merchant, another object, player
     112: "몬스터",
@@ -92,9 +123,14 @@ MESSAGES = {
     # an item tooltip's durability and price labels
     134: "Durability",
     135: "Price",
+    # an item thrown away (its name), making in the combat job
+    136: "Throw away %s?",
+    137: "Making opens in the life job only.",
     # a quest's job when the player's level is too low for it: life, combat
     138: "Life level",
     139: "Combat level",
+    # a quest checked beyond the quest list's six
+    140: "No more quests can be watched.",
 }
 
 

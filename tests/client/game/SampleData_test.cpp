@@ -67,15 +67,19 @@ protected:
                  {SPcShape::MODEL_UPPER, SPcShape::MODEL_UNDER, SPcShape::MODEL_FOOT, SPcShape::MODEL_HAND})
                 EXPECT_TRUE(SPcShape::HasModelInfo(underwear, tg, part)) << "tribe-gender " << tg << ", part " << part;
         }
-        // The system texts the windows build their lines from are written, not placeholders: the
-        // quest and repair lines, the name's refusals, the tooltip's restrictions, money,
-        // durability and price, the hover notice's object kinds (112 to 118), the quest list.
-        for (const int32_t id : {30,  35,  41,  45,  46,  47,  48,  53,  54,  63,  64,  65,  66,  75, 76,
-                                 112, 113, 114, 115, 116, 117, 118, 124, 126, 127, 134, 135, 138, 139})
+        // The system texts the client shows are written, not placeholders: the boxes' questions
+        // and refusals (the connection, the character's deletion, quitting, the party, the guild,
+        // the log-in, rewards, worn items, making, jobs, letters), the quest and repair lines,
+        // the name's refusals, the tooltip's restrictions, money, durability and price, the hover
+        // notice's object kinds (112 to 118), following, the quest list.
+        for (const int32_t id :
+             {0,   1,   3,   6,   7,   8,   9,   10,  11,  12,  13,  14,  15,  20,  21,  24,  25,  26, 27,  28,
+              30,  35,  41,  45,  46,  47,  48,  49,  53,  54,  57,  58,  63,  64,  65,  66,  75,  76, 112, 113,
+              114, 115, 116, 117, 118, 120, 121, 124, 126, 127, 128, 134, 135, 136, 137, 138, 139, 140})
         {
             const char* text = info->GetString(info->GetSystemTextStringId(id));
             ASSERT_NE(text, nullptr) << id;
-            EXPECT_EQ(std::string(text).find("System message"), std::string::npos) << text;
+            EXPECT_EQ(std::string(text).find("System message"), std::string::npos) << id << ": " << text;
         }
         SoundParam param;
         for (int32_t bgm = 0; bgm < 8; ++bgm)
@@ -111,7 +115,7 @@ TEST_F(SampleDataTest, LoadsFromLooseFilesWithoutReports)
     EXPECT_GT(info->GetModelsTable().GetCount(), 0u);
     EXPECT_GT(info->GetSoundTable().GetSoundNameCount(), 0u);
     UseDefaults();
-    EXPECT_EQ(OsCp949ToUtf8(UIManager::Get()->GetNotifyText()), "System message 140");
+    EXPECT_EQ(OsCp949ToUtf8(UIManager::Get()->GetNotifyText()), "No more quests can be watched.");
     std::string filtered;
     EXPECT_EQ(FilterSlang(OsUtf8ToCp949("멍청이"), filtered), 1) << "the word list is loaded";
     EXPECT_NE(FindProhibitedName(OsUtf8ToCp949("운영자입니다").c_str()), nullptr);
