@@ -1498,11 +1498,15 @@ class Play:
         # A pixel of the map is 30 units of the world across and 40 down.
         end = self.walk("the walk with the map open", 5.0, again=2)
         # A press that a loaded program read for part of its time carries the player less far
-        # than the marker needs to move clearly: a person walks on.
-        for _ in range(2):
+        # than the marker needs to move clearly: a person walks on. One of the world's walkers can
+        # stand in the way (a wolf halted the player after 9 units twice in a run): the second
+        # time on, the person turns aside first.
+        for attempt in range(2):
             if math.hypot(end[0] - start[0], end[1] - start[1]) >= 50:
                 break
             log("the walk with the map open went %.0f: walked on" % math.hypot(end[0] - start[0], end[1] - start[1]))
+            if attempt:
+                self.face((end[0] + 700.0, end[1] + 700.0))
             end = self.walk("the walk with the map open, on", 5.0, again=2)
         time.sleep(0.5)
         after = self.map_marker("11_map_marker_after")
