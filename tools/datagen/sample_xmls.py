@@ -41,6 +41,9 @@ MESSAGES = {
     # other job's set
     20: "Choose a reward first.",
     21: "착용 중인 아이템은 팔거나 교환할 수 없습니다.",
+    # the creation page: no life job chosen, no name
+    22: "Choose a life job.",
+    23: "이름을 입력하세요.",
     24: "Choose what to make first.",
     25: "This tribe cannot take that job.",
     26: "우편을 보낼 돈이 모자랍니다.",
@@ -48,6 +51,10 @@ MESSAGES = {
     28: "Put on the life job to wear this.",
     # a quest's target reached (the quest window)
     30: "(완료)",
+    # the experience gauges' tooltip: experience, the combat and the life job
+    32: "Experience ",
+    33: "Combat job",
+    34: "생활 직업",
     # the first entry of a list of choices
     35: "없음",
     # the repair button's cost
@@ -66,6 +73,9 @@ MESSAGES = {
     49: "How many?",
     53: "quests done",
     54: "chat room",
+    # the chat room's kinds: of the players, of the life job 101's
+    55: "Open",
+    56: "Craft",
     57: "The room's title is too long.",
     58: "The room's password is too long.",
     # an item tooltip's restrictions: not to be sold, traded, thrown away, the line's end
@@ -95,13 +105,28 @@ MESSAGES = {
     91: "Your coins changed by %s.",
     # a notice of the server's, in every chat tab
     92: "[Notice] %s",
+    # party and guild lines: a member's chat line (name, line)
+    96: "[Party] %s: %s",
+    97: "[Guild] %s: %s",
     98: "%s: %s",
     # the player's own line in a whisper window (own name, the line)
     99: "%s: %s",
     # party lines: invitation, a member joined, a member left
     101: "%s invites you to the party %s.",
     102: "%s joined the party.",
+    # the party made, disbanded (its name), a member come and gone (name), the guild
+    # disbanded and invited to (its name), a guild member come (name), a new leader (name)
+    100: "The party is made.",
+    103: "The party %s is disbanded.",
+    104: "%s is here.",
+    105: "%s left the game.",
+    106: "길드 %s 이(가) 해산되었습니다.",
+    107: "You are invited to the guild %s.",
+    108: "%s came into the game.",
+    109: "%s leads the party now.",
     110: "%s left the party.",
+    # a member's loot (name, item)
+    111: "%s got %s.",
     # the jewel window's advice
     124: "Put a jewel and the item to set it in.",
     # the quest list's two roots: the quests of the player's jobs, the others; giving a quest up
@@ -111,6 +136,9 @@ MESSAGES = {
     # following the target begun and ended
     120: "You follow your target.",
     121: "You stop following.",
+    # the party's loot options: in turn, free for all
+    122: "In turn",
+    123: "자유 획득",
     # the kinds of object the hover notice names: monster, villager, quest giver, gathering place,
     # merchant, another object, player
     112: "몬스터",
@@ -123,6 +151,10 @@ MESSAGES = {
     # an item tooltip's durability and price labels
     134: "Durability",
     135: "Price",
+    # an item tooltip's level requirement: of the combat job, the life job, either
+    131: "Combat level ",
+    132: "Life level ",
+    133: "Level ",
     # an item thrown away (its name), making in the combat job
     136: "Throw away %s?",
     137: "Making opens in the life job only.",

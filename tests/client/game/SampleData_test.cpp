@@ -68,14 +68,16 @@ protected:
                 EXPECT_TRUE(SPcShape::HasModelInfo(underwear, tg, part)) << "tribe-gender " << tg << ", part " << part;
         }
         // The system texts the client shows are written, not placeholders: the boxes' questions
-        // and refusals (the connection, the character's deletion, quitting, the party, the guild,
-        // the log-in, rewards, worn items, making, jobs, letters), the quest and repair lines,
-        // the name's refusals, the tooltip's restrictions, money, durability and price, the hover
-        // notice's object kinds (112 to 118), following, the quest list.
+        // and refusals (the connection, the character's creation and deletion, quitting, the
+        // party, the guild, the log-in, rewards, worn items, making, jobs, letters), the chat's
+        // party and guild lines, the quest and repair lines, the name's refusals, the gauges' and
+        // the tooltip's labels, money, the hover notice's object kinds (112 to 118), following,
+        // the loot options, the quest list.
         for (const int32_t id :
-             {0,   1,   3,   6,   7,   8,   9,   10,  11,  12,  13,  14,  15,  20,  21,  24,  25,  26, 27,  28,
-              30,  35,  41,  45,  46,  47,  48,  49,  53,  54,  57,  58,  63,  64,  65,  66,  75,  76, 112, 113,
-              114, 115, 116, 117, 118, 120, 121, 124, 126, 127, 128, 134, 135, 136, 137, 138, 139, 140})
+             {0,   1,   3,   6,   7,   8,   9,   10,  11,  12,  13,  14,  15,  20,  21,  22,  23,  24,  25,  26,  27,
+              28,  30,  32,  33,  34,  35,  41,  45,  46,  47,  48,  49,  53,  54,  55,  56,  57,  58,  63,  64,  65,
+              66,  75,  76,  96,  97,  100, 103, 104, 105, 106, 107, 108, 109, 111, 112, 113, 114, 115, 116, 117, 118,
+              120, 121, 122, 123, 124, 126, 127, 128, 131, 132, 133, 134, 135, 136, 137, 138, 139, 140})
         {
             const char* text = info->GetString(info->GetSystemTextStringId(id));
             ASSERT_NE(text, nullptr) << id;
