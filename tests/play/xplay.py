@@ -2452,7 +2452,8 @@ class Play:
         self.hand.xdotool("windowactivate", window)
         self.wait_for("the window shown again", lambda: map_state() == "IsViewable", 5)
         self.step("10_restored", share=0.06, regions=[CHAT_HISTORY, QUICK_SLOTS, INVENTORY])
-        self.close_window("i", INVENTORY, "the bag")
+        # Escape closes the windows it reaches: the bag this time.
+        self.close_window("Escape", INVENTORY, "the bag (Escape)")
         self.press_until("11_map", lambda: self.hand.key("m"), share=0.06, regions=[WORLD_MAP])
         self.map_follows_the_player()
         # The elder: talked to, he turns to the player; walked at, he blocks the way.

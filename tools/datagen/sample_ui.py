@@ -1125,13 +1125,68 @@ import sample_ui_s30a  # noqa: E402,F401
 import sample_ui_s29e  # noqa: E402,F401  (the target windows and the loading screen)
 
 
+# What Escape does in the windows the interface sends it to (its "ProcessEsc" event, to every such
+# window shown): each closes at once (the windows with a close function of their own through it),
+# so that the next Escape finds none of them and opens the system menu.
+def _closes(uiid):
+    return f"CheckWindowClose(Frame, {uiid}, false)"
+
+
+ESCAPE_CLOSES = {
+    "UIEquipment.xml": _closes("UIID_EQUIP"),
+    "UIInventory.xml": "uiInventory_CloseSlotUserItem(Frame) " + _closes("UIID_INVENTORY"),
+    "UITalk.xml": _closes("UIID_TALK"),
+    "UISkill.xml": _closes("UIID_SKILL"),
+    "UICollect.xml": _closes("UIID_COLLECT"),
+    "UIQuest.xml": _closes("UIID_QUEST"),
+    "UIQuestselect.xml": _closes("UIID_QUEST_SELECT"),
+    "UIMerchant.xml": "CloseMerchant(Frame)",
+    "UICharacter.xml": _closes("UIID_CHAR"),
+    "UIMSN.xml": _closes("UIID_MESSENGER"),
+    "UICommandMenu.xml": _closes("UIID_COMMAND_MENU"),
+    "UIMiniMap.xml": _closes("UIID_WORLDMAP"),
+    "MissionZoneTicketing.xml": "CloseMissionZoneTicketing()",
+    "UIItemCount.xml": _closes("UIID_ITEM_COUNT"),
+    "UIKeyboardMenu.xml": _closes("UIID_KEYBOARD_MENU"),
+    "CombatExpPopup.xml": _closes("UIID_COMBAT_EXP_POPUP"),
+    "LifeExpPopup.xml": _closes("UIID_LIFE_EXP_POPUP"),
+    "UIEmoticonMenu.xml": _closes("UIID_EMOTICOM_MENU"),
+    "UINowAreaMap.xml": _closes("UIID_NOW_AREA_MAP"),
+    "UISmallVillageMap.xml": _closes("UIID_SMALL_VILLAGE_MAP"),
+    "UIBigVillageMap.xml": _closes("UIID_BIG_VILLAGE_MAP"),
+    "UIEmotionMenu.xml": _closes("UIID_EMOTION_MENU"),
+    "UIItemMake.xml": "ItemMakeing_MakeingClose()",
+    "UIStuffMake.xml": "StuffMake_StuffMakeClose()",
+    "UISkillLearnCombat.xml": _closes("UIID_SKILLLEARN_COMBAT"),
+    "UISkillLearnLife.xml": _closes("UIID_SKILLLEARN_LIFE"),
+    "UIServerImage.xml": _closes("UIID_SERVER_IMAGE"),
+    "UIServerImageFull.xml": _closes("UIID_SERVER_IMAGE_FULL"),
+    "UIBank.xml": _closes("UIID_BANK_BOARD"),
+    "UISubmenu.xml": _closes("UIID_SUB_MENU"),
+    "UIJewelBox.xml": "jewelComposition_JewelBoxClose()",
+}
+
+
+def with_escape(file, text):
+    """The layout with its frame's Escape handler, in the frame's own handlers (after its script
+    line)."""
+    if file not in ESCAPE_CLOSES:
+        return text
+    handler = f"<OnEventProcessEsc>{ESCAPE_CLOSES[file]}</OnEventProcessEsc>"
+    script_end = text.index("/>\n", text.index("<Script fileName=")) + 3
+    if text.startswith("  <Scripts>", script_end):
+        at = script_end + len("  <Scripts>")
+        return text[:at] + handler + text[at:]
+    return text[:script_end] + f"  <Scripts>{handler}</Scripts>\n" + text[script_end:]
+
+
 def main(root):
     uixml = os.path.join(root, "ui", "uixml")
     scripts = os.path.join(root, "uiscript")
     os.makedirs(uixml, exist_ok=True)
     os.makedirs(scripts, exist_ok=True)
     for file in sorted(set(LAYOUTS.values()) | {"rendervalues.xml"}):
-        text = SPECIAL.get(file) or generic(file)
+        text = with_escape(file, SPECIAL.get(file) or generic(file))
         with open(os.path.join(uixml, file), "wb") as out:
             out.write(text.encode("cp949"))
     for name, text in SCRIPTS.items():

@@ -149,6 +149,35 @@ TEST(UiSampleLayoutFiles, EveryWallpaperControlHoldsItsPictureInsideItsClassElem
     EXPECT_GT(files, 100u);
 }
 
+// Escape closes every sample window the interface sends it to, all those shown at once; with
+// none of them shown it opens the system menu, and closes it again.
+TEST_F(UiSampleLayoutsTest, EscapeClosesTheWindowsItReachesAndThenOpensTheSystemMenu)
+{
+    SampleUiArchives archives(folder);
+    ASSERT_TRUE(archives.written);
+    archives.GameInfo();
+    UIManager* ui = UIManager::Get();
+    const int32_t windows[][3] = {{UIID_INVENTORY, UIID_EQUIP, UIID_SKILL},
+                                  {UIID_CHAR, UIID_MESSENGER, UIID_WORLDMAP},
+                                  {UIID_QUEST, UIID_KEYBOARD_MENU, UIID_EMOTICOM_MENU},
+                                  {UIID_NOW_AREA_MAP, UIID_SKILLLEARN_COMBAT, UIID_BANK_BOARD}};
+    for (const auto& open : windows)
+    {
+        for (const int32_t uiid : open)
+            ui->ShowWindow(uiid, true);
+        for (const int32_t uiid : open)
+            ASSERT_TRUE(ui->IsWindowShowed(uiid)) << uiid;
+        ui->ProcessEscape(false);
+        for (const int32_t uiid : open)
+            EXPECT_FALSE(ui->IsWindowShowed(uiid)) << uiid;
+        EXPECT_FALSE(ui->IsWindowShowed(UIID_SYSTEM_MENU));
+    }
+    ui->ProcessEscape(false);
+    EXPECT_TRUE(ui->IsWindowShowed(UIID_SYSTEM_MENU));
+    ui->ProcessEscape(false);
+    EXPECT_FALSE(ui->IsWindowShowed(UIID_SYSTEM_MENU));
+}
+
 // Every item slot of the sample windows is built with its two overlay gauges.
 TEST_F(UiSampleLayoutsTest, EveryItemSlotOfTheSampleWindowsHasItsGauges)
 {
