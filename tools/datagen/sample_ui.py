@@ -891,6 +891,27 @@ SPECIAL["UICharacterSelect.xml"] = frame(
     handlers="<OnInit>CharacterSelectInit(Frame)</OnInit>")
 
 
+# An item dropped out of the bag or the bank: the count of a stack first, then the question, whose
+# yes throws it away.
+SPECIAL["UIItemCount.xml"] = frame(
+    "itemcount", 392, 320, 240, 100,
+    edit("line", 20, 30, 200, 22)
+    + '  <Object class="UITextButton" name="ok" x="30" y="64" width="80" height="26"><Scripts><OnClick>'
+      'DropSelectItemCount(tonumber(UISingleLineEditControl_line:GetText()) or 0) Frame:DeleteMe()'
+      '<Register class="UISingleLineEditControl" name="line" /></OnClick></Scripts>'
+      f'<UITextButton buttontext="확인">{FONT}</UITextButton></Object>\n'
+    + button("cancel", 130, 64, 80, 26, "취소", "Frame:DeleteMe()"),
+    handlers="<OnInit>ItemCountCheck(Frame)</OnInit>")
+SPECIAL["UIItemDelSelect.xml"] = frame(
+    "itemdelselect", 362, 300, 300, 120,
+    '  <Object class="UIStaticTextMultilineNoScroll" name="diallog_texts" x="10" y="16" width="280" height="56">'
+    '<UIStaticTextMultilineNoScroll lineheight="16" textoffset="2 2" text="" aligntype="1">' + FONT
+    + control_wallpaper("UIWallpaper", "") + '</UIStaticTextMultilineNoScroll></Object>\n'
+    + button("yes", 60, 84, 80, 26, "예", "ItemDel() Frame:DeleteMe()")
+    + button("no", 160, 84, 80, 26, "아니오", "Frame:DeleteMe()"),
+    handlers="<OnInit>uiItemDelSelect_Init(Frame)</OnInit>")
+
+
 SPECIAL["UIPcNameMake.xml"] = frame(
     "pcnamemake", 352, 300, 320, 110,
     road_edit("name", 20, 40, 280, 22)

@@ -4,9 +4,11 @@
 
 #include "client/game/GameInfo.h"
 #include "client/ui/UIIcon.h"
+#include "client/ui/core/UIControl.h"
 #include "client/ui/core/UIManager.h"
 #include "client/ui/core/UISingleLineEditControl.h"
 #include "client/ui/core/UIStaticText.h"
+#include "client/ui/core/UIStaticTextMultilineNoScroll.h"
 #include "client/world/GameWorld.h"
 
 #include <algorithm>
@@ -95,6 +97,58 @@ TEST_F(LuaGlueTargetTest, TheCountWindowStartsFromTheDraggedCount)
     // Without a selected player character the target's gauges read 0.
     EXPECT_EQ(Number("uiTarget_GetGage()"), 0);
     EXPECT_EQ(Number("uiTarget_GetMaxGage()"), 0);
+    EXPECT_TRUE(TakeReports().empty());
+}
+
+// The sample windows of an item dropped out of the bag: the count of a stack, then the question
+// naming the item, whose yes throws it away.
+class LuaGlueDropLayoutsTest : public LuaGlueTargetTest
+{
+protected:
+    std::vector<std::pair<int, std::string>> Messages() const override { return {{136, "Throw away %s?"}}; }
+    static std::string SampleLayout(const char* file)
+    {
+        std::ifstream in(std::string(KESTRAVA_SOURCE_DIR "/data/ui/uixml/") + file, std::ios::binary);
+        std::stringstream read;
+        read << in.rdbuf();
+        return read.str();
+    }
+    void Click(const char* name)
+    {
+        auto* button = dynamic_cast<UIControl*>(frame->FindControl("UITextButton", name));
+        ASSERT_NE(button, nullptr) << name;
+        button->RunHandler("OnClick");
+    }
+};
+
+TEST_F(LuaGlueDropLayoutsTest, TheSampleDropWindowsCountTheStackAskAndThrowTheItemAway)
+{
+    AddItem(901, 6, 10);
+    const std::string name = m_info->GetInventoryItem(6)->name;
+    ASSERT_FALSE(name.empty());
+    Drag(0, 0, 6, 901, 10);
+    // A layout's start runs as it loads, before the harness binds the new frame: it is run again
+    // on the frame, and what the load reported is left out.
+    LoadFrame(SampleLayout("UIItemCount.xml"));
+    TakeReports();
+    frame->RunHandler("OnInit");
+    auto* line = dynamic_cast<UISingleLineEditControl*>(frame->FindControl("UISingleLineEditControl", "line"));
+    ASSERT_NE(line, nullptr);
+    EXPECT_STREQ(line->GetText(), "10");
+    line->SetText("3");
+    Click("ok");
+    EXPECT_EQ(m_info->GetDropItemCount(), 3);
+    EXPECT_TRUE(TakePackets().empty());
+
+    LoadFrame(SampleLayout("UIItemDelSelect.xml"));
+    TakeReports();
+    frame->RunHandler("OnInit");
+    auto* question = dynamic_cast<UIStaticTextMultilineNoScroll*>(
+        frame->FindControl("UIStaticTextMultilineNoScroll", "diallog_texts"));
+    ASSERT_NE(question, nullptr);
+    EXPECT_EQ(std::string(question->GetText()), "Throw away " + name + "?");
+    Click("yes");
+    EXPECT_EQ(TakePackets(), (std::vector<Bytes>{{0x61, 0x02, 0, 6, 0, 0, 0, 3, 0, 0, 0, 0, 0, 0, 0}}));
     EXPECT_TRUE(TakeReports().empty());
 }
 
