@@ -696,6 +696,7 @@ void CTestWorld::Answer(const uint8_t* packet, uint32_t size, uint32_t now, Pack
         m_tradePartner = 0;
         m_tradeGiven.clear();
         break;
+    case 609: OnDiscard(packet, size, now, out); break;
     case 611: OnUseItem(WorldU32(packet, size, 2), WorldId64(packet, size, 6), now, out); break;
     case 612: OnUseItem(WorldU32(packet, size, 2), m_target, now, out); break;
     case 613: OnUseItem(WorldU32(packet, size, 2), m_playerId, now, out); break;
@@ -884,6 +885,26 @@ void CTestWorld::OnUseItem(uint32_t serial, uint64_t target, uint32_t now, Packe
                {"by", "player"}},
               now, out);
     }
+}
+
+void CTestWorld::OnDiscard(const uint8_t* packet, uint32_t size, uint32_t now, Packets& out)
+{
+    if (size < 11 || packet[2] != 0)
+        return;
+    const uint32_t serial = WorldU32(packet, size, 3);
+    const int count = static_cast<int>(std::min<uint32_t>(WorldU32(packet, size, 7), 1000000));
+    SBagItem* item = FindItem(serial);
+    if (item == nullptr || count <= 0)
+        return;
+    if (item->count > count)
+    {
+        item->count -= count;
+        Build("update_slot_item", {{"serial", std::to_string(serial)}, {"count", std::to_string(item->count)}}, now,
+              out);
+        return;
+    }
+    Build("delete_slot_item", {{"serial", std::to_string(serial)}}, now, out);
+    m_bag.erase(m_bag.begin() + (item - m_bag.data()));
 }
 
 void CTestWorld::OnUseSkill(uint32_t skill, uint64_t target, uint32_t now, Packets& out)

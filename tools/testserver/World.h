@@ -159,6 +159,9 @@ private:
     void OnTradeItem(uint32_t serial, int count, uint32_t now, Packets& out);
     void OnTradeComplete(uint32_t now, Packets& out);
     void OnUseItem(uint32_t serial, uint64_t target, uint32_t now, Packets& out);
+    // Items thrown away from the bag (609: the container, the serial, the count); the bank's are
+    // not played.
+    void OnDiscard(const uint8_t* packet, uint32_t size, uint32_t now, Packets& out);
     void OnUseSkill(uint32_t skill, uint64_t target, uint32_t now, Packets& out);
     void OnTalk(uint64_t npc, uint32_t now, Packets& out);
     // Looting a dead monster: the list of what it offers (701, 702), an item taken (704), the end

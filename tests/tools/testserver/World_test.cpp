@@ -436,6 +436,28 @@ TEST_F(WorldTest, TheWorldAnswersTheClient)
     WriteLE32(&use[2], 4242);
     EXPECT_TRUE(Answer(world, use).empty()) << "nothing of that serial";
 
+    // Potions thrown away: part of the stack, then more than is left; nothing from the bank.
+    std::vector<uint8_t> discard = WorldTestPacket(609, 15);
+    const struct
+    {
+        uint8_t container;
+        uint32_t serial, count;
+        std::vector<uint16_t> answer;
+        uint32_t left;
+    } discards[] = {{0, 6, 3, {605}, 1}, {1, 6, 1, {}, 1}, {0, 6, 0, {}, 1}, {0, 6, 5, {606}, 0}, {0, 6, 1, {}, 0}};
+    for (const auto& d : discards)
+    {
+        discard[2] = d.container;
+        WriteLE32(&discard[3], d.serial);
+        WriteLE32(&discard[7], d.count);
+        out = Answer(world, discard);
+        EXPECT_EQ(d.answer, Types(out)) << d.container << " " << d.count;
+        if (d.left > 0 && !out.empty())
+        {
+            EXPECT_EQ(d.left, ReadLE32(&(*First(out, 605))[7]));
+        }
+    }
+
     // The slash at a monster until it dies; its corpse, with loot nobody took, lies three minutes, then
     // it leaves sight and comes back whole.
     const uint64_t monster = CTestWorld::FIRST_MONSTER_ID;
@@ -773,8 +795,8 @@ TEST_F(WorldTest, ShortClientPacketsAreReadNoFurtherThanTheyGo)
     settings.monsters = 1;
     CTestWorld world(settings, m_ground);
     Enter(world);
-    const uint16_t types[] = {151, 153, 157, 162, 163, 180, 452, 901, 910, 802, 801,
-                              808, 611, 612, 613, 753, 754, 755, 351, 357, 701, 704};
+    const uint16_t types[] = {151, 153, 157, 162, 163, 180, 452, 901, 910, 802, 801, 808,
+                              609, 611, 612, 613, 753, 754, 755, 351, 357, 701, 704};
     for (uint16_t type : types)
         for (uint32_t size : {0u, 1u, 2u, 3u, 5u, 9u, 13u})
         {
