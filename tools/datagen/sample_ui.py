@@ -57,6 +57,13 @@ def button(name, x, y, w, h, text, script=None):
             f'{scripts}<UITextButton buttontext="{text}">{FONT}</UITextButton></Object>\n')
 
 
+def edit_button(name, x, y, w, h, text, script, edit_name):
+    """A button whose click reads the edit control of that name (registered for the script)."""
+    return (f'  <Object class="UITextButton" name="{name}" x="{x}" y="{y}" width="{w}" height="{h}">'
+            f'<Scripts><OnClick>{script}<Register class="UISingleLineEditControl" name="{edit_name}" />'
+            f'</OnClick></Scripts><UITextButton buttontext="{text}">{FONT}</UITextButton></Object>\n')
+
+
 def edit(name, x, y, w, h, masked=False):
     mask = ' usemaskchar="1" maskchar="*"' if masked else ""
     return (f'  <Object class="UISingleLineEditControl" name="{name}" x="{x}" y="{y}" width="{w}" '
@@ -896,10 +903,9 @@ SPECIAL["UICharacterSelect.xml"] = frame(
 SPECIAL["UIItemCount.xml"] = frame(
     "itemcount", 392, 320, 240, 100,
     edit("line", 20, 30, 200, 22)
-    + '  <Object class="UITextButton" name="ok" x="30" y="64" width="80" height="26"><Scripts><OnClick>'
-      'DropSelectItemCount(tonumber(UISingleLineEditControl_line:GetText()) or 0) Frame:DeleteMe()'
-      '<Register class="UISingleLineEditControl" name="line" /></OnClick></Scripts>'
-      f'<UITextButton buttontext="확인">{FONT}</UITextButton></Object>\n'
+    + edit_button("ok", 30, 64, 80, 26, "확인",
+                  "DropSelectItemCount(tonumber(UISingleLineEditControl_line:GetText()) or 0) Frame:DeleteMe()",
+                  "line")
     + button("cancel", 130, 64, 80, 26, "취소", "Frame:DeleteMe()"),
     handlers="<OnInit>ItemCountCheck(Frame)</OnInit>")
 SPECIAL["UIItemDelSelect.xml"] = frame(
@@ -915,10 +921,7 @@ SPECIAL["UIItemDelSelect.xml"] = frame(
 SPECIAL["UIPcNameMake.xml"] = frame(
     "pcnamemake", 352, 300, 320, 110,
     road_edit("name", 20, 40, 280, 22)
-    + '  <Object class="UITextButton" name="ok" x="60" y="72" width="80" height="28">'
-      '<Scripts><OnClick>CharacterNameMake(UISingleLineEditControl_name:GetText())'
-      '<Register class="UISingleLineEditControl" name="name" /></OnClick></Scripts>'
-      f'<UITextButton buttontext="확인">{FONT}</UITextButton></Object>\n'
+    + edit_button("ok", 60, 72, 80, 28, "확인", "CharacterNameMake(UISingleLineEditControl_name:GetText())", "name")
     + button("cancel", 180, 72, 80, 28, "취소", "CharacterNameCancel()"))
 
 # The creation model stands in the view on the right of the choices, drawn into the view's own
