@@ -158,20 +158,21 @@ def player_status_layout():
                           "</OnEventCheckBrokenItem>")
 
 
-# The bag's rows and its foot, which the bag and bank windows stretch to the slots granted: a
-# wallpaper control's class element holds its wallpaper element.
+# A wallpaper control's class element, which holds its wallpaper element (the picture written on
+# the class element itself is never read).
 def wallpaper_class(image, tile=0):
     return f'<UIWallpaper><UIWallpaper wallpaperfilename="{image}" tile="{tile}" /></UIWallpaper>'
 
 
-BAG_ROWS_WALLPAPER = wallpaper_class("panel.tga", 1)
-# The same class element with the panel's picture drawn once, stretched.
+# The panel's picture tiled (the bag's rows and foot, which the bag and bank windows stretch to the
+# slots granted, and the other windows' boxes and rows), and drawn once, stretched.
+PANEL_TILED_WALLPAPER = wallpaper_class("panel.tga", 1)
 PANEL_WALLPAPER = wallpaper_class("panel.tga")
 
 
 def inventory_layout():
-    body = (player_obj("UIWallpaper", "UIInven_WP_Middle", 0, 73, 336, 35, BAG_ROWS_WALLPAPER)
-            + player_obj("UIWallpaper", "UIInven_WP_End", 0, 108, 336, 54, BAG_ROWS_WALLPAPER)
+    body = (player_obj("UIWallpaper", "UIInven_WP_Middle", 0, 73, 336, 35, PANEL_TILED_WALLPAPER)
+            + player_obj("UIWallpaper", "UIInven_WP_End", 0, 108, 336, 54, PANEL_TILED_WALLPAPER)
             + player_obj("UIRadioButton", "Tab_All", 10, 30, 16, 16, "<UIRadioButton />",
                          "<OnClick>uiInventory_ItemSort(Frame, -1)</OnClick>")
             + player_obj("UIRadioButton", "Tab_Use", 40, 30, 16, 16, "<UIRadioButton />",
@@ -202,9 +203,9 @@ def equipment_layout():
                          "<OnClick>SetEquipTabMode(0); uiEquip_CheckJobEquip(Frame, 0)</OnClick>")
             + player_obj("UIRadioButton", "titleequipButton", 70, 30, 16, 16, "<UIRadioButton />",
                          "<OnClick>uiEquip_CheckJobEquip(Frame, 2)</OnClick>")
-            + player_obj("UIWallpaper", "Combat_Equip", 0, 210, 320, 80, BAG_ROWS_WALLPAPER)
-            + player_obj("UIWallpaper", "Life_Equip", 0, 210, 320, 80, BAG_ROWS_WALLPAPER)
-            + player_obj("UIWallpaper", "Title_Equip", 0, 210, 320, 80, BAG_ROWS_WALLPAPER)
+            + player_obj("UIWallpaper", "Combat_Equip", 0, 210, 320, 80, PANEL_TILED_WALLPAPER)
+            + player_obj("UIWallpaper", "Life_Equip", 0, 210, 320, 80, PANEL_TILED_WALLPAPER)
+            + player_obj("UIWallpaper", "Title_Equip", 0, 210, 320, 80, PANEL_TILED_WALLPAPER)
             + player_obj("UIContainer", "equipView", 0, 40, 100, 160, "<UIContainer />")
             + player_text("combatLevel", 230, 40, 40) + player_text("lifeLevel", 230, 56, 40)
             + player_text("combatJob", 270, 40, 60) + player_text("lifeJob", 270, 56, 60)
@@ -291,7 +292,7 @@ def skill_window_layout():
             + player_obj("UIImageButton", "next", 170, 468, 20, 16, "", "<OnClick>uiSkill_NextPage(Frame)</OnClick>"))
     for r in range(12):
         y = 52 + r * 34
-        body += (player_obj("UIWallpaper", f"Skill_Icon_list{r}", 6, y, 228, 32, BAG_ROWS_WALLPAPER)
+        body += (player_obj("UIWallpaper", f"Skill_Icon_list{r}", 6, y, 228, 32, PANEL_TILED_WALLPAPER)
                  + player_obj("UIItem", f"Skill{r}", 8, y, 32, 32, PLAYER_ITEM_CLASS,
                               f"<OnDragStart>SkillDragStart(Self)</OnDragStart>"
                               f"<OnDoubleClick>SkillDoubleClick(Frame, Self, {r})</OnDoubleClick>")
@@ -322,8 +323,8 @@ SCRIPTS.update({
 
 
 def bank_layout():
-    body = (player_obj("UIWallpaper", "UIInven_WP_Middle", 0, 73, 336, 35, BAG_ROWS_WALLPAPER)
-            + player_obj("UIWallpaper", "UIInven_WP_End", 0, 108, 336, 54, BAG_ROWS_WALLPAPER)
+    body = (player_obj("UIWallpaper", "UIInven_WP_Middle", 0, 73, 336, 35, PANEL_TILED_WALLPAPER)
+            + player_obj("UIWallpaper", "UIInven_WP_End", 0, 108, 336, 54, PANEL_TILED_WALLPAPER)
             + player_obj("UIRadioButton", "Tab_All", 10, 30, 16, 16, "<UIRadioButton />",
                          "<OnClick>uiBank_ItemSort(Frame, -1)</OnClick>")
             + player_text("pe", 200, 40, 60, "0") + player_text("rn", 270, 40, 40, "0"))

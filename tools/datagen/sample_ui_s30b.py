@@ -34,7 +34,7 @@ def skill_learn_layout(name, kind):
                          "<OnClick>skillLearn_ClickedSkilllearn()</OnClick>"))
     for r in range(6):
         y = 52 + r * 34
-        body += (player_obj("UIWallpaper", f"Skill_Icon_list{r}", 6, y, 268, 32, ui.BAG_ROWS_WALLPAPER)
+        body += (player_obj("UIWallpaper", f"Skill_Icon_list{r}", 6, y, 268, 32, ui.PANEL_TILED_WALLPAPER)
                  + player_obj("UIItem", f"Skill{r}", 8, y, 32, 32, PLAYER_ITEM_CLASS,
                               f"<OnClick>skillLearn_SkillClicked(Frame, Self, {r})</OnClick>")
                  + player_text(f"Level{r}", 44, y + 2, 24)

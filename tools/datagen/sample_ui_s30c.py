@@ -39,7 +39,7 @@ def item(name, x, y, scripts):
 
 def wall(name, x, y, w, h, children=""):
     return (f'  <Object class="UIWallpaper" name="{name}" x="{x}" y="{y}" width="{w}" height="{h}">'
-            + _ui.BAG_ROWS_WALLPAPER + f"{children}</Object>\n")
+            + _ui.PANEL_TILED_WALLPAPER + f"{children}</Object>\n")
 
 
 def money_edit(name, x, y, w, script):

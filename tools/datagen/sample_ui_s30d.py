@@ -22,7 +22,7 @@ def text(name, x, y, w, value="", cls="UIStaticText"):
 
 def wall(name, x, y, w, h, children=""):
     return (f'  <Object class="UIWallpaper" name="{name}" x="{x}" y="{y}" width="{w}" height="{h}">{children}'
-            + ui.BAG_ROWS_WALLPAPER + '</Object>\n')
+            + ui.PANEL_TILED_WALLPAPER + '</Object>\n')
 
 
 def image_button(name, x, y, script, w=60, h=24):

@@ -826,23 +826,8 @@ void CTestWorld::OnTradeComplete(uint32_t now, Packets& out)
     Build("trade_succeeded", {}, now, out);
     // What the player gave leaves its bag (money and stacks whole), the partner's potions come in.
     for (const auto& [serial, count] : m_tradeGiven)
-    {
-        // The binding by name: a structured binding is not captured by every compiler.
-        auto it =
-            std::find_if(m_bag.begin(), m_bag.end(), [given = serial](const SBagItem& b) { return b.serial == given; });
-        if (it == m_bag.end())
-            continue;
-        it->count = std::max(0, it->count - count);
-        // The money entry stays, at what is left; an item given whole leaves the bag.
-        if (serial == 0 || it->count > 0)
-            Build("update_slot_item", {{"serial", std::to_string(serial)}, {"count", std::to_string(it->count)}}, now,
-                  out);
-        else
-        {
-            Build("delete_slot_item", {{"serial", std::to_string(serial)}}, now, out);
-            m_bag.erase(it);
-        }
-    }
+        if (SBagItem* item = FindItem(serial))
+            TakeFromBag(item, count, now, out);
     if (m_partnerOffered)
     {
         const uint32_t serial = m_nextSerial++;
@@ -864,14 +849,7 @@ void CTestWorld::OnUseItem(uint32_t serial, uint64_t target, uint32_t now, Packe
     Build("use_item_result",
           {{"user", "player"}, {"target", WorldId(target)}, {"item", std::to_string(item->type)}, {"cooltime", "6000"}},
           now, out);
-    if (--item->count > 0)
-        Build("update_slot_item", {{"serial", std::to_string(serial)}, {"count", std::to_string(item->count)}}, now,
-              out);
-    else
-    {
-        Build("delete_slot_item", {{"serial", std::to_string(serial)}}, now, out);
-        m_bag.erase(m_bag.begin() + (item - m_bag.data()));
-    }
+    TakeFromBag(item, 1, now, out);
     if (target == m_playerId)
     {
         const int before = m_hp;
@@ -894,11 +872,16 @@ void CTestWorld::OnDiscard(const uint8_t* packet, uint32_t size, uint32_t now, P
     const uint32_t serial = WorldU32(packet, size, 3);
     const int count = static_cast<int>(std::min<uint32_t>(WorldU32(packet, size, 7), 1000000));
     SBagItem* item = FindItem(serial);
-    if (item == nullptr || count <= 0)
-        return;
-    if (item->count > count)
+    if (item != nullptr && count > 0)
+        TakeFromBag(item, count, now, out);
+}
+
+void CTestWorld::TakeFromBag(SBagItem* item, int count, uint32_t now, Packets& out)
+{
+    const uint32_t serial = item->serial;
+    item->count = std::max(0, item->count - count);
+    if (serial == 0 || item->count > 0)
     {
-        item->count -= count;
         Build("update_slot_item", {{"serial", std::to_string(serial)}, {"count", std::to_string(item->count)}}, now,
               out);
         return;

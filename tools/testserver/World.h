@@ -146,6 +146,9 @@ private:
     SMover* Nearest(bool monster);
     SMover* FindCharacter(const std::string& name);
     SBagItem* FindItem(uint32_t serial);
+    // Takes count off a bag entry (never below 0) and tells the client: the money entry and a
+    // stack with some left stay at their new count, an item gone leaves the bag.
+    void TakeFromBag(SBagItem* item, int count, uint32_t now, Packets& out);
     // One packet from a builder of the scenario and its fields ("player" is the player's id).
     void Build(const std::string& builder, std::vector<std::pair<std::string, std::string>> fields, uint32_t now,
                Packets& out);

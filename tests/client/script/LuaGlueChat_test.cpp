@@ -13,9 +13,7 @@
 #include "client/ui/core/UIRadioButton.h"
 #include "support/net/PacketWriter.h"
 
-#include <fstream>
 #include <memory>
-#include <sstream>
 
 namespace
 {
@@ -382,10 +380,8 @@ TEST_F(LuaGlueChatTest, TheLanguageBoxStartsCheckedAndFocusIsReported)
 // tells the window (event 0) and the window's script takes the line from the game state.
 TEST_F(LuaGlueChatTest, ChatLinesReachTheSampleWindowsTabsOfTheirType)
 {
-    std::ifstream in(KESTRAVA_SOURCE_DIR "/data/ui/uixml/chat.xml", std::ios::binary);
-    ASSERT_TRUE(in);
-    std::stringstream layout;
-    layout << in.rdbuf();
+    const std::string layout = LuaGlueSampleLayout("chat.xml");
+    ASSERT_FALSE(layout.empty());
     const struct
     {
         int type;
@@ -396,7 +392,7 @@ TEST_F(LuaGlueChatTest, ChatLinesReachTheSampleWindowsTabsOfTheirType)
     };
     for (const auto& c : cases)
     {
-        LoadFrame(layout.str());
+        LoadFrame(layout);
         UIManager::Get()->SetWindowSlot(UIID_CHAT, frame);
         UIManager::Get()->AddChatMessage("a line", c.type);
         const std::vector<size_t> counts = {Lines("chatAll").size(), Lines("chatSystem").size(),

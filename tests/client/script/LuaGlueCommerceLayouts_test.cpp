@@ -8,18 +8,12 @@
 #include "client/ui/core/UIManager.h"
 #include "client/util/DataPath.h"
 
-#include <fstream>
-#include <sstream>
-
 namespace
 {
 std::string CommerceLayoutText(const std::string& file)
 {
-    std::ifstream in(std::string(KESTRAVA_SOURCE_DIR "/data/ui/uixml/") + file, std::ios::binary);
-    std::stringstream read;
-    read << in.rdbuf();
     // The windows' own closing is not what is checked here.
-    std::string text = read.str();
+    std::string text = LuaGlueSampleLayout(file);
     const std::string cut = "Frame:DeleteMe()";
     for (size_t at = text.find(cut); at != std::string::npos; at = text.find(cut))
         text.erase(at, cut.size());

@@ -593,11 +593,9 @@ TEST_F(LuaGlueOptionsTest, TheSampleWindowsHoldEveryControlTheirFunctionsFind)
     m_info->SetItemMakeInfo(0, 1, 100, 2000, 111, 1, 5000, 5000);
     for (const SCase& c : cases)
     {
-        std::ifstream in(std::string(KESTRAVA_SOURCE_DIR) + "/data/ui/uixml/" + c.layout, std::ios::binary);
-        ASSERT_TRUE(in.good()) << c.layout;
-        std::stringstream text;
-        text << in.rdbuf();
-        LoadFrame(text.str());
+        const std::string text = LuaGlueSampleLayout(c.layout);
+        ASSERT_FALSE(text.empty()) << c.layout;
+        LoadFrame(text);
         TakeReports();
         EXPECT_TRUE(Run(c.calls).empty()) << c.layout;
         const std::vector<std::string> reports = TakeReports();

@@ -12,8 +12,6 @@
 #include "client/world/GameWorld.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
 namespace
 {
@@ -106,13 +104,6 @@ class LuaGlueDropLayoutsTest : public LuaGlueTargetTest
 {
 protected:
     std::vector<std::pair<int, std::string>> Messages() const override { return {{136, "Throw away %s?"}}; }
-    static std::string SampleLayout(const char* file)
-    {
-        std::ifstream in(std::string(KESTRAVA_SOURCE_DIR "/data/ui/uixml/") + file, std::ios::binary);
-        std::stringstream read;
-        read << in.rdbuf();
-        return read.str();
-    }
     void Click(const char* name)
     {
         auto* button = dynamic_cast<UIControl*>(frame->FindControl("UITextButton", name));
@@ -129,7 +120,7 @@ TEST_F(LuaGlueDropLayoutsTest, TheSampleDropWindowsCountTheStackAskAndThrowTheIt
     Drag(0, 0, 6, 901, 10);
     // A layout's start runs as it loads, before the harness binds the new frame: it is run again
     // on the frame, and what the load reported is left out.
-    LoadFrame(SampleLayout("UIItemCount.xml"));
+    LoadFrame(LuaGlueSampleLayout("UIItemCount.xml"));
     TakeReports();
     frame->RunHandler("OnInit");
     auto* line = dynamic_cast<UISingleLineEditControl*>(frame->FindControl("UISingleLineEditControl", "line"));
@@ -140,7 +131,7 @@ TEST_F(LuaGlueDropLayoutsTest, TheSampleDropWindowsCountTheStackAskAndThrowTheIt
     EXPECT_EQ(m_info->GetDropItemCount(), 3);
     EXPECT_TRUE(TakePackets().empty());
 
-    LoadFrame(SampleLayout("UIItemDelSelect.xml"));
+    LoadFrame(LuaGlueSampleLayout("UIItemDelSelect.xml"));
     TakeReports();
     frame->RunHandler("OnInit");
     auto* question = dynamic_cast<UIStaticTextMultilineNoScroll*>(
@@ -391,11 +382,9 @@ TEST_F(LuaGlueTargetInitTest, TheSampleWindowsHoldWhatTheirFunctionsFind)
     Select(kOther, 0, 7, 12);
     for (const auto& [file, calls] : cases)
     {
-        std::ifstream in(SampleDataFolder() + "ui/uixml/" + file, std::ios::binary);
-        ASSERT_TRUE(in) << file;
-        std::stringstream text;
-        text << in.rdbuf();
-        LoadFrame(text.str());
+        const std::string text = LuaGlueSampleLayout(file);
+        ASSERT_FALSE(text.empty()) << file;
+        LoadFrame(text);
         TakeReports(); // the frame's script file is in the script archive, which this folder lacks
         EXPECT_EQ(Run(calls), std::vector<std::string>{}) << file;
         EXPECT_EQ(TakeReports(), std::vector<std::string>{}) << file;

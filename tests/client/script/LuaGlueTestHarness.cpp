@@ -14,6 +14,8 @@
 #include "support/net/PacketWriter.h"
 
 #include <algorithm>
+#include <fstream>
+#include <sstream>
 
 namespace
 {
@@ -204,6 +206,14 @@ std::string LuaGlueTypedArguments(const std::string& signature)
     for (const std::string& t : LuaGlueHarnessArgTypes(signature))
         values.push_back(LuaGlueHarnessGood(t));
     return LuaGlueHarnessJoin(values);
+}
+
+std::string LuaGlueSampleLayout(const std::string& file)
+{
+    std::ifstream in(SampleDataFolder() + "ui/uixml/" + file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
 }
 
 std::string LuaGlueModelsTable(const std::vector<std::pair<int, int>>& models)

@@ -60,5 +60,7 @@ std::vector<std::string> LuaGlueOddArguments(const std::string& signature);
 // Good-typed arguments for a signature: "Frame" for objects, 1 for integers, true for booleans,
 // "a" for strings.
 std::string LuaGlueTypedArguments(const std::string& signature);
+// The text of a sample layout of the repository's data/ui/uixml ("" when there is none).
+std::string LuaGlueSampleLayout(const std::string& file);
 // The model table "ModelsInfo.xml" with one model per (model id, model type) pair.
 std::string LuaGlueModelsTable(const std::vector<std::pair<int, int>>& models);

@@ -11,9 +11,6 @@
 #include "client/ui/core/UIManager.h"
 #include "client/util/DataPath.h"
 
-#include <fstream>
-#include <sstream>
-
 namespace
 {
 using DynamicText = UIStaticTextMultilineOptionalDynamicSize;
@@ -54,13 +51,7 @@ protected:
                "<Item id='413' type='1' name='g' isSell='1' isExchange='0' isDiscard='0'/>"
                "<Item id='414' type='1' name='h' isSell='1' isExchange='1' isDiscard='1'/>";
     }
-    std::string Layout() const override
-    {
-        std::ifstream in(KESTRAVA_SOURCE_DIR "/data/ui/uixml/UIToolTip.xml", std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
+    std::string Layout() const override { return LuaGlueSampleLayout("UIToolTip.xml"); }
     SItemData Item(int32_t typeId)
     {
         SItemData item;
