@@ -904,9 +904,11 @@ SPECIAL["UICharacterSelect.xml"] = frame(
 SPECIAL["UIItemCount.xml"] = frame(
     "itemcount", 392, 320, 240, 100,
     edit("line", 20, 30, 200, 22)
+    # The count is read and the window closed before the count is given: giving it opens the
+    # question, whose start binds "Frame" to the question.
     + edit_button("ok", 30, 64, 80, 26, "확인",
-                  "DropSelectItemCount(tonumber(UISingleLineEditControl_line:GetText()) or 0) Frame:DeleteMe()",
-                  "line")
+                  "local count = tonumber(UISingleLineEditControl_line:GetText()) or 0 Frame:DeleteMe() "
+                  "DropSelectItemCount(count)", "line")
     + button("cancel", 130, 64, 80, 26, "취소", "Frame:DeleteMe()"),
     handlers="<OnInit>ItemCountCheck(Frame)</OnInit>")
 SPECIAL["UIItemDelSelect.xml"] = frame(

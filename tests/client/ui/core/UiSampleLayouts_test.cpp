@@ -11,6 +11,7 @@
 #include "client/ui/core/FlexibleUIString.h"
 #include "client/ui/UIItem.h"
 #include "client/ui/UIVertexGage.h"
+#include "client/ui/core/UIControl.h"
 #include "client/ui/core/UIManager.h"
 #include "client/ui/core/UISingleLineEditControl.h"
 #include "client/ui/core/UIStaticText.h"
@@ -176,6 +177,37 @@ TEST_F(UiSampleLayoutsTest, EscapeClosesTheWindowsItReachesAndThenOpensTheSystem
     EXPECT_TRUE(ui->IsWindowShowed(UIID_SYSTEM_MENU));
     ui->ProcessEscape(false);
     EXPECT_FALSE(ui->IsWindowShowed(UIID_SYSTEM_MENU));
+}
+
+// A stack dropped out of the bag: the count window's OK closes it and opens the question with the
+// count given (the question's start binds "Frame" to itself while the OK's click runs).
+TEST_F(UiSampleLayoutsTest, TheCountWindowsOkClosesItAndAsksTheQuestion)
+{
+    SampleUiArchives archives(folder);
+    ASSERT_TRUE(archives.written);
+    CGameInfo* info = archives.GameInfo();
+    info->AddInventoryItem(901, 10, 100, 100, 6, 0, 1, SItemOptionBlock());
+    SDragInfo drag;
+    drag.kind = 0;
+    drag.extra[2] = 6;
+    drag.typeId = 901;
+    drag.count = 10;
+    UIManager* ui = UIManager::Get();
+    ui->StartDrag(&drag);
+    ui->OpenWindow(UIID_ITEM_COUNT, 10, 10);
+    UIWindow* count = ui->GetWindow(UIID_ITEM_COUNT);
+    ASSERT_NE(count, nullptr);
+    auto* line = dynamic_cast<UISingleLineEditControl*>(count->FindControl("UISingleLineEditControl", "line"));
+    auto* ok = dynamic_cast<UIControl*>(count->FindControl("UITextButton", "ok"));
+    ASSERT_NE(line, nullptr);
+    ASSERT_NE(ok, nullptr);
+    line->SetText("3");
+    ok->RunHandler("OnClick");
+    ui->FlushDeletedWindows();
+    EXPECT_FALSE(ui->IsWindowShowed(UIID_ITEM_COUNT));
+    EXPECT_TRUE(ui->IsWindowShowed(UIID_ITEM_DEL_SELECT));
+    EXPECT_EQ(info->GetDropItemCount(), 3);
+    ui->EndDrag();
 }
 
 // Every item slot of the sample windows is built with its two overlay gauges.
