@@ -100,6 +100,12 @@ protected:
     }
     void SetUp() override
     {
+        // The option windows sound when they open and close (page sounds 4 and 5): without the
+        // table the first test to open one reports it, and a later test's reports depend on order.
+        WriteXml("SoundInfo.xml",
+                 "<Sound><SoundNameRoot><SoundName id='1' name='page_open.wav'/>"
+                 "<SoundName id='2' name='page_close.wav'/></SoundNameRoot>"
+                 "<UIRoot><U UITypeID='4' SoundID='1'/><U UITypeID='5' SoundID='2'/></UIRoot></Sound>");
         LuaGlueTest::SetUp();
         EnterZone();
         ClearReports();
