@@ -164,6 +164,23 @@ def wallpaper_class(image, tile=0):
     return f'<UIWallpaper><UIWallpaper wallpaperfilename="{image}" tile="{tile}" /></UIWallpaper>'
 
 
+# The element a multi-line text control reads its text, font, offsets and alignment from: the
+# scrolling kind's or the unscrolled kind's own, never the one-line text's.
+RICH_TEXT_ELEMENT = {
+    "UIStaticTextMultiline": "UIStaticTextMultiline",
+    "UIStaticTextMultilineOptional": "UIStaticTextMultiline",
+    "UIStaticTextMultilineNoScroll": "UIStaticTextMultilineNoScroll",
+    "UIStaticTextMultilineNoScrollOptional": "UIStaticTextMultilineNoScroll",
+    "UIStaticTextMultilineOptionalDynamicSize": "UIStaticTextMultilineNoScroll",
+}
+
+
+def rich_text_class(cls, attributes='text="" aligntype="0"'):
+    """A text control's class element with the sample font (a one-line text reads its own)."""
+    element = RICH_TEXT_ELEMENT.get(cls, cls)
+    return f"<{element} {attributes}>{FONT}</{element}>"
+
+
 # The panel's picture tiled (the bag's rows and foot, which the bag and bank windows stretch to the
 # slots granted, and the other windows' boxes and rows), and drawn once, stretched.
 PANEL_TILED_WALLPAPER = wallpaper_class("panel.tga", 1)
@@ -849,7 +866,7 @@ def road_combo(name, x, y, w, handlers=""):
 
 def road_text(name, x, y, w, h, cls="UIStaticTextMultilineOptional"):
     return (f'  <Object class="{cls}" name="{name}" x="{x}" y="{y}" width="{w}" height="{h}">'
-            f'<UIStaticText text="" aligntype="0" textoffset="2 0">{FONT}</UIStaticText></Object>\n')
+            + rich_text_class(cls, 'text="" aligntype="0" textoffset="2 0"') + '</Object>\n')
 
 
 def road_choice(name, x, y, text, script, group):
@@ -1067,8 +1084,8 @@ SPECIAL["UIQuestProcess.xml"] = frame(
     '  <Object class="UIQuestProcess" name="process" x="0" y="0" width="220" height="120">'
     '<Object class="UIWallpaperTiled" name="UIWallpaperTiled" x="0" y="0" width="220" height="120" />'
     '<Object class="UIStaticTextMultilineNoScrollOptional" name="UIStaticTextMultilineNoScrollOptional" '
-    f'x="6" y="4" width="208" height="112"><UIStaticText text="" aligntype="0">{FONT}</UIStaticText>'
-    '</Object></Object>\n',
+    'x="6" y="4" width="208" height="112">' + rich_text_class("UIStaticTextMultilineNoScrollOptional")
+    + '</Object></Object>\n',
     handlers="<OnInit>InitQuestProcess(Frame)</OnInit>")
 
 import sample_ui_s30d  # noqa: E402,F401  (the making, jewel and option windows)

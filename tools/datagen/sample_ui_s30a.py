@@ -16,15 +16,15 @@ RADIO = ('<UIImageButton imagename1="controls\\btn_normal.tga" imagename2="contr
 ITEM = ui.PLAYER_ITEM_CLASS
 
 
-def multiline(cls, name, x, y, w, h):
-    return obj(cls, name, x, y, w, h, f'<UIStaticText text="" aligntype="0" textoffset="2 2">{FONT}</UIStaticText>')
+def multiline(cls, name, x, y, w, h, offset="2 2"):
+    return obj(cls, name, x, y, w, h, ui.rich_text_class(cls, f'text="" aligntype="0" textoffset="{offset}"'))
 
 
 def dynamic_text(name, x, y, w, h):
     """A text that takes the size of its text: it wraps at the layout's width, one line high at least."""
     return obj("UIStaticTextMultilineOptionalDynamicSize", name, x, y, w, h,
-               f'<UIStaticText text="" aligntype="0" textoffset="2 2">{FONT}</UIStaticText>'
-               f'<UIStaticTextMultilineOptionalDynamicSize minSize="16" maxSize="{w}" />')
+               ui.rich_text_class("UIStaticTextMultilineOptionalDynamicSize", 'text="" aligntype="0" textoffset="2 2"')
+               + f'<UIStaticTextMultilineOptionalDynamicSize minSize="16" maxSize="{w}" />')
 
 
 def wall(name, x, y, w, h, inner="", image="controls\\frame_m.tga"):
@@ -236,7 +236,10 @@ ui.SPECIAL.update({
                                  "notifySubtitles_Init()", "notifySubtitles_Update(Frame)"),
     "ObjectBriefTooltip.xml": timed("objectbrieftooltip", 160, 60,
                                     obj("UIWallpaperTiled", "bg", 0, 0, 160, 60)
-                                    + multiline("UIStaticTextMultilineNoScrollOptional", "name", 4, 3, 150, 48),
+                                    # The tooltip sizes its name to the widest line: a text offset
+                                    # across would wrap the last word of that line.
+                                    + multiline("UIStaticTextMultilineNoScrollOptional", "name", 4, 3, 150, 48,
+                                                offset="0 2"),
                                     "objectBriefTooltip_Init(Frame)", "objectBriefTooltip_Update(Frame)"),
     "notifyAreaInfo.xml": timed("notifyareainfo", 256, 64, wall("AreaInfo", 0, 0, 256, 64, image="panel.tga"),
                                 "notifyAreaInfo_Init(Frame)", "notifyAreaInfo_Update(Frame)"),

@@ -58,10 +58,10 @@ def trade_layout():
                                      "<OnDrop>TradeDrop(Frame)</OnDrop>"
                                      "<OnDoubleClick>TradeItemDoubleClick(Self)</OnDoubleClick>")
         body += obj("UIStaticTextMultilineNoScrollOptional", f"to{k}", 44, y, 110, 32,
-                    f'<UIStaticText text="" aligntype="0">{FONT}</UIStaticText>')
+                    _ui.rich_text_class("UIStaticTextMultilineNoScrollOptional"))
         body += item(f"from{k}", 170, y, "")
         body += obj("UIStaticTextMultilineNoScrollOptional", f"from{k}", 206, y, 110, 32,
-                    f'<UIStaticText text="" aligntype="0">{FONT}</UIStaticText>')
+                    _ui.rich_text_class("UIStaticTextMultilineNoScrollOptional"))
     body += (money_edit("pe", 8, 244, 70, "UpdataTradePeder(Frame)")
              + money_edit("re", 84, 244, 40, "UpdataTradeLant(Frame)")
              + text("frompe", 170, 246, 70) + text("fromre", 246, 246, 40)
@@ -140,7 +140,7 @@ def post_slots(scripts):
 def post_detail_layout():
     body = (text("SendName", 8, 28, 200) + text("SendSubject", 8, 46, 270)
             + obj("UIStaticTextMultilineOptional", "Text", 8, 66, 270, 120,
-                  f'<UIStaticText text="" aligntype="0">{FONT}</UIStaticText>')
+                  _ui.rich_text_class("UIStaticTextMultilineOptional"))
             + post_slots("<OnDoubleClick>PostDetail_ItemDoubleClick(Self)</OnDoubleClick>"
                          "<OnDragStart>PostDetail_ItemDragStart(Self)</OnDragStart>")
             + text("pe", 8, 276, 60) + text("rn", 74, 276, 40)

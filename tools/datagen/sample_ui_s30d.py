@@ -118,7 +118,7 @@ def jewel_layout():
                     for i in range(5))
             + obj("UIXmlAniIcon", "Focus", 16, 36, 40, 40, '<UIXmlAniIcon />')
             + obj("UIStaticTextMultilineNoScrollOptional", "Advice_Box", 10, 84, 220, 40,
-                  f'<UIStaticText text="" aligntype="0">{FONT}</UIStaticText>')
+                  ui.rich_text_class("UIStaticTextMultilineNoScrollOptional"))
             + image_button("Compose_Btn", 40, 130, "jewelComposition_StartJewelComposition(Frame)")
             + ui.button("cancel", 140, 130, 60, 24, "취소", "jewelComposition_JewelBoxClose()"))
     return ui.frame("jewelbox", 300, 200, 240, 164, body, script="jewel.lua",

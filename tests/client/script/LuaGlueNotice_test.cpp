@@ -2,11 +2,13 @@
 // the subtitle's five seconds, the area notice and the brief tooltip fading on a clock that
 // wraps past 2^32 ms, the tooltip's text and place, and the server image windows' timers.
 #include "LuaGlueTestHarness.h"
+#include "../ui/core/UiWidgetTestSupport.h"
 
 #include "client/game/GameInfo.h"
 #include "client/script/LuaGlueNotice.h"
 #include "client/script/LuaGlueServerImage.h"
 #include "client/ui/UIStaticTextMultilineNoScrollOptional.h"
+#include "client/ui/core/FlexibleUIString.h"
 #include "client/ui/core/UIManager.h"
 #include "client/ui/core/UIWallpaper.h"
 #include "client/world/GameWorld.h"
@@ -225,6 +227,47 @@ TEST_F(LuaGlueNoticeTest, TheBriefTooltipNamesTheObjectWithLevelAndKind)
         EXPECT_EQ(frame->GetY(), ui->AlignBottom(height, 110) + 7);
         EXPECT_EQ(frame->FindControl("UIWallpaperTiled", "bg")->GetHeight(), height);
     }
+}
+
+// The sample tooltip's name is sized to its widest line: each line of the text stays one line,
+// whichever of them is the widest.
+TEST_F(LuaGlueNoticeTest, TheSampleBriefTooltipWrapsNoneOfItsLines)
+{
+    // The tooltip's sizing and its name's layout measure alike, a width a letter.
+    RecordingPainter painter;
+    FlexibleUIString::SetMeasurer([](const char* text, int numBytes, const UIFont& font) {
+        TextSize size{0, 0};
+        GetUIPaintRecorder()->Measure(text, numBytes, font, size);
+        return size;
+    });
+    LoadFrame(LuaGlueSampleLayout("ObjectBriefTooltip.xml"));
+    struct Case
+    {
+        uint64_t id;
+        const char* name;
+        int32_t model;
+        size_t lines;
+    };
+    const Case cases[] = {
+        {0x601, "Wolf", 0, 3},
+        {0x602, "Boar", 7, 3},                        // the kind line the widest
+        {0x603, "A wanderer of the far hills", 7, 3}, // the name the widest
+    };
+    for (const Case& c : cases)
+    {
+        ASSERT_TRUE(CGameWorld::Get()->AddObject(c.id, 0, c.name));
+        CGameWorld::Get()->FindObject(c.id)->modelId = c.model;
+        SObjectStatus status;
+        status.head = 0x10C;
+        m_info->SetObjectStatus(static_cast<int64_t>(c.id), status);
+        m_info->SetSelectedObjectId(static_cast<int64_t>(c.id));
+        EXPECT_TRUE(Run("objectBriefTooltip_Refresh(Frame)").empty());
+        auto* name = dynamic_cast<UIStaticTextMultilineNoScrollOptional*>(
+            frame->FindControl("UIStaticTextMultilineNoScrollOptional", "name"));
+        ASSERT_NE(name, nullptr);
+        EXPECT_EQ(name->GetRichText().GetLineCount(), c.lines) << c.name;
+    }
+    FlexibleUIString::SetMeasurer(nullptr);
 }
 
 TEST_F(LuaGlueNoticeTest, TheFullServerImageHoldsASecondThenFadesAcrossTheWrap)

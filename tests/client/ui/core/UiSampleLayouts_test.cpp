@@ -27,6 +27,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <list>
 #include <string>
 #include <utility>
@@ -148,6 +149,44 @@ TEST(UiSampleLayoutFiles, EveryWallpaperControlHoldsItsPictureInsideItsClassElem
         ++files;
     }
     EXPECT_GT(files, 100u);
+}
+
+// A multi-line text control reads its text, font, offsets and alignment from its own kind's
+// element (the scrolling or the unscrolled one), never from the one-line text's element.
+static void ExpectRichTextElements(const TiXmlElement* element, const std::string& file)
+{
+    static const std::map<std::string, std::string> kReads = {
+        {"UIStaticTextMultiline", "UIStaticTextMultiline"},
+        {"UIStaticTextMultilineOptional", "UIStaticTextMultiline"},
+        {"UIStaticTextMultilineNoScroll", "UIStaticTextMultilineNoScroll"},
+        {"UIStaticTextMultilineNoScrollOptional", "UIStaticTextMultilineNoScroll"},
+        {"UIStaticTextMultilineOptionalDynamicSize", "UIStaticTextMultilineNoScroll"},
+    };
+    for (const TiXmlElement* child = element->FirstChildElement(); child; child = child->NextSiblingElement())
+    {
+        const char* cls = child->Attribute("class");
+        const auto reads = cls ? kReads.find(cls) : kReads.end();
+        if (child->ValueStr() == "Object" && reads != kReads.end())
+        {
+            const std::string name = child->Attribute("name") ? child->Attribute("name") : "?";
+            EXPECT_EQ(child->FirstChildElement("UIStaticText"), nullptr)
+                << file << ": " << name << " (write it in " << reads->second << ")";
+        }
+        ExpectRichTextElements(child, file);
+    }
+}
+
+TEST(UiSampleLayoutFiles, EveryMultilineTextIsWrittenInTheElementItsKindReads)
+{
+    const std::filesystem::path folder = std::filesystem::path(KESTRAVA_SOURCE_DIR) / "data/ui/uixml";
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+    {
+        if (entry.path().extension() != ".xml")
+            continue;
+        TiXmlDocument document;
+        ASSERT_TRUE(document.LoadFile(entry.path().string().c_str())) << entry.path();
+        ExpectRichTextElements(document.RootElement(), entry.path().filename().string());
+    }
 }
 
 // Escape closes every sample window the interface sends it to, all those shown at once; with
