@@ -8,6 +8,8 @@ end
 -- Every frame: the running cool times on their slots, and the mini-map's symbols.
 function SkillSlotProcess(Frame)
   UpdateCoolTime(Frame)
+  uiSkillSlot_CheckDistance(Frame)
+  uiSkillSlot_UpdateSkillSlotCheck(Frame)
   MiniMapUpdate(Frame)
 end
 -- The mini-map's symbols follow the player every frame.
