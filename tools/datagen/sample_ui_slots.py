@@ -125,11 +125,15 @@ for i in range(6):
                              '<UIButton enableDrag="1" />', f"command button {i}")
 SPECIAL["UISkillSlot.xml"] = _replace_once(slot_bar, "</Scripts>", SKILL_SLOT_HANDLERS + "</Scripts>",
                                            "the skill slot bar's handlers")
-SCRIPTS["skillslot.lua"] = _replace_once(SCRIPTS["skillslot.lua"], "  UpdateCoolTime(Frame)\n",
-                                         "  UpdateCoolTime(Frame)\n"
-                                         "  uiSkillSlot_CheckDistance(Frame)\n"
-                                         "  uiSkillSlot_UpdateSkillSlotCheck(Frame)\n",
-                                         "the skill slot bar's per-frame function")
+SCRIPTS["skillslot.lua"] = _replace_once(
+    SCRIPTS["skillslot.lua"],
+    "-- Every frame: the running cool times on their slots, and the mini-map's symbols.\n"
+    "function SkillSlotProcess(Frame)\n  UpdateCoolTime(Frame)\n",
+    "-- Every frame: the running cool times on their slots, the skills that cannot be used now greyed\n"
+    "-- (every third frame), and the mini-map's symbols.\n"
+    "function SkillSlotProcess(Frame)\n  UpdateCoolTime(Frame)\n"
+    "  uiSkillSlot_CheckDistance(Frame)\n  uiSkillSlot_UpdateSkillSlotCheck(Frame)\n",
+    "the skill slot bar's per-frame function")
 
 # The world map forgets the symbols of the party members who left.
 SPECIAL["UIMiniMap.xml"] = _replace_once(
