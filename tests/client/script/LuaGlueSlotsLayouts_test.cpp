@@ -130,6 +130,18 @@ TEST_F(LuaGlueSlotsLayoutsTest, ACommandGoesFromTheCommandMenuToTheBarAndOffItAg
     EXPECT_EQ(button->GetDesc(), "sit");
     UIManager::Get()->EndDrag();
 
+    // Dragged onto the first button, which holds another command: the two exchange them.
+    info->SetCommandSlot(0, 12);
+    auto* first = In<UIImageButton>(frame, "UIImageButton", "CommandSlot0");
+    ASSERT_NE(first, nullptr);
+    PressAndLeave(button);
+    first->RunHandler("OnDrop");
+    UIManager::Get()->EndDrag();
+    EXPECT_EQ(info->GetCommandSlot(0), 3);
+    EXPECT_EQ(info->GetCommandSlot(2), 12);
+    EXPECT_STREQ(first->GetImage(UIImageButton::kImageNormal).GetFileName(), "cmd_3_1.dds");
+    EXPECT_STREQ(button->GetImage(UIImageButton::kImageNormal).GetFileName(), "cmd_12_1.dds");
+
     // Dragged from the bar and let go over no window: the button loses it.
     PressAndLeave(button);
     ASSERT_TRUE(UIManager::Get()->GetDragInfo()->m_bDrag);
