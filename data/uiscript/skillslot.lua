@@ -5,9 +5,12 @@ function SkillSlotInit()
   uiSkillSlot_NewPostAni(Frame)
   uiSkillSlot_UpdateTime(Frame)
 end
--- Every frame: the running cool times on their slots, and the mini-map's symbols.
+-- Every frame: the running cool times on their slots, the skills that cannot be used now greyed
+-- (every third frame), and the mini-map's symbols.
 function SkillSlotProcess(Frame)
   UpdateCoolTime(Frame)
+  uiSkillSlot_CheckDistance(Frame)
+  uiSkillSlot_UpdateSkillSlotCheck(Frame)
   MiniMapUpdate(Frame)
 end
 -- The mini-map's symbols follow the player every frame.

@@ -17,6 +17,8 @@
 #include "client/ui/core/UIStaticText.h"
 #include "client/ui/core/LuaScriptHost.h"
 #include "client/ui/core/UIXmlFrame.h"
+#include "client/script/LuaGlueSkillSlot.h"
+#include "client/script/LuaGlueWindows.h"
 #include "client/tables/TableUtil.h"
 #include "client/zip/ZipManager.h"
 #include "datagen/UiArchive.h"
@@ -216,6 +218,52 @@ TEST_F(UiSampleLayoutsTest, EscapeClosesTheWindowsItReachesAndThenOpensTheSystem
     EXPECT_TRUE(ui->IsWindowShowed(UIID_SYSTEM_MENU));
     ui->ProcessEscape(false);
     EXPECT_FALSE(ui->IsWindowShowed(UIID_SYSTEM_MENU));
+}
+
+// The menus the command buttons and the quick menu open: each closes by its own close button, and
+// one Escape closes them all.
+TEST_F(UiSampleLayoutsTest, TheCommandMenusCloseByTheirButtonAndByEscape)
+{
+    SampleUiArchives archives(folder);
+    ASSERT_TRUE(archives.written);
+    archives.GameInfo();
+    UIManager* ui = UIManager::Get();
+    struct Menu
+    {
+        int32_t uiid;
+        void (*open)();
+    };
+    const Menu menus[] = {
+        {UIID_KEYBOARD_MENU, [] { LuaGlue::CommandToggleButton(5); }},
+        {UIID_EMOTICOM_MENU, [] { LuaGlue::CommandToggleButton(6); }},
+        {UIID_EMOTION_MENU, [] { LuaGlue::CommandToggleButton(7); }},
+        {UIID_COMMAND_MENU, [] { LuaGlue::QuickMenuButtonDown(3); }},
+    };
+    reports.clear();
+    ui->SetRecording(true);
+    for (const Menu& m : menus)
+    {
+        m.open();
+        ASSERT_TRUE(ui->IsWindowShowed(m.uiid)) << m.uiid;
+        auto* close = dynamic_cast<UIControl*>(ui->GetWindow(m.uiid)->FindControl("UITextButton", "close"));
+        ASSERT_NE(close, nullptr) << m.uiid;
+        close->RunHandler("OnClick");
+        ui->FlushDeletedWindows();
+        EXPECT_EQ(ui->GetWindow(m.uiid), nullptr) << m.uiid;
+        // Closed as the game closes it: with the window's closing sound.
+        const auto& calls = ui->GetCalls();
+        EXPECT_TRUE(std::any_of(calls.begin(), calls.end(), [&m](const SUiCallRecord& c) {
+            return c.call == "PlayWindowSound" && c.a == m.uiid && c.b == 0;
+        })) << m.uiid;
+    }
+    for (const Menu& m : menus)
+        m.open();
+    ui->ProcessEscape(false);
+    for (const Menu& m : menus)
+        EXPECT_FALSE(ui->IsWindowShowed(m.uiid)) << m.uiid;
+    EXPECT_FALSE(ui->IsWindowShowed(UIID_SYSTEM_MENU));
+    EXPECT_TRUE(reports.empty()) << reports.front();
+    ui->SetRecording(false);
 }
 
 // A stack dropped out of the bag: the count window's OK closes it and opens the question with the
