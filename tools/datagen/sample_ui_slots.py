@@ -14,7 +14,7 @@ frame, player_obj, player_text, button = ui.frame, ui.player_obj, ui.player_text
 
 # The commands of the sample command table (xmls/CommandMenuInfo.xml): id and tooltip. Their
 # button pictures are "cmd_<id>_<state>.dds" (drawn with the skill slot bar's pictures).
-COMMANDS = [(0, "걷기"), (1, "Pick up"), (3, "앉기"), (4, "Trade"), (12, "파티 초대"), (13, "Follow")]
+COMMANDS = [(0, "달리기"), (1, "Sit"), (3, "퀘스트"), (4, "Map"), (12, "아이템 제작"), (13, "Material making")]
 
 # The chat emoticons of the sample emoticon table (xmls/EmoticonInfo.xml): name and motion.
 EMOTICONS = [("인사", 301), ("smile", 302), ("춤", 303), ("sit", 304)]

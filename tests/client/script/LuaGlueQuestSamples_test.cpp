@@ -1,5 +1,6 @@
 // The sample layouts of the quest, talk, ticketing and notice windows hold every control their
 // script functions look up: each built from data/ and driven once without a report.
+#include "../ui/core/UiWidgetTestSupport.h"
 #include "LuaGlueQuestSupport.h"
 
 #include "client/game/GameInfo.h"
@@ -95,6 +96,8 @@ TEST_F(LuaGlueQuestSamplesTest, EverySampleWindowHoldsWhatItsFunctionsFind)
 // width they wrap at (without it the default of 10 pixels holds, a letter a line).
 TEST_F(LuaGlueQuestSamplesTest, TheTalkAndQuestTextsWrapAtTheirLayoutsWidth)
 {
+    RecordingPainter painter; // measures every text, a width a letter
+    const std::string line = "Welcome, traveller. The smith has not been seen for days, and the road is long.";
     for (const char* file : {"UITalk.xml", "UIQuestselect.xml"})
     {
         SCOPED_TRACE(file);
@@ -102,8 +105,12 @@ TEST_F(LuaGlueQuestSamplesTest, TheTalkAndQuestTextsWrapAtTheirLayoutsWidth)
         auto* text = dynamic_cast<UIStaticTextMultilineOptionalDynamicSize*>(
             frame->FindControl("UIStaticTextMultilineOptionalDynamicSize", "dialogText"));
         ASSERT_NE(nullptr, text);
-        EXPECT_EQ(text->GetWidth(), text->GetMaxSize());
+        EXPECT_GE(text->GetMaxSize(), 200);
         EXPECT_LE(text->GetMinSize(), 20);
+        text->SetText(line.c_str());
+        EXPECT_EQ(text->GetWidth(), text->GetMaxSize());
+        text->SetText("Yes.");
+        EXPECT_LT(text->GetWidth(), 40);
     }
 }
 } // namespace

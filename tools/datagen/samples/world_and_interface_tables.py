@@ -181,7 +181,9 @@ def quest_icon_info():
 
 # ---- interface tables
 def command_menu_info():
-    commands = [(0, "공격"), (1, "Pick up"), (3, "앉기"), (4, "Trade"), (12, "파티 초대"), (13, "Follow")]
+    # The tips say what each command does: 0 runs, 1 sits, 3 the quests, 4 the map, 12 and 13 the
+    # item and the material making.
+    commands = [(0, "달리기"), (1, "Sit"), (3, "퀘스트"), (4, "Map"), (12, "아이템 제작"), (13, "Material making")]
     return document("CommandMenuInfo", [
         element("Menu", [("typeID", t), ("toolTip", tip)] +
                 [("imagename%d" % n, "cmd_%d_%d.dds" % (t, n)) for n in range(1, 6)]) for t, tip in commands])
