@@ -210,6 +210,29 @@ TEST_F(UiSampleLayoutsTest, TheCountWindowsOkClosesItAndAsksTheQuestion)
     ui->EndDrag();
 }
 
+// A change of the tracked quests (Invalidate) builds the quest process window anew where the
+// player left it.
+TEST_F(UiSampleLayoutsTest, TheQuestProcessWindowIsBuiltAnewWhereItWas)
+{
+    SampleUiArchives archives(folder);
+    ASSERT_TRUE(archives.written);
+    archives.GameInfo();
+    reports.clear(); // the game state without its tables
+    UIManager* ui = UIManager::Get();
+    ui->OpenWindow(UIID_QUEST_PROCESS, 10, 10);
+    UIWindow* before = ui->GetWindow(UIID_QUEST_PROCESS);
+    ASSERT_NE(before, nullptr);
+    before->Move(300, 250);
+    ui->SendEvent(UIID_QUEST_PROCESS, 0);
+    ui->FlushDeletedWindows();
+    UIWindow* after = ui->GetWindow(UIID_QUEST_PROCESS);
+    ASSERT_NE(after, nullptr);
+    EXPECT_NE(after, before);
+    EXPECT_EQ(after->GetX(), 300);
+    EXPECT_EQ(after->GetY(), 250);
+    EXPECT_TRUE(reports.empty()) << reports.front();
+}
+
 // Every item slot of the sample windows is built with its two overlay gauges.
 TEST_F(UiSampleLayoutsTest, EveryItemSlotOfTheSampleWindowsHasItsGauges)
 {
