@@ -66,8 +66,9 @@ bool IconPatternAt(int pattern, int x, int y, int side)
 std::vector<SIconItem> ReadIconItems(const std::string& text)
 {
     std::vector<SIconItem> items;
-    // Items, and the skills of a skill table (their one picture drawn the same way).
-    for (const char* tag : {"<Item ", "<Skill "})
+    // Items, the skills of a skill table (their one picture drawn the same way) and the buffs of
+    // the buff table (their picture and small picture, as an item's).
+    for (const char* tag : {"<Item ", "<Skill ", "<buff "})
         for (size_t at = text.find(tag); at != std::string::npos; at = text.find(tag, at + 1))
         {
             const size_t end = text.find('>', at);

@@ -18,7 +18,8 @@ struct SIconItem
 };
 
 // The items of an item table's text ("<Item id=... type=... imageName=... smallImageName=...>"),
-// or the skills of a skill table's ("<Skill id=... type=... imageName=...>").
+// the skills of a skill table's ("<Skill id=... type=... imageName=...>") or the buffs of a buff
+// table's ("<buff id=... imageName=... smallImageName=...>").
 std::vector<SIconItem> ReadIconItems(const std::string& itemTableText);
 // The RGBA pixels (top row first) of an item's icon of the given side.
 std::vector<uint8_t> DrawItemIcon(const SIconItem& item, unsigned int side);

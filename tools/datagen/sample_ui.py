@@ -194,7 +194,11 @@ def inventory_layout():
                          "<OnClick>uiInventory_ItemSort(Frame, -1)</OnClick>")
             + player_obj("UIRadioButton", "Tab_Use", 40, 30, 16, 16, "<UIRadioButton />",
                          "<OnClick>uiInventory_ItemSort(Frame, 2)</OnClick>")
-            + player_text("pe", 200, 40, 60, "0") + player_text("rn", 270, 40, 40, "0"))
+            + player_text("pe", 200, 40, 60, "0") + player_text("rn", 270, 40, 40, "0")
+            # The list the category tabs sort by: one row per slot, which shows nothing.
+            + player_obj("UIItemListBox", "All", 0, 0, 1, 1,
+                         '<UIItemListBox lineheight="1" itemwidth="1"><Object class="UIStaticText" name="row" x="0" '
+                         'y="0" width="1" height="1"><UIStaticText text="" /></Object></UIItemListBox>'))
     for slot in range(48):
         body += player_item(str(slot), 8 + (slot % 8) * 40, 76 + (slot // 8) * 35, "ItemDragStart(Self)",
                             "ItemDrop(Self)", "uiInventory_ItemClick(Self)", "ItemRClick(Self, Frame)")
@@ -203,7 +207,13 @@ def inventory_layout():
                           "<OnEventInvalidate>SetInventoryItem(Frame)</OnEventInvalidate>"
                           "<OnEventUpdateCoolTime>uiInventory_UpdateCoolTime(Frame)</OnEventUpdateCoolTime>"
                           "<OnEventStartSlotUserItem>uiInventory_StartSlotUserItem(Frame)</OnEventStartSlotUserItem>"
-                          "<OnEventCloseSlotUserItem>uiInventory_CloseSlotUserItem(Frame)</OnEventCloseSlotUserItem>")
+                          "<OnEventCloseSlotUserItem>uiInventory_CloseSlotUserItem(Frame)</OnEventCloseSlotUserItem>"
+                          "<OnEventCheckStuff>CheckStuffItem(Frame)</OnEventCheckStuff>"
+                          "<OnEventResetItemEnable>ResetInventoryEnable(Frame)</OnEventResetItemEnable>"
+                          "<OnEventUpdateInvenCheckUseItem>uiInventory_UpdateUseItem(Frame)"
+                          "</OnEventUpdateInvenCheckUseItem>"
+                          "<OnEventViewRefresh>SetInventoryItemInit(Frame)</OnEventViewRefresh>"
+                          "<OnEventDeleteItem>DeleteItem(Frame)</OnEventDeleteItem>")
 
 
 EQUIP_STAT_LINES = ["strtext", "inttext", "dextext", "agitext", "vittext", "spitext", "hitSpeedRatio", "meleeAtk",
@@ -353,8 +363,22 @@ def bank_layout():
                           "<OnEventInvalidate>uiBank_SetBankItem(Frame)</OnEventInvalidate>")
 
 
+# A looting row: the item's slot, which a double click takes and which drags into the bag, and its
+# name beside it.
+LOOTING_ROW = ('<Object class="UILootingListBoxItem" name="row" x="0" y="0" width="186" height="34">'
+               '<UILootingListBoxItem itemWidth="32" itemHeight="32">'
+               '<Object class="UIItem" name="lootingItem" x="1" y="1" width="32" height="32"><Scripts>'
+               '<OnDoubleClick>LootingItemDoubleClick(Self)</OnDoubleClick>'
+               '<OnDragStart>LootingItmeDragStart(Self, Frame)</OnDragStart></Scripts>'
+               + PLAYER_ITEM_CLASS + '</Object>'
+               '<Object class="UIStaticTextOptional" name="itemName" x="38" y="10" width="146" height="14">'
+               f'<UIStaticText text="" aligntype="0" textoffset="2 0">{FONT}</UIStaticText></Object>'
+               '</UILootingListBoxItem></Object>')
+
+
 def looting_layout():
-    body = (player_obj("UILootingListBox", "lootingList", 8, 30, 200, 140, "")
+    body = (player_obj("UILootingListBox", "lootingList", 8, 30, 200, 140,
+                       f'<UILootingListBox lineheight="34" itemwidth="186">{LOOTING_ROW}</UILootingListBox>')
             + player_obj("UIImageButton", "up", 212, 30, 16, 16, "", "<OnClick>ClickLootingUpButton()</OnClick>")
             + player_obj("UIImageButton", "down", 212, 154, 16, 16, "", "<OnClick>ClickLootingDownButton()</OnClick>")
             + button("all", 20, 176, 90, 20, "모두 줍기", "uiLooting_ClickedLootingAll()")
@@ -1086,12 +1110,14 @@ SPECIAL["UIQuestProcess.xml"] = frame(
     '<Object class="UIStaticTextMultilineNoScrollOptional" name="UIStaticTextMultilineNoScrollOptional" '
     'x="6" y="4" width="208" height="112">' + rich_text_class("UIStaticTextMultilineNoScrollOptional")
     + '</Object></Object>\n',
-    handlers="<OnInit>InitQuestProcess(Frame)</OnInit>")
+    handlers="<OnInit>InitQuestProcess(Frame)</OnInit>"
+             "<OnEventInvalidate>SetQuestProcess(Frame)</OnEventInvalidate>")
 
 import sample_ui_s30d  # noqa: E402,F401  (the making, jewel and option windows)
 import sample_ui_s30c  # noqa: E402,F401  (the trade, merchant, post and guild windows)
 import sample_ui_s30b  # noqa: E402,F401  (fills LAYOUTS, SPECIAL and SCRIPTS)
 import sample_ui_slots  # noqa: E402,F401  (the quick, command, emoticon, emotion and keyboard menus)
+import sample_ui_buffs  # noqa: E402,F401  (the buff bar, combo counter, collect choice and item windows)
 
 def panel_tga():
     """A 16 x 16 panel tile: light grey with a darker top-left edge, 32-bit TGA."""

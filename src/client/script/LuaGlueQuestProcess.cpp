@@ -79,6 +79,9 @@ void SetQuestProcess(UILuaObject*)
     const int32_t x = window ? window->GetX() : 0;
     const int32_t y = window ? window->GetY() : 0;
     ui->CloseWindow(UIID_QUEST_PROCESS);
-    ui->OpenWindow(UIID_QUEST_PROCESS, x, y);
+    // The window opens where it is stored or where its layout puts it: it is put back where the
+    // player had it.
+    if (UIWindow* reopened = ui->OpenWindow(UIID_QUEST_PROCESS, x, y))
+        reopened->Move(x, y);
 }
 } // namespace LuaGlue

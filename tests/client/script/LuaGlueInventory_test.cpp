@@ -337,4 +337,36 @@ TEST_F(LuaGlueInventoryTest, TheBankHasTheInventorysRulesOverItsOwnSlotsAndFilte
     EXPECT_EQ(UIManager::Get()->GetDragInfo()->kind, 13);
     EXPECT_EQ(UIManager::Get()->GetDragInfo()->typeId, 901);
 }
+
+// The sample inventory answers the events the game sends it: material processing lights only what
+// it takes, the reset and a level change light the rest again, a slot count change lays the bag
+// out anew and a deleted item's slot is emptied.
+TEST_F(LuaGlueInventoryTest, TheSampleInventoryAnswersTheGamesEvents)
+{
+    const std::string sample = LuaGlueSampleLayout("UIInventory.xml");
+    ASSERT_FALSE(sample.empty());
+    LoadFrame(sample);
+    TakeReports();
+    frame->RunHandler("OnInit");
+    EXPECT_EQ(frame->GetHeight(), 162);
+    Run("uiInventory_ItemSort(Frame, 2)");
+    EXPECT_FALSE(Slot(1)->IsEnable());
+    frame->ProcessEvent(30); // ResetItemEnable
+    EXPECT_EQ(LuaGlue::GetInventoryCategoryFilter(), -1);
+    EXPECT_TRUE(Slot(1)->IsEnable());
+    frame->ProcessEvent(29); // CheckStuff: no processing kind takes a sword or a potion
+    EXPECT_FALSE(Slot(1)->IsEnable());
+    EXPECT_FALSE(Slot(2)->IsEnable());
+    frame->ProcessEvent(36); // UpdateInvenCheckUseItem: the potion is usable again
+    EXPECT_TRUE(Slot(2)->IsEnable());
+    CGameInfo::Get()->SetInventorySlotCount(16);
+    frame->ProcessEvent(41); // ViewRefresh
+    EXPECT_EQ(frame->GetHeight(), 197);
+    CGameInfo::Get()->RemoveInventoryItem(2);
+    frame->ProcessEvent(48); // DeleteItem
+    EXPECT_EQ(Slot(2)->GetItemData()->itemType, 96);
+    EXPECT_STREQ(Slot(2)->GetIconImage().GetFileName(), "");
+    EXPECT_EQ(Slot(1)->GetItemData()->typeId, 111);
+    EXPECT_TRUE(TakeReports().empty());
+}
 } // namespace

@@ -87,3 +87,33 @@ TEST(SampleIcons, EverySkillOfTheSampleSkillTableHasItsPicture)
         EXPECT_EQ(info.Width, 32u);
     }
 }
+
+// The buff bars show a buff's picture and the target window its small one: both are drawn for
+// every buff of the sample buff table.
+TEST(SampleIcons, EveryBuffOfTheSampleBuffTableHasItsTwoPictures)
+{
+    const std::string table = std::string(KESTRAVA_SOURCE_DIR) + "/data/xmls/BuffInfo.xml";
+    std::ifstream in(table, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    const std::vector<datagen::SIconItem> buffs = datagen::ReadIconItems(text.str());
+    ASSERT_GE(buffs.size(), 2u);
+    TempDir dir;
+    std::string error;
+    ASSERT_EQ(datagen::WriteSampleItemIcons(table, dir.Path().string(), error), static_cast<int>(2 * buffs.size()))
+        << error;
+    for (const datagen::SIconItem& buff : buffs)
+    {
+        SCOPED_TRACE(buff.id);
+        const std::pair<std::string, unsigned int> pictures[] = {{"buff_" + std::to_string(buff.id) + ".dds", 32u},
+                                                                 {"buff_" + std::to_string(buff.id) + "_s.dds", 16u}};
+        EXPECT_EQ(buff.imageName, pictures[0].first);
+        EXPECT_EQ(buff.smallImageName, pictures[1].first);
+        for (const auto& [name, side] : pictures)
+        {
+            D3DXIMAGE_INFO info{};
+            EXPECT_EQ(D3DXGetImageInfoFromFileA((dir.Path() / name).string().c_str(), &info), D3D_OK) << name;
+            EXPECT_EQ(info.Width, side) << name;
+        }
+    }
+}

@@ -12,6 +12,9 @@
 #include "client/ui/UIItem.h"
 #include "client/ui/UIVertexGage.h"
 #include "client/ui/core/UIControl.h"
+#include "client/ui/core/UIAlphaAniIcon.h"
+#include "client/ui/core/UIBufIconSet.h"
+#include "client/ui/core/UIDeviceManager.h"
 #include "client/ui/core/UIManager.h"
 #include "client/ui/core/UISingleLineEditControl.h"
 #include "client/ui/core/UIStaticText.h"
@@ -295,6 +298,66 @@ TEST_F(UiSampleLayoutsTest, TheCountWindowsOkClosesItAndAsksTheQuestion)
     EXPECT_TRUE(ui->IsWindowShowed(UIID_ITEM_DEL_SELECT));
     EXPECT_EQ(info->GetDropItemCount(), 3);
     ui->EndDrag();
+}
+
+// The buff bar the game opens at zone entry draws a buff the player has: its picture at the
+// bar's right end, nothing where no buff is.
+TEST_F(UiSampleLayoutsTest, TheBuffBarDrawsThePlayersBuffAtItsRightEnd)
+{
+    SampleUiArchives archives(folder);
+    ASSERT_TRUE(archives.written);
+    folder.Write("xmls/BuffInfo.xml", "<R><buff id='500' buffExp='haste' imageName='bar_haste.tga' "
+                                      "smallImageName='bar_haste_s.tga' buffType='0' stun='0'><Subject>"
+                                      "<SubjectList subjectLevel='1' detail='Haste'/></Subject></buff></R>");
+    WriteTga("ui/bar_haste.tga", 32, 32, std::vector<uint32_t>(32 * 32, 0xFF20C040));
+    CGameInfo* info = archives.GameInfo();
+    info->AddBuff(500, 41, 30000, 0, 0);
+    UIManager* ui = UIManager::Get();
+    ui->OpenWindow(UIID_BUFF, 0, 0);
+    UIWindow* bar = ui->GetWindow(UIID_BUFF);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->GetX() + bar->GetWidth(), 1024 - 10);
+    EXPECT_EQ(bar->GetY(), 10);
+    ui->Draw(nullptr);
+    auto* buffs = dynamic_cast<UIBufIconSet*>(bar->FindControl("UIBufIconSet", "buff"));
+    ASSERT_NE(buffs, nullptr);
+    UIWindow* shown = nullptr;
+    UIWindow* hidden = nullptr;
+    for (const UIBufIconSet::SSlot& slot : buffs->GetSlots())
+        (slot.icon->IsShowed() ? shown : hidden) = slot.icon;
+    ASSERT_NE(shown, nullptr);
+    ASSERT_NE(hidden, nullptr);
+    EXPECT_EQ(shown->GetX() + shown->GetWidth(), buffs->GetWidth());
+    auto pixel = [](UIWindow* window, int x, int y) {
+        int sx = 0;
+        int sy = 0;
+        window->GetSurfaceOffset(sx, sy);
+        return UIDeviceManager::Get()->GetPixel(window->GetSurfaceId(), sx + x, sy + y);
+    };
+    EXPECT_EQ(pixel(shown, 16, 16) & 0x00FFFFFF, 0x20C040u);
+}
+
+// A change of the tracked quests (Invalidate) builds the quest process window anew where the
+// player left it.
+TEST_F(UiSampleLayoutsTest, TheQuestProcessWindowIsBuiltAnewWhereItWas)
+{
+    SampleUiArchives archives(folder);
+    ASSERT_TRUE(archives.written);
+    archives.GameInfo();
+    reports.clear(); // the game state without its tables
+    UIManager* ui = UIManager::Get();
+    ui->OpenWindow(UIID_QUEST_PROCESS, 10, 10);
+    UIWindow* before = ui->GetWindow(UIID_QUEST_PROCESS);
+    ASSERT_NE(before, nullptr);
+    before->Move(300, 250);
+    ui->SendEvent(UIID_QUEST_PROCESS, 0);
+    ui->FlushDeletedWindows();
+    UIWindow* after = ui->GetWindow(UIID_QUEST_PROCESS);
+    ASSERT_NE(after, nullptr);
+    EXPECT_NE(after, before);
+    EXPECT_EQ(after->GetX(), 300);
+    EXPECT_EQ(after->GetY(), 250);
+    EXPECT_TRUE(reports.empty()) << reports.front();
 }
 
 // Every item slot of the sample windows is built with its two overlay gauges.
