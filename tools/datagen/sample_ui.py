@@ -187,6 +187,12 @@ PANEL_TILED_WALLPAPER = wallpaper_class("panel.tga", 1)
 PANEL_WALLPAPER = wallpaper_class("panel.tga")
 
 
+# The list the bag's and the bank's category tabs sort by: one row per slot, which shows nothing.
+SORT_LIST = player_obj("UIItemListBox", "All", 0, 0, 1, 1,
+                       '<UIItemListBox lineheight="1" itemwidth="1"><Object class="UIStaticText" name="row" x="0" '
+                       'y="0" width="1" height="1"><UIStaticText text="" /></Object></UIItemListBox>')
+
+
 def inventory_layout():
     body = (player_obj("UIWallpaper", "UIInven_WP_Middle", 0, 73, 336, 35, PANEL_TILED_WALLPAPER)
             + player_obj("UIWallpaper", "UIInven_WP_End", 0, 108, 336, 54, PANEL_TILED_WALLPAPER)
@@ -195,10 +201,7 @@ def inventory_layout():
             + player_obj("UIRadioButton", "Tab_Use", 40, 30, 16, 16, "<UIRadioButton />",
                          "<OnClick>uiInventory_ItemSort(Frame, 2)</OnClick>")
             + player_text("pe", 200, 40, 60, "0") + player_text("rn", 270, 40, 40, "0")
-            # The list the category tabs sort by: one row per slot, which shows nothing.
-            + player_obj("UIItemListBox", "All", 0, 0, 1, 1,
-                         '<UIItemListBox lineheight="1" itemwidth="1"><Object class="UIStaticText" name="row" x="0" '
-                         'y="0" width="1" height="1"><UIStaticText text="" /></Object></UIItemListBox>'))
+            + SORT_LIST)
     for slot in range(48):
         body += player_item(str(slot), 8 + (slot % 8) * 40, 76 + (slot // 8) * 35, "ItemDragStart(Self)",
                             "ItemDrop(Self)", "uiInventory_ItemClick(Self)", "ItemRClick(Self, Frame)")
@@ -354,7 +357,7 @@ def bank_layout():
             + player_obj("UIWallpaper", "UIInven_WP_End", 0, 108, 336, 54, PANEL_TILED_WALLPAPER)
             + player_obj("UIRadioButton", "Tab_All", 10, 30, 16, 16, "<UIRadioButton />",
                          "<OnClick>uiBank_ItemSort(Frame, -1)</OnClick>")
-            + player_text("pe", 200, 40, 60, "0") + player_text("rn", 270, 40, 40, "0"))
+            + player_text("pe", 200, 40, 60, "0") + player_text("rn", 270, 40, 40, "0") + SORT_LIST)
     for slot in range(48):
         body += player_item(str(slot), 8 + (slot % 8) * 40, 76 + (slot // 8) * 35, "uiBank_DragStart(Self)",
                             "uiBank_Drop(Self)")

@@ -369,4 +369,23 @@ TEST_F(LuaGlueInventoryTest, TheSampleInventoryAnswersTheGamesEvents)
     EXPECT_EQ(Slot(1)->GetItemData()->typeId, 111);
     EXPECT_TRUE(TakeReports().empty());
 }
+
+// The bag's and the bank's "all" tabs sort by the windows' hidden list: each sample window has it.
+TEST_F(LuaGlueInventoryTest, TheSampleBagAndBankTabsSortWithoutAReport)
+{
+    CGameInfo::Get()->SetBankSlotCount(24);
+    const std::pair<const char*, const char*> cases[] = {
+        {"UIInventory.xml", "uiInventory_ItemSort(Frame, -1)"},
+        {"UIBank.xml", "uiBank_ItemSort(Frame, -1)"},
+    };
+    for (const auto& [layout, click] : cases)
+    {
+        LoadFrame(LuaGlueSampleLayout(layout));
+        frame->RunHandler("OnInit");
+        TakeReports();
+        EXPECT_TRUE(Run(click).empty()) << layout;
+        const std::vector<std::string> reports = TakeReports();
+        EXPECT_TRUE(reports.empty()) << layout << ": " << (reports.empty() ? "" : reports.front());
+    }
+}
 } // namespace
