@@ -42,3 +42,19 @@ _ui.SPECIAL.update({
     "UICollect.xml": collect_layout("collect"),
     "UIMonsterCollect.xml": collect_layout("monstercollect"),
 })
+
+
+# ---- the guild member windows: the member's information with its amend button, and the invitation
+# with its invite button; neither button has an effect of its own.
+_ui.SPECIAL.update({
+    "UIGuildMemberInfo.xml": frame(
+        "guildmemberinfo", 0, 0, 240, 70,
+        text("title", 8, 6, 200, "길드원 정보")
+        + image_button("mend", 40, 32, 70, 24, "수정", "MemberInfoMend()")
+        + button("close", 130, 34, 70, 20, "닫기", "CheckWindowClose(Frame, UIID_GUILD_MEMBER_INFO, false)")),
+    "UIGuildMemberInvite.xml": frame(
+        "guildmemberinvite", 0, 0, 240, 70,
+        text("title", 8, 6, 200, "길드 초대")
+        + image_button("invite", 40, 32, 70, 24, "초대", "GuildInvite()")
+        + button("close", 130, 34, 70, 20, "닫기", "CheckWindowClose(Frame, UIID_GUILD_MEMBER_INVITE, false)")),
+})
