@@ -163,7 +163,9 @@ def send_post_layout():
             + button("send", 200, 272, 70, 22, "Send", "SendPost_SendMail(Frame)"))
     return frame("sendpost", 140, 140, 290, 304, body,
                  handlers="<OnInit>SendPost_Init(Frame)</OnInit>"
-                          "<OnEventAddPostItem>SendPost_AddItem(Frame)</OnEventAddPostItem>")
+                          "<OnEventAddPostItem>SendPost_AddItem(Frame)</OnEventAddPostItem>"
+                          # An attachment dragged out and dropped on no window leaves the mail.
+                          "<OnEventSelectRefresh>SendPost_DelectItem(Frame)</OnEventSelectRefresh>")
 
 
 # ---- guild: the founding panel or the basic and team pages with the member list.
