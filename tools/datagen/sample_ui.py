@@ -1079,7 +1079,7 @@ SPECIAL["UIQuestProcess.xml"] = frame(
 import sample_ui_s30d  # noqa: E402,F401  (the making, jewel and option windows)
 import sample_ui_s30c  # noqa: E402,F401  (the trade, merchant, post and guild windows)
 import sample_ui_s30b  # noqa: E402,F401  (fills LAYOUTS, SPECIAL and SCRIPTS)
-import sample_ui_gather  # noqa: E402,F401  (the gathering and guild member windows, party and guild handlers)
+import sample_ui_gather  # noqa: E402,F401  (the gathering and guild member windows)
 
 def panel_tga():
     """A 16 x 16 panel tile: light grey with a darker top-left edge, 32-bit TGA."""

@@ -1,7 +1,7 @@
-"""Sample layouts of the gathering windows, the guild member windows, and the handlers of the
-party and guild windows that the script functions of those windows answer. Imported by
-sample_ui.py once its helpers and tables exist; it fills SPECIAL and extends the layouts that the
-other modules wrote there.
+"""Sample layouts of the gathering windows (the prop's and the monster's) and of the guild member
+windows, added to sample_ui's tables. Imported by sample_ui.py once its helpers and tables exist;
+the layouts carry the control names and handlers that the script functions of these windows look
+for.
 """
 import sys
 
