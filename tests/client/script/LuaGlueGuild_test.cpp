@@ -315,7 +315,8 @@ TEST_F(LuaGlueGuildTest, TheSampleMemberWindowsButtonsSendNothingAndTheirCloseCl
         const size_t before = m_reports.size();
         action->RunHandler("OnClick");
         for (size_t i = before; i < m_reports.size(); ++i)
-            EXPECT_EQ(m_reports[i].text.rfind("cannot open common.lua", 0), 0u) << file << ": " << m_reports[i].text;
+            EXPECT_NE(m_reports[i].text.find("common.lua: No such file"), std::string::npos)
+                << file << ": " << m_reports[i].text;
         TakeReports();
         EXPECT_TRUE(TakePackets().empty()) << file;
         UIManager::Get()->SetWindowSlot(uiid, frame);
