@@ -1092,14 +1092,19 @@ PARTY_WINDOW_LAYOUTS = {
         "partymemberstate", 0, 0, 300, 420,
         party_wall("UIWallpaper", 0, 0, 300, 18) + "".join(party_slot(n) for n in range(9)),
         handlers="<OnInit>uiPartyMemberState_Init(Frame)</OnInit>"
-                 "<OnRefresh>uiPartyMemberState_View(Frame)</OnRefresh>"),
+                 "<OnRefresh>uiPartyMemberState_View(Frame)</OnRefresh>"
+                 "<OnEventInvalidate>uiPartyMemberState_View(Frame)</OnEventInvalidate>"
+                 "<OnEventUnSelectAll>uiPartyMemberState_UnCheckClickPartyMember(Frame)</OnEventUnSelectAll>"),
     "UIPartySetting.xml": frame(
         "partysetting", 0, 0, 200, 100,
-        party_text("itemDishtext", 40, 30, 120)
+        party_text("partyName", 8, 6, 184)
+        + party_text("itemDishtext", 40, 30, 120)
         + button("down", 8, 28, 24, 20, "<", "uiPartySetting_SelectItemDivision(Frame, false)")
         + button("up", 168, 28, 24, 20, ">", "uiPartySetting_SelectItemDivision(Frame, true)")
         + button("ok", 64, 64, 70, 26, "OK", "uiPartySetting_Conclusion()"),
-        handlers="<OnInit>uiPartySetting_Init(Frame)</OnInit>"),
+        handlers="<OnInit>uiPartySetting_Init(Frame) UIStaticText_partyName:SetText(GetPartyName())"
+                 '<Register class="UIStaticText" name="partyName" /></OnInit>'
+                 "<OnEventInvalidate>uiPartySetting_View(Frame)</OnEventInvalidate>"),
 }
 SPECIAL.update(PARTY_WINDOW_LAYOUTS)
 
@@ -1120,7 +1125,8 @@ import sample_ui_s30d  # noqa: E402,F401  (the making, jewel and option windows)
 import sample_ui_s30c  # noqa: E402,F401  (the trade, merchant, post and guild windows)
 import sample_ui_s30b  # noqa: E402,F401  (fills LAYOUTS, SPECIAL and SCRIPTS)
 import sample_ui_slots  # noqa: E402,F401  (the quick, command, emoticon, emotion and keyboard menus)
-import sample_ui_buffs  # noqa: E402,F401  (the buff bar, combo counter, collect choice and item windows)
+import sample_ui_buffs  # noqa: E402,F401  (the buff bar, combo counter and item windows)
+import sample_ui_gather  # noqa: E402,F401  (the gathering and guild member windows)
 
 def panel_tga():
     """A 16 x 16 panel tile: light grey with a darker top-left edge, 32-bit TGA."""

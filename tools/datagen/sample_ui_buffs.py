@@ -1,5 +1,5 @@
 """Sample layouts of the small windows of the game screen: the player's buff bar, the combo
-counter with its digit pictures, the collect choice, the item information window, the gain and
+counter with its digit pictures, the item information window, the gain and
 loss message and the pet status window. Imported by sample_ui.py, whose tables it fills."""
 import sys
 
@@ -75,23 +75,6 @@ ui.PLAYER_PICTURES += [
 ]
 
 
-# ---- The collect choice beside a prop: one button per gathering action the player has learned
-# (its skill), enabled when the prop allows it; a choice uses the skill and closes the window.
-COLLECT_ACTIONS = [("grub", 0, 200000, "캐기"), ("collect", 1, 200001, "채집"), ("cut", 2, 200002, "베기"),
-                   ("find", 3, 200003, "찾기")]
-
-
-def collect_layout():
-    body = ""
-    for i, (name, action, skill, label) in enumerate(COLLECT_ACTIONS):
-        body += obj("UIImageButton", name, 8 + 56 * i, 8, 52, 24,
-                    f'<UIImageButton{ui.PLAYER_BUTTON_IMAGES} />' + ui.game_text_caption(label)
-                    .replace('width="60"', 'width="52"'),
-                    f"<OnClick>LootingSelect({action}, {skill})</OnClick>")
-    body += ui.button("cancel", 8 + 56 * 4, 8, 40, 24, "취소", "LootingSelect(4, 0)")
-    return ui.frame("collect", 0, 0, 8 + 56 * 4 + 48, 40, body, handlers="<OnInit>LottingInit(Frame)</OnInit>")
-
-
 # ---- The item information window: the name of the item it is opened for.
 def item_info_layout():
     body = (obj("UIStaticTextMultilineOptional", "itemName", 8, 8, 224, 40,
@@ -121,7 +104,6 @@ def pet_status_layout():
 ui.SPECIAL.update({
     "UIBuff.xml": buff_layout(),
     "UIComboCount.xml": combo_count_layout(),
-    "UICollect.xml": collect_layout(),
     "UIItemInfo.xml": item_info_layout(),
     "UIAddItemMessage.xml": add_item_message_layout(),
     "UIPetStatus.xml": pet_status_layout(),

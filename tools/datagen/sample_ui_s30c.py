@@ -163,7 +163,9 @@ def send_post_layout():
             + button("send", 200, 272, 70, 22, "Send", "SendPost_SendMail(Frame)"))
     return frame("sendpost", 140, 140, 290, 304, body,
                  handlers="<OnInit>SendPost_Init(Frame)</OnInit>"
-                          "<OnEventAddPostItem>SendPost_AddItem(Frame)</OnEventAddPostItem>")
+                          "<OnEventAddPostItem>SendPost_AddItem(Frame)</OnEventAddPostItem>"
+                          # An attachment dragged out and dropped on no window leaves the mail.
+                          "<OnEventSelectRefresh>SendPost_DelectItem(Frame)</OnEventSelectRefresh>")
 
 
 # ---- guild: the founding panel or the basic and team pages with the member list.
@@ -176,8 +178,17 @@ def guild_layout():
     sorts = "".join(button(f"sort_{n}", 8 + 46 * i, 0, 44, 16, t, f"uiGuild_ClickedMember{n}Sort(Frame)")
                     for i, (n, t) in enumerate((("Name", "Name"), ("OnLine", "On"), ("Grade", "Grade"),
                                                ("Lv", "Lv"), ("LifeLv", "Life"), ("CombatLv", "Combat"))))
+    # A member row: the log-in icon and the member's texts; a click on it opens the member menu.
+    row_texts = "".join(text(n, x, 3, w).strip() for n, x, w in (("character", 20, 100), ("class", 0, 0),
+                                                                  ("point", 122, 40), ("lv", 164, 40),
+                                                                  ("lifeLv", 206, 40), ("combatLv", 248, 40)))
+    row = ('<Object class="UIGuildListBoxItem" name="member" x="0" y="0" width="290" height="20">'
+           "<Scripts><OnClick>uiGuild_ClickedGuildMember(Self)</OnClick></Scripts>"
+           '<UIGuildListBoxItem itemWidth="16" itemHeight="16">'
+           '<Object class="UIIcon" name="onLine" x="2" y="2" width="16" height="16" />'
+           f"{row_texts}</UIGuildListBoxItem></Object>")
     team = sorts + ('  <Object class="UIGuildListBox" name="GuildList" x="0" y="18" width="290" height="150">'
-                    '</Object>\n')
+                    f'<UIGuildListBox lineheight="20" itemwidth="290">{row}</UIGuildListBox></Object>\n')
     body = (_ui.road_choice("Tap_Basic_Btn", 8, 28, "Basic", "uiGuild_SetBasicCheck(Frame)", 5)
             + _ui.road_choice("Tap_Team_Btn", 80, 28, "Team", "uiGuild_SetTeamCheck(Frame)", 5)
             + wall("Basic_lnformation", 0, 50, 300, 170, basic)
@@ -187,7 +198,9 @@ def guild_layout():
             + image_button("GuildMessage_Btn", 90, 226, 70, 22, "Notice", "uiGuild_ClickedMessageFocus(Frame)"))
     return frame("guild", 160, 80, 300, 256, body,
                  handlers="<OnInit>uiGuild_Init(Frame)</OnInit>"
-                          "<OnEventInvalidate>uiGuild_View(Frame)</OnEventInvalidate>"
+                          # The guild record is sent anew: the window is emptied and filled again.
+                          "<OnEventInvalidate>uiGuild_SetEstablishCheck(Frame) uiGuild_View(Frame)"
+                          "</OnEventInvalidate>"
                           "<OnEventSelectRefresh>uiGuild_UpdataGuildInfo(Frame)</OnEventSelectRefresh>"
                           "<OnEventGuildmemberAdd>uiGuild_GuildMemberAdd(Frame)</OnEventGuildmemberAdd>"
                           "<OnEventGuildmemberSeceded>uiGuild_GuildMemberSeceded(Frame)</OnEventGuildmemberSeceded>"

@@ -68,7 +68,13 @@ def stuff_make_layout():
             + wall("Production_content", 180, 240, 220, 50,
                    item("Icon", 2, 2) + text("Name", 38, 2, 120, cls="UIStaticTextOptional") + text("Amount", 38, 18, 40))
             + "".join(stuff_make_slot(i) for i in range(5))
-            + obj("UIItemListBox", "ItemList", 10, 270, 160, 100, '<UIItemListBox lineheight="34" itemwidth="34" />',
+            # The materials of the recipe in the bag: a click puts one in, a drag takes the stack.
+            + obj("UIItemListBox", "ItemList", 10, 270, 160, 100,
+                  '<UIItemListBox lineheight="34" itemwidth="34">'
+                  + obj("UIItem", "material", 0, 0, 32, 32, ui.PLAYER_ITEM_CLASS,
+                        "<OnClick>StuffMake_ItemClick(Self)</OnClick>"
+                        "<OnDragStart>StuffMake_ItemDragStart(Self)</OnDragStart>").strip()
+                  + "</UIItemListBox>",
                   "<OnDrop>StuffMake_ItemDrop(Frame)</OnDrop>")
             + text("LPPoint", 180, 300, 60, "0")
             + image_button("Process_Btn", 250, 296, "StuffMake_StuffMakingStart(Frame)")

@@ -4,6 +4,7 @@
 
 #include "client/game/GameInfo.h"
 #include "client/ui/UIGameFrame.h"
+#include "client/ui/core/UIControl.h"
 #include "client/ui/core/UIImageButton.h"
 #include "client/ui/core/UIManager.h"
 #include "client/world/GameWorld.h"
@@ -137,5 +138,72 @@ TEST_F(LuaGlueCollectTest, AGameFrameTurnsOnItsPickCheckByAlpha)
     Run("LottingInit(Collect)");
     EXPECT_TRUE(gameFrame->IsPickCheckByAlpha());
     UIManager::Get()->DeleteWindow(gameFrame);
+}
+// The sample collect windows (the prop's window and the monster's): the buttons of the learned
+// skills, enabled by what the selected prop offers; an action or the cancel closes both windows.
+TEST_F(LuaGlueCollectTest, TheSampleCollectWindowsOfferThePropsActionsAndCloseOnAChoice)
+{
+    struct Case
+    {
+        const char* file;
+        const char* button; // pressed after the start
+        int32_t propType;   // 0: a monster is selected
+        const char* states;
+        bool closes;
+    };
+    const Case cases[] = {
+        {"UICollect.xml", "collect", 1004, "SE -- -- SE ", true},
+        {"UICollect.xml", "find", 1004, "SE -- -- SE ", true},
+        {"UICollect.xml", "cancel", 1004, "SE -- -- SE ", true},
+        {"UIMonsterCollect.xml", "collect", 1001, "S- -- -- SE ", true},
+        {"UICollect.xml", "collect", 0, "SE -E -E SE ", false}, // not a prop: nothing is used, nothing closes
+    };
+    CGameInfo::Get()->AddLearnedSkill(200001, 1);
+    CGameInfo::Get()->AddLearnedSkill(200003, 1);
+    for (const Case& c : cases)
+    {
+        if (c.propType != 0)
+            SelectProp(9001, c.propType);
+        else
+        {
+            if (!CGameWorld::Get()->FindObject(9002))
+            {
+                ASSERT_TRUE(CGameWorld::Get()->AddObject(9002, 0, "wolf"));
+            }
+            CGameWorld::Get()->FindObject(9002)->modelId = 0;
+            *CGameInfo::Get()->GetSelectedObjectId() = 9002;
+        }
+        const std::string layout = LuaGlueSampleLayout(c.file);
+        ASSERT_FALSE(layout.empty()) << c.file;
+        // The window opens with the target selected. Its start runs as it loads, before the harness
+        // binds the new frame: it is run again on the frame, and what the load reported is left out.
+        LoadFrame(layout);
+        TakeReports();
+        frame->RunHandler("OnInit");
+        EXPECT_TRUE(TakeReports().empty()) << c.file;
+        for (const char* name : kCollectButtons)
+            ASSERT_NE(Button(name), nullptr) << c.file << " " << name;
+        EXPECT_EQ(States(), c.states) << c.file << " " << c.button;
+        UIManager::Get()->SetRecording(true);
+        UIManager::Get()->ClearCalls();
+        auto* pressed = dynamic_cast<UIControl*>(
+            frame->FindControl(std::string(c.button) == "cancel" ? "UITextButton" : "UIImageButton", c.button));
+        ASSERT_NE(pressed, nullptr) << c.file << " " << c.button;
+        pressed->RunHandler("OnClick");
+        std::vector<int32_t> closed;
+        for (const SUiCallRecord& call : UIManager::Get()->GetCalls())
+            if (call.call == "CloseWindow")
+                closed.push_back(call.a);
+        UIManager::Get()->SetRecording(false);
+        const std::vector<int32_t> expected =
+            c.closes ? std::vector<int32_t>{UIID_COLLECT, UIID_MONSTER_COLLECT} : std::vector<int32_t>{};
+        EXPECT_EQ(closed, expected) << c.file << " " << c.button;
+        // A gathering action asks the world to use its skill, which looks the skill up: the tables
+        // here have none, and the lookup reports it.
+        const std::vector<std::string> reports = TakeReports();
+        EXPECT_EQ(reports, (c.closes && std::string(c.button) != "cancel" ? std::vector<std::string>{"false"}
+                                                                          : std::vector<std::string>{}))
+            << c.file << " " << c.button;
+    }
 }
 } // namespace

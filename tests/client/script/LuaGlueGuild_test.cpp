@@ -5,12 +5,15 @@
 #include "client/game/GameInfo.h"
 #include "client/ui/UIGuildListBox.h"
 #include "client/ui/UIGuildListBoxItem.h"
+#include "client/ui/core/UIControl.h"
 #include "client/ui/core/UIManager.h"
 #include "client/ui/core/UIMultiLineEditControl.h"
 #include "client/ui/core/UIRadioButton.h"
 #include "client/ui/core/UISingleLineEditControl.h"
 #include "client/ui/core/UIStaticText.h"
 #include "support/net/PacketWriter.h"
+
+#include <algorithm>
 
 namespace
 {
@@ -252,5 +255,78 @@ TEST_F(LuaGlueGuildTest, NoticeAndFoundationPackets)
     name->SetText(std::string(60, 'g').c_str());
     Run("uiGuildMake_ClickedGuildMake(Frame)");
     EXPECT_EQ(TakePackets(), (GuildPackets{PacketWriter(952).Text(std::string(49, 'g'), 50).U8(0).Finish()}));
+}
+// The sample guild window: the guild record sent anew (Invalidate) lists each member once, a click
+// on a member's row selects it and opens the member menu, and leaving the guild shows the founding
+// panel with an empty list.
+TEST_F(LuaGlueGuildTest, TheSampleGuildWindowListsTheMembersAndOpensTheMenuOfTheClickedOne)
+{
+    MakeGuild(false, 1, kGuildThree);
+    const std::string layout = LuaGlueSampleLayout("UIGuild.xml");
+    ASSERT_FALSE(layout.empty());
+    // The start runs as the layout loads, before the harness binds the new frame: it is run again.
+    LoadFrame(layout);
+    TakeReports();
+    frame->RunHandler("OnInit");
+    for (int i = 0; i < 2; ++i)
+        frame->ProcessEvent(EVENT_INVALIDATE);
+    ASSERT_NE(List(), nullptr);
+    std::vector<std::string> names = Names();
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, V({"Alba", "Bran", "Hero"}));
+    EXPECT_TRUE(Shown("UIWallpaper", "Basic_lnformation"));
+    EXPECT_FALSE(Shown("UIWallpaper", "Establish_Show"));
+    UIGuildListBoxItem* bran = nullptr;
+    for (int i = 0; i < List()->GetItemCount(); ++i)
+        if (List()->GetMember(i)->GetMemberName() == std::string("Bran"))
+            bran = List()->GetMember(i);
+    ASSERT_NE(bran, nullptr);
+    EXPECT_EQ(dynamic_cast<UIStaticText*>(bran->FindControl("UIStaticText", "combatLv"))->GetText(),
+              std::string("Lv 12"));
+    UIManager::Get()->ClearCalls();
+    bran->OnRButtonDown(4, 4);
+    EXPECT_EQ(m_info->GetSelectedGuildMember(), 2);
+    EXPECT_TRUE(UiCalled("OpenWindow", UIID_SUB_MENU));
+    EXPECT_TRUE(TakeReports().empty());
+
+    m_info->ClearGuildInfo();
+    frame->ProcessEvent(EVENT_INVALIDATE);
+    EXPECT_EQ(List()->GetItemCount(), 0);
+    EXPECT_TRUE(Shown("UIWallpaper", "Establish_Show"));
+    EXPECT_FALSE(Shown("UIWallpaper", "Team_lnformation"));
+    EXPECT_FALSE(Shown("UIImageButton", "GuildSecession_Btn"));
+    EXPECT_TRUE(TakeReports().empty());
+}
+
+// The sample guild member windows: their buttons send nothing, and each closes its own window.
+TEST_F(LuaGlueGuildTest, TheSampleMemberWindowsButtonsSendNothingAndTheirCloseClosesThem)
+{
+    const std::pair<const char*, int32_t> windows[] = {{"UIGuildMemberInfo.xml", UIID_GUILD_MEMBER_INFO},
+                                                       {"UIGuildMemberInvite.xml", UIID_GUILD_MEMBER_INVITE}};
+    for (const auto& [file, uiid] : windows)
+    {
+        LoadFrame(LuaGlueSampleLayout(file));
+        TakeReports();
+        auto* action = dynamic_cast<UIControl*>(
+            frame->FindControl("UIImageButton", uiid == UIID_GUILD_MEMBER_INFO ? "mend" : "invite"));
+        ASSERT_NE(action, nullptr) << file;
+        // No script file of the sample windows is here: a frame's first handler reports it missing,
+        // and nothing else may be reported.
+        const size_t before = m_reports.size();
+        action->RunHandler("OnClick");
+        for (size_t i = before; i < m_reports.size(); ++i)
+            EXPECT_NE(m_reports[i].text.find("common.lua: No such file"), std::string::npos)
+                << file << ": " << m_reports[i].text;
+        TakeReports();
+        EXPECT_TRUE(TakePackets().empty()) << file;
+        UIManager::Get()->SetWindowSlot(uiid, frame);
+        auto* close = dynamic_cast<UIControl*>(frame->FindControl("UITextButton", "close"));
+        ASSERT_NE(close, nullptr) << file;
+        close->RunHandler("OnClick");
+        EXPECT_EQ(UIManager::Get()->GetWindow(uiid), nullptr) << file;
+        EXPECT_TRUE(TakeReports().empty()) << file;
+        frame = nullptr; // deleted by its close
+        LoadFrame("");
+    }
 }
 } // namespace

@@ -12,6 +12,7 @@
 #include "client/ui/core/UICheckBox.h"
 #include "client/ui/core/UIGage.h"
 #include "client/ui/core/UIManager.h"
+#include "client/ui/core/UIStaticText.h"
 #include "client/ui/core/UIWallpaper.h"
 #include "client/world/GameWorld.h"
 #include "platform/os/ByteOrder.h"
@@ -425,5 +426,56 @@ TEST_F(LuaGluePartyStateTest, ClickingASlotChecksItAndUncheckingClearsAll)
     EXPECT_TRUE(TakeReports().empty());
     if (ownWorld)
         CGameWorld::Destroy();
+}
+// The sample member state window: the joining packet's Invalidate shows the new member's slot, a
+// click checks a slot, and the target's cancel (UnSelectAll) unchecks every slot.
+TEST_F(LuaGluePartyStateTest, TheSampleStateWindowFollowsTheJoinsAndTheTargetsCancel)
+{
+    MakeParty(1, {kPartyAlba});
+    const std::string layout = LuaGlueSampleLayout("UIPartyMemberState.xml");
+    ASSERT_FALSE(layout.empty());
+    // The start runs as the layout loads, before the harness binds the new frame: it is run again.
+    LoadFrame(layout);
+    TakeReports();
+    frame->RunHandler("OnInit");
+    ASSERT_NE(frame->FindControl("UIWallpaper", "buff1"), nullptr);
+    EXPECT_FALSE(frame->FindControl("UIWallpaper", "buff1")->IsShowed());
+    MakeParty(1, {kPartyAlba, kPartyBran});
+    frame->ProcessEvent(EVENT_INVALIDATE);
+    EXPECT_TRUE(frame->FindControl("UIWallpaper", "buff1")->IsShowed());
+    EXPECT_EQ(Text("NickName1"), "Bran");
+    auto* slot = Control<UICheckBox>("UICheckBox", "normal1");
+    ASSERT_NE(slot, nullptr);
+    slot->RunHandler("OnClick");
+    EXPECT_TRUE(slot->GetCheck());
+    EXPECT_EQ(m_info->GetSelectedPartyMemberIndex(), 1);
+    frame->ProcessEvent(EVENT_UNSELECT_ALL);
+    EXPECT_FALSE(slot->GetCheck());
+    EXPECT_TRUE(TakeReports().empty());
+}
+
+// The sample setting window: the party's name and its loot option, stepped by its buttons and
+// shown again when the option comes back from the server (Invalidate).
+TEST_F(LuaGluePartyTest, TheSampleSettingWindowShowsThePartyAndItsOption)
+{
+    MakeParty(1, {kPartyAlba});
+    m_info->SetPartyLootOption(2);
+    const std::string layout = LuaGlueSampleLayout("UIPartySetting.xml");
+    ASSERT_FALSE(layout.empty());
+    LoadFrame(layout);
+    TakeReports();
+    frame->RunHandler("OnInit");
+    ASSERT_NE(Control<UIStaticText>("UIStaticText", "partyName"), nullptr);
+    EXPECT_EQ(Text("partyName"), "Heroes");
+    EXPECT_EQ(Text("itemDishtext"), "free");
+    Control<UIButton>("UITextButton", "down")->RunHandler("OnClick");
+    EXPECT_EQ(Text("itemDishtext"), "by turns");
+    Control<UIButton>("UITextButton", "ok")->RunHandler("OnClick");
+    EXPECT_EQ(TakePackets(), One(PacketWriter(920).U8(1).Finish()));
+    m_info->SetPartyLootOption(1);
+    Control<UIStaticText>("UIStaticText", "itemDishtext")->SetText("");
+    frame->ProcessEvent(EVENT_INVALIDATE);
+    EXPECT_EQ(Text("itemDishtext"), "by turns");
+    EXPECT_TRUE(TakeReports().empty());
 }
 } // namespace

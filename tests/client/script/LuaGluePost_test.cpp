@@ -352,4 +352,42 @@ TEST_F(LuaGluePostTest, AttachingByDropAndByTheCountWindow)
     UIManager::Get()->EndDrag();
     EXPECT_TRUE(TakeReports().empty());
 }
+
+// The sample send window: an attachment dragged out of it and dropped on no window leaves the mail,
+// and the other attachments stay.
+TEST_F(LuaGluePostTest, TheSampleSendWindowLetsAnAttachmentDraggedOutLeave)
+{
+    const std::string layout = LuaGlueSampleLayout("UISendPost.xml");
+    ASSERT_FALSE(layout.empty());
+    // The start runs as the layout loads, before the harness binds the new frame: it is run again.
+    LoadFrame(layout);
+    TakeReports();
+    frame->RunHandler("OnInit");
+    ASSERT_NE(Slot(3), nullptr);
+    ASSERT_NE(Slot(5), nullptr);
+    for (const auto& [slot, serial] : {std::pair<int, int32_t>{3, 7}, {5, 8}})
+    {
+        SDragInfo drag;
+        drag.kind = 0;
+        drag.typeId = 901;
+        drag.count = 1;
+        drag.extra[2] = serial;
+        drag.extra[6] = 1;
+        UIManager::Get()->StartDrag(&drag);
+        Slot(slot)->RunHandler("OnDrop");
+        UIManager::Get()->EndDrag();
+        EXPECT_EQ(Slot(slot)->GetItemData()->serial, serial);
+    }
+    UIManager::Get()->SetWindowSlot(UIID_SEND_POST, frame);
+    Slot(3)->RunHandler("OnDragStart");
+    ASSERT_TRUE(UIManager::Get()->IsDragging());
+    EXPECT_EQ(UIManager::Get()->GetDragInfo()->kind, 8);
+    UIManager::Get()->DropOutside();
+    UIManager::Get()->EndDrag();
+    UIManager::Get()->SetWindowSlot(UIID_SEND_POST, nullptr);
+    EXPECT_EQ(Slot(3)->GetItemData()->itemType, 96);
+    EXPECT_EQ(Slot(3)->GetItemData()->quickSlotIndex, 3);
+    EXPECT_EQ(Slot(5)->GetItemData()->serial, 8);
+    EXPECT_TRUE(TakeReports().empty());
+}
 } // namespace

@@ -10,6 +10,7 @@
 #include "client/ui/UIStaticTextOptional.h"
 #include "client/ui/UITreeControl.h"
 #include "client/ui/core/UIButton.h"
+#include "client/ui/core/UIControl.h"
 #include "client/ui/core/UIManager.h"
 #include "client/ui/core/UIStaticText.h"
 #include "client/ui/core/UIWallpaper.h"
@@ -411,4 +412,35 @@ TEST_F(LuaGlueStuffMakeTest, AnEntryCountFromTheServerBeyondTheStackSendsNoWrapp
     EXPECT_TRUE(Run("StuffMake_AllStuffItem(Frame, 0) StuffMake_UpStuffItem(Frame, 0)").empty());
     EXPECT_EQ(TakePackets(),
               (std::vector<std::vector<uint8_t>>{StuffPacket(562, 1, 2147483647), StuffPacket(562, 1, 1)}));
+}
+
+// The sample window's material list: a click on a material puts one more in, while the stack still
+// has one not in the list; dragging it takes the stack as a material drag.
+TEST_F(LuaGlueStuffMakeTest, TheSampleMaterialListPutsOneInByClickAndDragsTheStack)
+{
+    const std::string layout = LuaGlueSampleLayout("UIStuffMake.xml");
+    ASSERT_FALSE(layout.empty());
+    LoadFrame(layout);
+    TakeReports();
+    Prepared(10, 3);
+    EXPECT_TRUE(TakeReports().empty()) << "the list has a row for each material";
+    auto* list = Control<UIItemListBox>("UIItemListBox", "ItemList");
+    ASSERT_TRUE(list && list->GetItemCount() == 1);
+    auto* material = dynamic_cast<UIControl*>(list->GetItemControl(0));
+    ASSERT_NE(material, nullptr);
+    material->RunHandler("OnClick");
+    EXPECT_EQ(TakePackets(), One(StuffPacket(562, 1, 1)));
+    material->RunHandler("OnDragStart");
+    const SDragInfo* drag = UIManager::Get()->GetDragInfo();
+    ASSERT_TRUE(UIManager::Get()->IsDragging());
+    EXPECT_EQ(drag->kind, 12);
+    EXPECT_EQ(drag->typeId, 801);
+    EXPECT_EQ(drag->count, 10);
+    UIManager::Get()->EndDrag();
+    // All ten in the list: a click sends nothing more.
+    m_info->ClearStuffItems();
+    m_info->AddStuffItem(1, 10);
+    material->RunHandler("OnClick");
+    EXPECT_TRUE(TakePackets().empty());
+    EXPECT_TRUE(TakeReports().empty());
 }
