@@ -158,9 +158,17 @@ def player_status_layout():
             + player_text("jobLevel", 40, 78, 60, "Lv.1")
             + player_obj("UIRenderedTexturesView", "playerView", 120, 74, 64, 64, "")
             + button("close", 216, 4, 20, 20, "X", "SaveXmlFrameLocation(Frame, UIID_STATE); Frame:DeleteMe()"))
+    gauge = '<RegisterControl class="UIGage" name="jobGage" />'
+    job = gauge + '<RegisterControl class="UIIcon" name="jobIcon" /><RegisterControl class="UIStaticText" name="jobLevel" />'
     return frame("playerStatus", 10, 10, 240, 150, body, script="status.lua",
-                 handlers="<OnInit>StatusInit()</OnInit><OnEventCheckBrokenItem>CheckBrokenItem(Frame)"
-                          "</OnEventCheckBrokenItem>")
+                 handlers=f"<OnInit>{job}StatusInit()</OnInit><OnEventCheckBrokenItem>CheckBrokenItem(Frame)"
+                          "</OnEventCheckBrokenItem>"
+                          f"<OnEventRefreshMp>{gauge}StatusJobPoints()</OnEventRefreshMp>"
+                          f"<OnEventChangedJobClass>{job}StatusJobGauge() JobButtonEnable(Frame)</OnEventChangedJobClass>"
+                          "<OnEventJobClassEnble>JobButtonEnable(Frame)</OnEventJobClassEnble>"
+                          "<OnEventStreamCheck>StremaCheck(Frame)</OnEventStreamCheck>"
+                          "<OnEventStreamOff>StremaOff(Frame)</OnEventStreamOff>"
+                          "<OnEventPlayerEquipChanged>PlayerEquipChanged(Frame)</OnEventPlayerEquipChanged>")
 
 
 # A wallpaper control's class element, which holds its wallpaper element (the picture written on
@@ -260,9 +268,25 @@ SCRIPTS.update({
                    "  LoadXmlFrameLocation(Frame, UIID_STATE)\n"
                    "  PlayerStatusView(Frame)\n"
                    "  CheckBrokenItem(Frame)\n"
+                   "  StatusJobGauge()\n"
                    "  LogConsole('hp ' .. GetPlayerHp() .. '/' .. GetPlayerMaxHp() .. ' gauge ' .. GetGage() .. '/'"
                    " .. GetMaxGage())\n"
                    "  StatusOpenButtons()\n"
+                   "end\n"
+                   "\n"
+                   "-- The job gauge: its picture, icon and level by the job class, filled with the mana of the\n"
+                   "-- combat job or the life points of the life job.\n"
+                   "function StatusJobGauge()\n"
+                   "  ChangeGage(UIGage_jobGage, UIIcon_jobIcon, UIStaticText_jobLevel)\n"
+                   "  StatusJobPoints()\n"
+                   "end\n"
+                   "\n"
+                   "function StatusJobPoints()\n"
+                   "  local percent = 0\n"
+                   "  if GetMaxGage() > 0 then\n"
+                   "    percent = math.floor(GetGage() * 100 / GetMaxGage())\n"
+                   "  end\n"
+                   "  UIGage_jobGage:SetPercent(percent)\n"
                    "end\n"
                    "\n"
                    "-- The buttons beside the status: the character window, the combat and the life skills. A\n"
@@ -388,11 +412,14 @@ def looting_layout():
                           "<OnEventInvalidate>SetLootingItem(Frame)</OnEventInvalidate>")
 
 
-# The pictures the skill slot bar's functions name: the time-of-day icons and the command
-# menu's buttons (five states each) of the sample command table.
+# The pictures the functions name: the skill slot bar's time-of-day icons and command
+# menu's buttons (five states each) of the sample command table, the player status's job gauge.
 PLAYER_PICTURES = [
     ("ui/UISkillSlot/Time_Noon.dds", ["-size", "32x32", "xc:#F0C040"]),
     ("ui/UISkillSlot/Time_Night.dds", ["-size", "32x32", "xc:#203060"]),
+    # The player status's job gauge: mana for the combat job, life points for the life job.
+    ("ui/UIPcInfo/MPGage.dds", ["-size", "4x10", "gradient:#60A0FF-#2050C0", "-depth", "8"]),
+    ("ui/UIPcInfo/FPGage.dds", ["-size", "4x10", "gradient:#80E060-#308020", "-depth", "8"]),
 ] + [(f"ui/cmd_{c}_{k}.dds", ["-size", "32x32", f"xc:#{40 + c * 12:02X}{60 + k * 30:02X}80"])
      for c in (0, 1, 3, 4, 12, 13) for k in range(1, 6)]
 

@@ -74,8 +74,8 @@ def character_layout():
                  + life_point_button(f"{name}Minus", 276, y, "-", name, function, "false"))
     body += (text("statuslifeLabel", 150, 180, 80, "남은 포인트") + text("statuslife", 230, 180, 40)
              + captioned_button("lifeconfcomb", 230, 198, "확인", "CharacterSendLifePoints()")
-             + captioned_button("combatExp", 10, 226, "전투 경험", "ClickedCombatExp()", w=90)
-             + captioned_button("lifeExp", 110, 226, "생활 경험", "ClickedLifeExp()", w=90))
+             + captioned_button("combatExp", 10, 226, "전투 경험", "ClickedCombatExp()")
+             + captioned_button("lifeExp", 80, 226, "생활 경험", "ClickedLifeExp()"))
     return frame("character", 260, 200, 300, 260, body, script="character.lua",
                  handlers=f"<OnInit>{CHARACTER_VIEW_CONTROLS}CharacterView()</OnInit>"
                           f"<OnEventUpdateTab>{CHARACTER_VIEW_CONTROLS}CharacterView()</OnEventUpdateTab>"

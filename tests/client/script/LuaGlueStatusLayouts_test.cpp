@@ -8,6 +8,7 @@
 
 #include "client/game/GameInfo.h"
 #include "client/ui/core/UIControl.h"
+#include "client/ui/core/UIGage.h"
 #include "client/ui/core/UIManager.h"
 #include "client/ui/core/UIStaticText.h"
 #include "client/util/DataPath.h"
@@ -177,6 +178,39 @@ TEST_F(LuaGlueStatusLayoutsTest, TheStatusButtonOpensTheCharacterWindowWhosePoin
     ui->OpenWindow(UIID_STATE);
     for (const int32_t uiid : {UIID_STATUS_BUTTON, UIID_COMBAT_BUTTON, UIID_LIFE_BUTTON})
         EXPECT_TRUE(Shown(uiid)) << uiid;
+    EXPECT_TRUE(TakeReports().empty());
+}
+
+// The player status's job gauge follows the job class and its points; the job change button shows
+// once there is a combat job.
+TEST_F(LuaGlueStatusLayoutsTest, ThePlayerStatusShowsTheJobGaugeOfTheJobClass)
+{
+    CGameInfo* info = CGameInfo::Get();
+    SPcStatus& s = *info->GetPcStatus();
+    s.mp = 30, s.maxMp = 120, s.lp = 35, s.maxLp = 50;
+    info->SetJobClass(1);
+    info->SetCombatJob(0);
+    UIManager* ui = UIManager::Get();
+    ui->OpenWindow(UIID_STATE);
+    UIWindow* status = Window(UIID_STATE);
+    ASSERT_NE(status, nullptr);
+    auto* gauge = dynamic_cast<UIGage*>(status->FindControl("UIGage", "jobGage"));
+    UIWindow* jobChange = status->FindControl("UIImageButton", "jobChange");
+    ASSERT_NE(gauge, nullptr);
+    ASSERT_NE(jobChange, nullptr);
+    EXPECT_EQ(Text(UIID_STATE, "jobLevel"), "Lv.7");
+    EXPECT_EQ(gauge->GetPercent(), 25.0f);
+    EXPECT_FALSE(jobChange->IsShowed());
+    // The mana changes; then the player changes to the life job, with a combat job chosen.
+    s.mp = 60;
+    ui->SendEvent(UIID_STATE, EVENT_REFRESH_MP);
+    EXPECT_EQ(gauge->GetPercent(), 50.0f);
+    info->SetJobClass(0);
+    info->SetCombatJob(1);
+    ui->SendEvent(UIID_STATE, EVENT_JOB_LINE_CHANGED);
+    EXPECT_EQ(Text(UIID_STATE, "jobLevel"), "Lv.4");
+    EXPECT_EQ(gauge->GetPercent(), 70.0f);
+    EXPECT_TRUE(jobChange->IsShowed());
     EXPECT_TRUE(TakeReports().empty());
 }
 
