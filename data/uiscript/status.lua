@@ -23,7 +23,7 @@ function StatusJobPoints()
   UIGage_jobGage:SetPercent(percent)
 end
 
--- The buttons beside the status: the character window, the combat and the life skills. A
+-- The buttons the status puts up: the character window, the combat and the life skills. A
 -- button already shown is left shown.
 function StatusOpenButtons()
   for _, uiid in ipairs({UIID_STATUS_BUTTON, UIID_COMBAT_BUTTON, UIID_LIFE_BUTTON}) do

@@ -289,7 +289,7 @@ SCRIPTS.update({
                    "  UIGage_jobGage:SetPercent(percent)\n"
                    "end\n"
                    "\n"
-                   "-- The buttons beside the status: the character window, the combat and the life skills. A\n"
+                   "-- The buttons the status puts up: the character window, the combat and the life skills. A\n"
                    "-- button already shown is left shown.\n"
                    "function StatusOpenButtons()\n"
                    "  for _, uiid in ipairs({UIID_STATUS_BUTTON, UIID_COMBAT_BUTTON, UIID_LIFE_BUTTON}) do\n"
@@ -420,6 +420,11 @@ PLAYER_PICTURES = [
     # The player status's job gauge: mana for the combat job, life points for the life job.
     ("ui/UIPcInfo/MPGage.dds", ["-size", "4x10", "gradient:#60A0FF-#2050C0", "-depth", "8"]),
     ("ui/UIPcInfo/FPGage.dds", ["-size", "4x10", "gradient:#80E060-#308020", "-depth", "8"]),
+] + [
+    # The job icons of the sample job table (its "pcInfoImageName"), which the job gauge and the
+    # target window show: a square of its own colour for each combat and life job.
+    (f"ui/job_{kind}_{job}.dds", ["-size", "24x24", f"xc:#{base + 20 * job:02X}{0x60 + 16 * job:02X}{0xC0 - 20 * job:02X}"])
+    for kind, base, count in (("combatjob", 0x60, 7), ("lifejob", 0x20, 2)) for job in range(1, count + 1)
 ] + [(f"ui/cmd_{c}_{k}.dds", ["-size", "32x32", f"xc:#{40 + c * 12:02X}{60 + k * 30:02X}80"])
      for c in (0, 1, 3, 4, 12, 13) for k in range(1, 6)]
 

@@ -1,5 +1,5 @@
-"""Sample layouts of the character window, the status, combat and life buttons beside the player
-status, and the two experience pop-ups; imported by sample_ui.py, whose tables it fills.
+"""Sample layouts of the character window, the status, combat and life buttons that the player
+status puts up, and the two experience pop-ups; imported by sample_ui.py, whose tables it fills.
 
 The character window shows the levels, jobs, points and statistics, and lets the player hand out
 the life status points one at a time before sending them; its two experience buttons open the
@@ -76,7 +76,7 @@ def character_layout():
              + captioned_button("lifeconfcomb", 230, 198, "확인", "CharacterSendLifePoints()")
              + captioned_button("combatExp", 10, 226, "전투 경험", "ClickedCombatExp()")
              + captioned_button("lifeExp", 80, 226, "생활 경험", "ClickedLifeExp()"))
-    return frame("character", 260, 200, 300, 260, body, script="character.lua",
+    return frame("character", 430, 230, 300, 260, body, script="character.lua",
                  handlers=f"<OnInit>{CHARACTER_VIEW_CONTROLS}CharacterView()</OnInit>"
                           f"<OnEventUpdateTab>{CHARACTER_VIEW_CONTROLS}CharacterView()</OnEventUpdateTab>"
                           "<OnEventChangedStatus>ChangedStatus(Frame)</OnEventChangedStatus>"
@@ -84,10 +84,10 @@ def character_layout():
                           "<OnEventChangedStatusFinal>ChangedStatusFinal(Frame)</OnEventChangedStatusFinal>")
 
 
-# ---- the buttons beside the player status: the character window, and the skill window from the
-# combat and the life side.
+# ---- the buttons the player status puts up, in the bottom left corner beside the quick slots: the
+# character window, and the skill window from the combat and the life side.
 def status_button_layout(name, button, x, caption, script):
-    return frame(name, x, 164, 60, 32, captioned_button(button, 4, 4, caption, script, w=52))
+    return frame(name, x, 732, 60, 32, captioned_button(button, 4, 4, caption, script, w=52))
 
 
 # ---- the experience pop-ups: the level, the experience against the next level's and its bar.
@@ -108,9 +108,9 @@ def exp_popup_layout(name, title, uiid, job):
 
 ui.SPECIAL.update({
     "UICharacter.xml": character_layout(),
-    "UIStatusButton.xml": status_button_layout("statusbutton", "status", 10, "상태", "StatusButtonClick()"),
-    "UICombatButton.xml": status_button_layout("combatbutton", "combat", 72, "전투", "uiCombatButton_ButtonClick()"),
-    "UILifeButton.xml": status_button_layout("lifebutton", "life", 134, "생활", "uiLifeButton_ButtonClick()"),
+    "UIStatusButton.xml": status_button_layout("statusbutton", "status", 4, "상태", "StatusButtonClick()"),
+    "UICombatButton.xml": status_button_layout("combatbutton", "combat", 64, "전투", "uiCombatButton_ButtonClick()"),
+    "UILifeButton.xml": status_button_layout("lifebutton", "life", 124, "생활", "uiLifeButton_ButtonClick()"),
     "CombatExpPopup.xml": exp_popup_layout("combatexppopup", "전투 경험치", "UIID_COMBAT_EXP_POPUP", "Combat"),
     "LifeExpPopup.xml": exp_popup_layout("lifeexppopup", "생활 경험치", "UIID_LIFE_EXP_POPUP", "Life"),
 })
