@@ -95,14 +95,15 @@ EXP_POPUP_CONTROLS = registered(("UIStaticText", "level"), ("UIStaticText", "exp
                                 ("UIGage", "expGage"))
 
 
-def exp_popup_layout(name, title, uiid, job):
+def exp_popup_layout(name, title, uiid, job, x):
     show = (f"{EXP_POPUP_CONTROLS}ExpPopupShow(GetPlayer{job}Level(), GetPlayer{job}Exp(), "
             f"GetPlayerMax{job}Exp())")
     body = (text("title", 8, 6, 150, title)
             + ui.button("close", 176, 4, 20, 20, "X", f"CheckWindowClose(Frame, {uiid}, false)")
             + text("level", 8, 28, 60) + text("exp", 70, 28, 126)
             + obj("UIGage", "expGage", 8, 48, 150, 10, EXP_GAGE) + text("percent", 160, 46, 40))
-    return frame(name, 300, 300, 200, 70, body, script="character.lua",
+    # Below the character window, whose buttons open them.
+    return frame(name, x, 496, 200, 70, body, script="character.lua",
                  handlers=f"<OnInit>{show}</OnInit><OnShowed>{show}</OnShowed>")
 
 
@@ -111,8 +112,8 @@ ui.SPECIAL.update({
     "UIStatusButton.xml": status_button_layout("statusbutton", "status", 4, "상태", "StatusButtonClick()"),
     "UICombatButton.xml": status_button_layout("combatbutton", "combat", 64, "전투", "uiCombatButton_ButtonClick()"),
     "UILifeButton.xml": status_button_layout("lifebutton", "life", 124, "생활", "uiLifeButton_ButtonClick()"),
-    "CombatExpPopup.xml": exp_popup_layout("combatexppopup", "전투 경험치", "UIID_COMBAT_EXP_POPUP", "Combat"),
-    "LifeExpPopup.xml": exp_popup_layout("lifeexppopup", "생활 경험치", "UIID_LIFE_EXP_POPUP", "Life"),
+    "CombatExpPopup.xml": exp_popup_layout("combatexppopup", "전투 경험치", "UIID_COMBAT_EXP_POPUP", "Combat", 430),
+    "LifeExpPopup.xml": exp_popup_layout("lifeexppopup", "생활 경험치", "UIID_LIFE_EXP_POPUP", "Life", 634),
 })
 
 ui.SCRIPTS["character.lua"] = """-- The character window and the experience pop-ups.
