@@ -159,12 +159,14 @@ def player_status_layout():
             + player_obj("UIRenderedTexturesView", "playerView", 120, 74, 64, 64, "")
             + button("close", 216, 4, 20, 20, "X", "SaveXmlFrameLocation(Frame, UIID_STATE); Frame:DeleteMe()"))
     gauge = '<RegisterControl class="UIGage" name="jobGage" />'
-    job = gauge + '<RegisterControl class="UIIcon" name="jobIcon" /><RegisterControl class="UIStaticText" name="jobLevel" />'
+    job = (gauge + '<RegisterControl class="UIIcon" name="jobIcon" />'
+           '<RegisterControl class="UIStaticText" name="jobLevel" />')
     return frame("playerStatus", 10, 10, 240, 150, body, script="status.lua",
                  handlers=f"<OnInit>{job}StatusInit()</OnInit><OnEventCheckBrokenItem>CheckBrokenItem(Frame)"
                           "</OnEventCheckBrokenItem>"
                           f"<OnEventRefreshMp>{gauge}StatusJobPoints()</OnEventRefreshMp>"
-                          f"<OnEventChangedJobClass>{job}StatusJobGauge() JobButtonEnable(Frame)</OnEventChangedJobClass>"
+                          f"<OnEventChangedJobClass>{job}StatusJobGauge() JobButtonEnable(Frame)"
+                          "</OnEventChangedJobClass>"
                           "<OnEventJobClassEnble>JobButtonEnable(Frame)</OnEventJobClassEnble>"
                           "<OnEventStreamCheck>StremaCheck(Frame)</OnEventStreamCheck>"
                           "<OnEventStreamOff>StremaOff(Frame)</OnEventStreamOff>"
@@ -250,8 +252,8 @@ def equipment_layout():
                  handlers="<OnInit>EquipInit()</OnInit><OnEventInvalidate>EquipInvalidate(Frame)</OnEventInvalidate>"
                           "<OnEventChangedStatus>uiEquip_ChangedStatus(Frame)</OnEventChangedStatus>"
                           # The levels or the life status points changed (the answer to the points sent).
-                          "<OnEventSelectRefresh>uiEquip_CharacterStatusView(Frame) uiEquip_SetButtonMode(Frame, 0, false)"
-                          "</OnEventSelectRefresh>"
+                          "<OnEventSelectRefresh>uiEquip_CharacterStatusView(Frame) "
+                          "uiEquip_SetButtonMode(Frame, 0, false)</OnEventSelectRefresh>"
                           # A combat job chosen while the window was hidden opens the combat page to it.
                           "<OnShowed>CheckCombatEquipRadio(Frame, GetCombatJob() == 0)</OnShowed>")
 
@@ -423,7 +425,8 @@ PLAYER_PICTURES = [
 ] + [
     # The job icons of the sample job table (its "pcInfoImageName"), which the job gauge and the
     # target window show: a square of its own colour for each combat and life job.
-    (f"ui/job_{kind}_{job}.dds", ["-size", "24x24", f"xc:#{base + 20 * job:02X}{0x60 + 16 * job:02X}{0xC0 - 20 * job:02X}"])
+    (f"ui/job_{kind}_{job}.dds",
+     ["-size", "24x24", f"xc:#{base + 20 * job:02X}{0x60 + 16 * job:02X}{0xC0 - 20 * job:02X}"])
     for kind, base, count in (("combatjob", 0x60, 7), ("lifejob", 0x20, 2)) for job in range(1, count + 1)
 ] + [(f"ui/cmd_{c}_{k}.dds", ["-size", "32x32", f"xc:#{40 + c * 12:02X}{60 + k * 30:02X}80"])
      for c in (0, 1, 3, 4, 12, 13) for k in range(1, 6)]

@@ -112,7 +112,8 @@ ui.SPECIAL.update({
     "UIStatusButton.xml": status_button_layout("statusbutton", "status", 4, "상태", "StatusButtonClick()"),
     "UICombatButton.xml": status_button_layout("combatbutton", "combat", 64, "전투", "uiCombatButton_ButtonClick()"),
     "UILifeButton.xml": status_button_layout("lifebutton", "life", 124, "생활", "uiLifeButton_ButtonClick()"),
-    "CombatExpPopup.xml": exp_popup_layout("combatexppopup", "전투 경험치", "UIID_COMBAT_EXP_POPUP", "Combat", 430),
+    "CombatExpPopup.xml": exp_popup_layout("combatexppopup", "전투 경험치", "UIID_COMBAT_EXP_POPUP", "Combat",
+                                           430),
     "LifeExpPopup.xml": exp_popup_layout("lifeexppopup", "생활 경험치", "UIID_LIFE_EXP_POPUP", "Life", 634),
 })
 
