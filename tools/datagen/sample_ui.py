@@ -135,12 +135,17 @@ def player_text(name, x, y, w, text="", cls="UIStaticText"):
                       f'<UIStaticText text="{text}" aligntype="0" textoffset="2 0">{FONT}</UIStaticText>')
 
 
-def player_item(name, x, y, drag, drop, click="", rclick=""):
+# The slot's handlers; "hover" runs when the pointer comes to rest on the slot.
+def player_item(name, x, y, drag, drop, click="", rclick="", double_click="", hover=""):
     scripts = f"<OnDragStart>{drag}</OnDragStart><OnDrop>{drop}</OnDrop>"
     if click:
         scripts += f"<OnClick>{click}</OnClick>"
     if rclick:
         scripts += f"<OnRClick>{rclick}</OnRClick>"
+    if double_click:
+        scripts += f"<OnDoubleClick>{double_click}</OnDoubleClick>"
+    if hover:
+        scripts += f"<OnEvent>{hover}</OnEvent>"
     return player_obj("UIItem", name, x, y, 32, 32, PLAYER_ITEM_CLASS, scripts)
 
 
@@ -153,9 +158,19 @@ def player_status_layout():
             + player_text("jobLevel", 40, 78, 60, "Lv.1")
             + player_obj("UIRenderedTexturesView", "playerView", 120, 74, 64, 64, "")
             + button("close", 216, 4, 20, 20, "X", "SaveXmlFrameLocation(Frame, UIID_STATE); Frame:DeleteMe()"))
+    gauge = '<RegisterControl class="UIGage" name="jobGage" />'
+    job = (gauge + '<RegisterControl class="UIIcon" name="jobIcon" />'
+           '<RegisterControl class="UIStaticText" name="jobLevel" />')
     return frame("playerStatus", 10, 10, 240, 150, body, script="status.lua",
-                 handlers="<OnInit>StatusInit()</OnInit><OnEventCheckBrokenItem>CheckBrokenItem(Frame)"
-                          "</OnEventCheckBrokenItem>")
+                 handlers=f"<OnInit>{job}StatusInit()</OnInit><OnEventCheckBrokenItem>CheckBrokenItem(Frame)"
+                          "</OnEventCheckBrokenItem>"
+                          f"<OnEventRefreshMp>{gauge}StatusJobPoints()</OnEventRefreshMp>"
+                          f"<OnEventChangedJobClass>{job}StatusJobGauge() JobButtonEnable(Frame)"
+                          "</OnEventChangedJobClass>"
+                          "<OnEventJobClassEnble>JobButtonEnable(Frame)</OnEventJobClassEnble>"
+                          "<OnEventStreamCheck>StremaCheck(Frame)</OnEventStreamCheck>"
+                          "<OnEventStreamOff>StremaOff(Frame)</OnEventStreamOff>"
+                          "<OnEventPlayerEquipChanged>PlayerEquipChanged(Frame)</OnEventPlayerEquipChanged>")
 
 
 # A wallpaper control's class element, which holds its wallpaper element (the picture written on
@@ -219,6 +234,9 @@ def inventory_layout():
                           "<OnEventDeleteItem>DeleteItem(Frame)</OnEventDeleteItem>")
 
 
+# The life statistics with their point buttons, and the function that hands a point to each.
+EQUIP_LIFE_POINTS = {"ideatext": "uiEquip_SetIdeaPoint", "sencetext": "uiEquip_SetSencePoint",
+                     "crafttext": "uiEquip_SetCraftPoint", "mindtext": "uiEquip_SetMindPoint"}
 EQUIP_STAT_LINES = ["strtext", "inttext", "dextext", "agitext", "vittext", "spitext", "hitSpeedRatio", "meleeAtk",
                     "spellAtk", "meleeDefense", "spellDefense", "meleeHitRate", "dodge", "parry", "block",
                     "criticalRate", "velocities", "ideatext", "sencetext", "crafttext", "collectSucessRate",
@@ -241,18 +259,33 @@ def equipment_layout():
             + player_text("combatJob", 270, 40, 60) + player_text("lifeJob", 270, 56, 60)
             + player_text("statuslife", 230, 72, 40)
             + player_obj("UIImageButton", "lifeconfcomb", 280, 72, 40, 16, "",
-                         "<OnClick>uiEquip_SendLifeStatusPoint()</OnClick>"))
+                         "<OnClick>uiEquip_SendLifeStatusPoint() uiEquip_SetButtonMode(Frame, 0, false)</OnClick>"))
     for position in range(1, 15):
-        body += player_item(f"equip{position}", 8 + ((position - 1) % 7) * 44, 212 + ((position - 1) // 7) * 36,
-                            "EquipDragStart(Self, Frame)", "EquipDrop(Self)", "RepairEquipItem(Self)")
-        body += player_item(f"equipLife{position}", 8 + ((position - 1) % 7) * 44, 212 + ((position - 1) // 7) * 36,
-                            "EquipDragStart(Self, Frame)", "EquipDrop(Self)", "RepairEquipItem(Self)")
-    for i, name in enumerate(EQUIP_STAT_LINES):
-        body += player_obj("UIStaticTextToolTip", name, 230 + (i // 12) * 90, 90 + (i % 12) * 14, 80, 14,
+        for name in (f"equip{position}", f"equipLife{position}"):
+            body += player_item(name, 8 + ((position - 1) % 7) * 44, 212 + ((position - 1) // 7) * 36,
+                                "EquipDragStart(Self, Frame)", "EquipDrop(Self)", "RepairEquipItem(Self)",
+                                double_click="EquipDoubleClick(Self)", hover="RequestRepairCost(Self)")
+    # The statistic lines, and the mind value that only the point buttons write.
+    for i, name in enumerate(EQUIP_STAT_LINES + ["mindtext"]):
+        x, y = 230 + (i // 12) * 90, 90 + (i % 12) * 14
+        body += player_obj("UIStaticTextToolTip", name, x, y, 80, 14,
                            f'<UIStaticText text="" aligntype="0" textoffset="2 0">{FONT}</UIStaticText>')
-    return frame("equipment", 200, 100, 420, 300, body, script="equipment.lua",
+        if name in EQUIP_LIFE_POINTS:
+            body += "".join(
+                player_obj("UITextButton", f"{name}{kind}", x + 82 + 20 * k, y, 18, 14,
+                           f'<UITextButton buttontext="{caption}">{FONT}</UITextButton>',
+                           f"<OnClick>EquipLifePoint({EQUIP_LIFE_POINTS[name]}, UIStaticTextToolTip_{name}, {plus})"
+                           f'<RegisterControl class="UIStaticTextToolTip" name="{name}" />'
+                           '<RegisterControl class="UIStaticText" name="statuslife" /></OnClick>')
+                for k, (kind, caption, plus) in enumerate((("Plus", "+", "true"), ("Minus", "-", "false"))))
+    return frame("equipment", 200, 100, 446, 300, body, script="equipment.lua",
                  handlers="<OnInit>EquipInit()</OnInit><OnEventInvalidate>EquipInvalidate(Frame)</OnEventInvalidate>"
-                          "<OnEventChangedStatus>uiEquip_ChangedStatus(Frame)</OnEventChangedStatus>")
+                          "<OnEventChangedStatus>uiEquip_ChangedStatus(Frame)</OnEventChangedStatus>"
+                          # The levels or the life status points changed (the answer to the points sent).
+                          "<OnEventSelectRefresh>uiEquip_CharacterStatusView(Frame) "
+                          "uiEquip_SetButtonMode(Frame, 0, false)</OnEventSelectRefresh>"
+                          # A combat job chosen while the window was hidden opens the combat page to it.
+                          "<OnShowed>CheckCombatEquipRadio(Frame, GetCombatJob() == 0)</OnShowed>")
 
 
 SPECIAL.update({
@@ -267,15 +300,49 @@ SCRIPTS.update({
                    "  LoadXmlFrameLocation(Frame, UIID_STATE)\n"
                    "  PlayerStatusView(Frame)\n"
                    "  CheckBrokenItem(Frame)\n"
+                   "  StatusJobGauge()\n"
                    "  LogConsole('hp ' .. GetPlayerHp() .. '/' .. GetPlayerMaxHp() .. ' gauge ' .. GetGage() .. '/'"
                    " .. GetMaxGage())\n"
+                   "  StatusOpenButtons()\n"
+                   "end\n"
+                   "\n"
+                   "-- The job gauge: its picture, icon and level by the job class, filled with the mana of the\n"
+                   "-- combat job or the life points of the life job.\n"
+                   "function StatusJobGauge()\n"
+                   "  ChangeGage(UIGage_jobGage, UIIcon_jobIcon, UIStaticText_jobLevel)\n"
+                   "  StatusJobPoints()\n"
+                   "end\n"
+                   "\n"
+                   "function StatusJobPoints()\n"
+                   "  local percent = 0\n"
+                   "  if GetMaxGage() > 0 then\n"
+                   "    percent = math.floor(GetGage() * 100 / GetMaxGage())\n"
+                   "  end\n"
+                   "  UIGage_jobGage:SetPercent(percent)\n"
+                   "end\n"
+                   "\n"
+                   "-- The buttons the status puts up: the character window, the combat and the life skills. A\n"
+                   "-- button already shown is left shown.\n"
+                   "function StatusOpenButtons()\n"
+                   "  for _, uiid in ipairs({UIID_STATUS_BUTTON, UIID_COMBAT_BUTTON, UIID_LIFE_BUTTON}) do\n"
+                   "    if not CheckButtonClose(uiid) then\n"
+                   "      CheckButtonClose(uiid)\n"
+                   "    end\n"
+                   "  end\n"
                    "end\n"),
     "inventory.lua": "-- The inventory window's handlers call the inventory script functions directly.\n",
     "equipment.lua": ("-- The equipment window: the combat page first, statistics and both sets.\n"
                       "function EquipInit()\n"
                       "  uiEquip_CheckJobEquip(Frame, GetEquipTabMode())\n"
                       "  uiEquip_CharacterStatusView(Frame)\n"
+                      "  uiEquip_SetButtonMode(Frame, 0, false)\n"
                       "  EquipListView(Frame)\n"
+                      "end\n"
+                      "\n"
+                      "-- One life status point added to or taken back from a statistic; the confirmation shows\n"
+                      "-- while something is to be sent.\n"
+                      "function EquipLifePoint(setPoint, value, plus)\n"
+                      "  uiEquip_SetButtonMode(Frame, 0, setPoint(value, UIStaticText_statuslife, plus) == 1)\n"
                       "end\n"),
 })
 
@@ -391,11 +458,20 @@ def looting_layout():
                           "<OnEventInvalidate>SetLootingItem(Frame)</OnEventInvalidate>")
 
 
-# The pictures the skill slot bar's functions name: the time-of-day icons and the command
-# menu's buttons (five states each) of the sample command table.
+# The pictures the functions name: the skill slot bar's time-of-day icons and command
+# menu's buttons (five states each) of the sample command table, the player status's job gauge.
 PLAYER_PICTURES = [
     ("ui/UISkillSlot/Time_Noon.dds", ["-size", "32x32", "xc:#F0C040"]),
     ("ui/UISkillSlot/Time_Night.dds", ["-size", "32x32", "xc:#203060"]),
+    # The player status's job gauge: mana for the combat job, life points for the life job.
+    ("ui/UIPcInfo/MPGage.dds", ["-size", "4x10", "gradient:#60A0FF-#2050C0", "-depth", "8"]),
+    ("ui/UIPcInfo/FPGage.dds", ["-size", "4x10", "gradient:#80E060-#308020", "-depth", "8"]),
+] + [
+    # The job icons of the sample job table (its "pcInfoImageName"), which the job gauge and the
+    # target window show: a square of its own colour for each combat and life job.
+    (f"ui/job_{kind}_{job}.dds",
+     ["-size", "24x24", f"xc:#{base + 20 * job:02X}{0x60 + 16 * job:02X}{0xC0 - 20 * job:02X}"])
+    for kind, base, count in (("combatjob", 0x60, 7), ("lifejob", 0x20, 2)) for job in range(1, count + 1)
 ] + [(f"ui/cmd_{c}_{k}.dds", ["-size", "32x32", f"xc:#{40 + c * 12:02X}{60 + k * 30:02X}80"])
      for c in (0, 1, 3, 4, 12, 13) for k in range(1, 6)]
 
@@ -1127,6 +1203,7 @@ import sample_ui_s30b  # noqa: E402,F401  (fills LAYOUTS, SPECIAL and SCRIPTS)
 import sample_ui_slots  # noqa: E402,F401  (the quick, command, emoticon, emotion and keyboard menus)
 import sample_ui_buffs  # noqa: E402,F401  (the buff bar, combo counter and item windows)
 import sample_ui_gather  # noqa: E402,F401  (the gathering and guild member windows)
+import sample_ui_status  # noqa: E402,F401  (the character window, the status buttons and the experience pop-ups)
 
 def panel_tga():
     """A 16 x 16 panel tile: light grey with a darker top-left edge, 32-bit TGA."""
