@@ -271,6 +271,19 @@ UIManager* PlayUi()
     return UIManager::IsCreated() ? UIManager::Get() : nullptr;
 }
 
+// The world lit at the server's time of day (16:30 from its start): until the world's first
+// step of the day after the server's clock arrived, it is lit at the machine's own hour.
+bool LitByTheServersClock()
+{
+    if (!CGameWorld::Exists() || !CGameInfo::Exists())
+        return false;
+    const SServerClock* clock = CGameInfo::Get()->GetServerClock();
+    if (clock->GetSeconds() < 16 * 3600 + 30 * 60 || clock->GetSeconds() >= 17 * 3600)
+        return false;
+    const float fraction = CGameWorld::ComputeTimeOfDayFraction(clock->GetSeconds(), clock->GetTick(), timeGetTime());
+    return std::fabs(CGameWorld::Get()->GetTimeOfDay() - fraction) < 0.001f;
+}
+
 bool Shown(int32_t uiid)
 {
     UIManager* ui = PlayUi();
@@ -441,7 +454,7 @@ std::vector<PlayStep> PlaySteps(CTestServerProcess& server, const std::string& r
             const bool zone = CNetworkMgr::Get()->IsInZone();
             const bool player = CGameWorld::Exists() && CGameWorld::Get()->GetPlayer() != nullptr;
             const bool ayla = CGameWorld::Exists() && CGameWorld::Get()->FindGameObject(0x700000003ull) != nullptr;
-            return game && zone && player && ayla;
+            return game && zone && player && ayla && LitByTheServersClock();
         };
         s.settleFrames = 20;
         s.maxFrames = 300;
