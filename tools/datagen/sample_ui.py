@@ -203,6 +203,8 @@ PANEL_WALLPAPER = wallpaper_class("panel.tga")
 
 
 # The list the bag's and the bank's category tabs sort by: one row per slot, which shows nothing.
+# Its rows are item controls named by their number, as the slots are: it comes after the slots, so
+# that a slot's name finds the window's own slot first.
 SORT_LIST = player_obj("UIItemListBox", "All", 0, 0, 1, 1,
                        '<UIItemListBox lineheight="1" itemwidth="1"><Object class="UIStaticText" name="row" x="0" '
                        'y="0" width="1" height="1"><UIStaticText text="" /></Object></UIItemListBox>')
@@ -215,11 +217,11 @@ def inventory_layout():
                          "<OnClick>uiInventory_ItemSort(Frame, -1)</OnClick>")
             + player_obj("UIRadioButton", "Tab_Use", 40, 30, 16, 16, "<UIRadioButton />",
                          "<OnClick>uiInventory_ItemSort(Frame, 2)</OnClick>")
-            + player_text("pe", 200, 40, 60, "0") + player_text("rn", 270, 40, 40, "0")
-            + SORT_LIST)
+            + player_text("pe", 200, 40, 60, "0") + player_text("rn", 270, 40, 40, "0"))
     for slot in range(48):
         body += player_item(str(slot), 8 + (slot % 8) * 40, 76 + (slot // 8) * 35, "ItemDragStart(Self)",
                             "ItemDrop(Self)", "uiInventory_ItemClick(Self)", "ItemRClick(Self, Frame)")
+    body += SORT_LIST
     return frame("inventory", 600, 100, 336, 162, body, script="inventory.lua",
                  handlers="<OnInit>SetInventoryItemInit(Frame)</OnInit>"
                           "<OnEventInvalidate>SetInventoryItem(Frame)</OnEventInvalidate>"
@@ -424,10 +426,11 @@ def bank_layout():
             + player_obj("UIWallpaper", "UIInven_WP_End", 0, 108, 336, 54, PANEL_TILED_WALLPAPER)
             + player_obj("UIRadioButton", "Tab_All", 10, 30, 16, 16, "<UIRadioButton />",
                          "<OnClick>uiBank_ItemSort(Frame, -1)</OnClick>")
-            + player_text("pe", 200, 40, 60, "0") + player_text("rn", 270, 40, 40, "0") + SORT_LIST)
+            + player_text("pe", 200, 40, 60, "0") + player_text("rn", 270, 40, 40, "0"))
     for slot in range(48):
         body += player_item(str(slot), 8 + (slot % 8) * 40, 76 + (slot // 8) * 35, "uiBank_DragStart(Self)",
                             "uiBank_Drop(Self)")
+    body += SORT_LIST
     return frame("bank", 200, 100, 336, 162, body, script="bank.lua",
                  handlers="<OnInit>uiBank_Init(Frame)</OnInit>"
                           "<OnEventInvalidate>uiBank_SetBankItem(Frame)</OnEventInvalidate>")

@@ -370,8 +370,10 @@ TEST_F(LuaGlueInventoryTest, TheSampleInventoryAnswersTheGamesEvents)
     EXPECT_TRUE(TakeReports().empty());
 }
 
-// The bag's and the bank's "all" tabs sort by the windows' hidden list: each sample window has it.
-TEST_F(LuaGlueInventoryTest, TheSampleBagAndBankTabsSortWithoutAReport)
+// The bag's and the bank's "all" tabs sort by the windows' hidden list: each sample window has it,
+// and its rows, item controls named by number as the slots are, never take a slot's place: the
+// slot a number finds is the window's own, shown where the player drags from.
+TEST_F(LuaGlueInventoryTest, TheSampleBagAndBankTabsSortWithoutAReportAndFillTheirOwnSlots)
 {
     CGameInfo::Get()->SetBankSlotCount(24);
     const std::pair<const char*, const char*> cases[] = {
@@ -386,6 +388,13 @@ TEST_F(LuaGlueInventoryTest, TheSampleBagAndBankTabsSortWithoutAReport)
         EXPECT_TRUE(Run(click).empty()) << layout;
         const std::vector<std::string> reports = TakeReports();
         EXPECT_TRUE(reports.empty()) << layout << ": " << (reports.empty() ? "" : reports.front());
+        for (int slot : {1, 2, 16})
+        {
+            UIItem* item = Slot(slot);
+            ASSERT_NE(item, nullptr) << layout << " " << slot;
+            EXPECT_EQ(item->GetParent(), frame) << layout << " " << slot;
+            EXPECT_EQ(item->GetWidth(), 32) << layout << " " << slot;
+        }
     }
 }
 } // namespace
