@@ -210,6 +210,8 @@ ITEMS = [
     (305, 12, "Gloves", 7305, 0, [("durable", 30), ("price", 40)]),
     (901, 97, "체력 물약", -1, 0, [("price", 30), ("isSell", 1), ("isDiscard", 1), ("skillId", 2001)]),
     (902, 98, "Iron ore", -1, 0, [("price", 15), ("stuffType", 3)]),
+    # what a herb of the village gives to the gathering skill
+    (903, 98, "약초", -1, 0, [("price", 8), ("stuffType", 3)]),
 ]
 
 
