@@ -210,6 +210,8 @@ ITEMS = [
     (305, 12, "Gloves", 7305, 0, [("durable", 30), ("price", 40)]),
     (901, 97, "체력 물약", -1, 0, [("price", 30), ("isSell", 1), ("isDiscard", 1), ("skillId", 2001)]),
     (902, 98, "Iron ore", -1, 0, [("price", 15), ("stuffType", 3)]),
+    # what a herb of the village gives to the gathering skill
+    (903, 98, "약초", -1, 0, [("price", 8), ("stuffType", 3)]),
 ]
 
 
@@ -235,6 +237,12 @@ SKILLS = [
     (1002, "Double slash", "Double slash", "전사", 1001, 2, 20, 0, 0),
     (2001, "치유", "Heal", "치유사", -1, 0, 30, 0, 1),
     (3001, "Gathering", "Gathering", "", -1, 0, 10, 1, 1),
+    # The four gathering skills of the collect window, each used at the prop chosen (a herb, a
+    # vein, a tree, a chest) from the prop's reach.
+    (200000, "채굴", "Digging", "", -1, 0, 50, 0, 0),
+    (200001, "채집", "Herb gathering", "", -1, 0, 50, 0, 0),
+    (200002, "벌목", "Logging", "", -1, 0, 50, 0, 0),
+    (200003, "Searching", "Searching", "", -1, 0, 50, 0, 0),
 ]
 
 

@@ -271,8 +271,11 @@ struct SNpcKind
     uint32_t head;
 };
 
-constexpr SNpcKind NPC_KINDS[] = {
-    {"monster", 253, 105}, {"villager", 255, 105}, {"questboard", 257, 97}, {"merchant", 261, 101}};
+constexpr SNpcKind NPC_KINDS[] = {{"monster", 253, 105},
+                                  {"villager", 255, 105},
+                                  {"questboard", 257, 97},
+                                  {"collect", 259, 101},
+                                  {"merchant", 261, 101}};
 
 const SNpcKind& NpcKind(const CBuilderFields& f)
 {
@@ -296,6 +299,9 @@ std::vector<uint8_t> EnterSightNpc(const CBuilderFields& f)
         .F32(76, 1)
         .F32(80, 1)
         .U32(84, static_cast<uint32_t>(f.Int("model", 1)));
+    // A gatherable: its prop's type id in the prop table and its state.
+    if (kind.enter == 259)
+        p.U32(96, static_cast<uint32_t>(f.Int("prop"))).U8(100, static_cast<uint32_t>(f.Int("state", 0)));
     return p.Append(SightTail(f)).Finish();
 }
 
@@ -893,6 +899,10 @@ const std::map<std::string, BuilderFunction>& Builders()
         {"changed_hp", ChangedHp},
         {"died", Died},
         {"skill_list", SkillList},
+        {"job_line",
+         [](const CBuilderFields& f) {
+             return CServerPacket(191, 11).Id(2, f.Id("id")).U8(10, static_cast<uint32_t>(f.Int("line"))).Finish();
+         }},
         {"update_slot_item", UpdateSlotItem},
         {"delete_slot_item", DeleteSlotItem},
         {"use_item_result", UseItemResult},

@@ -32,6 +32,28 @@ constexpr uint32_t WORLD_ORE = 902;
 constexpr int WORLD_LOOT_COUNT = 2;
 constexpr uint32_t WORLD_LOOT_SERIAL = 1;
 
+// The village's gatherables, south of the entry (behind a player who enters facing north): a herb
+// for the herb gathering skill and an iron vein for digging, with what each gives. They stand in
+// the sample model table's second model, as the sample set has no model of a prop.
+struct SWorldPropKind
+{
+    uint32_t type;
+    uint32_t skill;
+    uint32_t item;
+    const char* name;
+    float dx, dy;
+};
+constexpr SWorldPropKind WORLD_PROPS[] = {{1001, 200001, 903, "Herb", 90.0f, -260.0f},
+                                          {1002, 200000, 902, "Iron vein", 170.0f, -300.0f}};
+constexpr int WORLD_PROP_MODEL = 2;
+constexpr uint32_t WORLD_FIRST_GATHER_SKILL = 200000;
+constexpr uint32_t WORLD_LAST_GATHER_SKILL = 200003;
+// How far from a prop the player gathers (the client opens its collect window from 50), how long
+// it takes, and how long a gathered prop is gone.
+constexpr float WORLD_GATHER_REACH = 80.0f;
+constexpr uint32_t WORLD_GATHER_TIME = 2000;
+constexpr uint32_t WORLD_PROP_REGROW_TIME = 60000;
+
 constexpr float WORLD_CHARACTER_SPEED = 45.0f; // the run speed of the player's status record
 constexpr float WORLD_MONSTER_SPEED = 23.0f;   // its walk speed
 constexpr float WORLD_SPEED_UNIT = 45.0f;      // a move's speed value is the walker's speed over this
@@ -131,6 +153,20 @@ CTestWorld::CTestWorld(const SWorldSettings& settings, const CWorldGround& groun
     m_settings.monsterHp = std::max(m_settings.monsterHp, 1);
     m_bag = {{0, 0, 5000}, {5, WORLD_SWORD, 1}, {6, WORLD_POTION, 5}};
     Spawn();
+    for (size_t i = 0; i < std::size(WORLD_PROPS); ++i)
+    {
+        const SWorldPropKind& kind = WORLD_PROPS[i];
+        SProp prop;
+        prop.id = FIRST_PROP_ID + i;
+        prop.type = kind.type;
+        prop.skill = kind.skill;
+        prop.item = kind.item;
+        prop.name = kind.name;
+        prop.x = m_settings.entryX + kind.dx;
+        prop.y = m_settings.entryY + kind.dy;
+        prop.z = m_ground.HeightAt(prop.x, prop.y);
+        m_props.push_back(prop);
+    }
 }
 
 void CTestWorld::FillZoneEntry(std::vector<uint8_t>& zone) const
@@ -317,6 +353,20 @@ void CTestWorld::SendSight(const SMover& m, Packets& out)
           0, out);
 }
 
+void CTestWorld::SendPropSight(const SProp& prop, Packets& out)
+{
+    Build("enter_npc",
+          {{"kind", "collect"},
+           {"id", WorldId(prop.id)},
+           {"name", prop.name},
+           {"model", std::to_string(WORLD_PROP_MODEL)},
+           {"prop", std::to_string(prop.type)},
+           {"x", WorldNumber(prop.x)},
+           {"y", WorldNumber(prop.y)},
+           {"z", WorldNumber(prop.z)}},
+          0, out);
+}
+
 void CTestWorld::Enter(uint64_t playerId, const std::string& playerName, uint32_t now, Packets& out)
 {
     m_playerId = playerId;
@@ -341,7 +391,11 @@ void CTestWorld::Enter(uint64_t playerId, const std::string& playerName, uint32_
                {"type", std::to_string(item.type)},
                {"count", std::to_string(item.count)}},
               now, out);
-    Build("skill_list", {{"skills", std::to_string(WORLD_SLASH) + ":1"}}, now, out);
+    // The slash and the gathering skills.
+    std::string skills = std::to_string(WORLD_SLASH) + ":1";
+    for (uint32_t skill = WORLD_FIRST_GATHER_SKILL; skill <= WORLD_LAST_GATHER_SKILL; ++skill)
+        skills += "," + std::to_string(skill) + ":1";
+    Build("skill_list", {{"skills", skills}}, now, out);
     SendTimeOfDay(now, out);
     // The elder stands a little north of the entry, facing it.
     const float elderX = m_settings.entryX + 60.0f;
@@ -360,6 +414,9 @@ void CTestWorld::Enter(uint64_t playerId, const std::string& playerName, uint32_
     for (const SMover& m : m_movers)
         if (!m.gone)
             SendSight(m, out);
+    for (const SProp& prop : m_props)
+        if (!prop.gathered)
+            SendPropSight(prop, out);
 }
 
 void CTestWorld::StepMover(SMover& m, uint32_t now, Packets& out)
@@ -585,6 +642,12 @@ void CTestWorld::Update(uint32_t now, Packets& out)
             StepMover(m, now, out);
     if (m_weaponTarget != 0 && static_cast<int32_t>(now - m_nextBlow) >= 0)
         StrikeWithWeapon(now, out);
+    for (SProp& prop : m_props)
+        if (prop.gathered && static_cast<int32_t>(now - prop.backAt) >= 0)
+        {
+            prop.gathered = false;
+            SendPropSight(prop, out);
+        }
     // A long stall sends one round of the periodic packets, not one for each second missed.
     if (static_cast<int32_t>(now - m_nextSecond) >= 0)
     {
@@ -606,6 +669,9 @@ int CTestWorld::MillisecondsToNext(uint32_t now) const
         wait = std::min(wait, static_cast<int32_t>(d.at - now));
     if (m_weaponTarget != 0)
         wait = std::min(wait, static_cast<int32_t>(m_nextBlow - now));
+    for (const SProp& prop : m_props)
+        if (prop.gathered)
+            wait = std::min(wait, static_cast<int32_t>(prop.backAt - now));
     return std::max(0, static_cast<int>(wait));
 }
 
@@ -656,6 +722,10 @@ void CTestWorld::Answer(const uint8_t* packet, uint32_t size, uint32_t now, Pack
         break;
     case 180: m_target = WorldId64(packet, size, 2); break;
     case 182: m_target = m_weaponTarget = 0; break;
+    case 190: // the other job line asked for: the life line (0) or the combat line (1)
+        if (size >= 3 && packet[2] <= 1)
+            Build("job_line", {{"id", "player"}, {"line", std::to_string(packet[2])}}, now, out);
+        break;
     case 303: m_weaponTarget = 0; break;
     case 901:
         m_inParty = true;
@@ -892,6 +962,11 @@ void CTestWorld::TakeFromBag(SBagItem* item, int count, uint32_t now, Packets& o
 
 void CTestWorld::OnUseSkill(uint32_t skill, uint64_t target, uint32_t now, Packets& out)
 {
+    if (skill >= WORLD_FIRST_GATHER_SKILL && skill <= WORLD_LAST_GATHER_SKILL)
+    {
+        OnGather(skill, target, now, out);
+        return;
+    }
     if (skill != WORLD_SLASH || m_mp < WORLD_SKILL_MP)
         return;
     // At a live monster, or at the player itself; anything else is not a target of the slash.
@@ -925,6 +1000,64 @@ void CTestWorld::OnUseSkill(uint32_t skill, uint64_t target, uint32_t now, Packe
             KillMonster(*monster, now + 500, later);
     }
     Later(now + 500, std::move(later));
+}
+
+void CTestWorld::OnGather(uint32_t skill, uint64_t target, uint32_t now, Packets& out)
+{
+    auto prop = std::find_if(m_props.begin(), m_props.end(), [target](const SProp& p) { return p.id == target; });
+    if (prop == m_props.end() || prop->gathered || prop->skill != skill)
+        return;
+    if (std::hypot(prop->x - m_playerX, prop->y - m_playerY) > WORLD_GATHER_REACH)
+    {
+        printf("testserver: world: 0x%llx is out of the player's reach\n", static_cast<unsigned long long>(prop->id));
+        fflush(stdout);
+        return;
+    }
+    const std::string propId = WorldId(prop->id);
+    Build("skill_casting",
+          {{"caster", "player"},
+           {"target", propId},
+           {"skill", std::to_string(skill)},
+           {"time", std::to_string(WORLD_GATHER_TIME)}},
+          now, out);
+    const uint32_t done = now + WORLD_GATHER_TIME;
+    Packets later;
+    Build("skill_results",
+          {{"user", "player"}, {"target", propId}, {"skill", std::to_string(skill)}, {"cooltime", "1000"}}, done,
+          later);
+    if (!GiveToBag(prop->item, 1, done, later))
+    {
+        // A full bag takes nothing: the prop stays.
+        Later(done, std::move(later));
+        return;
+    }
+    Build("leave", {{"kind", "collect"}, {"id", propId}}, done, later);
+    prop->gathered = true;
+    prop->backAt = done + WORLD_PROP_REGROW_TIME;
+    printf("testserver: world: the player gathers item %u from 0x%llx\n", prop->item,
+           static_cast<unsigned long long>(prop->id));
+    fflush(stdout);
+    Later(done, std::move(later));
+}
+
+bool CTestWorld::GiveToBag(uint32_t type, int count, uint32_t now, Packets& out)
+{
+    auto stack = std::find_if(m_bag.begin(), m_bag.end(), [type](const SBagItem& b) { return b.type == type; });
+    if (stack != m_bag.end())
+    {
+        stack->count += count;
+        Build("update_slot_item", {{"serial", std::to_string(stack->serial)}, {"count", std::to_string(stack->count)}},
+              now, out);
+        return true;
+    }
+    const uint32_t slot = FreeBagSerial();
+    if (slot == 0)
+        return false;
+    m_bag.push_back({slot, type, count});
+    Build("insert_slot_item",
+          {{"serial", std::to_string(slot)}, {"type", std::to_string(type)}, {"count", std::to_string(count)}}, now,
+          out);
+    return true;
 }
 
 void CTestWorld::StrikeWithWeapon(uint32_t now, Packets& out)
@@ -1026,23 +1159,8 @@ void CTestWorld::OnLootItem(uint32_t serial, int64_t count, uint32_t now, Packet
         return;
     const int taken = static_cast<int>(std::min<int64_t>(count, m->loot));
     // Onto the bag's stack of ore, or into its first free slot; a full bag takes nothing.
-    auto stack = std::find_if(m_bag.begin(), m_bag.end(), [](const SBagItem& b) { return b.type == WORLD_ORE; });
-    if (stack != m_bag.end())
-    {
-        stack->count += taken;
-        Build("update_slot_item", {{"serial", std::to_string(stack->serial)}, {"count", std::to_string(stack->count)}},
-              now, out);
-    }
-    else
-    {
-        const uint32_t slot = FreeBagSerial();
-        if (slot == 0)
-            return;
-        m_bag.push_back({slot, WORLD_ORE, taken});
-        Build("insert_slot_item",
-              {{"serial", std::to_string(slot)}, {"type", std::to_string(WORLD_ORE)}, {"count", std::to_string(taken)}},
-              now, out);
-    }
+    if (!GiveToBag(WORLD_ORE, taken, now, out))
+        return;
     m->loot -= taken;
     Build("looted", {{"serial", std::to_string(serial)}, {"count", std::to_string(taken)}}, now, out);
     printf("testserver: world: the player takes %d of item %u from 0x%llx\n", taken, WORLD_ORE,

@@ -1,8 +1,9 @@
 #pragma once
 // World play of the test server: the other side of a session in the sample world. Around the
 // player's entry position it keeps other characters and monsters that walk their paths on the
-// ground, a village elder who gives a quest, the player's own status, bag and skills; it answers
-// the client's chat, party, trade, item, skill, loot and quest packets and sends, once a second, what
+// ground, a village elder who gives a quest, a herb and an iron vein to gather from, the player's
+// own status, bag and skills; it answers the client's chat, party, trade, item, skill, gathering,
+// loot, job line and quest packets and sends, once a second, what
 // a live server sends on its own (the time of day, recovery, party members' places).
 //
 // One world serves one connection. Every call takes the server clock in milliseconds and
@@ -103,7 +104,21 @@ public:
         // What its corpse still offers to loot (the ore of the sample items).
         int loot = 0;
     };
+    // A gatherable prop of the village: a row of the prop table, the gathering skill it takes and
+    // the item it gives; gathered, it is gone from sight until it grows back.
+    struct SProp
+    {
+        uint64_t id = 0;
+        uint32_t type = 0;
+        uint32_t skill = 0;
+        uint32_t item = 0;
+        std::string name;
+        float x = 0, y = 0, z = 0;
+        bool gathered = false;
+        uint32_t backAt = 0;
+    };
     const std::vector<SMover>& GetMovers() const { return m_movers; }
+    const std::vector<SProp>& GetProps() const { return m_props; }
     const SMover* FindMover(uint64_t id) const;
     int GetPlayerHp() const { return m_hp; }
     int GetPlayerMp() const { return m_mp; }
@@ -111,6 +126,7 @@ public:
     static constexpr uint64_t FIRST_CHARACTER_ID = 0x0000000700000100ull;
     static constexpr uint64_t FIRST_MONSTER_ID = 0x0000000700000200ull;
     static constexpr uint64_t ELDER_ID = 0x0000000700000300ull;
+    static constexpr uint64_t FIRST_PROP_ID = 0x0000000700000400ull;
     static constexpr int MAX_MOVERS = 200;
 
 private:
@@ -129,6 +145,7 @@ private:
     void Spawn();
     std::vector<std::pair<float, float>> MakePath(float homeX, float homeY);
     void SendSight(const SMover& m, Packets& out);
+    void SendPropSight(const SProp& prop, Packets& out);
     void StepMover(SMover& m, uint32_t now, Packets& out);
     void StepApproach(SMover& m, uint32_t now, Packets& out);
     // Whether it stands in front of the player, within the reach of its blows.
@@ -166,6 +183,12 @@ private:
     // not played.
     void OnDiscard(const uint8_t* packet, uint32_t size, uint32_t now, Packets& out);
     void OnUseSkill(uint32_t skill, uint64_t target, uint32_t now, Packets& out);
+    // A gathering skill used at a prop in reach that takes it: the cast, and at its end the
+    // skill's result, the prop's item into the bag and the prop gone from sight.
+    void OnGather(uint32_t skill, uint64_t target, uint32_t now, Packets& out);
+    // Count of an item onto the bag's stack of it, or into its first free slot; false when the
+    // bag is full.
+    bool GiveToBag(uint32_t type, int count, uint32_t now, Packets& out);
     void OnTalk(uint64_t npc, uint32_t now, Packets& out);
     // Looting a dead monster: the list of what it offers (701, 702), an item taken (704), the end
     // (707, and when the corpse goes while it is looted).
@@ -183,6 +206,7 @@ private:
     const CWorldGround& m_ground;
     std::mt19937 m_random;
     std::vector<SMover> m_movers;
+    std::vector<SProp> m_props;
     std::vector<SDelayed> m_delayed;
     std::vector<SBagItem> m_bag;
     uint64_t m_playerId = 0;

@@ -141,3 +141,29 @@ TEST_F(SampleDataTest, LoadsFromTheArchiveWithoutReports)
     EXPECT_EQ(GetAssertionReportCount(), 0u)
         << (m_reports.empty() ? "" : m_reports[0].expression + " " + m_reports[0].text);
 }
+
+// The collect window's buttons use the four gathering skills at the prop chosen: each has its
+// record, used at the target (so the request names the prop), on the life page of the skill
+// window; and every sample prop offers at least one of them.
+TEST_F(SampleDataTest, GatheringSkillsHaveRecordsForTheCollectWindow)
+{
+    CDataPath::SetDataPath(SampleDataFolder().c_str());
+    StartUp();
+    const CGameInfo* info = CGameInfo::Get();
+    for (const int32_t id : {200000, 200001, 200002, 200003})
+    {
+        const SSkillInfo* skill = info->GetSkillInfo(id);
+        ASSERT_NE(skill, nullptr) << id;
+        EXPECT_EQ(skill->target, 0) << id;
+        EXPECT_FALSE(skill->targetAttribute) << id;
+        EXPECT_EQ(skill->skillStatusType, 0) << id;
+    }
+    for (const int32_t prop : {1001, 1002, 1003, 1004})
+    {
+        const SActivePropInfo* record = info->GetActivePropTable().Find(prop);
+        ASSERT_NE(record, nullptr) << prop;
+        EXPECT_NE(record->gather + record->cut + record->dig + record->search, 0) << prop;
+    }
+    EXPECT_EQ(GetAssertionReportCount(), 0u)
+        << (m_reports.empty() ? "" : m_reports[0].expression + " " + m_reports[0].text);
+}

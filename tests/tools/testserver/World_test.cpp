@@ -674,6 +674,154 @@ TEST_F(WorldTest, AKilledMonstersCorpseIsLootedIntoTheBag)
     EXPECT_EQ(1u, Count(Run(world, 5000), 254)) << "the emptied corpse goes";
 }
 
+// The village's herb and iron vein come into sight as gatherables (259) with their prop's row,
+// in a model the sample table has, on the ground south of the entry: behind a player who enters
+// facing north. The player has learned the slash and the four gathering skills.
+TEST_F(WorldTest, TheVillagesPropsComeIntoSightAsGatherables)
+{
+    SWorldSettings settings;
+    settings.entryX = 40.0f;
+    settings.entryY = -20.0f;
+    CTestWorld world(settings, m_ground);
+    const CTestWorld::Packets entry = Enter(world);
+    const struct
+    {
+        uint64_t id;
+        uint32_t prop;
+    } cases[] = {{CTestWorld::FIRST_PROP_ID, 1001}, {CTestWorld::FIRST_PROP_ID + 1, 1002}};
+    ASSERT_EQ(std::size(cases), Count(entry, 259));
+    size_t next = 0;
+    for (const auto& p : entry)
+    {
+        if (WorldTestType(p) != 259)
+            continue;
+        const auto& c = cases[next++];
+        SCOPED_TRACE("prop " + std::to_string(c.prop));
+        ASSERT_EQ(101u, p.size()) << "a gatherable's head, no tail";
+        EXPECT_EQ(p.size(), ReadLE16(&p[2]));
+        EXPECT_EQ(c.id, WorldTestId(p, 4));
+        EXPECT_EQ(c.prop, ReadLE32(&p[96])) << "the prop's row of the prop table";
+        EXPECT_EQ(0u, p[100]) << "its state";
+        EXPECT_NE(0, p[36]) << "its name";
+        EXPECT_EQ(0xFFFFFFFFu, ReadLE32(&p[68])) << "no action";
+        EXPECT_NE(-1, WorldTestModelKind(ReadLE32(&p[84]))) << "a model of the sample table";
+        const float x = ReadLEF32(&p[12]), y = ReadLEF32(&p[16]);
+        EXPECT_NEAR(m_ground.HeightAt(x, y), ReadLEF32(&p[20]), 0.01f);
+        EXPECT_LT(y, settings.entryY - 200.0f) << "south of the entry";
+        EXPECT_LT(std::hypot(x - settings.entryX, y - settings.entryY), 400.0f) << "in the village";
+    }
+    const std::vector<uint8_t>* skills = First(entry, 751);
+    ASSERT_NE(nullptr, skills);
+    std::set<uint32_t> learned;
+    for (size_t at = 4; at + 12 <= skills->size(); at += 12)
+        learned.insert(ReadLE32(&(*skills)[at]));
+    EXPECT_EQ((std::set<uint32_t>{1001, 200000, 200001, 200002, 200003}), learned);
+}
+
+// A gathering skill used at a prop (753 at the chosen one): from its reach with the skill it takes,
+// the cast at once and, when it ends, the skill's result, the prop's item into the bag and the
+// prop gone from sight; otherwise nothing. A gathered prop takes no skill until it grows back.
+TEST_F(WorldTest, AGatheringSkillAtAPropInReachGathersItIntoTheBag)
+{
+    const uint64_t herb = CTestWorld::FIRST_PROP_ID, vein = CTestWorld::FIRST_PROP_ID + 1;
+    const struct
+    {
+        const char* what;
+        uint64_t prop;
+        uint32_t skill;
+        float standX, standY; // where the player stopped, from the prop
+        uint32_t item;        // 0: nothing happens
+    } cases[] = {
+        {"the herb gathered", herb, 200001, 20, 15, 903},
+        {"the vein dug", vein, 200000, -30, 0, 902},
+        {"the herb dug", herb, 200000, 20, 15, 0},
+        {"the vein searched", vein, 200003, 0, 10, 0},
+        {"the herb from afar", herb, 200001, 200, 0, 0},
+        {"the slash's target no prop", CTestWorld::ELDER_ID, 200001, 0, 0, 0},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        CTestWorld world(SWorldSettings{}, m_ground);
+        Enter(world);
+        const CTestWorld::SProp* prop = nullptr;
+        for (const auto& p : world.GetProps())
+            if (p.id == c.prop)
+                prop = &p;
+        const float px = prop ? prop->x : 60.0f, py = prop ? prop->y : 120.0f;
+        std::vector<uint8_t> stop = WorldTestPacket(153, 30);
+        WriteLEF32(&stop[2], px + c.standX);
+        WriteLEF32(&stop[6], py + c.standY);
+        Answer(world, stop);
+        std::vector<uint8_t> choose = WorldTestPacket(180, 10);
+        WorldTestPutId(choose, 2, c.prop);
+        Answer(world, choose);
+        std::vector<uint8_t> use = WorldTestPacket(753, 6);
+        WriteLE32(&use[2], c.skill);
+        // The packets of the gathering, without the walks and those each second brings.
+        auto gathering = [](const CTestWorld::Packets& packets) {
+            CTestWorld::Packets kept;
+            for (const auto& p : packets)
+                if (std::set<uint16_t>{759, 766, 604, 605, 260, 259}.count(WorldTestType(p)) != 0)
+                    kept.push_back(p);
+            return kept;
+        };
+        const CTestWorld::Packets cast = Answer(world, use);
+        if (c.item == 0)
+        {
+            EXPECT_TRUE(cast.empty());
+            EXPECT_EQ(0u, Count(Run(world, 3000), 766));
+            continue;
+        }
+        ASSERT_EQ(std::vector<uint16_t>{759}, Types(cast));
+        EXPECT_EQ(WORLD_TEST_PLAYER, WorldTestId(cast[0], 2));
+        EXPECT_EQ(c.prop, WorldTestId(cast[0], 10));
+        EXPECT_EQ(c.skill, ReadLE32(&cast[0][18]));
+        EXPECT_EQ(2000u, ReadLE32(&cast[0][22])) << "the casting time";
+        EXPECT_EQ(0u, Count(Run(world, 1900), 766)) << "nothing before the cast ends";
+        CTestWorld::Packets done = gathering(Run(world, 200));
+        ASSERT_EQ((std::vector<uint16_t>{766, 604, 260}), Types(done));
+        EXPECT_EQ(c.prop, WorldTestId(done[0], 12));
+        EXPECT_EQ(c.skill, ReadLE32(&done[0][20]));
+        EXPECT_EQ(1u, ReadLE32(&done[1][3])) << "the first free slot";
+        EXPECT_EQ(c.item, ReadLE32(&done[1][7]));
+        EXPECT_EQ(1u, ReadLE32(&done[1][11]));
+        EXPECT_EQ(c.prop, WorldTestId(done[2], 2));
+        EXPECT_TRUE(Answer(world, use).empty()) << "a gathered prop";
+        const CTestWorld::Packets regrown = Run(world, 60000, 500);
+        ASSERT_EQ(1u, Count(regrown, 259)) << "it grows back";
+        EXPECT_EQ(c.prop, WorldTestId(*First(regrown, 259), 4));
+        // Gathered again, the item goes onto its stack.
+        Answer(world, use);
+        done = gathering(Run(world, 2500));
+        ASSERT_EQ((std::vector<uint16_t>{766, 605, 260}), Types(done));
+        EXPECT_EQ(2u, ReadLE32(&done[1][7]));
+    }
+}
+
+// The job line key asks for the other line; the world grants the life line (0) or the combat
+// line (1), and nothing else.
+TEST_F(WorldTest, TheJobLineAskedForIsGranted)
+{
+    CTestWorld world(SWorldSettings{}, m_ground);
+    Enter(world);
+    for (const uint8_t line : {0, 1, 2})
+    {
+        SCOPED_TRACE(line);
+        std::vector<uint8_t> ask = WorldTestPacket(190, 3);
+        ask[2] = line;
+        const CTestWorld::Packets out = Answer(world, ask);
+        if (line > 1)
+        {
+            EXPECT_TRUE(out.empty());
+            continue;
+        }
+        ASSERT_EQ(std::vector<uint16_t>{191}, Types(out));
+        EXPECT_EQ(WORLD_TEST_PLAYER, WorldTestId(out[0], 2));
+        EXPECT_EQ(line, out[0][10]);
+    }
+}
+
 // A monster the weapon is readied at breaks off its round and walks up to the player, within the
 // reach of a close skill; it keeps coming when the weapon is put down at once.
 TEST_F(WorldTest, AMonsterTheWeaponIsReadiedAtWalksUpToThePlayer)
@@ -796,7 +944,7 @@ TEST_F(WorldTest, ShortClientPacketsAreReadNoFurtherThanTheyGo)
     CTestWorld world(settings, m_ground);
     Enter(world);
     const uint16_t types[] = {151, 153, 157, 162, 163, 180, 452, 901, 910, 802, 801, 808,
-                              609, 611, 612, 613, 753, 754, 755, 351, 357, 701, 704};
+                              609, 611, 612, 613, 753, 754, 755, 351, 357, 701, 704, 190};
     for (uint16_t type : types)
         for (uint32_t size : {0u, 1u, 2u, 3u, 5u, 9u, 13u})
         {
@@ -857,6 +1005,19 @@ TEST_F(WorldTest, EveryPacketOfASessionHasItsRegisteredSize)
     WriteLE32(&take[6], 2);
     Answer(world, take);
     Answer(world, WorldTestPacket(707, 2));
+    // The herb gathered where it grows, and the life job line asked for.
+    const CTestWorld::SProp& herb = world.GetProps().front();
+    std::vector<uint8_t> stop = WorldTestPacket(153, 30);
+    WriteLEF32(&stop[2], herb.x);
+    WriteLEF32(&stop[6], herb.y);
+    Answer(world, stop);
+    std::vector<uint8_t> gather = WorldTestPacket(754, 15);
+    WorldTestPutId(gather, 2, herb.id);
+    WriteLE32(&gather[10], 200001);
+    Answer(world, gather);
+    Run(world, 3000);
+    std::vector<uint8_t> line = WorldTestPacket(190, 3);
+    Answer(world, line);
     std::set<uint16_t> seen;
     for (const auto& p : m_sent)
     {
@@ -874,8 +1035,9 @@ TEST_F(WorldTest, EveryPacketOfASessionHasItsRegisteredSize)
             EXPECT_EQ(info->size, p.size()) << type;
         }
     }
-    for (uint16_t type : {251, 253, 255, 166, 169, 171, 112, 455, 456, 604, 605, 751, 807, 809, 810, 815, 816, 820, 822,
-                          625, 464, 759, 766, 353, 906, 927, 930, 451, 306, 635, 184, 703, 705, 706, 708, 710, 712})
+    for (uint16_t type :
+         {251, 253, 255, 166, 169, 171, 112, 455, 456, 604, 605, 751, 807, 809, 810, 815, 816, 820, 822, 625,
+          464, 759, 766, 353, 906, 927, 930, 451, 306, 635, 184, 703, 705, 706, 708, 710, 712, 259, 260, 191})
         EXPECT_EQ(1u, seen.count(static_cast<uint16_t>(type))) << type << " was not sent";
 }
 
