@@ -547,7 +547,7 @@ TEST_F(PlayE2eTest, LogsInCreatesPlaysAndQuitsThroughItsOwnInput)
     ASSERT_NE(0, server.GetPort()) << server.GetLog();
     ASSERT_NO_FATAL_FAILURE(MakeProgramFolder(server.GetPort()));
 
-    const std::vector<PlayStep> steps = PlaySteps(server, received);
+    std::vector<PlayStep> steps = PlaySteps(server, received);
     g_playNow = 1000;
     g_playFramesStarted = false;
     OsSetTimeSource(PlayClock);
