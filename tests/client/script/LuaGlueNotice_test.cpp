@@ -64,6 +64,24 @@ protected:
         return true;
     }
     void At(uint32_t elapsed) { s_now = kNoticeTestStart + elapsed; }
+    // The brief tooltip's name control, refreshed for an object of the world (of level 12 when it
+    // has a status record) chosen as the selection.
+    UIStaticTextMultilineNoScrollOptional* BriefTooltipOf(uint64_t id, int32_t kind, const char* name, int32_t model,
+                                                          bool withStatus)
+    {
+        EXPECT_TRUE(CGameWorld::Get()->AddObject(id, kind, name));
+        CGameWorld::Get()->FindObject(id)->modelId = model;
+        if (withStatus)
+        {
+            SObjectStatus status;
+            status.head = 0x10C;
+            m_info->SetObjectStatus(static_cast<int64_t>(id), status);
+        }
+        m_info->SetSelectedObjectId(static_cast<int64_t>(id));
+        EXPECT_TRUE(Run("objectBriefTooltip_Refresh(Frame)").empty());
+        return dynamic_cast<UIStaticTextMultilineNoScrollOptional*>(
+            frame->FindControl("UIStaticTextMultilineNoScrollOptional", "name"));
+    }
 };
 
 TEST_F(LuaGlueNoticeTest, TheLogoFillsTheScreenKeepingItsShape)
@@ -207,18 +225,8 @@ TEST_F(LuaGlueNoticeTest, TheBriefTooltipNamesTheObjectWithLevelAndKind)
     };
     for (const Case& c : cases)
     {
-        ASSERT_TRUE(CGameWorld::Get()->AddObject(c.id, c.kind, c.name));
-        CGameWorld::Get()->FindObject(c.id)->modelId = c.model;
-        if (c.status)
-        {
-            SObjectStatus status;
-            status.head = 0x10C;
-            m_info->SetObjectStatus(static_cast<int64_t>(c.id), status);
-        }
-        m_info->SetSelectedObjectId(static_cast<int64_t>(c.id));
-        EXPECT_TRUE(Run("objectBriefTooltip_Refresh(Frame)").empty());
-        auto* name = dynamic_cast<UIStaticTextMultilineNoScrollOptional*>(
-            frame->FindControl("UIStaticTextMultilineNoScrollOptional", "name"));
+        UIStaticTextMultilineNoScrollOptional* name = BriefTooltipOf(c.id, c.kind, c.name, c.model, c.status);
+        ASSERT_NE(name, nullptr);
         EXPECT_EQ(std::string(name->GetText()), c.text) << c.name;
         const int width = name->GetWidth() + 8;
         const int height = name->GetHeight() + 6;
@@ -255,15 +263,7 @@ TEST_F(LuaGlueNoticeTest, TheSampleBriefTooltipWrapsNoneOfItsLines)
     };
     for (const Case& c : cases)
     {
-        ASSERT_TRUE(CGameWorld::Get()->AddObject(c.id, 0, c.name));
-        CGameWorld::Get()->FindObject(c.id)->modelId = c.model;
-        SObjectStatus status;
-        status.head = 0x10C;
-        m_info->SetObjectStatus(static_cast<int64_t>(c.id), status);
-        m_info->SetSelectedObjectId(static_cast<int64_t>(c.id));
-        EXPECT_TRUE(Run("objectBriefTooltip_Refresh(Frame)").empty());
-        auto* name = dynamic_cast<UIStaticTextMultilineNoScrollOptional*>(
-            frame->FindControl("UIStaticTextMultilineNoScrollOptional", "name"));
+        UIStaticTextMultilineNoScrollOptional* name = BriefTooltipOf(c.id, 0, c.name, c.model, true);
         ASSERT_NE(name, nullptr);
         EXPECT_EQ(name->GetRichText().GetLineCount(), c.lines) << c.name;
     }
