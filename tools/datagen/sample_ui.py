@@ -112,6 +112,18 @@ PLAYER_BUTTON_IMAGES = "".join(f' imagename{i + 1}="controls\\{n}"' for i, n in 
     ["btn_normal.tga", "btn_over.tga", "btn_pushed.tga", "btn_pushedout.tga", "btn_disabled.tga"]))
 
 
+def labelled_image_button(name, x, y, w, h, label, script):
+    """A picture button with its label: a picture button draws no text of its own, so the label is
+    a text over it that lets the clicks through."""
+    caption = ('<Object class="UIStaticText" name="caption" x="0" y="%d" width="%d" height="12">'
+               '<UIWindow ignorehittest="1" vertexcolor="1.0 255 255 255" />'
+               '<UIStaticText text="%s" aligntype="1" textoffset="0 0">%s</UIStaticText></Object>'
+               % ((h - 12) // 2, w, label, FONT))
+    return (f'  <Object class="UIImageButton" name="{name}" x="{x}" y="{y}" width="{w}" height="{h}">'
+            f'<Scripts><OnClick>{script}</OnClick></Scripts>'
+            f'<UIImageButton{PLAYER_BUTTON_IMAGES} />{caption}</Object>\n')
+
+
 def player_obj(cls, name, x, y, w, h, inner="", scripts=""):
     handlers = f"<Scripts>{scripts}</Scripts>" if scripts else ""
     if cls in ("UIImageButton", "UIAniButton") and not inner:

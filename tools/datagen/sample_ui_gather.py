@@ -10,14 +10,9 @@ FONT = _ui.FONT
 frame = _ui.frame
 button = _ui.button
 
-BUTTON_IMAGES = "".join(f' imagename{i + 1}="controls\\{n}"' for i, n in enumerate(
-    ["btn_normal.tga", "btn_over.tga", "btn_pushed.tga", "btn_pushedout.tga", "btn_disabled.tga"]))
-
 
 def image_button(name, x, y, w, h, label, script):
-    return (f'  <Object class="UIImageButton" name="{name}" x="{x}" y="{y}" width="{w}" height="{h}">'
-            f'<Scripts><OnClick>{script}</OnClick></Scripts>'
-            f'<UIImageButton{BUTTON_IMAGES} buttontext="{label}">{FONT}</UIImageButton></Object>\n')
+    return _ui.labelled_image_button(name, x, y, w, h, label, script)
 
 
 def text(name, x, y, w, value=""):

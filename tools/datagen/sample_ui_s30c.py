@@ -12,8 +12,6 @@ button = _ui.button
 edit = _ui.edit
 
 ITEM_CLASS = _ui.PLAYER_ITEM_CLASS
-BUTTON_IMAGES = "".join(f' imagename{i + 1}="controls\\{n}"' for i, n in enumerate(
-    ["btn_normal.tga", "btn_over.tga", "btn_pushed.tga", "btn_pushedout.tga", "btn_disabled.tga"]))
 
 
 def obj(cls, name, x, y, w, h, inner="", scripts=""):
@@ -28,9 +26,7 @@ def text(name, x, y, w, value="", cls="UIStaticText", scripts=""):
 
 
 def image_button(name, x, y, w, h, label, script):
-    return obj("UIImageButton", name, x, y, w, h,
-               f'<UIImageButton{BUTTON_IMAGES} buttontext="{label}">{FONT}</UIImageButton>',
-               f"<OnClick>{script}</OnClick>")
+    return _ui.labelled_image_button(name, x, y, w, h, label, script)
 
 
 def item(name, x, y, scripts):

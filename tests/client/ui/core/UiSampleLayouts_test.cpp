@@ -181,6 +181,37 @@ static void ExpectRichTextElements(const TiXmlElement* element, const std::strin
     }
 }
 
+// A picture button draws its pictures and no text: a label written on it is never shown, and its
+// label is a text over it.
+static void ExpectUnwrittenButtonTexts(const TiXmlElement* element, const std::string& file)
+{
+    for (const TiXmlElement* child = element->FirstChildElement(); child; child = child->NextSiblingElement())
+    {
+        const char* cls = child->Attribute("class");
+        const TiXmlElement* own = child->FirstChildElement("UIImageButton");
+        if (child->ValueStr() == "Object" && cls && std::string(cls) == "UIImageButton" && own)
+        {
+            const char* text = own->Attribute("buttontext");
+            EXPECT_TRUE(!text || !*text) << file << ": " << (child->Attribute("name") ? child->Attribute("name") : "?")
+                                         << " \"" << text << "\"";
+        }
+        ExpectUnwrittenButtonTexts(child, file);
+    }
+}
+
+TEST(UiSampleLayoutFiles, NoPictureButtonCarriesALabelItNeverDraws)
+{
+    const std::filesystem::path folder = std::filesystem::path(KESTRAVA_SOURCE_DIR) / "data/ui/uixml";
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+    {
+        if (entry.path().extension() != ".xml")
+            continue;
+        TiXmlDocument document;
+        ASSERT_TRUE(document.LoadFile(entry.path().string().c_str())) << entry.path();
+        ExpectUnwrittenButtonTexts(document.RootElement(), entry.path().filename().string());
+    }
+}
+
 TEST(UiSampleLayoutFiles, EveryMultilineTextIsWrittenInTheElementItsKindReads)
 {
     const std::filesystem::path folder = std::filesystem::path(KESTRAVA_SOURCE_DIR) / "data/ui/uixml";
