@@ -1087,9 +1087,10 @@ SPECIAL["UIPcSelectPage.xml"] = frame(
 # refused without one); "looks" shows the page of the parts with the creation model, and puts it
 # away again.
 SPECIAL["UIPcCustomLastPage.xml"] = frame(
-    "pccustomlastpage", 352, 300, 320, 140,
+    "pccustomlastpage", 352, 300, 320, 176,
     button("job1", 20, 10, 80, 24, "채집", "CharCustomChangeLifeJob(Frame, 1)")
     + button("job2", 110, 10, 80, 24, "제작", "CharCustomChangeLifeJob(Frame, 2)")
+    + road_text("JobDescription", 20, 138, 280, 32)
     + button("looks", 200, 10, 80, 24, "외모", "CheckButtonClose(49)")
     + road_edit("FirstName", 20, 40, 280, 22)
     + road_combo("LastNameHumanComboBox", 20, 70, 280) + road_combo("LastNameTurgaComboBox", 20, 70, 280)

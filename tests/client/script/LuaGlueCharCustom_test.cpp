@@ -9,6 +9,7 @@
 #include "client/script/LuaGlueCharCustom.h"
 #include "client/tables/PcShape.h"
 #include "client/ui/UIRenderedTexturesView.h"
+#include "client/ui/core/UIControl.h"
 #include "client/ui/core/UIComboBox.h"
 #include "client/ui/core/UIHiddenEdit.h"
 #include "client/ui/core/UISingleLineEditControl.h"
@@ -434,5 +435,23 @@ TEST_F(LuaGlueCharModelTest, WhatWasChosenStaysWhenNextOpensThePageAgain)
     EXPECT_EQ(m_info->GetCharacterCreation().choices[1], 0);
     EXPECT_EQ(m_info->GetCharacterCreation().choices[4], 0);
     TakeReports();
+}
+
+// Both sample pages that choose the life job show its description: neither reports a missing text.
+TEST_F(LuaGlueCharCustomTest, TheSamplePagesChooseALifeJobWithoutAReport)
+{
+    for (const char* layout : {"UIPcSelectPage.xml", "UIPcCustomLastPage.xml"})
+    {
+        LoadFrame(LuaGlueSampleLayout(layout));
+        TakeReports();
+        for (const char* button : {"job1", "job2"})
+        {
+            auto* job = dynamic_cast<UIControl*>(frame->FindControl("UITextButton", button));
+            ASSERT_NE(job, nullptr) << layout << " " << button;
+            job->RunHandler("OnClick");
+            const std::vector<std::string> reports = TakeReports();
+            EXPECT_TRUE(reports.empty()) << layout << " " << button << ": " << (reports.empty() ? "" : reports.front());
+        }
+    }
 }
 } // namespace
