@@ -1087,10 +1087,11 @@ SPECIAL["UIPcSelectPage.xml"] = frame(
 # refused without one); "looks" shows the page of the parts with the creation model, and puts it
 # away again.
 SPECIAL["UIPcCustomLastPage.xml"] = frame(
-    "pccustomlastpage", 352, 300, 320, 176,
+    "pccustomlastpage", 352, 300, 320, 140,
     button("job1", 20, 10, 80, 24, "채집", "CharCustomChangeLifeJob(Frame, 1)")
     + button("job2", 110, 10, 80, 24, "제작", "CharCustomChangeLifeJob(Frame, 2)")
-    + road_text("JobDescription", 20, 138, 280, 32)
+    # The chosen job's description, one line between the family name and the buttons.
+    + road_text("JobDescription", 20, 92, 280, 12)
     + button("looks", 200, 10, 80, 24, "외모", "CheckButtonClose(49)")
     + road_edit("FirstName", 20, 40, 280, 22)
     + road_combo("LastNameHumanComboBox", 20, 70, 280) + road_combo("LastNameTurgaComboBox", 20, 70, 280)
