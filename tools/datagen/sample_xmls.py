@@ -452,9 +452,14 @@ def sound_info():
         element("Sounds", [("JumpWaterSoundID", "9"), ("JumpGroundSoundID", "8")],
                 [element("Move", [("TypeID", 0), ("SoundID", "7")], indent=4)], indent=3)], indent=2))
     move = element("MoveTypeRoot", None, moves)
+    # Every sample skill sounds as it is used: the blows the slash, the heal and the gatherings what
+    # they touch (grass, metal, wood; the search a click).
+    skill_sounds = {1001: "19", 1002: "19", 2001: "21", 3001: "6", 200000: "4", 200001: "6", 200002: "1",
+                    200003: "13"}
     skill = element("SkillRoot", None, [
-        element("Skill", [("SkillTypeID", 1001)], [element("SkillSound", [("typeID", 0), ("SoundID", "19")],
-                                                           indent=3)], indent=2)])
+        element("Skill", [("SkillTypeID", s[0])],
+                [element("SkillSound", [("typeID", 0), ("SoundID", skill_sounds[s[0]])], indent=3)], indent=2)
+        for s in SKILLS])
     # Every interface sound id the client plays (the bag's 47 and 48 and the whisper's 53 among
     # them) has its sound: the clicks at odd ids, the opening tone at even ones.
     ui = element("UIRoot", [("volume", "0.7")], [element("UI", [("UITypeID", i), ("SoundID", "13" if i % 2 else "14")],

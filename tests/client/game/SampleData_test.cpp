@@ -4,6 +4,7 @@
 
 #include "client/game/ForbiddenWord.h"
 #include "client/game/GameInfo.h"
+#include "client/tables/SoundInfo.h"
 #include "client/ui/core/UIManager.h"
 #include "datagen/XmlsArchive.h"
 #include "platform/os/CodePage.h"
@@ -163,6 +164,14 @@ TEST_F(SampleDataTest, GatheringSkillsHaveRecordsForTheCollectWindow)
         const SActivePropInfo* record = info->GetActivePropTable().Find(prop);
         ASSERT_NE(record, nullptr) << prop;
         EXPECT_NE(record->gather + record->cut + record->dig + record->search, 0) << prop;
+    }
+    // Every sample skill sounds as it is used (a skill without one is reported at each use).
+    CSoundInfo sounds;
+    sounds.Load();
+    for (const int32_t id : {1001, 1002, 2001, 3001, 200000, 200001, 200002, 200003})
+    {
+        SoundParam param;
+        EXPECT_NE(sounds.GetSkillSound(id, 0, param), nullptr) << id;
     }
     EXPECT_EQ(GetAssertionReportCount(), 0u)
         << (m_reports.empty() ? "" : m_reports[0].expression + " " + m_reports[0].text);
