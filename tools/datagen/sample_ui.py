@@ -114,14 +114,10 @@ PLAYER_BUTTON_IMAGES = "".join(f' imagename{i + 1}="controls\\{n}"' for i, n in 
 
 def labelled_image_button(name, x, y, w, h, label, script):
     """A picture button with its label: a picture button draws no text of its own, so the label is
-    a text over it that lets the clicks through."""
-    caption = ('<Object class="UIStaticText" name="caption" x="0" y="%d" width="%d" height="12">'
-               '<UIWindow ignorehittest="1" vertexcolor="1.0 255 255 255" />'
-               '<UIStaticText text="%s" aligntype="1" textoffset="0 0">%s</UIStaticText></Object>'
-               % ((h - 12) // 2, w, label, FONT))
+    a text over it that lets the clicks through (game_text_caption)."""
     return (f'  <Object class="UIImageButton" name="{name}" x="{x}" y="{y}" width="{w}" height="{h}">'
             f'<Scripts><OnClick>{script}</OnClick></Scripts>'
-            f'<UIImageButton{PLAYER_BUTTON_IMAGES} />{caption}</Object>\n')
+            f'<UIImageButton{PLAYER_BUTTON_IMAGES} />{game_text_caption(label, w, (h - 12) // 2)}</Object>\n')
 
 
 def player_obj(cls, name, x, y, w, h, inner="", scripts=""):
@@ -560,15 +556,13 @@ def control_wallpaper(tag, file, tile=1):
             f'colorkey="255 255 0 255" />')
 
 
-def image_button(name, x, y, text=None, cls=None, own="", children=""):
-    images = "".join(f' imagename{i + 1}="controls\\{n}"' for i, n in enumerate(
-        ["btn_normal.tga", "btn_over.tga", "btn_pushed.tga", "btn_pushedout.tga", "btn_disabled.tga"]))
+def image_button(name, x, y, text=None, cls=None, own="", children="", w=60, h=24):
     cls = cls or ("UITextButton" if text is not None else "UIImageButton")
     caption = (f'<UITextButton buttontext="{text}" buttontext2="" usetextposy="0" textposy="0" textposy2="0">'
                f'{FONT}{FONT}</UITextButton>') if text is not None else ""
-    return (f'  <Object class="{cls}" name="{name}" x="{x}" y="{y}" width="60" height="24">{children}'
+    return (f'  <Object class="{cls}" name="{name}" x="{x}" y="{y}" width="{w}" height="{h}">{children}'
             f'<UIButton disable="0" autoclick="0" autoclickTime="0.200000" enableDrag="0" desc="{name}" />'
-            f'<UIImageButton{images} />{caption}{own}</Object>\n')
+            f'<UIImageButton{PLAYER_BUTTON_IMAGES} />{caption}{own}</Object>\n')
 
 
 def scrollbar(name, x, y, h):
@@ -724,8 +718,8 @@ SPECIAL["rendervalues.xml"] = frame("rendervalues", 0, 0, 400, 300, "")
 # The boxes bind their controls by name: "close", "button_confirm", "button_cancel" (the yes/no
 # box answers with these, so a click gives what Enter and Escape give) and the rich text
 # "diallog_texts". Captions are labels inside the buttons that let the mouse through.
-def game_text_caption(text):
-    return ('<Object class="UIStaticText" name="caption" x="0" y="6" width="60" height="12">'
+def game_text_caption(text, width=60, y=6):
+    return (f'<Object class="UIStaticText" name="caption" x="0" y="{y}" width="{width}" height="12">'
             '<UIWindow ignorehittest="1" vertexcolor="1.0 255 255 255" />'
             f'<UIStaticText text="{text}" aligntype="1" textoffset="0 0">' + FONT
             + '</UIStaticText></Object>')
@@ -739,7 +733,7 @@ def game_text_rich(name, x, y, w, h, cls="UIStaticTextMultilineNoScrollOptional"
 
 def game_text_box(name, buttons):
     return frame(name, 362, 300, 300, 120,
-                 image_button("close", 276, 4, children=game_text_caption("X")).replace('width="60"', 'width="20"', 1)
+                 image_button("close", 276, 4, children=game_text_caption("X"), w=20)
                  + game_text_rich("diallog_texts", 10, 26, 280, 50)
                  + "".join(image_button(b, x, 84, children=game_text_caption(t)) for b, x, t in buttons))
 

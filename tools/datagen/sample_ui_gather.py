@@ -6,18 +6,14 @@ for.
 import sys
 
 _ui = sys.modules["sample_ui"] if "sample_ui" in sys.modules else sys.modules["__main__"]
-FONT = _ui.FONT
 frame = _ui.frame
 button = _ui.button
 
 
-def image_button(name, x, y, w, h, label, script):
-    return _ui.labelled_image_button(name, x, y, w, h, label, script)
+image_button = _ui.labelled_image_button
 
 
-def text(name, x, y, w, value=""):
-    return (f'  <Object class="UIStaticText" name="{name}" x="{x}" y="{y}" width="{w}" height="14">'
-            f'<UIStaticText text="{value}" aligntype="0" textoffset="2 0">{FONT}</UIStaticText></Object>\n')
+text = _ui.player_text
 
 
 # ---- gathering: the prop's actions by the skill each needs (the skill id is passed on to the

@@ -25,8 +25,7 @@ def text(name, x, y, w, value="", cls="UIStaticText", scripts=""):
                                        '</UIStaticText>', scripts)
 
 
-def image_button(name, x, y, w, h, label, script):
-    return _ui.labelled_image_button(name, x, y, w, h, label, script)
+image_button = _ui.labelled_image_button
 
 
 def item(name, x, y, scripts):

@@ -25,9 +25,8 @@ def registered(*controls):
 
 def captioned_button(name, x, y, caption, script, w=60, h=24):
     """An image button with its caption, whose click runs the script."""
-    label = ui.game_text_caption(caption).replace('width="60"', f'width="{w}"', 1)
-    return ui.image_button(name, x, y, children=label, own=f"<Scripts><OnClick>{script}</OnClick></Scripts>").replace(
-        'width="60" height="24"', f'width="{w}" height="{h}"', 1)
+    return ui.image_button(name, x, y, children=ui.game_text_caption(caption, w),
+                           own=f"<Scripts><OnClick>{script}</OnClick></Scripts>", w=w, h=h)
 
 
 # ---- the character window (UIID_CHAR): name, levels and jobs, points, combat statistics, the

@@ -173,13 +173,8 @@ TEST_F(LuaGlueCollectTest, TheSampleCollectWindowsOfferThePropsActionsAndCloseOn
             CGameWorld::Get()->FindObject(9002)->modelId = 0;
             *CGameInfo::Get()->GetSelectedObjectId() = 9002;
         }
-        const std::string layout = LuaGlueSampleLayout(c.file);
-        ASSERT_FALSE(layout.empty()) << c.file;
-        // The window opens with the target selected. Its start runs as it loads, before the harness
-        // binds the new frame: it is run again on the frame, and what the load reported is left out.
-        LoadFrame(layout);
-        TakeReports();
-        frame->RunHandler("OnInit");
+        // The window opens with the target selected.
+        ASSERT_TRUE(StartSampleFrame(c.file)) << c.file;
         EXPECT_TRUE(TakeReports().empty()) << c.file;
         for (const char* name : kCollectButtons)
             ASSERT_NE(Button(name), nullptr) << c.file << " " << name;

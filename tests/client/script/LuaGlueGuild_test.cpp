@@ -262,12 +262,7 @@ TEST_F(LuaGlueGuildTest, NoticeAndFoundationPackets)
 TEST_F(LuaGlueGuildTest, TheSampleGuildWindowListsTheMembersAndOpensTheMenuOfTheClickedOne)
 {
     MakeGuild(false, 1, kGuildThree);
-    const std::string layout = LuaGlueSampleLayout("UIGuild.xml");
-    ASSERT_FALSE(layout.empty());
-    // The start runs as the layout loads, before the harness binds the new frame: it is run again.
-    LoadFrame(layout);
-    TakeReports();
-    frame->RunHandler("OnInit");
+    ASSERT_TRUE(StartSampleFrame("UIGuild.xml"));
     for (int i = 0; i < 2; ++i)
         frame->ProcessEvent(EVENT_INVALIDATE);
     ASSERT_NE(List(), nullptr);

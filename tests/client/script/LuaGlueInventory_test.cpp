@@ -343,11 +343,7 @@ TEST_F(LuaGlueInventoryTest, TheBankHasTheInventorysRulesOverItsOwnSlotsAndFilte
 // out anew and a deleted item's slot is emptied.
 TEST_F(LuaGlueInventoryTest, TheSampleInventoryAnswersTheGamesEvents)
 {
-    const std::string sample = LuaGlueSampleLayout("UIInventory.xml");
-    ASSERT_FALSE(sample.empty());
-    LoadFrame(sample);
-    TakeReports();
-    frame->RunHandler("OnInit");
+    ASSERT_TRUE(StartSampleFrame("UIInventory.xml"));
     EXPECT_EQ(frame->GetHeight(), 162);
     Run("uiInventory_ItemSort(Frame, 2)");
     EXPECT_FALSE(Slot(1)->IsEnable());
@@ -382,8 +378,7 @@ TEST_F(LuaGlueInventoryTest, TheSampleBagAndBankTabsSortWithoutAReportAndFillThe
     };
     for (const auto& [layout, click] : cases)
     {
-        LoadFrame(LuaGlueSampleLayout(layout));
-        frame->RunHandler("OnInit");
+        ASSERT_TRUE(StartSampleFrame(layout));
         TakeReports();
         EXPECT_TRUE(Run(click).empty()) << layout;
         const std::vector<std::string> reports = TakeReports();

@@ -432,12 +432,7 @@ TEST_F(LuaGluePartyStateTest, ClickingASlotChecksItAndUncheckingClearsAll)
 TEST_F(LuaGluePartyStateTest, TheSampleStateWindowFollowsTheJoinsAndTheTargetsCancel)
 {
     MakeParty(1, {kPartyAlba});
-    const std::string layout = LuaGlueSampleLayout("UIPartyMemberState.xml");
-    ASSERT_FALSE(layout.empty());
-    // The start runs as the layout loads, before the harness binds the new frame: it is run again.
-    LoadFrame(layout);
-    TakeReports();
-    frame->RunHandler("OnInit");
+    ASSERT_TRUE(StartSampleFrame("UIPartyMemberState.xml"));
     ASSERT_NE(frame->FindControl("UIWallpaper", "buff1"), nullptr);
     EXPECT_FALSE(frame->FindControl("UIWallpaper", "buff1")->IsShowed());
     MakeParty(1, {kPartyAlba, kPartyBran});
@@ -460,11 +455,7 @@ TEST_F(LuaGluePartyTest, TheSampleSettingWindowShowsThePartyAndItsOption)
 {
     MakeParty(1, {kPartyAlba});
     m_info->SetPartyLootOption(2);
-    const std::string layout = LuaGlueSampleLayout("UIPartySetting.xml");
-    ASSERT_FALSE(layout.empty());
-    LoadFrame(layout);
-    TakeReports();
-    frame->RunHandler("OnInit");
+    ASSERT_TRUE(StartSampleFrame("UIPartySetting.xml"));
     ASSERT_NE(Control<UIStaticText>("UIStaticText", "partyName"), nullptr);
     EXPECT_EQ(Text("partyName"), "Heroes");
     EXPECT_EQ(Text("itemDishtext"), "free");

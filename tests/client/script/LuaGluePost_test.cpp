@@ -357,12 +357,7 @@ TEST_F(LuaGluePostTest, AttachingByDropAndByTheCountWindow)
 // and the other attachments stay.
 TEST_F(LuaGluePostTest, TheSampleSendWindowLetsAnAttachmentDraggedOutLeave)
 {
-    const std::string layout = LuaGlueSampleLayout("UISendPost.xml");
-    ASSERT_FALSE(layout.empty());
-    // The start runs as the layout loads, before the harness binds the new frame: it is run again.
-    LoadFrame(layout);
-    TakeReports();
-    frame->RunHandler("OnInit");
+    ASSERT_TRUE(StartSampleFrame("UISendPost.xml"));
     ASSERT_NE(Slot(3), nullptr);
     ASSERT_NE(Slot(5), nullptr);
     for (const auto& [slot, serial] : {std::pair<int, int32_t>{3, 7}, {5, 8}})

@@ -120,9 +120,7 @@ TEST_F(LuaGlueDropLayoutsTest, TheSampleDropWindowsCountTheStackAskAndThrowTheIt
     Drag(0, 0, 6, 901, 10);
     // A layout's start runs as it loads, before the harness binds the new frame: it is run again
     // on the frame, and what the load reported is left out.
-    LoadFrame(LuaGlueSampleLayout("UIItemCount.xml"));
-    TakeReports();
-    frame->RunHandler("OnInit");
+    ASSERT_TRUE(StartSampleFrame("UIItemCount.xml"));
     auto* line = dynamic_cast<UISingleLineEditControl*>(frame->FindControl("UISingleLineEditControl", "line"));
     ASSERT_NE(line, nullptr);
     EXPECT_STREQ(line->GetText(), "10");
@@ -131,9 +129,7 @@ TEST_F(LuaGlueDropLayoutsTest, TheSampleDropWindowsCountTheStackAskAndThrowTheIt
     EXPECT_EQ(m_info->GetDropItemCount(), 3);
     EXPECT_TRUE(TakePackets().empty());
 
-    LoadFrame(LuaGlueSampleLayout("UIItemDelSelect.xml"));
-    TakeReports();
-    frame->RunHandler("OnInit");
+    ASSERT_TRUE(StartSampleFrame("UIItemDelSelect.xml"));
     auto* question = dynamic_cast<UIStaticTextMultilineNoScroll*>(
         frame->FindControl("UIStaticTextMultilineNoScroll", "diallog_texts"));
     ASSERT_NE(question, nullptr);

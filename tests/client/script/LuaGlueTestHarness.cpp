@@ -94,6 +94,17 @@ void LuaGlueTest::LoadFrame(const std::string& layout)
     BindWindowObject(L, "Frame", "UIXmlFrame", frame);
 }
 
+bool LuaGlueTest::StartSampleFrame(const std::string& file)
+{
+    const std::string layout = LuaGlueSampleLayout(file);
+    if (layout.empty())
+        return false;
+    LoadFrame(layout);
+    TakeReports();
+    frame->RunHandler("OnInit");
+    return true;
+}
+
 void LuaGlueTest::BindObject(const char* global, UIWindow* window)
 {
     bool known = false;

@@ -43,6 +43,10 @@ protected:
     void BindObject(const char* global, UIWindow* window);
     // Builds the frame again from a layout text and binds it as "Frame".
     void LoadFrame(const std::string& layout);
+    // Builds the frame from a sample layout of the data folder and runs its start again: the
+    // start ran as the layout loaded, before the frame was bound. What the load reported is left
+    // out. False when the data folder has no such layout.
+    bool StartSampleFrame(const std::string& file);
 
     // Enters the zone (the zone-only packets go out; every window is deleted, so the frame is
     // built again from Layout()) and forgets the packets.

@@ -32,6 +32,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <list>
 #include <string>
@@ -123,24 +124,24 @@ TEST_F(UiSampleLayoutsTest, EveryBuiltInWindowOpensFromTheArchives)
     ui->Draw(nullptr);
 }
 
-// A wallpaper control reads its picture from the wallpaper element inside its class element: a
-// picture written on the class element itself is never shown.
-static void ExpectNestedWallpapers(const TiXmlElement* element, const std::string& file)
+// Every control object of every sample layout, with its class and the layout's file name; the
+// count of layouts read.
+using SampleLayoutObjectVisit =
+    std::function<void(const TiXmlElement& object, const std::string& cls, const std::string& where)>;
+
+static void VisitLayoutObjects(const TiXmlElement* element, const std::string& file,
+                               const SampleLayoutObjectVisit& visit)
 {
     for (const TiXmlElement* child = element->FirstChildElement(); child; child = child->NextSiblingElement())
     {
         const char* cls = child->Attribute("class");
-        const TiXmlElement* own = child->FirstChildElement("UIWallpaper");
-        if (child->ValueStr() == "Object" && cls && std::string(cls) == "UIWallpaper" && own)
-        {
-            EXPECT_EQ(own->Attribute("wallpaperfilename"), nullptr)
-                << file << ": " << (child->Attribute("name") ? child->Attribute("name") : "?");
-        }
-        ExpectNestedWallpapers(child, file);
+        if (child->ValueStr() == "Object" && cls)
+            visit(*child, cls, file + ": " + (child->Attribute("name") ? child->Attribute("name") : "?"));
+        VisitLayoutObjects(child, file, visit);
     }
 }
 
-TEST(UiSampleLayoutFiles, EveryWallpaperControlHoldsItsPictureInsideItsClassElement)
+static size_t VisitSampleLayoutObjects(const SampleLayoutObjectVisit& visit)
 {
     const std::filesystem::path folder = std::filesystem::path(KESTRAVA_SOURCE_DIR) / "data/ui/uixml";
     size_t files = 0;
@@ -149,16 +150,48 @@ TEST(UiSampleLayoutFiles, EveryWallpaperControlHoldsItsPictureInsideItsClassElem
         if (entry.path().extension() != ".xml")
             continue;
         TiXmlDocument document;
-        ASSERT_TRUE(document.LoadFile(entry.path().string().c_str())) << entry.path();
-        ExpectNestedWallpapers(document.RootElement(), entry.path().filename().string());
+        if (!document.LoadFile(entry.path().string().c_str()))
+        {
+            ADD_FAILURE() << entry.path();
+            continue;
+        }
+        VisitLayoutObjects(document.RootElement(), entry.path().filename().string(), visit);
         ++files;
     }
+    return files;
+}
+
+// A wallpaper control reads its picture from the wallpaper element inside its class element: a
+// picture written on the class element itself is never shown.
+TEST(UiSampleLayoutFiles, EveryWallpaperControlHoldsItsPictureInsideItsClassElement)
+{
+    const size_t files =
+        VisitSampleLayoutObjects([](const TiXmlElement& object, const std::string& cls, const std::string& where) {
+            const TiXmlElement* own = object.FirstChildElement("UIWallpaper");
+            if (cls == "UIWallpaper" && own)
+            {
+                EXPECT_EQ(own->Attribute("wallpaperfilename"), nullptr) << where;
+            }
+        });
     EXPECT_GT(files, 100u);
+}
+
+// A picture button draws its pictures and no text: a label written on it is never shown, and its
+// label is a text over it.
+TEST(UiSampleLayoutFiles, NoPictureButtonCarriesALabelItNeverDraws)
+{
+    VisitSampleLayoutObjects([](const TiXmlElement& object, const std::string& cls, const std::string& where) {
+        const TiXmlElement* own = object.FirstChildElement("UIImageButton");
+        if (cls != "UIImageButton" || !own)
+            return;
+        const char* text = own->Attribute("buttontext");
+        EXPECT_TRUE(!text || !*text) << where << " \"" << text << "\"";
+    });
 }
 
 // A multi-line text control reads its text, font, offsets and alignment from its own kind's
 // element (the scrolling or the unscrolled one), never from the one-line text's element.
-static void ExpectRichTextElements(const TiXmlElement* element, const std::string& file)
+TEST(UiSampleLayoutFiles, EveryMultilineTextIsWrittenInTheElementItsKindReads)
 {
     static const std::map<std::string, std::string> kReads = {
         {"UIStaticTextMultiline", "UIStaticTextMultiline"},
@@ -167,62 +200,14 @@ static void ExpectRichTextElements(const TiXmlElement* element, const std::strin
         {"UIStaticTextMultilineNoScrollOptional", "UIStaticTextMultilineNoScroll"},
         {"UIStaticTextMultilineOptionalDynamicSize", "UIStaticTextMultilineNoScroll"},
     };
-    for (const TiXmlElement* child = element->FirstChildElement(); child; child = child->NextSiblingElement())
-    {
-        const char* cls = child->Attribute("class");
-        const auto reads = cls ? kReads.find(cls) : kReads.end();
-        if (child->ValueStr() == "Object" && reads != kReads.end())
+    VisitSampleLayoutObjects([](const TiXmlElement& object, const std::string& cls, const std::string& where) {
+        const auto reads = kReads.find(cls);
+        if (reads != kReads.end())
         {
-            const std::string name = child->Attribute("name") ? child->Attribute("name") : "?";
-            EXPECT_EQ(child->FirstChildElement("UIStaticText"), nullptr)
-                << file << ": " << name << " (write it in " << reads->second << ")";
+            EXPECT_EQ(object.FirstChildElement("UIStaticText"), nullptr)
+                << where << " (write it in " << reads->second << ")";
         }
-        ExpectRichTextElements(child, file);
-    }
-}
-
-// A picture button draws its pictures and no text: a label written on it is never shown, and its
-// label is a text over it.
-static void ExpectUnwrittenButtonTexts(const TiXmlElement* element, const std::string& file)
-{
-    for (const TiXmlElement* child = element->FirstChildElement(); child; child = child->NextSiblingElement())
-    {
-        const char* cls = child->Attribute("class");
-        const TiXmlElement* own = child->FirstChildElement("UIImageButton");
-        if (child->ValueStr() == "Object" && cls && std::string(cls) == "UIImageButton" && own)
-        {
-            const char* text = own->Attribute("buttontext");
-            EXPECT_TRUE(!text || !*text) << file << ": " << (child->Attribute("name") ? child->Attribute("name") : "?")
-                                         << " \"" << text << "\"";
-        }
-        ExpectUnwrittenButtonTexts(child, file);
-    }
-}
-
-TEST(UiSampleLayoutFiles, NoPictureButtonCarriesALabelItNeverDraws)
-{
-    const std::filesystem::path folder = std::filesystem::path(KESTRAVA_SOURCE_DIR) / "data/ui/uixml";
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
-    {
-        if (entry.path().extension() != ".xml")
-            continue;
-        TiXmlDocument document;
-        ASSERT_TRUE(document.LoadFile(entry.path().string().c_str())) << entry.path();
-        ExpectUnwrittenButtonTexts(document.RootElement(), entry.path().filename().string());
-    }
-}
-
-TEST(UiSampleLayoutFiles, EveryMultilineTextIsWrittenInTheElementItsKindReads)
-{
-    const std::filesystem::path folder = std::filesystem::path(KESTRAVA_SOURCE_DIR) / "data/ui/uixml";
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
-    {
-        if (entry.path().extension() != ".xml")
-            continue;
-        TiXmlDocument document;
-        ASSERT_TRUE(document.LoadFile(entry.path().string().c_str())) << entry.path();
-        ExpectRichTextElements(document.RootElement(), entry.path().filename().string());
-    }
+    });
 }
 
 // Escape closes every sample window the interface sends it to, all those shown at once; with
