@@ -69,10 +69,7 @@ TEST(SampleIcons, EveryItemOfTheSampleTableHasBothIconsInTheFormatTheInterfaceRe
 TEST(SampleIcons, EverySkillOfTheSampleSkillTableHasItsPicture)
 {
     const std::string table = std::string(KESTRAVA_SOURCE_DIR) + "/data/xmls/skillInfo.xml";
-    std::ifstream in(table, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    const std::vector<datagen::SIconItem> skills = datagen::ReadIconItems(text.str());
+    const std::vector<datagen::SIconItem> skills = datagen::ReadIconItems(IconFileBytes(table));
     ASSERT_GE(skills.size(), 1u);
     TempDir dir;
     std::string error;
@@ -93,10 +90,7 @@ TEST(SampleIcons, EverySkillOfTheSampleSkillTableHasItsPicture)
 TEST(SampleIcons, EveryBuffOfTheSampleBuffTableHasItsTwoPictures)
 {
     const std::string table = std::string(KESTRAVA_SOURCE_DIR) + "/data/xmls/BuffInfo.xml";
-    std::ifstream in(table, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    const std::vector<datagen::SIconItem> buffs = datagen::ReadIconItems(text.str());
+    const std::vector<datagen::SIconItem> buffs = datagen::ReadIconItems(IconFileBytes(table));
     ASSERT_GE(buffs.size(), 2u);
     TempDir dir;
     std::string error;
