@@ -53,6 +53,10 @@ def world_combo(name, x, y, select):
                       f"<OnClick>{select}(Frame)</OnClick>")
 
 
+# The world map's view, where the area's picture and frame are drawn and its symbols placed.
+WORLD_VIEW_SIZE = (512, 384)
+
+
 def world_map_layout():
     arrow = '<RegisterControl class="UIMiniMapArrow" name="headArrow" />'
     menu = (world_combo("worldLayout", 4, 4, "uiWorldMap_SelectWorld")
@@ -63,8 +67,8 @@ def world_map_layout():
             + world_combo("abilityNpcLayout", 4, 114, "uiWorldMap_SelectabilityNpc")
             + player_obj("UIImageButton", "save", 4, 140, 60, 20, "", "<OnClick>uiWorldMap_TargetSave(Frame)</OnClick>"))
     # The map's picture and its frame's are given by the window's script from the area's record.
-    body = (player_obj("UIWallpaper", "worldView", 0, 20, 512, 384, ui.wallpaper_class(""))
-            + player_obj("UIWallpaper", "worldFrame", 0, 20, 512, 384, ui.wallpaper_class(""))
+    body = (player_obj("UIWallpaper", "worldView", 0, 20, *WORLD_VIEW_SIZE, ui.wallpaper_class(""))
+            + player_obj("UIWallpaper", "worldFrame", 0, 20, *WORLD_VIEW_SIZE, ui.wallpaper_class(""))
             + player_obj("UIMiniMapArrow", "playArrow", 250, 200, 12, 12, "<UIMiniMapArrow />")
             + player_obj("UIMiniMapArrow", "headArrow", 490, 2, 16, 16, "<UIMiniMapArrow />")
             + player_obj("UISlider", "slider", 380, 406, 120, 12, "<UISlider />",
@@ -172,9 +176,30 @@ _MAP_PICTURES = [
     ("dm_no022_karakunta", "#7F5F3F"),
     # The area map's pictures of the sample mini-map images (the prefix over their first 11
     # characters): "minimap_village_00.dds", "minimap_village_01.dds", "minimap_field_00.dds".
-    ("dm_lage_00", "#4F7F3F"), ("dm_lage_01", "#5F8F4F"), ("dm_ld_00", "#6F8F3F"))] + [
-    (f"ui/{name}.dds", ["-size", "64x48", f"xc:{colour}"]) for name, colour in (
-        ("worldmap_continent", "#305070"), ("worldmap_frame", "#202020"), ("world_village", "#507040"),
-        ("world_village_frame", "#303030"), ("world_field", "#708040"), ("world_field_frame", "#303030"))]
+    ("dm_lage_00", "#4F7F3F"), ("dm_lage_01", "#5F8F4F"), ("dm_ld_00", "#6F8F3F"))]
+
+
+# The world map's pictures are made as large as its view, which draws them once at their natural
+# size: the area's ground with a line between its blocks (its record's width and height), and a
+# frame that is a border around a middle of the colour key, which the copy into the window skips.
+def _world_map_picture(colour, blocks_across, blocks_down):
+    w, h = WORLD_VIEW_SIZE
+    lines = [a for i in range(1, blocks_across) for a in ("-draw", "line %d,0 %d,%d" % (w * i // blocks_across,
+                                                                                       w * i // blocks_across, h))]
+    lines += [a for i in range(1, blocks_down) for a in ("-draw", "line 0,%d %d,%d" % (h * i // blocks_down, w,
+                                                                                      h * i // blocks_down))]
+    return ["-size", "%dx%d" % (w, h), f"xc:{colour}", "-stroke", "#D0D0A0"] + lines
+
+
+def _world_map_frame(colour):
+    w, h = WORLD_VIEW_SIZE
+    return ["-size", "%dx%d" % (w, h), "xc:#FF00FF", "-fill", "none", "-stroke", colour, "-strokewidth", "8",
+            "-draw", "rectangle 4,4 %d,%d" % (w - 5, h - 5)]
+
+
+_MAP_PICTURES += [(f"ui/{name}.dds", _world_map_picture(colour, across, down)) for name, colour, across, down in (
+    ("worldmap_continent", "#305070", 1, 1), ("world_village", "#507040", 3, 3), ("world_field", "#708040", 1, 1))]
+_MAP_PICTURES += [(f"ui/{name}.dds", _world_map_frame(colour)) for name, colour in (
+    ("worldmap_frame", "#202020"), ("world_village_frame", "#303030"), ("world_field_frame", "#303030"))]
 ui.PLAYER_PICTURES.extend(_MAP_PICTURES)
 

@@ -6,6 +6,9 @@
 #include "client/game/GameInfo.h"
 #include "client/tables/PreloadTables.h"
 #include "client/ui/core/UIManager.h"
+#include "platform/d3dx9/D3DX9.h"
+
+#include <tinyxml.h>
 
 namespace
 {
@@ -120,6 +123,38 @@ TEST_F(WorldSampleDataTest, LoadsAndHangsTogether)
 
     EXPECT_EQ(GetAssertionReportCount(), 0u)
         << (m_reports.empty() ? "" : m_reports[0].expression + " " + m_reports[0].text);
+}
+
+// The world map's view draws an area's picture and frame once, at their natural size, and places
+// the player and the symbols by the view's size: a smaller picture leaves most of the view bare.
+TEST_F(WorldSampleDataTest, EveryWorldAreasPicturesAreAsLargeAsTheWorldMapsView)
+{
+    TiXmlDocument layout;
+    ASSERT_TRUE(layout.LoadFile((SampleDataFolder() + "ui/uixml/UIMiniMap.xml").c_str()));
+    int viewWidth = 0;
+    int viewHeight = 0;
+    for (const TiXmlElement* object = layout.RootElement()->FirstChildElement("Object"); object;
+         object = object->NextSiblingElement("Object"))
+        if (const char* name = object->Attribute("name"); name && std::string(name) == "worldView")
+        {
+            object->QueryIntAttribute("width", &viewWidth);
+            object->QueryIntAttribute("height", &viewHeight);
+        }
+    ASSERT_GT(viewWidth, 0);
+    ASSERT_GT(viewHeight, 0);
+
+    CGameInfo::Create();
+    const std::deque<SWorldAreaMap>& areas = CGameInfo::Get()->GetMinimapTable().GetWorldAreaList();
+    ASSERT_FALSE(areas.empty());
+    for (const SWorldAreaMap& area : areas)
+        for (const std::string& picture : {area.imageName, area.frameimageName})
+        {
+            SCOPED_TRACE(picture);
+            D3DXIMAGE_INFO image{};
+            ASSERT_EQ(D3DXGetImageInfoFromFileA((SampleDataFolder() + "ui/" + picture).c_str(), &image), D3D_OK);
+            EXPECT_EQ(static_cast<int>(image.Width), viewWidth);
+            EXPECT_EQ(static_cast<int>(image.Height), viewHeight);
+        }
 }
 
 // The sample skills aim as they are used: the slashes at the chosen object (not at a place on
