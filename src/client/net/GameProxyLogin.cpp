@@ -359,7 +359,7 @@ void GameProxyChangeJobLine(uint64_t objectId, uint8_t jobClass)
         CGameInfo* info = ProxyGameInfo();
         info->SetJobClass(jobClass);
         info->SetEquipTabMode(jobClass);
-        info->RelinkQuickSlotItems(0);
+        info->ApplyEquipmentToAppearance(jobClass);
         if (world)
             world->ChangePlayerJobAppearance(*info->GetPlayerAppearance());
         // 0 means no stamp: a clock reading of 0 is taken as 1.

@@ -3,6 +3,7 @@
 // out of the loaded files and hangs them on the skeleton, with hide types, colour letters, the
 // helmet/band switch and the weapon's hand/body switch.
 #include "client/scene/PartSkinnedModel.h"
+#include "client/game/GameInfo.h"
 #include "client/net/ServerInputReport.h"
 
 #include "client/render/SceneQuery.h"
@@ -711,10 +712,9 @@ void CPartSkinnedModel::ApplyWeaponGuard()
         return;
     const int32_t skinPart = PART_WEAPON_GUARD;
     KASSERT(m_threadLoadedPartsModels[skinPart].loadedModels.size());
-    // A weapon in the guard slot is a second weapon in the off hand; the weapon table lists it.
-    const char *wn = nullptr, *wt = nullptr, *wl = nullptr, *wr = nullptr, *wbl = nullptr, *wbr = nullptr;
-    float wz = 1.0f;
-    const bool weaponItem = SPcShape::GetWeaponInfo(m_shape.weaponGuardEquip, tgt, wn, wt, wl, wr, wbl, wbr, wz);
+    // A weapon in the guard slot is a second weapon in the off hand: the item table's weapon type says
+    // so (a shield is not in the weapon lists, so asking those would report every shield).
+    const bool weaponItem = CGameInfo::Exists() && CGameInfo::Get()->IsPartModelItem(m_shape.weaponGuardEquip);
     const char* meshName = weaponItem ? PartMeshName(PART_WEAPON, 0) : PartMeshName(PART_WEAPON_GUARD, 0);
     m_guardHandParent = hand ? hand : "";
     m_guardHandMesh = meshName;

@@ -95,6 +95,42 @@ TEST_F(GameProxyPlayerTest, JobLineChangeStartsADelayThatEndsAfter2000Ms)
     EXPECT_EQ(1u, Calls("NotifyJobLineChanged").size());
 }
 
+TEST_F(GameProxyPlayerTest, JobLineChangeDressesThePlayerInThatLinesEquipment)
+{
+    CGameInfo* info = CGameInfo::Get();
+    auto equip = [](int32_t typeId, uint8_t slot, uint8_t wired = 0) {
+        SEquipItem item;
+        item.typeId = typeId;
+        item.equipSlot = slot;
+        item.wired = wired;
+        return item;
+    };
+    // Slot 11 is the upper body, 15 the feet, 1 the weapon.
+    info->AddLifeEquip(equip(2001, 11));
+    info->AddLifeEquip(equip(2002, 15));
+    info->AddCombatEquip(equip(3001, 11));
+    info->AddCombatEquip(equip(3003, 1));
+    info->AddCombatEquip(equip(3004, 15, 1)); // wired into another piece: not shown alone
+    const int32_t bare = info->GetPlayerAppearance()->auxValue;
+    const struct
+    {
+        uint8_t jobClass;
+        int32_t upper, foot, weapon;
+    } cases[] = {{0, 2001, 2002, bare}, {1, 3001, bare, 3003}, {0, 2001, 2002, bare}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(int(c.jobClass));
+        CGameWorld::Get()->ClearRecords();
+        GameProxyChangeJobLine(PLAYER_ID, c.jobClass);
+        const SPcShape* look = info->GetPlayerAppearance();
+        EXPECT_EQ(c.upper, look->upperEquip);
+        EXPECT_EQ(c.foot, look->footEquip);
+        EXPECT_EQ(c.weapon, look->weaponEquip);
+        EXPECT_EQ(bare, look->helmetEquip);
+        EXPECT_EQ(1u, Calls("ChangePlayerJobAppearance").size());
+    }
+}
+
 TEST_F(GameProxyPlayerTest, DeathOfThePlayerOnly)
 {
     CGameInfo* info = CGameInfo::Get();

@@ -8,6 +8,7 @@
 #include "SceneTestSupport.h"
 #include "support/TempDir.h"
 
+#include "client/game/GameInfo.h"
 #include "client/objects/EntityMessages.h"
 #include "client/render/RenderServices.h"
 #include "client/render/Renderer.h"
@@ -918,27 +919,64 @@ TEST_F(PartSkinnedModelTest, FacesSetTheMorphHelpers)
 
 namespace
 {
-TEST_F(PartSkinnedModelTest, AWeaponInTheGuardSlotIsHeldInTheLeftHand)
+// The game state over an item table that holds the sample weapons and the shield under their
+// model ids, for the guard slot's weapon test.
+struct SGuardItemTable
 {
-    SPcShape shape = DressedShape();
-    shape.weaponGuardEquip = 5112;
-    Create(shape);
-    LoadAll();
-    ASSERT_TRUE(m_model->IsLoaded());
-    ASSERT_NE(m_model->GetWeaponGuard(), nullptr);
-    EXPECT_STREQ(m_model->GetWeaponGuard()->GetName(), "Weapon"); // the weapon's mesh, not the guard's
-    EXPECT_STREQ(m_model->GetWeaponGuard()->GetParent()->GetName(), "Bip01 L Hand");
-    EXPECT_STREQ(m_model->GetWeaponGuardOnBody()->GetParent()->GetName(), "Bip01 Spine L");
-    EXPECT_EQ(Find("Guard"), nullptr);
-    // Taking it off detaches both copies from their bones.
-    shape.weaponGuardEquip = -1;
-    Send(ENTM_SET_SHAPE_PART, reinterpret_cast<intptr_t>(&shape), CPartSkinnedModel::PART_WEAPON_GUARD);
-    LoadAll(2);
-    EXPECT_EQ(m_model->GetWeaponGuard(), nullptr);
-    NiAVObject* hand = Find("Bip01 L Hand");
-    ASSERT_NE(hand, nullptr);
-    EXPECT_EQ(hand->GetObjectByName(NiFixedString("Weapon")), nullptr);
-    TakeReports();
+    explicit SGuardItemTable(TempDir& dir)
+    {
+        dir.Write("xmls/itemInfo.xml", "<R>"
+                                       "<Item id='5111' type='1' modelId='5111' weaponType='1'/>"
+                                       "<Item id='5112' type='1' modelId='5112' weaponType='4'/>"
+                                       "<Item id='6201' type='2' modelId='6201' weaponType='0'/>"
+                                       "</R>");
+        CGameInfo::Create();
+    }
+    ~SGuardItemTable() { CGameInfo::Destroy(); }
+};
+
+TEST_F(PartSkinnedModelTest, TheGuardSlotHoldsASecondWeaponOnlyWhenTheItemIsAWeapon)
+{
+    SGuardItemTable items(*ms_dir);
+    const struct
+    {
+        int32_t guard;
+        const char* mesh; // what the left hand holds
+        const char* bodyBone;
+    } cases[] = {
+        {5112, "Weapon", "Bip01 Spine L"}, // a second weapon, held like one
+        {6201, "Guard", "Bip01 Spine"},    // the shield
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.guard);
+        SPcShape shape = DressedShape();
+        shape.weaponGuardEquip = c.guard;
+        Create(shape);
+        TakeReports();
+        LoadAll();
+        ASSERT_TRUE(m_model->IsLoaded());
+        ASSERT_NE(m_model->GetWeaponGuard(), nullptr);
+        EXPECT_STREQ(m_model->GetWeaponGuard()->GetName(), c.mesh);
+        EXPECT_STREQ(m_model->GetWeaponGuard()->GetParent()->GetName(), "Bip01 L Hand");
+        EXPECT_STREQ(m_model->GetWeaponGuardOnBody()->GetParent()->GetName(), c.bodyBone);
+        // The shield is not looked for in the weapon lists.
+        for (const std::string& report : TakeReports())
+            EXPECT_EQ(report.find(" weapon"), std::string::npos) << report;
+        if (c.guard != 5112)
+            continue;
+        EXPECT_EQ(Find("Guard"), nullptr);
+        // Taking it off detaches both copies from their bones.
+        shape.weaponGuardEquip = -1;
+        Send(ENTM_SET_SHAPE_PART, reinterpret_cast<intptr_t>(&shape), CPartSkinnedModel::PART_WEAPON_GUARD);
+        LoadAll(2);
+        EXPECT_EQ(m_model->GetWeaponGuard(), nullptr);
+        NiAVObject* hand = Find("Bip01 L Hand");
+        ASSERT_NE(hand, nullptr);
+        EXPECT_EQ(hand->GetObjectByName(NiFixedString("Weapon")), nullptr);
+        TakeReports();
+    }
+    m_model.reset();
 }
 
 // A lamp's point light reaches the character where it stands; walking away, the lighting is
