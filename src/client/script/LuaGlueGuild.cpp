@@ -53,7 +53,7 @@ void GuildAppend(UIGuildListBox* list, const SGuildMember& m)
 int GuildRowOf(const UIGuildListBox* list, int32_t memberId)
 {
     for (int i = 0; i < list->GetItemCount(); ++i)
-        if (const UIGuildListBoxItem* row = list->GetMember(i); row && row->GetKey() == memberId)
+        if (list->GetMember(i) && list->GetMemberKey(i) == memberId)
             return i;
     return -1;
 }

@@ -579,7 +579,7 @@ void uiInventory_StartSlotUserItem(UILuaObject* frame)
     focus->SetName("Focus");
     focus->SetClassName("UIXmlAniIcon");
     focus->StartAni();
-    focus->Move(-1, -1);
+    focus->MoveWithOffset(-1, -1);
     PrintConsole("StartSlotUserItem");
 }
 

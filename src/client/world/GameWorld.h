@@ -912,7 +912,7 @@ public:
     // over a border) and it has loaded, its four ids become the map's (SetMapBgms).
     void UpdateMapBgms();
     // The seamless world's water volume holding the point (asserts the seamless world).
-    bool GetWaterDepthAt(const NiPoint3& point, float& depth);
+    bool GetWaterDepthAt(const NiPoint3& point, float& depth) const;
     // The under-water effect over the owner, made once and kept; the hide drops it.
     void ShowAreaEffect(CGameObject* owner, int32_t effectId);
     void HideAreaEffect();

@@ -266,7 +266,7 @@ void CGameWorld::CheckPortal(const NiPoint3& playerPosition)
     m_portalRoomCount = static_cast<int32_t>(m_portalRoomList.size());
 }
 
-bool CGameWorld::GetWaterDepthAt(const NiPoint3& point, float& depth)
+bool CGameWorld::GetWaterDepthAt(const NiPoint3& point, float& depth) const
 {
     KASSERT(m_pSeamlessWorld);
     depth = 0.0f;

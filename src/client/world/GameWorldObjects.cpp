@@ -454,5 +454,5 @@ bool CGameWorld::GetWaterDepth(const NiPoint3& point, float& depth) const
         return true;
     }
     // The water volumes the seamless world has placed.
-    return m_pSeamlessWorld && m_pSeamlessWorld->GetWaterDepthAt(point, nullptr, depth);
+    return m_pSeamlessWorld && GetWaterDepthAt(point, depth);
 }

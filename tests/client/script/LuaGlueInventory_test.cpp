@@ -49,6 +49,10 @@ protected:
     }
     void SetUp() override
     {
+        // The focus of an item being applied is UI animation 0, drawn 2 right and 3 down of
+        // where it is placed (without a picture: this harness starts no engine to load one).
+        WriteXml("AniImageInfo.xml", "<R><AniImage typeID='0' name='focus' width='32' height='32'><frameinfo "
+                                     "offsetX='2' offsetY='3' totalframe='2' interval='0.1'/></AniImage></R>");
         LuaGlueTest::SetUp();
         // Entering the zone clears the interface and the zone's state: the frame is built again.
         EnterZone();
@@ -277,6 +281,10 @@ TEST_F(LuaGlueInventoryTest, AnItemAppliedToAnotherSlotShowsOneFocusUntilTheClic
     info->SetUsingSlotItem(2, 1);
     Run("uiInventory_StartSlotUserItem(Frame); uiInventory_StartSlotUserItem(Frame)");
     EXPECT_EQ(focusCount(2), 1);
+    // The focus sits one pixel up and left of the slot, shifted by its animation's offset.
+    UIWindow* focus = Slot(2)->FindControl("UIXmlAniIcon", "Focus");
+    ASSERT_NE(focus, nullptr);
+    EXPECT_EQ((std::vector<int>{focus->GetX(), focus->GetY()}), (std::vector<int>{-1 + 2, -1 + 3}));
     // The click on the target tells the player and ends the mode.
     CGameWorld::Get()->ClearRecords();
     Run("uiInventory_ItemClick(Item5)");

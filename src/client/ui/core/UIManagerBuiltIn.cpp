@@ -5,6 +5,7 @@
 #include "client/ui/UIDragIcon.h"
 #include "client/ui/UIGameFrame.h"
 #include "client/ui/UISampleFrame.h"
+#include "client/ui/UIXmlEditTool.h"
 
 #include "client/net/GameProxy.h"
 #include "client/input/InputFrameState.h"
@@ -161,7 +162,13 @@ UIWindow* UIManager::BuildBuiltInWindow(int32_t uiid, int32_t x, int32_t y)
         return menu;
     }
     // The layout tool loads the layout of its own frame type.
-    const int frameType = uiid == UIID_XML_EDIT_TOOL ? 1 : UIBuiltInFrameType(uiid);
+    if (uiid == UIID_XML_EDIT_TOOL)
+    {
+        auto* tool = new UIXmlEditTool;
+        tool->Load(x, y);
+        return tool;
+    }
+    const int frameType = UIBuiltInFrameType(uiid);
     if (frameType == 0)
         return nullptr;
     UIFrame* frame = CreateFrameByTypeId(frameType);

@@ -178,24 +178,27 @@ int UIScriptOptionalSetText(lua_State* state, UIWindow* window)
 }
 int UIScriptBalloonSetTalkStTime(lua_State* state, UIWindow* window)
 {
-    const int32_t t = LuaBinder::ReadInt(state, 2);
-    UIScriptCast<UITalkBalloon>(state, window, "talk balloon")->SetTalkStartTime(t);
+    // The times are unsigned millisecond clocks (a script's "TimeGetTime"); the balloon keeps their bits.
+    const uint32_t t = LuaBinder::ReadUnsigned(state, 2);
+    UIScriptCast<UITalkBalloon>(state, window, "talk balloon")->SetTalkStartTime(static_cast<int32_t>(t));
     return 0;
 }
 int UIScriptBalloonGetTalkStTime(lua_State* state, UIWindow* window)
 {
-    LuaBinder::PushInt(state, UIScriptCast<UITalkBalloon>(state, window, "talk balloon")->GetTalkStartTime());
+    LuaBinder::PushUnsigned(
+        state, static_cast<uint32_t>(UIScriptCast<UITalkBalloon>(state, window, "talk balloon")->GetTalkStartTime()));
     return 1;
 }
 int UIScriptBalloonSetTalkEndTime(lua_State* state, UIWindow* window)
 {
-    const int32_t t = LuaBinder::ReadInt(state, 2);
-    UIScriptCast<UITalkBalloon>(state, window, "talk balloon")->SetTalkEndTime(t);
+    const uint32_t t = LuaBinder::ReadUnsigned(state, 2);
+    UIScriptCast<UITalkBalloon>(state, window, "talk balloon")->SetTalkEndTime(static_cast<int32_t>(t));
     return 0;
 }
 int UIScriptBalloonGetTalkEndTime(lua_State* state, UIWindow* window)
 {
-    LuaBinder::PushInt(state, UIScriptCast<UITalkBalloon>(state, window, "talk balloon")->GetTalkEndTime());
+    LuaBinder::PushUnsigned(
+        state, static_cast<uint32_t>(UIScriptCast<UITalkBalloon>(state, window, "talk balloon")->GetTalkEndTime()));
     return 1;
 }
 // The data index of a clickable or toggle text.

@@ -9,6 +9,7 @@
 #include "client/ui/UIStaticTextMultilineNoScrollOptional.h"
 #include "client/ui/UIStaticTextOptional.h"
 #include "client/ui/UITalkBalloon.h"
+#include "client/ui/core/UIScriptBinding.h"
 #include "client/render/Camera.h"
 #include "client/world/GameWorld.h"
 #include "client/zip/ZipManager.h"
@@ -16,6 +17,7 @@
 #include "../../objects/CharacterTestSupport.h"
 
 #include <gtest/gtest.h>
+#include <lua.hpp>
 
 #include <algorithm>
 #include <string>
@@ -220,6 +222,25 @@ TEST_F(UIManagerChatTest, ABalloonIsSizedToItsTextAndCentredOnThePoint)
                   (std::vector<int>{9, 7, 10, 2400}));
     }
     EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(UIManagerChatTest, ABalloonsScriptKeepsItsTimesAsUnsignedClocks)
+{
+    UIWindow* balloon = UIManager::Get()->CreateTalkBalloon(100, 100, "hi", 0, 2400, 1);
+    ASSERT_NE(balloon, nullptr);
+    auto* wall = dynamic_cast<UITalkBalloon*>(balloon->FindControl("UITalkBalloon", "wall"));
+    ASSERT_NE(wall, nullptr);
+    lua_State* state = luaL_newstate();
+    luaL_openlibs(state);
+    BindWindowObject(state, "w", "UITalkBalloon", wall);
+    // A millisecond clock past 2^31 (25 days of uptime) and the largest one go in and come back.
+    const char* chunk = "w:SetTalkStTime(3000000000) w:SetTalkEndTime(4294967295)"
+                        " assert(w:GetTalkStTime() == 3000000000, w:GetTalkStTime())"
+                        " assert(w:GetTalkEndTime() == 4294967295, w:GetTalkEndTime())"
+                        " w:SetTalkEndTime(-1) assert(w:GetTalkEndTime() == 4294967295)";
+    EXPECT_EQ(luaL_dostring(state, chunk), 0) << lua_tostring(state, -1);
+    EXPECT_EQ(static_cast<uint32_t>(wall->GetTalkStartTime()), 3000000000u);
+    lua_close(state);
 }
 
 TEST_F(UIManagerChatTest, BalloonsLeaveTheSetHoweverTheyGo)
