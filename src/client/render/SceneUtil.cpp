@@ -579,43 +579,6 @@ bool RebindSkinToSkeleton(NiGeometry* geometry, NiNode* skeletonRoot)
     return true;
 }
 
-namespace
-{
-void SceneUtilSwapTextures(NiAVObject* object, const std::string& base, char letter, int& swapped)
-{
-    if (!object)
-        return;
-    if (auto* texturing = static_cast<NiTexturingProperty*>(object->GetProperty(NiProperty::TEXTURING)))
-    {
-        auto* source = NiDynamicCast(NiSourceTexture, texturing->GetBaseTexture());
-        const char* file = source ? static_cast<const char*>(source->GetFilename()) : nullptr;
-        if (file)
-        {
-            std::string name(file);
-            const size_t dot = name.rfind('.');
-            const size_t at = dot == std::string::npos ? std::string::npos : dot - 1;
-            if (dot != std::string::npos && dot > base.size() &&
-                name.compare(at - base.size(), base.size(), base) == 0 && name[at] != letter)
-            {
-                name[at] = letter;
-                texturing->SetBaseTexture(NiSourceTexture::Create(NiFixedString(name.c_str())));
-                ++swapped;
-            }
-        }
-    }
-    if (NiNode* node = NiDynamicCast(NiNode, object))
-        SceneUtilForEachChild(node, [&](NiAVObject* child) { SceneUtilSwapTextures(child, base, letter, swapped); });
-}
-} // namespace
-
-int SwapTextureLetter(NiAVObject* mesh, const char* baseName, char letter)
-{
-    int swapped = 0;
-    if (baseName && *baseName)
-        SceneUtilSwapTextures(mesh, baseName, letter, swapped);
-    return swapped;
-}
-
 void AttachNoFogProperty(NiAVObject* object, const char* name)
 {
     if (!object)

@@ -66,9 +66,6 @@ bool DetachNodeByNameRecursive(NiNode* parent, NiAVObject* object, const char* n
 bool RebindSkinToSkeleton(NiGeometry* geometry, NiNode* skeletonRoot);
 
 // Textures and properties of assembled character parts.
-// Every base texture below the mesh whose file name ends in "<baseName><letter>.<ext>" takes the
-// letter given instead; the number of textures swapped.
-int SwapTextureLetter(NiAVObject* mesh, const char* baseName, char letter);
 // A fog property with fog off, named as given, on the object (replacing its fog property).
 void AttachNoFogProperty(NiAVObject* object, const char* name);
 

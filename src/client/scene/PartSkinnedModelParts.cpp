@@ -769,7 +769,7 @@ void CPartSkinnedModel::ApplyColourLetter(NiAVObject* mesh, int32_t kind, bool f
         DebugTrace("CPartSkinnedModel::ApplyColourLetter() kind(%d) index(%d)", kind, index);
         return;
     }
-    SwapTextureLetter(mesh, bases[kind], static_cast<char>('a' + index));
+    ChangeTextureLetter(mesh, bases[kind], static_cast<char>('a' + index));
 }
 
 void CPartSkinnedModel::ApplyColours(const SPcShape& shape, int32_t kind)

@@ -621,37 +621,6 @@ TEST_F(SceneUtil, RebindSkinToSkeletonMakesANewSkinOverTheSkeleton)
     EXPECT_FALSE(RebindSkinToSkeleton(nullptr, skeleton));
 }
 
-TEST_F(SceneUtil, SwapTextureLetterChangesOnlyTheLetterAfterTheBaseName)
-{
-    struct Row
-    {
-        const char* file;
-        const char* base;
-        char letter;
-        const char* expected;
-    };
-    const Row rows[] = {
-        {"textures\\pm_heada.dds", "head", 'c', "textures\\pm_headc.dds"},
-        {"textures\\pm_heada.dds", "hair", 'c', "textures\\pm_heada.dds"}, // another base name
-        {"textures\\pm_skin01a.dds", "skin01", 'z', "textures\\pm_skin01z.dds"},
-        {"textures\\pm_headc.dds", "head", 'c', "textures\\pm_headc.dds"}, // already that letter
-        {"head", "head", 'b', "head"},                                     // no letter, no extension
-        {"a.dds", "head", 'b', "a.dds"},
-    };
-    for (const Row& row : rows)
-    {
-        NiNodePtr mesh = SceneNode("Face");
-        NiTriShape* shape = SceneMesh("Face piece", mesh);
-        shape->AttachProperty(new NiTexturingProperty(row.file));
-        const bool changed = std::string(row.file) != row.expected;
-        EXPECT_EQ(SwapTextureLetter(mesh, row.base, row.letter), changed ? 1 : 0) << row.file;
-        auto* texturing = static_cast<NiTexturingProperty*>(shape->GetProperty(NiProperty::TEXTURING));
-        auto* source = NiDynamicCast(NiSourceTexture, texturing->GetBaseTexture());
-        ASSERT_NE(source, nullptr);
-        EXPECT_STREQ(source->GetFilename(), row.expected);
-    }
-}
-
 TEST_F(SceneUtil, NoFogPropertyReplacesAnEarlierOne)
 {
     NiNodePtr copy = SceneNode("Weapon");

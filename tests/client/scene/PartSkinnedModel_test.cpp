@@ -16,6 +16,7 @@
 #include "client/scene/PartSkinnedModel.h"
 
 #include "client/render/SceneUtil.h"
+#include "client/render/TexturePalette.h"
 #include "client/util/DataPath.h"
 #include "client/world/GameWorld.h"
 #include "client/zip/ZipManager.h"
@@ -88,21 +89,24 @@ std::string PartTestInsertAfter(std::string text, const std::string& marker, con
 }
 
 // The base texture file of the first geometry below the object, or "".
-std::string PartFirstTextureFile(NiAVObject* object)
+NiSourceTexture* PartFirstTexture(NiAVObject* object)
 {
     if (!object)
-        return "";
+        return nullptr;
     if (auto* texturing = static_cast<NiTexturingProperty*>(object->GetProperty(NiProperty::TEXTURING)))
         if (auto* source = NiDynamicCast(NiSourceTexture, texturing->GetBaseTexture()))
-            return static_cast<const char*>(source->GetFilename());
+            return source;
     if (NiNode* node = NiDynamicCast(NiNode, object))
         for (unsigned int i = 0; i < node->GetArrayCount(); ++i)
-        {
-            std::string file = PartFirstTextureFile(node->GetAt(i));
-            if (!file.empty())
-                return file;
-        }
-    return "";
+            if (NiSourceTexture* source = PartFirstTexture(node->GetAt(i)))
+                return source;
+    return nullptr;
+}
+
+std::string PartFirstTextureFile(NiAVObject* object)
+{
+    NiSourceTexture* source = PartFirstTexture(object);
+    return source ? static_cast<const char*>(source->GetFilename()) : "";
 }
 
 // Geometries directly under the mesh (or the mesh itself) with their app-culled flags.
@@ -188,6 +192,7 @@ protected:
         OsSetTimeSource(nullptr); // the loader runs on the real clock
         ASSERT_GT(ms_written, 0);
         CZipManager::Create();
+        CTexturePalette::Create();
         CDataPath::GetModelPath("", m_savedModelPath);
         CDataPath::SetDataPath((ms_dir->Path().string() + "/").c_str());
         CDataPath::SetModelPath((ms_dir->Path().string() + "/models/").c_str());
@@ -208,6 +213,7 @@ protected:
         SPcShape::Release();
         CDataPath::SetModelPath(m_savedModelPath.c_str());
         CDataPath::SetDataPath("");
+        CTexturePalette::Destroy();
         CZipManager::Destroy();
         SceneTest::TearDown();
         if (!m_bEngineStarted)
@@ -412,6 +418,13 @@ TEST_F(PartSkinnedModelTest, ColourLettersSwapOnlyLettersAToZ)
     const std::string file = PartFirstTextureFile(m_model->GetUpper());
     ASSERT_GE(file.size(), 5u);
     EXPECT_EQ(file[file.size() - 5], 'e');
+    // The coloured texture is the texture palette's: characters of one colour share it.
+    NiSourceTexture* texture = PartFirstTexture(m_model->GetUpper());
+    EXPECT_EQ(texture, CTexturePalette::Get()->GetTexture(file.c_str(), nullptr));
+    std::unique_ptr<CPartSkinnedModel> first = std::move(m_model);
+    Create(coloured);
+    LoadAll();
+    EXPECT_EQ(PartFirstTexture(m_model->GetUpper()), texture) << "a second character of the colour";
 }
 
 TEST_F(PartSkinnedModelTest, PartsWornEmptyAndMissingFiles)
