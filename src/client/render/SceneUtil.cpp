@@ -578,14 +578,3 @@ bool RebindSkinToSkeleton(NiGeometry* geometry, NiNode* skeletonRoot)
     geometry->SetSkinInstance(rebound);
     return true;
 }
-
-void AttachNoFogProperty(NiAVObject* object, const char* name)
-{
-    if (!object)
-        return;
-    object->RemoveProperty(NiProperty::FOG);
-    NiFogProperty* fog = new NiFogProperty;
-    fog->SetFog(false);
-    fog->SetName(NiFixedString(name ? name : ""));
-    object->AttachProperty(fog);
-}

@@ -5,6 +5,7 @@
 #include "client/scene/PartSkinnedModel.h"
 #include "client/net/ServerInputReport.h"
 
+#include "client/render/LightUtil.h"
 #include "client/render/SceneQuery.h"
 #include "client/render/TexturePalette.h"
 
@@ -639,7 +640,7 @@ NiAVObject* CPartSkinnedModel::PlaceWeaponCopy(NiAVObject* loadedModel, const ch
     PartsScaleByZoom(copy, zoom);
     if (tciName && *tciName)
         ApplyTextureChangeInfo(copy, tciName, "");
-    AttachNoFogProperty(copy, "nf_");
+    DisableFogOnNamedObject(copy, "nf_");
     SetAllControllersLoop(copy);
     return copy;
 }

@@ -620,15 +620,3 @@ TEST_F(SceneUtil, RebindSkinToSkeletonMakesANewSkinOverTheSkeleton)
     EXPECT_FALSE(RebindSkinToSkeleton(FindGeometryByName("mesh", m_root), skeleton)) << "no skin";
     EXPECT_FALSE(RebindSkinToSkeleton(nullptr, skeleton));
 }
-
-TEST_F(SceneUtil, NoFogPropertyReplacesAnEarlierOne)
-{
-    NiNodePtr copy = SceneNode("Weapon");
-    AttachNoFogProperty(copy, "nf_");
-    AttachNoFogProperty(copy, "nf_");
-    ASSERT_NE(copy->GetProperty(NiProperty::FOG), nullptr);
-    EXPECT_STREQ(copy->GetProperty(NiProperty::FOG)->GetName(), "nf_");
-    copy->RemoveProperty(NiProperty::FOG);
-    EXPECT_EQ(copy->GetProperty(NiProperty::FOG), nullptr); // only one was attached
-    AttachNoFogProperty(nullptr, "nf_");
-}

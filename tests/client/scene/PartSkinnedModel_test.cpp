@@ -22,6 +22,7 @@
 #include "client/zip/ZipManager.h"
 #include "datagen/SampleBodies.h"
 #include "engine/animation/NiAnimationLibrary.h"
+#include "engine/main/NiFogProperty.h"
 #include "engine/main/NiGeometry.h"
 #include "engine/main/NiMaterialProperty.h"
 #include "engine/main/NiPointLight.h"
@@ -52,6 +53,11 @@ const char* const kExtraHelmetRows = "<Item id=\"7399\" nifName=\"dummy.nif\" tc
 const char* const kExtraWeaponRows = "<Item id=\"5199\" nifName=\"dummy.nif\" tciName=\"\" left=\"Bip01 L Hand\" "
                                      "right=\"Bip01 R Hand\" bodyL=\"Bip01 Spine L\" bodyR=\"Bip01 Spine R\" />";
 
+// A weapon whose glowing blade is named to draw without fog.
+const char* const kExtraGlowWeaponRows = "<Item id=\"5113\" nifName=\"pc/pm/weapon5113.nif\" tciName=\"\" "
+                                         "left=\"Bip01 L Hand\" right=\"Bip01 R Hand\" bodyL=\"Bip01 Spine L\" "
+                                         "bodyR=\"Bip01 Spine R\" />";
+
 // A second weapon worn in the guard slot.
 const char* const kExtraGuardRows = "<Item id=\"5112\" nifName=\"pc/pm/weapon5112.nif\" tciName=\"\" "
                                     "hand=\"Bip01 L Hand\" body=\"Bip01 Spine L\" />";
@@ -61,6 +67,31 @@ const char* const kExtraGuardRows = "<Item id=\"5112\" nifName=\"pc/pm/weapon511
 const char* const kExtraBeltRows = "<Item id=\"7390\" nifName=\"pc/pm/belt7390.nif\" tciName=\"\" lodid=\"-1\" />";
 const char* const kExtraShoulderRows =
     "<Item id=\"7391\" nifName=\"pc/pm/shoulder7391.nif\" tciName=\"\" lodid=\"-1\" />";
+
+// A weapon file: the mesh "Weapon" with a hilt and a blade named "Blade nf_glow", and the four
+// places its copies take.
+bool PartTestWriteGlowWeapon(const std::string& path)
+{
+    NiNodePtr root = new NiNode;
+    NiNodePtr weapon = new NiNode;
+    weapon->SetName("Weapon");
+    root->AttachChild(weapon);
+    for (const char* name : {"Hilt", "Blade nf_glow"})
+    {
+        NiNodePtr piece = new NiNode;
+        piece->SetName(name);
+        weapon->AttachChild(piece);
+    }
+    for (const char* name : {"right", "left", "bodyR", "bodyL"})
+    {
+        NiNodePtr place = new NiNode;
+        place->SetName(name);
+        root->AttachChild(place);
+    }
+    NiStream stream;
+    stream.InsertObject(root);
+    return stream.Save(path.c_str());
+}
 
 // A rigid part file: the named meshes under a node named like the skeleton's spine.
 bool PartTestWriteRigidPart(const std::string& path, std::initializer_list<const char*> meshes)
@@ -162,13 +193,16 @@ protected:
         std::string table = PartTestInsertAfter(text.str(), "<HelmetEquip meshName=\"Helmet\">", kExtraHelmetRows);
         table = PartTestInsertAfter(table, "<WeaponEquip meshName=\"Weapon\" meshName2=\"Weapon2\">", kExtraWeaponRows);
         table =
+            PartTestInsertAfter(table, "<WeaponEquip meshName=\"Weapon\" meshName2=\"Weapon2\">", kExtraGlowWeaponRows);
+        table =
             PartTestInsertAfter(table, "<WeaponGuardEquip meshName=\"Guard\" meshName2=\"Guard2\">", kExtraGuardRows);
         table = PartTestInsertAfter(table, "<BeltEquip meshName=\"Belt\">", kExtraBeltRows);
         table = PartTestInsertAfter(table, "<ShoulderEquip meshName1=\"LShoulder\" meshName2=\"RShoulder\">",
                                     kExtraShoulderRows);
         ms_dir->Write("xmls/pcShapeInfo.xml", table);
         if (!PartTestWriteRigidPart(ms_dir->File("models/pc/pm/belt7390.nif"), {"Belt"}) ||
-            !PartTestWriteRigidPart(ms_dir->File("models/pc/pm/shoulder7391.nif"), {"LShoulder", "RShoulder"}))
+            !PartTestWriteRigidPart(ms_dir->File("models/pc/pm/shoulder7391.nif"), {"LShoulder", "RShoulder"}) ||
+            !PartTestWriteGlowWeapon(ms_dir->File("models/pc/pm/weapon5113.nif")))
             ms_written = 0;
         if (!started)
             NiShutDownEngine();
@@ -951,6 +985,38 @@ TEST_F(PartSkinnedModelTest, AWeaponInTheGuardSlotIsHeldInTheLeftHand)
     NiAVObject* hand = Find("Bip01 L Hand");
     ASSERT_NE(hand, nullptr);
     EXPECT_EQ(hand->GetObjectByName(NiFixedString("Weapon")), nullptr);
+    TakeReports();
+}
+
+// Only the pieces of a weapon named "nf_" draw without fog; a weapon without them keeps the fog.
+TEST_F(PartSkinnedModelTest, WeaponPiecesNamedNoFogDrawWithoutFog)
+{
+    // The fog property an object draws with: its own or the nearest one above it.
+    auto fogOff = [](NiAVObject* object) {
+        for (; object; object = object->GetParent())
+            if (auto* fog = NiDynamicCast(NiFogProperty, object->GetProperty(NiProperty::FOG)))
+                return !fog->GetFog();
+        return false;
+    };
+    SPcShape shape = DressedShape();
+    Create(shape);
+    LoadAll();
+    m_model->SetFog(true, NiColor(0.5f, 0.5f, 0.5f), 100.0f, 0.0f); // the area's fog on
+    ASSERT_NE(m_model->GetWeaponRight(), nullptr);
+    EXPECT_FALSE(fogOff(m_model->GetWeaponRight())) << "no piece named nf_";
+    EXPECT_FALSE(fogOff(m_model->GetWeaponRightOnBody()));
+
+    shape.weaponEquip = 5113;
+    Create(shape);
+    LoadAll();
+    m_model->SetFog(true, NiColor(0.5f, 0.5f, 0.5f), 100.0f, 0.0f);
+    for (NiAVObject* copy : {m_model->GetWeaponRight(), m_model->GetWeaponRightOnBody()})
+    {
+        ASSERT_NE(copy, nullptr);
+        EXPECT_FALSE(fogOff(copy));
+        EXPECT_FALSE(fogOff(copy->GetObjectByName(NiFixedString("Hilt"))));
+        EXPECT_TRUE(fogOff(copy->GetObjectByName(NiFixedString("Blade nf_glow"))));
+    }
     TakeReports();
 }
 
