@@ -65,13 +65,6 @@ bool DetachNodeByNameRecursive(NiNode* parent, NiAVObject* object, const char* n
 // no skin or the skeleton lacks a bone. The loaded model's own skin instance is left as it was.
 bool RebindSkinToSkeleton(NiGeometry* geometry, NiNode* skeletonRoot);
 
-// Textures and properties of assembled character parts.
-// Every base texture below the mesh whose file name ends in "<baseName><letter>.<ext>" takes the
-// letter given instead; the number of textures swapped.
-int SwapTextureLetter(NiAVObject* mesh, const char* baseName, char letter);
-// A fog property with fog off, named as given, on the object (replacing its fog property).
-void AttachNoFogProperty(NiAVObject* object, const char* name);
-
 // Visibility and collision.
 void SetGeometryVisibleRecursive(NiAVObject* object, bool visible);
 void SetObjectVisible(NiAVObject* object, bool visible);

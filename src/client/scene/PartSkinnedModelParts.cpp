@@ -6,6 +6,7 @@
 #include "client/game/GameInfo.h"
 #include "client/net/ServerInputReport.h"
 
+#include "client/render/LightUtil.h"
 #include "client/render/SceneQuery.h"
 #include "client/render/TexturePalette.h"
 
@@ -640,7 +641,7 @@ NiAVObject* CPartSkinnedModel::PlaceWeaponCopy(NiAVObject* loadedModel, const ch
     PartsScaleByZoom(copy, zoom);
     if (tciName && *tciName)
         ApplyTextureChangeInfo(copy, tciName, "");
-    AttachNoFogProperty(copy, "nf_");
+    DisableFogOnNamedObject(copy, "nf_");
     SetAllControllersLoop(copy);
     return copy;
 }
@@ -769,7 +770,7 @@ void CPartSkinnedModel::ApplyColourLetter(NiAVObject* mesh, int32_t kind, bool f
         DebugTrace("CPartSkinnedModel::ApplyColourLetter() kind(%d) index(%d)", kind, index);
         return;
     }
-    SwapTextureLetter(mesh, bases[kind], static_cast<char>('a' + index));
+    ChangeTextureLetter(mesh, bases[kind], static_cast<char>('a' + index));
 }
 
 void CPartSkinnedModel::ApplyColours(const SPcShape& shape, int32_t kind)

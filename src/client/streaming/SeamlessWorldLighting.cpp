@@ -2,6 +2,7 @@
 // model, and the global lights of the division the model stands in (or one of the world's two
 // default lights), copied into the model's own directional light.
 #include "client/streaming/SeamlessWorld.h"
+#include "client/render/LightUtil.h"
 #include "client/streaming/SectionMapDivision.h"
 #include "client/terrain/Terrain.h"
 #include "client/util/Assert.h"
@@ -11,16 +12,6 @@
 
 namespace
 {
-// Copies a light's rotation, colours and dimmer into the model light.
-void CopyModelLight(const NiLight& from, NiDirectionalLight& to)
-{
-    to.SetRotate(from.GetRotate());
-    to.SetAmbientColor(from.GetAmbientColor());
-    to.SetDiffuseColor(from.GetDiffuseColor());
-    to.SetSpecularColor(from.GetSpecularColor());
-    to.SetDimmer(from.GetDimmer());
-}
-
 void AffectModel(NiDynamicEffect* light, NiAVObject* model)
 {
     if (NiNode* node = NiDynamicCast(NiNode, model))
@@ -91,7 +82,7 @@ void CSeamlessWorld3X3Division::UpdateModelLighting(NiAVObject* model, const NiC
         NiDirectionalLight* light = defaultLight == 0 ? m_spDefaultLightA : m_spDefaultLightB;
         if (modelLight && light)
         {
-            CopyModelLight(*light, *modelLight);
+            CopyLight(light, modelLight);
             AffectModel(modelLight, model);
         }
         outDivision = -1;
@@ -161,10 +152,7 @@ void CSeamlessWorld3X3Division::LightModelFromDivisions(NiAVObject* model, const
     {
         if (NiLight* ambient = globals[CSectionMapDivision::GL_CHARACTER_AMBIENT].m_spLight)
         {
-            modelLight->SetAmbientColor(ambient->GetAmbientColor());
-            modelLight->SetDimmer(ambient->GetDimmer());
-            modelLight->SetDiffuseColor(NiColor(0.0f, 0.0f, 0.0f));
-            modelLight->SetSpecularColor(NiColor(0.0f, 0.0f, 0.0f));
+            CopyLightAmbientOnly(ambient, modelLight);
             AffectModel(modelLight, model);
             lightCode = LIGHT_CODE_CHARACTER_AMBIENT;
         }
@@ -175,7 +163,7 @@ void CSeamlessWorld3X3Division::LightModelFromDivisions(NiAVObject* model, const
                                     : CSectionMapDivision::GL_CHARACTER_DIRECTIONAL;
         if (NiLight* light = globals[static_cast<size_t>(slot)].m_spLight)
         {
-            CopyModelLight(*light, *modelLight);
+            CopyLight(light, modelLight);
             AffectModel(modelLight, model);
             lightCode = indoor ? LIGHT_CODE_CHARACTER_INDOOR : LIGHT_CODE_CHARACTER;
         }

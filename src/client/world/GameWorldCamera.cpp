@@ -74,9 +74,9 @@ void CGameWorld::UpdateFreeCamera(CCamera* camera, const NiPoint3& playerRoot, f
         free.yawStep -= WORLD_FREE_CAMERA_YAW_STEP / 10.0f;
         free.pitchStep -= WORLD_FREE_CAMERA_PITCH_STEP / 10.0f;
     }
-    const NiCamera* engineCamera = camera->GetCamera();
-    const NiPoint3 right = engineCamera ? engineCamera->GetWorldRightVector() : NiPoint3(1.0f, 0.0f, 0.0f);
-    const NiPoint3 forward = engineCamera ? engineCamera->GetWorldDirection() : NiPoint3(0.0f, 1.0f, 0.0f);
+    NiPoint3 right, forward;
+    camera->GetWorldRightVector(right);
+    camera->GetWorldDirection(forward);
     const float step = free.speed * dt;
     if (WorldCameraKey('A'))
         free.position -= right * step;

@@ -223,7 +223,9 @@ TEST_F(TexturePaletteTest, TextureLetterSwap)
     NiTriShape* upper = TexturePaletteShape("hair_A.dds", root);
     NiTriShape* shortName = TexturePaletteShape("a.dd", root);
     NiTriShape* other = TexturePaletteShape("boot_a.dds", root);
+    NiTriShape* numbered = TexturePaletteShape("pm_hair01a.dds", root);
     ChangeTextureLetter(root, "hair", 'b');
+    EXPECT_EQ(TexturePaletteBaseName(numbered), "pm_hair01b.dds") << "the text anywhere in the name";
     EXPECT_EQ(TexturePaletteBaseName(hair), "hair_b.dds") << "folder dropped";
     EXPECT_EQ(TexturePaletteBaseName(upper), "hair_A.dds");
     EXPECT_EQ(TexturePaletteBaseName(shortName), "a.dd");

@@ -17,11 +17,13 @@
 #include "client/scene/PartSkinnedModel.h"
 
 #include "client/render/SceneUtil.h"
+#include "client/render/TexturePalette.h"
 #include "client/util/DataPath.h"
 #include "client/world/GameWorld.h"
 #include "client/zip/ZipManager.h"
 #include "datagen/SampleBodies.h"
 #include "engine/animation/NiAnimationLibrary.h"
+#include "engine/main/NiFogProperty.h"
 #include "engine/main/NiGeometry.h"
 #include "engine/main/NiMaterialProperty.h"
 #include "engine/main/NiPointLight.h"
@@ -52,6 +54,11 @@ const char* const kExtraHelmetRows = "<Item id=\"7399\" nifName=\"dummy.nif\" tc
 const char* const kExtraWeaponRows = "<Item id=\"5199\" nifName=\"dummy.nif\" tciName=\"\" left=\"Bip01 L Hand\" "
                                      "right=\"Bip01 R Hand\" bodyL=\"Bip01 Spine L\" bodyR=\"Bip01 Spine R\" />";
 
+// A weapon whose glowing blade is named to draw without fog.
+const char* const kExtraGlowWeaponRows = "<Item id=\"5113\" nifName=\"pc/pm/weapon5113.nif\" tciName=\"\" "
+                                         "left=\"Bip01 L Hand\" right=\"Bip01 R Hand\" bodyL=\"Bip01 Spine L\" "
+                                         "bodyR=\"Bip01 Spine R\" />";
+
 // A second weapon worn in the guard slot.
 const char* const kExtraGuardRows = "<Item id=\"5112\" nifName=\"pc/pm/weapon5112.nif\" tciName=\"\" "
                                     "hand=\"Bip01 L Hand\" body=\"Bip01 Spine L\" />";
@@ -61,6 +68,31 @@ const char* const kExtraGuardRows = "<Item id=\"5112\" nifName=\"pc/pm/weapon511
 const char* const kExtraBeltRows = "<Item id=\"7390\" nifName=\"pc/pm/belt7390.nif\" tciName=\"\" lodid=\"-1\" />";
 const char* const kExtraShoulderRows =
     "<Item id=\"7391\" nifName=\"pc/pm/shoulder7391.nif\" tciName=\"\" lodid=\"-1\" />";
+
+// A weapon file: the mesh "Weapon" with a hilt and a blade named "Blade nf_glow", and the four
+// places its copies take.
+bool PartTestWriteGlowWeapon(const std::string& path)
+{
+    NiNodePtr root = new NiNode;
+    NiNodePtr weapon = new NiNode;
+    weapon->SetName("Weapon");
+    root->AttachChild(weapon);
+    for (const char* name : {"Hilt", "Blade nf_glow"})
+    {
+        NiNodePtr piece = new NiNode;
+        piece->SetName(name);
+        weapon->AttachChild(piece);
+    }
+    for (const char* name : {"right", "left", "bodyR", "bodyL"})
+    {
+        NiNodePtr place = new NiNode;
+        place->SetName(name);
+        root->AttachChild(place);
+    }
+    NiStream stream;
+    stream.InsertObject(root);
+    return stream.Save(path.c_str());
+}
 
 // A rigid part file: the named meshes under a node named like the skeleton's spine.
 bool PartTestWriteRigidPart(const std::string& path, std::initializer_list<const char*> meshes)
@@ -89,21 +121,24 @@ std::string PartTestInsertAfter(std::string text, const std::string& marker, con
 }
 
 // The base texture file of the first geometry below the object, or "".
-std::string PartFirstTextureFile(NiAVObject* object)
+NiSourceTexture* PartFirstTexture(NiAVObject* object)
 {
     if (!object)
-        return "";
+        return nullptr;
     if (auto* texturing = static_cast<NiTexturingProperty*>(object->GetProperty(NiProperty::TEXTURING)))
         if (auto* source = NiDynamicCast(NiSourceTexture, texturing->GetBaseTexture()))
-            return static_cast<const char*>(source->GetFilename());
+            return source;
     if (NiNode* node = NiDynamicCast(NiNode, object))
         for (unsigned int i = 0; i < node->GetArrayCount(); ++i)
-        {
-            std::string file = PartFirstTextureFile(node->GetAt(i));
-            if (!file.empty())
-                return file;
-        }
-    return "";
+            if (NiSourceTexture* source = PartFirstTexture(node->GetAt(i)))
+                return source;
+    return nullptr;
+}
+
+std::string PartFirstTextureFile(NiAVObject* object)
+{
+    NiSourceTexture* source = PartFirstTexture(object);
+    return source ? static_cast<const char*>(source->GetFilename()) : "";
 }
 
 // Geometries directly under the mesh (or the mesh itself) with their app-culled flags.
@@ -159,13 +194,16 @@ protected:
         std::string table = PartTestInsertAfter(text.str(), "<HelmetEquip meshName=\"Helmet\">", kExtraHelmetRows);
         table = PartTestInsertAfter(table, "<WeaponEquip meshName=\"Weapon\" meshName2=\"Weapon2\">", kExtraWeaponRows);
         table =
+            PartTestInsertAfter(table, "<WeaponEquip meshName=\"Weapon\" meshName2=\"Weapon2\">", kExtraGlowWeaponRows);
+        table =
             PartTestInsertAfter(table, "<WeaponGuardEquip meshName=\"Guard\" meshName2=\"Guard2\">", kExtraGuardRows);
         table = PartTestInsertAfter(table, "<BeltEquip meshName=\"Belt\">", kExtraBeltRows);
         table = PartTestInsertAfter(table, "<ShoulderEquip meshName1=\"LShoulder\" meshName2=\"RShoulder\">",
                                     kExtraShoulderRows);
         ms_dir->Write("xmls/pcShapeInfo.xml", table);
         if (!PartTestWriteRigidPart(ms_dir->File("models/pc/pm/belt7390.nif"), {"Belt"}) ||
-            !PartTestWriteRigidPart(ms_dir->File("models/pc/pm/shoulder7391.nif"), {"LShoulder", "RShoulder"}))
+            !PartTestWriteRigidPart(ms_dir->File("models/pc/pm/shoulder7391.nif"), {"LShoulder", "RShoulder"}) ||
+            !PartTestWriteGlowWeapon(ms_dir->File("models/pc/pm/weapon5113.nif")))
             ms_written = 0;
         if (!started)
             NiShutDownEngine();
@@ -189,6 +227,7 @@ protected:
         OsSetTimeSource(nullptr); // the loader runs on the real clock
         ASSERT_GT(ms_written, 0);
         CZipManager::Create();
+        CTexturePalette::Create();
         CDataPath::GetModelPath("", m_savedModelPath);
         CDataPath::SetDataPath((ms_dir->Path().string() + "/").c_str());
         CDataPath::SetModelPath((ms_dir->Path().string() + "/models/").c_str());
@@ -209,6 +248,7 @@ protected:
         SPcShape::Release();
         CDataPath::SetModelPath(m_savedModelPath.c_str());
         CDataPath::SetDataPath("");
+        CTexturePalette::Destroy();
         CZipManager::Destroy();
         SceneTest::TearDown();
         if (!m_bEngineStarted)
@@ -413,6 +453,13 @@ TEST_F(PartSkinnedModelTest, ColourLettersSwapOnlyLettersAToZ)
     const std::string file = PartFirstTextureFile(m_model->GetUpper());
     ASSERT_GE(file.size(), 5u);
     EXPECT_EQ(file[file.size() - 5], 'e');
+    // The coloured texture is the texture palette's: characters of one colour share it.
+    NiSourceTexture* texture = PartFirstTexture(m_model->GetUpper());
+    EXPECT_EQ(texture, CTexturePalette::Get()->GetTexture(file.c_str(), nullptr));
+    std::unique_ptr<CPartSkinnedModel> first = std::move(m_model);
+    Create(coloured);
+    LoadAll();
+    EXPECT_EQ(PartFirstTexture(m_model->GetUpper()), texture) << "a second character of the colour";
 }
 
 TEST_F(PartSkinnedModelTest, PartsWornEmptyAndMissingFiles)
@@ -977,6 +1024,38 @@ TEST_F(PartSkinnedModelTest, TheGuardSlotHoldsASecondWeaponOnlyWhenTheItemIsAWea
         TakeReports();
     }
     m_model.reset();
+}
+
+// Only the pieces of a weapon named "nf_" draw without fog; a weapon without them keeps the fog.
+TEST_F(PartSkinnedModelTest, WeaponPiecesNamedNoFogDrawWithoutFog)
+{
+    // The fog property an object draws with: its own or the nearest one above it.
+    auto fogOff = [](NiAVObject* object) {
+        for (; object; object = object->GetParent())
+            if (auto* fog = NiDynamicCast(NiFogProperty, object->GetProperty(NiProperty::FOG)))
+                return !fog->GetFog();
+        return false;
+    };
+    SPcShape shape = DressedShape();
+    Create(shape);
+    LoadAll();
+    m_model->SetFog(true, NiColor(0.5f, 0.5f, 0.5f), 100.0f, 0.0f); // the area's fog on
+    ASSERT_NE(m_model->GetWeaponRight(), nullptr);
+    EXPECT_FALSE(fogOff(m_model->GetWeaponRight())) << "no piece named nf_";
+    EXPECT_FALSE(fogOff(m_model->GetWeaponRightOnBody()));
+
+    shape.weaponEquip = 5113;
+    Create(shape);
+    LoadAll();
+    m_model->SetFog(true, NiColor(0.5f, 0.5f, 0.5f), 100.0f, 0.0f);
+    for (NiAVObject* copy : {m_model->GetWeaponRight(), m_model->GetWeaponRightOnBody()})
+    {
+        ASSERT_NE(copy, nullptr);
+        EXPECT_FALSE(fogOff(copy));
+        EXPECT_FALSE(fogOff(copy->GetObjectByName(NiFixedString("Hilt"))));
+        EXPECT_TRUE(fogOff(copy->GetObjectByName(NiFixedString("Blade nf_glow"))));
+    }
+    TakeReports();
 }
 
 // A lamp's point light reaches the character where it stands; walking away, the lighting is
