@@ -214,10 +214,10 @@ void CRenderer::RenderSceneListCollect(const std::vector<NiAVObject*>& roots, CC
 void CRenderer::CollectFarTerrainList(const std::vector<NiAVObject*>& roots, CCamera* pCameraForCulling)
 {
     KASSERT(pCameraForCulling);
-    if (!m_pkRenderer || !pCameraForCulling)
+    if (!pCameraForCulling)
         return;
-    m_spAccumulator->SetCollect(IsHorizonCullingActive());
-    RunScenePass(roots, pCameraForCulling, *m_horizonCullingProcess);
+    CullSceneListHorizon(roots, pCameraForCulling);
+    SortSceneForHorizon(pCameraForCulling);
 }
 
 void CRenderer::RenderSceneListBatched(const std::vector<NiAVObject*>& roots, CCamera* camera)

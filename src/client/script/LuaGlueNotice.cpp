@@ -1,6 +1,7 @@
 #include "client/script/LuaGlueNotice.h"
 
 #include "client/game/GameInfo.h"
+#include "client/net/GameProxy.h"
 #include "client/objects/EntityMessages.h"
 #include "client/script/LuaGlueUtil.h"
 #include "client/ui/UIStaticTextMultilineNoScrollOptional.h"
@@ -75,20 +76,6 @@ void NoticeFade(UIWindow* window, uint32_t start, int64_t end, int64_t fade, flo
         NoticeAlpha(window, 1.0 - static_cast<double>(elapsed - fadeStart) / static_cast<double>(fade), kept);
 }
 
-const char* NoticeKindColour(int32_t kind)
-{
-    if (kind == OBJECT_KIND_MONSTER)
-        return "^#ff0000";
-    if (kind >= 1 && kind <= 5)
-        return "^#00ff00";
-    return kind == OBJECT_KIND_PC ? "^#00ffff" : "";
-}
-
-std::string NoticeKindName(int32_t kind)
-{
-    return kind >= 0 && kind <= 6 ? LuaGlueSystemText(112 + kind) : std::string();
-}
-
 int NoticeWidth(UIWindow* window, const std::string& text, const UIFont& font)
 {
     return text.empty() ? 0 : window->GetTextExtent(text.c_str(), static_cast<int>(text.size()), font).cx;
@@ -159,7 +146,7 @@ void objectBriefTooltip_Refresh(UILuaObject* frame)
     const CGameWorld* world = CGameWorld::Exists() ? CGameWorld::Get() : nullptr;
     const std::string name = world ? world->GetCharacterName(id) : std::string();
     const int32_t kind = world ? world->GetObjectType(id) : -1;
-    const std::string kindText = NoticeKindName(kind);
+    const std::string kindText = GameProxyGetGradeText(kind);
     // An NPC's kind name (by its model) is the second part of the kind line.
     const bool npc = kind >= 0 && kind < OBJECT_KIND_PC;
     const std::string npcName = npc ? info->GetNpcTypeName(info->GetNpcTypeOfModel(world->GetObjectTypeId(id))) : "";
@@ -174,7 +161,7 @@ void objectBriefTooltip_Refresh(UILuaObject* frame)
     std::string text = EscapeFlexText(name.c_str());
     if (!level.empty())
         text += (name.empty() ? "" : "/n") + std::string("^#ffffff") + level;
-    text += (text.empty() ? "" : "/n") + std::string(NoticeKindColour(kind)) + kindText;
+    text += (text.empty() ? "" : "/n") + GameProxyGetGradeColor(kind) + kindText;
     if (!npcName.empty())
         text += " ^#ffffff" + npcName;
     nameStatic->SetRect(nameStatic->GetX(), nameStatic->GetY(), width, nameStatic->GetHeight());

@@ -52,10 +52,12 @@ void SeamlessLayersCollect(CRenderer* renderer, const std::vector<NiAVObject*>& 
     if (!renderer || !camera || list.empty())
         return;
     if (farTerrain)
-        renderer->CullSceneListHorizon(list, camera);
+        renderer->CollectFarTerrainList(list, camera);
     else
+    {
         renderer->CullSceneList(list, camera);
-    renderer->SortSceneForHorizon(camera);
+        renderer->SortSceneForHorizon(camera);
+    }
 }
 } // namespace
 

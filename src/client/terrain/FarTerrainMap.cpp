@@ -4,6 +4,7 @@
 #include "client/streaming/StreamingServices.h"
 #include "client/util/Assert.h"
 #include "client/util/DataPath.h"
+#include "client/util/StringUtil.h"
 #include "engine/system/NiFile.h"
 #include "framework/base/CriticalSectionProxy.h"
 #include "platform/os/Time.h"
@@ -41,16 +42,6 @@ DWORD FarTerrainQuitThread(void* parameter)
 }
 
 } // namespace
-
-std::string FarTerrainFileTitle(const std::string& name)
-{
-    const size_t slash = name.find_last_of("\\/:");
-    std::string title = slash == std::string::npos ? name : name.substr(slash + 1);
-    const size_t dot = title.find_last_of('.');
-    if (dot != std::string::npos && dot > 0)
-        title.resize(dot);
-    return title;
-}
 
 HANDLE CFarTerrainMapThreadLoader::StartThread(HANDLE& handle, LPTHREAD_START_ROUTINE body, const char* what)
 {
@@ -186,7 +177,8 @@ void CFarTerrainMap::Load()
     if (m_bQuit.load(std::memory_order_acquire))
         return;
     KASSERT(false == m_bLoadFinished);
-    const std::string title = FarTerrainFileTitle(m_mapName);
+    std::string title;
+    GetFileTitle(title, m_mapName.c_str());
     if (title.empty())
         return;
     std::string path;

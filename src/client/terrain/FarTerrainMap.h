@@ -76,6 +76,3 @@ private:
     std::string m_farTerrainFileName;
     CFarTerrainMapThreadLoader m_loader;
 };
-
-// The file title of a map name: without its folders and its extension.
-std::string FarTerrainFileTitle(const std::string& name);

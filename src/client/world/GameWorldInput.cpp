@@ -463,11 +463,7 @@ void CGameWorld::ProcessInput(bool pressedOutside, bool leftReleased, bool right
     }
     {
         CWorldStepScope step(m_pFrameServices, "CGameWorld::PreUpdate() - ManipulateUI");
-        if (!m_bMouseOverUI && (leftPressed || rightPressed || frame.wheel != 0) && ui)
-        {
-            ui->CloseWindow(UIID_COLLECT);
-            ui->CloseWindow(UIID_MONSTER_COLLECT);
-        }
+        GameProxyCloseCollectWindows(m_bMouseOverUI, leftPressed || rightPressed, frame.wheel != 0);
     }
     if (escape)
         ProcessEscapeKey();

@@ -259,13 +259,7 @@ bool NiGeomMorpherController::Morph(float fTime)
         float fWeight = m_pkInterpItems[i].m_fWeight;
         if (fWeight < MORPH_WEIGHT_EPSILON && fWeight > -MORPH_WEIGHT_EPSILON)
             continue;
-        const NiPoint3* pkTarget = m_spMorphData->GetTargetVerts(i);
-        for (unsigned int v = 0; v < uiVerts; v++)
-        {
-            pkVerts[v].x += fWeight * pkTarget[v].x;
-            pkVerts[v].y += fWeight * pkTarget[v].y;
-            pkVerts[v].z += fWeight * pkTarget[v].z;
-        }
+        NiPoint3::AddWeighted(pkVerts, fWeight, m_spMorphData->GetTargetVerts(i), uiVerts);
     }
     return true;
 }

@@ -427,15 +427,30 @@ bool NiDX9SourceTextureData::InitializeFromD3DTexture(IDirect3DBaseTexture9* pkD
     const D3DRESOURCETYPE eType = pkD3DTexture->GetType();
     for (unsigned int i = 0; i < uiLevels; i++)
     {
-        D3DSURFACE_DESC kDesc;
-        HRESULT hr =
-            eType == D3DRTYPE_CUBETEXTURE ? static_cast<IDirect3DCubeTexture9*>(pkD3DTexture)->GetLevelDesc(i, &kDesc)
-            : eType == D3DRTYPE_TEXTURE   ? static_cast<IDirect3DTexture9*>(pkD3DTexture)->GetLevelDesc(i, &kDesc)
-                                          : D3DERR_INVALIDCALL;
+        unsigned int uiW = 0, uiH = 0, uiD = 1;
+        D3DFORMAT eFormat = D3DFMT_UNKNOWN;
+        HRESULT hr = D3DERR_INVALIDCALL;
+        if (eType == D3DRTYPE_VOLUMETEXTURE)
+        {
+            D3DVOLUME_DESC kDesc;
+            hr = static_cast<IDirect3DVolumeTexture9*>(pkD3DTexture)->GetLevelDesc(i, &kDesc);
+            uiW = kDesc.Width;
+            uiH = kDesc.Height;
+            uiD = kDesc.Depth;
+            eFormat = kDesc.Format;
+        }
+        else if (eType == D3DRTYPE_CUBETEXTURE || eType == D3DRTYPE_TEXTURE)
+        {
+            D3DSURFACE_DESC kDesc;
+            hr = eType == D3DRTYPE_CUBETEXTURE
+                     ? static_cast<IDirect3DCubeTexture9*>(pkD3DTexture)->GetLevelDesc(i, &kDesc)
+                     : static_cast<IDirect3DTexture9*>(pkD3DTexture)->GetLevelDesc(i, &kDesc);
+            uiW = kDesc.Width;
+            uiH = kDesc.Height;
+            eFormat = kDesc.Format;
+        }
         if (FAILED(hr))
             return false;
-        const unsigned int uiW = kDesc.Width, uiH = kDesc.Height;
-        const D3DFORMAT eFormat = kDesc.Format;
         if (i == 0)
         {
             if (eFormat == D3DFMT_A8P8 || eFormat == D3DFMT_P8)
@@ -444,7 +459,7 @@ bool NiDX9SourceTextureData::InitializeFromD3DTexture(IDirect3DBaseTexture9* pkD
             m_uiHeight = uiH;
             InitPixelFormat(eFormat, m_kPixelFormat);
         }
-        m_uiTextureMemorySize += m_kPixelFormat.GetBitsPerPixel() * uiW * uiH / 8;
+        m_uiTextureMemorySize += m_kPixelFormat.GetBitsPerPixel() * uiW * uiH / 8 * uiD;
     }
     if (eType == D3DRTYPE_CUBETEXTURE)
         m_uiTextureMemorySize *= 6;
@@ -502,7 +517,13 @@ bool NiDX9SourceTextureData::LoadTextureFromMemory(NiDX9SourceTextureData* pkDat
         pkTexture = pk;
         break;
     }
-    default: break; // this Direct3D offers no volume textures
+    case D3DRTYPE_VOLUMETEXTURE: {
+        IDirect3DVolumeTexture9* pk = nullptr;
+        hr = D3DXCreateVolumeTextureFromFileInMemory(pkDevice, pvData, uiSize, &pk);
+        pkTexture = pk;
+        break;
+    }
+    default: break;
     }
     if (FAILED(hr) || !pkTexture)
         return false;

@@ -539,6 +539,31 @@ TEST_F(RenderPassesTest, CullOnlyPassesAddUpAndTheHorizonSortSendsThemToTheLists
     EXPECT_TRUE(m_reports.empty());
 }
 
+// The far terrain's horizon collect draws nothing: its roots go to the horizon lists, near to
+// far, for the horizon pass to draw.
+TEST_F(RenderPassesTest, TheFarTerrainCollectSortsIntoTheHorizonListsWithoutDrawing)
+{
+    CRenderer& gameRenderer = MakeRenderer();
+    CCamera& camera = MakeCamera();
+    CRenderer::ms_horizonCulling = CRenderer::ms_horizonAngle = CRenderer::ms_outdoors = true;
+    NiTriShapePtr farther = PassShape("farther", NiPoint3(0, 400, 10));
+    NiTriShapePtr nearer = PassShape("nearer", NiPoint3(0, 200, 10));
+    ASSERT_TRUE(gameRenderer.BeginFrame());
+    ASSERT_TRUE(gameRenderer.BeginCamera(&camera, 7));
+    gameRenderer.BeginHorizonCulling(&camera);
+    gameRenderer.CollectFarTerrainList({farther, nearer}, &camera);
+    EXPECT_TRUE(PassDrawLog().empty());
+    const CRenderer::SSceneLists& lists = gameRenderer.GetSceneLists();
+    ASSERT_EQ(lists.horizonCulledGeometryList.size(), 2u);
+    EXPECT_EQ(lists.horizonCulledGeometryList[0], nearer);
+    gameRenderer.RenderHorizonCulledGeometry();
+    EXPECT_EQ(PassDrawLog(), (Names{"nearer", "farther"}));
+    gameRenderer.EndCamera();
+    gameRenderer.EndFrame();
+    gameRenderer.DisplayFrame();
+    EXPECT_TRUE(m_reports.empty());
+}
+
 TEST_F(RenderPassesTest, ForcedAlphaObjectsAreDrawnDepthFirstThenBlendedNearToFar)
 {
     CRenderer& gameRenderer = MakeRenderer();

@@ -273,14 +273,15 @@ TEST_F(FarTerrainMapTest, MapsLoadTheirFarTerrainWhenTheTerrainIsThere)
     struct SRow
     {
         const char* name;
-        bool drawn;
+        const char* farTerrainFile; // null: nothing to draw
     };
     const SRow rows[] = {
-        {"Alpha", true},
-        {"Beta", true},                // only the ".trn0" variant
-        {"Gamma", false},              // no terrain file: nothing to draw
-        {"maps\\sub/Alpha.smd", true}, // the title alone names the file
-        {"Missing", false},
+        {"Alpha", "Alpha.ftrn"},
+        {"Beta", "Beta.ftrn"},                 // only the ".trn0" variant
+        {"Gamma", nullptr},                    // no terrain file: nothing to draw
+        {"maps\\sub/Alpha.smd", "Alpha.ftrn"}, // the title alone names the file
+        {"C:Alpha.smd", "Alpha.ftrn"},         // as does a drive
+        {"Missing", nullptr},
     };
     g_serializeMapLoad.store(false);
     for (const SRow& row : rows)
@@ -289,18 +290,16 @@ TEST_F(FarTerrainMapTest, MapsLoadTheirFarTerrainWhenTheTerrainIsThere)
         auto* map = new CFarTerrainMap;
         map->RequestLoad(row.name, NiPoint3(0, 0, 0));
         ASSERT_TRUE(FarWaitFor([map] { return map->IsLoadFinished(); }));
-        EXPECT_EQ(row.drawn, map->GetFarTerrain().GetRootNode() != nullptr);
-        if (row.drawn)
+        EXPECT_EQ(row.farTerrainFile != nullptr, map->GetFarTerrain().GetRootNode() != nullptr);
+        if (row.farTerrainFile)
         {
             EXPECT_NE(nullptr, map->GetFarTerrain().GetGrid());
-            EXPECT_EQ(FarTerrainFileTitle(row.name) + ".ftrn", map->GetFarTerrainFileName());
+            EXPECT_EQ(row.farTerrainFile, map->GetFarTerrainFileName());
         }
         map->Update(0.016f, nullptr);
         map->Quit();
     }
     EXPECT_TRUE(m_asserts.empty());
-    EXPECT_EQ("Alpha", FarTerrainFileTitle("a\\b/Alpha.smd"));
-    EXPECT_EQ("Alpha", FarTerrainFileTitle("Alpha"));
 }
 
 TEST_F(FarTerrainMapTest, AQuitRightAfterTheRequestDeletesTheMapOnceItsLoadEnds)

@@ -514,6 +514,44 @@ TEST_F(GameWorldInputTest, WindowKeysToggleUnderTheirModifiers)
     }
 }
 
+// A click in the world closes the two collect windows; so does every frame while the left button
+// stays down, also for windows opened after the press. Without mouse activity they stay.
+TEST_F(GameWorldInputTest, MouseActivityInTheWorldClosesTheCollectWindows)
+{
+    UIManager* ui = UIManager::Get();
+    const auto openBoth = [ui] {
+        ui->OpenWindow(UIID_COLLECT);
+        ui->OpenWindow(UIID_MONSTER_COLLECT);
+        ASSERT_TRUE(ui->IsWindowShowed(UIID_COLLECT));
+        ASSERT_TRUE(ui->IsWindowShowed(UIID_MONSTER_COLLECT));
+    };
+    const auto expectShown = [ui](bool shown) {
+        EXPECT_EQ(shown, ui->IsWindowShowed(UIID_COLLECT));
+        EXPECT_EQ(shown, ui->IsWindowShowed(UIID_MONSTER_COLLECT));
+    };
+    MoveMouse(400, 300, 0, 0);
+    Frame();
+    openBoth();
+    Frame(2);
+    expectShown(true);
+
+    Button(SDL_BUTTON_LEFT, true);
+    Frame();
+    expectShown(false);
+
+    openBoth();
+    Frame();
+    {
+        SCOPED_TRACE("opened while the left button is held");
+        expectShown(false);
+    }
+    Button(SDL_BUTTON_LEFT, false);
+    Frame();
+    openBoth();
+    Frame(2);
+    expectShown(true);
+}
+
 // Esc with a target and no skill in use drops the target (the player answers the world's
 // queries itself); the cancel reaches the server.
 TEST_F(GameWorldInputTest, EscapeDropsTheTarget)

@@ -322,6 +322,46 @@ TEST_F(DX9Textures, DirectLoadsTakeTheFilesOwnFormat)
                                                                MakePrefs(Prefs::LAYOUT_COLOR_32, 2)));
 }
 
+// A volume DDS loads as a volume texture; its memory counts every slice of every level.
+TEST_F(DX9Textures, DirectLoadsTakeVolumeFiles)
+{
+    ASSERT_NE(Make(), nullptr);
+    const uint32_t width = 4, height = 4, depth = 2, levels = 2;
+    std::vector<uint8_t> dds(128, 0);
+    std::memcpy(dds.data(), "DDS ", 4);
+    auto put = [&](size_t at, uint32_t v) { std::memcpy(dds.data() + at, &v, 4); };
+    put(4, 124);
+    put(8, 0x1 | 0x2 | 0x4 | 0x1000 | 0x20000 | 0x800000); // caps, height, width, format, mipmaps, depth
+    put(12, height);
+    put(16, width);
+    put(20, width * 4);
+    put(24, depth);
+    put(28, levels);
+    put(76, 32);
+    put(80, 0x41); // RGB with alpha
+    put(88, 32);
+    put(92, 0xFF0000);
+    put(96, 0xFF00);
+    put(100, 0xFF);
+    put(104, 0xFF000000u);
+    put(108, 0x1000 | 0x8 | 0x400000);
+    put(112, 0x200000); // a volume
+    // Level 0: 4 x 4 x 2 texels, level 1: 2 x 2 x 1.
+    dds.resize(dds.size() + (width * height * depth + 2 * 2 * 1) * 4, 0x7F);
+    NiSourceTexturePtr texture = NiSourceTexture::Create(Image(2, 2));
+    NiDX9SourceTextureData* data = Data(texture);
+    ASSERT_NE(data, nullptr);
+    ASSERT_TRUE(NiDX9SourceTextureData::LoadTextureFromMemory(data, dds.data(), unsigned(dds.size()), renderer,
+                                                              MakePrefs(Prefs::LAYOUT_COLOR_32, 2)));
+    ASSERT_NE(data->GetD3DTexture(), nullptr);
+    EXPECT_EQ(data->GetD3DTexture()->GetType(), D3DRTYPE_VOLUMETEXTURE);
+    EXPECT_EQ(NiDX9TextureData::GetD3DFormat(data->GetPixelFormat()), D3DFMT_A8R8G8B8);
+    EXPECT_EQ(data->GetWidth(), width);
+    EXPECT_EQ(data->GetHeight(), height);
+    EXPECT_EQ(data->GetLevels(), levels);
+    EXPECT_EQ(data->GetTextureMemorySize(), (width * height * depth + 2 * 2 * 1) * 4);
+}
+
 TEST_F(DX9Textures, PersistentDataSmallerThanItsLevelsShowsTheErrorImage)
 {
     ASSERT_NE(Make(), nullptr);
