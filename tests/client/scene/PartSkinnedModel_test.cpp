@@ -966,6 +966,9 @@ TEST_F(PartSkinnedModelTest, FacesSetTheMorphHelpers)
 
 namespace
 {
+// The guard slot's weapon test reads the game state's item table, which the ThreadSanitizer
+// suite of these models (over the scene's sources only) does not link.
+#if !defined(__SANITIZE_THREAD__)
 // The game state over an item table that holds the sample weapons and the shield under their
 // model ids, for the guard slot's weapon test.
 struct SGuardItemTable
@@ -1025,6 +1028,7 @@ TEST_F(PartSkinnedModelTest, TheGuardSlotHoldsASecondWeaponOnlyWhenTheItemIsAWea
     }
     m_model.reset();
 }
+#endif
 
 // Only the pieces of a weapon named "nf_" draw without fog; a weapon without them keeps the fog.
 TEST_F(PartSkinnedModelTest, WeaponPiecesNamedNoFogDrawWithoutFog)

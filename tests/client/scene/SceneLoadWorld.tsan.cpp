@@ -3,6 +3,7 @@
 // loader threads) inside a world that has nothing else: no objects, no map, no frame, no
 // unload thread. Only this test's executable links it, in place of the world's own sources.
 #include "client/app/GameApp.h"
+#include "client/game/GameInfo.h"
 #include "client/objects/Character.h"
 #include "client/render/ColorPicker.h"
 #include "client/render/StencilShadow.h"
@@ -68,3 +69,10 @@ void CGameWorld::AddFootMark(const NiPoint3&, const NiPoint3&, int32_t)
 
 // No program runs in this test.
 CGameApp* CGameApp::ms_pGameApp = nullptr;
+
+// The game state's tables are not in this test: no item is a weapon (the model asks only when a
+// game state exists, which none of these tests creates).
+bool CGameInfo::IsPartModelItem(int32_t) const
+{
+    return false;
+}

@@ -10,6 +10,8 @@
 
 #include <tinyxml.h>
 
+#include <algorithm>
+
 namespace
 {
 class WorldSampleDataTest : public TableTest
@@ -65,6 +67,10 @@ TEST_F(WorldSampleDataTest, LoadsAndHangsTogether)
     }
     EXPECT_GT(info->GetLoadingHelpDetailCount(), 0);
     ASSERT_FALSE(info->GetContinentList().empty());
+    // The world map opens on the continent of the area the sample zone is entered at (area 0):
+    // on no continent its menus would stay empty.
+    EXPECT_TRUE(std::any_of(info->GetContinentList().begin(), info->GetContinentList().end(),
+                            [](const SWorldmapContinent& continent) { return continent.areaTypeID == 0; }));
     for (const SWorldmapContinent& continent : info->GetContinentList())
         for (const SWorldmapArea& area : continent.areaList)
         {

@@ -103,7 +103,9 @@ def worldmap_target_info():
              element("Area", [("continentID", 1), ("mapTypeID", 1)],
                      [naming(2, 4, [[4], [], [5]])], indent=2)]
     return document("WorldmapTargetInfo", [
-        element("Worldmap", [("continentID", 1), ("areaTypeID", 1), ("continentName", "케스트라 대륙"),
+        # The continent of the sample zone's area (0, the area the player enters): the world map
+        # opens on it, with the player's area chosen.
+        element("Worldmap", [("continentID", 1), ("areaTypeID", 0), ("continentName", "케스트라 대륙"),
                              ("imageName", "worldmap_continent.dds"), ("frameimageName", "worldmap_frame.dds")],
                 areas)])
 
