@@ -7,6 +7,7 @@ own controls. Texts are written here in UTF-8 and stored as code page 949, as th
 files are. Run from the repository root:
     python3 tools/datagen/sample_ui.py data
 """
+import math
 import os
 import subprocess
 import sys
@@ -1258,6 +1259,23 @@ WIDGET_PICTURES = [
                                                                 64 * (i % 4) + 59, 64 * (i // 4) + 59))]
      + [a for i in range(8) for d in range(i) for a in ("-fill", "#FFFFFF", "-draw", "point %d,%d" % (
          64 * (i % 4) + 10 + 6 * d, 64 * (i // 4) + 10))]),
+    # The animated icons of the sample animation table, their frames side by side from the top left
+    # of a sheet of a power of two: the slot focus (two 34 x 34 outlines, bright and dim), the
+    # loading spinner (eight 32 x 32 frames, a dot going round) and the quest mark (two 16 x 24
+    # frames). Uncompressed: block compression needs sides of a multiple of four.
+    ("ui/ani_focus.dds", ["-size", "128x64", "xc:none", "-fill", "none", "-strokewidth", "2",
+                          "-stroke", "#FFE040", "-draw", "rectangle 1,1 32,32",
+                          "-stroke", "#A08020", "-draw", "rectangle 35,1 66,32",
+                          "-define", "dds:compression=none", "-define", "dds:mipmaps=0"]),
+    ("ui/ani_loading.dds", ["-size", "256x32", "xc:none", "-fill", "#E0E0E0"]
+     + [a for i in range(8) for a in ("-draw", "circle %d,%d %d,%d" % (
+         32 * i + 16 + round(10 * math.cos(i * math.pi / 4)), 16 + round(10 * math.sin(i * math.pi / 4)),
+         32 * i + 16 + round(10 * math.cos(i * math.pi / 4)) + 3, 16 + round(10 * math.sin(i * math.pi / 4))))]
+     + ["-define", "dds:compression=none", "-define", "dds:mipmaps=0"]),
+    ("ui/ani_quest.dds", ["-size", "32x32", "xc:none", "-fill", "#FFD030",
+                          "-draw", "rectangle 6,2 9,15", "-draw", "rectangle 6,18 9,21",
+                          "-fill", "#C09020", "-draw", "rectangle 22,2 25,15", "-draw", "rectangle 22,18 25,21",
+                          "-define", "dds:compression=none", "-define", "dds:mipmaps=0"]),
     # One map block: 1024 texels of ground inside a 128-texel border, a grid every 128 texels.
     ("ui/MiniMap/sample_block_0.dds", ["-size", "1280x1280", "xc:#2F4F2F", "-fill", "#4F7F3F",
                                       "-draw", "rectangle 128,128 1151,1151", "-stroke", "#8FAF6F"]

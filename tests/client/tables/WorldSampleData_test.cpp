@@ -11,6 +11,9 @@
 #include <tinyxml.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <regex>
 
 namespace
 {
@@ -161,6 +164,39 @@ TEST_F(WorldSampleDataTest, EveryWorldAreasPicturesAreAsLargeAsTheWorldMapsView)
             EXPECT_EQ(static_cast<int>(image.Width), viewWidth);
             EXPECT_EQ(static_cast<int>(image.Height), viewHeight);
         }
+}
+
+// The animated icons: the bag's focus around the slot an item is being used on (animation 0) and
+// every animation a sample layout names by "aniName" have a record, and its picture holds all of
+// its frames at the record's frame size.
+TEST_F(WorldSampleDataTest, EveryAnimatedIconTheGameShowsHasItsPictureAndFrames)
+{
+    CGameInfo::Create();
+    const CGameInfo* info = CGameInfo::Get();
+    std::vector<std::pair<std::string, const SAniImageInfo*>> shown = {{"the bag's focus", info->GetAniImageInfo(0)}};
+    const std::regex named("aniName=\"([^\"]*)\"");
+    for (const auto& entry : std::filesystem::directory_iterator(SampleDataFolder() + "ui/uixml"))
+    {
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        for (std::sregex_iterator it(text.begin(), text.end(), named), end; it != end; ++it)
+            shown.emplace_back(entry.path().filename().string() + " " + (*it)[1].str(),
+                               info->FindAniImageInfo((*it)[1].str().c_str()));
+    }
+    ASSERT_GT(shown.size(), 1u);
+    for (const auto& [what, ani] : shown)
+    {
+        SCOPED_TRACE(what);
+        ASSERT_NE(ani, nullptr);
+        ASSERT_FALSE(ani->frames.empty());
+        D3DXIMAGE_INFO image{};
+        ASSERT_EQ(D3DXGetImageInfoFromFileA((SampleDataFolder() + "ui/" + ani->imagefilename).c_str(), &image), D3D_OK);
+        ASSERT_GT(ani->width, 0);
+        ASSERT_GT(ani->height, 0);
+        const int cells = static_cast<int>(image.Width) / ani->width * (static_cast<int>(image.Height) / ani->height);
+        for (const SAniImageFrame& frame : ani->frames)
+            EXPECT_LT(frame.index, cells);
+    }
 }
 
 // The sample skills aim as they are used: the slashes at the chosen object (not at a place on

@@ -214,7 +214,13 @@ def color_table_info():
 
 
 def ani_image_info():
+    # 0 "focus": the blinking frame around the bag's slot an item is being used on, and around the
+    # job the combat job choice points at. Their pictures are made by the interface generator.
     return document("AniImageInfo", [
+        element("AniImage", [("typeID", 0), ("name", "focus"), ("imagefilename", "ani_focus.dds"),
+                             ("loof", 1), ("width", 34), ("height", 34)],
+                [element("frameinfo", [("offsetX", 0), ("offsetY", 0), ("totalframe", 2), ("interval", "0.3")],
+                         indent=2)]),
         element("AniImage", [("typeID", 1), ("name", "loading_spin"), ("imagefilename", "ani_loading.dds"),
                              ("loof", 1), ("width", 32), ("height", 32)],
                 [element("frameinfo", [("offsetX", 0), ("offsetY", 0), ("totalframe", 8), ("interval", "0.1")],
