@@ -356,7 +356,12 @@ MODEL_REAL_SHADOW_WEIGHT = round(3 * SAMPLE_ACTOR_SCALE)
 MODEL_SHADOW_DEPTH = 2.0 * SAMPLE_ACTOR_SCALE
 # (model id, name, kind of ModelsTypeInfo.xml, sound id): the test world's elder stands in model 1
 # and its wolves in model 3, and an NPC's hover and target windows name it by its model's kind.
-MODELS = [(1, "촌장", 2, 15), (2, "Forest spider", 1, 16), (3, "늑대", 1, 17), (4, "Merchant", 3, 18)]
+MODELS = [(1, "촌장", 2, 15), (2, "Forest spider", 1, 16), (3, "늑대", 1, 17), (4, "Merchant", 3, 18),
+          # The test world's herb and iron vein: a gathering place of its own kind, drawn with the
+          # files of model 2.
+          (5, "Gathering place", 4, 16)]
+# Models drawn with another model's files.
+MODEL_FILES = {5: 2}
 
 
 def models_info():
@@ -365,14 +370,15 @@ def models_info():
         anis = [element("Ani", [("id", 10 * type_id + n), ("mixId", -1), ("effectId", 300 + n),
                                 ("duration", "%.2f" % (0.8 + 0.1 * n)), ("hitTime", "%.2f" % (0.4 + 0.05 * n))],
                         indent=2) for n in range(3)]
-        attrs = [("typeId", type_id), ("fileName", "monster/m%d.kfm" % type_id),
-                 ("nifName", "monster/m%d.nif" % type_id), ("tciName", ""), ("height", "%.2f" % MODEL_HEIGHT),
+        files = MODEL_FILES.get(type_id, type_id)
+        attrs = [("typeId", type_id), ("fileName", "monster/m%d.kfm" % files),
+                 ("nifName", "monster/m%d.nif" % files), ("tciName", ""), ("height", "%.2f" % MODEL_HEIGHT),
                  ("scale", "1.0"), ("actorRadius", "%.2f" % MODEL_RADIUS), ("autoEffectScale", "1.0"),
                  ("autoEffectPos", "0.0 0.0 %.1f" % MODEL_EFFECT_HEIGHT),
                  ("runFreq", "1.2"), ("walkFreq", "0.9"), ("selectDecalZoom", "1.0"), ("soundId", sound_id),
-                 ("noAni", 0), ("noShadow", 0), ("type", model_type), ("weaponType", 3), ("useNif", type_id % 2),
+                 ("noAni", 0), ("noShadow", 0), ("type", model_type), ("weaponType", 3), ("useNif", files % 2),
                  ("grass", 0)]
-        if type_id == 2:
+        if files == 2:
             attrs.append(("shadowBlock", 2))
         children.append(element("Model", attrs, anis))
     return document("ModelsInfo", children, [("realShadowWeight", MODEL_REAL_SHADOW_WEIGHT),
@@ -387,6 +393,7 @@ def models_type_info():
         element("ModelsType", [("typeId", 1), ("typeName", "몬스터")]),
         element("ModelsType", [("typeId", 2), ("typeName", "Villager")]),
         element("ModelsType", [("typeId", 3), ("typeName", "상인")]),
+        element("ModelsType", [("typeId", 4), ("typeName", "채집물")]),
     ])
 
 
@@ -478,7 +485,9 @@ def sound_info():
             element("SaySkill", None, [element("Skill", [("SkillTypeID", 1001)], [
                 element("S", [("TypeID", 0), ("SoundID", "15")], indent=5)], indent=4)], indent=3)], indent=2)
 
-    monsters = [monster_sounds(1, [1])] + [monster_sounds(sound_id, range(4)) for _, _, _, sound_id in MODELS]
+    # One sound record per sound id (the gathering place shares model 2's).
+    sound_ids = sorted({sound_id for _, _, _, sound_id in MODELS})
+    monsters = [monster_sounds(1, [1])] + [monster_sounds(sound_id, range(4)) for sound_id in sound_ids]
     npc = element("NpcRoot", None, monsters + [
         element("Villager", None, [element("Type", [("VillagerTypeID", 3)], [
             element("GreetingVoice", [("categoryIndex", 0), ("soundID", "17")], indent=4),

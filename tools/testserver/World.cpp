@@ -45,7 +45,8 @@ struct SWorldPropKind
 };
 constexpr SWorldPropKind WORLD_PROPS[] = {{1001, 200001, 903, "Herb", 90.0f, -260.0f},
                                           {1002, 200000, 902, "Iron vein", 170.0f, -300.0f}};
-constexpr int WORLD_PROP_MODEL = 2;
+// The model of the gathering places (a model of the gathering kind, the sample data's 5).
+constexpr int WORLD_PROP_MODEL = 5;
 constexpr uint32_t WORLD_FIRST_GATHER_SKILL = 200000;
 constexpr uint32_t WORLD_LAST_GATHER_SKILL = 200003;
 // How far from a prop the player gathers (the client opens its collect window from 50), how long
