@@ -530,15 +530,20 @@ std::vector<uint8_t> SkillResults(const CBuilderFields& f)
         .U16(26, static_cast<uint32_t>(f.Int("mpcost", 0)))
         .U16(30, static_cast<uint32_t>(f.Int("lpcost", 0)))
         .U32(32, static_cast<uint32_t>(f.Int("cooltime", 0)));
-    // Each result: the target and the damage done, handed to the world as they stand.
+    // Each result: the target and the damage done, a hit point update of 24 bytes (kind 0 at 0, the
+    // target at 8, the value at 16, which a hit gives as the damage below zero, the critical flag at
+    // 20).
     for (const std::string& result : SplitList(f.Text("results", ""), ','))
     {
         const std::vector<std::string> parts = SplitList(result, ':');
         if (parts.size() != 2)
             throw SBuildError("a skill result is TARGET:DAMAGE, not " + result);
-        p.Append(CServerPacket(0, 16)
-                     .Id(0, f.ParseId(parts[0], "result target"))
-                     .U32(8, static_cast<uint32_t>(f.ParseId(parts[1], "damage")))
+        const int64_t damage = static_cast<int64_t>(f.ParseId(parts[1], "damage"));
+        p.Append(CServerPacket(0, 24)
+                     .U8(0, 0)
+                     .Id(8, f.ParseId(parts[0], "result target"))
+                     .U32(16, static_cast<uint32_t>(static_cast<int32_t>(-damage)))
+                     .U8(20, 0)
                      .Finish());
     }
     return p.Finish();

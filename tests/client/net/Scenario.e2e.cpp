@@ -174,6 +174,14 @@ TEST_F(ScenarioE2eTest, TheVillageScenarioPlaysEveryOtherSide)
     ASSERT_TRUE(net->SendPacket(754, reinterpret_cast<intptr_t>(&slash), reinterpret_cast<intptr_t>(&wolf)));
     ASSERT_TRUE(PollUntil([&] { return WorldCalled("ApplySkillResultsOnObject", player); }));
     EXPECT_TRUE(MessageSent(player, ENTM_CAST_SKILL));
+    // The result is the wolf's hit: the player plays it with the damage the scenario gives.
+    const auto hits = [&] {
+        for (const SEntityMessageRecord& m : CGameWorld::Get()->GetEntityMessages())
+            if (m.objectId == player && m.message == ENTM_SKILL_HIT)
+                return m.arg1;
+        return int64_t{-1};
+    };
+    EXPECT_EQ(hits(), 25);
 
     // The elder's dialogue and the quest it gives.
     uint64_t elder = kElder;

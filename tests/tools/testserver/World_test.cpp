@@ -472,8 +472,13 @@ TEST_F(WorldTest, TheWorldAnswersTheClient)
         out = Run(world, 600);
         const std::vector<uint8_t>* results = First(out, 766);
         ASSERT_NE(nullptr, results);
-        ASSERT_EQ(36u + 16u, results->size());
-        EXPECT_EQ(monster, WorldTestId(*results, 36));
+        // One hit point update the client reads: kind 0, the monster at 8, the damage below zero at 16.
+        ASSERT_EQ(36u + 24u, results->size());
+        EXPECT_EQ(0u, (*results)[36]);
+        EXPECT_EQ(monster, WorldTestId(*results, 36 + 8));
+        const int32_t value = static_cast<int32_t>(ReadLE32(&(*results)[36 + 16]));
+        EXPECT_LE(value, -20);
+        EXPECT_GE(value, -35);
         died = First(out, 184) != nullptr;
         // Mana runs short after a while: wait for it to come back.
         Run(world, 3000);
