@@ -417,6 +417,11 @@ def sound_info():
     names = element("SoundNameRoot", None, [element("SoundName", [("id", k), ("name", v)], indent=2)
                                              for k, v in sorted(SOUND_NAMES.items())])
     weapon = element("WeaponRoot", None, [
+        # 0: a blow without a weapon (and the hit of a damage message, which names no weapon).
+        element("Weapon", [("WeaponTypeID", 0)], [element("Swing", [("SoundID", "2")], indent=3),
+                                                  element("Hit", [("TypeID", 0), ("SoundID", "3")], indent=3),
+                                                  element("Hit", [("TypeID", 1), ("SoundID", "4")], indent=3)],
+                indent=2),
         element("Weapon", [("WeaponTypeID", 1), ("volume", "0.9")], [
             element("Swing", [("SoundID", "1,2")], indent=3),
             element("Hit", [("TypeID", 0), ("SoundID", "3")], indent=3),

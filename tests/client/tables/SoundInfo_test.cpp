@@ -185,6 +185,20 @@ TEST_F(SoundInfoTest, TheSampleTableHasASoundForEveryPlayerCharacterVoiceAndActi
     EXPECT_TRUE(m_reports.empty()) << (m_reports.empty() ? "" : m_reports[0].expression);
 }
 
+// A blow without a weapon swings weapon type 0, and a damage message's hit names weapon form 0:
+// both have their sounds in the sample table.
+TEST_F(SoundInfoTest, TheSampleTableSoundsABlowAndAHitWithoutAWeapon)
+{
+    CDataPath::SetDataPath(SampleDataFolder().c_str());
+    m_table.Load();
+    ClearReports();
+    SoundParam p;
+    EXPECT_NE(m_table.GetWeaponSwingSound(0, 0, p), nullptr);
+    for (int32_t material : {0, 1})
+        EXPECT_NE(m_table.GetWeaponHitSound(0, material, p), nullptr) << material;
+    EXPECT_TRUE(m_reports.empty()) << (m_reports.empty() ? "" : m_reports[0].text);
+}
+
 // What is read ahead asks first whether a move or jump sound is there, without a report either way:
 // an absent move type, a situation out of range and an empty list answer no.
 TEST_F(SoundInfoTest, MoveAndJumpSoundsAreAskedForWithoutAReport)
