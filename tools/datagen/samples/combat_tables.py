@@ -2,8 +2,9 @@
 # motions by weapon, hit and event effects.
 #
 # They follow the first tables: skills 1001, 1002, 2001 and 3001, weapon types 0..5 (the items
-# carry 1 and 4, the models 3), NPC models 1 and 2 (monsters), and the two sample shapes, Pam
-# male (tribe-gender 0) and Human female (tribe-gender 3, the default shape). Every effect id
+# carry 1 and 4, the models 3), NPC models 1 and 2 (monsters), and the three sample shapes, Pam
+# male (tribe-gender 0), Human male (2, the creation page's first choice, in the Pam male's body)
+# and Human female (3, the default shape). Every effect id
 # that a table names is in effectInfo.xml, as are the model attack effects 300..302, the NPC
 # model effects 501 and 502, the NPC hit default 5 and the fallback effect 7.
 from xmlgen import element, document
@@ -11,7 +12,10 @@ from xmlgen import element, document
 WEAPON_TYPES = range(6)
 SKILL_IDS = (1001, 1002, 2001, 3001)
 NPC_MODELS = (1, 2)
-TRIBE_GENDERS = (("Pam", "Male", 0), ("Human", "Female", 3))
+TRIBE_GENDERS = (("Pam", "Male", 0), ("Human", "Male", 2), ("Human", "Female", 3))
+# The human man wears the Pam man's body and animation set (the shapes table), so his rows name
+# the Pam man's animations.
+ANIMATION_SET_OF = {2: 0}
 
 EFFECTS = {
     5: "hit_default", 7: "no_effect", 300: "model_attack0", 301: "model_attack1", 302: "model_attack2",
@@ -43,9 +47,14 @@ MOTION_EFFECTS = [
 
 
 def tribe_sections(make_gender):
-    """Pam > Male and Human > Female elements, each filled by make_gender(tribeGender)."""
-    return [element(tribe, None, [element(gender, None, make_gender(tg), indent=2)])
-            for tribe, gender, tg in TRIBE_GENDERS]
+    """Pam > Male and Human > Male, Female elements, each filled by make_gender(tribe-gender of its
+    animation set)."""
+    tribes = []
+    for tribe, gender, tg in TRIBE_GENDERS:
+        if not tribes or tribes[-1][0] != tribe:
+            tribes.append((tribe, []))
+        tribes[-1][1].append(element(gender, None, make_gender(ANIMATION_SET_OF.get(tg, tg)), indent=2))
+    return [element(tribe, None, genders) for tribe, genders in tribes]
 
 
 def effect_kinds(pairs, indent, name="effectKind"):
