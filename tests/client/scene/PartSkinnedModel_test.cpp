@@ -69,6 +69,24 @@ const char* const kExtraBeltRows = "<Item id=\"7390\" nifName=\"pc/pm/belt7390.n
 const char* const kExtraShoulderRows =
     "<Item id=\"7391\" nifName=\"pc/pm/shoulder7391.nif\" tciName=\"\" lodid=\"-1\" />";
 
+// Empty nodes of the given names under the parent.
+void PartTestAttachNamed(NiNode* parent, std::initializer_list<const char*> names)
+{
+    for (const char* name : names)
+    {
+        NiNodePtr node = new NiNode;
+        node->SetName(name);
+        parent->AttachChild(node);
+    }
+}
+
+bool PartTestSave(NiNode* root, const std::string& path)
+{
+    NiStream stream;
+    stream.InsertObject(root);
+    return stream.Save(path.c_str());
+}
+
 // A weapon file: the mesh "Weapon" with a hilt and a blade named "Blade nf_glow", and the four
 // places its copies take.
 bool PartTestWriteGlowWeapon(const std::string& path)
@@ -77,21 +95,9 @@ bool PartTestWriteGlowWeapon(const std::string& path)
     NiNodePtr weapon = new NiNode;
     weapon->SetName("Weapon");
     root->AttachChild(weapon);
-    for (const char* name : {"Hilt", "Blade nf_glow"})
-    {
-        NiNodePtr piece = new NiNode;
-        piece->SetName(name);
-        weapon->AttachChild(piece);
-    }
-    for (const char* name : {"right", "left", "bodyR", "bodyL"})
-    {
-        NiNodePtr place = new NiNode;
-        place->SetName(name);
-        root->AttachChild(place);
-    }
-    NiStream stream;
-    stream.InsertObject(root);
-    return stream.Save(path.c_str());
+    PartTestAttachNamed(weapon, {"Hilt", "Blade nf_glow"});
+    PartTestAttachNamed(root, {"right", "left", "bodyR", "bodyL"});
+    return PartTestSave(root, path);
 }
 
 // A rigid part file: the named meshes under a node named like the skeleton's spine.
@@ -101,15 +107,8 @@ bool PartTestWriteRigidPart(const std::string& path, std::initializer_list<const
     NiNodePtr spine = new NiNode;
     spine->SetName("Bip01 Spine");
     root->AttachChild(spine);
-    for (const char* name : meshes)
-    {
-        NiNodePtr mesh = new NiNode;
-        mesh->SetName(name);
-        spine->AttachChild(mesh);
-    }
-    NiStream stream;
-    stream.InsertObject(root);
-    return stream.Save(path.c_str());
+    PartTestAttachNamed(spine, meshes);
+    return PartTestSave(root, path);
 }
 
 std::string PartTestInsertAfter(std::string text, const std::string& marker, const std::string& rows)
