@@ -181,49 +181,6 @@ TEST_F(SampleAnimations, TheModelsTableFitsTheSampleBodies)
     EXPECT_GT(iModels, 0);
 }
 
-// Every player shape attacks without a weapon and with the sample sword (weapon types 0 and 1)
-// with animations its own set holds: the attack table's ids for the shape's tribe and gender are
-// sequences of the KFM the shapes table gives it. An id the set lacks plays no swing at all.
-TEST_F(SampleAnimations, EveryPlayerShapeAttacksWithAnimationsItsSetHolds)
-{
-    ASSERT_EQ(ms_iWritten, 9) << *ms_pkError;
-    TiXmlDocument kShapes, kAttacks;
-    ASSERT_TRUE(kShapes.LoadFile(KESTRAVA_SOURCE_DIR "/data/xmls/pcShapeInfo.xml"));
-    ASSERT_TRUE(kAttacks.LoadFile(KESTRAVA_SOURCE_DIR "/data/xmls/pcAttackAniInfo.xml"));
-    int iShapes = 0;
-    for (const char* pcTribe : {"Pam", "Human", "Turga"})
-        for (const char* pcGender : {"Male", "Female"})
-        {
-            const TiXmlElement* pkTribe = kShapes.RootElement()->FirstChildElement(pcTribe);
-            const TiXmlElement* pkShape = pkTribe ? pkTribe->FirstChildElement(pcGender) : nullptr;
-            if (!pkShape)
-                continue;
-            SCOPED_TRACE(std::string(pcTribe) + " " + pcGender);
-            iShapes++;
-            const TiXmlElement* pkAttackTribe = kAttacks.RootElement()->FirstChildElement(pcTribe);
-            const TiXmlElement* pkAttack = pkAttackTribe ? pkAttackTribe->FirstChildElement(pcGender) : nullptr;
-            ASSERT_NE(pkAttack, nullptr) << "no attacks for the shape";
-            const TiXmlElement* pkNormal = pkAttack->FirstChildElement("NormalAttack");
-            ASSERT_NE(pkNormal, nullptr);
-            NiActorManagerPtr sp = Load(pkShape->Attribute("kfmName"));
-            ASSERT_TRUE(sp);
-            const TiXmlElement* pkSet = pkNormal->FirstChildElement("Set");
-            for (int iWeapon = 0; iWeapon < 2; iWeapon++, pkSet = pkSet->NextSiblingElement("Set"))
-            {
-                ASSERT_NE(pkSet, nullptr) << iWeapon;
-                for (const TiXmlElement* pkAni = pkSet->FirstChildElement("Ani"); pkAni;
-                     pkAni = pkAni->NextSiblingElement("Ani"))
-                {
-                    int iId = 0;
-                    ASSERT_TRUE(pkAni->Attribute("id", &iId));
-                    EXPECT_NE(sp->GetSequence(static_cast<NiActorManager::SequenceID>(iId)), nullptr)
-                        << "weapon type " << iWeapon << " attack " << iId;
-                }
-            }
-        }
-    EXPECT_EQ(iShapes, 3);
-}
-
 TEST_F(SampleAnimations, TheMaleCharacterWalksRunsAndSits)
 {
     NiActorManagerPtr sp = Load("pc/pm.kfm");

@@ -156,6 +156,49 @@ const ActorCase actorCases[] = {
     {"error.kfm", {"Bip01"}, {{1020001, {}}}},
 };
 
+// Every player shape attacks, without a weapon and with the sample sword (weapon types 0 and 1),
+// with animations its body holds: the attack table's ids for the shape's tribe and gender are
+// sequences of the KFM the shapes table gives it. An id the body lacks plays no swing at all.
+TEST_F(SampleBodies, EveryPlayerShapeAttacksWithAnimationsItsBodyHolds)
+{
+    ASSERT_GT(ms_written, 0) << *ms_error;
+    TiXmlDocument kShapes, kAttacks;
+    ASSERT_TRUE(kShapes.LoadFile(KESTRAVA_SOURCE_DIR "/data/xmls/pcShapeInfo.xml"));
+    ASSERT_TRUE(kAttacks.LoadFile(KESTRAVA_SOURCE_DIR "/data/xmls/pcAttackAniInfo.xml"));
+    int iShapes = 0;
+    for (const char* pcTribe : {"Pam", "Human", "Turga"})
+        for (const char* pcGender : {"Male", "Female"})
+        {
+            const TiXmlElement* pkTribe = kShapes.RootElement()->FirstChildElement(pcTribe);
+            const TiXmlElement* pkShape = pkTribe ? pkTribe->FirstChildElement(pcGender) : nullptr;
+            if (!pkShape)
+                continue;
+            SCOPED_TRACE(std::string(pcTribe) + " " + pcGender);
+            iShapes++;
+            const TiXmlElement* pkAttackTribe = kAttacks.RootElement()->FirstChildElement(pcTribe);
+            const TiXmlElement* pkAttack = pkAttackTribe ? pkAttackTribe->FirstChildElement(pcGender) : nullptr;
+            ASSERT_NE(pkAttack, nullptr) << "no attacks for the shape";
+            const TiXmlElement* pkNormal = pkAttack->FirstChildElement("NormalAttack");
+            ASSERT_NE(pkNormal, nullptr);
+            NiActorManagerPtr sp = LoadActor(pkShape->Attribute("kfmName"));
+            ASSERT_TRUE(sp);
+            const TiXmlElement* pkSet = pkNormal->FirstChildElement("Set");
+            for (int iWeapon = 0; iWeapon < 2; iWeapon++, pkSet = pkSet->NextSiblingElement("Set"))
+            {
+                ASSERT_NE(pkSet, nullptr) << iWeapon;
+                for (const TiXmlElement* pkAni = pkSet->FirstChildElement("Ani"); pkAni;
+                     pkAni = pkAni->NextSiblingElement("Ani"))
+                {
+                    int iId = 0;
+                    ASSERT_TRUE(pkAni->Attribute("id", &iId));
+                    EXPECT_NE(sp->GetSequence(static_cast<NiActorManager::SequenceID>(iId)), nullptr)
+                        << "weapon type " << iWeapon << " attack " << iId;
+                }
+            }
+        }
+    EXPECT_EQ(iShapes, 3);
+}
+
 TEST_F(SampleBodies, ActorsHaveTheirBonesAndTheTextKeysOfTheirAnimations)
 {
     ASSERT_GT(ms_written, 0) << *ms_error;

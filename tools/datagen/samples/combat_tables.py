@@ -139,18 +139,23 @@ def result_state_effect():
 PC_ATTACK_COMBO_COUNT = {**{(w, 2): 2 for w in WEAPON_TYPES}, (5, 2): 3}
 
 
+# The sample bodies carry one set of attacks, the one-handed blows 1 to 3 (each with its upper-body
+# mix), which every weapon type plays.
+PC_BODY_ATTACKS = ((2040003, 2040004), (2040005, 2040006), (2040007, 2040008))
+
+
 def pc_attack_ani_info():
     def gender(tg):
         sets = []
         for w in WEAPON_TYPES:
             anis = []
             for n in range(3):
-                ani_id = 2000000 + tg * 10000 + w * 100 + n
+                ani_id, mix_id = PC_BODY_ATTACKS[n]
                 combo = [element("HitTimeCombo", [("comboId", c), ("hitTime", "%.2f" % (0.2 + 0.15 * c))], indent=6)
                          for c in range(PC_ATTACK_COMBO_COUNT.get((w, n), 0))]
                 right = [element("rightEffectKind", [("effectID", 911), ("effectOrder", "1")], indent=6)]
                 left = [element("leftEffectKind", [("effectID", 912), ("effectOrder", "1")], indent=6)] if w == 2 else []
-                anis.append(element("Ani", [("id", ani_id), ("mixId", ani_id + 50), ("hitTime", "%.2f" % (0.3 + 0.05 * n))],
+                anis.append(element("Ani", [("id", ani_id), ("mixId", mix_id), ("hitTime", "%.2f" % (0.3 + 0.05 * n))],
                                     combo + right + left, indent=5))
             sets.append(element("Set", [("aniRatio", "%.1f" % (1.0 + 0.1 * w))], anis, indent=4))
         skills = [element("Ani", [("id", 2009000 + tg * 10 + k), ("mixId", -1), ("hitTime", "0.50")], indent=4)
