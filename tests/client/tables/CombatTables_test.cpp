@@ -856,7 +856,8 @@ TEST_F(CombatTableTest, SampleSetIsConsistent)
         EXPECT_NE(info->GetSkillMixMotionId(skill), 0);
         EXPECT_NE(info->GetSkillInfo(skill), nullptr);
     }
-    for (int32_t tg : {0, 3})
+    // The three player shapes: Pam man, human man (in the Pam man's body) and human woman.
+    for (int32_t tg : {0, 2, 3})
     {
         for (int32_t w = 0; w < 6; ++w)
         {
@@ -879,7 +880,8 @@ TEST_F(CombatTableTest, SampleSetIsConsistent)
             for (int32_t phase = 0; phase < SWeaponMotionInfo::PHASE_SIZE; ++phase)
                 keysExist(*info->GetSkillMotionByWeapon(w, phase, tg));
             EXPECT_NE(info->GetDefenceMotion(w)->motionId, 0);
-            EXPECT_EQ(CPcCombatStandAniInfo::GetMotionId(w), 2040001 + w);
+            // The bodies hold one combat stand, which every weapon type takes.
+            EXPECT_EQ(CPcCombatStandAniInfo::GetMotionId(w), 2040001);
         }
         for (int32_t skill : {1001, 1002, 2001, 3001})
         {

@@ -199,6 +199,46 @@ TEST_F(SampleBodies, EveryPlayerShapeAttacksWithAnimationsItsBodyHolds)
     EXPECT_EQ(iShapes, 3);
 }
 
+// The other animations the tables and the game ask of a player body: every skill state's motion
+// (and its upper-body mix), the skill motions by weapon and the skill attacks, the combat stands
+// and the looting. Every one is a sequence of each shape's body.
+TEST_F(SampleBodies, EveryPlayerBodyHoldsTheSkillStandAndLootingAnimations)
+{
+    ASSERT_GT(ms_written, 0) << *ms_error;
+    std::set<int> ids = {2190001}; // the looting, which the game plays by its number
+    const std::pair<const char*, std::vector<const char*>> tables[] = {
+        {"skillEffect.xml", {"motionID", "mixmotionID"}},
+        {"pcSkillMotionByWeapon.xml", {"id"}},
+        {"pcSkillAttackAniInfo.xml", {"id"}},
+        {"pcCombatStandAniInfo.xml", {"MotionId"}},
+    };
+    std::function<void(const TiXmlElement*, const std::vector<const char*>&, bool)> collect =
+        [&](const TiXmlElement* element, const std::vector<const char*>& names, bool top) {
+            for (const char* name : names)
+                if (int id = 0; !top && element->Attribute(name, &id) && id > 0)
+                    ids.insert(id);
+            for (const TiXmlElement* child = element->FirstChildElement(); child; child = child->NextSiblingElement())
+                // The skills' list of pcSkillMotionByWeapon.xml holds skill ids, and the effect keys
+                // effect ids, not animations.
+                if (const std::string kind = child->Value(); kind != "Skills" && kind != "effectKey")
+                    collect(child, names, false);
+        };
+    for (const auto& [file, names] : tables)
+    {
+        TiXmlDocument table;
+        ASSERT_TRUE(table.LoadFile((std::string(KESTRAVA_SOURCE_DIR "/data/xmls/") + file).c_str())) << file;
+        collect(table.RootElement(), names, true);
+    }
+    ASSERT_GT(ids.size(), 4u);
+    for (const char* kfm : {"pc/pm.kfm", "pc/hf.kfm"})
+    {
+        NiActorManagerPtr body = LoadActor(kfm);
+        ASSERT_TRUE(body) << kfm;
+        for (int id : ids)
+            EXPECT_NE(body->GetSequence(static_cast<NiActorManager::SequenceID>(id)), nullptr) << kfm << " " << id;
+    }
+}
+
 TEST_F(SampleBodies, ActorsHaveTheirBonesAndTheTextKeysOfTheirAnimations)
 {
     ASSERT_GT(ms_written, 0) << *ms_error;

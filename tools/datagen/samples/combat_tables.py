@@ -87,11 +87,13 @@ def skill_effect():
     for n, skill_id in enumerate(SKILL_IDS):
         base = 100 * (n + 1)
         states = [
-            element("cast", [("motionID", 2050000 + base)], effect_kinds([("1", 601)], 4), indent=3),
-            element("castLoop", [("motionID", 2050001 + base)], effect_kinds([("1", 602)], 4), indent=3),
-            element("shoot", [("motionID", 2050002 + base), ("mixmotionID", 2050012 + base)],
+            element("cast", [("motionID", PC_BODY_SKILL_PHASES["cast"])], effect_kinds([("1", 601)], 4), indent=3),
+            element("castLoop", [("motionID", PC_BODY_SKILL_PHASES["castLoop"])], effect_kinds([("1", 602)], 4),
+                    indent=3),
+            element("shoot", [("motionID", PC_BODY_SKILL_PHASES["shoot"]), ("mixmotionID", PC_BODY_ATTACKS[0][1])],
                     effect_kinds([("1", 606 if skill_id == 2001 else 603), ("2", 911)], 4), indent=3),
-            element("shootLoop", [("motionID", 2050003 + base)], effect_kinds([("1", 604)], 4), indent=3),
+            element("shootLoop", [("motionID", PC_BODY_SKILL_PHASES["shootLoop"])], effect_kinds([("1", 604)], 4),
+                    indent=3),
             element("damage", [("effectID", 605)], indent=3),
         ]
         children.append(element("skillEffect", [("typeID", skill_id), ("name", "skill %d" % skill_id)],
@@ -140,8 +142,12 @@ PC_ATTACK_COMBO_COUNT = {**{(w, 2): 2 for w in WEAPON_TYPES}, (5, 2): 3}
 
 
 # The sample bodies carry one set of attacks, the one-handed blows 1 to 3 (each with its upper-body
-# mix), which every weapon type plays.
+# mix), which every weapon type plays, and one combat stand, a loop, which the skills' casting
+# states play as well; a skill's shot is the first blow.
 PC_BODY_ATTACKS = ((2040003, 2040004), (2040005, 2040006), (2040007, 2040008))
+PC_BODY_COMBAT_STAND = 2040001
+PC_BODY_SKILL_PHASES = {"cast": PC_BODY_COMBAT_STAND, "castLoop": PC_BODY_COMBAT_STAND,
+                        "shoot": PC_BODY_ATTACKS[0][0], "shootLoop": PC_BODY_COMBAT_STAND}
 
 
 def pc_attack_ani_info():
@@ -171,9 +177,9 @@ def pc_skill_attack_ani_info():
         for skill_id in SKILL_IDS:
             combo = [element("HitTimeCombo", [("comboId", c), ("hitTime", "%.2f" % (0.25 + 0.2 * c))], indent=5)
                      for c in range(2 if skill_id == 1002 else 0)]
-            skills.append(element("PcSkillAttackAni", [("skillId", skill_id), ("id", 2100000 + tg * 10000 + skill_id),
+            skills.append(element("PcSkillAttackAni", [("skillId", skill_id), ("id", PC_BODY_ATTACKS[1][0]),
                                                        ("mixId", -1), ("hitTime", "0.40")], combo, indent=4))
-        weapons = [element("PcSkillAttackAniByWeapon", [("type", w), ("id", 2110000 + tg * 100 + w), ("mixId", -1),
+        weapons = [element("PcSkillAttackAniByWeapon", [("type", w), ("id", PC_BODY_ATTACKS[2][0]), ("mixId", -1),
                                                         ("hitTime", "0.45")], indent=4) for w in WEAPON_TYPES]
         return [element("PcSkillAttackAniRoot", None, skills, indent=3),
                 element("PcSkillAttackAniByWeaponRoot", None, weapons, indent=3)]
@@ -193,7 +199,7 @@ def npc_skill_attack_ani_info():
 
 # ---- pcCombatStandAniInfo.xml
 def pc_combat_stand_ani_info():
-    return document("PcCombatStandAniInfo", [element("table", [("AttackType", w), ("MotionId", 2040001 + w)])
+    return document("PcCombatStandAniInfo", [element("table", [("AttackType", w), ("MotionId", PC_BODY_COMBAT_STAND)])
                                              for w in WEAPON_TYPES])
 
 
@@ -208,7 +214,7 @@ def pc_skill_motion_by_weapon():
             phases = []
             for p, name in enumerate(("cast", "castLoop", "shoot", "shootLoop")):
                 keys = [element("effectKey", [("id", 601 + p), ("key", "1")], indent=5)]
-                phases.append(element(name, [("id", 2070000 + tg * 1000 + w * 10 + p)], keys, indent=4))
+                phases.append(element(name, [("id", PC_BODY_SKILL_PHASES[name])], keys, indent=4))
             weapons.append(element("Weapon", [("type", w)], phases, indent=3))
         return weapons
     return document("PcSkillMotionByWeapon", [skills] + tribe_sections(gender))
