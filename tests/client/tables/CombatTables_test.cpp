@@ -893,7 +893,8 @@ TEST_F(CombatTableTest, SampleSetIsConsistent)
             keysExist(*info->GetPcEventEffect(event, tg));
     }
     EXPECT_TRUE(info->IsSkillMotionByWeapon(1001));
-    for (int32_t model : {1, 2})
+    // The NPC models with attacks, the test world's wolves (3) among them.
+    for (int32_t model : {1, 2, 3})
     {
         int32_t id = 0, mix = 0;
         float hit = 0.0f;

@@ -2,7 +2,7 @@
 # motions by weapon, hit and event effects.
 #
 # They follow the first tables: skills 1001, 1002, 2001 and 3001, weapon types 0..5 (the items
-# carry 1 and 4, the models 3), NPC models 1 and 2 (monsters), and the three sample shapes, Pam
+# carry 1 and 4, the models 3), NPC models 1 to 3, and the three sample shapes, Pam
 # male (tribe-gender 0), Human male (2, the creation page's first choice, in the Pam male's body)
 # and Human female (3, the default shape). Every effect id
 # that a table names is in effectInfo.xml, as are the model attack effects 300..302, the NPC
@@ -11,7 +11,8 @@ from xmlgen import element, document
 
 WEAPON_TYPES = range(6)
 SKILL_IDS = (1001, 1002, 2001, 3001)
-NPC_MODELS = (1, 2)
+# The NPC models with attacks: 1 and 2, and 3, the test world's wolves, which attack the player.
+NPC_MODELS = (1, 2, 3)
 TRIBE_GENDERS = (("Pam", "Male", 0), ("Human", "Male", 2), ("Human", "Female", 3))
 # The human man wears the Pam man's body and animation set (the shapes table), so his rows name
 # the Pam man's animations.
