@@ -449,8 +449,9 @@ def sound_info():
                                      for i, a in enumerate(action_sounds)], indent=3),
             element("Message", None, [element("Msg", [("MessageTypeID", 3), ("SoundID", "11")], indent=4)],
                     indent=3),
-            element("SaySkill", [("SkillTypeID", 1001)], [element("Voice", [("VoiceTypeID", 0), ("SoundID", attack)],
-                                                                  indent=4)], indent=3),
+            # A voice for each of the five states of a skill the character says (an empty one reports).
+            element("SaySkill", [("SkillTypeID", 1001)], [element("Voice", [("VoiceTypeID", i), ("SoundID", attack)],
+                                                                  indent=4) for i in range(5)], indent=3),
             element("Emoticon", None, [element("Emo", [("EmoticonTypeID", 1), ("SoundID", "11")], indent=4)],
                     indent=3)], indent=2))
     pc = element("PcRoot", None, pcs)

@@ -174,13 +174,16 @@ TEST_F(SoundInfoTest, TheSampleTableHasASoundForEveryPlayerCharacterVoiceAndActi
     CDataPath::SetDataPath(SampleDataFolder().c_str());
     m_table.Load();
     ClearReports();
-    for (int32_t tribeGender : {0, 3})
+    for (int32_t tribeGender : {0, 2, 3})
     {
         SoundParam p;
         for (int32_t voice = 0; voice < soundinfo::PC_COMBAT_SIZE; ++voice)
             EXPECT_NE(m_table.GetPcCombatVoice(tribeGender, voice, p), nullptr) << tribeGender << " voice " << voice;
         for (int32_t action = 0; action < soundinfo::PC_ACTION_SIZE; ++action)
             EXPECT_NE(m_table.GetPcActionSound(tribeGender, action, p), nullptr) << tribeGender << " action " << action;
+        // The slash is said in every state of its use.
+        for (int32_t state = 0; state < soundinfo::SKILL_STATE_SIZE; ++state)
+            EXPECT_NE(m_table.GetPcSaySkillSound(tribeGender, 1001, state, p), nullptr) << tribeGender << " " << state;
     }
     EXPECT_TRUE(m_reports.empty()) << (m_reports.empty() ? "" : m_reports[0].expression);
 }
