@@ -2,6 +2,7 @@
 // mini-map map has its loading screen, every world-map area names a world area, quest targets
 // and world-map places name map targets, gathering props have both their tables.
 #include "TableTestSupport.h"
+#include "../ui/core/UiSampleLayoutObjects.h"
 
 #include "client/game/GameInfo.h"
 #include "client/tables/PreloadTables.h"
@@ -11,9 +12,6 @@
 #include <tinyxml.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
-#include <regex>
 
 namespace
 {
@@ -138,17 +136,15 @@ TEST_F(WorldSampleDataTest, LoadsAndHangsTogether)
 // the player and the symbols by the view's size: a smaller picture leaves most of the view bare.
 TEST_F(WorldSampleDataTest, EveryWorldAreasPicturesAreAsLargeAsTheWorldMapsView)
 {
-    TiXmlDocument layout;
-    ASSERT_TRUE(layout.LoadFile((SampleDataFolder() + "ui/uixml/UIMiniMap.xml").c_str()));
     int viewWidth = 0;
     int viewHeight = 0;
-    for (const TiXmlElement* object = layout.RootElement()->FirstChildElement("Object"); object;
-         object = object->NextSiblingElement("Object"))
-        if (const char* name = object->Attribute("name"); name && std::string(name) == "worldView")
+    VisitSampleLayoutObjects([&](const TiXmlElement& object, const std::string&, const std::string& where) {
+        if (where == "UIMiniMap.xml: worldView")
         {
-            object->QueryIntAttribute("width", &viewWidth);
-            object->QueryIntAttribute("height", &viewHeight);
+            object.QueryIntAttribute("width", &viewWidth);
+            object.QueryIntAttribute("height", &viewHeight);
         }
+    });
     ASSERT_GT(viewWidth, 0);
     ASSERT_GT(viewHeight, 0);
 
@@ -174,15 +170,11 @@ TEST_F(WorldSampleDataTest, EveryAnimatedIconTheGameShowsHasItsPictureAndFrames)
     CGameInfo::Create();
     const CGameInfo* info = CGameInfo::Get();
     std::vector<std::pair<std::string, const SAniImageInfo*>> shown = {{"the bag's focus", info->GetAniImageInfo(0)}};
-    const std::regex named("aniName=\"([^\"]*)\"");
-    for (const auto& entry : std::filesystem::directory_iterator(SampleDataFolder() + "ui/uixml"))
-    {
-        std::ifstream in(entry.path(), std::ios::binary);
-        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        for (std::sregex_iterator it(text.begin(), text.end(), named), end; it != end; ++it)
-            shown.emplace_back(entry.path().filename().string() + " " + (*it)[1].str(),
-                               info->FindAniImageInfo((*it)[1].str().c_str()));
-    }
+    VisitSampleLayoutObjects([&](const TiXmlElement& object, const std::string& cls, const std::string& where) {
+        const TiXmlElement* own = object.FirstChildElement("UIXmlAniIcon");
+        if (const char* name = own ? own->Attribute("aniName") : nullptr; cls == "UIXmlAniIcon" && name)
+            shown.emplace_back(where + " " + name, info->FindAniImageInfo(name));
+    });
     ASSERT_GT(shown.size(), 1u);
     for (const auto& [what, ani] : shown)
     {

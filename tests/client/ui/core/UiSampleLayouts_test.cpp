@@ -1,6 +1,7 @@
 // The sample layouts and scripts as datagen packs them: every built-in window opens from the
 // archives without "xml not found", without a script error and without an assertion report.
 #include "UiHiddenEditTestSupport.h"
+#include "UiSampleLayoutObjects.h"
 #include "UiWindowTestSupport.h"
 
 #include "client/game/GameInfo.h"
@@ -122,43 +123,6 @@ TEST_F(UiSampleLayoutsTest, EveryBuiltInWindowOpensFromTheArchives)
     EXPECT_FALSE(system->IsShowed());
     EXPECT_TRUE(chat->FindControl("UIChatHistory", "chatAll")->IsShowed());
     ui->Draw(nullptr);
-}
-
-// Every control object of every sample layout, with its class and the layout's file name; the
-// count of layouts read.
-using SampleLayoutObjectVisit =
-    std::function<void(const TiXmlElement& object, const std::string& cls, const std::string& where)>;
-
-static void VisitLayoutObjects(const TiXmlElement* element, const std::string& file,
-                               const SampleLayoutObjectVisit& visit)
-{
-    for (const TiXmlElement* child = element->FirstChildElement(); child; child = child->NextSiblingElement())
-    {
-        const char* cls = child->Attribute("class");
-        if (child->ValueStr() == "Object" && cls)
-            visit(*child, cls, file + ": " + (child->Attribute("name") ? child->Attribute("name") : "?"));
-        VisitLayoutObjects(child, file, visit);
-    }
-}
-
-static size_t VisitSampleLayoutObjects(const SampleLayoutObjectVisit& visit)
-{
-    const std::filesystem::path folder = std::filesystem::path(KESTRAVA_SOURCE_DIR) / "data/ui/uixml";
-    size_t files = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
-    {
-        if (entry.path().extension() != ".xml")
-            continue;
-        TiXmlDocument document;
-        if (!document.LoadFile(entry.path().string().c_str()))
-        {
-            ADD_FAILURE() << entry.path();
-            continue;
-        }
-        VisitLayoutObjects(document.RootElement(), entry.path().filename().string(), visit);
-        ++files;
-    }
-    return files;
 }
 
 // A wallpaper control reads its picture from the wallpaper element inside its class element: a
