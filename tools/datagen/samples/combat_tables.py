@@ -14,9 +14,6 @@ SKILL_IDS = (1001, 1002, 2001, 3001)
 # The NPC models with attacks: 1 and 2, and 3, the test world's wolves, which attack the player.
 NPC_MODELS = (1, 2, 3)
 TRIBE_GENDERS = (("Pam", "Male", 0), ("Human", "Male", 2), ("Human", "Female", 3))
-# The human man wears the Pam man's body and animation set (the shapes table), so his rows name
-# the Pam man's animations.
-ANIMATION_SET_OF = {2: 0}
 
 EFFECTS = {
     5: "hit_default", 7: "no_effect", 300: "model_attack0", 301: "model_attack1", 302: "model_attack2",
@@ -48,13 +45,12 @@ MOTION_EFFECTS = [
 
 
 def tribe_sections(make_gender):
-    """Pam > Male and Human > Male, Female elements, each filled by make_gender(tribe-gender of its
-    animation set)."""
+    """Pam > Male and Human > Male, Female elements, each filled by make_gender(tribe-gender)."""
     tribes = []
     for tribe, gender, tg in TRIBE_GENDERS:
         if not tribes or tribes[-1][0] != tribe:
             tribes.append((tribe, []))
-        tribes[-1][1].append(element(gender, None, make_gender(ANIMATION_SET_OF.get(tg, tg)), indent=2))
+        tribes[-1][1].append(element(gender, None, make_gender(tg), indent=2))
     return [element(tribe, None, genders) for tribe, genders in tribes]
 
 
