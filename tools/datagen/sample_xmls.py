@@ -232,6 +232,8 @@ def item_info():
 # ---- skills: the combat skills of a job (its class named) show on the skill window's combat page
 # (status type 1), the others on the life page (0). Target: 0 at an object, 1 at a place; friendly
 # (targetAttribute) skills go on a friend, or on the player when the target is hostile.
+# The looting, which the game plays as a skill action of its own.
+LOOT_ACTION = 200004
 SKILLS = [
     (1001, "베기", "Slash", "전사", -1, 0, 15, 0, 0),
     (1002, "Double slash", "Double slash", "전사", 1001, 2, 20, 0, 0),
@@ -466,13 +468,15 @@ def sound_info():
                 [element("Move", [("TypeID", 0), ("SoundID", "7")], indent=4)], indent=3)], indent=2))
     move = element("MoveTypeRoot", None, moves)
     # Every sample skill sounds as it is used: the blows the slash, the heal and the gatherings what
-    # they touch (grass, metal, wood; the search a click).
+    # they touch (grass, metal, wood; the search a click), in each of the five states a use plays
+    # (an empty state reports); the looting (the action 200004) the coins it finds.
     skill_sounds = {1001: "19", 1002: "19", 2001: "21", 3001: "6", 200000: "4", 200001: "6", 200002: "1",
-                    200003: "13"}
+                    200003: "13", LOOT_ACTION: "23"}
     skill = element("SkillRoot", None, [
-        element("Skill", [("SkillTypeID", s[0])],
-                [element("SkillSound", [("typeID", 0), ("SoundID", skill_sounds[s[0]])], indent=3)], indent=2)
-        for s in SKILLS])
+        element("Skill", [("SkillTypeID", skill_id)],
+                [element("SkillSound", [("typeID", state), ("SoundID", sound)], indent=3) for state in range(5)],
+                indent=2)
+        for skill_id, sound in skill_sounds.items()])
     # Every interface sound id the client plays (the bag's 47 and 48 and the whisper's 53 among
     # them) has its sound: the clicks at odd ids, the opening tone at even ones.
     ui = element("UIRoot", [("volume", "0.7")], [element("UI", [("UITypeID", i), ("SoundID", "13" if i % 2 else "14")],
@@ -485,7 +489,9 @@ def sound_info():
     def monster_sounds(type_id, actions):
         return element("Monster", [("MonsterTypeID", type_id), ("RunType", 2), ("WalkType", 1), ("WeaponType", 3),
                                    ("ArmorMaterialType", 0)], [
-            element("Combat", None, [element("C", [("CombatTypeID", 0), ("SoundID", "15")], indent=4)], indent=3),
+            # Combat 3 to 5: the attack voice, the damage voice and the guard.
+            element("Combat", None, [element("C", [("CombatTypeID", c), ("SoundID", v)], indent=4)
+                                     for c, v in ((0, "15"), (3, "15"), (4, "16"), (5, "5"))], indent=3),
             element("Action", None, [element("A", [("ActionTypeID", a), ("SoundID", "16")], indent=4)
                                      for a in actions], indent=3),
             element("SaySkill", None, [element("Skill", [("SkillTypeID", 1001)], [

@@ -188,6 +188,24 @@ TEST_F(SoundInfoTest, TheSampleTableHasASoundForEveryPlayerCharacterVoiceAndActi
     EXPECT_TRUE(m_reports.empty()) << (m_reports.empty() ? "" : m_reports[0].expression);
 }
 
+// A skill's use plays its states 1 to 4 (the cast's two at once), the looting plays as the skill
+// action 200004, and a monster voices its attack, its damage and its guard as combat 3, 4 and 5:
+// the sample table sounds each for every skill and every monster sound id of the sample.
+TEST_F(SoundInfoTest, TheSampleTableSoundsEverySkillStateTheLootingAndEveryMonstersCombatVoices)
+{
+    CDataPath::SetDataPath(SampleDataFolder().c_str());
+    m_table.Load();
+    ClearReports();
+    SoundParam p;
+    for (int32_t skill : {1001, 1002, 2001, 3001, 200000, 200001, 200002, 200003, 200004})
+        for (int32_t state = 0; state < soundinfo::SKILL_STATE_SIZE; ++state)
+            EXPECT_NE(m_table.GetSkillSound(skill, state, p), nullptr) << skill << " state " << state;
+    for (int32_t monster : {1, 15, 16, 17, 18})
+        for (int32_t combat : {0, 3, 4, 5})
+            EXPECT_NE(m_table.GetMonsterCombatSound(monster, combat, p), nullptr) << monster << " combat " << combat;
+    EXPECT_TRUE(m_reports.empty()) << (m_reports.empty() ? "" : m_reports[0].text + m_reports[0].expression);
+}
+
 // A blow without a weapon swings weapon type 0, and a damage message's hit names weapon form 0:
 // both have their sounds in the sample table.
 TEST_F(SoundInfoTest, TheSampleTableSoundsABlowAndAHitWithoutAWeapon)
