@@ -212,6 +212,9 @@ ITEMS = [
     (902, 98, "Iron ore", -1, 0, [("price", 15), ("stuffType", 3)]),
     # what a herb of the village gives to the gathering skill
     (903, 98, "약초", -1, 0, [("price", 8), ("stuffType", 3)]),
+    # what the village's old tree gives to logging, and its old chest to a search
+    (904, 98, "Wood", -1, 0, [("price", 6), ("stuffType", 3)]),
+    (905, 98, "낡은 동전", -1, 0, [("price", 20), ("stuffType", 3)]),
 ]
 
 

@@ -33,8 +33,8 @@ constexpr int WORLD_LOOT_COUNT = 2;
 constexpr uint32_t WORLD_LOOT_SERIAL = 1;
 
 // The village's gatherables, south of the entry (behind a player who enters facing north): a herb
-// for the herb gathering skill and an iron vein for digging, with what each gives. They stand in
-// the sample model table's second model, as the sample set has no model of a prop.
+// for the herb gathering skill, an iron vein for digging, an old tree for logging and an old chest
+// for searching, with what each gives. They stand in the sample model table's gathering place.
 struct SWorldPropKind
 {
     uint32_t type;
@@ -44,7 +44,9 @@ struct SWorldPropKind
     float dx, dy;
 };
 constexpr SWorldPropKind WORLD_PROPS[] = {{1001, 200001, 903, "Herb", 90.0f, -260.0f},
-                                          {1002, 200000, 902, "Iron vein", 170.0f, -300.0f}};
+                                          {1002, 200000, 902, "Iron vein", 170.0f, -300.0f},
+                                          {1003, 200002, 904, "Old tree", 10.0f, -320.0f},
+                                          {1004, 200003, 905, "Old chest", 250.0f, -250.0f}};
 // The model of the gathering places (a model of the gathering kind, the sample data's 5).
 constexpr int WORLD_PROP_MODEL = 5;
 constexpr uint32_t WORLD_FIRST_GATHER_SKILL = 200000;

@@ -679,7 +679,7 @@ TEST_F(WorldTest, AKilledMonstersCorpseIsLootedIntoTheBag)
     EXPECT_EQ(1u, Count(Run(world, 5000), 254)) << "the emptied corpse goes";
 }
 
-// The village's herb and iron vein come into sight as gatherables (259) with their prop's row,
+// The village's herb, iron vein, old tree and old chest come into sight as gatherables (259) with their prop's row,
 // in a model the sample table has, on the ground south of the entry: behind a player who enters
 // facing north. The player has learned the slash and the four gathering skills.
 TEST_F(WorldTest, TheVillagesPropsComeIntoSightAsGatherables)
@@ -693,7 +693,10 @@ TEST_F(WorldTest, TheVillagesPropsComeIntoSightAsGatherables)
     {
         uint64_t id;
         uint32_t prop;
-    } cases[] = {{CTestWorld::FIRST_PROP_ID, 1001}, {CTestWorld::FIRST_PROP_ID + 1, 1002}};
+    } cases[] = {{CTestWorld::FIRST_PROP_ID, 1001},
+                 {CTestWorld::FIRST_PROP_ID + 1, 1002},
+                 {CTestWorld::FIRST_PROP_ID + 2, 1003},
+                 {CTestWorld::FIRST_PROP_ID + 3, 1004}};
     ASSERT_EQ(std::size(cases), Count(entry, 259));
     size_t next = 0;
     for (const auto& p : entry)
@@ -728,7 +731,8 @@ TEST_F(WorldTest, TheVillagesPropsComeIntoSightAsGatherables)
 // prop gone from sight; otherwise nothing. A gathered prop takes no skill until it grows back.
 TEST_F(WorldTest, AGatheringSkillAtAPropInReachGathersItIntoTheBag)
 {
-    const uint64_t herb = CTestWorld::FIRST_PROP_ID, vein = CTestWorld::FIRST_PROP_ID + 1;
+    const uint64_t herb = CTestWorld::FIRST_PROP_ID, vein = CTestWorld::FIRST_PROP_ID + 1,
+                   tree = CTestWorld::FIRST_PROP_ID + 2, chest = CTestWorld::FIRST_PROP_ID + 3;
     const struct
     {
         const char* what;
@@ -739,6 +743,9 @@ TEST_F(WorldTest, AGatheringSkillAtAPropInReachGathersItIntoTheBag)
     } cases[] = {
         {"the herb gathered", herb, 200001, 20, 15, 903},
         {"the vein dug", vein, 200000, -30, 0, 902},
+        {"the tree logged", tree, 200002, 0, -20, 904},
+        {"the chest searched", chest, 200003, 25, 0, 905},
+        {"the tree searched", tree, 200003, 0, -20, 0},
         {"the herb dug", herb, 200000, 20, 15, 0},
         {"the vein searched", vein, 200003, 0, 10, 0},
         {"the herb from afar", herb, 200001, 200, 0, 0},
