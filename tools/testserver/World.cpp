@@ -34,7 +34,7 @@ constexpr uint32_t WORLD_LOOT_SERIAL = 1;
 
 // The village's gatherables, south of the entry (behind a player who enters facing north): a herb
 // for the herb gathering skill, an iron vein for digging, an old tree for logging and an old chest
-// for searching, with what each gives. They stand in the sample model table's gathering place.
+// for searching, with what each gives. Each stands in the sample model of its prop type's id.
 struct SWorldPropKind
 {
     uint32_t type;
@@ -47,8 +47,6 @@ constexpr SWorldPropKind WORLD_PROPS[] = {{1001, 200001, 903, "Herb", 90.0f, -26
                                           {1002, 200000, 902, "Iron vein", 170.0f, -300.0f},
                                           {1003, 200002, 904, "Old tree", 10.0f, -320.0f},
                                           {1004, 200003, 905, "Old chest", 250.0f, -250.0f}};
-// The model of the gathering places (a model of the gathering kind, the sample data's 5).
-constexpr int WORLD_PROP_MODEL = 5;
 constexpr uint32_t WORLD_FIRST_GATHER_SKILL = 200000;
 constexpr uint32_t WORLD_LAST_GATHER_SKILL = 200003;
 // How far from a prop the player gathers (the client opens its collect window from 50), how long
@@ -362,7 +360,8 @@ void CTestWorld::SendPropSight(const SProp& prop, Packets& out)
           {{"kind", "collect"},
            {"id", WorldId(prop.id)},
            {"name", prop.name},
-           {"model", std::to_string(WORLD_PROP_MODEL)},
+           // The prop's model is the model of its type's id.
+           {"model", std::to_string(prop.type)},
            {"prop", std::to_string(prop.type)},
            {"x", WorldNumber(prop.x)},
            {"y", WorldNumber(prop.y)},

@@ -200,9 +200,10 @@ TEST_F(SampleBodies, EveryPlayerShapeAttacksWithAnimationsItsBodyHolds)
 }
 
 // The other animations the tables and the game ask of a player body: every skill state's motion
-// (and its upper-body mix), the skill motions by weapon and the skill attacks, the combat stands
-// and the looting. Every one is a sequence of each shape's body.
-TEST_F(SampleBodies, EveryPlayerBodyHoldsTheSkillStandAndLootingAnimations)
+// (and its upper-body mix), the skill motions by weapon and the skill attacks, the combat stands,
+// the events' motions (a job line's change, a level-up), the four ways of looting a prop and the
+// looting of a body. Every one is a sequence of each shape's body.
+TEST_F(SampleBodies, EveryPlayerBodyHoldsTheSkillStandEventAndLootingAnimations)
 {
     ASSERT_GT(ms_written, 0) << *ms_error;
     std::set<int> ids = {2190001}; // the looting, which the game plays by its number
@@ -211,6 +212,9 @@ TEST_F(SampleBodies, EveryPlayerBodyHoldsTheSkillStandAndLootingAnimations)
         {"pcSkillMotionByWeapon.xml", {"id"}},
         {"pcSkillAttackAniInfo.xml", {"id"}},
         {"pcCombatStandAniInfo.xml", {"MotionId"}},
+        {"EventEffect.xml", {"motionID"}},
+        {"PcEventEffect.xml", {"motionID"}},
+        {"PropAniInfo.xml", {"digAni", "gatherAni", "cutAni", "searchAni"}},
     };
     std::function<void(const TiXmlElement*, const std::vector<const char*>&, bool)> collect =
         [&](const TiXmlElement* element, const std::vector<const char*>& names, bool top) {

@@ -679,9 +679,9 @@ TEST_F(WorldTest, AKilledMonstersCorpseIsLootedIntoTheBag)
     EXPECT_EQ(1u, Count(Run(world, 5000), 254)) << "the emptied corpse goes";
 }
 
-// The village's herb, iron vein, old tree and old chest come into sight as gatherables (259) with their prop's row,
-// in a model the sample table has, on the ground south of the entry: behind a player who enters
-// facing north. The player has learned the slash and the four gathering skills.
+// The village's herb, iron vein, old tree and old chest come into sight as gatherables (259) with
+// their prop's row, in the sample model of their type, on the ground south of the entry: behind a
+// player who enters facing north. The player has learned the slash and the four gathering skills.
 TEST_F(WorldTest, TheVillagesPropsComeIntoSightAsGatherables)
 {
     SWorldSettings settings;
@@ -712,7 +712,9 @@ TEST_F(WorldTest, TheVillagesPropsComeIntoSightAsGatherables)
         EXPECT_EQ(0u, p[100]) << "its state";
         EXPECT_NE(0, p[36]) << "its name";
         EXPECT_EQ(0xFFFFFFFFu, ReadLE32(&p[68])) << "no action";
-        EXPECT_NE(-1, WorldTestModelKind(ReadLE32(&p[84]))) << "a model of the sample table";
+        // The world finds a prop's looting animations by its model: the model of its type's id.
+        EXPECT_EQ(c.prop, ReadLE32(&p[84])) << "the model of the prop's type";
+        EXPECT_EQ(4, WorldTestModelKind(ReadLE32(&p[84]))) << "a sample model of the gathering kind";
         const float x = ReadLEF32(&p[12]), y = ReadLEF32(&p[16]);
         EXPECT_NEAR(m_ground.HeightAt(x, y), ReadLEF32(&p[20]), 0.01f);
         EXPECT_LT(y, settings.entryY - 200.0f) << "south of the entry";

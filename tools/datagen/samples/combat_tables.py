@@ -11,6 +11,9 @@ from xmlgen import element, document
 
 WEAPON_TYPES = range(6)
 SKILL_IDS = (1001, 1002, 2001, 3001)
+# The four gathering skills: their launch plays no motion of its own (the prop's looting
+# animation plays on).
+GATHER_SKILL_IDS = (200000, 200001, 200002, 200003)
 # The NPC models with attacks: 1 and 2, and 3, the test world's wolves, which attack the player.
 NPC_MODELS = (1, 2, 3)
 TRIBE_GENDERS = (("Pam", "Male", 0), ("Human", "Male", 2), ("Human", "Female", 3))
@@ -22,6 +25,10 @@ EFFECTS = {
     606: "heal_light", 701: "hit_normal", 702: "hit_critical", 703: "hit_stream", 704: "hit_npc",
     705: "hit_npc_critical", 801: "buff_haste", 802: "buff_stun", 803: "debuff_poison", 901: "event_levelup",
     902: "event_respawn", 911: "weapon_trail_r", 912: "weapon_trail_l",
+    # the gathering props' own glows (ActivePropInfo.xml) and a quest's mark over them, and the
+    # effects of the four ways of looting one (PropAniInfo.xml)
+    811: "prop_herb", 812: "prop_vein", 813: "prop_tree", 814: "prop_chest", 821: "prop_quest_mark",
+    831: "loot_dig", 832: "loot_gather", 833: "loot_cut", 834: "loot_search",
     # played by number: ground dust of footsteps (3, 30) and landings (8, 31), water ripples of
     # swimming and wading (2003-2005), the splash of a step in water (2025) and of entering it (2026)
     3: "dust_stone", 8: "landing_dust_stone", 30: "dust_soil", 31: "landing_dust_soil",
@@ -93,6 +100,11 @@ def skill_effect():
                     indent=3),
             element("damage", [("effectID", 605)], indent=3),
         ]
+        children.append(element("skillEffect", [("typeID", skill_id), ("name", "skill %d" % skill_id)],
+                                [element("skillState", None, states, indent=2)]))
+    for skill_id in GATHER_SKILL_IDS:
+        states = [element(state, [("motionID", 0)], indent=3) for state in ("cast", "castLoop", "shoot", "shootLoop")]
+        states.append(element("damage", [("effectID", 7)], indent=3))
         children.append(element("skillEffect", [("typeID", skill_id), ("name", "skill %d" % skill_id)],
                                 [element("skillState", None, states, indent=2)]))
     return document("SkillEffect", children)
@@ -251,8 +263,13 @@ def weapon_hit_effect_info():
 # ---- EventEffect.xml and PcEventEffect.xml
 def event_effects(indent):
     out = []
-    for event_id, name, effect_id in ((1, "level up", 901), (2, "respawn", 902)):
-        motion = element("motion", [("motionID", 2090000 + event_id)], effect_kinds([("1", effect_id)], indent + 3),
+    # The events the game plays: 2 the job line's change, 3 a job chosen, 5 a resurrection, 6 and 7
+    # the life and combat level-ups; the level-ups play the bodies' 2090001, the others 2090002.
+    for event_id, name, effect_id in ((1, "level up", 901), (2, "job line", 902), (3, "job chosen", 902),
+                                      (5, "resurrected", 902), (6, "life level up", 901),
+                                      (7, "combat level up", 901)):
+        motion_id = 2090001 if effect_id == 901 else 2090002
+        motion = element("motion", [("motionID", motion_id)], effect_kinds([("1", effect_id)], indent + 3),
                          indent=indent + 2)
         out.append(element("EventEffect", [("eventID", event_id), ("eventName", name)],
                            [element("eventState", None, [motion], indent=indent + 1)], indent=indent))

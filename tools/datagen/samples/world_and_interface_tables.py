@@ -2,17 +2,23 @@
 loading screens, quests, interface tables, server tables, active props and decals."""
 from xmlgen import element, document
 
-# Gathering props: type id -> name; the prop animations and the active props share them.
+# Gathering props: type id -> name; the prop animations and the active props share them. A prop
+# is drawn in the model of its type's id (the world finds its prop animations by the model).
 PROPS = [(1001, "약초"), (1002, "Iron vein"), (1003, "고목"), (1004, "Old chest")]
+# The player's animation and effect for each way of looting a prop (dig, gather, cut, search):
+# sequences of both player bodies, effects of the effect table.
+PROP_LOOT_ANIMATIONS = (7001, 7002, 7003, 7004)
+PROP_LOOT_EFFECTS = (831, 832, 833, 834)
 
 
 def prop_ani_info():
     children = []
-    for n, (type_id, _) in enumerate(PROPS):
-        children.append(element("Prop", [("typeId", type_id), ("digAni", 7001 + n), ("gatherAni", 7011 + n),
-                                         ("cutAni", 7021 + n), ("searchAni", 7031 + n),
-                                         ("digEffectId", 801), ("gatherEffectId", 802), ("cutEffectId", 803),
-                                         ("searchEffectId", 804)]))
+    for type_id, _ in PROPS:
+        ani, effect = PROP_LOOT_ANIMATIONS, PROP_LOOT_EFFECTS
+        children.append(element("Prop", [("typeId", type_id), ("digAni", ani[0]), ("gatherAni", ani[1]),
+                                         ("cutAni", ani[2]), ("searchAni", ani[3]),
+                                         ("digEffectId", effect[0]), ("gatherEffectId", effect[1]),
+                                         ("cutEffectId", effect[2]), ("searchEffectId", effect[3])]))
     return document("PropAniInfo", children)
 
 
