@@ -141,6 +141,16 @@ STATUE_BAND = (412, 120, 300, 100)
 STATUE_VIEW_WIDTH = 120
 # The looting window's "take all" button, from the window's top left corner.
 LOOT_TAKE_ALL = (65, 186)
+# The village's herb (its prop type; the test world says where it stands), the herb gathering's
+# button of the collect window that opens beside it, from the window's top left corner, and how far
+# from a prop the player stands to gather it (the window opens nearer than 50).
+HERB_PROP = 1001
+COLLECT_GATHER = (70, 26)
+GATHER_STAND = 30
+# Where ahead of the player a prop it faces from that far shows on the screen, and the band the
+# hand sweeps over for it (x, y, width, height).
+PROP_AHEAD = (537, 340)
+PROP_BAND = (465, 295, 150, 115)
 
 
 class PlayFailed(Exception):
@@ -1879,6 +1889,97 @@ class Play:
         self.press_until("07_looted", lambda: self.hand.key("i"), share=0.06, regions=[INVENTORY])
         self.close_window("i", INVENTORY, "the bag")
 
+    def prop_stands(self, prop_type):
+        """Where the test world placed the prop of this type (x, y)."""
+        head = "testserver: world: the prop %d stands at " % prop_type
+        with open(self.server_log) as f:
+            for line in f:
+                if line.startswith(head):
+                    return tuple(float(v) for v in line[len(head):].split())
+        raise PlayFailed("the test world did not say where the prop %d stands" % prop_type)
+
+    @staticmethod
+    def brief_pixel(r, g, b):
+        """The pink of the brief that names the object under the mouse (255, 119, 119)."""
+        return r >= 240 and 100 <= g <= 140 and 100 <= b <= 140
+
+    def hover_points(self):
+        """The points of the band ahead, nearest first to where a prop faced from close by shows."""
+        x0, y0, w, h = PROP_BAND
+        points = [(x, y) for x in range(x0, x0 + w + 1, 12) for y in range(y0, y0 + h + 1, 10)]
+        return sorted(points, key=lambda p: math.hypot(p[0] - PROP_AHEAD[0], 1.5 * (p[1] - PROP_AHEAD[1])))
+
+    def gather(self):
+        """The herb south of the entry gathered as a person gathers it. On the life job line (C,
+        190 at the server, which answers with the line's change) the player walks up to the herb
+        and faces it; the mouse goes over the view ahead until the brief names something under it;
+        a right click there opens the collect window beside the herb, whose herb gathering casts
+        (753 at the server); when the cast ends the herb is in the bag."""
+        if self.elder_chosen:
+            self.choose_nothing()
+        self.press_until_sent("c", (190,), "the life job line asked for")
+        # The line's change plays its motion on the player.
+        time.sleep(2.0 * self.slow)
+        herb = self.prop_stands(HERB_PROP)
+        self.walk_until_near(herb, GATHER_STAND)
+        self.face(herb)
+        panel = lambda r, g, b: 150 < r < 210 and abs(r - g) < 8 and 0 <= b - r < 24
+        tried = 0
+        for at in self.hover_points():
+            self.alive()
+            self.hand.xdotool("mousemove", str(at[0]), str(at[1]))
+            time.sleep(0.3 * self.slow)
+            if self.screen.find(OBJECT_BRIEF, self.brief_pixel)[0] < 300:
+                continue
+            # Something is named under the mouse: a right click on it, and the collect window
+            # opens when it is the herb. The hand rests first (a click on a moving mouse turns the
+            # camera), and presses longer after a click that opened nothing.
+            tried += 1
+            log("the brief names something under the mouse at %s: right click %d" % (at, tried))
+            time.sleep(0.5 * self.slow)
+            # The window opens about the herb's place on the screen, its top a little below it.
+            near = (max(0, at[0] - 250), at[1], 500, 200)
+            before = self.screen.crop(near)
+            self.hand.click(at, button=3, hold=self.hand.click_hold * min(tried, 3))
+            corner = [None]
+
+            def opened():
+                corner[0] = self.screen.new_window(before, panel, near)
+                return corner[0] is not None
+            try:
+                self.wait_for("the collect window by the herb", opened, 5)
+            except PlayFailed:
+                if tried == 6:
+                    raise
+                log("the right click at %s opened no collect window: the hand goes on" % (at,))
+                self.hand.key("Escape")
+                continue
+            time.sleep(0.3 * self.slow)
+            self.screen.grab(os.path.join(self.out, "11_collect_window.png"))
+            log("step 11_collect_window: the collect window at %s" % (corner[0],))
+            # The slash at the monster used a skill the same way (753) before.
+            used = self.received_ids().count(753)
+            button = (corner[0][0] + COLLECT_GATHER[0], corner[0][1] + COLLECT_GATHER[1])
+            for attempt in range(3):
+                self.hand.click(button, hold=self.hand.click_hold * (1 + attempt))
+                try:
+                    self.wait_for("the herb gathering cast (753 at the server)",
+                                  lambda: self.received_ids().count(753) > used, 10)
+                    break
+                except PlayFailed:
+                    if attempt == 2:
+                        raise
+                    log("the herb gathering: not heard yet, clicked again")
+            self.wait_for("the herb gathered into the bag",
+                          lambda: self.server_says("the player gathers item 903"), 20)
+            log("step 11_gathered: %s" % self.server_line("the player gathers"))
+            self.hand.xdotool("mousemove", "512", "690")
+            self.press_until("11_gathered", lambda: self.hand.key("i"), share=0.06, regions=[INVENTORY])
+            self.close_window("i", INVENTORY, "the bag")
+            return
+        raise PlayFailed("no brief named anything in the view ahead of the player facing the herb at (%.0f, %.0f)" %
+                         herb)
+
     def face(self, place, tolerance=math.radians(6), tries=3):
         """Turns to face a place, and when the turns went astray, turns again from where it is; the
         way the player faces then is this many radians from the place (to its right when
@@ -2464,6 +2565,9 @@ class Play:
             # The elder lit by the map's light: his face towards it is lit, the one away from it in shade.
             self.elder_lit_by_the_map()
         # The statue south-west of the entry fades in as the player walks into its layer's reach.
+        # The herb south of the entry gathered from the collect window.
+        if not self.args.no_gather:
+            self.gather()
         if not self.args.no_statue:
             self.statue_fades()
         self.log_large_pages()
@@ -2527,6 +2631,9 @@ def main():
     parser.add_argument("--no-light-steps", action="store_true",
                         help="without the step that reads the map's light on the elder off the screen (the sanitized "
                              "play: it judges pictures, which the release play shows)")
+    parser.add_argument("--no-gather", action="store_true",
+                        help="without the herb gathered before the quit (on the life job line, from the collect "
+                             "window a right click on it opens)")
     args = parser.parse_args()
     args.build = os.path.abspath(args.build)
     args.out = os.path.abspath(args.out or os.path.join(args.build, "xplay"))

@@ -418,7 +418,11 @@ void CTestWorld::Enter(uint64_t playerId, const std::string& playerName, uint32_
             SendSight(m, out);
     for (const SProp& prop : m_props)
         if (!prop.gathered)
+        {
             SendPropSight(prop, out);
+            printf("testserver: world: the prop %u stands at %.3f %.3f\n", prop.type, prop.x, prop.y);
+        }
+    fflush(stdout);
 }
 
 void CTestWorld::StepMover(SMover& m, uint32_t now, Packets& out)
