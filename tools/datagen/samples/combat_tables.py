@@ -29,6 +29,8 @@ EFFECTS = {
     # effects of the four ways of looting one (PropAniInfo.xml)
     811: "prop_herb", 812: "prop_vein", 813: "prop_tree", 814: "prop_chest", 821: "prop_quest_mark",
     831: "loot_dig", 832: "loot_gather", 833: "loot_cut", 834: "loot_search",
+    # the dance emoticon's notes (the greeting and the smile show the events' glows)
+    903: "emote_dance",
     # played by number: ground dust of footsteps (3, 30) and landings (8, 31), water ripples of
     # swimming and wading (2003-2005), the splash of a step in water (2025) and of entering it (2026)
     3: "dust_stone", 8: "landing_dust_stone", 30: "dust_soil", 31: "landing_dust_soil",
@@ -229,9 +231,15 @@ def pc_skill_motion_by_weapon():
     return document("PcSkillMotionByWeapon", [skills] + tribe_sections(gender))
 
 
-# ---- pcWeaponDefenceMotion.xml
+# ---- pcWeaponDefenceMotion.xml: the bodies' parries, bare-handed (2080000) and with a weapon
+# (2080001 with the upper body's 2081001), which every weapon type plays
+PC_BODY_HAND_DEFENCE = 2080000
+PC_BODY_WEAPON_DEFENCE = (2080001, 2081001)
+
+
 def pc_weapon_defence_motion():
-    weapons = [element("Weapon", [("type", w), ("motionId", 2080000 + w), ("upperMotionId", 2081000 + w if w else -1)],
+    weapons = [element("Weapon", [("type", w), ("motionId", PC_BODY_WEAPON_DEFENCE[0] if w else PC_BODY_HAND_DEFENCE),
+                                  ("upperMotionId", PC_BODY_WEAPON_DEFENCE[1] if w else -1)],
                        indent=2) for w in WEAPON_TYPES]
     return document("PcWeaponDefenceMotion", [element("Weapons", None, weapons)])
 

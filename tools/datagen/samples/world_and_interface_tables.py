@@ -239,7 +239,8 @@ def ani_image_info():
 
 
 def emoticon_info():
-    # The names are the chat commands without their slash: "/smile" plays emoticon 2.
+    # The names are the chat commands without their slash: "/smile" plays emoticon 2; the motions
+    # are sequences of both player bodies.
     faces = [(1, "인사", 901, 301), (2, "smile", 902, 302), (3, "춤", 903, 303), (4, "sit", -1, 304)]
     return document("EmoticonInfo", [
         element("Emoticon", [("id", i), ("name", name), ("effectId", effect), ("motionID", motion)])
