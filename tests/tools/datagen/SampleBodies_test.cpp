@@ -201,8 +201,9 @@ TEST_F(SampleBodies, EveryPlayerShapeAttacksWithAnimationsItsBodyHolds)
 
 // The other animations the tables and the game ask of a player body: every skill state's motion
 // (and its upper-body mix), the skill motions by weapon and the skill attacks, the combat stands,
-// the parries, the events' motions (a job line's change, a level-up), the emoticons, the four ways
-// of looting a prop and the looting of a body. Every one is a sequence of each shape's body.
+// the parries, the events' motions (a job line's change, a level-up), the emoticons, a stun, the
+// making of items and stuff, the four ways of looting a prop and the looting of a body. Every one
+// is a sequence of each shape's body.
 TEST_F(SampleBodies, EveryPlayerBodyHoldsTheAnimationsTheTablesAndTheGameAskOf)
 {
     ASSERT_GT(ms_written, 0) << *ms_error;
@@ -217,6 +218,8 @@ TEST_F(SampleBodies, EveryPlayerBodyHoldsTheAnimationsTheTablesAndTheGameAskOf)
         {"PropAniInfo.xml", {"digAni", "gatherAni", "cutAni", "searchAni"}},
         {"pcWeaponDefenceMotion.xml", {"motionId", "upperMotionId"}},
         {"EmoticonInfo.xml", {"motionID"}},
+        {"BuffInfo.xml", {"motionID"}},
+        {"ItemMakeInfo.xml", {"motionID"}},
     };
     std::function<void(const TiXmlElement*, const std::vector<const char*>&, bool)> collect =
         [&](const TiXmlElement* element, const std::vector<const char*>& names, bool top) {
