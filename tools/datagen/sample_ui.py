@@ -1292,6 +1292,20 @@ WIDGET_PICTURES = [
     ("ui/gage/item_cooltime.tga", ["-size", "32x32", "xc:rgba(0,0,0,0.6)"]),
     ("ui/gage/item_disabled.tga", ["-size", "32x32", "xc:rgba(70,70,70,0.75)"]),
 ]
+# The messenger's party rows, a plate each for a member of each kind (the leader gold, one logged in
+# green, one logged off grey, the chosen one light), and the party member states' check boxes.
+WIDGET_PICTURES += [
+    ("ui/UIMSN/Messenger_Party_%s.dds" % kind, ["-size", "128x16", "xc:%s" % colour, "-fill", "none", "-stroke",
+                                                "#202020", "-draw", "rectangle 0,0 127,15",
+                                                "-define", "dds:compression=none", "-define", "dds:mipmaps=0"])
+    for kind, colour in (("Normal", "#5A6478"), ("Chief", "#A08830"), ("Login", "#3C7846"), ("Logoff", "#505050"),
+                         ("Selection", "#7890B4"))]
+WIDGET_PICTURES += [
+    ("ui/UIMSN/%s.dds" % name, ["-size", "16x16", "xc:none", "-fill", colour, "-stroke", "#202020",
+                                "-draw", "rectangle 1,1 14,14", "-define", "dds:compression=none",
+                                "-define", "dds:mipmaps=0"])
+    for name, colour in (("Combat_normal_Box", "#5A6478"), ("Combat_Chief_Box", "#A08830"),
+                         ("Combat_Selection_Box", "#7890B4"))]
 
 
 def widget_data(root):

@@ -29,8 +29,9 @@ EFFECTS = {
     # effects of the four ways of looting one (PropAniInfo.xml)
     811: "prop_herb", 812: "prop_vein", 813: "prop_tree", 814: "prop_chest", 821: "prop_quest_mark",
     831: "loot_dig", 832: "loot_gather", 833: "loot_cut", 834: "loot_search",
-    # the dance emoticon's notes (the greeting and the smile show the events' glows)
-    903: "emote_dance",
+    # the dance emoticon's notes (the greeting and the smile show the events' glows), and the sign
+    # over a fallen monster that has loot
+    903: "emote_dance", 2001: "loot_sign",
     # played by number: ground dust of footsteps (3, 30) and landings (8, 31), water ripples of
     # swimming and wading (2003-2005), the splash of a step in water (2025) and of entering it (2026)
     3: "dust_stone", 8: "landing_dust_stone", 30: "dust_soil", 31: "landing_dust_soil",
@@ -74,7 +75,7 @@ def effect_info():
     for type_id, name in sorted(EFFECTS.items()):
         children.append(element("effect", [
             ("typeId", type_id), ("name", name), ("fileName", "effect/%s.nif" % name), ("sourcNode", "Bip01"),
-            ("loop", 1 if type_id in (602, 604, 801, 802, 803) else 0), ("rotLink", 0), ("motion", 0),
+            ("loop", 1 if type_id in (602, 604, 801, 802, 803, 2001) else 0), ("rotLink", 0), ("motion", 0),
             ("offsetPos", "0.0 0.0 0.0"), ("rot", "0.0 0.0 0.0 1.0"), ("scale", "1.0"),
             ("Color_E", "1.0 1.0 1.0"), ("Color_D", "1.0 1.0 1.0"), ("scaleAuto", 0), ("speed", "1.0"),
             ("arg1", "0.0"), ("arg2", 0)]))
@@ -272,11 +273,15 @@ def weapon_hit_effect_info():
 def event_effects(indent):
     out = []
     # The events the game plays: 2 the job line's change, 3 a job chosen, 5 a resurrection, 6 and 7
-    # the life and combat level-ups; the level-ups play the bodies' 2090001, the others 2090002.
-    for event_id, name, effect_id in ((1, "level up", 901), (2, "job line", 902), (3, "job chosen", 902),
-                                      (5, "resurrected", 902), (6, "life level up", 901),
-                                      (7, "combat level up", 901)):
-        motion_id = 2090001 if effect_id == 901 else 2090002
+    # the life and combat level-ups (the level-ups play the bodies' 2090001, the others 2090002);
+    # and, as a glow alone without a motion, 8 and 9 a making failed and done, 10 a quest
+    # completed, 11 and 12 a skill learned and raised, 13 and 14 an item used and refused.
+    for event_id, name, effect_id, motion_id in (
+            (1, "level up", 901, 2090001), (2, "job line", 902, 2090002), (3, "job chosen", 902, 2090002),
+            (5, "resurrected", 902, 2090002), (6, "life level up", 901, 2090001),
+            (7, "combat level up", 901, 2090001), (8, "making failed", 902, 0), (9, "making done", 901, 0),
+            (10, "quest completed", 901, 0), (11, "skill learned", 901, 0), (12, "skill raised", 901, 0),
+            (13, "item used", 901, 0), (14, "item refused", 902, 0)):
         motion = element("motion", [("motionID", motion_id)], effect_kinds([("1", effect_id)], indent + 3),
                          indent=indent + 2)
         out.append(element("EventEffect", [("eventID", event_id), ("eventName", name)],
