@@ -139,6 +139,11 @@ ELDER_LIT_VIEW = (392, 200, 240, 180)
 STATUE = (-1000.0, -900.0)
 STATUE_BAND = (412, 120, 300, 100)
 STATUE_VIEW_WIDTH = 120
+# What the client says when the sample data lacks what the play asked of it (a picture, an
+# animation, an effect, a sound, a skill's or a prop's record): the sample data is ours, and a
+# person would see or hear the gap.
+MISSING_CONTENT = ("UI Image load failed", "없는 애니", "no effect : effId", "사운드 스크립트를 확인 바람",
+                   "has no animation for action", "no effectKeys", "mAssert(total)")
 # The looting window's "take all" button, from the window's top left corner.
 LOOT_TAKE_ALL = (65, 186)
 # The village's herb (its prop type; the test world says where it stands), the herb gathering's
@@ -2583,6 +2588,20 @@ class Play:
         login = next(p for p in read_received(self.received) if p[0] == 53)
         if "tester".encode().hex() not in login[2] or "pw1234".encode().hex() in login[2]:
             raise PlayFailed("the login packet does not carry the typed account, or carries the password in clear")
+        gaps = self.missing_content()
+        if gaps:
+            raise PlayFailed("the client found the sample data without what the play asked of it (%s): %s" %
+                             (self.client_log, "; ".join(gaps[:6])))
+
+    def missing_content(self):
+        """The client's reports of sample content it did not find, each once, in order."""
+        seen = []
+        with open(self.client_log, errors="replace") as f:
+            for line in f:
+                line = line.strip()
+                if any(what in line for what in MISSING_CONTENT) and line not in seen:
+                    seen.append(line)
+        return seen
 
     def log_large_pages(self):
         """How much of the client's memory lies in large pages (none where the system grants them
