@@ -755,16 +755,19 @@ class Play:
                                                           os.path.join(self.out, name + ".png")))
         log("step %s (%.2f %% of the pixels differ)" % (name, 100 * last[0]))
 
-    def click_until_received(self, at, packet_id, what, tries=3):
+    def click_until_received(self, at, packet_id, what, tries=3, seconds=60):
         """Clicks a button that sends a packet, and clicks it again while the server has not heard
-        it for a good while (a loaded program's frame can miss a click)."""
+        it anew for a good while (a loaded program's frame can miss a click); a packet the server
+        heard before the first click (another use of the same request) does not count."""
+        before = self.received_ids().count(packet_id)
         for attempt in range(tries):
             # The program reads the buttons once a frame: a click that no frame saw held is held
             # longer the next time.
             self.hand.click(at, hold=self.hand.click_hold * (1 + attempt))
             last = attempt == tries - 1
             try:
-                self.wait_received(what, packet_id, 60 if last else 10)
+                self.wait_for("%s (packet %d at the server)" % (what, packet_id),
+                              lambda: self.received_ids().count(packet_id) > before, seconds if last else 10)
                 return
             except PlayFailed:
                 if last:
@@ -894,13 +897,18 @@ class Play:
                 count += 1
         return last, count
 
-    def elder_stands(self):
-        """Where the test world placed the elder (x, y)."""
+    def placed(self, what):
+        """Where the test world says it placed something ("the elder", "the prop 1001"): (x, y)."""
+        head = "testserver: world: %s stands at " % what
         with open(self.server_log) as f:
             for line in f:
-                if line.startswith("testserver: world: the elder stands at "):
-                    return tuple(float(v) for v in line.rsplit("at ", 1)[1].split())
-        raise PlayFailed("the test world did not say where the elder stands")
+                if line.startswith(head):
+                    return tuple(float(v) for v in line[len(head):].split())
+        raise PlayFailed("the test world did not say where %s stands" % what)
+
+    def elder_stands(self):
+        """Where the test world placed the elder (x, y)."""
+        return self.placed("the elder")
 
     def error_to(self, target):
         """How far the player's facing (as the server last heard it) is from the way to a target,
@@ -1894,15 +1902,6 @@ class Play:
         self.press_until("07_looted", lambda: self.hand.key("i"), share=0.06, regions=[INVENTORY])
         self.close_window("i", INVENTORY, "the bag")
 
-    def prop_stands(self, prop_type):
-        """Where the test world placed the prop of this type (x, y)."""
-        head = "testserver: world: the prop %d stands at " % prop_type
-        with open(self.server_log) as f:
-            for line in f:
-                if line.startswith(head):
-                    return tuple(float(v) for v in line[len(head):].split())
-        raise PlayFailed("the test world did not say where the prop %d stands" % prop_type)
-
     @staticmethod
     def brief_pixel(r, g, b):
         """The pink of the brief that names the object under the mouse (255, 119, 119)."""
@@ -1925,7 +1924,7 @@ class Play:
         self.press_until_sent("c", (190,), "the life job line asked for")
         # The line's change plays its motion on the player.
         time.sleep(2.0 * self.slow)
-        herb = self.prop_stands(HERB_PROP)
+        herb = self.placed("the prop %d" % HERB_PROP)
         self.walk_until_near(herb, GATHER_STAND)
         self.face(herb)
         panel = lambda r, g, b: 150 < r < 210 and abs(r - g) < 8 and 0 <= b - r < 24
@@ -1962,19 +1961,9 @@ class Play:
             time.sleep(0.3 * self.slow)
             self.screen.grab(os.path.join(self.out, "11_collect_window.png"))
             log("step 11_collect_window: the collect window at %s" % (corner[0],))
-            # The slash at the monster used a skill the same way (753) before.
-            used = self.received_ids().count(753)
-            button = (corner[0][0] + COLLECT_GATHER[0], corner[0][1] + COLLECT_GATHER[1])
-            for attempt in range(3):
-                self.hand.click(button, hold=self.hand.click_hold * (1 + attempt))
-                try:
-                    self.wait_for("the herb gathering cast (753 at the server)",
-                                  lambda: self.received_ids().count(753) > used, 10)
-                    break
-                except PlayFailed:
-                    if attempt == 2:
-                        raise
-                    log("the herb gathering: not heard yet, clicked again")
+            # The slash at the monster used a skill the same way (753) before: only a new one counts.
+            self.click_until_received((corner[0][0] + COLLECT_GATHER[0], corner[0][1] + COLLECT_GATHER[1]), 753,
+                                      "the herb gathering cast", seconds=10)
             self.wait_for("the herb gathered into the bag",
                           lambda: self.server_says("the player gathers item 903"), 20)
             log("step 11_gathered: %s" % self.server_line("the player gathers"))
@@ -2569,10 +2558,10 @@ class Play:
         if not self.args.no_light_steps:
             # The elder lit by the map's light: his face towards it is lit, the one away from it in shade.
             self.elder_lit_by_the_map()
-        # The statue south-west of the entry fades in as the player walks into its layer's reach.
         # The herb south of the entry gathered from the collect window.
         if not self.args.no_gather:
             self.gather()
+        # The statue south-west of the entry fades in as the player walks into its layer's reach.
         if not self.args.no_statue:
             self.statue_fades()
         self.log_large_pages()

@@ -1292,36 +1292,39 @@ WIDGET_PICTURES = [
     ("ui/gage/item_cooltime.tga", ["-size", "32x32", "xc:rgba(0,0,0,0.6)"]),
     ("ui/gage/item_disabled.tga", ["-size", "32x32", "xc:rgba(70,70,70,0.75)"]),
 ]
+# An uncompressed DDS of one level: block compression wants sides of a multiple of four.
+DDS_PLAIN = ["-define", "dds:compression=none", "-define", "dds:mipmaps=0"]
+
+
+def plate(size, colour, shape, transparent=False):
+    """ImageMagick arguments of a picture of one colour with a dark outline shape."""
+    return (["-size", size, "xc:none" if transparent else "xc:" + colour, "-fill", colour if transparent else "none",
+             "-stroke", "#202020", "-draw", shape])
+
+
 # The buttons' default pictures, which a button whose layout names none of its own draws (normal,
 # over, pushed, pushed outside, disabled; an animated button flashes between the first two).
-WIDGET_PICTURES += [
-    ("ui/button%d.bmp" % (n + 1), ["-size", "64x24", "xc:%s" % colour, "-fill", "none", "-stroke", "#202020",
-                                   "-draw", "rectangle 0,0 63,23", "-type", "TrueColor"])
-    for n, colour in enumerate(("#6E7890", "#8C96AE", "#505A70", "#646E84", "#505050"))]
+WIDGET_PICTURES += [("ui/button%d.bmp" % (n + 1),
+                     plate("64x24", colour, "rectangle 0,0 63,23") + ["-type", "TrueColor"])
+                    for n, colour in enumerate(("#6E7890", "#8C96AE", "#505A70", "#646E84", "#505050"))]
 # The quest table's icons, which the quest window shows beside each quest: its group's (1 the
 # village's, 2 the hunts') and its level's against the player's (0 lower, 1 near, 2 higher).
-WIDGET_PICTURES += [
-    ("ui/%s.dds" % name, ["-size", "16x16", "xc:none", "-fill", colour, "-stroke", "#202020",
-                          "-draw", shape, "-define", "dds:compression=none", "-define", "dds:mipmaps=0"])
-    for name, colour, shape in (("quest_group1", "#C8A040", "rectangle 2,2 13,13"),
-                                ("quest_group2", "#B04030", "polygon 8,1 14,14 2,14"),
-                                ("quest_level0", "#808080", "circle 8,8 8,2"),
-                                ("quest_level1", "#E0E0E0", "circle 8,8 8,2"),
-                                ("quest_level2", "#E04040", "circle 8,8 8,2"))]
+WIDGET_PICTURES += [("ui/%s.dds" % name, plate("16x16", colour, shape, transparent=True) + DDS_PLAIN)
+                    for name, colour, shape in (("quest_group1", "#C8A040", "rectangle 2,2 13,13"),
+                                                ("quest_group2", "#B04030", "polygon 8,1 14,14 2,14"),
+                                                ("quest_level0", "#808080", "circle 8,8 8,2"),
+                                                ("quest_level1", "#E0E0E0", "circle 8,8 8,2"),
+                                                ("quest_level2", "#E04040", "circle 8,8 8,2"))]
 # The messenger's party rows, a plate each for a member of each kind (the leader gold, one logged in
 # green, one logged off grey, the chosen one light), and the party member states' check boxes.
-WIDGET_PICTURES += [
-    ("ui/UIMSN/Messenger_Party_%s.dds" % kind, ["-size", "128x16", "xc:%s" % colour, "-fill", "none", "-stroke",
-                                                "#202020", "-draw", "rectangle 0,0 127,15",
-                                                "-define", "dds:compression=none", "-define", "dds:mipmaps=0"])
-    for kind, colour in (("Normal", "#5A6478"), ("Chief", "#A08830"), ("Login", "#3C7846"), ("Logoff", "#505050"),
-                         ("Selection", "#7890B4"))]
-WIDGET_PICTURES += [
-    ("ui/UIMSN/%s.dds" % name, ["-size", "16x16", "xc:none", "-fill", colour, "-stroke", "#202020",
-                                "-draw", "rectangle 1,1 14,14", "-define", "dds:compression=none",
-                                "-define", "dds:mipmaps=0"])
-    for name, colour in (("Combat_normal_Box", "#5A6478"), ("Combat_Chief_Box", "#A08830"),
-                         ("Combat_Selection_Box", "#7890B4"))]
+WIDGET_PICTURES += [("ui/UIMSN/Messenger_Party_%s.dds" % kind,
+                     plate("128x16", colour, "rectangle 0,0 127,15") + DDS_PLAIN)
+                    for kind, colour in (("Normal", "#5A6478"), ("Chief", "#A08830"), ("Login", "#3C7846"),
+                                         ("Logoff", "#505050"), ("Selection", "#7890B4"))]
+WIDGET_PICTURES += [("ui/UIMSN/%s.dds" % name, plate("16x16", colour, "rectangle 1,1 14,14", transparent=True)
+                     + DDS_PLAIN)
+                    for name, colour in (("Combat_normal_Box", "#5A6478"), ("Combat_Chief_Box", "#A08830"),
+                                         ("Combat_Selection_Box", "#7890B4"))]
 
 
 def widget_data(root):

@@ -11,6 +11,7 @@ import sys
 
 
 from xmlgen import element, document  # noqa: E402
+from samples.world_and_interface_tables import PROPS  # noqa: E402
 
 
 # ---- texts: 141 system messages, each with its own string id
@@ -361,12 +362,12 @@ MODEL_REAL_SHADOW_WEIGHT = round(3 * SAMPLE_ACTOR_SCALE)
 MODEL_SHADOW_DEPTH = 2.0 * SAMPLE_ACTOR_SCALE
 # (model id, name, kind of ModelsTypeInfo.xml, sound id): the test world's elder stands in model 1
 # and its wolves in model 3, and an NPC's hover and target windows name it by its model's kind.
-MODELS = [(1, "촌장", 2, 15), (2, "Forest spider", 1, 16), (3, "늑대", 1, 17), (4, "Merchant", 3, 18),
-          # The test world's gathering props, each in the model of its prop type's id, of the
-          # gathering kind, drawn with the files of model 2.
-          (1001, "약초", 4, 16), (1002, "Iron vein", 4, 16), (1003, "고목", 4, 16), (1004, "Old chest", 4, 16)]
+MODELS = [(1, "촌장", 2, 15), (2, "Forest spider", 1, 16), (3, "늑대", 1, 17), (4, "Merchant", 3, 18)]
+# The gathering props, each in the model of its prop type's id, of the gathering kind, drawn with
+# the files of model 2.
+MODELS += [(type_id, name, 4, 16) for type_id, name in PROPS]
 # Models drawn with another model's files.
-MODEL_FILES = {1001: 2, 1002: 2, 1003: 2, 1004: 2}
+MODEL_FILES = {type_id: 2 for type_id, _ in PROPS}
 
 
 def models_info():

@@ -103,14 +103,16 @@ def skill_effect():
                     indent=3),
             element("damage", [("effectID", 605)], indent=3),
         ]
-        children.append(element("skillEffect", [("typeID", skill_id), ("name", "skill %d" % skill_id)],
-                                [element("skillState", None, states, indent=2)]))
+        children.append(skill_effect_row(skill_id, states))
     for skill_id in GATHER_SKILL_IDS:
         states = [element(state, [("motionID", 0)], indent=3) for state in ("cast", "castLoop", "shoot", "shootLoop")]
-        states.append(element("damage", [("effectID", 7)], indent=3))
-        children.append(element("skillEffect", [("typeID", skill_id), ("name", "skill %d" % skill_id)],
-                                [element("skillState", None, states, indent=2)]))
+        children.append(skill_effect_row(skill_id, states + [element("damage", [("effectID", 7)], indent=3)]))
     return document("SkillEffect", children)
+
+
+def skill_effect_row(skill_id, states):
+    return element("skillEffect", [("typeID", skill_id), ("name", "skill %d" % skill_id)],
+                   [element("skillState", None, states, indent=2)])
 
 
 # ---- BuffInfo.xml

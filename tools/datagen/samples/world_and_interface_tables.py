@@ -13,12 +13,11 @@ PROP_LOOT_EFFECTS = (831, 832, 833, 834)
 
 def prop_ani_info():
     children = []
+    ways = ("dig", "gather", "cut", "search")
+    looting = ([(way + "Ani", ani) for way, ani in zip(ways, PROP_LOOT_ANIMATIONS)]
+               + [(way + "EffectId", effect) for way, effect in zip(ways, PROP_LOOT_EFFECTS)])
     for type_id, _ in PROPS:
-        ani, effect = PROP_LOOT_ANIMATIONS, PROP_LOOT_EFFECTS
-        children.append(element("Prop", [("typeId", type_id), ("digAni", ani[0]), ("gatherAni", ani[1]),
-                                         ("cutAni", ani[2]), ("searchAni", ani[3]),
-                                         ("digEffectId", effect[0]), ("gatherEffectId", effect[1]),
-                                         ("cutEffectId", effect[2]), ("searchEffectId", effect[3])]))
+        children.append(element("Prop", [("typeId", type_id)] + looting))
     return document("PropAniInfo", children)
 
 
