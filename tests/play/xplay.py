@@ -1928,41 +1928,28 @@ class Play:
         self.walk_until_near(herb, GATHER_STAND)
         self.face(herb)
         panel = lambda r, g, b: 150 < r < 210 and abs(r - g) < 8 and 0 <= b - r < 24
-        tried = 0
+        named = 0
         for at in self.hover_points():
             self.alive()
             self.hand.xdotool("mousemove", str(at[0]), str(at[1]))
             time.sleep(0.3 * self.slow)
             if self.screen.find(OBJECT_BRIEF, self.brief_pixel)[0] < 300:
                 continue
-            # Something is named under the mouse: a right click on it, and the collect window
-            # opens when it is the herb. The hand rests first (a click on a moving mouse turns the
-            # camera), and presses longer after a click that opened nothing.
-            tried += 1
-            log("the brief names something under the mouse at %s: right click %d" % (at, tried))
-            time.sleep(0.5 * self.slow)
-            # The window opens about the herb's place on the screen, its top a little below it.
-            near = (max(0, at[0] - 250), at[1], 500, 200)
-            before = self.screen.crop(near)
-            self.hand.click(at, button=3, hold=self.hand.click_hold * min(tried, 3))
-            corner = [None]
-
-            def opened():
-                corner[0] = self.screen.new_window(before, panel, near)
-                return corner[0] is not None
-            try:
-                self.wait_for("the collect window by the herb", opened, 5)
-            except PlayFailed:
-                if tried == 6:
-                    raise
-                log("the right click at %s opened no collect window: the hand goes on" % (at,))
-                self.hand.key("Escape")
+            named += 1
+            log("the brief names something under the mouse at %s" % (at,))
+            corner = self.right_click_opens(at, panel)
+            if corner is None:
+                # Something else was under the mouse (the player's own figure stands close by):
+                # the hand goes on over the view.
+                if named == 4:
+                    raise PlayFailed("four right clicks where the brief named something opened no collect window")
+                log("the right clicks at %s opened no collect window: the hand goes on" % (at,))
                 continue
             time.sleep(0.3 * self.slow)
             self.screen.grab(os.path.join(self.out, "11_collect_window.png"))
-            log("step 11_collect_window: the collect window at %s" % (corner[0],))
+            log("step 11_collect_window: the collect window at %s" % (corner,))
             # The slash at the monster used a skill the same way (753) before: only a new one counts.
-            self.click_until_received((corner[0][0] + COLLECT_GATHER[0], corner[0][1] + COLLECT_GATHER[1]), 753,
+            self.click_until_received((corner[0] + COLLECT_GATHER[0], corner[1] + COLLECT_GATHER[1]), 753,
                                       "the herb gathering cast", seconds=10)
             self.wait_for("the herb gathered into the bag",
                           lambda: self.server_says("the player gathers item 903"), 20)
@@ -1973,6 +1960,29 @@ class Play:
             return
         raise PlayFailed("no brief named anything in the view ahead of the player facing the herb at (%.0f, %.0f)" %
                          herb)
+
+    def right_click_opens(self, at, panel, tries=3):
+        """Right-clicks what is under the mouse until a window opens below it: its top left corner,
+        or None. The hand rests first (a click on a moving mouse turns the camera), and presses
+        longer after a click that no frame saw (nothing is put away: a press of Escape with no
+        window open opens the system menu)."""
+        time.sleep(0.5 * self.slow)
+        # The collect window opens about the prop's place on the screen, its top a little below it.
+        near = (max(0, at[0] - 250), at[1], 500, 200)
+        before = self.screen.crop(near)
+        corner = [None]
+
+        def opened():
+            corner[0] = self.screen.new_window(before, panel, near)
+            return corner[0] is not None
+        for attempt in range(tries):
+            self.hand.click(at, button=3, hold=self.hand.click_hold * (1 + attempt))
+            try:
+                self.wait_for("a window opened by the right click at %s" % (at,), opened, 5)
+                return corner[0]
+            except PlayFailed:
+                log("the right click %d at %s opened nothing" % (attempt + 1, at))
+        return None
 
     def face(self, place, tolerance=math.radians(6), tries=3):
         """Turns to face a place, and when the turns went astray, turns again from where it is; the
