@@ -1916,54 +1916,75 @@ class Play:
     def gather(self):
         """The herb south of the entry gathered as a person gathers it. On the life job line (C,
         190 at the server, which answers with the line's change) the player walks up to the herb
-        and faces it; the mouse goes over the view ahead until the brief names something under it;
-        a right click there opens the collect window beside the herb, whose herb gathering casts
-        (753 at the server); when the cast ends the herb is in the bag."""
+        and faces it; the mouse goes over the view ahead until the brief names something under it
+        and goes on naming it; a right click there opens the collect window beside the herb (a
+        click that walked the player away brings it back to the herb to look again), whose herb
+        gathering casts (753 at the server); when the cast ends the herb is in the bag."""
         if self.elder_chosen:
             self.choose_nothing()
         self.press_until_sent("c", (190,), "the life job line asked for")
         # The line's change plays its motion on the player.
         time.sleep(2.0 * self.slow)
         herb = self.placed("the prop %d" % HERB_PROP)
-        self.walk_until_near(herb, GATHER_STAND)
-        self.face(herb)
         panel = lambda r, g, b: 150 < r < 210 and abs(r - g) < 8 and 0 <= b - r < 24
-        named = 0
+        for walk in range(3):
+            self.walk_until_near(herb, GATHER_STAND)
+            self.face(herb)
+            at = self.point_named_ahead()
+            corner = self.right_click_opens(at, panel, herb) if at else None
+            if corner:
+                break
+            # A click that the herb was no longer under walked the player to the ground there: a
+            # person walks back to the herb and looks again.
+            if walk == 2:
+                raise PlayFailed("no right click in the view ahead of the player facing the herb at (%.0f, %.0f) "
+                                 "opened its collect window" % herb)
+            log("no collect window opened (the brief %s): walked up to the herb again" %
+                ("named something at %s" % (at,) if at else "named nothing"))
+        time.sleep(0.3 * self.slow)
+        self.screen.grab(os.path.join(self.out, "11_collect_window.png"))
+        log("step 11_collect_window: the collect window at %s" % (corner,))
+        # The slash at the monster used a skill the same way (753) before: only a new one counts.
+        self.click_until_received((corner[0] + COLLECT_GATHER[0], corner[1] + COLLECT_GATHER[1]), 753,
+                                  "the herb gathering cast", seconds=10)
+        self.wait_for("the herb gathered into the bag",
+                      lambda: self.server_says("the player gathers item 903"), 20)
+        log("step 11_gathered: %s" % self.server_line("the player gathers"))
+        self.hand.xdotool("mousemove", "512", "690")
+        self.press_until("11_gathered", lambda: self.hand.key("i"), share=0.06, regions=[INVENTORY])
+        self.close_window("i", INVENTORY, "the bag")
+
+    def point_named_ahead(self):
+        """A point of the band ahead where the brief names what is under the mouse and goes on
+        naming it while the hand rests there, or None. A loaded program draws the brief of a place
+        the mouse has already left: where it shows, the hand rests and looks again, and when it
+        has gone, goes back over the last few places more slowly."""
+        visited = []
+
+        def named(at, rest):
+            self.hand.xdotool("mousemove", str(at[0]), str(at[1]))
+            time.sleep(rest * self.slow)
+            return self.screen.find(OBJECT_BRIEF, self.brief_pixel)[0] >= 300
+
         for at in self.hover_points():
             self.alive()
-            self.hand.xdotool("mousemove", str(at[0]), str(at[1]))
-            time.sleep(0.3 * self.slow)
-            if self.screen.find(OBJECT_BRIEF, self.brief_pixel)[0] < 300:
+            if not named(at, 0.3):
+                visited.append(at)
                 continue
-            named += 1
-            log("the brief names something under the mouse at %s" % (at,))
-            corner = self.right_click_opens(at, panel)
-            if corner is None:
-                # Something else was under the mouse (the player's own figure stands close by):
-                # the hand goes on over the view.
-                if named == 4:
-                    raise PlayFailed("four right clicks where the brief named something opened no collect window")
-                log("the right clicks at %s opened no collect window: the hand goes on" % (at,))
-                continue
-            time.sleep(0.3 * self.slow)
-            self.screen.grab(os.path.join(self.out, "11_collect_window.png"))
-            log("step 11_collect_window: the collect window at %s" % (corner,))
-            # The slash at the monster used a skill the same way (753) before: only a new one counts.
-            self.click_until_received((corner[0] + COLLECT_GATHER[0], corner[1] + COLLECT_GATHER[1]), 753,
-                                      "the herb gathering cast", seconds=10)
-            self.wait_for("the herb gathered into the bag",
-                          lambda: self.server_says("the player gathers item 903"), 20)
-            log("step 11_gathered: %s" % self.server_line("the player gathers"))
-            self.hand.xdotool("mousemove", "512", "690")
-            self.press_until("11_gathered", lambda: self.hand.key("i"), share=0.06, regions=[INVENTORY])
-            self.close_window("i", INVENTORY, "the bag")
-            return
-        raise PlayFailed("no brief named anything in the view ahead of the player facing the herb at (%.0f, %.0f)" %
-                         herb)
+            if named(at, 1.0):
+                log("the brief names something under the mouse at %s" % (at,))
+                return at
+            for back in reversed(visited[-4:]):
+                if named(back, 1.0) and named(back, 1.0):
+                    log("the brief names something under the mouse at %s (looked at again)" % (back,))
+                    return back
+            visited.append(at)
+        return None
 
-    def right_click_opens(self, at, panel, tries=3):
+    def right_click_opens(self, at, panel, place, tries=3):
         """Right-clicks what is under the mouse until a window opens below it: its top left corner,
-        or None. The hand rests first (a click on a moving mouse turns the camera), and presses
+        or None, also when a click walked the player away from the place (the thing had left the
+        mouse). The hand rests first (a click on a moving mouse turns the camera), and presses
         longer after a click that no frame saw (nothing is put away: a press of Escape with no
         window open opens the system menu)."""
         time.sleep(0.5 * self.slow)
@@ -1982,6 +2003,9 @@ class Play:
                 return corner[0]
             except PlayFailed:
                 log("the right click %d at %s opened nothing" % (attempt + 1, at))
+            here = self.stops()[-1] if self.stops() else place
+            if math.hypot(here[0] - place[0], here[1] - place[1]) > 2 * GATHER_STAND:
+                return None
         return None
 
     def face(self, place, tolerance=math.radians(6), tries=3):
