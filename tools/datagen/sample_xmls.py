@@ -106,6 +106,9 @@ MESSAGES = {
     91: "Your coins changed by %s.",
     # a notice of the server's, in every chat tab
     92: "[Notice] %s",
+    # experience gained (the amount), none gained
+    94: "You gained %s experience.",
+    129: "You gained no experience.",
     # party and guild lines: a member's chat line (name, line)
     96: "[Party] %s: %s",
     97: "[Guild] %s: %s",

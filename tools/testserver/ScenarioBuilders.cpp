@@ -562,6 +562,37 @@ std::vector<uint8_t> BasicStatus(const CBuilderFields& f)
         .Finish();
 }
 
+// Experience gained on a line (462 combat, 459 life): the line's experience and the gain.
+std::vector<uint8_t> JobExp(uint16_t id, const CBuilderFields& f)
+{
+    return CServerPacket(id, 10)
+        .U32(2, static_cast<uint32_t>(f.Int("exp")))
+        .U32(6, static_cast<uint32_t>(f.Int("gained")))
+        .Finish();
+}
+
+// A line's level reached (461 combat, 458 life): the object, the level, the experience left over,
+// and the combat stats it brings or the life points to spend.
+std::vector<uint8_t> CombatLevelUp(const CBuilderFields& f)
+{
+    CServerPacket p(461, 27);
+    p.Id(2, f.Id("id")).U8(10, static_cast<uint32_t>(f.Int("level"))).U32(11, static_cast<uint32_t>(f.Int("exp")));
+    const char* stats[] = {"str", "agi", "vit", "int", "dex", "spi"};
+    for (size_t i = 0; i < std::size(stats); ++i)
+        p.U16(static_cast<uint32_t>(15 + 2 * i), static_cast<uint32_t>(f.Int(stats[i])));
+    return p.Finish();
+}
+
+std::vector<uint8_t> LifeLevelUp(const CBuilderFields& f)
+{
+    return CServerPacket(458, 17)
+        .Id(2, f.Id("id"))
+        .U8(10, static_cast<uint32_t>(f.Int("level")))
+        .U32(11, static_cast<uint32_t>(f.Int("exp")))
+        .U16(15, static_cast<uint32_t>(f.Int("points")))
+        .Finish();
+}
+
 // One blow of a weapon (306): the attacker, the target, the attack speed, and the first hand's
 // hit: its kind (1 a plain blow, 2 a critical one) and damage; no second hand, no delay.
 std::vector<uint8_t> WeaponHit(const CBuilderFields& f)
@@ -888,6 +919,10 @@ const std::map<std::string, BuilderFunction>& Builders()
         {"skill_results", SkillResults},
         {"weapon_hit", WeaponHit},
         {"basic_status", BasicStatus},
+        {"combat_exp", [](const CBuilderFields& f) { return JobExp(462, f); }},
+        {"life_exp", [](const CBuilderFields& f) { return JobExp(459, f); }},
+        {"combat_level_up", CombatLevelUp},
+        {"life_level_up", LifeLevelUp},
         {"learnable_skills", LearnableSkills},
         {"talk", Talk},
         {"talk_end", [](const CBuilderFields&) { return Bare(358); }},

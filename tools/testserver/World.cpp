@@ -178,10 +178,83 @@ void CTestWorld::FillZoneEntry(std::vector<uint8_t>& zone) const
     WriteLEF32(&zone[14], m_settings.entryX);
     WriteLEF32(&zone[18], m_settings.entryY);
     WriteLEF32(&zone[22], m_ground.HeightAt(m_settings.entryX, m_settings.entryY));
-    // The status record: hp, mp and lp with their maximums.
+    // The status record (176 bytes at 42): hp, mp and lp with their maximums, the combat values,
+    // both lines' levels and experience, the life points and stats, the combat stats and the
+    // gathering and making rates.
+    uint8_t* status = &zone[42];
     const int values[6] = {m_hp, m_maxHp, m_mp, m_maxMp, 50, 50};
     for (int i = 0; i < 6; ++i)
-        WriteLE32(&zone[42 + 4 + 4 * i], static_cast<uint32_t>(values[i]));
+        WriteLE32(status + 4 + 4 * i, static_cast<uint32_t>(values[i]));
+    WriteLEF32(status + 32, 92.5f);         // hit rate
+    WriteLEF32(status + 36, 6.5f);          // dodge
+    const int attack[4] = {32, 18, 12, 10}; // melee attack and defence, spell attack and defence
+    for (int i = 0; i < 4; ++i)
+        WriteLE32(status + 40 + 4 * i, static_cast<uint32_t>(attack[i]));
+    WriteLEF32(status + 56, 5.0f); // parry
+    WriteLEF32(status + 60, 3.5f); // block
+    WriteLEF32(status + 68, 4.0f); // critical rate
+    WriteLEF32(status + 72, 1.0f); // hit speed ratio
+    status[76] = static_cast<uint8_t>(m_life.level);
+    WriteLE32(status + 80, static_cast<uint32_t>(m_life.exp));
+    WriteLE16(status + 84, static_cast<uint32_t>(m_lifePoints));
+    const int lifeStats[4] = {10, 8, 12, 9}; // idea, mind, craft, sense
+    for (int i = 0; i < 4; ++i)
+        WriteLE16(status + 86 + 2 * i, static_cast<uint32_t>(lifeStats[i]));
+    status[96] = static_cast<uint8_t>(m_combat.level);
+    WriteLE32(status + 100, static_cast<uint32_t>(m_combat.exp));
+    const int combatStats[6] = {m_stats.str, m_stats.intel, m_stats.dex, m_stats.agi, m_stats.vit, m_stats.spi};
+    for (int i = 0; i < 6; ++i)
+        WriteLE16(status + 104 + 2 * i, static_cast<uint32_t>(combatStats[i]));
+    WriteLEF32(status + 120, WORLD_CHARACTER_SPEED); // the speed shown
+    WriteLEF32(status + 164, 10.0f);                 // gathering success and increase rates, making time cut
+    WriteLEF32(status + 168, 5.0f);
+    WriteLEF32(status + 172, 0.0f);
+}
+
+int CTestWorld::LevelExp(bool combat, int level)
+{
+    return (combat ? 120 : 80) * level * level;
+}
+
+void CTestWorld::GainExp(bool combat, int amount, uint32_t at, Packets& out)
+{
+    SJobLevel& line = combat ? m_combat : m_life;
+    line.exp += amount;
+    Build(combat ? "combat_exp" : "life_exp", {{"exp", std::to_string(line.exp)}, {"gained", std::to_string(amount)}},
+          at, out);
+    while (line.level < 255 && line.exp >= LevelExp(combat, line.level))
+    {
+        line.exp -= LevelExp(combat, line.level);
+        ++line.level;
+        if (combat)
+        {
+            for (int* stat : {&m_stats.str, &m_stats.agi, &m_stats.vit, &m_stats.intel, &m_stats.dex, &m_stats.spi})
+                ++*stat;
+            Build("combat_level_up",
+                  {{"id", "player"},
+                   {"level", std::to_string(line.level)},
+                   {"exp", std::to_string(line.exp)},
+                   {"str", std::to_string(m_stats.str)},
+                   {"agi", std::to_string(m_stats.agi)},
+                   {"vit", std::to_string(m_stats.vit)},
+                   {"int", std::to_string(m_stats.intel)},
+                   {"dex", std::to_string(m_stats.dex)},
+                   {"spi", std::to_string(m_stats.spi)}},
+                  at, out);
+        }
+        else
+        {
+            m_lifePoints += 2;
+            Build("life_level_up",
+                  {{"id", "player"},
+                   {"level", std::to_string(line.level)},
+                   {"exp", std::to_string(line.exp)},
+                   {"points", std::to_string(m_lifePoints)}},
+                  at, out);
+        }
+        printf("testserver: world: the player reaches %s level %d\n", combat ? "combat" : "life", line.level);
+        fflush(stdout);
+    }
 }
 
 std::vector<std::pair<float, float>> CTestWorld::MakePath(float homeX, float homeY)
@@ -785,8 +858,8 @@ void CTestWorld::Answer(const uint8_t* packet, uint32_t size, uint32_t now, Pack
     case 704: OnLootItem(WorldU32(packet, size, 2), static_cast<int64_t>(WorldId64(packet, size, 6)), now, out); break;
     case 707: EndLooting(now, out); break;
     case 357:
-        Build("quest_acquired", {{"quest", std::to_string(WORLD_QUEST)}, {"text", "[[Talk to the smith]]{{0/1}}"}}, now,
-              out);
+        Build("quest_acquired", {{"quest", std::to_string(WORLD_QUEST)}, {"text", "[[Talk to the smith]]{{ 0/1}}"}},
+              now, out);
         Build("talk_end", {}, now, out);
         break;
     case 354: Build("talk_end", {}, now, out); break;
@@ -1040,6 +1113,7 @@ void CTestWorld::OnGather(uint32_t skill, uint64_t target, uint32_t now, Packets
     Build("leave", {{"kind", "collect"}, {"id", propId}}, done, later);
     prop->gathered = true;
     prop->backAt = done + WORLD_PROP_REGROW_TIME;
+    GainExp(false, LIFE_EXP_PER_GATHERING, done, later);
     printf("testserver: world: the player gathers item %u from 0x%llx\n", prop->item,
            static_cast<unsigned long long>(prop->id));
     fflush(stdout);
@@ -1123,6 +1197,7 @@ void CTestWorld::KillMonster(SMover& monster, uint32_t at, Packets& out)
     monster.loot = WORLD_LOOT_COUNT;
     Build("enabled_looting", {{"id", WorldId(monster.id)}}, at, out);
     monster.dueAt = at + WORLD_LOOTABLE_CORPSE_TIME;
+    GainExp(true, COMBAT_EXP_PER_KILL, at, out);
     printf("testserver: world: 0x%llx dies at %.3f %.3f\n", static_cast<unsigned long long>(monster.id),
            static_cast<double>(monster.x), static_cast<double>(monster.y));
     fflush(stdout);

@@ -1,10 +1,11 @@
 #pragma once
 // World play of the test server: the other side of a session in the sample world. Around the
 // player's entry position it keeps other characters and monsters that walk their paths on the
-// ground, a village elder who gives a quest, a herb and an iron vein to gather from, the player's
-// own status, bag and skills; it answers the client's chat, party, trade, item, skill, gathering,
-// loot, job line and quest packets and sends, once a second, what
-// a live server sends on its own (the time of day, recovery, party members' places).
+// ground, a village elder who gives a quest, props to gather from, the player's own status (both
+// job lines' levels and experience, the stats), bag and skills; it answers the client's chat,
+// party, trade, item, skill, gathering, loot, job line and quest packets (a kill and a gathering
+// give their line's experience, and its levels) and sends, once a second, what a live server
+// sends on its own (the time of day, recovery, party members' places).
 //
 // One world serves one connection. Every call takes the server clock in milliseconds and
 // appends the server packets to send to `out`, in order; nothing here touches a socket.
@@ -123,6 +124,21 @@ public:
     int GetPlayerHp() const { return m_hp; }
     int GetPlayerMp() const { return m_mp; }
 
+    // A job line of the player: its level and the experience gained towards the next.
+    struct SJobLevel
+    {
+        int level = 0;
+        int exp = 0;
+    };
+    const SJobLevel& GetCombatLevel() const { return m_combat; }
+    const SJobLevel& GetLifeLevel() const { return m_life; }
+    // The experience a level of a line takes to the next, as the sample status table gives it
+    // ("xmls/PcStatus.xml": 80 and 120 times the level's square for the life and the combat line).
+    static int LevelExp(bool combat, int level);
+    // What a kill and a gathering give.
+    static constexpr int COMBAT_EXP_PER_KILL = 150;
+    static constexpr int LIFE_EXP_PER_GATHERING = 60;
+
     static constexpr uint64_t FIRST_CHARACTER_ID = 0x0000000700000100ull;
     static constexpr uint64_t FIRST_MONSTER_ID = 0x0000000700000200ull;
     static constexpr uint64_t ELDER_ID = 0x0000000700000300ull;
@@ -201,6 +217,9 @@ private:
     // The monster dies at `at`; one on its way stops there first, so that its corpse lies where it
     // fell (a client carries a body on along its last move until a stop comes).
     void KillMonster(SMover& monster, uint32_t at, Packets& out);
+    // Experience on a line at `at`: the gain told (462, 459), and each level it reaches (461, 458)
+    // with the combat stats or the life points it brings.
+    void GainExp(bool combat, int amount, uint32_t at, Packets& out);
 
     SWorldSettings m_settings;
     const CWorldGround& m_ground;
@@ -218,6 +237,14 @@ private:
     float m_playerX = 0, m_playerY = 0;
     int m_hp = 100, m_maxHp = 120;
     int m_mp = 60, m_maxMp = 80;
+    // The player's lines and stats (the status record of the zone entry, and what levels raise).
+    SJobLevel m_combat = {3, 700};
+    SJobLevel m_life = {2, 100};
+    int m_lifePoints = 3;
+    struct SCombatStats
+    {
+        int str = 14, agi = 12, vit = 13, intel = 8, dex = 11, spi = 7;
+    } m_stats;
     // The object the client last chose (180, 452), the partner of a trade, the party's members.
     uint64_t m_target = 0;
     // The monster the player's weapon is readied at (301) and when its next blow lands.

@@ -5,6 +5,7 @@
 // the size the packet table gives it.
 #include "testserver/World.h"
 
+#include "client/game/GameInfoRecords.h"
 #include "common/ClientServerPacketTable.h"
 #include "platform/os/ByteOrder.h"
 
@@ -170,9 +171,24 @@ TEST_F(WorldTest, TheZoneEntryPlacesThePlayerOnTheGround)
     EXPECT_FLOAT_EQ(400.0f, ReadLEF32(&zone[14]));
     EXPECT_FLOAT_EQ(160.0f, ReadLEF32(&zone[18]));
     EXPECT_FLOAT_EQ(m_ground.HeightAt(400, 160), ReadLEF32(&zone[22]));
-    // Hit points below their maximum, so that recovery shows.
-    EXPECT_LT(ReadLE32(&zone[46]), ReadLE32(&zone[50]));
-    EXPECT_GT(ReadLE32(&zone[46]), 0u);
+    // Hit points below their maximum, so that recovery shows; the status record as the client
+    // reads it: both lines' levels and experience, the stats and the combat values.
+    SPcStatus status;
+    ASSERT_TRUE(status.Read(&zone[42], SPcStatus::BYTE_SIZE));
+    EXPECT_LT(status.hp, status.maxHp);
+    EXPECT_GT(status.hp, 0);
+    EXPECT_EQ(world.GetCombatLevel().level, status.combatLevel);
+    EXPECT_EQ(world.GetCombatLevel().exp, status.combatExp);
+    EXPECT_EQ(world.GetLifeLevel().level, status.lifeLevel);
+    EXPECT_EQ(world.GetLifeLevel().exp, status.lifeExp);
+    EXPECT_GT(status.combatLevel, 0);
+    EXPECT_GT(status.lifeLevel, 0);
+    for (const uint16_t stat : {status.str, status.intel, status.dex, status.agi, status.vit, status.spi, status.idea,
+                                status.mind, status.craft, status.sense})
+        EXPECT_GT(stat, 0);
+    EXPECT_GT(status.meleeAtk, 0);
+    EXPECT_GT(status.meleeDefense, 0);
+    EXPECT_GT(status.meleeHitRate, 0.0f);
 
     std::vector<uint8_t> tooShort = WorldTestPacket(101, 40);
     world.FillZoneEntry(tooShort);
@@ -776,7 +792,7 @@ TEST_F(WorldTest, AGatheringSkillAtAPropInReachGathersItIntoTheBag)
         auto gathering = [](const CTestWorld::Packets& packets) {
             CTestWorld::Packets kept;
             for (const auto& p : packets)
-                if (std::set<uint16_t>{759, 766, 604, 605, 260, 259}.count(WorldTestType(p)) != 0)
+                if (std::set<uint16_t>{759, 766, 604, 605, 260, 259, 459}.count(WorldTestType(p)) != 0)
                     kept.push_back(p);
             return kept;
         };
@@ -794,13 +810,16 @@ TEST_F(WorldTest, AGatheringSkillAtAPropInReachGathersItIntoTheBag)
         EXPECT_EQ(2000u, ReadLE32(&cast[0][22])) << "the casting time";
         EXPECT_EQ(0u, Count(Run(world, 1900), 766)) << "nothing before the cast ends";
         CTestWorld::Packets done = gathering(Run(world, 200));
-        ASSERT_EQ((std::vector<uint16_t>{766, 604, 260}), Types(done));
+        ASSERT_EQ((std::vector<uint16_t>{766, 604, 260, 459}), Types(done));
         EXPECT_EQ(c.prop, WorldTestId(done[0], 12));
         EXPECT_EQ(c.skill, ReadLE32(&done[0][20]));
         EXPECT_EQ(1u, ReadLE32(&done[1][3])) << "the first free slot";
         EXPECT_EQ(c.item, ReadLE32(&done[1][7]));
         EXPECT_EQ(1u, ReadLE32(&done[1][11]));
         EXPECT_EQ(c.prop, WorldTestId(done[2], 2));
+        const int lifeExp = 100 + CTestWorld::LIFE_EXP_PER_GATHERING;
+        EXPECT_EQ(static_cast<uint32_t>(lifeExp), ReadLE32(&done[3][2])) << "the life line's experience";
+        EXPECT_EQ(static_cast<uint32_t>(CTestWorld::LIFE_EXP_PER_GATHERING), ReadLE32(&done[3][6]));
         EXPECT_TRUE(Answer(world, use).empty()) << "a gathered prop";
         const CTestWorld::Packets regrown = Run(world, 60000, 500);
         ASSERT_EQ(1u, Count(regrown, 259)) << "it grows back";
@@ -808,9 +827,103 @@ TEST_F(WorldTest, AGatheringSkillAtAPropInReachGathersItIntoTheBag)
         // Gathered again, the item goes onto its stack.
         Answer(world, use);
         done = gathering(Run(world, 2500));
-        ASSERT_EQ((std::vector<uint16_t>{766, 605, 260}), Types(done));
+        ASSERT_EQ((std::vector<uint16_t>{766, 605, 260, 459}), Types(done));
         EXPECT_EQ(2u, ReadLE32(&done[1][7]));
+        EXPECT_EQ(static_cast<uint32_t>(lifeExp + CTestWorld::LIFE_EXP_PER_GATHERING), ReadLE32(&done[3][2]));
     }
+}
+
+// The experience a level takes, line by line, as the sample status table gives it: the world's
+// levels come up where the client's experience bar is full.
+TEST_F(WorldTest, TheWorldsLevelsTakeTheExperienceOfTheSampleStatusTable)
+{
+    std::ifstream file(KESTRAVA_SOURCE_DIR "/data/xmls/PcStatus.xml", std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    auto attribute = [&](size_t row, const std::string& name) {
+        const size_t at = text.find(" " + name + "=\"", row);
+        return at < text.find('>', row) ? std::atoi(text.c_str() + at + name.size() + 3) : -1;
+    };
+    int rows = 0;
+    for (size_t row = text.find("<Exp "); row != std::string::npos; row = text.find("<Exp ", row + 1), ++rows)
+    {
+        const int level = attribute(row, "level");
+        SCOPED_TRACE(level);
+        EXPECT_EQ(attribute(row, "combatExp"), CTestWorld::LevelExp(true, level));
+        EXPECT_EQ(attribute(row, "lifeExp"), CTestWorld::LevelExp(false, level));
+    }
+    EXPECT_GE(rows, 10);
+}
+
+// Every gathering and every kill is told with the line's experience; a gain that fills the level
+// brings the next, with what is left over and the stats or the life points it brings.
+TEST_F(WorldTest, GatheringsAndKillsRaiseTheLinesLevels)
+{
+    SWorldSettings settings;
+    settings.monsters = 3;
+    settings.monsterRing = 150.0f;
+    CTestWorld world(settings, m_ground);
+    Enter(world);
+    const CTestWorld::SJobLevel life = world.GetLifeLevel(), combat = world.GetCombatLevel();
+    int lifeExp = life.exp, lifeLevel = life.level, combatExp = combat.exp, combatLevel = combat.level;
+    std::vector<uint8_t> stop = WorldTestPacket(153, 30);
+    std::vector<uint8_t> choose = WorldTestPacket(180, 10);
+    std::vector<uint8_t> use = WorldTestPacket(753, 6);
+    bool lifeLevelled = false;
+    for (const CTestWorld::SProp& prop : world.GetProps())
+    {
+        WriteLEF32(&stop[2], prop.x + 10);
+        WriteLEF32(&stop[6], prop.y);
+        Answer(world, stop);
+        WorldTestPutId(choose, 2, prop.id);
+        Answer(world, choose);
+        WriteLE32(&use[2], prop.skill);
+        Answer(world, use);
+        const CTestWorld::Packets done = Run(world, 2500);
+        ASSERT_NE(nullptr, First(done, 459));
+        lifeExp += CTestWorld::LIFE_EXP_PER_GATHERING;
+        EXPECT_EQ(static_cast<uint32_t>(lifeExp), ReadLE32(&(*First(done, 459))[2]));
+        if (const std::vector<uint8_t>* up = First(done, 458))
+        {
+            lifeExp -= CTestWorld::LevelExp(false, lifeLevel++);
+            EXPECT_EQ(WORLD_TEST_PLAYER, WorldTestId(*up, 2));
+            EXPECT_EQ(lifeLevel, (*up)[10]);
+            EXPECT_EQ(static_cast<uint32_t>(lifeExp), ReadLE32(&(*up)[11])) << "what is left over";
+            EXPECT_EQ(5u, ReadLE16(&(*up)[15])) << "two life points more to spend";
+            lifeLevelled = true;
+        }
+        else
+            EXPECT_LT(lifeExp, CTestWorld::LevelExp(false, lifeLevel));
+    }
+    EXPECT_TRUE(lifeLevelled) << "the four props fill the sample player's life level";
+    EXPECT_EQ(lifeLevel, world.GetLifeLevel().level);
+
+    std::vector<uint8_t> ready = WorldTestPacket(301, 10);
+    bool combatLevelled = false;
+    for (int k = 0; k < settings.monsters; ++k)
+    {
+        SCOPED_TRACE(k);
+        WorldTestPutId(ready, 2, CTestWorld::FIRST_MONSTER_ID + static_cast<uint64_t>(k));
+        Answer(world, ready);
+        const CTestWorld::Packets out = Run(world, 40000);
+        ASSERT_EQ(1u, Count(out, 184)) << "the monster dies";
+        ASSERT_EQ(1u, Count(out, 462));
+        combatExp += CTestWorld::COMBAT_EXP_PER_KILL;
+        EXPECT_EQ(static_cast<uint32_t>(combatExp), ReadLE32(&(*First(out, 462))[2]));
+        EXPECT_EQ(static_cast<uint32_t>(CTestWorld::COMBAT_EXP_PER_KILL), ReadLE32(&(*First(out, 462))[6]));
+        if (const std::vector<uint8_t>* up = First(out, 461))
+        {
+            combatExp -= CTestWorld::LevelExp(true, combatLevel++);
+            EXPECT_EQ(combatLevel, (*up)[10]);
+            EXPECT_EQ(static_cast<uint32_t>(combatExp), ReadLE32(&(*up)[11]));
+            // STR, AGI, VIT, INT, DEX, SPI: each one up from the zone entry's.
+            const uint16_t raised[] = {15, 13, 14, 9, 12, 8};
+            for (size_t i = 0; i < std::size(raised); ++i)
+                EXPECT_EQ(raised[i], ReadLE16(&(*up)[15 + 2 * i])) << i;
+            combatLevelled = true;
+        }
+    }
+    EXPECT_TRUE(combatLevelled) << "three kills fill the sample player's combat level";
+    EXPECT_EQ(combatLevel, world.GetCombatLevel().level);
 }
 
 // The job line key asks for the other line; the world grants the life line (0) or the combat
