@@ -180,6 +180,9 @@ def string_table():
     extra = [
         element("Message", [("id", 5001), ("text", "검")], indent=2),
         element("Message", [("id", 5002), ("text", "Leather cap")], indent=2),
+        # the item-making window's groups: the smithy and the potions
+        element("Message", [("id", 5003), ("text", "Smithy")], indent=2),
+        element("Message", [("id", 5004), ("text", "물약")], indent=2),
     ]
     return document("StringTable", [element("MessageRoot", None, first + extra),
                                     element("MessageRoot", None, second)])
@@ -252,7 +255,15 @@ SKILLS = [
     (200001, "채집", "Herb gathering", "", -1, 0, 50, 0, 0),
     (200002, "벌목", "Logging", "", -1, 0, 50, 0, 0),
     (200003, "Searching", "Searching", "", -1, 0, 50, 0, 0),
+    # The life job's makings (ItemMakeInfo.xml): the smithing forges the old sword of ore and wood,
+    # the brewing makes a potion of a herb; the ore's processing works ore and coins.
+    (200010, "Smithing", "Smithing", "", -1, 0, 10, 0, 0),
+    (200011, "조제", "Brewing", "", -1, 0, 10, 0, 0),
+    (200012, "Ore working", "Ore working", "", -1, 0, 10, 0, 0),
 ]
+# The status type of a making skill: 5 an item making (the item-making window lists it), 6 a
+# material processing (the processing window).
+MAKING_STATUS_TYPES = {200010: 5, 200011: 5, 200012: 6}
 
 
 def skill_info():
@@ -265,10 +276,11 @@ def skill_info():
                                                   ("range", range_), ("castingTime", 500 * level),
                                                   ("coolTime", 2000 + 500 * level), ("useMP", 5 * level),
                                                   ("useMPStyle", 0)], subjects, indent=3))
+        status_type = MAKING_STATUS_TYPES.get(skill_id, 1 if class_name else 0)
         attrs = [("id", skill_id), ("type", 1), ("name", name), ("nameEng", name_eng), ("detail", name + " skill"),
                  ("imageName", "skill_%d.dds" % skill_id), ("castingTime", 500), ("coolTime", 3000),
                  ("target", target), ("targetAttribute", friendly), ("class", class_name), ("slot", 1), ("comBoGauge", 0),
-                 ("weaponOnBody", 1), ("skillStatusType", 1 if class_name else 0), ("castingAttr", casting_attr),
+                 ("weaponOnBody", 1), ("skillStatusType", status_type), ("castingAttr", casting_attr),
                  ("soundid", 40), ("range", "%.1f" % (range_ / 10.0)), ("chainSkill", chain), ("series", 0),
                  ("isCombo", 0), ("motionDelay", "0.2")]
         children.append(element("Skill", attrs, [element("Subject", None, levels, indent=2)]))
@@ -475,10 +487,10 @@ def sound_info():
                 [element("Move", [("TypeID", 0), ("SoundID", "7")], indent=4)], indent=3)], indent=2))
     move = element("MoveTypeRoot", None, moves)
     # Every sample skill sounds as it is used: the blows the slash, the heal and the gatherings what
-    # they touch (grass, metal, wood; the search a click), in each of the five states a use plays
+    # they touch (grass, metal, wood; the search a click; the makings metal and grass), in each of the five states a use plays
     # (an empty state reports); the looting (the action 200004) the coins it finds.
     skill_sounds = {1001: "19", 1002: "19", 2001: "21", 3001: "6", 200000: "4", 200001: "6", 200002: "1",
-                    200003: "13", LOOT_ACTION: "23"}
+                    200003: "13", 200010: "4", 200011: "6", 200012: "4", LOOT_ACTION: "23"}
     skill = element("SkillRoot", None, [
         element("Skill", [("SkillTypeID", skill_id)],
                 [element("SkillSound", [("typeID", state), ("SoundID", sound)], indent=3) for state in range(5)],

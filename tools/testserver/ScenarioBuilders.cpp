@@ -704,6 +704,15 @@ std::vector<uint8_t> NaturalRecoveryMp(const CBuilderFields& f)
         .Finish();
 }
 
+std::vector<uint8_t> NaturalRecoveryLp(const CBuilderFields& f)
+{
+    return CServerPacket(457, 14)
+        .Id(2, f.Id("id"))
+        .U16(10, static_cast<uint32_t>(f.Int("lp", 0)))
+        .U16(12, static_cast<uint32_t>(f.Int("amount", 0)))
+        .Finish();
+}
+
 std::vector<uint8_t> ChangedHp(const CBuilderFields& f)
 {
     return CServerPacket(464, 26)
@@ -865,6 +874,10 @@ std::vector<uint8_t> InsertBuff(const CBuilderFields& f)
         .Finish();
 }
 
+// ---- item making
+
+// A making's information (553): its success rate, its time, the life points one make takes and
+// the item it makes, with the count one make gives and the item's durability.
 std::vector<uint8_t> ItemMakeReport(const CBuilderFields& f)
 {
     return CServerPacket(553, 652)
@@ -874,6 +887,31 @@ std::vector<uint8_t> ItemMakeReport(const CBuilderFields& f)
         .U16(18, static_cast<uint32_t>(f.Int("lp", 10)))
         .U32(20, static_cast<uint32_t>(f.Int("item")))
         .U32(24, static_cast<uint32_t>(f.Int("count", 1)))
+        .U32(28, static_cast<uint32_t>(f.Int("durability", 0)))
+        .U32(32, static_cast<uint32_t>(f.Int("max", 0)))
+        .Finish();
+}
+
+// The cast of a make (555); "repeat" 1 for the next make of a run.
+std::vector<uint8_t> ItemMakeCasting(const CBuilderFields& f)
+{
+    return CServerPacket(555, 19)
+        .Id(2, f.Id("maker"))
+        .U32(10, static_cast<uint32_t>(f.Int("skill")))
+        .U32(14, static_cast<uint32_t>(f.Int("time", 3000)))
+        .U8(18, static_cast<uint32_t>(f.Int("repeat", 0)))
+        .Finish();
+}
+
+// The result of a make (556): its kind (0 made, 1, 5 and 6 failed, 2 and 3 stopped), the maker,
+// the maker's life points after it and the makes of the run still to come.
+std::vector<uint8_t> ItemMakeFinish(const CBuilderFields& f)
+{
+    return CServerPacket(556, 19)
+        .U8(2, static_cast<uint32_t>(f.Int("result", 0)))
+        .Id(3, f.Id("maker"))
+        .U16(13, static_cast<uint32_t>(f.Int("lp")))
+        .U32(15, static_cast<uint32_t>(f.Int("remaining", 0)))
         .Finish();
 }
 
@@ -936,6 +974,7 @@ const std::map<std::string, BuilderFunction>& Builders()
         {"reenter_lobby", [](const CBuilderFields&) { return Bare(52); }},
         {"natural_recovery_hp", NaturalRecoveryHp},
         {"natural_recovery_mp", NaturalRecoveryMp},
+        {"natural_recovery_lp", NaturalRecoveryLp},
         {"changed_hp", ChangedHp},
         {"died", Died},
         {"skill_list", SkillList},
@@ -963,6 +1002,8 @@ const std::map<std::string, BuilderFunction>& Builders()
         {"direction", Direction},
         {"insert_buff", InsertBuff},
         {"item_make_report", ItemMakeReport},
+        {"item_make_casting", ItemMakeCasting},
+        {"item_make_finish", ItemMakeFinish},
         {"server_time", ServerTime},
     };
     return builders;

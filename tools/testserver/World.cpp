@@ -47,6 +47,8 @@ constexpr SWorldPropKind WORLD_PROPS[] = {{1001, 200001, 903, "Herb", 90.0f, -26
                                           {1002, 200000, 902, "Iron vein", 170.0f, -300.0f},
                                           {1003, 200002, 904, "Old tree", 10.0f, -320.0f},
                                           {1004, 200003, 905, "Old chest", 250.0f, -250.0f}};
+constexpr uint32_t WORLD_HERB = 903;
+constexpr uint32_t WORLD_WOOD = 904;
 constexpr uint32_t WORLD_FIRST_GATHER_SKILL = 200000;
 constexpr uint32_t WORLD_LAST_GATHER_SKILL = 200003;
 // How far from a prop the player gathers (the client opens its collect window from 50), how long
@@ -54,6 +56,15 @@ constexpr uint32_t WORLD_LAST_GATHER_SKILL = 200003;
 constexpr float WORLD_GATHER_REACH = 80.0f;
 constexpr uint32_t WORLD_GATHER_TIME = 2000;
 constexpr uint32_t WORLD_PROP_REGROW_TIME = 60000;
+
+// The life job's item makings: the smithing forges the old sword of two pieces of ore and a
+// wood, the brewing a potion of a herb. Every make succeeds; a run of makes is at most this long.
+constexpr uint32_t WORLD_SMITHING = 200010;
+constexpr uint32_t WORLD_BREWING = 200011;
+constexpr int WORLD_MAKING_RATE = 100;
+constexpr int WORLD_MAX_MAKES = 99;
+// The life points the player recovers each second.
+constexpr int WORLD_LP_RECOVERY = 1;
 
 constexpr float WORLD_CHARACTER_SPEED = 45.0f; // the run speed of the player's status record
 constexpr float WORLD_MONSTER_SPEED = 23.0f;   // its walk speed
@@ -140,6 +151,11 @@ enum : uint16_t
     CS_USE_SKILL_TARGET = 753,
     CS_USE_SKILL_OBJECT = 754,
     CS_USE_SKILL_SELF = 755,
+    CS_PREPARE_MAKING = 551,
+    CS_START_MAKING = 554,
+    CS_CANCEL_MAKING = 557,
+    CS_CONTINUOUS_MAKING = 558,
+    CS_STOP_CONTINUOUS_MAKING = 559,
 };
 
 } // namespace
@@ -170,6 +186,15 @@ CTestWorld::CTestWorld(const SWorldSettings& settings, const CWorldGround& groun
     }
 }
 
+const std::vector<CTestWorld::SMakingRecipe>& CTestWorld::Makings()
+{
+    static const std::vector<SMakingRecipe> makings = {
+        {WORLD_SMITHING, WORLD_SWORD, 100, false, 5, 3000, {{WORLD_ORE, 2}, {WORLD_WOOD, 1}}},
+        {WORLD_BREWING, WORLD_POTION, 0, true, 2, 2000, {{WORLD_HERB, 1}}},
+    };
+    return makings;
+}
+
 void CTestWorld::FillZoneEntry(std::vector<uint8_t>& zone) const
 {
     if (zone.size() < 42 + 28)
@@ -182,7 +207,7 @@ void CTestWorld::FillZoneEntry(std::vector<uint8_t>& zone) const
     // both lines' levels and experience, the life points and stats, the combat stats and the
     // gathering and making rates.
     uint8_t* status = &zone[42];
-    const int values[6] = {m_hp, m_maxHp, m_mp, m_maxMp, 50, 50};
+    const int values[6] = {m_hp, m_maxHp, m_mp, m_maxMp, m_lp, m_maxLp};
     for (int i = 0; i < 6; ++i)
         WriteLE32(status + 4 + 4 * i, static_cast<uint32_t>(values[i]));
     WriteLEF32(status + 32, 92.5f);         // hit rate
@@ -455,6 +480,9 @@ void CTestWorld::Enter(uint64_t playerId, const std::string& playerName, uint32_
     m_looting = 0;
     m_inParty = false;
     m_party.clear();
+    m_making = nullptr;
+    m_makeCasting = false;
+    m_makesLeft = 0;
     for (SMover& m : m_movers)
         m.dueAt = now + (m.dueAt % 3000);
 
@@ -470,6 +498,8 @@ void CTestWorld::Enter(uint64_t playerId, const std::string& playerName, uint32_
     std::string skills = std::to_string(WORLD_SLASH) + ":1";
     for (uint32_t skill = WORLD_FIRST_GATHER_SKILL; skill <= WORLD_LAST_GATHER_SKILL; ++skill)
         skills += "," + std::to_string(skill) + ":1";
+    for (const SMakingRecipe& making : Makings())
+        skills += "," + std::to_string(making.skill) + ":1";
     Build("skill_list", {{"skills", skills}}, now, out);
     SendTimeOfDay(now, out);
     // The elder stands a little north of the entry, facing it.
@@ -671,6 +701,11 @@ void CTestWorld::EverySecond(uint32_t now, Packets& out)
         m_mp = std::min(m_maxMp, m_mp + 2);
         Build("natural_recovery_mp", {{"id", "player"}, {"mp", std::to_string(m_mp)}}, now, out);
     }
+    if (m_lp < m_maxLp)
+    {
+        m_lp = std::min(m_maxLp, m_lp + WORLD_LP_RECOVERY);
+        Build("natural_recovery_lp", {{"id", "player"}, {"lp", std::to_string(m_lp)}}, now, out);
+    }
     for (SMover& m : m_movers)
     {
         if (!m.monster || m.dead || m.hp >= m.maxHp)
@@ -721,6 +756,8 @@ void CTestWorld::Update(uint32_t now, Packets& out)
             StepMover(m, now, out);
     if (m_weaponTarget != 0 && static_cast<int32_t>(now - m_nextBlow) >= 0)
         StrikeWithWeapon(now, out);
+    if (m_makeCasting && static_cast<int32_t>(now - m_makeEnd) >= 0)
+        FinishMake(now, out);
     for (SProp& prop : m_props)
         if (prop.gathered && static_cast<int32_t>(now - prop.backAt) >= 0)
         {
@@ -748,6 +785,8 @@ int CTestWorld::MillisecondsToNext(uint32_t now) const
         wait = std::min(wait, static_cast<int32_t>(d.at - now));
     if (m_weaponTarget != 0)
         wait = std::min(wait, static_cast<int32_t>(m_nextBlow - now));
+    if (m_makeCasting)
+        wait = std::min(wait, static_cast<int32_t>(m_makeEnd - now));
     for (const SProp& prop : m_props)
         if (prop.gathered)
             wait = std::min(wait, static_cast<int32_t>(prop.backAt - now));
@@ -863,6 +902,17 @@ void CTestWorld::Answer(const uint8_t* packet, uint32_t size, uint32_t now, Pack
         Build("talk_end", {}, now, out);
         break;
     case 354: Build("talk_end", {}, now, out); break;
+    case CS_PREPARE_MAKING:
+        if (size >= 6)
+            OnPrepareMaking(WorldU32(packet, size, 2), now, out);
+        break;
+    case CS_START_MAKING: OnStartMaking(1, now, out); break;
+    case CS_CONTINUOUS_MAKING:
+        if (size >= 6)
+            OnStartMaking(static_cast<int>(std::min<uint32_t>(WorldU32(packet, size, 2), WORLD_MAX_MAKES)), now, out);
+        break;
+    case CS_STOP_CONTINUOUS_MAKING: m_makesLeft = 0; break;
+    case CS_CANCEL_MAKING: OnCancelMaking(now, out); break;
     default: break;
     }
 }
@@ -1270,4 +1320,158 @@ uint32_t CTestWorld::FreeBagSerial() const
         if (std::none_of(m_bag.begin(), m_bag.end(), [slot](const SBagItem& b) { return b.serial == slot; }))
             return slot;
     return 0;
+}
+
+int CTestWorld::BagCount(uint32_t type) const
+{
+    int count = 0;
+    for (const SBagItem& item : m_bag)
+        if (item.serial != 0 && item.type == type)
+            count += item.count;
+    return count;
+}
+
+void CTestWorld::TakeTypeFromBag(uint32_t type, int count, uint32_t now, Packets& out)
+{
+    while (count > 0)
+    {
+        auto stack = std::find_if(m_bag.begin(), m_bag.end(),
+                                  [type](const SBagItem& b) { return b.serial != 0 && b.type == type && b.count > 0; });
+        if (stack == m_bag.end())
+            return;
+        const int taken = std::min(count, stack->count);
+        count -= taken;
+        TakeFromBag(&*stack, taken, now, out);
+    }
+}
+
+// ---- item making
+
+void CTestWorld::OnPrepareMaking(uint32_t skill, uint32_t now, Packets& out)
+{
+    if (m_makeCasting)
+        return;
+    const auto& makings = Makings();
+    auto making =
+        std::find_if(makings.begin(), makings.end(), [skill](const SMakingRecipe& m) { return m.skill == skill; });
+    if (making == makings.end())
+    {
+        printf("testserver: world: no making %u to prepare\n", skill);
+        fflush(stdout);
+        m_making = nullptr;
+        return;
+    }
+    m_making = &*making;
+    Build("item_make_report",
+          {{"skill", std::to_string(skill)},
+           {"rate", std::to_string(WORLD_MAKING_RATE)},
+           {"time", std::to_string(making->time)},
+           {"lp", std::to_string(making->lp)},
+           {"item", std::to_string(making->item)},
+           {"count", "1"},
+           {"durability", std::to_string(making->durability)},
+           {"max", std::to_string(making->durability)}},
+          now, out);
+}
+
+uint8_t CTestWorld::MakingRefusal(const SMakingRecipe& recipe) const
+{
+    for (const auto& [type, count] : recipe.materials)
+        if (BagCount(type) < count)
+            return MAKE_NO_MATERIALS;
+    if (m_lp < recipe.lp)
+        return MAKE_NO_LP;
+    // The item made needs its stack in the bag or a free slot.
+    const bool room = (recipe.stacks && BagCount(recipe.item) > 0) || FreeBagSerial() != 0;
+    return room ? MAKE_DONE : MAKE_FAILED;
+}
+
+void CTestWorld::OnStartMaking(int count, uint32_t now, Packets& out)
+{
+    if (m_making == nullptr || m_makeCasting || count < 1)
+        return;
+    const uint8_t refusal = MakingRefusal(*m_making);
+    if (refusal != MAKE_DONE)
+    {
+        printf("testserver: world: the making %u is refused (%d)\n", m_making->skill, refusal);
+        fflush(stdout);
+        SendMakeResult(refusal, 0, now, out);
+        return;
+    }
+    m_makesLeft = count - 1;
+    CastMake(false, now, out);
+}
+
+void CTestWorld::CastMake(bool repeated, uint32_t now, Packets& out)
+{
+    m_makeCasting = true;
+    m_makeEnd = now + m_making->time;
+    Build("item_make_casting",
+          {{"maker", "player"},
+           {"skill", std::to_string(m_making->skill)},
+           {"time", std::to_string(m_making->time)},
+           {"repeat", repeated ? "1" : "0"}},
+          now, out);
+}
+
+void CTestWorld::FinishMake(uint32_t now, Packets& out)
+{
+    m_makeCasting = false;
+    // The bag may have changed during the cast.
+    const uint8_t refusal = MakingRefusal(*m_making);
+    if (refusal != MAKE_DONE)
+    {
+        m_makesLeft = 0;
+        SendMakeResult(refusal, 0, now, out);
+        return;
+    }
+    for (const auto& [type, count] : m_making->materials)
+        TakeTypeFromBag(type, count, now, out);
+    m_lp -= m_making->lp;
+    if (m_making->stacks)
+        GiveToBag(m_making->item, 1, now, out);
+    else
+    {
+        const uint32_t slot = FreeBagSerial();
+        m_bag.push_back({slot, m_making->item, 1});
+        Build("insert_slot_item",
+              {{"serial", std::to_string(slot)},
+               {"type", std::to_string(m_making->item)},
+               {"durability", std::to_string(m_making->durability)},
+               {"max", std::to_string(m_making->durability)}},
+              now, out);
+    }
+    printf("testserver: world: the player makes item %u (%d more to make)\n", m_making->item, m_makesLeft);
+    fflush(stdout);
+    // A run goes on while the bag and the life points allow the next make.
+    if (m_makesLeft > 0 && MakingRefusal(*m_making) != MAKE_DONE)
+        m_makesLeft = 0;
+    SendMakeResult(MAKE_DONE, m_makesLeft, now, out);
+    if (m_makesLeft > 0)
+    {
+        --m_makesLeft;
+        CastMake(true, now, out);
+    }
+}
+
+void CTestWorld::OnCancelMaking(uint32_t now, Packets& out)
+{
+    // The cast stops with nothing made; the making is no longer prepared either way.
+    if (m_makeCasting)
+    {
+        m_makeCasting = false;
+        m_makesLeft = 0;
+        SendMakeResult(MAKE_STOPPED, 0, now, out);
+    }
+    m_making = nullptr;
+}
+
+void CTestWorld::SendMakeResult(uint8_t kind, int remaining, uint32_t now, Packets& out)
+{
+    Build("item_make_finish",
+          {{"result", std::to_string(kind)},
+           {"maker", "player"},
+           {"lp", std::to_string(m_lp)},
+           {"remaining", std::to_string(remaining)}},
+          now, out);
 }

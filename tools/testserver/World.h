@@ -3,9 +3,10 @@
 // player's entry position it keeps other characters and monsters that walk their paths on the
 // ground, a village elder who gives a quest, props to gather from, the player's own status (both
 // job lines' levels and experience, the stats), bag and skills; it answers the client's chat,
-// party, trade, item, skill, gathering, loot, job line and quest packets (a kill and a gathering
-// give their line's experience, and its levels) and sends, once a second, what a live server
-// sends on its own (the time of day, recovery, party members' places).
+// party, trade, item, skill, gathering, loot, job line, quest and item-making packets (a kill and
+// a gathering give their line's experience, and its levels; a making takes its materials out of
+// the bag and puts the item made in) and sends, once a second, what a live server sends on its
+// own (the time of day, recovery, party members' places).
 //
 // One world serves one connection. Every call takes the server clock in milliseconds and
 // appends the server packets to send to `out`, in order; nothing here touches a socket.
@@ -139,6 +140,29 @@ public:
     static constexpr int COMBAT_EXP_PER_KILL = 150;
     static constexpr int LIFE_EXP_PER_GATHERING = 60;
 
+    // An item making of the life job: its skill, the item one make gives, the life points and the
+    // time a make takes and what it takes out of the bag (item type and count per item). The
+    // materials are those of the skill's row of the sample making table ("xmls/ItemMakeInfo.xml").
+    struct SMakingRecipe
+    {
+        uint32_t skill = 0;
+        uint32_t item = 0;
+        int durability = 0; // of the item made, in hundredths
+        bool stacks = true; // onto the bag's stack of it; false: each into a slot of its own
+        int lp = 0;
+        uint32_t time = 0;
+        std::vector<std::pair<uint32_t, int>> materials;
+    };
+    static const std::vector<SMakingRecipe>& Makings();
+    // The result kinds of a make (556): made, failed (the bag has no room for the item made),
+    // stopped by the player, refused for want of materials or of life points.
+    static constexpr uint8_t MAKE_DONE = 0;
+    static constexpr uint8_t MAKE_FAILED = 1;
+    static constexpr uint8_t MAKE_STOPPED = 2;
+    static constexpr uint8_t MAKE_NO_MATERIALS = 5;
+    static constexpr uint8_t MAKE_NO_LP = 6;
+    int GetPlayerLp() const { return m_lp; }
+
     static constexpr uint64_t FIRST_CHARACTER_ID = 0x0000000700000100ull;
     static constexpr uint64_t FIRST_MONSTER_ID = 0x0000000700000200ull;
     static constexpr uint64_t ELDER_ID = 0x0000000700000300ull;
@@ -212,6 +236,22 @@ private:
     void OnLootItem(uint32_t serial, int64_t count, uint32_t now, Packets& out);
     void EndLooting(uint32_t now, Packets& out);
     uint32_t FreeBagSerial() const;
+    // How many of an item type the bag holds, over all its stacks.
+    int BagCount(uint32_t type) const;
+    // Takes count of an item type out of the bag, stack after stack.
+    void TakeTypeFromBag(uint32_t type, int count, uint32_t now, Packets& out);
+
+    // Item making: the making prepared (551) with its information (553); one make or a run of
+    // them (554, 558), each a cast (555) and at its end the result (556) with the bag's changes;
+    // the cancel (557).
+    void OnPrepareMaking(uint32_t skill, uint32_t now, Packets& out);
+    void OnStartMaking(int count, uint32_t now, Packets& out);
+    void OnCancelMaking(uint32_t now, Packets& out);
+    // Why a make of the prepared making cannot be done now (MAKE_DONE when it can).
+    uint8_t MakingRefusal(const SMakingRecipe& recipe) const;
+    void CastMake(bool repeated, uint32_t now, Packets& out);
+    void FinishMake(uint32_t now, Packets& out);
+    void SendMakeResult(uint8_t kind, int remaining, uint32_t now, Packets& out);
     // The player's readied weapon strikes the monster it chose, a blow at a time, until it dies.
     void StrikeWithWeapon(uint32_t now, Packets& out);
     // The monster dies at `at`; one on its way stops there first, so that its corpse lies where it
@@ -241,6 +281,13 @@ private:
     SJobLevel m_combat = {3, 700};
     SJobLevel m_life = {2, 100};
     int m_lifePoints = 3;
+    int m_lp = 50, m_maxLp = 50;
+    // The making prepared (null: none), whether a make is cast and when it ends, the makes of the run
+    // still to come after it.
+    const SMakingRecipe* m_making = nullptr;
+    bool m_makeCasting = false;
+    uint32_t m_makeEnd = 0;
+    int m_makesLeft = 0;
     struct SCombatStats
     {
         int str = 14, agi = 12, vit = 13, intel = 8, dex = 11, spi = 7;

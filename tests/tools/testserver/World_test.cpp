@@ -1,8 +1,8 @@
 // The test server's world play: the ground read from the sample height picture, everyone placed
 // on it at the zone entry, the characters and monsters walking their paths with moves and stops
 // that meet, the packets of each second, the answers to the client's chat, party, trade, item,
-// skill, loot and quest packets, truncated client packets, and every packet of a session laid out at
-// the size the packet table gives it.
+// skill, loot, quest and item-making packets, truncated client packets, and every packet of a
+// session laid out at the size the packet table gives it.
 #include "testserver/World.h"
 
 #include "client/game/GameInfoRecords.h"
@@ -697,7 +697,8 @@ TEST_F(WorldTest, AKilledMonstersCorpseIsLootedIntoTheBag)
 
 // The village's herb, iron vein, old tree and old chest come into sight as gatherables (259) with
 // their prop's row, in the sample model of their type, on the ground south of the entry: behind a
-// player who enters facing north. The player has learned the slash and the four gathering skills.
+// player who enters facing north. The player has learned the slash, the four gathering skills and
+// the two item makings.
 TEST_F(WorldTest, TheVillagesPropsComeIntoSightAsGatherables)
 {
     SWorldSettings settings;
@@ -741,7 +742,7 @@ TEST_F(WorldTest, TheVillagesPropsComeIntoSightAsGatherables)
     std::set<uint32_t> learned;
     for (size_t at = 4; at + 12 <= skills->size(); at += 12)
         learned.insert(ReadLE32(&(*skills)[at]));
-    EXPECT_EQ((std::set<uint32_t>{1001, 200000, 200001, 200002, 200003}), learned);
+    EXPECT_EQ((std::set<uint32_t>{1001, 200000, 200001, 200002, 200003, 200010, 200011}), learned);
 }
 
 // A gathering skill used at a prop (753 at the chosen one): from its reach with the skill it takes,
@@ -830,6 +831,210 @@ TEST_F(WorldTest, AGatheringSkillAtAPropInReachGathersItIntoTheBag)
         ASSERT_EQ((std::vector<uint16_t>{766, 605, 260, 459}), Types(done));
         EXPECT_EQ(2u, ReadLE32(&done[1][7]));
         EXPECT_EQ(static_cast<uint32_t>(lifeExp + CTestWorld::LIFE_EXP_PER_GATHERING), ReadLE32(&done[3][2]));
+    }
+}
+
+// The world's item makings are the sample tables' own: each skill a making skill of the item-making
+// window (status type 5) with its row of the making table, whose materials are those the world
+// takes, and the item made one of the item table.
+TEST_F(WorldTest, TheWorldsMakingsAreThoseOfTheSampleTables)
+{
+    auto read = [](const char* name) {
+        std::ifstream file(std::string(KESTRAVA_SOURCE_DIR "/data/xmls/") + name, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    };
+    const std::string making = read("ItemMakeInfo.xml"), skills = read("skillInfo.xml"), items = read("itemInfo.xml");
+    // An attribute of the row that begins with `head`, -1 when there is none.
+    auto attribute = [](const std::string& text, const std::string& head, const std::string& name) {
+        const size_t row = text.find(head);
+        if (row == std::string::npos)
+            return -1;
+        const size_t end = text.find('>', row);
+        const size_t at = text.find(" " + name + "=\"", row);
+        return at < end ? std::atoi(text.c_str() + at + name.size() + 3) : -1;
+    };
+    ASSERT_FALSE(CTestWorld::Makings().empty());
+    for (const CTestWorld::SMakingRecipe& recipe : CTestWorld::Makings())
+    {
+        SCOPED_TRACE(recipe.skill);
+        const std::string id = std::to_string(recipe.skill);
+        EXPECT_EQ(5, attribute(skills, "<Skill id=\"" + id + "\"", "skillStatusType"));
+        const std::string row = "<MakeItemSkill skillID=\"" + id + "\"";
+        ASSERT_NE(std::string::npos, making.find(row));
+        std::vector<std::pair<uint32_t, int>> materials;
+        for (int slot = 1; slot <= 5; ++slot)
+            if (const int item = attribute(making, row, "itemID" + std::to_string(slot)); item >= 0)
+                materials.emplace_back(item, attribute(making, row, "count" + std::to_string(slot)));
+        EXPECT_EQ(recipe.materials, materials);
+        EXPECT_NE(std::string::npos, items.find("<Item id=\"" + std::to_string(recipe.item) + "\""));
+        EXPECT_GT(recipe.time, 0u);
+    }
+}
+
+// An item making, prepared (551) and started (554 one make, 558 a run of them): each make a cast
+// (555) and, when it ends, its materials out of the bag, the item made into it and the result
+// (556) with the makes still to come; the next make of a run casts at once. The cancel (557) stops
+// the cast with nothing made; a bag without the materials gets a refusal and no cast; an unknown
+// making prepares nothing and starts nothing.
+TEST_F(WorldTest, APreparedMakingTakesItsMaterialsAndPutsTheItemMadeIntoTheBag)
+{
+    constexpr uint32_t smithing = 200010, brewing = 200011;
+    const struct
+    {
+        const char* what;
+        uint32_t skill;
+        int herbs, ores, woods; // what the player gathers first
+        uint32_t count;         // 0: 554, else 558 with it
+        bool cancel;            // 557 half way through the first cast
+        // The making's packets and the bag's, phase by phase: the answer to the start, then what
+        // each cast's time brings; and the results (kind, makes still to come).
+        std::vector<std::vector<uint16_t>> phases;
+        std::vector<std::pair<uint8_t, int>> results;
+    } cases[] = {
+        {"a potion brewed", brewing, 1, 0, 0, 0, false, {{555}, {606, 605, 556}}, {{0, 0}}},
+        {"the sword forged", smithing, 0, 2, 1, 0, false, {{555}, {606, 606, 604, 556}}, {{0, 0}}},
+        {"two potions brewed in a run",
+         brewing,
+         2,
+         0,
+         0,
+         2,
+         false,
+         {{555}, {605, 605, 556, 555}, {606, 605, 556}},
+         {{0, 1}, {0, 0}}},
+        {"a run longer than the herbs ends with the last",
+         brewing,
+         1,
+         0,
+         0,
+         3,
+         false,
+         {{555}, {606, 605, 556}, {}},
+         {{0, 0}}},
+        {"a run of one", brewing, 1, 0, 0, 1, false, {{555}, {606, 605, 556}}, {{0, 0}}},
+        {"cancelled", brewing, 1, 0, 0, 0, true, {{555}, {556}, {}}, {{2, 0}}},
+        {"no herb", brewing, 0, 0, 0, 0, false, {{556}, {}}, {{5, 0}}},
+        {"ore but no wood", smithing, 0, 2, 0, 2, false, {{556}, {}}, {{5, 0}}},
+        {"too little ore", smithing, 0, 1, 1, 0, false, {{556}, {}}, {{5, 0}}},
+        {"an unknown making", 4242, 1, 0, 0, 0, false, {{}, {}}, {}},
+    };
+    const std::set<uint16_t> kept = {553, 555, 556, 604, 605, 606};
+    auto making = [&kept](const CTestWorld::Packets& packets) {
+        CTestWorld::Packets out;
+        for (const auto& p : packets)
+            if (kept.count(WorldTestType(p)) != 0)
+                out.push_back(p);
+        return out;
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        CTestWorld world(SWorldSettings{}, m_ground);
+        Enter(world);
+        // The herb (prop 0), the vein (1) and the tree (2) gathered from where they stand, each
+        // time after it has grown back.
+        auto gather = [&](size_t index, uint32_t skill, int times) {
+            const CTestWorld::SProp& prop = world.GetProps()[index];
+            std::vector<uint8_t> stop = WorldTestPacket(153, 30);
+            WriteLEF32(&stop[2], prop.x);
+            WriteLEF32(&stop[6], prop.y);
+            Answer(world, stop);
+            std::vector<uint8_t> use = WorldTestPacket(754, 15);
+            WorldTestPutId(use, 2, prop.id);
+            WriteLE32(&use[10], skill);
+            for (int i = 0; i < times; ++i)
+            {
+                Run(world, 61000, 500);
+                Answer(world, use);
+                Run(world, 2500);
+            }
+        };
+        gather(0, 200001, c.herbs);
+        gather(1, 200000, c.ores);
+        gather(2, 200002, c.woods);
+
+        std::vector<uint8_t> prepare = WorldTestPacket(551, 6);
+        WriteLE32(&prepare[2], c.skill);
+        const CTestWorld::Packets report = Answer(world, prepare);
+        const auto& makings = CTestWorld::Makings();
+        const auto recipe = std::find_if(makings.begin(), makings.end(),
+                                         [&c](const CTestWorld::SMakingRecipe& r) { return r.skill == c.skill; });
+        if (recipe == makings.end())
+            EXPECT_TRUE(report.empty());
+        else
+        {
+            ASSERT_EQ(std::vector<uint16_t>{553}, Types(report));
+            const std::vector<uint8_t>& p = report[0];
+            EXPECT_EQ(c.skill, ReadLE32(&p[2]));
+            EXPECT_EQ(100u, ReadLE32(&p[6])) << "every make succeeds";
+            EXPECT_EQ(recipe->time, ReadLE32(&p[14])) << "the making time";
+            EXPECT_EQ(static_cast<uint32_t>(recipe->lp), ReadLE16(&p[18]));
+            EXPECT_EQ(recipe->item, ReadLE32(&p[20]));
+            EXPECT_EQ(1u, ReadLE32(&p[24])) << "one item a make";
+            EXPECT_EQ(static_cast<uint32_t>(recipe->durability), ReadLE32(&p[28]));
+        }
+        std::vector<uint8_t> start = c.count == 0 ? WorldTestPacket(554, 2) : WorldTestPacket(558, 6);
+        if (c.count != 0)
+            WriteLE32(&start[2], c.count);
+        const uint32_t time = recipe == makings.end() ? 2000 : recipe->time;
+        std::vector<CTestWorld::Packets> phases = {making(Answer(world, start))};
+        for (size_t k = 1; k < c.phases.size(); ++k)
+        {
+            if (c.cancel && k == 1)
+            {
+                Run(world, time / 2);
+                phases.push_back(making(Answer(world, WorldTestPacket(557, 2))));
+                continue;
+            }
+            phases.push_back(making(Run(world, time)));
+        }
+        std::vector<std::pair<uint8_t, int>> results;
+        int firstLp = -1;
+        for (size_t k = 0; k < c.phases.size(); ++k)
+        {
+            SCOPED_TRACE("phase " + std::to_string(k));
+            ASSERT_EQ(c.phases[k], Types(phases[k]));
+            for (const auto& p : phases[k])
+            {
+                if (WorldTestType(p) == 555)
+                {
+                    EXPECT_EQ(WORLD_TEST_PLAYER, WorldTestId(p, 2));
+                    EXPECT_EQ(c.skill, ReadLE32(&p[10]));
+                    EXPECT_EQ(time, ReadLE32(&p[14])) << "the cast's time";
+                    EXPECT_EQ(k == 0 ? 0 : 1, p[18]) << "the next make of a run";
+                }
+                if (WorldTestType(p) == 556)
+                {
+                    EXPECT_EQ(WORLD_TEST_PLAYER, WorldTestId(p, 3));
+                    if (results.empty())
+                        firstLp = ReadLE16(&p[13]);
+                    results.emplace_back(p[2], static_cast<int>(ReadLE32(&p[15])));
+                }
+                // The bag's changes: the materials' stacks go down or out, the potion's stack up,
+                // the sword into the first free slot.
+                if (WorldTestType(p) == 604)
+                {
+                    EXPECT_EQ(1u, ReadLE32(&p[3]));
+                    EXPECT_EQ(recipe->item, ReadLE32(&p[7]));
+                    EXPECT_EQ(1u, ReadLE32(&p[11]));
+                }
+                if (WorldTestType(p) == 605 && ReadLE32(&p[3]) == 6)
+                {
+                    EXPECT_GT(ReadLE32(&p[7]), 5u) << "a potion more";
+                }
+            }
+        }
+        EXPECT_EQ(c.results, results);
+        // The first make's life points: from full, less what a make takes.
+        if (!results.empty() && results[0].first == 0)
+        {
+            EXPECT_EQ(50 - recipe->lp, firstLp);
+        }
+        // Started again: nothing without a making prepared after a cancel or an unknown one.
+        if (c.cancel || recipe == makings.end())
+        {
+            EXPECT_TRUE(making(Answer(world, start)).empty());
+        }
     }
 }
 
@@ -1070,8 +1275,8 @@ TEST_F(WorldTest, ShortClientPacketsAreReadNoFurtherThanTheyGo)
     settings.monsters = 1;
     CTestWorld world(settings, m_ground);
     Enter(world);
-    const uint16_t types[] = {151, 153, 157, 162, 163, 180, 452, 901, 910, 802, 801, 808,
-                              609, 611, 612, 613, 753, 754, 755, 351, 357, 701, 704, 190};
+    const uint16_t types[] = {151, 153, 157, 162, 163, 180, 452, 901, 910, 802, 801, 808, 609, 611,
+                              612, 613, 753, 754, 755, 351, 357, 701, 704, 190, 551, 554, 558, 557};
     for (uint16_t type : types)
         for (uint32_t size : {0u, 1u, 2u, 3u, 5u, 9u, 13u})
         {
@@ -1145,6 +1350,16 @@ TEST_F(WorldTest, EveryPacketOfASessionHasItsRegisteredSize)
     Run(world, 3000);
     std::vector<uint8_t> line = WorldTestPacket(190, 3);
     Answer(world, line);
+    // A potion brewed of the herb, and a make the bag has no herb for.
+    std::vector<uint8_t> prepare = WorldTestPacket(551, 6);
+    WriteLE32(&prepare[2], 200011);
+    Answer(world, prepare);
+    Answer(world, WorldTestPacket(554, 2));
+    Run(world, 3000);
+    Answer(world, prepare);
+    std::vector<uint8_t> run = WorldTestPacket(558, 6);
+    WriteLE32(&run[2], 2);
+    Answer(world, run);
     std::set<uint16_t> seen;
     for (const auto& p : m_sent)
     {
@@ -1162,9 +1377,9 @@ TEST_F(WorldTest, EveryPacketOfASessionHasItsRegisteredSize)
             EXPECT_EQ(info->size, p.size()) << type;
         }
     }
-    for (uint16_t type :
-         {251, 253, 255, 166, 169, 171, 112, 455, 456, 604, 605, 751, 807, 809, 810, 815, 816, 820, 822, 625,
-          464, 759, 766, 353, 906, 927, 930, 451, 306, 635, 184, 703, 705, 706, 708, 710, 712, 259, 260, 191})
+    for (uint16_t type : {251, 253, 255, 166, 169, 171, 112, 455, 456, 604, 605, 751, 807, 809, 810,
+                          815, 816, 820, 822, 625, 464, 759, 766, 353, 906, 927, 930, 451, 306, 635,
+                          184, 703, 705, 706, 708, 710, 712, 259, 260, 191, 553, 555, 556, 457, 606})
         EXPECT_EQ(1u, seen.count(static_cast<uint16_t>(type))) << type << " was not sent";
 }
 

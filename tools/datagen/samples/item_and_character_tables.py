@@ -74,15 +74,31 @@ def equipable_race():
     ])
 
 
-# ---- item making: gathering makes stuff of type 3 (the iron ore's) and works the ore
+# ---- item making: gathering makes stuff of type 3 (the iron ore's) and works the ore; the life
+# job's smithing forges the old sword (111) of two pieces of iron ore (902) and a wood (904), its
+# brewing a potion (901) of a herb (903) (the test server's world makes them the same), and its ore
+# working processes the stuff of type 3.
+def making_materials(materials):
+    slots = list(materials) + [(-1, 0)] * (5 - len(materials))
+    attrs = []
+    for n, (item_id, count) in enumerate(slots, 1):
+        attrs += [("itemID%d" % n, item_id), ("count%d" % n, count)]
+    return attrs
+
+
 def item_make_info():
-    materials = [("itemID1", 902), ("count1", 3), ("itemID2", -1), ("count2", 0), ("itemID3", -1),
-                 ("count3", 0), ("itemID4", -1), ("count4", 0), ("itemID5", -1), ("count5", 0)]
     return document("ItemMakeInfo", [
-        element("MakeItemSkill", [("skillID", 3001), ("motionID", 610), ("groupId", 1)] + materials),
+        element("MakeItemSkill", [("skillID", 3001), ("motionID", 610), ("groupId", 1)] + making_materials([(902, 3)])),
+        element("MakeItemSkill", [("skillID", 200010), ("motionID", 610), ("groupId", 3)]
+                + making_materials([(902, 2), (904, 1)])),
+        element("MakeItemSkill", [("skillID", 200011), ("motionID", 610), ("groupId", 4)]
+                + making_materials([(903, 1)])),
         element("MakeStuffSkill", [("skillID", 3001), ("motionID", 620), ("groupId", 2), ("stuffType", 3)]),
+        element("MakeStuffSkill", [("skillID", 200012), ("motionID", 620), ("groupId", 3), ("stuffType", 3)]),
         element("Group", [("groupId", 1), ("stringId", 5001)]),
         element("Group", [("groupId", 2), ("stringId", 5002)]),
+        element("Group", [("groupId", 3), ("stringId", 5003)]),
+        element("Group", [("groupId", 4), ("stringId", 5004)]),
     ])
 
 
