@@ -222,6 +222,8 @@ ITEMS = [
     # what the village's old tree gives to logging, and its old chest to a search
     (904, 98, "Wood", -1, 0, [("price", 6), ("stuffType", 3)]),
     (905, 98, "낡은 동전", -1, 0, [("price", 20), ("stuffType", 3)]),
+    # what the life job's ore working makes of two pieces of iron ore
+    (906, 98, "Iron ingot", -1, 0, [("price", 40)]),
 ]
 
 
@@ -256,7 +258,7 @@ SKILLS = [
     (200002, "벌목", "Logging", "", -1, 0, 50, 0, 0),
     (200003, "Searching", "Searching", "", -1, 0, 50, 0, 0),
     # The life job's makings (ItemMakeInfo.xml): the smithing forges the old sword of ore and wood,
-    # the brewing makes a potion of a herb; the ore's processing works ore and coins.
+    # the brewing makes a potion of a herb; the ore working processes iron ore into ingots.
     (200010, "Smithing", "Smithing", "", -1, 0, 10, 0, 0),
     (200011, "조제", "Brewing", "", -1, 0, 10, 0, 0),
     (200012, "Ore working", "Ore working", "", -1, 0, 10, 0, 0),

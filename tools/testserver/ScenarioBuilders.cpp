@@ -915,6 +915,60 @@ std::vector<uint8_t> ItemMakeFinish(const CBuilderFields& f)
         .Finish();
 }
 
+// ---- material processing
+
+// A processing prepared (561).
+std::vector<uint8_t> StuffMakeReady(const CBuilderFields& f)
+{
+    return CServerPacket(561, 6).U32(2, static_cast<uint32_t>(f.Int("skill"))).Finish();
+}
+
+// The processing list changed (563 an item put in, 565 taken out, "removed" 1): the processing's
+// values (the success rate, 0 while the list makes nothing, the time and the life points), the
+// item put in or taken out with its count, and "results" up to five TYPE:COUNT of what the list
+// makes.
+std::vector<uint8_t> StuffMakeList(const CBuilderFields& f)
+{
+    CServerPacket p(f.Int("removed", 0) != 0 ? 565 : 563, 112);
+    p.U32(2, static_cast<uint32_t>(f.Int("skill")))
+        .U32(6, static_cast<uint32_t>(f.Int("rate", 0)))
+        .U32(10, static_cast<uint32_t>(f.Int("time", 3000)))
+        .U16(14, static_cast<uint32_t>(f.Int("lp", 0)))
+        .U32(96, static_cast<uint32_t>(f.Int("serial")))
+        .U32(104, static_cast<uint32_t>(f.Int("count")));
+    const std::vector<std::string> results = SplitList(f.Text("results", ""), ',');
+    if (results.size() > 5)
+        throw SBuildError("a processing makes at most five results");
+    for (size_t i = 0; i < results.size(); ++i)
+    {
+        const std::vector<std::string> parts = SplitList(results[i], ':');
+        if (parts.size() != 2)
+            throw SBuildError("a processing result is TYPE:COUNT, not " + results[i]);
+        const uint32_t at = 16 + 16 * static_cast<uint32_t>(i);
+        p.U32(at, f.ParseId(parts[0], "result type")).U32(at + 8, f.ParseId(parts[1], "result count"));
+    }
+    return p.Finish();
+}
+
+std::vector<uint8_t> StuffMakeCasting(const CBuilderFields& f)
+{
+    return CServerPacket(567, 18)
+        .Id(2, f.Id("maker"))
+        .U32(10, static_cast<uint32_t>(f.Int("skill")))
+        .U32(14, static_cast<uint32_t>(f.Int("time", 3000)))
+        .Finish();
+}
+
+// The result of a processing (568): its kind as for a make, the maker and its life points after it.
+std::vector<uint8_t> StuffMakeFinish(const CBuilderFields& f)
+{
+    return CServerPacket(568, 15)
+        .U8(2, static_cast<uint32_t>(f.Int("result", 0)))
+        .Id(3, f.Id("maker"))
+        .U16(13, static_cast<uint32_t>(f.Int("lp")))
+        .Finish();
+}
+
 std::vector<uint8_t> ServerTime(const CBuilderFields& f)
 {
     return CServerPacket(112, 5)
@@ -1004,6 +1058,10 @@ const std::map<std::string, BuilderFunction>& Builders()
         {"item_make_report", ItemMakeReport},
         {"item_make_casting", ItemMakeCasting},
         {"item_make_finish", ItemMakeFinish},
+        {"stuff_make_ready", StuffMakeReady},
+        {"stuff_make_list", StuffMakeList},
+        {"stuff_make_casting", StuffMakeCasting},
+        {"stuff_make_finish", StuffMakeFinish},
         {"server_time", ServerTime},
     };
     return builders;

@@ -156,6 +156,11 @@ enum : uint16_t
     CS_CANCEL_MAKING = 557,
     CS_CONTINUOUS_MAKING = 558,
     CS_STOP_CONTINUOUS_MAKING = 559,
+    CS_PREPARE_PROCESSING = 560,
+    CS_PUT_PROCESSING_ITEM = 562,
+    CS_TAKE_PROCESSING_ITEM = 564,
+    CS_START_PROCESSING = 566,
+    CS_CANCEL_PROCESSING = 569,
 };
 
 } // namespace
@@ -483,6 +488,8 @@ void CTestWorld::Enter(uint64_t playerId, const std::string& playerName, uint32_
     m_making = nullptr;
     m_makeCasting = false;
     m_makesLeft = 0;
+    m_processing = m_processCasting = false;
+    m_processList.clear();
     for (SMover& m : m_movers)
         m.dueAt = now + (m.dueAt % 3000);
 
@@ -500,6 +507,7 @@ void CTestWorld::Enter(uint64_t playerId, const std::string& playerName, uint32_
         skills += "," + std::to_string(skill) + ":1";
     for (const SMakingRecipe& making : Makings())
         skills += "," + std::to_string(making.skill) + ":1";
+    skills += "," + std::to_string(ORE_WORKING) + ":1";
     Build("skill_list", {{"skills", skills}}, now, out);
     SendTimeOfDay(now, out);
     // The elder stands a little north of the entry, facing it.
@@ -758,6 +766,8 @@ void CTestWorld::Update(uint32_t now, Packets& out)
         StrikeWithWeapon(now, out);
     if (m_makeCasting && static_cast<int32_t>(now - m_makeEnd) >= 0)
         FinishMake(now, out);
+    if (m_processCasting && static_cast<int32_t>(now - m_processEnd) >= 0)
+        FinishProcessing(now, out);
     for (SProp& prop : m_props)
         if (prop.gathered && static_cast<int32_t>(now - prop.backAt) >= 0)
         {
@@ -787,6 +797,8 @@ int CTestWorld::MillisecondsToNext(uint32_t now) const
         wait = std::min(wait, static_cast<int32_t>(m_nextBlow - now));
     if (m_makeCasting)
         wait = std::min(wait, static_cast<int32_t>(m_makeEnd - now));
+    if (m_processCasting)
+        wait = std::min(wait, static_cast<int32_t>(m_processEnd - now));
     for (const SProp& prop : m_props)
         if (prop.gathered)
             wait = std::min(wait, static_cast<int32_t>(prop.backAt - now));
@@ -913,6 +925,18 @@ void CTestWorld::Answer(const uint8_t* packet, uint32_t size, uint32_t now, Pack
         break;
     case CS_STOP_CONTINUOUS_MAKING: m_makesLeft = 0; break;
     case CS_CANCEL_MAKING: OnCancelMaking(now, out); break;
+    case CS_PREPARE_PROCESSING:
+        if (size >= 6)
+            OnPrepareProcessing(WorldU32(packet, size, 2), now, out);
+        break;
+    case CS_PUT_PROCESSING_ITEM:
+    case CS_TAKE_PROCESSING_ITEM:
+        if (size >= 18)
+            OnProcessingList(WorldU32(packet, size, 2), static_cast<int64_t>(WorldId64(packet, size, 10)),
+                             id == CS_PUT_PROCESSING_ITEM, now, out);
+        break;
+    case CS_START_PROCESSING: OnStartProcessing(now, out); break;
+    case CS_CANCEL_PROCESSING: OnCancelProcessing(now, out); break;
     default: break;
     }
 }
@@ -1473,5 +1497,131 @@ void CTestWorld::SendMakeResult(uint8_t kind, int remaining, uint32_t now, Packe
            {"maker", "player"},
            {"lp", std::to_string(m_lp)},
            {"remaining", std::to_string(remaining)}},
+          now, out);
+}
+
+// ---- material processing
+
+void CTestWorld::OnPrepareProcessing(uint32_t skill, uint32_t now, Packets& out)
+{
+    if (m_processCasting)
+        return;
+    m_processList.clear();
+    m_processing = skill == ORE_WORKING;
+    if (!m_processing)
+    {
+        printf("testserver: world: no processing %u to prepare\n", skill);
+        fflush(stdout);
+        return;
+    }
+    Build("stuff_make_ready", {{"skill", std::to_string(skill)}}, now, out);
+}
+
+int CTestWorld::ProcessingIngots() const
+{
+    int ore = 0;
+    for (const auto& [serial, count] : m_processList)
+    {
+        const auto item =
+            std::find_if(m_bag.begin(), m_bag.end(), [serial](const SBagItem& b) { return b.serial == serial; });
+        if (item == m_bag.end() || item->type != WORLD_ORE || item->count < count)
+            return 0;
+        ore += count;
+    }
+    return ore / ORE_PER_INGOT;
+}
+
+void CTestWorld::OnProcessingList(uint32_t serial, int64_t count, bool add, uint32_t now, Packets& out)
+{
+    if (!m_processing || m_processCasting || count <= 0)
+        return;
+    // Only the bag's ore goes in, never more than the bag holds; out goes at most what is in.
+    const SBagItem* item = FindItem(serial);
+    if (item == nullptr || serial == 0 || item->type != WORLD_ORE)
+        return;
+    auto entry = std::find_if(m_processList.begin(), m_processList.end(),
+                              [serial](const std::pair<uint32_t, int>& e) { return e.first == serial; });
+    const int in = entry != m_processList.end() ? entry->second : 0;
+    const int changed =
+        static_cast<int>(add ? std::min<int64_t>(count, item->count - in) : std::min<int64_t>(count, in));
+    if (changed <= 0)
+        return;
+    if (entry == m_processList.end())
+        entry = m_processList.insert(m_processList.end(), {serial, 0});
+    entry->second += add ? changed : -changed;
+    if (entry->second == 0)
+        m_processList.erase(entry);
+    const int ingots = ProcessingIngots();
+    Build("stuff_make_list",
+          {{"removed", add ? "0" : "1"},
+           {"skill", std::to_string(ORE_WORKING)},
+           {"rate", ingots > 0 ? "100" : "0"},
+           {"time", std::to_string(PROCESSING_TIME)},
+           {"lp", std::to_string(PROCESSING_LP)},
+           {"serial", std::to_string(serial)},
+           {"count", std::to_string(changed)},
+           {"results", ingots > 0 ? std::to_string(IRON_INGOT) + ":" + std::to_string(ingots) : std::string()}},
+          now, out);
+}
+
+uint8_t CTestWorld::ProcessingRefusal() const
+{
+    if (ProcessingIngots() == 0)
+        return MAKE_NO_MATERIALS;
+    if (m_lp < PROCESSING_LP)
+        return MAKE_NO_LP;
+    return BagCount(IRON_INGOT) > 0 || FreeBagSerial() != 0 ? MAKE_DONE : MAKE_FAILED;
+}
+
+void CTestWorld::OnStartProcessing(uint32_t now, Packets& out)
+{
+    if (!m_processing || m_processCasting)
+        return;
+    if (const uint8_t refusal = ProcessingRefusal(); refusal != MAKE_DONE)
+    {
+        SendProcessingResult(refusal, now, out);
+        return;
+    }
+    m_processCasting = true;
+    m_processEnd = now + PROCESSING_TIME;
+    Build("stuff_make_casting",
+          {{"maker", "player"}, {"skill", std::to_string(ORE_WORKING)}, {"time", std::to_string(PROCESSING_TIME)}}, now,
+          out);
+}
+
+void CTestWorld::FinishProcessing(uint32_t now, Packets& out)
+{
+    m_processCasting = false;
+    const int ingots = ProcessingIngots();
+    const uint8_t refusal = ProcessingRefusal();
+    m_processList.clear();
+    if (refusal != MAKE_DONE)
+    {
+        SendProcessingResult(refusal, now, out);
+        return;
+    }
+    // The ore the ingots take goes; an odd piece put in stays in the bag.
+    TakeTypeFromBag(WORLD_ORE, ingots * ORE_PER_INGOT, now, out);
+    m_lp -= PROCESSING_LP;
+    GiveToBag(IRON_INGOT, ingots, now, out);
+    printf("testserver: world: the player works %d iron ingots\n", ingots);
+    fflush(stdout);
+    SendProcessingResult(MAKE_DONE, now, out);
+}
+
+void CTestWorld::OnCancelProcessing(uint32_t now, Packets& out)
+{
+    if (m_processCasting)
+    {
+        m_processCasting = false;
+        SendProcessingResult(MAKE_STOPPED, now, out);
+    }
+    m_processing = false;
+    m_processList.clear();
+}
+
+void CTestWorld::SendProcessingResult(uint8_t kind, uint32_t now, Packets& out)
+{
+    Build("stuff_make_finish", {{"result", std::to_string(kind)}, {"maker", "player"}, {"lp", std::to_string(m_lp)}},
           now, out);
 }

@@ -4,8 +4,8 @@
 // ground, a village elder who gives a quest, props to gather from, the player's own status (both
 // job lines' levels and experience, the stats), bag and skills; it answers the client's chat,
 // party, trade, item, skill, gathering, loot, job line, quest and item-making packets (a kill and
-// a gathering give their line's experience, and its levels; a making takes its materials out of
-// the bag and puts the item made in) and sends, once a second, what a live server sends on its
+// a gathering give their line's experience, and its levels; a making or a processing takes its
+// materials out of the bag and puts what it makes in) and sends, once a second, what a live server sends on its
 // own (the time of day, recovery, party members' places).
 //
 // One world serves one connection. Every call takes the server clock in milliseconds and
@@ -162,6 +162,13 @@ public:
     static constexpr uint8_t MAKE_NO_MATERIALS = 5;
     static constexpr uint8_t MAKE_NO_LP = 6;
     int GetPlayerLp() const { return m_lp; }
+    // The material processing of the life job: the ore working, two pieces of iron ore into an
+    // iron ingot, in the time and for the life points below.
+    static constexpr uint32_t ORE_WORKING = 200012;
+    static constexpr uint32_t IRON_INGOT = 906;
+    static constexpr int ORE_PER_INGOT = 2;
+    static constexpr uint32_t PROCESSING_TIME = 3000;
+    static constexpr int PROCESSING_LP = 3;
 
     static constexpr uint64_t FIRST_CHARACTER_ID = 0x0000000700000100ull;
     static constexpr uint64_t FIRST_MONSTER_ID = 0x0000000700000200ull;
@@ -252,6 +259,19 @@ private:
     void CastMake(bool repeated, uint32_t now, Packets& out);
     void FinishMake(uint32_t now, Packets& out);
     void SendMakeResult(uint8_t kind, int remaining, uint32_t now, Packets& out);
+
+    // Material processing: the ore working prepared (560, 561), its list of ore put in and taken
+    // out (562, 564; 563, 565 with what the list makes), the processing cast (566, 567) and at its
+    // end the ore out of the bag, the ingots in and the result (568); the cancel (569).
+    void OnPrepareProcessing(uint32_t skill, uint32_t now, Packets& out);
+    void OnProcessingList(uint32_t serial, int64_t count, bool add, uint32_t now, Packets& out);
+    void OnStartProcessing(uint32_t now, Packets& out);
+    void OnCancelProcessing(uint32_t now, Packets& out);
+    void FinishProcessing(uint32_t now, Packets& out);
+    // The ingots the list makes, 0 when the bag no longer holds what was put in.
+    int ProcessingIngots() const;
+    uint8_t ProcessingRefusal() const;
+    void SendProcessingResult(uint8_t kind, uint32_t now, Packets& out);
     // The player's readied weapon strikes the monster it chose, a blow at a time, until it dies.
     void StrikeWithWeapon(uint32_t now, Packets& out);
     // The monster dies at `at`; one on its way stops there first, so that its corpse lies where it
@@ -288,6 +308,12 @@ private:
     bool m_makeCasting = false;
     uint32_t m_makeEnd = 0;
     int m_makesLeft = 0;
+    // The processing prepared, its list (serial and count put in), whether it is cast and when
+    // the cast ends.
+    bool m_processing = false;
+    std::vector<std::pair<uint32_t, int>> m_processList;
+    bool m_processCasting = false;
+    uint32_t m_processEnd = 0;
     struct SCombatStats
     {
         int str = 14, agi = 12, vit = 13, intel = 8, dex = 11, spi = 7;

@@ -18,6 +18,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <tuple>
 #include <utility>
 
 namespace
@@ -697,8 +698,8 @@ TEST_F(WorldTest, AKilledMonstersCorpseIsLootedIntoTheBag)
 
 // The village's herb, iron vein, old tree and old chest come into sight as gatherables (259) with
 // their prop's row, in the sample model of their type, on the ground south of the entry: behind a
-// player who enters facing north. The player has learned the slash, the four gathering skills and
-// the two item makings.
+// player who enters facing north. The player has learned the slash, the four gathering skills, the
+// two item makings and the ore working.
 TEST_F(WorldTest, TheVillagesPropsComeIntoSightAsGatherables)
 {
     SWorldSettings settings;
@@ -742,7 +743,7 @@ TEST_F(WorldTest, TheVillagesPropsComeIntoSightAsGatherables)
     std::set<uint32_t> learned;
     for (size_t at = 4; at + 12 <= skills->size(); at += 12)
         learned.insert(ReadLE32(&(*skills)[at]));
-    EXPECT_EQ((std::set<uint32_t>{1001, 200000, 200001, 200002, 200003, 200010, 200011}), learned);
+    EXPECT_EQ((std::set<uint32_t>{1001, 200000, 200001, 200002, 200003, 200010, 200011, 200012}), learned);
 }
 
 // A gathering skill used at a prop (753 at the chosen one): from its reach with the skill it takes,
@@ -1038,6 +1039,182 @@ TEST_F(WorldTest, APreparedMakingTakesItsMaterialsAndPutsTheItemMadeIntoTheBag)
     }
 }
 
+// The ore working, prepared (560, answered by 561): the bag's ore put into its list (562) and
+// taken out (564), each change answered with what the list makes (563, 565: an ingot for two
+// pieces, a success rate only while it makes one); started (566), the cast (567) and at its end
+// the ore out of the bag, the ingots in and the result (568). Nothing else goes into the list,
+// never more than the bag holds; a list that makes nothing is refused; the cancel (569) stops the
+// cast with nothing made and unprepares the processing; an unknown processing prepares nothing.
+TEST_F(WorldTest, TheOreWorkingProcessesTheOrePutIntoItsList)
+{
+    enum EKind
+    {
+        PUT,
+        TAKE,
+        START,
+        CANCEL, // half way through the cast
+        WAIT,   // the processing's time
+    };
+    struct SStep
+    {
+        EKind kind;
+        uint32_t serial;
+        int count;
+        std::vector<uint16_t> types;
+        int ingots = -1; // what the list makes after a change (563, 565), or the result kind (568)
+    };
+    const struct
+    {
+        const char* what;
+        uint32_t skill;
+        int herbs, ores; // what the player gathers first: its stack in slot 1
+        std::vector<SStep> steps;
+    } cases[] = {
+        {"two ore worked into an ingot",
+         CTestWorld::ORE_WORKING,
+         0,
+         2,
+         {{PUT, 1, 2, {563}, 1}, {START, 0, 0, {567}}, {WAIT, 0, 0, {606, 604, 568}, 0}}},
+        {"of three ore the odd one stays",
+         CTestWorld::ORE_WORKING,
+         0,
+         3,
+         {{PUT, 1, 1, {563}, 0}, {PUT, 1, 2, {563}, 1}, {START, 0, 0, {567}}, {WAIT, 0, 0, {605, 604, 568}, 0}}},
+        {"one ore makes nothing",
+         CTestWorld::ORE_WORKING,
+         0,
+         1,
+         {{PUT, 1, 1, {563}, 0}, {START, 0, 0, {568}, 5}, {WAIT, 0, 0, {}}}},
+        {"no more than the bag holds",
+         CTestWorld::ORE_WORKING,
+         0,
+         2,
+         {{PUT, 1, 5, {563}, 1}, {PUT, 1, 1, {}}, {TAKE, 1, 9, {565}, 0}, {TAKE, 1, 1, {}}}},
+        {"taken out again",
+         CTestWorld::ORE_WORKING,
+         0,
+         2,
+         {{PUT, 1, 2, {563}, 1}, {TAKE, 1, 1, {565}, 0}, {START, 0, 0, {568}, 5}}},
+        {"an empty list started", CTestWorld::ORE_WORKING, 0, 2, {{START, 0, 0, {568}, 5}}},
+        {"cancelled",
+         CTestWorld::ORE_WORKING,
+         0,
+         2,
+         {{PUT, 1, 2, {563}, 1},
+          {START, 0, 0, {567}},
+          {CANCEL, 0, 0, {568}, 2},
+          {WAIT, 0, 0, {}},
+          {START, 0, 0, {}},
+          {PUT, 1, 1, {}}}},
+        {"a herb is not worked", CTestWorld::ORE_WORKING, 1, 0, {{PUT, 1, 1, {}}, {START, 0, 0, {568}, 5}}},
+        {"an unknown processing", 4242, 0, 2, {{PUT, 1, 2, {}}, {START, 0, 0, {}}}},
+    };
+    const std::set<uint16_t> kept = {561, 563, 565, 567, 568, 604, 605, 606};
+    auto processing = [&kept](const CTestWorld::Packets& packets) {
+        CTestWorld::Packets out;
+        for (const auto& p : packets)
+            if (kept.count(WorldTestType(p)) != 0)
+                out.push_back(p);
+        return out;
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        CTestWorld world(SWorldSettings{}, m_ground);
+        Enter(world);
+        for (const auto& [index, skill, times] :
+             {std::tuple{size_t(0), 200001u, c.herbs}, {size_t(1), 200000u, c.ores}})
+        {
+            const CTestWorld::SProp& prop = world.GetProps()[index];
+            std::vector<uint8_t> stop = WorldTestPacket(153, 30);
+            WriteLEF32(&stop[2], prop.x);
+            WriteLEF32(&stop[6], prop.y);
+            Answer(world, stop);
+            std::vector<uint8_t> use = WorldTestPacket(754, 15);
+            WorldTestPutId(use, 2, prop.id);
+            WriteLE32(&use[10], skill);
+            for (int i = 0; i < times; ++i)
+            {
+                Run(world, 61000, 500);
+                Answer(world, use);
+                Run(world, 2500);
+            }
+        }
+        std::vector<uint8_t> prepare = WorldTestPacket(560, 6);
+        WriteLE32(&prepare[2], c.skill);
+        const CTestWorld::Packets ready = Answer(world, prepare);
+        if (c.skill == CTestWorld::ORE_WORKING)
+        {
+            ASSERT_EQ(std::vector<uint16_t>{561}, Types(ready));
+            EXPECT_EQ(c.skill, ReadLE32(&ready[0][2]));
+        }
+        else
+            EXPECT_TRUE(ready.empty());
+        for (size_t k = 0; k < c.steps.size(); ++k)
+        {
+            const SStep& step = c.steps[k];
+            SCOPED_TRACE("step " + std::to_string(k));
+            CTestWorld::Packets out;
+            if (step.kind == PUT || step.kind == TAKE)
+            {
+                std::vector<uint8_t> change = WorldTestPacket(step.kind == PUT ? 562 : 564, 18);
+                WriteLE32(&change[2], step.serial);
+                WriteLE32(&change[10], static_cast<uint32_t>(step.count));
+                out = processing(Answer(world, change));
+            }
+            else if (step.kind == START)
+                out = processing(Answer(world, WorldTestPacket(566, 2)));
+            else if (step.kind == CANCEL)
+            {
+                Run(world, CTestWorld::PROCESSING_TIME / 2);
+                out = processing(Answer(world, WorldTestPacket(569, 2)));
+            }
+            else
+                out = processing(Run(world, CTestWorld::PROCESSING_TIME));
+            ASSERT_EQ(step.types, Types(out));
+            for (const auto& p : out)
+            {
+                const uint16_t type = WorldTestType(p);
+                if (type == 563 || type == 565)
+                {
+                    EXPECT_EQ(CTestWorld::ORE_WORKING, ReadLE32(&p[2]));
+                    EXPECT_EQ(step.ingots > 0 ? 100u : 0u, ReadLE32(&p[6])) << "the start allowed";
+                    EXPECT_EQ(CTestWorld::PROCESSING_TIME, ReadLE32(&p[10]));
+                    EXPECT_EQ(static_cast<uint32_t>(CTestWorld::PROCESSING_LP), ReadLE16(&p[14]));
+                    EXPECT_EQ(step.ingots > 0 ? CTestWorld::IRON_INGOT : 0u, ReadLE32(&p[16]));
+                    EXPECT_EQ(static_cast<uint32_t>(std::max(step.ingots, 0)), ReadLE32(&p[24]));
+                    EXPECT_EQ(0u, ReadLE32(&p[32])) << "one result";
+                    EXPECT_EQ(step.serial, ReadLE32(&p[96]));
+                    EXPECT_LE(ReadLE32(&p[104]), static_cast<uint32_t>(step.count));
+                }
+                if (type == 567)
+                {
+                    EXPECT_EQ(WORLD_TEST_PLAYER, WorldTestId(p, 2));
+                    EXPECT_EQ(CTestWorld::ORE_WORKING, ReadLE32(&p[10]));
+                    EXPECT_EQ(CTestWorld::PROCESSING_TIME, ReadLE32(&p[14]));
+                }
+                if (type == 568)
+                {
+                    EXPECT_EQ(step.ingots, p[2]) << "the result kind";
+                    EXPECT_EQ(WORLD_TEST_PLAYER, WorldTestId(p, 3));
+                    // From full life points: what the processing took, nothing when it made nothing.
+                    EXPECT_EQ(static_cast<uint32_t>(p[2] == 0 ? 50 - CTestWorld::PROCESSING_LP : 50), ReadLE16(&p[13]));
+                }
+                if (type == 604)
+                {
+                    EXPECT_EQ(CTestWorld::IRON_INGOT, ReadLE32(&p[7])) << "the ingot into the bag";
+                    EXPECT_EQ(1u, ReadLE32(&p[11]));
+                }
+                if (type == 605)
+                {
+                    EXPECT_EQ(1u, ReadLE32(&p[3]));
+                    EXPECT_EQ(1u, ReadLE32(&p[7])) << "the odd ore stays";
+                }
+            }
+        }
+    }
+}
+
 // The experience a level takes, line by line, as the sample status table gives it: the world's
 // levels come up where the client's experience bar is full.
 TEST_F(WorldTest, TheWorldsLevelsTakeTheExperienceOfTheSampleStatusTable)
@@ -1275,8 +1452,8 @@ TEST_F(WorldTest, ShortClientPacketsAreReadNoFurtherThanTheyGo)
     settings.monsters = 1;
     CTestWorld world(settings, m_ground);
     Enter(world);
-    const uint16_t types[] = {151, 153, 157, 162, 163, 180, 452, 901, 910, 802, 801, 808, 609, 611,
-                              612, 613, 753, 754, 755, 351, 357, 701, 704, 190, 551, 554, 558, 557};
+    const uint16_t types[] = {151, 153, 157, 162, 163, 180, 452, 901, 910, 802, 801, 808, 609, 611, 612, 613, 753,
+                              754, 755, 351, 357, 701, 704, 190, 551, 554, 558, 557, 560, 562, 564, 566, 569};
     for (uint16_t type : types)
         for (uint32_t size : {0u, 1u, 2u, 3u, 5u, 9u, 13u})
         {
@@ -1360,6 +1537,19 @@ TEST_F(WorldTest, EveryPacketOfASessionHasItsRegisteredSize)
     std::vector<uint8_t> run = WorldTestPacket(558, 6);
     WriteLE32(&run[2], 2);
     Answer(world, run);
+    // The looted ore (in slot 1) worked into an ingot.
+    std::vector<uint8_t> working = WorldTestPacket(560, 6);
+    WriteLE32(&working[2], CTestWorld::ORE_WORKING);
+    Answer(world, working);
+    for (const auto& [type, count] : {std::pair{562, 2}, {564, 1}, {562, 1}})
+    {
+        std::vector<uint8_t> change = WorldTestPacket(static_cast<uint16_t>(type), 18);
+        WriteLE32(&change[2], 1);
+        WriteLE32(&change[10], static_cast<uint32_t>(count));
+        Answer(world, change);
+    }
+    Answer(world, WorldTestPacket(566, 2));
+    Run(world, 3500);
     std::set<uint16_t> seen;
     for (const auto& p : m_sent)
     {

@@ -76,8 +76,8 @@ def equipable_race():
 
 # ---- item making: gathering makes stuff of type 3 (the iron ore's) and works the ore; the life
 # job's smithing forges the old sword (111) of two pieces of iron ore (902) and a wood (904), its
-# brewing a potion (901) of a herb (903) (the test server's world makes them the same), and its ore
-# working processes the stuff of type 3.
+# brewing a potion (901) of a herb (903), and its ore working processes the stuff of type 3 (the
+# test server's world makes the same, and works two pieces of ore into an iron ingot, 906).
 def making_materials(materials):
     slots = list(materials) + [(-1, 0)] * (5 - len(materials))
     attrs = []
