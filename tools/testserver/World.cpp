@@ -1480,13 +1480,13 @@ void CTestWorld::FinishMake(uint32_t now, Packets& out)
 
 void CTestWorld::OnCancelMaking(uint32_t now, Packets& out)
 {
-    // The cast stops with nothing made; the making is no longer prepared either way.
-    if (m_makeCasting)
-    {
-        m_makeCasting = false;
-        m_makesLeft = 0;
-        SendMakeResult(MAKE_STOPPED, 0, now, out);
-    }
+    // A cast stops with nothing made; a making only prepared (the window closed) is cancelled. The
+    // client ends its cast bar and allows the job change again on either result.
+    if (m_making == nullptr)
+        return;
+    SendMakeResult(m_makeCasting ? MAKE_STOPPED : MAKE_CANCELLED, 0, now, out);
+    m_makeCasting = false;
+    m_makesLeft = 0;
     m_making = nullptr;
 }
 
@@ -1611,11 +1611,11 @@ void CTestWorld::FinishProcessing(uint32_t now, Packets& out)
 
 void CTestWorld::OnCancelProcessing(uint32_t now, Packets& out)
 {
-    if (m_processCasting)
-    {
-        m_processCasting = false;
-        SendProcessingResult(MAKE_STOPPED, now, out);
-    }
+    // As for a making; the client also gives the bag's items back their look.
+    if (!m_processing)
+        return;
+    SendProcessingResult(m_processCasting ? MAKE_STOPPED : MAKE_CANCELLED, now, out);
+    m_processCasting = false;
     m_processing = false;
     m_processList.clear();
 }

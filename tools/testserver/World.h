@@ -154,11 +154,13 @@ public:
         std::vector<std::pair<uint32_t, int>> materials;
     };
     static const std::vector<SMakingRecipe>& Makings();
-    // The result kinds of a make (556): made, failed (the bag has no room for the item made),
-    // stopped by the player, refused for want of materials or of life points.
+    // The result kinds of a make (556) and of a processing (568): made, failed (the bag has no
+    // room for what is made), a cast stopped by the player, a prepared making cancelled (its window
+    // closed), refused for want of materials or of life points.
     static constexpr uint8_t MAKE_DONE = 0;
     static constexpr uint8_t MAKE_FAILED = 1;
     static constexpr uint8_t MAKE_STOPPED = 2;
+    static constexpr uint8_t MAKE_CANCELLED = 3;
     static constexpr uint8_t MAKE_NO_MATERIALS = 5;
     static constexpr uint8_t MAKE_NO_LP = 6;
     int GetPlayerLp() const { return m_lp; }

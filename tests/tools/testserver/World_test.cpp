@@ -875,8 +875,9 @@ TEST_F(WorldTest, TheWorldsMakingsAreThoseOfTheSampleTables)
 // An item making, prepared (551) and started (554 one make, 558 a run of them): each make a cast
 // (555) and, when it ends, its materials out of the bag, the item made into it and the result
 // (556) with the makes still to come; the next make of a run casts at once. The cancel (557) stops
-// the cast with nothing made; a bag without the materials gets a refusal and no cast; an unknown
-// making prepares nothing and starts nothing.
+// the cast with nothing made (result 2), or cancels a making only prepared, as when its window
+// closes (3: the client allows the job change again on both); a bag without the materials gets a
+// refusal and no cast; an unknown making prepares nothing and starts nothing.
 TEST_F(WorldTest, APreparedMakingTakesItsMaterialsAndPutsTheItemMadeIntoTheBag)
 {
     constexpr uint32_t smithing = 200010, brewing = 200011;
@@ -886,21 +887,22 @@ TEST_F(WorldTest, APreparedMakingTakesItsMaterialsAndPutsTheItemMadeIntoTheBag)
         uint32_t skill;
         int herbs, ores, woods; // what the player gathers first
         uint32_t count;         // 0: 554, else 558 with it
-        bool cancel;            // 557 half way through the first cast
-        // The making's packets and the bag's, phase by phase: the answer to the start, then what
-        // each cast's time brings; and the results (kind, makes still to come).
+        int cancel;             // 557: 1 half way through the first cast, 2 before the start
+        // The making's packets and the bag's, phase by phase: the answer to the start (after the
+        // answer to a 557 before it), then what each cast's time brings; and the results (kind,
+        // makes still to come).
         std::vector<std::vector<uint16_t>> phases;
         std::vector<std::pair<uint8_t, int>> results;
     } cases[] = {
-        {"a potion brewed", brewing, 1, 0, 0, 0, false, {{555}, {606, 605, 556}}, {{0, 0}}},
-        {"the sword forged", smithing, 0, 2, 1, 0, false, {{555}, {606, 606, 604, 556}}, {{0, 0}}},
+        {"a potion brewed", brewing, 1, 0, 0, 0, 0, {{555}, {606, 605, 556}}, {{0, 0}}},
+        {"the sword forged", smithing, 0, 2, 1, 0, 0, {{555}, {606, 606, 604, 556}}, {{0, 0}}},
         {"two potions brewed in a run",
          brewing,
          2,
          0,
          0,
          2,
-         false,
+         0,
          {{555}, {605, 605, 556, 555}, {606, 605, 556}},
          {{0, 1}, {0, 0}}},
         {"a run longer than the herbs ends with the last",
@@ -909,15 +911,16 @@ TEST_F(WorldTest, APreparedMakingTakesItsMaterialsAndPutsTheItemMadeIntoTheBag)
          0,
          0,
          3,
-         false,
+         0,
          {{555}, {606, 605, 556}, {}},
          {{0, 0}}},
-        {"a run of one", brewing, 1, 0, 0, 1, false, {{555}, {606, 605, 556}}, {{0, 0}}},
-        {"cancelled", brewing, 1, 0, 0, 0, true, {{555}, {556}, {}}, {{2, 0}}},
-        {"no herb", brewing, 0, 0, 0, 0, false, {{556}, {}}, {{5, 0}}},
-        {"ore but no wood", smithing, 0, 2, 0, 2, false, {{556}, {}}, {{5, 0}}},
-        {"too little ore", smithing, 0, 1, 1, 0, false, {{556}, {}}, {{5, 0}}},
-        {"an unknown making", 4242, 1, 0, 0, 0, false, {{}, {}}, {}},
+        {"a run of one", brewing, 1, 0, 0, 1, 0, {{555}, {606, 605, 556}}, {{0, 0}}},
+        {"cancelled", brewing, 1, 0, 0, 0, 1, {{555}, {556}, {}}, {{2, 0}}},
+        {"the window closed before a make", brewing, 1, 0, 0, 0, 2, {{556}, {}, {}}, {{3, 0}}},
+        {"no herb", brewing, 0, 0, 0, 0, 0, {{556}, {}}, {{5, 0}}},
+        {"ore but no wood", smithing, 0, 2, 0, 2, 0, {{556}, {}}, {{5, 0}}},
+        {"too little ore", smithing, 0, 1, 1, 0, 0, {{556}, {}}, {{5, 0}}},
+        {"an unknown making, and a cancel of none", 4242, 1, 0, 0, 0, 2, {{}, {}, {}}, {}},
     };
     const std::set<uint16_t> kept = {553, 555, 556, 604, 605, 606};
     auto making = [&kept](const CTestWorld::Packets& packets) {
@@ -978,10 +981,13 @@ TEST_F(WorldTest, APreparedMakingTakesItsMaterialsAndPutsTheItemMadeIntoTheBag)
         if (c.count != 0)
             WriteLE32(&start[2], c.count);
         const uint32_t time = recipe == makings.end() ? 2000 : recipe->time;
-        std::vector<CTestWorld::Packets> phases = {making(Answer(world, start))};
-        for (size_t k = 1; k < c.phases.size(); ++k)
+        std::vector<CTestWorld::Packets> phases;
+        if (c.cancel == 2)
+            phases.push_back(making(Answer(world, WorldTestPacket(557, 2))));
+        phases.push_back(making(Answer(world, start)));
+        for (size_t k = phases.size(); k < c.phases.size(); ++k)
         {
-            if (c.cancel && k == 1)
+            if (c.cancel == 1 && k == 1)
             {
                 Run(world, time / 2);
                 phases.push_back(making(Answer(world, WorldTestPacket(557, 2))));
@@ -1032,7 +1038,7 @@ TEST_F(WorldTest, APreparedMakingTakesItsMaterialsAndPutsTheItemMadeIntoTheBag)
             EXPECT_EQ(50 - recipe->lp, firstLp);
         }
         // Started again: nothing without a making prepared after a cancel or an unknown one.
-        if (c.cancel || recipe == makings.end())
+        if (c.cancel != 0 || recipe == makings.end())
         {
             EXPECT_TRUE(making(Answer(world, start)).empty());
         }
@@ -1044,7 +1050,8 @@ TEST_F(WorldTest, APreparedMakingTakesItsMaterialsAndPutsTheItemMadeIntoTheBag)
 // pieces, a success rate only while it makes one); started (566), the cast (567) and at its end
 // the ore out of the bag, the ingots in and the result (568). Nothing else goes into the list,
 // never more than the bag holds; a list that makes nothing is refused; the cancel (569) stops the
-// cast with nothing made and unprepares the processing; an unknown processing prepares nothing.
+// cast with nothing made (result 2) or cancels the processing only prepared (3) and unprepares it;
+// an unknown processing prepares nothing.
 TEST_F(WorldTest, TheOreWorkingProcessesTheOrePutIntoItsList)
 {
     enum EKind
@@ -1053,6 +1060,7 @@ TEST_F(WorldTest, TheOreWorkingProcessesTheOrePutIntoItsList)
         TAKE,
         START,
         CANCEL, // half way through the cast
+        CLOSE,  // the cancel at once
         WAIT,   // the processing's time
     };
     struct SStep
@@ -1106,8 +1114,13 @@ TEST_F(WorldTest, TheOreWorkingProcessesTheOrePutIntoItsList)
           {WAIT, 0, 0, {}},
           {START, 0, 0, {}},
           {PUT, 1, 1, {}}}},
+        {"the window closed",
+         CTestWorld::ORE_WORKING,
+         0,
+         2,
+         {{PUT, 1, 2, {563}, 1}, {CLOSE, 0, 0, {568}, 3}, {CLOSE, 0, 0, {}}, {START, 0, 0, {}}}},
         {"a herb is not worked", CTestWorld::ORE_WORKING, 1, 0, {{PUT, 1, 1, {}}, {START, 0, 0, {568}, 5}}},
-        {"an unknown processing", 4242, 0, 2, {{PUT, 1, 2, {}}, {START, 0, 0, {}}}},
+        {"an unknown processing", 4242, 0, 2, {{PUT, 1, 2, {}}, {START, 0, 0, {}}, {CLOSE, 0, 0, {}}}},
     };
     const std::set<uint16_t> kept = {561, 563, 565, 567, 568, 604, 605, 606};
     auto processing = [&kept](const CTestWorld::Packets& packets) {
@@ -1164,9 +1177,10 @@ TEST_F(WorldTest, TheOreWorkingProcessesTheOrePutIntoItsList)
             }
             else if (step.kind == START)
                 out = processing(Answer(world, WorldTestPacket(566, 2)));
-            else if (step.kind == CANCEL)
+            else if (step.kind == CANCEL || step.kind == CLOSE)
             {
-                Run(world, CTestWorld::PROCESSING_TIME / 2);
+                if (step.kind == CANCEL)
+                    Run(world, CTestWorld::PROCESSING_TIME / 2);
                 out = processing(Answer(world, WorldTestPacket(569, 2)));
             }
             else
