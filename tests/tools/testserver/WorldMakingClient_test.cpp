@@ -1,0 +1,157 @@
+// The client's own item making through the test world's answers: the bag and the skills of the
+// entry, the making information, the cast and the result read by the client's handlers into its
+// making state, its bag, its life points and its job lock, and the client's next packet played
+// back to the world.
+#include "client/net/NetTestFixture.h"
+#include "testserver/World.h"
+
+#include "client/net/PacketBytes.h"
+#include "platform/os/ByteOrder.h"
+
+#include <algorithm>
+#include <set>
+
+namespace
+{
+
+constexpr uint32_t MAKING_CLIENT_BREWING = 200011;
+constexpr uint32_t MAKING_CLIENT_HERB = 903;
+constexpr uint32_t MAKING_CLIENT_POTION = 901;
+
+class WorldMakingClientTest : public NetTest
+{
+protected:
+    CWorldGround m_ground;
+    uint32_t m_now = 100000;
+
+    std::string Items() const override
+    {
+        return "<Item id='111' type='1' name='sword' imageName='sword.dds' durable='100'/>"
+               "<Item id='901' type='97' name='potion' imageName='potion.dds'/>"
+               "<Item id='902' type='98' name='ore' imageName='ore.dds' stuffType='3'/>"
+               "<Item id='903' type='98' name='herb' imageName='herb.dds' stuffType='3'/>";
+    }
+    std::string Skills() const override
+    {
+        // The skills the world teaches; the brewing an item making.
+        std::string skills = NetTest::Skills();
+        for (int id : {1001, 200000, 200001, 200002, 200003, 200010, 200011, 200012})
+            skills += "<Skill id='" + std::to_string(id) + "' type='1' name='skill' imageName='s.dds' chainSkill='-1'" +
+                      (id == 200011 ? " skillStatusType='5'/>" : "/>");
+        return skills;
+    }
+    void SetUp() override
+    {
+        WriteXml("ItemMakeInfo.xml", "<R><MakeItemSkill skillID='200011' motionID='610' groupId='4' itemID1='903' "
+                                     "count1='1' itemID2='-1' count2='0' itemID3='-1' count3='0' itemID4='-1' "
+                                     "count4='0' itemID5='-1' count5='0'/><Group groupId='4' stringId='1001'/></R>");
+        NetTest::SetUp();
+        SPcStatus* status = CGameInfo::Get()->GetPcStatus();
+        status->lp = status->maxLp = 50;
+    }
+    // The world's packets the client plays here: the bag, the skills and the making's.
+    void Deliver(const CTestWorld::Packets& packets)
+    {
+        static const std::set<uint16_t> played = {635, 604, 605, 606, 751, 553, 555, 556};
+        for (const auto& p : packets)
+            if (played.count(ReadLE16(p.data())) != 0)
+            {
+                EXPECT_TRUE(Dispatch(p)) << ReadLE16(p.data());
+            }
+    }
+    CTestWorld::Packets Answer(CTestWorld& world, const std::vector<uint8_t>& packet)
+    {
+        CTestWorld::Packets out;
+        world.Answer(packet.data(), static_cast<uint32_t>(packet.size()), m_now, out);
+        Deliver(out);
+        return out;
+    }
+    void Run(CTestWorld& world, uint32_t ms)
+    {
+        CTestWorld::Packets out;
+        for (uint32_t t = 0; t < ms; t += 100)
+        {
+            m_now += 100;
+            world.Update(m_now, out);
+        }
+        Deliver(out);
+    }
+    static std::vector<uint8_t> Packet(uint16_t id, uint32_t size, uint32_t value = 0)
+    {
+        std::vector<uint8_t> p(size, 0);
+        WriteLE16(p.data(), id);
+        if (size >= 6)
+            WriteLE32(&p[2], value);
+        return p;
+    }
+    int32_t BagCount(uint32_t type) const
+    {
+        int32_t count = 0;
+        for (const auto& entry : CGameInfo::Get()->GetInventory())
+            if (entry.second.typeId == static_cast<int32_t>(type))
+                count += entry.second.count;
+        return count;
+    }
+};
+
+// A potion brewed of a gathered herb: the client shows the making the world prepared, locks the
+// job change, casts, takes the herb out and the potion in with the life points the world reports,
+// and asks for the making again (551), which the world answers; the window closed after that
+// (557) ends the making and the job change is allowed again.
+TEST_F(WorldMakingClientTest, APotionBrewedThroughTheWorldsAnswers)
+{
+    CTestWorld world(SWorldSettings{}, m_ground);
+    CTestWorld::Packets entry;
+    world.Enter(PLAYER_ID, "Hero", m_now, entry);
+    Deliver(entry);
+    CGameInfo* info = CGameInfo::Get();
+    ASSERT_NE(nullptr, info->GetLearnedSkill(MAKING_CLIENT_BREWING)) << "the making among the learned skills";
+    EXPECT_EQ(5, BagCount(MAKING_CLIENT_POTION));
+
+    // The herb gathered where it grows.
+    const CTestWorld::SProp& herb = world.GetProps().front();
+    std::vector<uint8_t> stop = Packet(153, 30);
+    WriteLEF32(&stop[2], herb.x);
+    WriteLEF32(&stop[6], herb.y);
+    Answer(world, stop);
+    std::vector<uint8_t> gather = Packet(754, 15);
+    WriteLE32(&gather[2], static_cast<uint32_t>(herb.id));
+    WriteLE32(&gather[6], static_cast<uint32_t>(herb.id >> 32));
+    WriteLE32(&gather[10], 200001);
+    Answer(world, gather);
+    Run(world, 2500);
+    ASSERT_EQ(1, BagCount(MAKING_CLIENT_HERB));
+
+    // Prepared: the client's making state is the world's.
+    info->SetCurrentMakingId(MAKING_CLIENT_BREWING);
+    Answer(world, Packet(551, 6, MAKING_CLIENT_BREWING));
+    const SItemMakeState* state = info->GetItemMakeState();
+    EXPECT_EQ(static_cast<int32_t>(MAKING_CLIENT_BREWING), state->skillId);
+    EXPECT_EQ(MAKING_CLIENT_POTION, static_cast<uint32_t>(state->resultItem.typeId));
+    EXPECT_EQ(2, state->neededLp);
+    EXPECT_EQ(100, state->successRate);
+    EXPECT_EQ(0, info->CanChangeJob()) << "a making window locks the job change";
+
+    // Made: the cast bar, then the bag and the life points as the world has them.
+    Answer(world, Packet(554, 2));
+    EXPECT_TRUE(UIManager::Get()->IsWindowOpen(UIID_SKILL_CAST_BAR));
+    EXPECT_TRUE(HasMessage(PLAYER_ID, ENTM_CRAFT));
+    s_sent.clear();
+    Run(world, 2100);
+    EXPECT_EQ(0, BagCount(MAKING_CLIENT_HERB));
+    EXPECT_EQ(6, BagCount(MAKING_CLIENT_POTION));
+    EXPECT_EQ(static_cast<uint32_t>(world.GetPlayerLp()), info->GetPcStatus()->lp);
+    ASSERT_TRUE(Sent(551)) << "the client asks for the making again";
+    EXPECT_EQ(MAKING_CLIENT_BREWING, info->GetCurrentMakingId());
+    EXPECT_EQ(1u, Answer(world, Packet(551, 6, info->GetCurrentMakingId())).size()) << "and the world answers";
+
+    // The window closed: the world's answer to the cancel allows the job change again.
+    const CTestWorld::Packets cancelled = Answer(world, Packet(557, 2));
+    ASSERT_EQ(1u, cancelled.size());
+    EXPECT_EQ(556, ReadLE16(cancelled[0].data()));
+    EXPECT_EQ(1, info->CanChangeJob());
+    EXPECT_TRUE(UiCalled("CloseWindow", UIID_ITEM_MAKE));
+    EXPECT_TRUE(m_reports.empty());
+}
+
+} // namespace
