@@ -156,6 +156,16 @@ GATHER_STAND = 30
 # hand sweeps over for it (x, y, width, height).
 PROP_AHEAD = (537, 340)
 PROP_BAND = (465, 295, 150, 115)
+# The item-making window (F7, on the life job line): its tree's potions group, the group's brewing
+# and, when it shows, the brewing's row, where a panel's grey (172, 172, 183) stands while the
+# group is shut and the row's board is orange (232, 200, 120) once chosen; the choose and the make
+# buttons.
+ITEM_MAKE = (200, 100, 410, 360)
+ITEM_MAKE_POTIONS = (216, 156)
+ITEM_MAKE_BREWING = (265, 171)
+ITEM_MAKE_BREWING_ROW = (285, 166, 24, 8)
+ITEM_MAKE_CHOOSE = (250, 347)
+ITEM_MAKE_MAKE = (410, 437)
 
 
 class PlayFailed(Exception):
@@ -1954,6 +1964,48 @@ class Play:
         self.press_until("11_gathered", lambda: self.hand.key("i"), share=0.06, regions=[INVENTORY])
         self.close_window("i", INVENTORY, "the bag")
 
+    def click_until(self, at, wanted, what, tries=3):
+        """Clicks a control until the screen shows what is wanted, and again while it does not, as
+        toggle_until presses a key: a late frame's answer to a second click (a tree's group shut
+        again) is waited for before clicking again."""
+        for attempt in range(tries):
+            self.alive()
+            self.hand.click(at, hold=self.hand.click_hold * (1 + attempt))
+            deadline = time.time() + 6 * self.slow
+            while time.time() < deadline and not wanted():
+                time.sleep(0.2)
+            time.sleep(1.0 * self.slow)
+            if wanted():
+                return
+            log("%s: not yet, clicked again" % what)
+        raise PlayFailed("%s: not after %d clicks" % (what, tries))
+
+    def brew(self):
+        """The herb just gathered brewed into a potion as a person makes it: F7 opens the item-making
+        window (the life job line is on), a click opens the potions' group of its tree and another
+        chooses the brewing there, the choose button prepares it (551 at the server, which answers
+        with what it makes) and the make button makes it (554); when the cast ends the herb is gone
+        from the bag and a potion more is in it. Escape closes the window."""
+        self.press_until("11_item_make", lambda: self.hand.key("F7"), share=0.06, regions=[ITEM_MAKE])
+        area = ITEM_MAKE_BREWING_ROW[2] * ITEM_MAKE_BREWING_ROW[3]
+
+        def row(wanted):
+            return self.screen.find(ITEM_MAKE_BREWING_ROW, wanted)[0] > 0.8 * area
+
+        self.click_until(ITEM_MAKE_POTIONS, lambda: row(lambda r, g, b: abs(r - 172) + abs(g - 172) + abs(b - 183) > 24),
+                         "the potions' group opened in the tree")
+        self.click_until(ITEM_MAKE_BREWING, lambda: row(lambda r, g, b: r > 200 and 170 < g < 230 and b < 160),
+                         "the brewing chosen in the tree")
+        self.click_until_received(ITEM_MAKE_CHOOSE, 551, "the brewing prepared")
+        self.step("11_brewing", share=0.06, regions=[ITEM_MAKE])
+        self.click_until_received(ITEM_MAKE_MAKE, 554, "the brewing made")
+        self.wait_for("the potion brewed", lambda: self.server_says("the player makes item 901"), 20)
+        log("step 11_brewed: %s" % self.server_line("the player makes"))
+        self.close_window("Escape", ITEM_MAKE, "the item-making window")
+        self.hand.xdotool("mousemove", "512", "690")
+        self.press_until("11_brewed", lambda: self.hand.key("i"), share=0.06, regions=[INVENTORY])
+        self.close_window("i", INVENTORY, "the bag")
+
     def point_named_ahead(self):
         """A point of the band ahead where the brief names what is under the mouse and goes on
         naming it while the hand rests there, or None. A loaded program draws the brief of a place
@@ -2595,6 +2647,8 @@ class Play:
         # The herb south of the entry gathered from the collect window.
         if not self.args.no_gather:
             self.gather()
+            # The herb brewed into a potion at the item-making window.
+            self.brew()
         # The statue south-west of the entry fades in as the player walks into its layer's reach.
         if not self.args.no_statue:
             self.statue_fades()
@@ -2675,7 +2729,7 @@ def main():
                              "play: it judges pictures, which the release play shows)")
     parser.add_argument("--no-gather", action="store_true",
                         help="without the herb gathered before the quit (on the life job line, from the collect "
-                             "window a right click on it opens)")
+                             "window a right click on it opens) and brewed into a potion (F7's item making)")
     args = parser.parse_args()
     args.build = os.path.abspath(args.build)
     args.out = os.path.abspath(args.out or os.path.join(args.build, "xplay"))
