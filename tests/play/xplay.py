@@ -1584,17 +1584,29 @@ class Play:
         again while it does not: on a loaded machine a press released before the next frame read
         the keys is not seen, and the screen shows a press's effect seconds late. What is wanted
         must still show a moment later (a late frame's answer to a second press undoes it)."""
+        self.act_until(lambda attempt: self.hand.key(key), wanted, what, tries, "pressed", "presses")
+
+    def click_until(self, at, wanted, what, tries=3):
+        """Clicks a control until the screen shows what is wanted, and again while it does not, as
+        toggle_until presses a key (a tree's group that a late frame opened is not shut again); a
+        click that no frame saw held is held longer the next time."""
+        self.act_until(lambda attempt: self.hand.click(at, hold=self.hand.click_hold * (1 + attempt)), wanted, what,
+                       tries, "clicked", "clicks")
+
+    def act_until(self, act, wanted, what, tries, done, acts):
+        """The loop of toggle_until and click_until: act (given the attempt's number), wait up to six
+        seconds for what is wanted and a second more, and act again while it does not show."""
         for attempt in range(tries):
             self.alive()
-            self.hand.key(key)
+            act(attempt)
             deadline = time.time() + 6 * self.slow
             while time.time() < deadline and not wanted():
                 time.sleep(0.2)
             time.sleep(1.0 * self.slow)
             if wanted():
                 return
-            log("%s: not yet, pressed again" % what)
-        raise PlayFailed("%s: not after %d presses" % (what, tries))
+            log("%s: not yet, %s again" % (what, done))
+        raise PlayFailed("%s: not after %d %s" % (what, tries, acts))
 
     def open_bag(self):
         """Opens the bag (i): its panel is half of its part of the screen, a tenth with the bag
@@ -1963,22 +1975,6 @@ class Play:
         self.hand.xdotool("mousemove", "512", "690")
         self.press_until("11_gathered", lambda: self.hand.key("i"), share=0.06, regions=[INVENTORY])
         self.close_window("i", INVENTORY, "the bag")
-
-    def click_until(self, at, wanted, what, tries=3):
-        """Clicks a control until the screen shows what is wanted, and again while it does not, as
-        toggle_until presses a key: a late frame's answer to a second click (a tree's group shut
-        again) is waited for before clicking again."""
-        for attempt in range(tries):
-            self.alive()
-            self.hand.click(at, hold=self.hand.click_hold * (1 + attempt))
-            deadline = time.time() + 6 * self.slow
-            while time.time() < deadline and not wanted():
-                time.sleep(0.2)
-            time.sleep(1.0 * self.slow)
-            if wanted():
-                return
-            log("%s: not yet, clicked again" % what)
-        raise PlayFailed("%s: not after %d clicks" % (what, tries))
 
     def brew(self):
         """The herb just gathered brewed into a potion as a person makes it: F7 opens the item-making

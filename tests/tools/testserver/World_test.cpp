@@ -129,6 +129,34 @@ protected:
                 return &p;
         return nullptr;
     }
+    // The prop of the world's list at `index` gathered with the skill from where it stands, `times`
+    // times, each after it has grown back.
+    void GatherAt(CTestWorld& world, size_t index, uint32_t skill, int times)
+    {
+        const CTestWorld::SProp& prop = world.GetProps()[index];
+        std::vector<uint8_t> stop = WorldTestPacket(153, 30);
+        WriteLEF32(&stop[2], prop.x);
+        WriteLEF32(&stop[6], prop.y);
+        Answer(world, stop);
+        std::vector<uint8_t> use = WorldTestPacket(754, 15);
+        WorldTestPutId(use, 2, prop.id);
+        WriteLE32(&use[10], skill);
+        for (int i = 0; i < times; ++i)
+        {
+            Run(world, 61000, 500);
+            Answer(world, use);
+            Run(world, 2500);
+        }
+    }
+    // The packets of the given types, in order.
+    static CTestWorld::Packets Only(const CTestWorld::Packets& packets, const std::set<uint16_t>& types)
+    {
+        CTestWorld::Packets kept;
+        for (const auto& p : packets)
+            if (types.count(WorldTestType(p)) != 0)
+                kept.push_back(p);
+        return kept;
+    }
     static size_t Count(const CTestWorld::Packets& packets, uint16_t type)
     {
         size_t n = 0;
@@ -792,11 +820,7 @@ TEST_F(WorldTest, AGatheringSkillAtAPropInReachGathersItIntoTheBag)
         WriteLE32(&use[2], c.skill);
         // The packets of the gathering, without the walks and those each second brings.
         auto gathering = [](const CTestWorld::Packets& packets) {
-            CTestWorld::Packets kept;
-            for (const auto& p : packets)
-                if (std::set<uint16_t>{759, 766, 604, 605, 260, 259, 459}.count(WorldTestType(p)) != 0)
-                    kept.push_back(p);
-            return kept;
+            return Only(packets, {759, 766, 604, 605, 260, 259, 459});
         };
         const CTestWorld::Packets cast = Answer(world, use);
         if (c.item == 0)
@@ -922,40 +946,16 @@ TEST_F(WorldTest, APreparedMakingTakesItsMaterialsAndPutsTheItemMadeIntoTheBag)
         {"too little ore", smithing, 0, 1, 1, 0, 0, {{556}, {}}, {{5, 0}}},
         {"an unknown making, and a cancel of none", 4242, 1, 0, 0, 0, 2, {{}, {}, {}}, {}},
     };
-    const std::set<uint16_t> kept = {553, 555, 556, 604, 605, 606};
-    auto making = [&kept](const CTestWorld::Packets& packets) {
-        CTestWorld::Packets out;
-        for (const auto& p : packets)
-            if (kept.count(WorldTestType(p)) != 0)
-                out.push_back(p);
-        return out;
-    };
+    auto making = [](const CTestWorld::Packets& packets) { return Only(packets, {553, 555, 556, 604, 605, 606}); };
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.what);
         CTestWorld world(SWorldSettings{}, m_ground);
         Enter(world);
-        // The herb (prop 0), the vein (1) and the tree (2) gathered from where they stand, each
-        // time after it has grown back.
-        auto gather = [&](size_t index, uint32_t skill, int times) {
-            const CTestWorld::SProp& prop = world.GetProps()[index];
-            std::vector<uint8_t> stop = WorldTestPacket(153, 30);
-            WriteLEF32(&stop[2], prop.x);
-            WriteLEF32(&stop[6], prop.y);
-            Answer(world, stop);
-            std::vector<uint8_t> use = WorldTestPacket(754, 15);
-            WorldTestPutId(use, 2, prop.id);
-            WriteLE32(&use[10], skill);
-            for (int i = 0; i < times; ++i)
-            {
-                Run(world, 61000, 500);
-                Answer(world, use);
-                Run(world, 2500);
-            }
-        };
-        gather(0, 200001, c.herbs);
-        gather(1, 200000, c.ores);
-        gather(2, 200002, c.woods);
+        // The herb (prop 0), the vein (1) and the tree (2) gathered, each time after it has grown back.
+        GatherAt(world, 0, 200001, c.herbs);
+        GatherAt(world, 1, 200000, c.ores);
+        GatherAt(world, 2, 200002, c.woods);
 
         std::vector<uint8_t> prepare = WorldTestPacket(551, 6);
         WriteLE32(&prepare[2], c.skill);
@@ -1122,37 +1122,16 @@ TEST_F(WorldTest, TheOreWorkingProcessesTheOrePutIntoItsList)
         {"a herb is not worked", CTestWorld::ORE_WORKING, 1, 0, {{PUT, 1, 1, {}}, {START, 0, 0, {568}, 5}}},
         {"an unknown processing", 4242, 0, 2, {{PUT, 1, 2, {}}, {START, 0, 0, {}}, {CLOSE, 0, 0, {}}}},
     };
-    const std::set<uint16_t> kept = {561, 563, 565, 567, 568, 604, 605, 606};
-    auto processing = [&kept](const CTestWorld::Packets& packets) {
-        CTestWorld::Packets out;
-        for (const auto& p : packets)
-            if (kept.count(WorldTestType(p)) != 0)
-                out.push_back(p);
-        return out;
+    auto processing = [](const CTestWorld::Packets& packets) {
+        return Only(packets, {561, 563, 565, 567, 568, 604, 605, 606});
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.what);
         CTestWorld world(SWorldSettings{}, m_ground);
         Enter(world);
-        for (const auto& [index, skill, times] :
-             {std::tuple{size_t(0), 200001u, c.herbs}, {size_t(1), 200000u, c.ores}})
-        {
-            const CTestWorld::SProp& prop = world.GetProps()[index];
-            std::vector<uint8_t> stop = WorldTestPacket(153, 30);
-            WriteLEF32(&stop[2], prop.x);
-            WriteLEF32(&stop[6], prop.y);
-            Answer(world, stop);
-            std::vector<uint8_t> use = WorldTestPacket(754, 15);
-            WorldTestPutId(use, 2, prop.id);
-            WriteLE32(&use[10], skill);
-            for (int i = 0; i < times; ++i)
-            {
-                Run(world, 61000, 500);
-                Answer(world, use);
-                Run(world, 2500);
-            }
-        }
+        GatherAt(world, 0, 200001, c.herbs);
+        GatherAt(world, 1, 200000, c.ores);
         std::vector<uint8_t> prepare = WorldTestPacket(560, 6);
         WriteLE32(&prepare[2], c.skill);
         const CTestWorld::Packets ready = Answer(world, prepare);
