@@ -1520,13 +1520,14 @@ void CTestWorld::OnPrepareProcessing(uint32_t skill, uint32_t now, Packets& out)
 int CTestWorld::ProcessingIngots() const
 {
     int ore = 0;
-    for (const auto& [serial, count] : m_processList)
+    for (const auto& entry : m_processList)
     {
+        const uint32_t serial = entry.first;
         const auto item =
             std::find_if(m_bag.begin(), m_bag.end(), [serial](const SBagItem& b) { return b.serial == serial; });
-        if (item == m_bag.end() || item->type != WORLD_ORE || item->count < count)
+        if (item == m_bag.end() || item->type != WORLD_ORE || item->count < entry.second)
             return 0;
-        ore += count;
+        ore += entry.second;
     }
     return ore / ORE_PER_INGOT;
 }
