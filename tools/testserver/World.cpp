@@ -1690,8 +1690,11 @@ void CTestWorld::SendWorn(bool combat, uint32_t now, Packets& out)
         return;
     std::string items;
     for (const SWornItem& item : worn)
-        items += (items.empty() ? "" : ",") + std::to_string(item.slot) + ":" + std::to_string(item.type) + ":" +
-                 std::to_string(item.durability);
+    {
+        if (!items.empty())
+            items += ',';
+        items += std::to_string(item.slot) + ":" + std::to_string(item.type) + ":" + std::to_string(item.durability);
+    }
     Build(combat ? "combat_equip_list" : "life_equip_list", {{"items", items}}, now, out);
 }
 
