@@ -254,6 +254,15 @@ EQUIP_STAT_LINES = ["strtext", "inttext", "dextext", "agitext", "vittext", "spit
                     "collectionIncreaseRate", "makeTimeDecreaseAmount"]
 
 
+def equipment_slots(prefix):
+    """The 14 item slots of a job's equipment, in its panel: the tab that hides the panel hides
+    them with it, so that only the shown job's slots are drawn and take the pointer."""
+    return "".join(player_item(f"{prefix}{position}", 8 + ((position - 1) % 7) * 44, 2 + ((position - 1) // 7) * 36,
+                               "EquipDragStart(Self, Frame)", "EquipDrop(Self)", "RepairEquipItem(Self)",
+                               double_click="EquipDoubleClick(Self)", hover="RequestRepairCost(Self)")
+                   for position in range(1, 15))
+
+
 def equipment_layout():
     body = (player_obj("UIRenderedTexturesView", "playerView", 100, 40, 120, 160, "")
             + player_obj("UIRadioButton", "combatequipButton", 10, 30, 16, 16, "<UIRadioButton />",
@@ -262,8 +271,9 @@ def equipment_layout():
                          "<OnClick>SetEquipTabMode(0); uiEquip_CheckJobEquip(Frame, 0)</OnClick>")
             + player_obj("UIRadioButton", "titleequipButton", 70, 30, 16, 16, "<UIRadioButton />",
                          "<OnClick>uiEquip_CheckJobEquip(Frame, 2)</OnClick>")
-            + player_obj("UIWallpaper", "Combat_Equip", 0, 210, 320, 80, PANEL_TILED_WALLPAPER)
-            + player_obj("UIWallpaper", "Life_Equip", 0, 210, 320, 80, PANEL_TILED_WALLPAPER)
+            + player_obj("UIWallpaper", "Combat_Equip", 0, 210, 320, 80, PANEL_TILED_WALLPAPER + equipment_slots("equip"))
+            + player_obj("UIWallpaper", "Life_Equip", 0, 210, 320, 80,
+                         PANEL_TILED_WALLPAPER + equipment_slots("equipLife"))
             + player_obj("UIWallpaper", "Title_Equip", 0, 210, 320, 80, PANEL_TILED_WALLPAPER)
             + player_obj("UIContainer", "equipView", 0, 40, 100, 160, "<UIContainer />")
             + player_text("combatLevel", 230, 40, 40) + player_text("lifeLevel", 230, 56, 40)
@@ -271,11 +281,6 @@ def equipment_layout():
             + player_text("statuslife", 230, 72, 40)
             + player_obj("UIImageButton", "lifeconfcomb", 280, 72, 40, 16, "",
                          "<OnClick>uiEquip_SendLifeStatusPoint() uiEquip_SetButtonMode(Frame, 0, false)</OnClick>"))
-    for position in range(1, 15):
-        for name in (f"equip{position}", f"equipLife{position}"):
-            body += player_item(name, 8 + ((position - 1) % 7) * 44, 212 + ((position - 1) // 7) * 36,
-                                "EquipDragStart(Self, Frame)", "EquipDrop(Self)", "RepairEquipItem(Self)",
-                                double_click="EquipDoubleClick(Self)", hover="RequestRepairCost(Self)")
     # The statistic lines, and the mind value that only the point buttons write.
     for i, name in enumerate(EQUIP_STAT_LINES + ["mindtext"]):
         x, y = 230 + (i // 12) * 90, 90 + (i % 12) * 14

@@ -207,6 +207,8 @@ ITEMS = [
     (-1, 0, "none", -1, 0, []),
     (111, 1, "낡은 검", 5111, 1, [("durable", 100), ("price", 250), ("isSell", 1)]),
     (112, 1, "Short bow", 5112, 4, [("durable", 80), ("price", 900), ("isSell", 1), ("isExchange", 1)]),
+    # the life job's tool in the hand, in the sword's model (every other item is the combat job's)
+    (121, 1, "Pruning knife", 5111, 1, [("jobClassType", 0), ("durable", 100), ("price", 60)]),
     (201, 2, "나무 방패", 6201, 0, [("durable", 60), ("price", 120)]),
     # the underwear a new character chooses (a creation byte), worn on the four body parts
     (250, 9, "속옷", 7300, 0, [("durable", 50), ("price", 10)]),
@@ -230,9 +232,11 @@ ITEMS = [
 def item_info():
     children = []
     for item_id, item_type, name, model_id, weapon_type, extra in ITEMS:
+        job = dict(extra).get("jobClassType", 1)
+        extra = [(key, value) for key, value in extra if key != "jobClassType"]
         attrs = [("id", item_id), ("type", item_type), ("name", name), ("desc", name + " - sample"),
                  ("imageName", "item_%d.dds" % item_id), ("smallImageName", "item_%d_s.dds" % item_id),
-                 ("modelId", model_id), ("weaponType", weapon_type), ("jobClassType", 1), ("level", 1)] + extra
+                 ("modelId", model_id), ("weaponType", weapon_type), ("jobClassType", job), ("level", 1)] + extra
         inherits = []
         if item_type in (1, 2):
             inherits = [element("Inherit", [("typeID", 7), ("val", 25)], indent=2),

@@ -798,6 +798,58 @@ std::vector<uint8_t> InsertSlotItem(const CBuilderFields& f)
         .Finish();
 }
 
+// An equipment list (651 the combat job's, 658 the life job's): "items" a list of
+// SLOT:TYPE:DURABILITY, each a record of 320 bytes (the type, the slot, wired tag 0, the
+// durability and its maximum).
+std::vector<uint8_t> EquipList(uint16_t id, const CBuilderFields& f)
+{
+    CServerPacket p(id, 4, true);
+    for (const std::string& entry : SplitList(f.Text("items", ""), ','))
+    {
+        const std::vector<std::string> parts = SplitList(entry, ':');
+        if (parts.size() != 3)
+            throw SBuildError("a worn item is SLOT:TYPE:DURABILITY, not " + entry);
+        const uint64_t durability = f.ParseId(parts[2], "durability");
+        p.Append(CServerPacket(0, 320)
+                     .U32(0, f.ParseId(parts[1], "type"))
+                     .U8(4, static_cast<uint32_t>(f.ParseId(parts[0], "slot")))
+                     .U32(8, durability)
+                     .U32(12, durability)
+                     .Finish());
+    }
+    return p.Finish();
+}
+
+// An equipment change (653 the combat job's, 660 the life job's): "changes" a list of
+// equip:SERIAL:SLOT (the bag's item of the serial put on in the slot) and unequip:SERIAL:SLOT
+// (the slot's item into the bag under the serial), each a record of 6 bytes, in order.
+std::vector<uint8_t> EquipChanged(uint16_t id, const CBuilderFields& f)
+{
+    CServerPacket p(id, 4, true);
+    for (const std::string& change : SplitList(f.Text("changes", ""), ','))
+    {
+        const std::vector<std::string> parts = SplitList(change, ':');
+        if (parts.size() != 3 || (parts[0] != "equip" && parts[0] != "unequip"))
+            throw SBuildError("an equipment change is equip:SERIAL:SLOT or unequip:SERIAL:SLOT, not " + change);
+        p.Append(CServerPacket(0, 6)
+                     .U8(0, parts[0] == "equip" ? 0 : 1)
+                     .U32(1, f.ParseId(parts[1], "serial"))
+                     .U8(5, static_cast<uint32_t>(f.ParseId(parts[2], "slot")))
+                     .Finish());
+    }
+    return p.Finish();
+}
+
+// An item taken off (655 the combat job's, 662 the life job's): the equipment slot and the bag's
+// serial it goes to.
+std::vector<uint8_t> Unequipped(uint16_t id, const CBuilderFields& f)
+{
+    return CServerPacket(id, 7)
+        .U8(2, static_cast<uint32_t>(f.Int("slot")))
+        .U32(3, static_cast<uint32_t>(f.Int("serial")))
+        .Finish();
+}
+
 // What a corpse offers to loot (703): "items" a list of SERIAL:TYPE:COUNT, each a record of 336
 // bytes.
 std::vector<uint8_t> LootableItems(const CBuilderFields& f)
@@ -1043,6 +1095,12 @@ const std::map<std::string, BuilderFunction>& Builders()
         {"party_disbanded", [](const CBuilderFields&) { return Bare(904); }},
         {"insert_slot_item", InsertSlotItem},
         {"item_slot_count", ItemSlotCount},
+        {"combat_equip_list", [](const CBuilderFields& f) { return EquipList(651, f); }},
+        {"life_equip_list", [](const CBuilderFields& f) { return EquipList(658, f); }},
+        {"combat_equip_changed", [](const CBuilderFields& f) { return EquipChanged(653, f); }},
+        {"life_equip_changed", [](const CBuilderFields& f) { return EquipChanged(660, f); }},
+        {"combat_unequipped", [](const CBuilderFields& f) { return Unequipped(655, f); }},
+        {"life_unequipped", [](const CBuilderFields& f) { return Unequipped(662, f); }},
         {"lootable_items", LootableItems},
         {"looting", [](const CBuilderFields& f) { return CServerPacket(705, 10).Id(2, f.Id("looter")).Finish(); }},
         {"looting_finished",

@@ -17,12 +17,13 @@ constexpr const char* WORLD_MONSTER_NAMES[] = {"Wolf", "Boar", "Crow"};
 constexpr const char* WORLD_REPLIES[] = {"Well met, %s!", "Fine weather for the road, %s.",
                                          "The elder was asking for you, %s.", "Mind the wolves, %s."};
 
-// Sample tables: models of the villager and the monster, the potion, the sword, the skills, the
-// quest and the look of the sample human (items the shape table wears).
+// Sample tables: models of the villager and the monster, the potion, the sword, the life job's
+// pruning knife, the skills, the quest and the look of the sample human (items the shape table wears).
 constexpr int WORLD_VILLAGER_MODEL = 1;
 constexpr int WORLD_MONSTER_MODEL = 3;
 constexpr uint32_t WORLD_POTION = 901;
 constexpr uint32_t WORLD_SWORD = 111;
+constexpr uint32_t WORLD_KNIFE = 121;
 constexpr uint32_t WORLD_SLASH = 1001;
 constexpr uint32_t WORLD_QUEST = 1001;
 constexpr int WORLD_POTION_HEAL = 30;
@@ -56,6 +57,21 @@ constexpr uint32_t WORLD_LAST_GATHER_SKILL = 200003;
 constexpr float WORLD_GATHER_REACH = 80.0f;
 constexpr uint32_t WORLD_GATHER_TIME = 2000;
 constexpr uint32_t WORLD_PROP_REGROW_TIME = 60000;
+
+// The sample items the player wears, with their equipment slots (the item table's type) and
+// the job they are worn for: the weapons, the shield and the clothes for the combat job, the
+// pruning knife for the life job.
+struct SWorldEquipment
+{
+    uint32_t type;
+    uint8_t slot;
+    bool combat;
+};
+constexpr SWorldEquipment WORLD_EQUIPMENT[] = {
+    {111, 1, true}, {112, 1, true},  {201, 2, true},  {250, 9, true},  {301, 5, true},
+    {302, 9, true}, {303, 10, true}, {304, 11, true}, {305, 12, true}, {WORLD_KNIFE, 1, false}};
+// The bag serial a take-off names when any free slot will do.
+constexpr uint32_t WORLD_ANY_BAG_SLOT = 0xFFFFFFFFu;
 
 // The life job's item makings: the smithing forges the old sword of two pieces of ore and a
 // wood, the brewing a potion of a herb. Every make succeeds; a run of makes is at most this long.
@@ -161,6 +177,10 @@ enum : uint16_t
     CS_TAKE_PROCESSING_ITEM = 564,
     CS_START_PROCESSING = 566,
     CS_CANCEL_PROCESSING = 569,
+    CS_EQUIP_COMBAT = 652,
+    CS_TAKE_OFF_COMBAT = 654,
+    CS_EQUIP_LIFE = 659,
+    CS_TAKE_OFF_LIFE = 661,
 };
 
 } // namespace
@@ -173,7 +193,7 @@ CTestWorld::CTestWorld(const SWorldSettings& settings, const CWorldGround& groun
     m_settings.characters = std::clamp(m_settings.characters, 0, MAX_MOVERS);
     m_settings.monsters = std::clamp(m_settings.monsters, 0, MAX_MOVERS);
     m_settings.monsterHp = std::max(m_settings.monsterHp, 1);
-    m_bag = {{0, 0, 5000}, {5, WORLD_SWORD, 1}, {6, WORLD_POTION, 5}};
+    m_bag = {{0, 0, 5000}, {5, WORLD_SWORD, 1}, {6, WORLD_POTION, 5}, {7, WORLD_KNIFE, 1}};
     Spawn();
     for (size_t i = 0; i < std::size(WORLD_PROPS); ++i)
     {
@@ -499,8 +519,13 @@ void CTestWorld::Enter(uint64_t playerId, const std::string& playerName, uint32_
         Build("insert_slot_item",
               {{"serial", std::to_string(item.serial)},
                {"type", std::to_string(item.type)},
-               {"count", std::to_string(item.count)}},
+               {"count", std::to_string(item.count)},
+               {"durability", std::to_string(item.durability)},
+               {"max", std::to_string(item.durability)}},
               now, out);
+    // What it wears from an earlier entry.
+    SendWorn(true, now, out);
+    SendWorn(false, now, out);
     // The slash and the gathering skills.
     std::string skills = std::to_string(WORLD_SLASH) + ":1";
     for (uint32_t skill = WORLD_FIRST_GATHER_SKILL; skill <= WORLD_LAST_GATHER_SKILL; ++skill)
@@ -936,6 +961,16 @@ void CTestWorld::Answer(const uint8_t* packet, uint32_t size, uint32_t now, Pack
                              id == CS_PUT_PROCESSING_ITEM, now, out);
         break;
     case CS_START_PROCESSING: OnStartProcessing(now, out); break;
+    case CS_EQUIP_COMBAT:
+    case CS_EQUIP_LIFE:
+        if (size >= 7)
+            OnEquip(id == CS_EQUIP_COMBAT, ReadLE32(packet + 2), packet[6], now, out);
+        break;
+    case CS_TAKE_OFF_COMBAT:
+    case CS_TAKE_OFF_LIFE:
+        if (size >= 7)
+            OnTakeOff(id == CS_TAKE_OFF_COMBAT, packet[2], ReadLE32(packet + 3), now, out);
+        break;
     case CS_CANCEL_PROCESSING: OnCancelProcessing(now, out); break;
     default: break;
     }
@@ -1457,7 +1492,7 @@ void CTestWorld::FinishMake(uint32_t now, Packets& out)
     else
     {
         const uint32_t slot = FreeBagSerial();
-        m_bag.push_back({slot, m_making->item, 1});
+        m_bag.push_back({slot, m_making->item, 1, m_making->durability});
         Build("insert_slot_item",
               {{"serial", std::to_string(slot)},
                {"type", std::to_string(m_making->item)},
@@ -1625,4 +1660,96 @@ void CTestWorld::SendProcessingResult(uint8_t kind, uint32_t now, Packets& out)
 {
     Build("stuff_make_finish", {{"result", std::to_string(kind)}, {"maker", "player"}, {"lp", std::to_string(m_lp)}},
           now, out);
+}
+
+// ---- equipment
+
+uint32_t CTestWorld::BagItemType(uint32_t serial) const
+{
+    for (const SBagItem& item : m_bag)
+        if (item.serial == serial && item.serial != 0)
+            return item.type;
+    return 0;
+}
+
+uint8_t CTestWorld::EquipmentSlot(uint32_t type, bool& combat)
+{
+    for (const SWorldEquipment& equipment : WORLD_EQUIPMENT)
+        if (equipment.type == type)
+        {
+            combat = equipment.combat;
+            return equipment.slot;
+        }
+    combat = false;
+    return 0;
+}
+
+void CTestWorld::SendWorn(bool combat, uint32_t now, Packets& out)
+{
+    const std::vector<SWornItem>& worn = combat ? m_combatWorn : m_lifeWorn;
+    if (worn.empty())
+        return;
+    std::string items;
+    for (const SWornItem& item : worn)
+    {
+        if (!items.empty())
+            items += ',';
+        items += std::to_string(item.slot) + ":" + std::to_string(item.type) + ":" + std::to_string(item.durability);
+    }
+    Build(combat ? "combat_equip_list" : "life_equip_list", {{"items", items}}, now, out);
+}
+
+void CTestWorld::OnEquip(bool combat, uint32_t serial, uint8_t slot, uint32_t now, Packets& out)
+{
+    SBagItem* item = serial != 0 ? FindItem(serial) : nullptr;
+    bool itemCombat = false;
+    const uint8_t itemSlot = item != nullptr ? EquipmentSlot(item->type, itemCombat) : 0;
+    if (item == nullptr || itemSlot == 0 || itemSlot != slot || itemCombat != combat || item->count != 1)
+    {
+        printf("testserver: world: equipping bag serial %u in slot %u refused\n", serial, slot);
+        fflush(stdout);
+        return;
+    }
+    std::vector<SWornItem>& worn = combat ? m_combatWorn : m_lifeWorn;
+    const SWornItem putOn = {item->type, slot, item->durability};
+    const std::string place = std::to_string(serial) + ":" + std::to_string(slot);
+    std::string changes = "equip:" + place;
+    m_bag.erase(m_bag.begin() + (item - m_bag.data()));
+    auto old = std::find_if(worn.begin(), worn.end(), [slot](const SWornItem& w) { return w.slot == slot; });
+    if (old != worn.end())
+    {
+        // What the slot wore takes the bag slot of the item put on: the client keeps the bag's
+        // item aside for the equip record that follows.
+        m_bag.push_back({serial, old->type, 1, old->durability});
+        changes = "unequip:" + place + "," + changes;
+        *old = putOn;
+    }
+    else
+        worn.push_back(putOn);
+    Build(combat ? "combat_equip_changed" : "life_equip_changed", {{"changes", changes}}, now, out);
+    printf("testserver: world: the player puts on item %u in %s slot %u\n", putOn.type, combat ? "combat" : "life",
+           slot);
+    fflush(stdout);
+}
+
+void CTestWorld::OnTakeOff(bool combat, uint8_t slot, uint32_t bagSlot, uint32_t now, Packets& out)
+{
+    std::vector<SWornItem>& worn = combat ? m_combatWorn : m_lifeWorn;
+    auto item = std::find_if(worn.begin(), worn.end(), [slot](const SWornItem& w) { return w.slot == slot; });
+    const bool asked = bagSlot != WORLD_ANY_BAG_SLOT && bagSlot != 0 &&
+                       bagSlot < static_cast<uint32_t>(WORLD_BAG_SLOTS) && FindItem(bagSlot) == nullptr;
+    const uint32_t serial = asked ? bagSlot : FreeBagSerial();
+    if (item == worn.end() || serial == 0)
+    {
+        printf("testserver: world: taking off %s slot %u refused (%s)\n", combat ? "combat" : "life", slot,
+               item == worn.end() ? "nothing worn there" : "the bag is full");
+        fflush(stdout);
+        return;
+    }
+    m_bag.push_back({serial, item->type, 1, item->durability});
+    Build(combat ? "combat_unequipped" : "life_unequipped",
+          {{"slot", std::to_string(slot)}, {"serial", std::to_string(serial)}}, now, out);
+    printf("testserver: world: the player takes off item %u into bag slot %u\n", item->type, serial);
+    fflush(stdout);
+    worn.erase(item);
 }

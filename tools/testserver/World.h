@@ -2,11 +2,12 @@
 // World play of the test server: the other side of a session in the sample world. Around the
 // player's entry position it keeps other characters and monsters that walk their paths on the
 // ground, a village elder who gives a quest, props to gather from, the player's own status (both
-// job lines' levels and experience, the stats), bag and skills; it answers the client's chat,
-// party, trade, item, skill, gathering, loot, job line, quest and item-making packets (a kill and
-// a gathering give their line's experience, and its levels; a making or a processing takes its
-// materials out of the bag and puts what it makes in) and sends, once a second, what a live server sends on its
-// own (the time of day, recovery, party members' places).
+// job lines' levels and experience, the stats), bag, what it wears and skills; it answers the
+// client's chat, party, trade, item, equipment, skill, gathering, loot, job line, quest and
+// item-making packets (a kill and a gathering give their line's experience, and its levels; a
+// making or a processing takes its materials out of the bag and puts what it makes in; an item
+// put on leaves the bag, one taken off goes back) and sends, once a second, what a live server
+// sends on its own (the time of day, recovery, party members' places).
 //
 // One world serves one connection. Every call takes the server clock in milliseconds and
 // appends the server packets to send to `out`, in order; nothing here touches a socket.
@@ -164,6 +165,21 @@ public:
     static constexpr uint8_t MAKE_NO_MATERIALS = 5;
     static constexpr uint8_t MAKE_NO_LP = 6;
     int GetPlayerLp() const { return m_lp; }
+
+    // An item the player wears: its type, the equipment slot and its durability.
+    struct SWornItem
+    {
+        uint32_t type = 0;
+        uint8_t slot = 0;
+        int durability = 0;
+    };
+    // What the player wears for the combat job or for the life job, each slot at most once.
+    const std::vector<SWornItem>& GetWorn(bool combat) const { return combat ? m_combatWorn : m_lifeWorn; }
+    // The equipment slot a sample item is worn in and the job it is worn for; 0 for an item that is
+    // not worn.
+    static uint8_t EquipmentSlot(uint32_t type, bool& combat);
+    // The type of the bag's item under the serial, 0 for a free slot (and for the money's).
+    uint32_t BagItemType(uint32_t serial) const;
     // The material processing of the life job: the ore working, two pieces of iron ore into an
     // iron ingot, in the time and for the life points below.
     static constexpr uint32_t ORE_WORKING = 200012;
@@ -189,6 +205,7 @@ private:
         uint32_t serial = 0;
         uint32_t type = 0;
         int count = 0;
+        int durability = 100;
     };
 
     void Spawn();
@@ -274,6 +291,15 @@ private:
     int ProcessingIngots() const;
     uint8_t ProcessingRefusal() const;
     void SendProcessingResult(uint8_t kind, uint32_t now, Packets& out);
+    // Equipping (652, 659): the bag's item of the serial put on in its slot (653, 660), what the
+    // slot wore going into the bag in its place; refused (nothing sent) for an item the bag does
+    // not hold or that is not worn in that slot for that job.
+    void OnEquip(bool combat, uint32_t serial, uint8_t slot, uint32_t now, Packets& out);
+    // Taking off (654, 661): the slot's item into the bag slot asked for when it is free, else into
+    // the first free one (655, 662); refused for an empty slot or a full bag.
+    void OnTakeOff(bool combat, uint8_t slot, uint32_t bagSlot, uint32_t now, Packets& out);
+    // What the player wears, told at the entry (651, 658) when it wears anything.
+    void SendWorn(bool combat, uint32_t now, Packets& out);
     // The player's readied weapon strikes the monster it chose, a blow at a time, until it dies.
     void StrikeWithWeapon(uint32_t now, Packets& out);
     // The monster dies at `at`; one on its way stops there first, so that its corpse lies where it
@@ -290,6 +316,8 @@ private:
     std::vector<SProp> m_props;
     std::vector<SDelayed> m_delayed;
     std::vector<SBagItem> m_bag;
+    std::vector<SWornItem> m_combatWorn;
+    std::vector<SWornItem> m_lifeWorn;
     uint64_t m_playerId = 0;
     std::string m_playerName;
     bool m_inZone = false;

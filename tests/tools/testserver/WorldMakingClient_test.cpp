@@ -1,15 +1,18 @@
-// The client's own item making through the test world's answers: the bag and the skills of the
-// entry, the making information, the cast and the result read by the client's handlers into its
-// making state, its bag, its life points and its job lock, and the client's next packet played
-// back to the world.
+// The client's own item making and equipping through the test world's answers: the bag and the
+// skills of the entry, the making information, the cast and the result read by the client's
+// handlers into its making state, its bag, its life points and its job lock, and the client's
+// next packet played back to the world; the items put on and taken off read into its equipment
+// and its bag.
 #include "client/net/NetTestFixture.h"
 #include "testserver/World.h"
 
+#include "client/net/GameProxy.h"
 #include "client/net/PacketBytes.h"
 #include "platform/os/ByteOrder.h"
 
 #include <algorithm>
 #include <set>
+#include <tuple>
 
 namespace
 {
@@ -26,7 +29,9 @@ protected:
 
     std::string Items() const override
     {
-        return "<Item id='111' type='1' name='sword' imageName='sword.dds' durable='100'/>"
+        return "<Item id='111' type='1' name='sword' imageName='sword.dds' durable='100' jobClassType='1'/>"
+               "<Item id='121' type='1' name='knife' imageName='knife.dds' durable='100' jobClassType='0'/>"
+               "<Item id='904' type='98' name='wood' imageName='wood.dds' stuffType='3'/>"
                "<Item id='901' type='97' name='potion' imageName='potion.dds'/>"
                "<Item id='902' type='98' name='ore' imageName='ore.dds' stuffType='3'/>"
                "<Item id='903' type='98' name='herb' imageName='herb.dds' stuffType='3'/>";
@@ -44,6 +49,9 @@ protected:
     {
         WriteXml("ItemMakeInfo.xml", "<R><MakeItemSkill skillID='200011' motionID='610' groupId='4' itemID1='903' "
                                      "count1='1' itemID2='-1' count2='0' itemID3='-1' count3='0' itemID4='-1' "
+                                     "count4='0' itemID5='-1' count5='0'/>"
+                                     "<MakeItemSkill skillID='200010' motionID='610' groupId='4' itemID1='902' "
+                                     "count1='2' itemID2='904' count2='1' itemID3='-1' count3='0' itemID4='-1' "
                                      "count4='0' itemID5='-1' count5='0'/><Group groupId='4' stringId='1001'/></R>");
         NetTest::SetUp();
         SPcStatus* status = CGameInfo::Get()->GetPcStatus();
@@ -52,7 +60,7 @@ protected:
     // The world's packets the client plays here: the bag, the skills and the making's.
     void Deliver(const CTestWorld::Packets& packets)
     {
-        static const std::set<uint16_t> played = {635, 604, 605, 606, 751, 553, 555, 556};
+        static const std::set<uint16_t> played = {635, 604, 605, 606, 751, 553, 555, 556, 651, 653, 655, 658, 660, 662};
         for (const auto& p : packets)
             if (played.count(ReadLE16(p.data())) != 0)
             {
@@ -83,6 +91,35 @@ protected:
         if (size >= 6)
             WriteLE32(&p[2], value);
         return p;
+    }
+    // A packet of the client with a u32 at 2 and a byte at 6 (an equip), or a byte at 2 and a u32
+    // at 3 (a take-off).
+    static std::vector<uint8_t> EquipPacket(uint16_t id, uint32_t serial, uint8_t slot)
+    {
+        std::vector<uint8_t> p = Packet(id, 7);
+        if (id == 652 || id == 659)
+        {
+            WriteLE32(&p[2], serial);
+            p[6] = slot;
+        }
+        else
+        {
+            p[2] = slot;
+            WriteLE32(&p[3], serial);
+        }
+        return p;
+    }
+    // The world's item in the bag slot as the client has it (0 for none).
+    static int32_t BagType(int32_t serial)
+    {
+        const SItemData* item = CGameInfo::Get()->GetInventoryItem(serial);
+        return item != nullptr ? item->typeId : 0;
+    }
+    static int32_t Worn(bool combat, uint8_t slot)
+    {
+        CGameInfo* info = CGameInfo::Get();
+        const SEquipItem* item = combat ? info->GetCombatEquipItem(slot) : info->GetLifeEquipItem(slot);
+        return item != nullptr ? item->typeId : 0;
     }
     int32_t BagCount(uint32_t type) const
     {
@@ -151,6 +188,88 @@ TEST_F(WorldMakingClientTest, APotionBrewedThroughTheWorldsAnswers)
     EXPECT_EQ(556, ReadLE16(cancelled[0].data()));
     EXPECT_EQ(1, info->CanChangeJob());
     EXPECT_TRUE(UiCalled("CloseWindow", UIID_ITEM_MAKE));
+    EXPECT_TRUE(m_reports.empty());
+}
+
+// The sword put on as the client asks for it (652 from the item's use), a forged sword put on in
+// its place (the old one through the swap holder into the forged one's bag slot), the sword
+// taken off into the bag (655), the knife put on and taken off for the life job (660, 662), and a
+// later entry that wears the sword again (651): the client's equipment and bag follow the world's.
+TEST_F(WorldMakingClientTest, ItemsPutOnAndTakenOffThroughTheWorldsAnswers)
+{
+    CTestWorld world(SWorldSettings{}, m_ground);
+    CTestWorld::Packets entry;
+    world.Enter(PLAYER_ID, "Hero", m_now, entry);
+    Deliver(entry);
+    CGameInfo* info = CGameInfo::Get();
+    info->SetJobClass(1);
+    ASSERT_EQ(111, BagType(5));
+    ASSERT_EQ(121, BagType(7));
+
+    // Used from the bag: the client asks for the sword in the slot of its type.
+    GameProxyUseQuickSlotItem(info->GetInventoryItem(5));
+    ASSERT_TRUE(Sent(652));
+    const uint8_t slot = static_cast<uint8_t>(info->GetInventoryItem(5)->itemType);
+    EXPECT_EQ(1, slot);
+    Answer(world, EquipPacket(652, 5, slot));
+    EXPECT_EQ(111, Worn(true, 1));
+    EXPECT_EQ(0, BagType(5)) << "out of the bag";
+
+    // A sword forged of ore and wood (into bag slot 1) and put on: the old one takes its slot.
+    for (const auto& [prop, skill, times] : {std::tuple{1, 200000u, 2}, {2, 200002u, 1}})
+    {
+        const CTestWorld::SProp& source = world.GetProps()[static_cast<size_t>(prop)];
+        std::vector<uint8_t> stop = Packet(153, 30);
+        WriteLEF32(&stop[2], source.x);
+        WriteLEF32(&stop[6], source.y);
+        Answer(world, stop);
+        std::vector<uint8_t> gather = Packet(754, 15);
+        WriteLE32(&gather[2], static_cast<uint32_t>(source.id));
+        WriteLE32(&gather[6], static_cast<uint32_t>(source.id >> 32));
+        WriteLE32(&gather[10], skill);
+        for (int k = 0; k < times; ++k)
+        {
+            Run(world, 61000);
+            Answer(world, gather);
+            Run(world, 2500);
+        }
+    }
+    info->SetCurrentMakingId(200010);
+    Answer(world, Packet(551, 6, 200010));
+    Answer(world, Packet(554, 2));
+    Run(world, 3500);
+    Answer(world, Packet(557, 2));
+    ASSERT_EQ(111, BagType(1)) << "the forged sword";
+    Answer(world, EquipPacket(652, 1, 1));
+    EXPECT_EQ(111, Worn(true, 1));
+    EXPECT_EQ(111, BagType(1)) << "the old sword in the forged one's slot";
+    EXPECT_EQ(0, info->GetCombatEquipStash()->typeId) << "the swap holder emptied";
+    EXPECT_EQ(1, BagCount(111));
+
+    // Taken off into the first free slot.
+    Answer(world, EquipPacket(654, 0xFFFFFFFFu, 1));
+    EXPECT_EQ(0, Worn(true, 1));
+    EXPECT_EQ(111, BagType(2));
+    EXPECT_EQ(2, BagCount(111));
+
+    // The knife for the life job.
+    Answer(world, EquipPacket(659, 7, 1));
+    EXPECT_EQ(121, Worn(false, 1));
+    EXPECT_EQ(0, BagType(7));
+    Answer(world, EquipPacket(661, 7, 1));
+    EXPECT_EQ(0, Worn(false, 1));
+    EXPECT_EQ(121, BagType(7));
+
+    // Put on again, and worn into a later entry.
+    Answer(world, EquipPacket(652, 1, 1));
+    Answer(world, Packet(110, 2));
+    info->ClearCombatEquip();
+    CTestWorld::Packets again;
+    world.Enter(PLAYER_ID, "Hero", m_now, again);
+    Deliver(again);
+    ASSERT_EQ(111, Worn(true, 1));
+    EXPECT_EQ(100, info->GetCombatEquipItem(1)->durability);
+    EXPECT_EQ(0, Worn(false, 1)) << "the knife stayed in the bag";
     EXPECT_TRUE(m_reports.empty());
 }
 

@@ -243,7 +243,7 @@ TEST_F(WorldTest, EveryoneComesIntoSightOnTheGround)
         EXPECT_EQ(c.npcs, Count(entry, 253));
         EXPECT_EQ(1u, Count(entry, 255)) << "the elder";
         EXPECT_EQ(1u, Count(entry, 751)) << "the player's skills";
-        EXPECT_EQ(3u, Count(entry, 604)) << "money, the sword and the potions";
+        EXPECT_EQ(4u, Count(entry, 604)) << "money, the sword, the potions and the knife";
         EXPECT_EQ(1u, Count(entry, 112)) << "the time of day";
         std::set<uint64_t> ids;
         for (const auto& p : entry)
@@ -1438,6 +1438,276 @@ TEST_F(WorldTest, AMonsterKilledOnItsWayStopsWhereItFalls)
 }
 
 // Client packets cut short anywhere are read as far as they go: nothing past their end.
+// A sample item is worn in the slot of its type, for its job only.
+TEST_F(WorldTest, TheWorldsEquipmentIsThatOfTheSampleItems)
+{
+    const struct
+    {
+        uint32_t type;
+        uint8_t slot;
+        bool combat;
+    } cases[] = {{111, 1, true},  {201, 2, true},  {302, 9, true},  {305, 12, true},
+                 {121, 1, false}, {901, 0, false}, {902, 0, false}, {0, 0, false}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.type);
+        bool combat = !c.combat;
+        EXPECT_EQ(c.slot, CTestWorld::EquipmentSlot(c.type, combat));
+        EXPECT_EQ(c.combat, combat);
+    }
+}
+
+// Putting on and taking off: an item of the bag worn in its slot leaves the bag (653, 660), what
+// the slot wore goes into the bag slot of the item put on (an unequip record before the equip
+// record, under the same serial), an item taken off goes into the bag slot asked for when it is
+// free, else into the first free one (655, 662); a refused packet is answered with nothing and
+// changes nothing.
+TEST_F(WorldTest, ItemsArePutOnAndTakenOffThroughTheBag)
+{
+    enum : uint8_t
+    {
+        EQUIP_RECORD = 0,
+        UNEQUIP_RECORD = 1
+    };
+    struct SRecord
+    {
+        uint8_t kind;
+        uint32_t serial;
+        uint8_t slot;
+    };
+    // 652 or 659: the bag serial put on in the slot; 654 or 661: the slot taken off into the bag slot.
+    struct SStep
+    {
+        uint16_t id;
+        uint32_t bag;
+        uint8_t slot;
+    };
+    using Worn = std::vector<std::pair<uint32_t, uint8_t>>; // type and slot
+    constexpr uint32_t ANY = 0xFFFFFFFFu;
+    constexpr uint32_t SWORD = 111, KNIFE = 121, POTION = 901;
+    const SStep wearSword = {652, 5, 1};
+    const struct
+    {
+        const char* what;
+        std::vector<SStep> before;                      // before the forging
+        int forged;                                     // swords smithed (the first lands in bag slot 1)
+        bool fill;                                      // then the ore and the wood of one more forge gathered
+        std::vector<SStep> steps;                       // the answer to the last is checked
+        uint16_t answer;                                // its type, 0 for none
+        std::vector<SRecord> records;                   // of a 653 or 660
+        std::pair<uint8_t, uint32_t> unequipped;        // slot and serial of a 655 or 662
+        Worn combatWorn, lifeWorn;                      // after it
+        std::vector<std::pair<uint32_t, uint32_t>> bag; // serial and type after it (0: free)
+    } cases[] = {
+        {"the sword put on", {}, 0, false, {wearSword}, 653, {{EQUIP_RECORD, 5, 1}}, {}, {{SWORD, 1}}, {}, {{5, 0}}},
+        {"the forged sword put on in place of the old one",
+         {wearSword},
+         1,
+         false,
+         {{652, 1, 1}},
+         653,
+         {{UNEQUIP_RECORD, 1, 1}, {EQUIP_RECORD, 1, 1}},
+         {},
+         {{SWORD, 1}},
+         {},
+         {{1, SWORD}, {5, 0}}},
+        {"the knife put on for the life job",
+         {},
+         0,
+         false,
+         {{659, 7, 1}},
+         660,
+         {{EQUIP_RECORD, 7, 1}},
+         {},
+         {},
+         {{KNIFE, 1}},
+         {{7, 0}, {5, SWORD}}},
+        {"taken off into the bag slot asked for",
+         {},
+         0,
+         false,
+         {wearSword, {654, 9, 1}},
+         655,
+         {},
+         {1, 9},
+         {},
+         {},
+         {{9, SWORD}, {5, 0}}},
+        {"taken off into the first free bag slot",
+         {},
+         0,
+         false,
+         {wearSword, {654, ANY, 1}},
+         655,
+         {},
+         {1, 1},
+         {},
+         {},
+         {{1, SWORD}}},
+        {"taken off onto the potions: into the first free slot",
+         {},
+         0,
+         false,
+         {wearSword, {654, 6, 1}},
+         655,
+         {},
+         {1, 1},
+         {},
+         {},
+         {{1, SWORD}, {6, POTION}}},
+        {"the knife taken off", {}, 0, false, {{659, 7, 1}, {661, ANY, 1}}, 662, {}, {1, 1}, {}, {}, {{1, KNIFE}}},
+        {"refused: an item the bag does not hold", {}, 0, false, {{652, 12, 1}}, 0, {}, {}, {}, {}, {{12, 0}}},
+        {"refused: the money", {}, 0, false, {{652, 0, 1}}, 0, {}, {}, {}, {}, {{5, SWORD}}},
+        {"refused: the potions are not worn", {}, 0, false, {{652, 6, 1}}, 0, {}, {}, {}, {}, {{6, POTION}}},
+        {"refused: the sword in the shield's slot", {}, 0, false, {{652, 5, 2}}, 0, {}, {}, {}, {}, {{5, SWORD}}},
+        {"refused: the sword for the life job", {}, 0, false, {{659, 5, 1}}, 0, {}, {}, {}, {}, {{5, SWORD}}},
+        {"refused: the knife for the combat job", {}, 0, false, {{652, 7, 1}}, 0, {}, {}, {}, {}, {{7, KNIFE}}},
+        {"refused: the sword put on twice",
+         {},
+         0,
+         false,
+         {wearSword, wearSword},
+         0,
+         {},
+         {},
+         {{SWORD, 1}},
+         {},
+         {{5, 0}}},
+        {"refused: nothing worn to take off", {}, 0, false, {{654, ANY, 1}}, 0, {}, {}, {}, {}, {{5, SWORD}}},
+        {"refused: the life job's slot is empty",
+         {},
+         0,
+         false,
+         {wearSword, {661, ANY, 1}},
+         0,
+         {},
+         {},
+         {{SWORD, 1}},
+         {},
+         {{5, 0}}},
+        {"refused: a take-off into a full bag",
+         {wearSword},
+         20,
+         true,
+         {{654, ANY, 1}},
+         0,
+         {},
+         {},
+         {{SWORD, 1}},
+         {},
+         {{5, SWORD}, {21, SWORD}, {22, 902}, {23, 904}}},
+    };
+    auto send = [this](CTestWorld& world, const SStep& step) {
+        std::vector<uint8_t> p = WorldTestPacket(step.id, 7);
+        if (step.id == 652 || step.id == 659)
+        {
+            WriteLE32(&p[2], step.bag);
+            p[6] = step.slot;
+        }
+        else
+        {
+            p[2] = step.slot;
+            WriteLE32(&p[3], step.bag);
+        }
+        return Answer(world, p);
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        CTestWorld world(SWorldSettings{}, m_ground);
+        Enter(world);
+        for (const SStep& step : c.before)
+            send(world, step);
+        for (int k = 0; k < c.forged + (c.fill ? 1 : 0); ++k)
+        {
+            // The vein (prop 1) and the tree (2) gathered, and the sword smithed of what they gave.
+            GatherAt(world, 1, 200000, 2);
+            GatherAt(world, 2, 200002, 1);
+            if (k == c.forged)
+                break;
+            std::vector<uint8_t> prepare = WorldTestPacket(551, 6);
+            WriteLE32(&prepare[2], 200010);
+            Answer(world, prepare);
+            Answer(world, WorldTestPacket(554, 2));
+            Run(world, 3500);
+        }
+        for (uint32_t serial = 1; c.fill && serial < 24; ++serial)
+            ASSERT_NE(0u, world.BagItemType(serial)) << "the bag is full: " << serial;
+        CTestWorld::Packets answer;
+        for (const SStep& step : c.steps)
+            answer = send(world, step);
+        if (c.answer == 0)
+            EXPECT_TRUE(answer.empty()) << Types(answer).size();
+        else
+        {
+            ASSERT_EQ(std::vector<uint16_t>{c.answer}, Types(answer));
+            const std::vector<uint8_t>& p = answer[0];
+            if (c.answer == 653 || c.answer == 660)
+            {
+                ASSERT_EQ(4 + 6 * c.records.size(), p.size());
+                EXPECT_EQ(p.size(), ReadLE16(&p[2]));
+                for (size_t i = 0; i < c.records.size(); ++i)
+                {
+                    const uint8_t* r = &p[4 + 6 * i];
+                    EXPECT_EQ(c.records[i].kind, r[0]) << i;
+                    EXPECT_EQ(c.records[i].serial, ReadLE32(r + 1)) << i;
+                    EXPECT_EQ(c.records[i].slot, r[5]) << i;
+                }
+            }
+            else
+            {
+                ASSERT_EQ(7u, p.size());
+                EXPECT_EQ(c.unequipped.first, p[2]);
+                EXPECT_EQ(c.unequipped.second, ReadLE32(&p[3]));
+            }
+        }
+        for (const bool combat : {true, false})
+        {
+            Worn worn;
+            for (const CTestWorld::SWornItem& item : world.GetWorn(combat))
+                worn.emplace_back(item.type, item.slot);
+            EXPECT_EQ(combat ? c.combatWorn : c.lifeWorn, worn) << (combat ? "combat" : "life");
+        }
+        for (const auto& [serial, type] : c.bag)
+            EXPECT_EQ(type, world.BagItemType(serial)) << "bag serial " << serial;
+    }
+}
+
+// What the player wears stays on through a later entry, which tells it (651, 658) after the bag.
+TEST_F(WorldTest, ALaterEntryWearsWhatThePlayerPutOn)
+{
+    CTestWorld world(SWorldSettings{}, m_ground);
+    EXPECT_EQ(0u, Count(Enter(world), 651)) << "nothing worn yet";
+    std::vector<uint8_t> sword = WorldTestPacket(652, 7);
+    WriteLE32(&sword[2], 5);
+    sword[6] = 1;
+    Answer(world, sword);
+    std::vector<uint8_t> knife = WorldTestPacket(659, 7);
+    WriteLE32(&knife[2], 7);
+    knife[6] = 1;
+    Answer(world, knife);
+    Answer(world, WorldTestPacket(110, 2));
+    const CTestWorld::Packets entry = Enter(world);
+    const std::vector<uint16_t> types = Types(entry);
+    EXPECT_EQ(2, std::count(types.begin(), types.end(), 604)) << "the money and the potions";
+    for (const auto& [id, type] : {std::pair<uint16_t, uint32_t>{651, 111}, {658, 121}})
+    {
+        SCOPED_TRACE(id);
+        const std::vector<uint8_t>* list = First(entry, id);
+        ASSERT_NE(nullptr, list);
+        ASSERT_EQ(4u + 320u, list->size()) << "one record";
+        EXPECT_EQ(list->size(), ReadLE16(&(*list)[2]));
+        EXPECT_EQ(type, ReadLE32(&(*list)[4]));
+        EXPECT_EQ(1u, (*list)[8]) << "the slot";
+        EXPECT_EQ(0u, (*list)[9]) << "not wired";
+        EXPECT_EQ(100u, ReadLE32(&(*list)[12])) << "the durability";
+        EXPECT_EQ(100u, ReadLE32(&(*list)[16])) << "its maximum";
+        EXPECT_GT(std::find(types.begin(), types.end(), id) - types.begin(),
+                  std::find(types.begin(), types.end(), 604) - types.begin())
+            << "after the bag";
+    }
+}
+
 TEST_F(WorldTest, ShortClientPacketsAreReadNoFurtherThanTheyGo)
 {
     SWorldSettings settings;
@@ -1445,8 +1715,9 @@ TEST_F(WorldTest, ShortClientPacketsAreReadNoFurtherThanTheyGo)
     settings.monsters = 1;
     CTestWorld world(settings, m_ground);
     Enter(world);
-    const uint16_t types[] = {151, 153, 157, 162, 163, 180, 452, 901, 910, 802, 801, 808, 609, 611, 612, 613, 753,
-                              754, 755, 351, 357, 701, 704, 190, 551, 554, 558, 557, 560, 562, 564, 566, 569};
+    const uint16_t types[] = {151, 153, 157, 162, 163, 180, 452, 901, 910, 802, 801, 808, 609,
+                              611, 612, 613, 753, 754, 755, 351, 357, 701, 704, 190, 551, 554,
+                              558, 557, 560, 562, 564, 566, 569, 652, 654, 659, 661};
     for (uint16_t type : types)
         for (uint32_t size : {0u, 1u, 2u, 3u, 5u, 9u, 13u})
         {
@@ -1543,6 +1814,23 @@ TEST_F(WorldTest, EveryPacketOfASessionHasItsRegisteredSize)
     }
     Answer(world, WorldTestPacket(566, 2));
     Run(world, 3500);
+    // The sword and the knife put on, worn into a later entry, and taken off.
+    for (const auto& [type, serial] : {std::pair<uint16_t, uint32_t>{652, 5}, {659, 7}})
+    {
+        std::vector<uint8_t> equip = WorldTestPacket(type, 7);
+        WriteLE32(&equip[2], serial);
+        equip[6] = 1;
+        Answer(world, equip);
+    }
+    Answer(world, WorldTestPacket(110, 2));
+    Enter(world);
+    for (const uint16_t type : {654, 661})
+    {
+        std::vector<uint8_t> takeOff = WorldTestPacket(type, 7);
+        takeOff[2] = 1;
+        WriteLE32(&takeOff[3], 0xFFFFFFFFu);
+        Answer(world, takeOff);
+    }
     std::set<uint16_t> seen;
     for (const auto& p : m_sent)
     {
@@ -1560,9 +1848,9 @@ TEST_F(WorldTest, EveryPacketOfASessionHasItsRegisteredSize)
             EXPECT_EQ(info->size, p.size()) << type;
         }
     }
-    for (uint16_t type : {251, 253, 255, 166, 169, 171, 112, 455, 456, 604, 605, 751, 807, 809, 810,
-                          815, 816, 820, 822, 625, 464, 759, 766, 353, 906, 927, 930, 451, 306, 635,
-                          184, 703, 705, 706, 708, 710, 712, 259, 260, 191, 553, 555, 556, 457, 606})
+    for (uint16_t type : {251, 253, 255, 166, 169, 171, 112, 455, 456, 604, 605, 751, 807, 809, 810, 815, 816,
+                          820, 822, 625, 464, 759, 766, 353, 906, 927, 930, 451, 306, 635, 184, 703, 705, 706,
+                          708, 710, 712, 259, 260, 191, 553, 555, 556, 457, 606, 651, 653, 655, 658, 660, 662})
         EXPECT_EQ(1u, seen.count(static_cast<uint16_t>(type))) << type << " was not sent";
 }
 

@@ -38,6 +38,7 @@
 #include <list>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace
 {
@@ -358,17 +359,50 @@ TEST_F(UiSampleLayoutsTest, EveryItemSlotOfTheSampleWindowsHasItsGauges)
         ui->OpenWindow(w.uiid, 10, 10);
         UIWindow* window = ui->GetWindow(w.uiid);
         ASSERT_NE(window, nullptr) << w.uiid;
+        // The slots anywhere in the window: the equipment's lie in the panels of their jobs.
         size_t slots = 0;
-        for (int n = 0; UIWindow* found = window->FindChildByClass("UIItem", n); ++n)
+        std::vector<UIWindow*> parents = {window};
+        while (!parents.empty())
         {
-            auto* slot = dynamic_cast<UIItem*>(found);
-            ASSERT_NE(slot, nullptr);
-            ++slots;
-            EXPECT_NE(slot->GetCoolTimeGage(), nullptr) << w.uiid << " " << slot->GetName();
-            EXPECT_NE(slot->GetDisableGage(), nullptr) << w.uiid << " " << slot->GetName();
+            UIWindow* parent = parents.back();
+            parents.pop_back();
+            for (int n = 0; UIWindow* found = parent->FindChildByClass("UIItem", n); ++n)
+            {
+                auto* slot = dynamic_cast<UIItem*>(found);
+                ASSERT_NE(slot, nullptr);
+                ++slots;
+                EXPECT_NE(slot->GetCoolTimeGage(), nullptr) << w.uiid << " " << slot->GetName();
+                EXPECT_NE(slot->GetDisableGage(), nullptr) << w.uiid << " " << slot->GetName();
+            }
+            for (UIWindow* child : parent->GetChildren())
+                if (std::string(child->GetClassName()) == "UIWallpaper")
+                    parents.push_back(child);
         }
         EXPECT_EQ(slots, w.slots) << w.uiid;
     }
+}
+
+// The two jobs' equipment slots share their places: each job's lie in its own panel, which the
+// window's job tab shows or hides, so that the other job's empty slots neither cover the shown
+// ones nor take their presses and drops.
+TEST_F(UiSampleLayoutsTest, EachJobsEquipmentSlotsLieInItsPanel)
+{
+    SampleUiArchives archives(folder);
+    ASSERT_TRUE(archives.written);
+    archives.GameInfo();
+    UIManager* ui = UIManager::Get();
+    ui->OpenWindow(UIID_EQUIP, 10, 10);
+    UIWindow* window = ui->GetWindow(UIID_EQUIP);
+    ASSERT_NE(window, nullptr);
+    for (const auto& [prefix, panel] : {std::pair{"equip", "Combat_Equip"}, {"equipLife", "Life_Equip"}})
+        for (int position = 1; position <= 14; ++position)
+        {
+            const std::string name = prefix + std::to_string(position);
+            UIWindow* slot = window->FindControl("UIItem", name.c_str());
+            ASSERT_NE(slot, nullptr) << name;
+            ASSERT_NE(slot->GetParent(), nullptr) << name;
+            EXPECT_STREQ(panel, slot->GetParent()->GetName()) << name;
+        }
 }
 
 // The skill slot bar's cool-time event shows a running cool time on its slot, and a disabled
