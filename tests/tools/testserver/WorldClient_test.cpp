@@ -21,7 +21,7 @@ constexpr uint32_t MAKING_CLIENT_BREWING = 200011;
 constexpr uint32_t MAKING_CLIENT_HERB = 903;
 constexpr uint32_t MAKING_CLIENT_POTION = 901;
 
-class WorldMakingClientTest : public NetTest
+class WorldClientTest : public NetTest
 {
 protected:
     CWorldGround m_ground;
@@ -135,7 +135,7 @@ protected:
 // job change, casts, takes the herb out and the potion in with the life points the world reports,
 // and asks for the making again (551), which the world answers; the window closed after that
 // (557) ends the making and the job change is allowed again.
-TEST_F(WorldMakingClientTest, APotionBrewedThroughTheWorldsAnswers)
+TEST_F(WorldClientTest, APotionBrewedThroughTheWorldsAnswers)
 {
     CTestWorld world(SWorldSettings{}, m_ground);
     CTestWorld::Packets entry;
@@ -195,7 +195,7 @@ TEST_F(WorldMakingClientTest, APotionBrewedThroughTheWorldsAnswers)
 // its place (the old one through the swap holder into the forged one's bag slot), the sword
 // taken off into the bag (655), the knife put on and taken off for the life job (660, 662), and a
 // later entry that wears the sword again (651): the client's equipment and bag follow the world's.
-TEST_F(WorldMakingClientTest, ItemsPutOnAndTakenOffThroughTheWorldsAnswers)
+TEST_F(WorldClientTest, ItemsPutOnAndTakenOffThroughTheWorldsAnswers)
 {
     CTestWorld world(SWorldSettings{}, m_ground);
     CTestWorld::Packets entry;
