@@ -1,5 +1,6 @@
 #include "World.h"
 
+#include "common/PacketIds.h"
 #include "platform/os/ByteOrder.h"
 
 #include <algorithm>
@@ -160,28 +161,6 @@ uint32_t WorldU32(const uint8_t* packet, uint32_t size, uint32_t at)
 {
     return at + 4 <= size ? ReadLE32(packet + at) : 0;
 }
-
-// Ids of the client's packets the world plays.
-enum : uint16_t
-{
-    CS_USE_SKILL_TARGET = 753,
-    CS_USE_SKILL_OBJECT = 754,
-    CS_USE_SKILL_SELF = 755,
-    CS_PREPARE_MAKING = 551,
-    CS_START_MAKING = 554,
-    CS_CANCEL_MAKING = 557,
-    CS_CONTINUOUS_MAKING = 558,
-    CS_STOP_CONTINUOUS_MAKING = 559,
-    CS_PREPARE_PROCESSING = 560,
-    CS_PUT_PROCESSING_ITEM = 562,
-    CS_TAKE_PROCESSING_ITEM = 564,
-    CS_START_PROCESSING = 566,
-    CS_CANCEL_PROCESSING = 569,
-    CS_EQUIP_COMBAT = 652,
-    CS_TAKE_OFF_COMBAT = 654,
-    CS_EQUIP_LIFE = 659,
-    CS_TAKE_OFF_LIFE = 661,
-};
 
 } // namespace
 
@@ -925,9 +904,11 @@ void CTestWorld::Answer(const uint8_t* packet, uint32_t size, uint32_t now, Pack
     case 611: OnUseItem(WorldU32(packet, size, 2), WorldId64(packet, size, 6), now, out); break;
     case 612: OnUseItem(WorldU32(packet, size, 2), m_target, now, out); break;
     case 613: OnUseItem(WorldU32(packet, size, 2), m_playerId, now, out); break;
-    case CS_USE_SKILL_TARGET: OnUseSkill(WorldU32(packet, size, 2), m_target, now, out); break;
-    case CS_USE_SKILL_OBJECT: OnUseSkill(WorldU32(packet, size, 10), WorldId64(packet, size, 2), now, out); break;
-    case CS_USE_SKILL_SELF: OnUseSkill(WorldU32(packet, size, 2), m_playerId, now, out); break;
+    case HEADER_CS_USE_SKILL_ACTION_TARGET: OnUseSkill(WorldU32(packet, size, 2), m_target, now, out); break;
+    case PACKET_CS_USE_SKILL_SELECT_TARGET:
+        OnUseSkill(WorldU32(packet, size, 10), WorldId64(packet, size, 2), now, out);
+        break;
+    case PACKET_CS_USE_SKILL_SELF: OnUseSkill(WorldU32(packet, size, 2), m_playerId, now, out); break;
     case 351: OnTalk(WorldId64(packet, size, 2), now, out); break;
     case 701: OnLoot(WorldId64(packet, size, 2), now, out); break;
     case 702: OnLoot(m_target, now, out); break;
@@ -939,39 +920,39 @@ void CTestWorld::Answer(const uint8_t* packet, uint32_t size, uint32_t now, Pack
         Build("talk_end", {}, now, out);
         break;
     case 354: Build("talk_end", {}, now, out); break;
-    case CS_PREPARE_MAKING:
+    case PACKET_CS_PREPARE_MAKING:
         if (size >= 6)
             OnPrepareMaking(WorldU32(packet, size, 2), now, out);
         break;
-    case CS_START_MAKING: OnStartMaking(1, now, out); break;
-    case CS_CONTINUOUS_MAKING:
+    case PACKET_CS_START_MAKING: OnStartMaking(1, now, out); break;
+    case PACKET_CS_CONTINUOUS_MAKING:
         if (size >= 6)
             OnStartMaking(static_cast<int>(std::min<uint32_t>(WorldU32(packet, size, 2), WORLD_MAX_MAKES)), now, out);
         break;
-    case CS_STOP_CONTINUOUS_MAKING: m_makesLeft = 0; break;
-    case CS_CANCEL_MAKING: OnCancelMaking(now, out); break;
-    case CS_PREPARE_PROCESSING:
+    case PACKET_CS_STOP_CONTINUOUS_MAKING: m_makesLeft = 0; break;
+    case PACKET_CS_CANCEL_MAKING: OnCancelMaking(now, out); break;
+    case PACKET_CS_PREPARE_PROCESSING:
         if (size >= 6)
             OnPrepareProcessing(WorldU32(packet, size, 2), now, out);
         break;
-    case CS_PUT_PROCESSING_ITEM:
-    case CS_TAKE_PROCESSING_ITEM:
+    case PACKET_CS_ADD_PROCESSING_ITEM:
+    case PACKET_CS_REMOVE_PROCESSING_ITEM:
         if (size >= 18)
             OnProcessingList(WorldU32(packet, size, 2), static_cast<int64_t>(WorldId64(packet, size, 10)),
-                             id == CS_PUT_PROCESSING_ITEM, now, out);
+                             id == PACKET_CS_ADD_PROCESSING_ITEM, now, out);
         break;
-    case CS_START_PROCESSING: OnStartProcessing(now, out); break;
-    case CS_EQUIP_COMBAT:
-    case CS_EQUIP_LIFE:
+    case PACKET_CS_START_PROCESSING: OnStartProcessing(now, out); break;
+    case PACKET_CS_EQUIP_COMBAT_JOB_ITEM:
+    case PACKET_CS_EQUIP_LIFE_JOB_ITEM:
         if (size >= 7)
-            OnEquip(id == CS_EQUIP_COMBAT, ReadLE32(packet + 2), packet[6], now, out);
+            OnEquip(id == PACKET_CS_EQUIP_COMBAT_JOB_ITEM, ReadLE32(packet + 2), packet[6], now, out);
         break;
-    case CS_TAKE_OFF_COMBAT:
-    case CS_TAKE_OFF_LIFE:
+    case PACKET_CS_UNEQUIP_COMBAT_JOB_ITEM:
+    case PACKET_CS_UNEQUIP_LIFE_JOB_ITEM:
         if (size >= 7)
-            OnTakeOff(id == CS_TAKE_OFF_COMBAT, packet[2], ReadLE32(packet + 3), now, out);
+            OnTakeOff(id == PACKET_CS_UNEQUIP_COMBAT_JOB_ITEM, packet[2], ReadLE32(packet + 3), now, out);
         break;
-    case CS_CANCEL_PROCESSING: OnCancelProcessing(now, out); break;
+    case PACKET_CS_CANCEL_PROCESSING: OnCancelProcessing(now, out); break;
     default: break;
     }
 }
