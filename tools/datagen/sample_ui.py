@@ -248,10 +248,14 @@ def inventory_layout():
 # The life statistics with their point buttons, and the function that hands a point to each.
 EQUIP_LIFE_POINTS = {"ideatext": "uiEquip_SetIdeaPoint", "sencetext": "uiEquip_SetSencePoint",
                      "crafttext": "uiEquip_SetCraftPoint", "mindtext": "uiEquip_SetMindPoint"}
-EQUIP_STAT_LINES = ["strtext", "inttext", "dextext", "agitext", "vittext", "spitext", "hitSpeedRatio", "meleeAtk",
-                    "spellAtk", "meleeDefense", "spellDefense", "meleeHitRate", "dodge", "parry", "block",
-                    "criticalRate", "velocities", "ideatext", "sencetext", "crafttext", "collectSucessRate",
-                    "collectionIncreaseRate", "makeTimeDecreaseAmount"]
+# The statistic lines in the order the window fills them, each with the label written before it.
+EQUIP_STAT_LABELS = {"strtext": "STR", "inttext": "INT", "dextext": "DEX", "agitext": "AGI", "vittext": "VIT",
+                     "spitext": "SPI", "hitSpeedRatio": "Speed", "meleeAtk": "Attack", "spellAtk": "Spell",
+                     "meleeDefense": "Defence", "spellDefense": "Resist", "meleeHitRate": "Hit", "dodge": "Dodge",
+                     "parry": "Parry", "block": "Block", "criticalRate": "Critical", "velocities": "Move",
+                     "ideatext": "Idea", "sencetext": "Sense", "crafttext": "Craft", "collectSucessRate": "Gather",
+                     "collectionIncreaseRate": "Yield", "makeTimeDecreaseAmount": "Make", "mindtext": "Mind"}
+EQUIP_STAT_LINES = list(EQUIP_STAT_LABELS)[:-1]
 
 
 def equipment_slots(prefix):
@@ -276,25 +280,29 @@ def equipment_layout():
                          PANEL_TILED_WALLPAPER + equipment_slots("equipLife"))
             + player_obj("UIWallpaper", "Title_Equip", 0, 210, 320, 80, PANEL_TILED_WALLPAPER)
             + player_obj("UIContainer", "equipView", 0, 40, 100, 160, "<UIContainer />")
-            + player_text("combatLevel", 230, 40, 40) + player_text("lifeLevel", 230, 56, 40)
-            + player_text("combatJob", 270, 40, 60) + player_text("lifeJob", 270, 56, 60)
-            + player_text("statuslife", 230, 72, 40)
-            + player_obj("UIImageButton", "lifeconfcomb", 280, 72, 40, 16, "",
+            + player_text("combatLabel", 326, 40, 58, "Combat") + player_text("combatLevel", 384, 40, 30)
+            + player_text("combatJob", 414, 40, 80)
+            + player_text("lifeLabel", 326, 56, 58, "Life") + player_text("lifeLevel", 384, 56, 30)
+            + player_text("lifeJob", 414, 56, 80)
+            + player_text("statusLabel", 326, 72, 58, "Points") + player_text("statuslife", 384, 72, 30)
+            + player_obj("UIImageButton", "lifeconfcomb", 414, 72, 40, 16, "",
                          "<OnClick>uiEquip_SendLifeStatusPoint() uiEquip_SetButtonMode(Frame, 0, false)</OnClick>"))
-    # The statistic lines, and the mind value that only the point buttons write.
+    # The statistic lines in two columns beside the item slots, each value after its label, and the mind value that only
+    # the point buttons write.
     for i, name in enumerate(EQUIP_STAT_LINES + ["mindtext"]):
-        x, y = 230 + (i // 12) * 90, 90 + (i % 12) * 14
-        body += player_obj("UIStaticTextToolTip", name, x, y, 80, 14,
+        x, y = 326 + (i // 12) * 114, 90 + (i % 12) * 14
+        body += player_text(f"{name}Label", x, y, 58, EQUIP_STAT_LABELS[name])
+        body += player_obj("UIStaticTextToolTip", name, x + 58, y, 44, 14,
                            f'<UIStaticText text="" aligntype="0" textoffset="2 0">{FONT}</UIStaticText>')
         if name in EQUIP_LIFE_POINTS:
             body += "".join(
-                player_obj("UITextButton", f"{name}{kind}", x + 82 + 20 * k, y, 18, 14,
+                player_obj("UITextButton", f"{name}{kind}", x + 104 + 20 * k, y, 18, 14,
                            f'<UITextButton buttontext="{caption}">{FONT}</UITextButton>',
                            f"<OnClick>EquipLifePoint({EQUIP_LIFE_POINTS[name]}, UIStaticTextToolTip_{name}, {plus})"
                            f'<RegisterControl class="UIStaticTextToolTip" name="{name}" />'
                            '<RegisterControl class="UIStaticText" name="statuslife" /></OnClick>')
                 for k, (kind, caption, plus) in enumerate((("Plus", "+", "true"), ("Minus", "-", "false"))))
-    return frame("equipment", 200, 100, 446, 300, body, script="equipment.lua",
+    return frame("equipment", 6, 200, 590, 300, body, script="equipment.lua",
                  handlers="<OnInit>EquipInit()</OnInit><OnEventInvalidate>EquipInvalidate(Frame)</OnEventInvalidate>"
                           "<OnEventChangedStatus>uiEquip_ChangedStatus(Frame)</OnEventChangedStatus>"
                           # The levels or the life status points changed (the answer to the points sent).
