@@ -248,13 +248,14 @@ def inventory_layout():
 # The life statistics with their point buttons, and the function that hands a point to each.
 EQUIP_LIFE_POINTS = {"ideatext": "uiEquip_SetIdeaPoint", "sencetext": "uiEquip_SetSencePoint",
                      "crafttext": "uiEquip_SetCraftPoint", "mindtext": "uiEquip_SetMindPoint"}
-# The statistic lines in the order the window fills them, each with the label written before it.
-EQUIP_STAT_LABELS = {"strtext": "STR", "inttext": "INT", "dextext": "DEX", "agitext": "AGI", "vittext": "VIT",
-                     "spitext": "SPI", "hitSpeedRatio": "Speed", "meleeAtk": "Attack", "spellAtk": "Spell",
-                     "meleeDefense": "Defence", "spellDefense": "Resist", "meleeHitRate": "Hit", "dodge": "Dodge",
-                     "parry": "Parry", "block": "Block", "criticalRate": "Critical", "velocities": "Move",
-                     "ideatext": "Idea", "sencetext": "Sense", "crafttext": "Craft", "collectSucessRate": "Gather",
-                     "collectionIncreaseRate": "Yield", "makeTimeDecreaseAmount": "Make", "mindtext": "Mind"}
+# The statistic lines in the order the window fills them, each with the label written before it (the
+# character window's words where it shows the same line).
+EQUIP_STAT_LABELS = {"strtext": "힘", "inttext": "지능", "dextext": "솜씨", "agitext": "민첩", "vittext": "체력",
+                     "spitext": "정신", "hitSpeedRatio": "공격 속도", "meleeAtk": "물리 공격", "spellAtk": "마법 공격",
+                     "meleeDefense": "물리 방어", "spellDefense": "마법 방어", "meleeHitRate": "명중", "dodge": "회피",
+                     "parry": "패링", "block": "막기", "criticalRate": "치명타", "velocities": "이동 속도",
+                     "ideatext": "아이디어", "sencetext": "감각", "crafttext": "손재주", "collectSucessRate": "채집 성공",
+                     "collectionIncreaseRate": "채집 증가", "makeTimeDecreaseAmount": "제작 시간", "mindtext": "마음"}
 EQUIP_STAT_LINES = list(EQUIP_STAT_LABELS)[:-1]
 
 
@@ -280,11 +281,11 @@ def equipment_layout():
                          PANEL_TILED_WALLPAPER + equipment_slots("equipLife"))
             + player_obj("UIWallpaper", "Title_Equip", 0, 210, 320, 80, PANEL_TILED_WALLPAPER)
             + player_obj("UIContainer", "equipView", 0, 40, 100, 160, "<UIContainer />")
-            + player_text("combatLabel", 326, 40, 58, "Combat") + player_text("combatLevel", 384, 40, 30)
+            + player_text("combatLabel", 326, 40, 58, "전투") + player_text("combatLevel", 384, 40, 30)
             + player_text("combatJob", 414, 40, 80)
-            + player_text("lifeLabel", 326, 56, 58, "Life") + player_text("lifeLevel", 384, 56, 30)
+            + player_text("lifeLabel", 326, 56, 58, "생활") + player_text("lifeLevel", 384, 56, 30)
             + player_text("lifeJob", 414, 56, 80)
-            + player_text("statusLabel", 326, 72, 58, "Points") + player_text("statuslife", 384, 72, 30)
+            + player_text("statusLabel", 326, 72, 58, "포인트") + player_text("statuslife", 384, 72, 30)
             + player_obj("UIImageButton", "lifeconfcomb", 414, 72, 40, 16, "",
                          "<OnClick>uiEquip_SendLifeStatusPoint() uiEquip_SetButtonMode(Frame, 0, false)</OnClick>"))
     # The statistic lines in two columns beside the item slots, each value after its label, and the mind value that only
