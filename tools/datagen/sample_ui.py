@@ -1329,6 +1329,12 @@ WIDGET_PICTURES += [("ui/%s.dds" % name, plate("16x16", colour, shape, transpare
                                                 ("quest_level0", "#808080", "circle 8,8 8,2"),
                                                 ("quest_level1", "#E0E0E0", "circle 8,8 8,2"),
                                                 ("quest_level2", "#E04040", "circle 8,8 8,2"))]
+# The map targets' marks (the sample table's types 1 to 5): the mini map's and the area map's, where
+# a watched quest's target or the world map's chosen place is; the world map's.
+WIDGET_PICTURES += [("ui/%s%d.dds" % (prefix, n), plate("16x16", colour, "circle 8,8 8,2", transparent=True)
+                     + DDS_PLAIN)
+                    for prefix, colour in (("icon_target", "#F0A020"), ("wicon_target", "#F06020"))
+                    for n in range(1, 6)]
 # The messenger's party rows, a plate each for a member of each kind (the leader gold, one logged in
 # green, one logged off grey, the chosen one light), and the party member states' check boxes.
 WIDGET_PICTURES += [("ui/UIMSN/Messenger_Party_%s.dds" % kind,

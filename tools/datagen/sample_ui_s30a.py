@@ -123,8 +123,9 @@ def quest_list_layout():
                           "<OnEventInvalidate>QuestListDialogInit(Frame)</OnEventInvalidate>")
 
 
-def reward_slot(name, x, cls="UIWallpaper", own="", scripts=""):
-    return obj(cls, name, x, 0, 32, 32, own + obj("UIItem", "RewardItem", 0, 0, 32, 32, ITEM), scripts)
+def reward_slot(name, x, cls="UIWallpaper", own="", scripts="", item_hit=True):
+    item = ITEM if item_hit else '<UIWindow ignorehittest="1" />' + ITEM
+    return obj(cls, name, x, 0, 32, 32, own + obj("UIItem", "RewardItem", 0, 0, 32, 32, item), scripts)
 
 
 def quest_select_layout():
@@ -138,9 +139,11 @@ def quest_select_layout():
     for n in range(3):
         page += reward_slot(f"BasicReward_Slot_{n}", 4)
     page += wall("ChoiceReward", 0, 0, 256, 18)
+    # A choice slot is clicked itself (its item lets the pointer through) and passes the pointer's
+    # moves and hovers on to its item, whose tooltip shows the reward.
     page += reward_slot("ChoiceReward_Slot", 4, "UIImageRadioButton",
-                        RADIO + '<UIImageRadioButton StoreMakeInfo="1" GroupIndex="1" />',
-                        "<OnClick>RewardSlotClick(Frame, Self)</OnClick>")
+                        RADIO + '<UIImageRadioButton StoreMakeInfo="1" GroupIndex="1" SendMouseMSGToChild="1" />',
+                        "<OnClick>RewardSlotClick(Frame, Self)</OnClick>", item_hit=False)
     body = (text("QuestLevel", 10, 6, 30, cls="UIStaticTextOptional")
             + text("QuestTitle", 44, 6, 200, cls="UIStaticTextOptional")
             + obj("UIPixelScrollPage", "MainView", 8, 26, 276, 200,

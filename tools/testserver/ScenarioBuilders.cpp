@@ -623,6 +623,24 @@ std::vector<uint8_t> QuestAcquired(const CBuilderFields& f)
     return p.AppendText(f.Text("text", "")).Finish();
 }
 
+// A quest's progress (411): its id, its state (1: done, to be reported; 2: under way) and its
+// process text of target names and their progress.
+std::vector<uint8_t> UpdateQuestState(const CBuilderFields& f)
+{
+    CServerPacket p(411, 9, true);
+    p.U32(4, static_cast<uint32_t>(f.Int("quest"))).U8(8, static_cast<uint32_t>(f.Int("state", 2)));
+    return p.AppendText(f.Text("text", "")).Finish();
+}
+
+// The report dialogue of a quest (414): the quest, the villager reported to and the dialogue,
+// which runs to the end of the packet without a terminating zero.
+std::vector<uint8_t> QuestReportTalk(const CBuilderFields& f)
+{
+    CServerPacket p(414, 16, true);
+    p.U32(4, static_cast<uint32_t>(f.Int("quest"))).Id(8, f.Id("npc"));
+    return p.AppendText(f.Text("text"), false).Finish();
+}
+
 std::vector<uint8_t> PostAlarm(const CBuilderFields& f)
 {
     return CServerPacket(113, 6).U32(2, static_cast<uint32_t>(f.Int("count", 1))).Finish();
@@ -1071,6 +1089,16 @@ const std::map<std::string, BuilderFunction>& Builders()
         {"talk", Talk},
         {"talk_end", [](const CBuilderFields&) { return Bare(358); }},
         {"quest_acquired", QuestAcquired},
+        {"update_quest_state", UpdateQuestState},
+        {"quest_report_talk", QuestReportTalk},
+        {"quest_completed",
+         [](const CBuilderFields& f) {
+             return CServerPacket(416, 18).U32(2, static_cast<uint32_t>(f.Int("quest"))).Finish();
+         }},
+        {"quest_deleted",
+         [](const CBuilderFields& f) {
+             return CServerPacket(410, 6).U32(2, static_cast<uint32_t>(f.Int("quest"))).Finish();
+         }},
         {"post_alarm", PostAlarm},
         {"post_list", PostList},
         {"post", Post},

@@ -26,7 +26,10 @@ constexpr uint32_t WORLD_POTION = 901;
 constexpr uint32_t WORLD_SWORD = 111;
 constexpr uint32_t WORLD_KNIFE = 121;
 constexpr uint32_t WORLD_SLASH = 1001;
-constexpr uint32_t WORLD_QUEST = 1001;
+// The elder's quest: its subject's target and the text of its progress (done when the smith was
+// talked to).
+constexpr const char* WORLD_QUEST_TARGET = "Talk to the smith";
+constexpr uint8_t WORLD_QUEST_STATE_DONE = 1;
 constexpr int WORLD_POTION_HEAL = 30;
 constexpr int WORLD_SKILL_MP = 5;
 // What a monster's corpse offers: two pieces of ore, under the loot's serial 1.
@@ -197,6 +200,13 @@ const std::vector<CTestWorld::SMakingRecipe>& CTestWorld::Makings()
         {WORLD_BREWING, WORLD_POTION, 0, true, 2, 2000, {{WORLD_HERB, 1}}},
     };
     return makings;
+}
+
+const CTestWorld::SSampleQuest& CTestWorld::Quest()
+{
+    // The money is the first basic reward (type 2100000000) of the table; the items follow it.
+    static const SSampleQuest quest = {1001, WORLD_QUEST_TARGET, 1500, {WORLD_SWORD}, {201, 301}, 20, 10};
+    return quest;
 }
 
 void CTestWorld::FillZoneEntry(std::vector<uint8_t>& zone) const
@@ -489,6 +499,8 @@ void CTestWorld::Enter(uint64_t playerId, const std::string& playerName, uint32_
     m_makesLeft = 0;
     m_processing = m_processCasting = false;
     m_processList.clear();
+    m_talkingTo = 0;
+    m_reportOffered = false;
     for (SMover& m : m_movers)
         m.dueAt = now + (m.dueAt % 3000);
 
@@ -527,6 +539,19 @@ void CTestWorld::Enter(uint64_t playerId, const std::string& playerName, uint32_
            {"z", WorldNumber(m_ground.HeightAt(elderX, elderY))}},
           now, out);
     printf("testserver: world: the elder stands at %.3f %.3f\n", elderX, elderY);
+    // The smith stands east of the elder, at the smithy.
+    const float smithX = m_settings.entryX + SMITH_DX;
+    const float smithY = m_settings.entryY + SMITH_DY;
+    Build("enter_npc",
+          {{"kind", "villager"},
+           {"id", WorldId(SMITH_ID)},
+           {"name", "Smith"},
+           {"model", std::to_string(WORLD_VILLAGER_MODEL)},
+           {"x", WorldNumber(smithX)},
+           {"y", WorldNumber(smithY)},
+           {"z", WorldNumber(m_ground.HeightAt(smithX, smithY))}},
+          now, out);
+    printf("testserver: world: the smith stands at %.3f %.3f\n", smithX, smithY);
     fflush(stdout);
     for (const SMover& m : m_movers)
         if (!m.gone)
@@ -914,12 +939,11 @@ void CTestWorld::Answer(const uint8_t* packet, uint32_t size, uint32_t now, Pack
     case 702: OnLoot(m_target, now, out); break;
     case 704: OnLootItem(WorldU32(packet, size, 2), static_cast<int64_t>(WorldId64(packet, size, 6)), now, out); break;
     case 707: EndLooting(now, out); break;
-    case 357:
-        Build("quest_acquired", {{"quest", std::to_string(WORLD_QUEST)}, {"text", "[[Talk to the smith]]{{ 0/1}}"}},
-              now, out);
-        Build("talk_end", {}, now, out);
-        break;
-    case 354: Build("talk_end", {}, now, out); break;
+    case PACKET_CS_DIALOGUE_CHOICE: OnTalkAnswer(packet, size, now, out); break;
+    case PACKET_CS_DIALOGUE_CANCEL:
+    case PACKET_CS_DIALOGUE_OK: EndTalk(now, out); break;
+    case PACKET_CS_CONFIRM_QUEST_COMPLETION: OnConfirmQuest(packet, size, now, out); break;
+    case PACKET_CS_GIVE_UP_QUEST: OnGiveUpQuest(packet, size, now, out); break;
     case PACKET_CS_PREPARE_MAKING:
         if (size >= 6)
             OnPrepareMaking(WorldU32(packet, size, 2), now, out);
@@ -1295,14 +1319,143 @@ void CTestWorld::KillMonster(SMover& monster, uint32_t at, Packets& out)
 
 void CTestWorld::OnTalk(uint64_t npc, uint32_t now, Packets& out)
 {
-    if (npc != ELDER_ID)
+    if (npc != ELDER_ID && npc != SMITH_ID)
         return;
-    Build("talk",
-          {{"npc", WorldId(ELDER_ID)},
-           {"text", "Welcome, " + m_playerName +
-                        ". The smith has not been seen for days. "
-                        "[[DialogChoice:1:I will look for him.]]"}},
-          now, out);
+    m_talkingTo = npc;
+    m_reportOffered = false;
+    const SSampleQuest& quest = Quest();
+    std::string text;
+    if (npc == SMITH_ID)
+    {
+        if (m_questStage != QUEST_TAKEN)
+            text = "The forge is hot today, " + m_playerName + ". Mind the sparks.";
+        else
+            text = "The elder sent you? Tell him I am well, " + m_playerName + "; the forge kept me busy.";
+        Build("talk", {{"npc", WorldId(SMITH_ID)}, {"text", text}}, now, out);
+        if (m_questStage == QUEST_TAKEN)
+        {
+            // The talk with the smith is the quest's one subject: its target done.
+            m_questStage = QUEST_DONE;
+            Build("update_quest_state",
+                  {{"quest", std::to_string(quest.id)},
+                   {"state", std::to_string(WORLD_QUEST_STATE_DONE)},
+                   {"text", "[[" + quest.target + "]]{{ 1/1}}"}},
+                  now, out);
+            printf("testserver: world: the player talked to the smith: quest %u done\n", quest.id);
+            fflush(stdout);
+        }
+        return;
+    }
+    switch (m_questStage)
+    {
+    case QUEST_NOT_TAKEN:
+        text = "Welcome, " + m_playerName +
+               ". The smith has not been seen for days. [[DialogChoice:" + std::to_string(ANSWER_TAKE_QUEST) +
+               ":I will look for him.]]";
+        break;
+    case QUEST_TAKEN: text = "Have you found the smith, " + m_playerName + "? His smithy is east of here."; break;
+    case QUEST_DONE:
+        // The quest offered as ready to report: its id, state 1 and the answer that asks for the report.
+        text = "You are back, " + m_playerName + ". Did you find the smith? [[Quest:" + std::to_string(quest.id) +
+               ":1:" + std::to_string(ANSWER_REPORT_QUEST) + "]]";
+        break;
+    case QUEST_COMPLETED: text = "Thank you again for finding the smith, " + m_playerName + "."; break;
+    }
+    Build("talk", {{"npc", WorldId(ELDER_ID)}, {"text", text}}, now, out);
+}
+
+void CTestWorld::OnTalkAnswer(const uint8_t* packet, uint32_t size, uint32_t now, Packets& out)
+{
+    const SSampleQuest& quest = Quest();
+    const int answer = size >= 4 ? ReadLE16(packet + 2) : -1;
+    if (m_talkingTo == ELDER_ID && answer == ANSWER_TAKE_QUEST && m_questStage == QUEST_NOT_TAKEN)
+    {
+        m_questStage = QUEST_TAKEN;
+        Build("quest_acquired", {{"quest", std::to_string(quest.id)}, {"text", "[[" + quest.target + "]]{{ 0/1}}"}},
+              now, out);
+        EndTalk(now, out);
+        return;
+    }
+    if (m_talkingTo == ELDER_ID && answer == ANSWER_REPORT_QUEST && m_questStage == QUEST_DONE)
+    {
+        // The report dialogue: the quest window shows it with the rewards and sends the choice.
+        m_reportOffered = true;
+        Build("quest_report_talk",
+              {{"quest", std::to_string(quest.id)},
+               {"npc", WorldId(ELDER_ID)},
+               {"text", "So the smith is well! Thank you, " + m_playerName + ". Take this for your trouble."}},
+              now, out);
+        return;
+    }
+    EndTalk(now, out);
+}
+
+void CTestWorld::OnConfirmQuest(const uint8_t* packet, uint32_t size, uint32_t now, Packets& out)
+{
+    const SSampleQuest& quest = Quest();
+    if (size < 6 || !m_reportOffered || m_talkingTo != ELDER_ID || m_questStage != QUEST_DONE)
+        return;
+    // The reward chosen: one of the quest's choices (0 only for a quest that offers none).
+    const uint32_t chosen = ReadLE32(packet + 2);
+    const bool offered = quest.choiceItems.empty() ? chosen == 0
+                                                   : std::find(quest.choiceItems.begin(), quest.choiceItems.end(),
+                                                               chosen) != quest.choiceItems.end();
+    if (!offered)
+    {
+        printf("testserver: world: quest %u confirmed with reward %u, which it does not offer\n", quest.id, chosen);
+        fflush(stdout);
+        return;
+    }
+    // Each reward item takes a bag slot of its own (the sample rewards are worn items).
+    std::vector<uint32_t> items = quest.basicItems;
+    if (chosen != 0)
+        items.push_back(chosen);
+    const int free =
+        WORLD_BAG_SLOTS - 1 -
+        static_cast<int>(std::count_if(m_bag.begin(), m_bag.end(), [](const SBagItem& b) { return b.serial != 0; }));
+    if (free < static_cast<int>(items.size()))
+    {
+        printf("testserver: world: quest %u not completed: the bag has no room for its rewards\n", quest.id);
+        fflush(stdout);
+        return;
+    }
+    m_questStage = QUEST_COMPLETED;
+    m_reportOffered = false;
+    Build("quest_completed", {{"quest", std::to_string(quest.id)}}, now, out);
+    auto money = std::find_if(m_bag.begin(), m_bag.end(), [](const SBagItem& b) { return b.serial == 0; });
+    if (money != m_bag.end() && quest.money > 0)
+    {
+        money->count += quest.money;
+        Build("update_slot_item", {{"serial", "0"}, {"count", std::to_string(money->count)}}, now, out);
+    }
+    for (uint32_t type : items)
+    {
+        const uint32_t slot = FreeBagSerial();
+        m_bag.push_back({slot, type, 1});
+        Build("insert_slot_item", {{"serial", std::to_string(slot)}, {"type", std::to_string(type)}}, now, out);
+    }
+    GainExp(true, quest.combatExp, now, out);
+    GainExp(false, quest.lifeExp, now, out);
+    EndTalk(now, out);
+    printf("testserver: world: quest %u completed with reward %u\n", quest.id, chosen);
+    fflush(stdout);
+}
+
+void CTestWorld::OnGiveUpQuest(const uint8_t* packet, uint32_t size, uint32_t now, Packets& out)
+{
+    const SSampleQuest& quest = Quest();
+    if (WorldU32(packet, size, 2) != quest.id || (m_questStage != QUEST_TAKEN && m_questStage != QUEST_DONE))
+        return;
+    m_questStage = QUEST_NOT_TAKEN;
+    m_reportOffered = false;
+    Build("quest_deleted", {{"quest", std::to_string(quest.id)}}, now, out);
+}
+
+void CTestWorld::EndTalk(uint32_t now, Packets& out)
+{
+    m_talkingTo = 0;
+    m_reportOffered = false;
+    Build("talk_end", {}, now, out);
 }
 
 void CTestWorld::OnLoot(uint64_t corpse, uint32_t now, Packets& out)

@@ -1,13 +1,14 @@
 #pragma once
 // World play of the test server: the other side of a session in the sample world. Around the
 // player's entry position it keeps other characters and monsters that walk their paths on the
-// ground, a village elder who gives a quest, props to gather from, the player's own status (both
-// job lines' levels and experience, the stats), bag, what it wears and skills; it answers the
-// client's chat, party, trade, item, equipment, skill, gathering, loot, job line, quest and
-// item-making packets (a kill and a gathering give their line's experience, and its levels; a
-// making or a processing takes its materials out of the bag and puts what it makes in; an item
-// put on leaves the bag, one taken off goes back) and sends, once a second, what a live server
-// sends on its own (the time of day, recovery, party members' places).
+// ground, a village elder who gives a quest and the smith it sends the player to, props to gather
+// from, the player's own status (both job lines' levels and experience, the stats), bag, what it
+// wears and skills; it answers the client's chat, party, trade, item, equipment, skill, gathering,
+// loot, job line, quest and item-making packets (a kill and a gathering give their line's
+// experience, and its levels; a making or a processing takes its materials out of the bag and puts
+// what it makes in; an item put on leaves the bag, one taken off goes back; the quest done and
+// reported gives its rewards) and sends, once a second, what a live server sends on its own (the
+// time of day, recovery, party members' places).
 //
 // One world serves one connection. Every call takes the server clock in milliseconds and
 // appends the server packets to send to `out`, in order; nothing here touches a socket.
@@ -188,9 +189,41 @@ public:
     static constexpr uint32_t PROCESSING_TIME = 3000;
     static constexpr int PROCESSING_LP = 3;
 
+    // The elder's quest as the sample quest table lists it ("xmls/quest/quest_main.xml"): its id, the
+    // target of its one subject (the talk with the smith), the money and the items it always gives,
+    // the items of which the player chooses one, and the experience of each job line.
+    struct SSampleQuest
+    {
+        uint32_t id = 0;
+        std::string target;
+        int money = 0;
+        std::vector<uint32_t> basicItems;
+        std::vector<uint32_t> choiceItems;
+        int combatExp = 0;
+        int lifeExp = 0;
+    };
+    static const SSampleQuest& Quest();
+    // Where the player is with it: not taken, taken (the smith not yet talked to), its subject
+    // done (to be reported to the elder), completed (it is not taken again).
+    enum EQuestStage : uint8_t
+    {
+        QUEST_NOT_TAKEN,
+        QUEST_TAKEN,
+        QUEST_DONE,
+        QUEST_COMPLETED
+    };
+    EQuestStage GetQuestStage() const { return m_questStage; }
+    // Where the smith stands, from the entry (the sample map target "Smithy" points there).
+    static constexpr float SMITH_DX = 140.0f;
+    static constexpr float SMITH_DY = 60.0f;
+    // The answer indexes of the elder's talk: the quest taken, the report asked for.
+    static constexpr uint16_t ANSWER_TAKE_QUEST = 1;
+    static constexpr uint16_t ANSWER_REPORT_QUEST = 2;
+
     static constexpr uint64_t FIRST_CHARACTER_ID = 0x0000000700000100ull;
     static constexpr uint64_t FIRST_MONSTER_ID = 0x0000000700000200ull;
     static constexpr uint64_t ELDER_ID = 0x0000000700000300ull;
+    static constexpr uint64_t SMITH_ID = 0x0000000700000301ull;
     static constexpr uint64_t FIRST_PROP_ID = 0x0000000700000400ull;
     static constexpr int MAX_MOVERS = 200;
 
@@ -255,7 +288,19 @@ private:
     // Count of an item onto the bag's stack of it, or into its first free slot; false when the
     // bag is full.
     bool GiveToBag(uint32_t type, int count, uint32_t now, Packets& out);
+    // Talking to the elder or the smith (351): the villager's words, by where the quest is; the
+    // smith's talk does the quest's subject (411 with its progress). An answer chosen (357): the
+    // quest taken (408), or its report asked for (414); any other answer ends the talk.
     void OnTalk(uint64_t npc, uint32_t now, Packets& out);
+    void OnTalkAnswer(const uint8_t* packet, uint32_t size, uint32_t now, Packets& out);
+    // The completion confirmed (415, the chosen reward at 2): for the quest whose report the elder
+    // gave, done and with a reward it offers, the completion (416), the rewards into the bag, the
+    // experience and the end of the talk; refused (nothing sent) otherwise, or when the bag has
+    // no room for the items.
+    void OnConfirmQuest(const uint8_t* packet, uint32_t size, uint32_t now, Packets& out);
+    // The quest given up (409, its id at 2): deleted (410), to be taken again.
+    void OnGiveUpQuest(const uint8_t* packet, uint32_t size, uint32_t now, Packets& out);
+    void EndTalk(uint32_t now, Packets& out);
     // Looting a dead monster: the list of what it offers (701, 702), an item taken (704), the end
     // (707, and when the corpse goes while it is looted).
     void OnLoot(uint64_t corpse, uint32_t now, Packets& out);
@@ -362,4 +407,9 @@ private:
     bool m_inParty = false;
     uint32_t m_nextSerial = 100;
     int m_replies = 0;
+    // The quest's stage, the villager the player talks to (0: none), whether the elder gave the
+    // quest's report and waits for its confirmation.
+    EQuestStage m_questStage = QUEST_NOT_TAKEN;
+    uint64_t m_talkingTo = 0;
+    bool m_reportOffered = false;
 };

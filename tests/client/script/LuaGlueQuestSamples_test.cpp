@@ -1,10 +1,12 @@
 // The sample layouts of the quest, talk, ticketing and notice windows hold every control their
-// script functions look up: each built from data/ and driven once without a report.
+// script functions look up: each built from data/ and driven once without a report; the report
+// window's reward choice is clicked through its layout.
 #include "../ui/core/UiWidgetTestSupport.h"
 #include "LuaGlueQuestSupport.h"
 
 #include "client/game/GameInfo.h"
 #include "client/net/GameProxy.h"
+#include "client/ui/UIImageRadioButton.h"
 #include "client/ui/UIStaticTextMultilineNoScrollOptional.h"
 #include "platform/os/ByteOrder.h"
 
@@ -111,6 +113,38 @@ TEST_F(LuaGlueQuestSamplesTest, TheTalkAndQuestTextsWrapAtTheirLayoutsWidth)
         EXPECT_EQ(text->GetWidth(), text->GetMaxSize());
         text->SetText("Yes.");
         EXPECT_LT(text->GetWidth(), 40);
+    }
+}
+// The report window's choice slots take the player's click themselves (the item in a slot lets the
+// pointer through to it): the slot clicked becomes the chosen reward, the completion's choice.
+TEST_F(LuaGlueQuestSamplesTest, TheReportWindowsChoiceSlotsTakeTheClick)
+{
+    m_info->SetQuestDialogText(700, "Well done.");
+    Sample("UIQuestselect.xml");
+    ASSERT_EQ(Run("MakeUIQuestCompleteDialog(Frame)"), std::vector<std::string>{});
+    UIWindow* page = frame->FindControl("UIPixelScrollPage", "MainView");
+    ASSERT_NE(nullptr, page);
+    std::vector<UIImageRadioButton*> slots;
+    for (UIWindow* child : page->GetChildren())
+        if (auto* slot = dynamic_cast<UIImageRadioButton*>(child); slot != nullptr && slot->IsShowed())
+            slots.push_back(slot);
+    ASSERT_EQ(2u, slots.size());
+    EXPECT_EQ(0, m_info->GetQuestRewardSlot()) << "none chosen yet";
+    for (size_t k = 0; k < slots.size(); ++k)
+    {
+        SCOPED_TRACE(k);
+        // The slot's middle on the screen.
+        int x = slots[k]->GetWidth() / 2, y = slots[k]->GetHeight() / 2;
+        for (UIWindow* at = slots[k]; at != nullptr; at = at->GetParent())
+        {
+            x += at->GetX();
+            y += at->GetY();
+        }
+        UIWindow* hit = UIManager::Get()->HitTest(x, y);
+        ASSERT_EQ(slots[k], hit) << (hit ? hit->GetClassName() : "nothing");
+        hit->OnLButtonDown(2, 2);
+        hit->OnLButtonUp(2, 2);
+        EXPECT_EQ(k == 0 ? 901 : 902, m_info->GetQuestRewardSlot());
     }
 }
 } // namespace

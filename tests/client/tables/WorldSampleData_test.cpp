@@ -1,6 +1,7 @@
 // The sample world and interface tables load without a report and hang together: every
 // mini-map map has its loading screen, every world-map area names a world area, quest targets
-// and world-map places name map targets, gathering props have both their tables.
+// and world-map places name map targets with their pictures, gathering props have both their
+// tables.
 #include "TableTestSupport.h"
 #include "../ui/core/UiSampleLayoutObjects.h"
 
@@ -12,6 +13,7 @@
 #include <tinyxml.h>
 
 #include <algorithm>
+#include <filesystem>
 
 namespace
 {
@@ -65,6 +67,9 @@ TEST_F(WorldSampleDataTest, LoadsAndHangsTogether)
         const SMapTargetInfo* place = info->GetMapTargetInfo(target);
         ASSERT_NE(place, nullptr) << target;
         EXPECT_EQ(place->worldMapTypeId, info->GetMinimapMapTypeId(place->worldIndex, 0)) << target;
+        // Its marks on the maps (a watched quest's target shows there) are sample pictures.
+        for (const std::string& image : {place->imageName, place->worldImageName})
+            EXPECT_TRUE(std::filesystem::exists(SampleDataFolder() + "ui/" + image)) << image;
     }
     EXPECT_GT(info->GetLoadingHelpDetailCount(), 0);
     ASSERT_FALSE(info->GetContinentList().empty());

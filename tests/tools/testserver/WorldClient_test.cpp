@@ -1,16 +1,22 @@
-// The client's own item making and equipping through the test world's answers: the bag and the
-// skills of the entry, the making information, the cast and the result read by the client's
+// The client's own item making, equipping and quest through the test world's answers: the bag and
+// the skills of the entry, the making information, the cast and the result read by the client's
 // handlers into its making state, its bag, its life points and its job lock, and the client's
 // next packet played back to the world; the items put on and taken off read into its equipment
-// and its bag.
+// and its bag; the elder's quest taken, its progress at the smith, its report and its completion
+// read into the client's quest list, its bag and its experience, with the client's own packets
+// played back to the world.
 #include "client/net/NetTestFixture.h"
 #include "testserver/World.h"
 
 #include "client/net/GameProxy.h"
 #include "client/net/PacketBytes.h"
+#include "client/script/LuaGlueQuestDialog.h"
 #include "platform/os/ByteOrder.h"
+#include "support/net/AcceptingStream.h"
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <tuple>
 
@@ -34,7 +40,9 @@ protected:
                "<Item id='904' type='98' name='wood' imageName='wood.dds' stuffType='3'/>"
                "<Item id='901' type='97' name='potion' imageName='potion.dds'/>"
                "<Item id='902' type='98' name='ore' imageName='ore.dds' stuffType='3'/>"
-               "<Item id='903' type='98' name='herb' imageName='herb.dds' stuffType='3'/>";
+               "<Item id='903' type='98' name='herb' imageName='herb.dds' stuffType='3'/>"
+               "<Item id='201' type='2' name='shield' imageName='shield.dds' durable='100' jobClassType='1'/>"
+               "<Item id='301' type='5' name='coat' imageName='coat.dds' durable='100' jobClassType='1'/>";
     }
     std::string Skills() const override
     {
@@ -53,6 +61,15 @@ protected:
                                      "<MakeItemSkill skillID='200010' motionID='610' groupId='4' itemID1='902' "
                                      "count1='2' itemID2='904' count2='1' itemID3='-1' count3='0' itemID4='-1' "
                                      "count4='0' itemID5='-1' count5='0'/><Group groupId='4' stringId='1001'/></R>");
+        // The sample quest table, whose quest the world's elder gives, and the map targets its
+        // subject names.
+        for (const char* name : {"quest/quest_main.xml", "MapTargetInfo.xml"})
+        {
+            std::ifstream sample(std::string(KESTRAVA_SOURCE_DIR "/data/xmls/") + name, std::ios::binary);
+            m_dir.Write(std::string("xmls/") + name,
+                        std::string((std::istreambuf_iterator<char>(sample)), std::istreambuf_iterator<char>()));
+        }
+        WriteXml("questList.xml", "<R><quest fileName='quest_main.xml'/></R>");
         NetTest::SetUp();
         SPcStatus* status = CGameInfo::Get()->GetPcStatus();
         status->lp = status->maxLp = 50;
@@ -60,7 +77,8 @@ protected:
     // The world's packets the client plays here: the bag, the skills and the making's.
     void Deliver(const CTestWorld::Packets& packets)
     {
-        static const std::set<uint16_t> played = {635, 604, 605, 606, 751, 553, 555, 556, 651, 653, 655, 658, 660, 662};
+        static const std::set<uint16_t> played = {635, 604, 605, 606, 751, 553, 555, 556, 651, 653, 655,
+                                                  658, 660, 662, 353, 358, 408, 411, 414, 416, 459, 462};
         for (const auto& p : packets)
             if (played.count(ReadLE16(p.data())) != 0)
             {
@@ -270,6 +288,105 @@ TEST_F(WorldClientTest, ItemsPutOnAndTakenOffThroughTheWorldsAnswers)
     ASSERT_EQ(111, Worn(true, 1));
     EXPECT_EQ(100, info->GetCombatEquipItem(1)->durability);
     EXPECT_EQ(0, Worn(false, 1)) << "the knife stayed in the bag";
+    EXPECT_TRUE(m_reports.empty());
+}
+
+// The elder's quest played through the client's own handlers and packets: the talk's answer the
+// client sends takes the quest into its quest list, tracked, with the smithy's icon; the smith's
+// talk moves its target to 1/1; the elder's talk lists it as ready with the answer that asks for
+// the report, whose dialogue the client keeps for the quest window; the completion the quest
+// window sends with the chosen reward (415) completes it: the quest leaves the list, its tracking
+// and its icon, and the money, the items and the experience reach the client's bag and status.
+TEST_F(WorldClientTest, TheEldersQuestDoneAndReportedThroughTheWorldsAnswers)
+{
+    AcceptingStream stream;
+    static std::vector<std::vector<uint8_t>> sent;
+    sent.clear();
+    CNetworkMgr::SetPacketObserver([](const uint8_t* p, uint32_t size) { sent.emplace_back(p, p + size); });
+    manager->UseStream(&stream);
+    CTestWorld world(SWorldSettings{}, m_ground);
+    std::vector<uint8_t> zone(2 + 332, 0);
+    WriteLE16(zone.data(), 101);
+    world.FillZoneEntry(zone);
+    ASSERT_TRUE(Dispatch(zone));
+    ASSERT_TRUE(manager->IsInZone());
+    CTestWorld::Packets entry;
+    world.Enter(PLAYER_ID, "Hero", m_now, entry);
+    Deliver(entry);
+    CGameInfo* info = CGameInfo::Get();
+    // What the client sends for a call, played to the world.
+    auto play = [&](int type, intptr_t data = 0) {
+        sent.clear();
+        EXPECT_TRUE(manager->SendPacket(type, data, 0)) << type;
+        CTestWorld::Packets out;
+        for (const auto& p : sent)
+            out = Answer(world, p);
+        return out;
+    };
+    auto talkTo = [&](uint64_t npc) {
+        uint64_t id = npc;
+        return play(351, reinterpret_cast<intptr_t>(&id));
+    };
+    // The answer of the talk's item of a kind, as the client parsed it (-1 for none).
+    auto answerOf = [&](int32_t kind) {
+        for (const STalkEntry& e : info->GetTalkData())
+            if (e.kind == kind)
+                return kind == STalkEntry::KIND_QUEST ? e.parts : std::vector<std::string>{e.parts[0]};
+        return std::vector<std::string>{};
+    };
+
+    talkTo(CTestWorld::ELDER_ID);
+    const std::vector<std::string> take = answerOf(STalkEntry::KIND_DIALOG_CHOICE);
+    ASSERT_EQ(1u, take.size());
+    play(357, std::stoi(take[0]));
+    const SQuestState* quest = info->GetQuestState(1001);
+    ASSERT_NE(nullptr, quest);
+    EXPECT_EQ((std::deque<std::string>{"Talk to the smith"}), quest->targetNames);
+    EXPECT_EQ((std::deque<std::string>{" 0/1"}), quest->targetProgress);
+    EXPECT_TRUE(info->IsQuestChecked(1001));
+    EXPECT_EQ(1u, info->GetQuestIconNpcs().count(2)) << "the smithy marked";
+
+    const int tracked = CountEvents(UIID_QUEST_PROCESS, EVENT_INVALIDATE);
+    talkTo(CTestWorld::SMITH_ID);
+    quest = info->GetQuestState(1001);
+    ASSERT_NE(nullptr, quest);
+    EXPECT_EQ((std::deque<std::string>{" 1/1"}), quest->targetProgress);
+    EXPECT_GT(CountEvents(UIID_QUEST_PROCESS, EVENT_INVALIDATE), tracked) << "the tracker shows it";
+
+    talkTo(CTestWorld::ELDER_ID);
+    const std::vector<std::string> ready = answerOf(STalkEntry::KIND_QUEST);
+    ASSERT_EQ((std::vector<std::string>{"1001", "1", "2"}), ready) << "the quest, ready, and the report's answer";
+    play(357, std::stoi(ready[2]));
+    int32_t dialogQuest = 0;
+    const std::string dialog = info->GetQuestDialogText(dialogQuest);
+    EXPECT_EQ(1001, dialogQuest);
+    EXPECT_NE(std::string::npos, dialog.find("smith is well"));
+    EXPECT_EQ(1, CountEvents(UIID_QUEST_SELECT, 63)) << "the report window built for the completion";
+
+    // The shirt chosen in the report window, and its completion sent.
+    const int32_t money = info->GetMoney();
+    const int32_t combatExp = info->GetPcStatus()->combatExp, lifeExp = info->GetPcStatus()->lifeExp;
+    info->SetQuestRewardSlot(301);
+    sent.clear();
+    LuaGlue::QuestCompleteClick();
+    ASSERT_EQ(1u, sent.size());
+    ASSERT_EQ(42u, sent[0].size());
+    EXPECT_EQ(415, ReadLE16(sent[0].data()));
+    Answer(world, sent[0]);
+    EXPECT_EQ(nullptr, info->GetQuestState(1001));
+    EXPECT_FALSE(info->IsQuestChecked(1001));
+    EXPECT_TRUE(UiCalled("CloseWindow", UIID_QUEST_SELECT));
+    EXPECT_EQ(0u, info->GetQuestIconNpcs().count(2));
+    EXPECT_EQ(money + 1500, info->GetMoney());
+    EXPECT_EQ(2, BagCount(111)) << "the sword of the entry and the reward's";
+    EXPECT_EQ(1, BagCount(301));
+    EXPECT_EQ(0, BagCount(201));
+    EXPECT_EQ(combatExp + 20, info->GetPcStatus()->combatExp);
+    EXPECT_EQ(lifeExp + 10, info->GetPcStatus()->lifeExp);
+    EXPECT_EQ(CTestWorld::QUEST_COMPLETED, world.GetQuestStage());
+
+    manager->UseStream(nullptr);
+    CNetworkMgr::SetPacketObserver(nullptr);
     EXPECT_TRUE(m_reports.empty());
 }
 

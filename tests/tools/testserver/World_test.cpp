@@ -1,8 +1,9 @@
 // The test server's world play: the ground read from the sample height picture, everyone placed
 // on it at the zone entry, the characters and monsters walking their paths with moves and stops
 // that meet, the packets of each second, the answers to the client's chat, party, trade, item,
-// skill, loot, quest and item-making packets, truncated client packets, and every packet of a
-// session laid out at the size the packet table gives it.
+// skill, loot, quest and item-making packets (the elder's quest taken, done at the smith, reported
+// and completed), truncated client packets, and every packet of a session laid out at the size the
+// packet table gives it.
 #include "testserver/World.h"
 
 #include "client/game/GameInfoRecords.h"
@@ -241,7 +242,7 @@ TEST_F(WorldTest, EveryoneComesIntoSightOnTheGround)
         const CTestWorld::Packets entry = Enter(world);
         EXPECT_EQ(c.pcs, Count(entry, 251));
         EXPECT_EQ(c.npcs, Count(entry, 253));
-        EXPECT_EQ(1u, Count(entry, 255)) << "the elder";
+        EXPECT_EQ(2u, Count(entry, 255)) << "the elder and the smith";
         EXPECT_EQ(1u, Count(entry, 751)) << "the player's skills";
         EXPECT_EQ(4u, Count(entry, 604)) << "money, the sword, the potions and the knife";
         EXPECT_EQ(1u, Count(entry, 112)) << "the time of day";
@@ -256,12 +257,12 @@ TEST_F(WorldTest, EveryoneComesIntoSightOnTheGround)
             EXPECT_NEAR(m_ground.HeightAt(x, y), z, 0.01f) << "on the ground at " << x << " " << y;
             EXPECT_NEAR(1.0f, std::hypot(ReadLEF32(&p[24]), ReadLEF32(&p[28])), 0.001f) << "a unit direction";
             EXPECT_FLOAT_EQ(0.0f, ReadLEF32(&p[32]));
-            // The elder stands in a villager's model, the monsters in a monster's: the hover and
-            // target windows name each by its model's kind.
+            // The elder and the smith stand in a villager's model, the monsters in a monster's: the
+            // hover and target windows name each by its model's kind.
             if (type != 251)
             {
                 EXPECT_EQ(type == 253 ? 1 : 2, WorldTestModelKind(ReadLE32(&p[84])))
-                    << (type == 253 ? "a monster's model" : "the elder's model");
+                    << (type == 253 ? "a monster's model" : "a villager's model");
             }
             if (type == 251)
             {
@@ -282,7 +283,7 @@ TEST_F(WorldTest, EveryoneComesIntoSightOnTheGround)
                     EXPECT_FALSE(x > -480 && x < -160 && y > -400 && y < -240) << m.name << " at " << x << " " << y;
                 }
             }
-        EXPECT_EQ(c.pcs + c.npcs + 1, ids.size()) << "every id its own";
+        EXPECT_EQ(c.pcs + c.npcs + 2, ids.size()) << "every id its own";
         EXPECT_EQ(0u, ids.count(WORLD_TEST_PLAYER));
     }
 }
@@ -557,6 +558,286 @@ TEST_F(WorldTest, TheWorldAnswersTheClient)
     EXPECT_EQ((std::vector<uint16_t>{408, 358}), Types(Answer(world, choice)));
     WorldTestPutId(talk, 2, monster);
     EXPECT_TRUE(Answer(world, talk).empty());
+}
+
+// The elder's quest as the sample tables hold it: its one subject's target, the map target of the
+// smithy where the smith stands, its rewards and the experience of each line.
+TEST_F(WorldTest, TheWorldsQuestIsThatOfTheSampleTables)
+{
+    auto read = [](const char* name) {
+        std::ifstream file(std::string(KESTRAVA_SOURCE_DIR "/data/xmls/") + name, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    };
+    const CTestWorld::SSampleQuest& quest = CTestWorld::Quest();
+    const std::string quests = read("quest/quest_main.xml");
+    const size_t begin = quests.find("<Quest typeID=\"" + std::to_string(quest.id) + "\"");
+    ASSERT_NE(std::string::npos, begin);
+    const std::string row = quests.substr(begin, quests.find("</Quest>", begin) - begin);
+    // The values of an attribute over the row's elements of a tag, in order.
+    auto values = [&row](const std::string& tag, const std::string& name) {
+        std::vector<std::string> found;
+        for (size_t at = row.find("<" + tag + " "); at != std::string::npos; at = row.find("<" + tag + " ", at + 1))
+        {
+            const size_t end = row.find('>', at);
+            const size_t value = row.find(" " + name + "=\"", at);
+            if (value < end)
+            {
+                const size_t from = value + name.size() + 3;
+                found.push_back(row.substr(from, row.find('"', from) - from));
+            }
+        }
+        return found;
+    };
+    std::vector<std::string> basic = {"2100000000"}, counts = {std::to_string(quest.money)}, choice;
+    for (uint32_t item : quest.basicItems)
+    {
+        basic.push_back(std::to_string(item));
+        counts.push_back("1");
+    }
+    for (uint32_t item : quest.choiceItems)
+        choice.push_back(std::to_string(item));
+    EXPECT_EQ(basic, values("BasicReward", "typeID"));
+    EXPECT_EQ(counts, values("BasicReward", "count"));
+    EXPECT_EQ(choice, values("ChoiceReward", "typeID"));
+    EXPECT_EQ(std::vector<std::string>{std::to_string(quest.combatExp)}, values("Quest", "rewardCombatJobEXP"));
+    EXPECT_EQ(std::vector<std::string>{std::to_string(quest.lifeExp)}, values("Quest", "rewardLifeJobEXP"));
+    EXPECT_EQ(std::vector<std::string>{"0"}, values("Quest", "repeatable"));
+    // One subject, whose target the progress texts name, at the smithy.
+    EXPECT_EQ(std::vector<std::string>{quest.target}, values("subjectPos", "subjectStr"));
+    ASSERT_EQ(std::vector<std::string>{"2"}, values("subjectPos", "mapTargetId"));
+    const std::string targets = read("MapTargetInfo.xml");
+    const size_t smithy = targets.find("<MapTarget typeId=\"2\"");
+    ASSERT_NE(std::string::npos, smithy);
+    auto position = [&](const char* name) {
+        return std::atof(targets.c_str() + targets.find(std::string(" ") + name + "=\"", smithy) + strlen(name) + 3);
+    };
+    SWorldSettings settings;
+    EXPECT_FLOAT_EQ(settings.entryX + CTestWorld::SMITH_DX, static_cast<float>(position("posX")));
+    EXPECT_FLOAT_EQ(settings.entryY + CTestWorld::SMITH_DY, static_cast<float>(position("posY")));
+}
+
+// Talking to the elder and the smith by where the quest is: the elder gives it (408), asks after
+// the smith while it is under way and offers its report once the smith was talked to (a quest
+// item of state 1 whose answer asks for the report dialogue, 414); the smith's talk does the
+// subject (411, state 1, the target's progress 1/1) once, and is plain talk without the quest. Any
+// other answer (the quest again, a report not due, an answer to no one's talk) ends the talk. The
+// quest given up (409) is deleted (410) and offered again.
+TEST_F(WorldTest, TheVillagersTalkByWhereTheQuestIs)
+{
+    enum EStep
+    {
+        TALK_ELDER,
+        TALK_SMITH,
+        TAKE,   // 357 with answer 1
+        REPORT, // 357 with answer 2
+        GIVE_UP,
+        GIVE_UP_OTHER,
+        CLOSE // 354
+    };
+    const struct
+    {
+        const char* name;
+        std::vector<EStep> before;
+        EStep last;
+        std::vector<uint16_t> answer;
+        const char* says; // in the talk (353) or the report (414), when not null
+        CTestWorld::EQuestStage stage;
+    } cases[] = {
+        {"the elder offers the quest", {}, TALK_ELDER, {353}, "[[DialogChoice:1:", CTestWorld::QUEST_NOT_TAKEN},
+        {"the quest taken", {TALK_ELDER}, TAKE, {408, 358}, nullptr, CTestWorld::QUEST_TAKEN},
+        {"the smith without the quest", {}, TALK_SMITH, {353}, "forge is hot", CTestWorld::QUEST_NOT_TAKEN},
+        {"the smith with the quest",
+         {TALK_ELDER, TAKE},
+         TALK_SMITH,
+         {353, 411},
+         "elder sent you",
+         CTestWorld::QUEST_DONE},
+        {"the smith again", {TALK_ELDER, TAKE, TALK_SMITH}, TALK_SMITH, {353}, "forge is hot", CTestWorld::QUEST_DONE},
+        {"the elder with the quest under way",
+         {TALK_ELDER, TAKE},
+         TALK_ELDER,
+         {353},
+         "Have you found the smith",
+         CTestWorld::QUEST_TAKEN},
+        {"the elder with the quest done",
+         {TALK_ELDER, TAKE, TALK_SMITH},
+         TALK_ELDER,
+         {353},
+         "[[Quest:1001:1:2]]",
+         CTestWorld::QUEST_DONE},
+        {"the report asked for",
+         {TALK_ELDER, TAKE, TALK_SMITH, TALK_ELDER},
+         REPORT,
+         {414},
+         "smith is well",
+         CTestWorld::QUEST_DONE},
+        {"a report not due", {TALK_ELDER, TAKE, TALK_ELDER}, REPORT, {358}, nullptr, CTestWorld::QUEST_TAKEN},
+        {"the quest taken twice", {TALK_ELDER, TAKE, TALK_ELDER}, TAKE, {358}, nullptr, CTestWorld::QUEST_TAKEN},
+        {"an answer to no talk", {}, TAKE, {358}, nullptr, CTestWorld::QUEST_NOT_TAKEN},
+        {"an answer to the smith", {TALK_SMITH}, TAKE, {358}, nullptr, CTestWorld::QUEST_NOT_TAKEN},
+        {"an answer after the talk closed", {TALK_ELDER, CLOSE}, TAKE, {358}, nullptr, CTestWorld::QUEST_NOT_TAKEN},
+        {"the quest given up", {TALK_ELDER, TAKE, TALK_SMITH}, GIVE_UP, {410}, nullptr, CTestWorld::QUEST_NOT_TAKEN},
+        {"another quest given up", {TALK_ELDER, TAKE}, GIVE_UP_OTHER, {}, nullptr, CTestWorld::QUEST_TAKEN},
+        {"a quest not taken given up", {}, GIVE_UP, {}, nullptr, CTestWorld::QUEST_NOT_TAKEN},
+        {"offered again after it was given up",
+         {TALK_ELDER, TAKE, GIVE_UP},
+         TALK_ELDER,
+         {353},
+         "[[DialogChoice:1:",
+         CTestWorld::QUEST_NOT_TAKEN},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CTestWorld world(SWorldSettings{}, m_ground);
+        Enter(world);
+        auto send = [&](EStep step) {
+            std::vector<uint8_t> p;
+            switch (step)
+            {
+            case TALK_ELDER:
+            case TALK_SMITH:
+                p = WorldTestPacket(351, 10);
+                WorldTestPutId(p, 2, step == TALK_ELDER ? CTestWorld::ELDER_ID : CTestWorld::SMITH_ID);
+                break;
+            case TAKE:
+            case REPORT:
+                p = WorldTestPacket(357, 4);
+                WriteLE16(&p[2], step == TAKE ? 1 : 2);
+                break;
+            case GIVE_UP:
+            case GIVE_UP_OTHER:
+                p = WorldTestPacket(409, 6);
+                WriteLE32(&p[2], step == GIVE_UP ? 1001 : 1002);
+                break;
+            case CLOSE: p = WorldTestPacket(354, 2); break;
+            }
+            return Answer(world, p);
+        };
+        for (EStep step : c.before)
+            send(step);
+        const CTestWorld::Packets out = send(c.last);
+        ASSERT_EQ(c.answer, Types(out));
+        EXPECT_EQ(c.stage, world.GetQuestStage());
+        for (const auto& p : out)
+            switch (WorldTestType(p))
+            {
+            case 353:
+                EXPECT_EQ(c.last == TALK_ELDER ? CTestWorld::ELDER_ID : CTestWorld::SMITH_ID, WorldTestId(p, 4));
+                EXPECT_NE(std::string::npos, std::string(p.begin() + 12, p.end()).find(c.says));
+                break;
+            case 408:
+                EXPECT_EQ(1001u, ReadLE32(&p[4]));
+                EXPECT_EQ("[[Talk to the smith]]{{ 0/1}}", std::string(reinterpret_cast<const char*>(&p[8])));
+                break;
+            case 411:
+                EXPECT_EQ(1001u, ReadLE32(&p[4]));
+                EXPECT_EQ(1u, p[8]) << "done, to be reported";
+                EXPECT_EQ("[[Talk to the smith]]{{ 1/1}}", std::string(reinterpret_cast<const char*>(&p[9])));
+                EXPECT_EQ(0u, p.back());
+                break;
+            case 414:
+                EXPECT_EQ(1001u, ReadLE32(&p[4]));
+                EXPECT_EQ(CTestWorld::ELDER_ID, WorldTestId(p, 8));
+                // The dialogue runs to the packet's end, without a terminating zero.
+                EXPECT_NE(std::string::npos, std::string(p.begin() + 16, p.end()).find(c.says));
+                EXPECT_NE(0u, p.back());
+                break;
+            case 410: EXPECT_EQ(1001u, ReadLE32(&p[2])); break;
+            default: break;
+            }
+    }
+}
+
+// The reported quest confirmed (415 with the chosen reward at 2, nine -1 after it): completed
+// (416), the money onto the bag's money, the sword and the chosen item each into a slot of their
+// own, the experience of both lines, the talk ended; then it is not offered, taken or completed
+// again. A confirmation for a quest not taken, not done, whose report was not asked for or whose
+// talk was closed, or with a reward the quest does not offer, is refused with nothing and changes
+// nothing: a good one after it still completes the quest.
+TEST_F(WorldTest, TheReportedQuestIsCompletedWithItsRewards)
+{
+    auto confirm = [](uint32_t reward) {
+        std::vector<uint8_t> p = WorldTestPacket(415, 42);
+        WriteLE32(&p[2], reward);
+        for (int i = 0; i < 9; ++i)
+            WriteLE32(&p[6 + 4 * i], 0xFFFFFFFFu);
+        return p;
+    };
+    auto talk = [](uint64_t npc) {
+        std::vector<uint8_t> p = WorldTestPacket(351, 10);
+        WorldTestPutId(p, 2, npc);
+        return p;
+    };
+    auto answer = [](uint16_t index) {
+        std::vector<uint8_t> p = WorldTestPacket(357, 4);
+        WriteLE16(&p[2], index);
+        return p;
+    };
+    const struct
+    {
+        const char* name;
+        int steps;   // of taking, doing and reporting the quest: 0 none, 1 taken, 2 done, 3 reported
+        bool closed; // the talk closed (354) after them
+        uint32_t reward;
+    } refused[] = {
+        {"not taken", 0, false, 201},           {"taken, not done", 1, false, 201},
+        {"done, not reported", 2, false, 201},  {"reported, closed", 3, true, 201},
+        {"the basic reward", 3, false, 111},    {"no reward", 3, false, 0},
+        {"an item not offered", 3, false, 902}, {"no item at all", 3, false, 0xFFFFFFFFu},
+    };
+    for (const auto& c : refused)
+    {
+        SCOPED_TRACE(c.name);
+        CTestWorld world(SWorldSettings{}, m_ground);
+        Enter(world);
+        const std::vector<std::vector<uint8_t>> steps = {
+            talk(CTestWorld::ELDER_ID), answer(1), talk(CTestWorld::SMITH_ID), talk(CTestWorld::ELDER_ID), answer(2)};
+        const size_t upTo[] = {0, 2, 3, 5};
+        for (size_t k = 0; k < upTo[c.steps]; ++k)
+            Answer(world, steps[k]);
+        if (c.closed)
+            Answer(world, WorldTestPacket(354, 2));
+        const auto stage = world.GetQuestStage();
+        EXPECT_TRUE(Answer(world, confirm(c.reward)).empty());
+        EXPECT_EQ(stage, world.GetQuestStage());
+        EXPECT_EQ(0u, world.BagItemType(1));
+        if (c.steps == 3 && !c.closed)
+        {
+            EXPECT_EQ(416, WorldTestType(Answer(world, confirm(301)).front())) << "a good confirmation after it";
+            EXPECT_EQ(CTestWorld::QUEST_COMPLETED, world.GetQuestStage());
+        }
+    }
+
+    CTestWorld world(SWorldSettings{}, m_ground);
+    Enter(world);
+    for (const auto& p :
+         {talk(CTestWorld::ELDER_ID), answer(1), talk(CTestWorld::SMITH_ID), talk(CTestWorld::ELDER_ID), answer(2)})
+        Answer(world, p);
+    const int combatExp = world.GetCombatLevel().exp, lifeExp = world.GetLifeLevel().exp;
+    const CTestWorld::Packets out = Answer(world, confirm(201));
+    EXPECT_EQ((std::vector<uint16_t>{416, 605, 604, 604, 462, 459, 358}), Types(out));
+    EXPECT_EQ(1001u, ReadLE32(&out[0][2]));
+    EXPECT_EQ(0u, ReadLE32(&out[1][3])) << "the money's entry";
+    EXPECT_EQ(6500u, ReadLE32(&out[1][7]));
+    EXPECT_EQ(111u, world.BagItemType(ReadLE32(&out[2][3])));
+    EXPECT_EQ(201u, world.BagItemType(ReadLE32(&out[3][3])));
+    EXPECT_NE(ReadLE32(&out[2][3]), ReadLE32(&out[3][3]));
+    EXPECT_EQ(111u, ReadLE32(&out[2][7]));
+    EXPECT_EQ(201u, ReadLE32(&out[3][7]));
+    EXPECT_EQ(combatExp + 20, world.GetCombatLevel().exp);
+    EXPECT_EQ(lifeExp + 10, world.GetLifeLevel().exp);
+    EXPECT_EQ(CTestWorld::QUEST_COMPLETED, world.GetQuestStage());
+
+    // Not repeatable: the elder only thanks the player, and nothing gives or completes it again.
+    const CTestWorld::Packets thanks = Answer(world, talk(CTestWorld::ELDER_ID));
+    ASSERT_EQ(std::vector<uint16_t>{353}, Types(thanks));
+    EXPECT_EQ(std::string::npos, std::string(thanks[0].begin() + 12, thanks[0].end()).find("[["));
+    EXPECT_EQ(std::vector<uint16_t>{358}, Types(Answer(world, answer(1))));
+    Answer(world, talk(CTestWorld::ELDER_ID));
+    EXPECT_EQ(std::vector<uint16_t>{358}, Types(Answer(world, answer(2))));
+    EXPECT_EQ(std::vector<uint16_t>{353}, Types(Answer(world, talk(CTestWorld::SMITH_ID))));
+    EXPECT_TRUE(Answer(world, confirm(201)).empty());
 }
 
 // The weapon readied at a monster (301) strikes it a blow at a time until it dies; a weapon taken
@@ -1715,9 +1996,9 @@ TEST_F(WorldTest, ShortClientPacketsAreReadNoFurtherThanTheyGo)
     settings.monsters = 1;
     CTestWorld world(settings, m_ground);
     Enter(world);
-    const uint16_t types[] = {151, 153, 157, 162, 163, 180, 452, 901, 910, 802, 801, 808, 609,
-                              611, 612, 613, 753, 754, 755, 351, 357, 701, 704, 190, 551, 554,
-                              558, 557, 560, 562, 564, 566, 569, 652, 654, 659, 661};
+    const uint16_t types[] = {151, 153, 157, 162, 163, 180, 452, 901, 910, 802, 801, 808, 609, 611,
+                              612, 613, 753, 754, 755, 351, 357, 701, 704, 190, 551, 554, 558, 557,
+                              560, 562, 564, 566, 569, 652, 654, 659, 661, 354, 355, 409, 415};
     for (uint16_t type : types)
         for (uint32_t size : {0u, 1u, 2u, 3u, 5u, 9u, 13u})
         {
@@ -1831,6 +2112,23 @@ TEST_F(WorldTest, EveryPacketOfASessionHasItsRegisteredSize)
         WriteLE32(&takeOff[3], 0xFFFFFFFFu);
         Answer(world, takeOff);
     }
+    // The elder's quest taken, done at the smith, reported and completed with the shirt chosen.
+    std::vector<uint8_t> answer = WorldTestPacket(357, 4);
+    WriteLE16(&answer[2], 1);
+    Answer(world, talk);
+    Answer(world, answer);
+    WorldTestPutId(talk, 2, CTestWorld::SMITH_ID);
+    Answer(world, talk);
+    Answer(world, WorldTestPacket(355, 2));
+    WorldTestPutId(talk, 2, CTestWorld::ELDER_ID);
+    Answer(world, talk);
+    WriteLE16(&answer[2], 2);
+    Answer(world, answer);
+    std::vector<uint8_t> confirm = WorldTestPacket(415, 42);
+    WriteLE32(&confirm[2], 301);
+    for (int i = 0; i < 9; ++i)
+        WriteLE32(&confirm[6 + 4 * i], 0xFFFFFFFFu);
+    Answer(world, confirm);
     std::set<uint16_t> seen;
     for (const auto& p : m_sent)
     {
@@ -1848,9 +2146,10 @@ TEST_F(WorldTest, EveryPacketOfASessionHasItsRegisteredSize)
             EXPECT_EQ(info->size, p.size()) << type;
         }
     }
-    for (uint16_t type : {251, 253, 255, 166, 169, 171, 112, 455, 456, 604, 605, 751, 807, 809, 810, 815, 816,
-                          820, 822, 625, 464, 759, 766, 353, 906, 927, 930, 451, 306, 635, 184, 703, 705, 706,
-                          708, 710, 712, 259, 260, 191, 553, 555, 556, 457, 606, 651, 653, 655, 658, 660, 662})
+    for (uint16_t type :
+         {251, 253, 255, 166, 169, 171, 112, 455, 456, 604, 605, 751, 807, 809, 810, 815, 816, 820, 822, 625,
+          464, 759, 766, 353, 906, 927, 930, 451, 306, 635, 184, 703, 705, 706, 708, 710, 712, 259, 260, 191,
+          553, 555, 556, 457, 606, 651, 653, 655, 658, 660, 662, 408, 358, 411, 414, 416, 462, 459})
         EXPECT_EQ(1u, seen.count(static_cast<uint16_t>(type))) << type << " was not sent";
 }
 

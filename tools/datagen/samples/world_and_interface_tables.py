@@ -157,9 +157,10 @@ def quest(type_id, name, group, lv, job, subjects, basic, choice=None, limit=1):
 
 def quest_main():
     return document("QuestFile", [
+        # The elder's quest holds the one subject the test server's world plays: the talk with the
+        # smith, who stands at the smithy (map target 2), the target its progress texts name.
         quest(1001, "마을의 부탁", 1, 1, "COMBAT",
-              [("Talk to the smith", "대장장이와 이야기하십시오.", "Smith", [("Smith", 2)]),
-               ("Read the board", "게시판을 읽으십시오.", "", [("Board", 3)])],
+              [("Talk to the smith", "대장장이와 이야기하십시오.", "Smith", [("Talk to the smith", 2)])],
               [(2100000000, 1500), (111, 1)], [(201, 1), (301, 1)]),
         quest(1002, "First hunt", 1, 3, "COMBAT",
               [("Hunt wolves", "늑대 다섯 마리를 잡으십시오.", "", [("Wolf", 4)])],
