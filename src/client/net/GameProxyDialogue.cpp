@@ -208,8 +208,10 @@ void GameProxyShowNpcTalk(uint64_t npcId, const char* text)
         return;
     DialogueOpenUnlessShown(UIID_TALK);
     GameProxyParseServerText(text, info->GetTalkData());
+    // The partner is known before the window builds its title from it: a first talk names him too.
+    const bool newPartner = GameProxySetTalkTarget(npcId);
     UIManager::SendEventIfCreated(UIID_TALK, EVENT_INVALIDATE);
-    if (GameProxySetTalkTarget(npcId))
+    if (newPartner)
         DialogueTurnToNpc(npcId);
 }
 

@@ -191,15 +191,6 @@ void EquipShowSet(UIWindow* frame, const CGameInfo* info, const std::map<uint8_t
     }
 }
 
-// Tagged texts lay their text out as rich text; plain ones show it as it is.
-void EquipSetText(UIStaticText* text, const std::string& value)
-{
-    if (auto* tagged = dynamic_cast<UIStaticTextOptional*>(text))
-        tagged->SetText(value.c_str());
-    else
-        text->SetText(value.c_str());
-}
-
 bool EquipIsRepairable(const SItemData& record)
 {
     UIManager* ui = EquipUi();
@@ -225,8 +216,8 @@ int32_t EquipLifePoint(UILuaObject* valueText, UILuaObject* remainingText, bool 
     left += plus ? -1 : 1;
     if (UIManager* ui = EquipUi())
         ui->PlaySound(plus ? 16 : 17);
-    EquipSetText(value, std::to_string(current + added));
-    EquipSetText(remaining, std::to_string(left));
+    value->SetText(std::to_string(current + added).c_str());
+    remaining->SetText(std::to_string(left).c_str());
     EquipSetPlanWord(info, kEquipPlanRemaining, static_cast<uint16_t>(left));
     EquipSetPlanWord(info, planOffset, static_cast<uint16_t>(added));
     return added != 0 || left != granted ? 1 : 0;

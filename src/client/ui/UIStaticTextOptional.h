@@ -14,7 +14,7 @@ public:
     using UIControl::Create;
 
     // The same text again changes nothing.
-    void SetText(const char* text);
+    void SetText(const char* text) override;
     const FlexibleUIString& GetRichText() const { return m_richText; }
 
 protected:

@@ -79,10 +79,7 @@ protected:
     }
     UIWindow* In(const char* cls, const std::string& name) { return Page()->FindControl(cls, name.c_str()); }
     bool Shown(const char* cls, const std::string& name) { return In(cls, name)->IsShowed(); }
-    std::string Text(const char* name)
-    {
-        return dynamic_cast<UIStaticText*>(In("UIStaticTextOptional", name))->GetText();
-    }
+    std::string Text(const char* name) { return QuestTestDrawnText(In("UIStaticTextOptional", name)); }
     bool ButtonShown(const char* name) { return frame->FindControl("UIImageButton", name)->IsShowed(); }
     std::vector<UIImageRadioButton*> Choices()
     {

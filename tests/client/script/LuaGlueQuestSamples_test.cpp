@@ -1,6 +1,7 @@
 // The sample layouts of the quest, talk, ticketing and notice windows hold every control their
 // script functions look up: each built from data/ and driven once without a report; the report
-// window's reward choice is clicked through its layout.
+// window's reward choice is clicked through its layout; the talk window opened by a server's talk
+// names its partner and shows its answers.
 #include "../ui/core/UiWidgetTestSupport.h"
 #include "LuaGlueQuestSupport.h"
 
@@ -8,6 +9,10 @@
 #include "client/net/GameProxy.h"
 #include "client/ui/UIImageRadioButton.h"
 #include "client/ui/UIStaticTextMultilineNoScrollOptional.h"
+#include "client/ui/UIStaticTextOptional.h"
+#include "client/ui/core/UIManager.h"
+#include "client/util/DataPath.h"
+#include "client/world/GameWorld.h"
 #include "platform/os/ByteOrder.h"
 
 #include <fstream>
@@ -146,5 +151,36 @@ TEST_F(LuaGlueQuestSamplesTest, TheReportWindowsChoiceSlotsTakeTheClick)
         hit->OnLButtonUp(2, 2);
         EXPECT_EQ(k == 0 ? 901 : 902, m_info->GetQuestRewardSlot());
     }
+}
+
+// The talk window as a server's first words open it, from the sample layouts and scripts: its
+// title names the partner (known before the window builds from the words) and each answer button
+// draws its answer's text (a tagged label's text, however it was set).
+TEST_F(LuaGlueQuestSamplesTest, AFirstTalkOpensTheWindowWithItsPartnersNameAndTheAnswers)
+{
+    constexpr uint64_t garo = 0x0000000900000007ull;
+    ASSERT_TRUE(CGameWorld::Get()->AddObject(garo, OBJECT_KIND_VILLAGER, "Garo"));
+    std::string xmlPath, scriptPath;
+    CDataPath::GetUIXmlPath("", xmlPath);
+    CDataPath::GetUIScriptPath("", scriptPath);
+    CDataPath::SetUIXmlPath(KESTRAVA_SOURCE_DIR "/data/ui/uixml/");
+    CDataPath::SetUIScriptPath(KESTRAVA_SOURCE_DIR "/data/uiscript/");
+    GameProxyShowNpcTalk(garo, "Welcome. [[DialogChoice:1:I will look for him.]][[DialogChoice:2:Not now.]]");
+    UIWindow* talk = UIManager::Get()->GetWindow(UIID_TALK);
+    UIWindow* title = talk ? talk->FindControl("UIWallpaper", "ObjectName") : nullptr;
+    UIWindow* page = talk ? talk->FindControl("UIPixelScrollPage", "MainView") : nullptr;
+    std::vector<std::string> answers;
+    if (page)
+        for (UIWindow* child : page->GetChildren())
+            if (std::string(child->GetName()) == "DialogChoice" && child->IsShowed())
+                answers.push_back(QuestTestDrawnText(child->FindControl("UIStaticTextOptional", "DialogChoiceText")));
+    const std::string name = title ? QuestTestDrawnText(title->FindControl("UIStaticTextOptional", "NPCName")) : "";
+    UIManager::Get()->Clear();
+    frame = nullptr;
+    CDataPath::SetUIXmlPath(xmlPath.c_str());
+    CDataPath::SetUIScriptPath(scriptPath.c_str());
+    ASSERT_NE(nullptr, page);
+    EXPECT_EQ("Garo", name);
+    EXPECT_EQ((std::vector<std::string>{"I will look for him.", "Not now."}), answers);
 }
 } // namespace

@@ -1,5 +1,7 @@
 #include "LuaGlueQuestSupport.h"
 
+#include "client/ui/UIStaticTextOptional.h"
+
 void WriteQuestTestTables(TempDir& dir, const std::vector<SQuestTestQuest>& quests)
 {
     dir.Write("xmls/questList.xml", "<R><quest fileName='q.xml'/></R>");
@@ -43,4 +45,16 @@ std::string QuestTestObject(const char* cls, const std::string& name, const std:
     return "<Object class='" + std::string(cls) + "' name='" + name + "' x='" + std::to_string(x) + "' y='" +
            std::to_string(y) + "' width='" + std::to_string(width) + "' height='" + std::to_string(height) + "'>" +
            body + "</Object>";
+}
+
+std::string QuestTestDrawnText(UIWindow* label)
+{
+    auto* tagged = dynamic_cast<UIStaticTextOptional*>(label);
+    if (!tagged)
+        return "(not a tagged label)";
+    std::string out;
+    for (const SFlexLine& line : tagged->GetRichText().GetLines())
+        for (const SFlexPiece& piece : line.pieces)
+            out += piece.text;
+    return out;
 }

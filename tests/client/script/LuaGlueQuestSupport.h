@@ -21,6 +21,8 @@ struct SQuestTestQuest
 
 // The quest list file, the quest file with the quests and the icon table.
 void WriteQuestTestTables(TempDir& dir, const std::vector<SQuestTestQuest>& quests);
+// The text a tagged label draws: the pieces of its laid-out lines (what its own SetText lays out).
+std::string QuestTestDrawnText(UIWindow* label);
 // An "Object" of a class and name with an optional body.
 std::string QuestTestObject(const char* cls, const std::string& name, const std::string& body = "", int x = 0,
                             int y = 0, int width = 40, int height = 16);

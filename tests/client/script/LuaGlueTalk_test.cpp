@@ -78,7 +78,7 @@ protected:
     }
     static std::string TextOf(UIWindow* button, const char* name)
     {
-        return dynamic_cast<UIStaticText*>(button->FindControl("UIStaticTextOptional", name))->GetText();
+        return QuestTestDrawnText(button->FindControl("UIStaticTextOptional", name));
     }
     static std::vector<std::vector<uint8_t>> One(std::vector<uint8_t> p) { return {std::move(p)}; }
 };

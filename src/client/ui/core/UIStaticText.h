@@ -19,8 +19,9 @@ public:
     void OnMouseLeave() override;
     UI_DECLARE_LAYOUT(UIControl);
 
-    // Keeps the text and works out what is shown; the same text again changes nothing.
-    void SetText(const char* text);
+    // Keeps the text and works out what is shown; the same text again changes nothing. A label
+    // that lays out tagged text does so however it is reached.
+    virtual void SetText(const char* text);
     const char* GetText() const { return m_text.c_str(); }
     const std::string& GetShownText() const { return m_shownText; }
     bool IsCut() const { return m_shownText != m_text; }
