@@ -526,32 +526,9 @@ void CTestWorld::Enter(uint64_t playerId, const std::string& playerName, uint32_
     skills += "," + std::to_string(ORE_WORKING) + ":1";
     Build("skill_list", {{"skills", skills}}, now, out);
     SendTimeOfDay(now, out);
-    // The elder stands a little north of the entry, facing it.
-    const float elderX = m_settings.entryX + 60.0f;
-    const float elderY = m_settings.entryY + 120.0f;
-    Build("enter_npc",
-          {{"kind", "villager"},
-           {"id", WorldId(ELDER_ID)},
-           {"name", "Elder"},
-           {"model", std::to_string(WORLD_VILLAGER_MODEL)},
-           {"x", WorldNumber(elderX)},
-           {"y", WorldNumber(elderY)},
-           {"z", WorldNumber(m_ground.HeightAt(elderX, elderY))}},
-          now, out);
-    printf("testserver: world: the elder stands at %.3f %.3f\n", elderX, elderY);
-    // The smith stands east of the elder, at the smithy.
-    const float smithX = m_settings.entryX + SMITH_DX;
-    const float smithY = m_settings.entryY + SMITH_DY;
-    Build("enter_npc",
-          {{"kind", "villager"},
-           {"id", WorldId(SMITH_ID)},
-           {"name", "Smith"},
-           {"model", std::to_string(WORLD_VILLAGER_MODEL)},
-           {"x", WorldNumber(smithX)},
-           {"y", WorldNumber(smithY)},
-           {"z", WorldNumber(m_ground.HeightAt(smithX, smithY))}},
-          now, out);
-    printf("testserver: world: the smith stands at %.3f %.3f\n", smithX, smithY);
+    // The elder stands a little north of the entry, facing it; the smith east of him, at the smithy.
+    SendVillager(ELDER_ID, "Elder", "the elder", m_settings.entryX + 60.0f, m_settings.entryY + 120.0f, now, out);
+    SendVillager(SMITH_ID, "Smith", "the smith", m_settings.entryX + SMITH_DX, m_settings.entryY + SMITH_DY, now, out);
     fflush(stdout);
     for (const SMover& m : m_movers)
         if (!m.gone)
@@ -1315,6 +1292,21 @@ void CTestWorld::KillMonster(SMover& monster, uint32_t at, Packets& out)
     printf("testserver: world: 0x%llx dies at %.3f %.3f\n", static_cast<unsigned long long>(monster.id),
            static_cast<double>(monster.x), static_cast<double>(monster.y));
     fflush(stdout);
+}
+
+void CTestWorld::SendVillager(uint64_t id, const char* name, const char* what, float x, float y, uint32_t now,
+                              Packets& out)
+{
+    Build("enter_npc",
+          {{"kind", "villager"},
+           {"id", WorldId(id)},
+           {"name", name},
+           {"model", std::to_string(WORLD_VILLAGER_MODEL)},
+           {"x", WorldNumber(x)},
+           {"y", WorldNumber(y)},
+           {"z", WorldNumber(m_ground.HeightAt(x, y))}},
+          now, out);
+    printf("testserver: world: %s stands at %.3f %.3f\n", what, x, y);
 }
 
 void CTestWorld::OnTalk(uint64_t npc, uint32_t now, Packets& out)
