@@ -168,6 +168,15 @@ ITEM_MAKE_CHOOSE = (250, 347)
 ITEM_MAKE_MAKE = (410, 437)
 
 
+# The elder's quest: the talk window's first answer (the elder's offer, and later the quest ready
+# to report) and its confirm button (the smith's talk has nothing to choose), the quest tracker at
+# the right, the report window's first reward to choose and its completion button.
+TALK_FIRST_ANSWER = (340, 178)
+TALK_CONFIRM = (443, 348)
+QUEST_TRACKER = (760, 200, 150, 68)
+REPORT_FIRST_CHOICE = (362, 311)
+REPORT_COMPLETE = (348, 347)
+
 class PlayFailed(Exception):
     pass
 
@@ -2002,6 +2011,72 @@ class Play:
         self.press_until("11_brewed", lambda: self.hand.key("i"), share=0.06, regions=[INVENTORY])
         self.close_window("i", INVENTORY, "the bag")
 
+    def talk_to_villager(self, what, keep):
+        """Walks to the villager's corner nearest to the player, turns to him and right-clicks his
+        figure, as at the elder before: the server hears the talk (351). A click that missed him
+        (the camera turned in the frame of the press) walks the player off: it goes back to his
+        corner and clicks again, held longer."""
+        place = self.placed(what)
+        for attempt in range(3):
+            self.hand.xdotool("mousemove", "512", "690")
+            here = self.stops()[-1]
+            side = (math.copysign(1.0, here[0] - place[0]), math.copysign(1.0, here[1] - place[1]))
+            self.go_to((place[0] + 12 * side[0], place[1] + 12 * side[1]), 4)
+            self.aim_at(place)
+            figure = [(0, None, 0)]
+            self.wait_for("%s in view" % what,
+                          lambda: figure.__setitem__(0, self.elder_figure(keep)) or figure[0][0] > 0, 10)
+            at = figure[0][1]
+            talks = self.received_ids().count(351)
+            self.hand.xdotool("mousemove", str(at[0]), str(at[1]))
+            time.sleep(1.0 * self.slow)
+            self.hand.click(at, button=3, hold=self.hand.click_hold * (1 + attempt))
+            try:
+                self.wait_for("%s clicked to talk to him (351 at the server)" % what,
+                              lambda: self.received_ids().count(351) > talks, 10 if attempt == 2 else 4)
+                self.hand.xdotool("mousemove", "512", "690")
+                return
+            except PlayFailed:
+                if attempt == 2:
+                    raise
+                log("%s clicked to talk to him: not yet, clicked again from his corner" % what)
+
+    def quest(self):
+        """The elder's quest played to its end as a person plays it: the elder's talk offers it and
+        its answer takes it (357; the tracker shows its target, 0 of 1); the smith east of him,
+        talked to, does it (the tracker's 1 of 1), and his talk is confirmed (355); back at the
+        elder the quest's answer asks for the report (357 again), whose window shows the rewards
+        (the sword, the experience and the money, two to choose from): the first choice clicked
+        and the completion (415) give them (the chat says what came into the bag) and end the
+        talk."""
+        if self.elder_chosen:
+            self.choose_nothing()
+        self.talk_to_villager("the elder", "14_elder_offers")
+        self.step("14_quest_offered", share=0.06, regions=[TALK_WINDOW])
+        self.click_until_received(TALK_FIRST_ANSWER, 357, "the quest taken")
+        self.hand.xdotool("mousemove", "512", "690")
+        self.step("14_quest_taken", share=0.06, regions=[QUEST_TRACKER])
+        self.talk_to_villager("the smith", "14_smith")
+        self.wait_for("the smith's talk doing the quest",
+                      lambda: self.server_says("the player talked to the smith: quest 1001 done"), 20)
+        self.step("14_smith_talk", share=0.06, regions=[TALK_WINDOW, QUEST_TRACKER])
+        self.click_until_received(TALK_CONFIRM, 355, "the smith's talk confirmed")
+        self.talk_to_villager("the elder", "14_elder_back")
+        self.click_until_received(TALK_FIRST_ANSWER, 357, "the quest's report asked for")
+        self.hand.xdotool("mousemove", "512", "690")
+        self.step("14_quest_report", share=0.06, regions=[TALK_WINDOW])
+        # The reward's slot takes the click; its item's tooltip shows while the hand rests on it.
+        self.hand.xdotool("mousemove", str(REPORT_FIRST_CHOICE[0]), str(REPORT_FIRST_CHOICE[1]))
+        time.sleep(0.5 * self.slow)
+        self.hand.click(REPORT_FIRST_CHOICE)
+        time.sleep(0.5 * self.slow)
+        self.click_until_received(REPORT_COMPLETE, 415, "the quest's completion")
+        self.wait_for("the quest completed with its rewards",
+                      lambda: self.server_says("quest 1001 completed with reward"), 20)
+        log("step 14_quest_completed: %s" % self.server_line("quest 1001 completed"))
+        self.hand.xdotool("mousemove", "512", "690")
+        self.step("14_quest_completed", share=0.06, regions=[CHAT_HISTORY])
+
     def point_named_ahead(self):
         """A point of the band ahead where the brief names what is under the mouse and goes on
         naming it while the hand rests there, or None. A loaded program draws the brief of a place
@@ -2645,6 +2720,9 @@ class Play:
             self.gather()
             # The herb brewed into a potion at the item-making window.
             self.brew()
+        # The elder's quest: taken, done at the smith, reported and completed.
+        if not self.args.no_elder and not self.args.no_quest:
+            self.quest()
         # The statue south-west of the entry fades in as the player walks into its layer's reach.
         if not self.args.no_statue:
             self.statue_fades()
@@ -2723,6 +2801,9 @@ def main():
     parser.add_argument("--no-light-steps", action="store_true",
                         help="without the step that reads the map's light on the elder off the screen (the sanitized "
                              "play: it judges pictures, which the release play shows)")
+    parser.add_argument("--no-quest", action="store_true",
+                        help="without the elder's quest before the quit (taken at the elder, done at the smith, "
+                             "reported and completed for its rewards)")
     parser.add_argument("--no-gather", action="store_true",
                         help="without the herb gathered before the quit (on the life job line, from the collect "
                              "window a right click on it opens) and brewed into a potion (F7's item making)")
