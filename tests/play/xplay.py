@@ -1066,7 +1066,6 @@ class Play:
         elder = self.elder_stands()
         if not self.stops():
             self.walk("a first walk", 0.3, again=2)
-        here = self.stops()[-1]
         # The elder faces south; the player comes at him from the diagonal nearest to where it is,
         # so that turning to it he turns by 45 degrees.
         # The corner is 17 from his middle, within reach of a talk however near to it the walk ends:
@@ -1074,10 +1073,16 @@ class Play:
         # (3.75 + 19 = 22.75 for the sample villager); from farther it walks the player to him, and
         # the arrival talks only with the auto-loot option on, which a new player's options leave
         # off.
-        side = (math.copysign(1.0, here[0] - elder[0]), math.copysign(1.0, here[1] - elder[1]))
-        self.go_to((elder[0] + 12 * side[0], elder[1] + 12 * side[1]), 4)
-        self.aim_at(elder)
+        self.go_to_corner(elder)
         return elder
+
+    def go_to_corner(self, place):
+        """Walks to the corner of a villager's place nearest to the player (12 from his middle on
+        each axis) and turns to face him."""
+        here = self.stops()[-1]
+        side = (math.copysign(1.0, here[0] - place[0]), math.copysign(1.0, here[1] - place[1]))
+        self.go_to((place[0] + 12 * side[0], place[1] + 12 * side[1]), 4)
+        self.aim_at(place)
 
     # The sample elder's box reaches this far from his middle on each side (x and y alike), and
     # the player's capsule this far from the player's middle.
@@ -2019,10 +2024,7 @@ class Play:
         place = self.placed(what)
         for attempt in range(3):
             self.hand.xdotool("mousemove", "512", "690")
-            here = self.stops()[-1]
-            side = (math.copysign(1.0, here[0] - place[0]), math.copysign(1.0, here[1] - place[1]))
-            self.go_to((place[0] + 12 * side[0], place[1] + 12 * side[1]), 4)
-            self.aim_at(place)
+            self.go_to_corner(place)
             figure = [(0, None, 0)]
             self.wait_for("%s in view" % what,
                           lambda: figure.__setitem__(0, self.elder_figure(keep)) or figure[0][0] > 0, 10)

@@ -288,8 +288,8 @@ def equipment_layout():
             + player_text("statusLabel", 326, 72, 58, "포인트") + player_text("statuslife", 384, 72, 30)
             + player_obj("UIImageButton", "lifeconfcomb", 414, 72, 40, 16, "",
                          "<OnClick>uiEquip_SendLifeStatusPoint() uiEquip_SetButtonMode(Frame, 0, false)</OnClick>"))
-    # The statistic lines in two columns beside the item slots, each value after its label, and the mind value that only
-    # the point buttons write.
+    # The statistic lines in two columns beside the item slots, each value after its label, and the
+    # mind value that only the point buttons write.
     for i, name in enumerate(EQUIP_STAT_LINES + ["mindtext"]):
         x, y = 326 + (i // 12) * 114, 90 + (i % 12) * 14
         body += player_text(f"{name}Label", x, y, 58, EQUIP_STAT_LABELS[name])

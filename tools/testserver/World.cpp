@@ -9,6 +9,7 @@
 #include <cstring>
 #include <ctime>
 #include <iterator>
+#include <utility>
 
 namespace
 {
@@ -394,7 +395,12 @@ CTestWorld::SMover* CTestWorld::FindCharacter(const std::string& name)
 
 CTestWorld::SBagItem* CTestWorld::FindItem(uint32_t serial)
 {
-    for (SBagItem& item : m_bag)
+    return const_cast<SBagItem*>(std::as_const(*this).FindItem(serial));
+}
+
+const CTestWorld::SBagItem* CTestWorld::FindItem(uint32_t serial) const
+{
+    for (const SBagItem& item : m_bag)
         if (item.serial == serial)
             return &item;
     return nullptr;
@@ -1414,8 +1420,8 @@ void CTestWorld::OnConfirmQuest(const uint8_t* packet, uint32_t size, uint32_t n
     m_questStage = QUEST_COMPLETED;
     m_reportOffered = false;
     Build("quest_completed", {{"quest", std::to_string(quest.id)}}, now, out);
-    auto money = std::find_if(m_bag.begin(), m_bag.end(), [](const SBagItem& b) { return b.serial == 0; });
-    if (money != m_bag.end() && quest.money > 0)
+    SBagItem* money = FindItem(0);
+    if (money != nullptr && quest.money > 0)
     {
         money->count += quest.money;
         Build("update_slot_item", {{"serial", "0"}, {"count", std::to_string(money->count)}}, now, out);
@@ -1683,10 +1689,8 @@ int CTestWorld::ProcessingIngots() const
     int ore = 0;
     for (const auto& entry : m_processList)
     {
-        const uint32_t serial = entry.first;
-        const auto item =
-            std::find_if(m_bag.begin(), m_bag.end(), [serial](const SBagItem& b) { return b.serial == serial; });
-        if (item == m_bag.end() || item->type != WORLD_ORE || item->count < entry.second)
+        const SBagItem* item = FindItem(entry.first);
+        if (item == nullptr || item->type != WORLD_ORE || item->count < entry.second)
             return 0;
         ore += entry.second;
     }
@@ -1792,10 +1796,8 @@ void CTestWorld::SendProcessingResult(uint8_t kind, uint32_t now, Packets& out)
 
 uint32_t CTestWorld::BagItemType(uint32_t serial) const
 {
-    for (const SBagItem& item : m_bag)
-        if (item.serial == serial && item.serial != 0)
-            return item.type;
-    return 0;
+    const SBagItem* item = serial != 0 ? FindItem(serial) : nullptr;
+    return item != nullptr ? item->type : 0;
 }
 
 uint8_t CTestWorld::EquipmentSlot(uint32_t type, bool& combat)

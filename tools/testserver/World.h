@@ -262,6 +262,7 @@ private:
     SMover* Nearest(bool monster);
     SMover* FindCharacter(const std::string& name);
     SBagItem* FindItem(uint32_t serial);
+    const SBagItem* FindItem(uint32_t serial) const;
     // Takes count off a bag entry (never below 0) and tells the client: the money entry and a
     // stack with some left stay at their new count, an item gone leaves the bag.
     void TakeFromBag(SBagItem* item, int count, uint32_t now, Packets& out);
@@ -288,12 +289,12 @@ private:
     // Count of an item onto the bag's stack of it, or into its first free slot; false when the
     // bag is full.
     bool GiveToBag(uint32_t type, int count, uint32_t now, Packets& out);
-    // Talking to the elder or the smith (351): the villager's words, by where the quest is; the
-    // smith's talk does the quest's subject (411 with its progress). An answer chosen (357): the
-    // quest taken (408), or its report asked for (414); any other answer ends the talk.
     // A villager into sight where the player enters (the play reads where from the log line
     // "<what> stands at X Y").
     void SendVillager(uint64_t id, const char* name, const char* what, float x, float y, uint32_t now, Packets& out);
+    // Talking to the elder or the smith (351): the villager's words, by where the quest is; the
+    // smith's talk does the quest's subject (411 with its progress). An answer chosen (357): the
+    // quest taken (408), or its report asked for (414); any other answer ends the talk.
     void OnTalk(uint64_t npc, uint32_t now, Packets& out);
     void OnTalkAnswer(const uint8_t* packet, uint32_t size, uint32_t now, Packets& out);
     // The completion confirmed (415, the chosen reward at 2): for the quest whose report the elder
