@@ -2119,8 +2119,13 @@ class Play:
         corner = [None]
 
         def opened():
-            corner[0] = self.screen.new_window(before, panel, near)
-            return corner[0] is not None
+            # Found at the same corner twice in a row: a window caught in the frame it opened in
+            # may not stand where it settles yet (a sanitized run once clicked the gathering's
+            # place 49 pixels right of the window's corner, on the logging's button).
+            found = self.screen.new_window(before, panel, near)
+            settled = found is not None and found == corner[0]
+            corner[0] = found
+            return settled
         for attempt in range(tries):
             self.hand.click(at, button=3, hold=self.hand.click_hold * (1 + attempt))
             try:
