@@ -38,13 +38,13 @@ void CRenderer::UpdateInfoTexts(const NiPoint3& position, float heading, const v
     // Identities only: the current room given and the game world's current portal.
     const int roomId = static_cast<int>(reinterpret_cast<uintptr_t>(room));
     const int portalId = static_cast<int>(reinterpret_cast<uintptr_t>(g_pCurrentPortal));
-    if (m_pkInfoText)
-        m_pkInfoText->SetTextFormatted(" pos(%.2f %.2f %.2f) deg(%.2f) radian(%.2f)\n campos(%.2f %.2f %.2f) room(%d) "
+    if (m_spInfoText)
+        m_spInfoText->SetTextFormatted(" pos(%.2f %.2f %.2f) deg(%.2f) radian(%.2f)\n campos(%.2f %.2f %.2f) room(%d) "
                                        "potal(%d) \n%.1f FPS",
                                        position.x, position.y, position.z, degrees, radians, camera.x, camera.y,
                                        camera.z, roomId, portalId, fps);
-    if (m_pkInfoText2)
-        m_pkInfoText2->SetTextFormatted("%.1f FPS pos(%.2f %.2f %.2f)\n deg(%.2f) radian(%.2f) campos(%.2f %.2f %.2f) "
+    if (m_spInfoText2)
+        m_spInfoText2->SetTextFormatted("%.1f FPS pos(%.2f %.2f %.2f)\n deg(%.2f) radian(%.2f) campos(%.2f %.2f %.2f) "
                                         "room(%d) potal(%d)",
                                         fps, position.x, position.y, position.z, degrees, radians, camera.x, camera.y,
                                         camera.z, roomId, portalId);
@@ -54,36 +54,36 @@ void CRenderer::UpdateInfoTexts(const NiPoint3& position, float heading, const v
 
 void CRenderer::DrawInfoTexts()
 {
-    if (!m_pkRenderer || !m_pkInfoText || !m_pkInfoText2)
+    if (!m_pkRenderer || !m_spInfoText || !m_spInfoText2)
         return;
     m_pkRenderer->SetScreenSpaceCameraData();
-    m_pkInfoText->Draw(m_pkRenderer);
-    m_pkInfoText2->Draw(m_pkRenderer);
+    m_spInfoText->Draw(m_pkRenderer);
+    m_spInfoText2->Draw(m_pkRenderer);
 }
 
 void CRenderer::DrawDebugText(SDebugText text)
 {
-    if (!m_pkRenderer || !m_pkDebugText)
+    if (!m_pkRenderer || !m_spDebugText)
         return;
     m_pkRenderer->SetScreenSpaceCameraData();
     short x = 0;
     short y = 0;
-    m_pkDebugText->GetPosition(x, y);
+    m_spDebugText->GetPosition(x, y);
     const short wantedY = static_cast<short>(text.line * 10);
     // The text rebuilds its geometry only when the position really changes.
     if (x != text.x || y != wantedY)
-        m_pkDebugText->SetPosition(text.x, wantedY);
-    m_pkDebugText->SetColor(text.color);
-    m_pkDebugText->SetText(text.text ? text.text : "");
-    m_pkDebugText->Draw(m_pkRenderer);
+        m_spDebugText->SetPosition(text.x, wantedY);
+    m_spDebugText->SetColor(text.color);
+    m_spDebugText->SetText(text.text ? text.text : "");
+    m_spDebugText->Draw(m_pkRenderer);
 }
 
 const char* CRenderer::GetInfoText() const
 {
-    return m_pkInfoText ? m_pkInfoText->GetText() : nullptr;
+    return m_spInfoText ? m_spInfoText->GetText() : nullptr;
 }
 
 const char* CRenderer::GetInfoText2() const
 {
-    return m_pkInfoText2 ? m_pkInfoText2->GetText() : nullptr;
+    return m_spInfoText2 ? m_spInfoText2->GetText() : nullptr;
 }

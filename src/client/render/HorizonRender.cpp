@@ -81,7 +81,7 @@ void CRenderer::RenderHorizonCulledGeometry()
         for (const auto& [key, list] : lists.horizonCulledBatchRenderGeometrys)
         {
             ms_renderCount += static_cast<int32_t>(list.size());
-            DrawBatchRenderGeometry(key, list, m_spAccumulator);
+            DrawBatchRenderGeometry(key, list, m_spSorter);
             HorizonDrawTwoQuads(*this, list);
         }
         lists.horizonCulledBatchRenderGeometrys.clear();

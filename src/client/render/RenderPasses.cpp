@@ -420,7 +420,7 @@ void CRenderer::FlushAlphaSortedGeometry()
     NiAccumulator* sorter = m_pkRenderer ? m_pkRenderer->GetSorter() : nullptr;
     if (!sorter || !sorter->IsAccumulating())
         return;
-    if (m_spAccumulator && sorter == static_cast<NiAccumulator*>(m_spAccumulator))
+    if (m_spAccumulator && sorter == m_spSorter)
         ms_renderCount += static_cast<int32_t>(m_spAccumulator->GetQueuedCount());
     sorter->FinishAccumulating();
     m_bAlphaFlushed = true;
@@ -707,7 +707,7 @@ void CRenderer::RenderBatchRenderList()
     for (const auto& [key, list] : lists.batchRenderMap)
     {
         ms_renderCount += static_cast<int32_t>(list.size());
-        RenderPassesDrawBatch(key, list, m_spAccumulator);
+        RenderPassesDrawBatch(key, list, m_spSorter);
     }
     lists.batchRenderMap.clear();
     RenderPortalFixtures();

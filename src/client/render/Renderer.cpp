@@ -159,7 +159,7 @@ NiMaterialProperty* GetSharedMaterialProperty()
 CRenderer::CRenderer()
     : m_spSceneLists(std::make_unique<SSceneLists>()),
       m_spDebugLines(std::make_unique<SDebugLines>()),
-      m_spDisplayModes(std::make_unique<CDisplayModeEnumerator>())
+      m_displayModes(std::make_unique<CDisplayModeEnumerator>())
 {}
 
 CRenderer::~CRenderer()
@@ -188,12 +188,12 @@ CRenderer::~CRenderer()
 
 int32_t CRenderer::GetDisplayModeCount() const
 {
-    return m_spDisplayModes->GetModeCount();
+    return m_displayModes->GetModeCount();
 }
 
 void CRenderer::GetDisplayMode(int32_t index, int32_t& width, int32_t& height) const
 {
-    if (const NiDX9AdapterDesc::ModeDesc* mode = m_spDisplayModes->GetMode(index))
+    if (const NiDX9AdapterDesc::ModeDesc* mode = m_displayModes->GetMode(index))
     {
         width = static_cast<int32_t>(mode->m_uiWidth);
         height = static_cast<int32_t>(mode->m_uiHeight);
@@ -203,7 +203,7 @@ void CRenderer::GetDisplayMode(int32_t index, int32_t& width, int32_t& height) c
 void CRenderer::GetMultiSampleTypes(std::vector<int32_t>& types, bool windowed) const
 {
     if (m_pkRenderer)
-        m_pkRenderer->GetMultiSampleTypes(types, windowed, m_spDisplayModes->GetChosenDevice());
+        m_pkRenderer->GetMultiSampleTypes(types, windowed, m_displayModes->GetChosenDevice());
 }
 
 NiFont* CRenderer::GetFont() const
@@ -319,6 +319,33 @@ void CRenderer::EndCamera()
 
 // ---- creation
 
+CDX9Renderer* CreateDX9Renderer(const CDisplayModeEnumerator& modes, const SRendererDesc& desc, int32_t& width,
+                                int32_t& height, unsigned int& useFlags)
+{
+    unsigned int flags =
+        (desc.stencil ? NiDX9Renderer::USE_STENCIL : 0) | (desc.multiThreaded ? NiDX9Renderer::USE_MULTITHREADED : 0);
+    const NiDX9AdapterDesc* chosen = modes.GetChosenAdapter();
+    unsigned int adapter = chosen ? chosen->GetAdapter() : D3DADAPTER_DEFAULT;
+    unsigned int devType = NiDX9Renderer::DEVDESC_HAL_HWVERTEX;
+    if (desc.perfHud && FindPerfHUDAdapter(adapter))
+        devType = desc.refSoftwareVertex ? NiDX9Renderer::DEVDESC_REF
+                  : desc.refMixedVertex  ? NiDX9Renderer::DEVDESC_REF_MIXEDVERTEX
+                                         : NiDX9Renderer::DEVDESC_REF_HWVERTEX;
+    if (desc.fullScreen)
+    {
+        flags |= NiDX9Renderer::USE_FULLSCREEN;
+        int32_t depth = desc.bitDepth;
+        ChooseDisplayMode(adapter, width, height, depth);
+        if (depth == 16)
+            flags |= NiDX9Renderer::USE_16BITBUFFERS;
+    }
+    useFlags = flags;
+    return CDX9Renderer::Create(static_cast<unsigned int>(width), static_cast<unsigned int>(height), flags, desc.window,
+                                desc.window, adapter, devType, NiDX9Renderer::FBFMT_UNKNOWN, 0,
+                                NiDX9Renderer::PRESENT_INTERVAL_IMMEDIATE, NiDX9Renderer::SWAPEFFECT_DISCARD,
+                                CRenderer::MultisampleMode(g_multiSampleType), 1, 0);
+}
+
 bool CRenderer::Create(SRendererDesc desc)
 {
     if (m_pkRenderer)
@@ -329,39 +356,14 @@ bool CRenderer::Create(SRendererDesc desc)
     m_bMultiThreaded = desc.multiThreaded;
     m_bitDepth = desc.bitDepth;
     m_hWnd = desc.window;
-    unsigned int flags =
-        (desc.stencil ? NiDX9Renderer::USE_STENCIL : 0) | (desc.multiThreaded ? NiDX9Renderer::USE_MULTITHREADED : 0);
     if (CDX9Renderer::EnsureDirect3D())
-        m_spDisplayModes->Init(desc.fullScreen, desc.bitDepth);
-    const NiDX9AdapterDesc* chosen = m_spDisplayModes->GetChosenAdapter();
-    unsigned int adapter = chosen ? chosen->GetAdapter() : D3DADAPTER_DEFAULT;
-    unsigned int devType = NiDX9Renderer::DEVDESC_HAL_HWVERTEX;
-    if (desc.perfHud && FindPerfHUDAdapter(adapter))
-        devType = desc.refSoftwareVertex ? NiDX9Renderer::DEVDESC_REF
-                  : desc.refMixedVertex  ? NiDX9Renderer::DEVDESC_REF_MIXEDVERTEX
-                                         : NiDX9Renderer::DEVDESC_REF_HWVERTEX;
-    int32_t width = desc.width;
-    int32_t height = desc.height;
-    if (desc.fullScreen)
-    {
-        flags |= NiDX9Renderer::USE_FULLSCREEN;
-        int32_t depth = desc.bitDepth;
-        ChooseDisplayMode(adapter, width, height, depth);
-        if (depth == 16)
-            flags |= NiDX9Renderer::USE_16BITBUFFERS;
-        m_width = width;
-        m_height = height;
-    }
-    m_useFlags = flags;
+        m_displayModes->Init(desc.fullScreen, desc.bitDepth);
     m_multisample = MultisampleMode(g_multiSampleType);
     EnsureEngineObjects();
-    CDX9Renderer* pkRenderer = CDX9Renderer::Create(
-        static_cast<unsigned int>(width), static_cast<unsigned int>(height), flags, desc.window, desc.window, adapter,
-        devType, NiDX9Renderer::FBFMT_UNKNOWN, 0, NiDX9Renderer::PRESENT_INTERVAL_IMMEDIATE,
-        NiDX9Renderer::SWAPEFFECT_DISCARD, m_multisample, 1, 0);
+    CDX9Renderer* pkRenderer = CreateDX9Renderer(*m_displayModes, desc, m_width, m_height, m_useFlags);
     if (!pkRenderer)
     {
-        m_spDisplayModes->Clear();
+        m_displayModes->Clear();
         DebugTrace("%s", "Direct3D renderer creation failed.");
         DebugTrace("%s", NiDX9Renderer::GetLastErrorString());
         return false;
@@ -372,18 +374,20 @@ bool CRenderer::Create(SRendererDesc desc)
 
     m_spAccumulator = new CAccumulator(this);
     m_spAccumulator->IncRefCount();
+    m_spSorter = m_spAccumulator;
+    m_spSorter->IncRefCount();
     m_pkRenderer->SetBackgroundColor(NiColorA(m_background[0], m_background[1], m_background[2], 1.0f));
-    m_pkRenderer->SetSorter(m_spAccumulator);
+    m_pkRenderer->SetSorter(m_spSorter);
 
     // The debug font: without it there are no screen texts (one report).
     m_pkFont = desc.fontPath.empty() ? nullptr : NiFont::Create(m_pkRenderer, desc.fontPath.c_str());
     if (m_pkFont)
     {
         m_pkFont->IncRefCount();
-        m_pkInfoText = new Ni2DString(m_pkFont, 1, 512, "", NiColorA(0.0f, 0.0f, 0.0f, 1.0f), 400, 0);
-        m_pkInfoText2 = new Ni2DString(m_pkFont, 1, 512, "", NiColorA(1.0f, 1.0f, 1.0f, 1.0f), 400, 50);
-        m_pkDebugText = new Ni2DString(m_pkFont, 1, 512, "", NiColorA(1.0f, 1.0f, 1.0f, 1.0f), 400, 50);
-        for (Ni2DString* text : {m_pkInfoText, m_pkInfoText2, m_pkDebugText})
+        m_spInfoText = new Ni2DString(m_pkFont, 1, 512, "", NiColorA(0.0f, 0.0f, 0.0f, 1.0f), 400, 0);
+        m_spInfoText2 = new Ni2DString(m_pkFont, 1, 512, "", NiColorA(1.0f, 1.0f, 1.0f, 1.0f), 400, 50);
+        m_spDebugText = new Ni2DString(m_pkFont, 1, 512, "", NiColorA(1.0f, 1.0f, 1.0f, 1.0f), 400, 50);
+        for (Ni2DString* text : {m_spInfoText, m_spInfoText2, m_spDebugText})
             text->IncRefCount();
     }
     else if (!desc.fontPath.empty())
@@ -421,17 +425,18 @@ void CRenderer::Destroy()
         return;
     m_pkRenderer->RemoveResetNotificationFunc(&CRenderer::RendererResetNotification);
     m_pkRenderer->SetSorter(nullptr);
-    RendererRelease(m_pkDebugText);
-    RendererRelease(m_pkInfoText2);
-    RendererRelease(m_pkInfoText);
+    RendererRelease(m_spDebugText);
+    RendererRelease(m_spInfoText2);
+    RendererRelease(m_spInfoText);
     RendererRelease(m_pkFont);
+    RendererRelease(m_spSorter);
     RendererRelease(m_spAccumulator);
     CDX9Renderer* pkRenderer = m_pkRenderer;
     m_pkRenderer = nullptr;
     m_pCurCamera = nullptr;
     pkRenderer->DecRefCount();
     // The modes point into the Direct3D object's description, which may go with the device.
-    m_spDisplayModes->Clear();
+    m_displayModes->Clear();
 }
 
 unsigned int CRenderer::Recreate(int32_t width, int32_t height)

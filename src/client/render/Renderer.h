@@ -23,6 +23,7 @@ class CCamera;
 class CDisplayModeEnumerator;
 class CDX9Renderer;
 class CModelRootNode;
+class NiAccumulator;
 class NiCullingProcess;
 class NiFont;
 class NiGeometry;
@@ -48,6 +49,13 @@ struct SRendererDesc
     bool refMixedVertex = false;
     bool perfHud = false;
 };
+
+// Makes the engine renderer on the chosen adapter (the performance tool's one when asked and
+// present) with the configured multisample mode. A full-screen size is first fitted to an
+// existing mode: width and height come back as the size asked of the device, useFlags as its
+// creation flag word. Null when no device can be made.
+CDX9Renderer* CreateDX9Renderer(const CDisplayModeEnumerator& modes, const SRendererDesc& desc, int32_t& width,
+                                int32_t& height, unsigned int& useFlags);
 
 // The application's device hooks: told before a device reset (its device objects must go) and
 // after one (they are made again). Each runs twice per reset at a frame start, once through the
@@ -159,7 +167,7 @@ public:
     int32_t GetDisplayModeCount() const;
     // Writes the mode's size when the index names one; else writes nothing.
     void GetDisplayMode(int32_t index, int32_t& width, int32_t& height) const;
-    const CDisplayModeEnumerator& GetDisplayModes() const { return *m_spDisplayModes; }
+    const CDisplayModeEnumerator& GetDisplayModes() const { return *m_displayModes; }
     // The multisample types 0-16 the device supports for its frame-buffer format.
     void GetMultiSampleTypes(std::vector<int32_t>& types, bool windowed) const;
 
@@ -323,6 +331,9 @@ private:
     // Held by one reference (the Direct3D headers stay out of the layer's users).
     CDX9Renderer* m_pkRenderer = nullptr;
     CAccumulator* m_spAccumulator = nullptr; // one reference
+    // The same accumulator as the engine renderer's sorter: put back after each batch (one
+    // reference).
+    NiAccumulator* m_spSorter = nullptr;
     std::unique_ptr<NiVisibleArray> m_visibleArray;
     std::unique_ptr<NiVisibleArray> m_sortVisibleArray;
     std::unique_ptr<NiVisibleArray> m_collectArray;
@@ -351,10 +362,10 @@ private:
     // The debug font and the three screen texts on it (each held by one reference); none
     // without the font file.
     NiFont* m_pkFont = nullptr;
-    Ni2DString* m_pkInfoText = nullptr;
-    Ni2DString* m_pkInfoText2 = nullptr;
-    Ni2DString* m_pkDebugText = nullptr;
-    std::unique_ptr<CDisplayModeEnumerator> m_spDisplayModes;
+    Ni2DString* m_spInfoText = nullptr;
+    Ni2DString* m_spInfoText2 = nullptr;
+    Ni2DString* m_spDebugText = nullptr;
+    std::unique_ptr<CDisplayModeEnumerator> m_displayModes;
 
     // The horizon camera of the frame (BeginHorizonCulling).
     SHorizonBuffer m_horizon;
