@@ -100,8 +100,8 @@ void ZFile::SetEndianSwap(bool bDoSwap)
 {
     if (bDoSwap)
     {
-        m_pfnRead = &ReadAndSwap<&ZFile::ZFileRead>;
-        m_pfnWrite = &WriteAndSwap<&ZFile::ZFileWrite>;
+        m_pfnRead = &ZFile::ZFileReadSwap;
+        m_pfnWrite = &ZFile::ZFileWriteSwap;
     }
     else
     {
@@ -120,6 +120,18 @@ unsigned int ZFile::ZFileWrite(NiBinaryStream* pkThis, const void* pvBuffer, uns
                                unsigned int)
 {
     return static_cast<ZFile*>(pkThis)->MemWrite(pvBuffer, uiBytes);
+}
+
+unsigned int ZFile::ZFileReadSwap(NiBinaryStream* pkThis, void* pvBuffer, unsigned int uiBytes,
+                                  const unsigned int* puiComponentSizes, unsigned int uiNumComponents)
+{
+    return ReadAndSwap<&ZFile::ZFileRead>(pkThis, pvBuffer, uiBytes, puiComponentSizes, uiNumComponents);
+}
+
+unsigned int ZFile::ZFileWriteSwap(NiBinaryStream* pkThis, const void* pvBuffer, unsigned int uiBytes,
+                                   const unsigned int* puiComponentSizes, unsigned int uiNumComponents)
+{
+    return WriteAndSwap<&ZFile::ZFileWrite>(pkThis, pvBuffer, uiBytes, puiComponentSizes, uiNumComponents);
 }
 
 unsigned int ZFile::MemRead(void* pvBuffer, unsigned int uiBytes)

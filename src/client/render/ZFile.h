@@ -54,6 +54,11 @@ private:
                                   const unsigned int* puiComponentSizes, unsigned int uiNumComponents);
     static unsigned int ZFileWrite(NiBinaryStream* pkThis, const void* pvBuffer, unsigned int uiBytes,
                                    const unsigned int* puiComponentSizes, unsigned int uiNumComponents);
+    // The same with each component's bytes reversed: after the read, or in a copy written.
+    static unsigned int ZFileReadSwap(NiBinaryStream* pkThis, void* pvBuffer, unsigned int uiBytes,
+                                      const unsigned int* puiComponentSizes, unsigned int uiNumComponents);
+    static unsigned int ZFileWriteSwap(NiBinaryStream* pkThis, const void* pvBuffer, unsigned int uiBytes,
+                                       const unsigned int* puiComponentSizes, unsigned int uiNumComponents);
 
     char* m_pcImage;
     int32_t m_iPosition;
