@@ -34,8 +34,8 @@ public:
     NiTexture* GetTexture(const char* pcName, NiTexture* pkSelf) override;
     void SetTexture(const char* pcName, NiTexture* pkTexture) override;
 
-    bool GetSearchAll() const { return m_bSearchAll; }
-    void SetSearchAll(bool b) { m_bSearchAll = b; }
+    virtual void SetSearchAllTextures(bool bSearchAll) { m_bSearchAll = bSearchAll; }
+    virtual bool GetSearchAllTextures() const { return m_bSearchAll; }
 
 protected:
     NiTStringPointerMap<NiTexture*> m_kHash;

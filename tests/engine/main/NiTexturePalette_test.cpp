@@ -85,6 +85,11 @@ TEST(TexturePalette, SearchAllFindsLoadedTexturesByName)
     NiDefaultTexturePalette kAll(true);
     EXPECT_EQ(kAll.GetTexture("loose_name.dds", nullptr), spLoose);
     EXPECT_EQ(kAll.GetTexture("loose_name.dds", spLoose), nullptr); // never the asking texture
+    // Switched on later, the plain palette searches too.
+    kPlain.SetSearchAllTextures(true);
+    EXPECT_TRUE(kPlain.GetSearchAllTextures());
+    EXPECT_EQ(kPlain.GetTexture("loose_name.dds", nullptr), spLoose);
+    kPlain.SetSearchAllTextures(false);
 
     // Registration holds a reference and replacing releases it.
     NiSourceTexturePtr spOther = NiSourceTexture::Create(NiFixedString("other.dds"));
