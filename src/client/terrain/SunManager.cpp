@@ -66,7 +66,7 @@ void CSunManager::CopySunRecords(const SBackGroundParamRecord records[4])
         const float isEsRp[3] = {sun.isEsRp.r, sun.isEsRp.g, sun.isEsRp.b};
         std::memcpy(m_hgRsMs[i], hgRsMs, sizeof(hgRsMs));
         std::memcpy(m_isEsRp[i], isEsRp, sizeof(isEsRp));
-        ComputeSunColor(GetTimeOfDayBands()[i].start, 2.0f, NiPoint3(w[0], w[1], w[2]), m_attenuated[i]);
+        ComputeSunColor(GetTimeOfDayBandStart(i), 2.0f, NiPoint3(w[0], w[1], w[2]), m_attenuated[i]);
     }
 }
 

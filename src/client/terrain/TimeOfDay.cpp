@@ -9,9 +9,9 @@ constexpr STimeOfDayBand kTimeOfDayBands[TIME_OF_DAY_BAND_COUNT] = {
     {0.0f, 0.0f}, {0.21f, 0.03f}, {0.37f, 0.04f}, {0.64f, 0.05f}, {0.83f, 0.03f}};
 } // namespace
 
-const STimeOfDayBand* GetTimeOfDayBands()
+float GetTimeOfDayBandStart(int32_t band)
 {
-    return kTimeOfDayBands;
+    return band >= 0 && band < TIME_OF_DAY_BAND_COUNT ? kTimeOfDayBands[band].start : 0.0f;
 }
 
 int32_t GetTimeOfDayBand(float t)

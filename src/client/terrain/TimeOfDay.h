@@ -13,7 +13,8 @@ struct STimeOfDayBand
     float fade;
 };
 constexpr int32_t TIME_OF_DAY_BAND_COUNT = 5;
-const STimeOfDayBand* GetTimeOfDayBands();
+// The start of band 0 to 4; 0 for any other index.
+float GetTimeOfDayBandStart(int32_t band);
 // The band whose span holds t (band 0 from 0 to 0.21); from 0.83 on, below 0 and NaN band 4.
 int32_t GetTimeOfDayBand(float t);
 // 0 before the band's start (and for NaN), 1 from start + fade, linear between (band 0 is

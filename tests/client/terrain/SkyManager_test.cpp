@@ -225,6 +225,11 @@ TEST(SkyTimeOfDayBands, BandsAndBlendsAtTheEdgesOfTheDay)
         const float blend = GetTimeOfDayBandBlend(GetTimeOfDayBand(row.t), row.t);
         EXPECT_NEAR(row.blend, blend, 1e-4f) << row.t;
     }
+    // Each band begins where the band lookup first gives it; no band past the table.
+    for (int32_t band = 0; band < TIME_OF_DAY_BAND_COUNT; ++band)
+        EXPECT_EQ(band, GetTimeOfDayBand(GetTimeOfDayBandStart(band))) << band;
+    EXPECT_EQ(0.0f, GetTimeOfDayBandStart(-1));
+    EXPECT_EQ(0.0f, GetTimeOfDayBandStart(TIME_OF_DAY_BAND_COUNT));
 }
 
 TEST(SkyTimeOfDayBands, TheCallbackRunsOncePerChangeOfBand)
