@@ -283,7 +283,7 @@ void CClientTerrainSectionDivision2::FitPlane(SSectorPlanes& result) const
 {
     SPlaneFitSums sums;
     AccumulatePlaneSums(sums);
-    CTerrainSection::FitPlane(sums, result.normal);
+    CTerrainSection::SolvePlaneNormal(sums, result.normal);
     result.d = FLT_MAX;
     result.zTop = -FLT_MAX;
     for (int j = 0; j < NUM_VERTEX_Y; ++j)
@@ -309,7 +309,7 @@ void CClientTerrainSectionDivision2::BuildTwoQuad(CTwoQuad& record) const
     const NiPoint3& p = m_pTerrain->GetPosition();
     const float x1 = static_cast<float>(m_sectionX + 1) * s[0] + e.x0 + p.x;
     const float y1 = static_cast<float>(m_sectionY + 1) * s[1] + e.y0 + p.y;
-    CTerrainSection::BuildTwoQuad(fit, record, x0, y0, x1, y1);
+    CTerrainSection::MakeTwoQuad(fit, record, x0, y0, x1, y1);
     record.type = CTwoQuad::TWO_QUAD_TRN;
 }
 

@@ -143,7 +143,7 @@ void ApplyTerrainFogOff()
     CTerrain::SetGlobalShaderConstant("bFog", 1, &fog);
 }
 
-void CTerrainSection::FitPlane(const SPlaneFitSums& s, float normal[3])
+void CTerrainSection::SolvePlaneNormal(const SPlaneFitSums& s, float normal[3])
 {
     // Normal equations of z = a x + b y + c, by Cramer's rule for a and b.
     const double sxx = s.sumXX, sxy = s.sumXY, sx = s.sumX, syy = s.sumYY, sy = s.sumY, n = s.count;
@@ -164,7 +164,7 @@ void CTerrainSection::FitPlane(const SPlaneFitSums& s, float normal[3])
     normal[2] = static_cast<float>(1.0 / length);
 }
 
-void CTerrainSection::BuildTwoQuad(const SSectorPlanes& p, CTwoQuad& quad, float x0, float y0, float x1, float y1)
+void CTerrainSection::MakeTwoQuad(const SSectorPlanes& p, CTwoQuad& quad, float x0, float y0, float x1, float y1)
 {
     const float xs[4] = {x0, x1, x1, x0}, ys[4] = {y0, y0, y1, y1};
     for (int i = 0; i < 4; ++i)

@@ -94,10 +94,10 @@ public:
     virtual ~CTerrainSection() = default;
 
     // The unit normal of the least-squares plane z = a x + b y + c: (-a, -b, 1) normalised.
-    static void FitPlane(const SPlaneFitSums& sums, float normal[3]);
+    static void SolvePlaneNormal(const SPlaneFitSums& sums, float normal[3]);
     // The two quads of the rectangle [x0, x1] x [y0, y1]: the upper at zTop, the lower on the
     // plane; the caller sets the record's type.
-    static void BuildTwoQuad(const SSectorPlanes& planes, CTwoQuad& quad, float x0, float y0, float x1, float y1);
+    static void MakeTwoQuad(const SSectorPlanes& planes, CTwoQuad& quad, float x0, float y0, float x1, float y1);
 };
 
 // Clears the terrain shaders' "bFog".

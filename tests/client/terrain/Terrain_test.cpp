@@ -315,12 +315,12 @@ TEST(CTerrainSection, PlaneFitAndTwoQuad)
         return s;
     };
     float n[3];
-    CTerrainSection::FitPlane(sums(0.5, -0.25, 3.0), n);
+    CTerrainSection::SolvePlaneNormal(sums(0.5, -0.25, 3.0), n);
     const float length = std::sqrt(0.25f + 0.0625f + 1.0f);
     EXPECT_NEAR(-0.5f / length, n[0], 1e-4f);
     EXPECT_NEAR(0.25f / length, n[1], 1e-4f);
     EXPECT_NEAR(1.0f / length, n[2], 1e-4f);
-    CTerrainSection::FitPlane(sums(0, 0, 42.0), n);
+    CTerrainSection::SolvePlaneNormal(sums(0, 0, 42.0), n);
     EXPECT_NEAR(0.0f, n[0], 1e-6f);
     EXPECT_NEAR(0.0f, n[1], 1e-6f);
     EXPECT_NEAR(1.0f, n[2], 1e-6f);
@@ -328,7 +328,7 @@ TEST(CTerrainSection, PlaneFitAndTwoQuad)
     // A flat sector at height h: both quads at h, half height 0.
     CTwoQuad quad;
     quad.type = CTwoQuad::TWO_QUAD_TRN;
-    CTerrainSection::BuildTwoQuad({{0, 0, 1}, 42.0f, 42.0f}, quad, 100, -40, 180, 40);
+    CTerrainSection::MakeTwoQuad({{0, 0, 1}, 42.0f, 42.0f}, quad, 100, -40, 180, 40);
     for (int i = 0; i < 4; ++i)
     {
         EXPECT_EQ(42.0f, quad.upper[i].z);
@@ -341,7 +341,7 @@ TEST(CTerrainSection, PlaneFitAndTwoQuad)
     EXPECT_EQ(0.0f, quad.halfHeight);
     // A plane tilted in x: the lower quad follows it, the upper stays at the top.
     const float tilt[3] = {-0.6f, 0.0f, 0.8f};
-    CTerrainSection::BuildTwoQuad({{tilt[0], tilt[1], tilt[2]}, 90.0f, -20.0f}, quad, 0, 0, 100, 100);
+    CTerrainSection::MakeTwoQuad({{tilt[0], tilt[1], tilt[2]}, 90.0f, -20.0f}, quad, 0, 0, 100, 100);
     EXPECT_NEAR((-20.0f + 0.6f * 100.0f) / 0.8f, quad.lower[1].z, 1e-4f);
     EXPECT_NEAR(-20.0f / 0.8f, quad.lower[0].z, 1e-4f);
     EXPECT_EQ(90.0f, quad.upper[2].z);
