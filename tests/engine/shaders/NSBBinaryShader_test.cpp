@@ -173,8 +173,8 @@ TEST_F(BinaryShaders, ABuiltShaderHoldsTheImplementationsPassesInDirect3D9Terms)
     EXPECT_EQ(shader->GetBoneMatrixRegisters(), 3u);
     EXPECT_TRUE(shader->GetUsesNiRenderState());
     ASSERT_EQ(shader->GetPassCount(), 2u);
-    EXPECT_NE(shader->GetPassUserDefinedDataSet(0), nullptr);
-    EXPECT_EQ(shader->GetPassUserDefinedDataSet(1), nullptr);
+    EXPECT_NE(shader->GetPassUserData(0), nullptr);
+    EXPECT_EQ(shader->GetPassUserData(1), nullptr);
     EXPECT_NE(shader->GetImplementationUserDefinedDataSet()->GetBlock("Impl", false), nullptr);
 
     unsigned int value = 0;

@@ -678,7 +678,7 @@ NiShader* NSBShader::GetD3DShader(NiRenderer* pkRenderer, unsigned int uiImpleme
     spShader->SetImplementationUserDefinedDataSet(pkChosen->m_spUserDefinedDataSet);
     for (unsigned int i = 0; i < pkChosen->GetPassArraySize(); i++)
         if (NSBPass* pkPass = pkChosen->GetPass(i, false))
-            spShader->SetPassUserDefinedDataSet(i, pkPass->m_spUserDefinedDataSet);
+            spShader->SetPassUserData(i, pkPass->m_spUserDefinedDataSet);
 
     if (!RegisterTextureStageGlobals(pkChosen))
         NSBShaderDebug("NSBShader::GetD3DShader - %s - Failed to register global texture stage variables.\n",

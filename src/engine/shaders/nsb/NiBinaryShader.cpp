@@ -89,7 +89,7 @@ NiBinaryShader::~NiBinaryShader()
     m_spShaderUDDSet = nullptr;
 }
 
-void NiBinaryShader::SetPassUserDefinedDataSet(unsigned int uiPass, NSBUserDefinedDataSet* pkSet)
+void NiBinaryShader::SetPassUserData(unsigned int uiPass, NSBUserDefinedDataSet* pkSet)
 {
     if (uiPass >= m_kPassUDDSets.size())
         m_kPassUDDSets.resize(size_t(uiPass) + 1);

@@ -50,11 +50,11 @@ public:
     void SetShaderUserDefinedDataSet(NSBUserDefinedDataSet* pkSet) { m_spShaderUDDSet = pkSet; }
     NSBUserDefinedDataSet* GetImplementationUserDefinedDataSet() const { return m_spImplementationUDDSet; }
     void SetImplementationUserDefinedDataSet(NSBUserDefinedDataSet* pkSet) { m_spImplementationUDDSet = pkSet; }
-    NSBUserDefinedDataSet* GetPassUserDefinedDataSet(unsigned int uiPass) const
+    NSBUserDefinedDataSet* GetPassUserData(unsigned int uiPass) const
     {
         return uiPass < m_kPassUDDSets.size() ? m_kPassUDDSets[uiPass] : nullptr;
     }
-    void SetPassUserDefinedDataSet(unsigned int uiPass, NSBUserDefinedDataSet* pkSet);
+    void SetPassUserData(unsigned int uiPass, NSBUserDefinedDataSet* pkSet);
     // Stores the pass as the shader's next one.
     void SetPass(NiD3DPass* pkPass);
 
