@@ -317,6 +317,27 @@ TEST_F(NSFFolder, FoldersWithoutFilesOrThatCannotBeReadGiveNothing)
     EXPECT_EQ(ParseFile(nullptr), -1);
 }
 
+TEST_F(NSFFolder, ASourceFileHoldsItsWholeTextEndedByANul)
+{
+    m_dir.Write("text.nsf", std::string("NSFShader A { }\n\0tail", 21));
+    m_dir.Write("empty.nsf", "");
+    NSFSourceFile file;
+    ASSERT_TRUE(file.Read(Folder("text.nsf").c_str()));
+    EXPECT_EQ(Folder("text.nsf"), file.GetPath());
+    ASSERT_EQ(file.GetSize(), 21u);
+    EXPECT_EQ(std::string(file.GetText(), 21), std::string("NSFShader A { }\n\0tail", 21));
+    EXPECT_EQ(file.GetText()[21], '\0');
+
+    ASSERT_TRUE(file.Read(Folder("empty.nsf").c_str())) << "a second read replaces the first";
+    EXPECT_EQ(file.GetSize(), 0u);
+    EXPECT_STREQ(file.GetText(), "");
+
+    EXPECT_FALSE(file.Read(Folder("missing.nsf").c_str()));
+    EXPECT_EQ(file.GetText(), nullptr);
+    EXPECT_EQ(file.GetPath(), nullptr);
+    EXPECT_FALSE(file.Read(nullptr));
+}
+
 TEST_F(NSFFolder, NamesThatDoNotFitAreSkippedAndFailedWritesReported)
 {
     const std::string longName(256, 'n');

@@ -126,7 +126,7 @@ void NSFEchoStray(char cCharacter);
 void NSFReportUnterminatedComment();
 
 // The counted error report.
-void NSFReportParseError(const char* pcMessage);
+void ReportParseError(const char* pcMessage);
 // Runs the grammar over the current source; 0 at the end of the file, 1 after a syntax error,
 // 2 when the parser's stack ran out.
 int NSFRunGrammar();

@@ -1159,7 +1159,7 @@ user_data_entry
 
 void nsferror(const char* pcMessage)
 {
-    NSFReportParseError(pcMessage);
+    ReportParseError(pcMessage);
 }
 
 int NSFRunGrammar()

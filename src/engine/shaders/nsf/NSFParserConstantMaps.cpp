@@ -177,32 +177,32 @@ bool NSFMapSetupOperator(const char* pcKey, uint32_t uiRegister, uint32_t uiCoun
     NSBConstantMap::NSBCM_Entry* pkSecond = pkMap->GetEntryByKey(pcSecond);
     if (!pkFirst || !pkSecond)
     {
-        NSFReportParseError("CM_Operator operand not found\n");
+        ReportParseError("CM_Operator operand not found\n");
         return false;
     }
     if (!NSFMapOperandKindValid(*pkFirst) || !NSFMapOperandKindValid(*pkSecond))
     {
-        NSFReportParseError("CM_Operator operand INVALID TYPE\n");
+        ReportParseError("CM_Operator operand INVALID TYPE\n");
         return false;
     }
     const int iFirst = pkMap->GetEntryIndex(pcFirst);
     const int iSecond = pkMap->GetEntryIndex(pcSecond);
     if (iFirst < 0 || iSecond < 0)
     {
-        NSFReportParseError("CM_Operator operand INVALID INDEX\n");
+        ReportParseError("CM_Operator operand INVALID INDEX\n");
         return false;
     }
     const uint32_t uiFirstType = NSFMapOperandType(*pkFirst);
     const uint32_t uiSecondType = NSFMapOperandType(*pkSecond);
     if (!NSFMapOperandTypeValid(uiFirstType) || !NSFMapOperandTypeValid(uiSecondType))
     {
-        NSFReportParseError("Invalid Operator Type");
+        ReportParseError("Invalid Operator Type");
         return false;
     }
     const uint32_t uiResult = NSFMapOperatorResult(uiOperator, uiFirstType, uiSecondType);
     if (uiResult == 0)
     {
-        NSFReportParseError("Invalid Operator - Result was invalid");
+        ReportParseError("Invalid Operator - Result was invalid");
         return false;
     }
     // Positions take twelve bits each, below the operator's bits.
@@ -246,7 +246,7 @@ void NSFBeginMapPlatformBlock(uint32_t uiPlatforms)
 {
     NSFParseState& kState = NSFState();
     if (kState.bPlatformBlock)
-        NSFReportParseError("Syntax Error: Embedded ConstantMap Platform-block");
+        ReportParseError("Syntax Error: Embedded ConstantMap Platform-block");
     kState.bPlatformBlock = true;
     kState.uiPlatformMask = uiPlatforms;
 }
@@ -325,7 +325,7 @@ void NSFAddAttributeEntry(const char* pcName, int32_t iRegister, int32_t iCount,
                                kData.data());
     }
     if (!bAdded)
-        NSFReportParseError("Syntax Error: AddAttributeToConstantMap!");
+        ReportParseError("Syntax Error: AddAttributeToConstantMap!");
 }
 
 void NSFAddConstantEntry(const char* pcName, int32_t iRegister, int32_t iCount)
@@ -340,5 +340,5 @@ void NSFAddOperatorEntry(const char* pcKey, int32_t iRegister, int32_t iCount, c
 {
     if (!NSFMapSetupOperator(pcKey, static_cast<uint32_t>(iRegister), static_cast<uint32_t>(iCount), pcFirst,
                              uiOperator, pcSecond, bInverse, bTranspose))
-        NSFReportParseError("Syntax Error: SetupOperatorEntry!");
+        ReportParseError("Syntax Error: SetupOperatorEntry!");
 }

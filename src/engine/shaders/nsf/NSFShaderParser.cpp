@@ -187,7 +187,7 @@ void NSFReportUnterminatedComment()
                                  kState.iLine);
 }
 
-void NSFReportParseError(const char* pcMessage)
+void ReportParseError(const char* pcMessage)
 {
     NSFParseState& kState = NSFState();
     kState.iErrorCount++;
@@ -267,21 +267,43 @@ int ParseText(const char* pcName, const char* pcText, size_t uiSize)
     return iResult;
 }
 
-int ParseFile(const char* pcPath)
+NSFSourceFile::~NSFSourceFile()
 {
+    Release();
+}
+
+void NSFSourceFile::Release()
+{
+    NiMemFree(m_pcPath);
+    NiMemFree(m_pcText);
+    m_pcPath = m_pcText = nullptr;
+    m_uiSize = 0;
+}
+
+bool NSFSourceFile::Read(const char* pcPath)
+{
+    Release();
     if (!pcPath)
-        return -1;
+        return false;
     std::unique_ptr<NiFile> spFile(NiFile::GetFile(pcPath, NiFile::READ_ONLY));
     if (!spFile || !*spFile)
-        return -1;
+        return false;
+    const size_t uiPathLength = std::strlen(pcPath);
+    m_pcPath = static_cast<char*>(NiMemAlloc(uiPathLength + 1));
+    std::memcpy(m_pcPath, pcPath, uiPathLength + 1);
     const unsigned int uiSize = spFile->GetFileSize();
-    char* pcText = static_cast<char*>(NiMemAlloc(static_cast<size_t>(uiSize) + 1));
-    const unsigned int uiRead = uiSize ? spFile->Read(pcText, uiSize) : 0;
-    pcText[uiRead] = '\0';
-    spFile.reset();
-    const int iResult = ParseText(pcPath, pcText, uiRead);
-    NiMemFree(pcText);
-    return iResult;
+    m_pcText = static_cast<char*>(NiMemAlloc(static_cast<size_t>(uiSize) + 1));
+    m_uiSize = uiSize ? spFile->Read(m_pcText, uiSize) : 0;
+    m_pcText[m_uiSize] = '\0';
+    return true;
+}
+
+int ParseFile(const char* pcPath)
+{
+    NSFSourceFile kFile;
+    if (!kFile.Read(pcPath))
+        return -1;
+    return ParseText(kFile.GetPath(), kFile.GetText(), kFile.GetSize());
 }
 
 // ---- the folder ----

@@ -19,6 +19,29 @@ private:
     NSBShaderPtr m_spShader;
 };
 
+// The file being parsed: a copy of its path and its whole text, followed by a NUL byte.
+class NSFSourceFile : public NiMemObject
+{
+public:
+    NSFSourceFile() = default;
+    ~NSFSourceFile();
+    NSFSourceFile(const NSFSourceFile&) = delete;
+    NSFSourceFile& operator=(const NSFSourceFile&) = delete;
+
+    // False, keeping nothing, when the path is absent or the file cannot be opened.
+    bool Read(const char* pcPath);
+    const char* GetPath() const { return m_pcPath; }
+    const char* GetText() const { return m_pcText; }
+    size_t GetSize() const { return m_uiSize; }
+
+private:
+    void Release();
+
+    char* m_pcPath = nullptr;
+    char* m_pcText = nullptr;
+    size_t m_uiSize = 0;
+};
+
 // The shaders of the last file parsed, in source order.
 std::vector<NSFParsedShader*>& NSFParsedShaderList();
 // Releases and deletes every holder of the list.
