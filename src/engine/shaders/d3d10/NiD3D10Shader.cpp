@@ -185,8 +185,7 @@ void NiD3D10Shader::SetConstantMap(NiD3D10Pass::Stage eStage, unsigned int uiInd
     m_akMaps[eStage][uiIndex] = pkMap;
 }
 
-NiD3D10GeometryData* NiD3D10Shader::PrepareD3D10Geometry(NiGeometry* pkGeometry, bool bRepack,
-                                                         NiD3D10GeometryData* pkData)
+NiD3D10GeometryData* NiD3D10Shader::PrepareGeometry(NiGeometry* pkGeometry, bool bRepack, NiD3D10GeometryData* pkData)
 {
     NiD3D10Renderer* pkRenderer = GetD3D10Renderer();
     if (!pkGeometry || !pkData || !pkRenderer)

@@ -52,7 +52,8 @@ public:
 
     // Packs a triangle geometry into its Direct3D 10 data (on pass 0, or when a volatile model
     // asks to be repacked) and selects the input layout of the current pass's vertex program.
-    NiD3D10GeometryData* PrepareD3D10Geometry(NiGeometry* pkGeometry, bool bRepack, NiD3D10GeometryData* pkData);
+    NiD3D10GeometryData* PrepareGeometry(NiGeometry* pkGeometry, bool bRepack, NiD3D10GeometryData* pkData);
+    using NiD3D10ShaderInterface::PrepareGeometry;
     bool PrepareParticleGeometry(NiGeometry* pkGeometry) override;
     bool PrepareLineGeometry(NiGeometry* pkGeometry) override;
     void DestroyRendererData() override;
