@@ -113,7 +113,7 @@ void BM_ChatHistoryRelayoutAll(benchmark::State& state)
             kept[h].push_back(bench.NextLine());
             laidOut[h].Clear();
             for (const std::string& text : kept[h])
-                laidOut[h].Layout(bench.frame, text.c_str(), bench.font, kChatBenchWidth, kChatBenchLineHeight, true);
+                laidOut[h].AddText(bench.frame, text.c_str(), bench.font, kChatBenchWidth, kChatBenchLineHeight, true);
             benchmark::DoNotOptimize(laidOut[h].GetTotalHeight());
         }
     for (FlexibleUIString& s : laidOut)

@@ -76,7 +76,7 @@ void BM_RichTextLayoutWrapped(benchmark::State& state)
     {
         FlexibleUIString chat;
         for (const std::string& line : bench.lines)
-            chat.Layout(bench.frame, line.c_str(), bench.font, kRichTextWidth, 14, true);
+            chat.AddText(bench.frame, line.c_str(), bench.font, kRichTextWidth, 14, true);
         benchmark::DoNotOptimize(chat.GetTotalHeight());
     }
     state.counters["ms/pass"] = benchmark::Counter(static_cast<double>(state.iterations()) / 1000.0,

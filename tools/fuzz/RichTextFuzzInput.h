@@ -34,15 +34,15 @@ inline bool RunRichTextFuzzInput(const char* data, size_t size)
     font.m_height = 12;
     {
         FlexibleUIString flex;
-        flex.Layout(&window, text.c_str(), font, width, 10, width != 0);
-        flex.Layout(&window, text.c_str(), font, width, 10, width != 0);
+        flex.AddText(&window, text.c_str(), font, width, 10, width != 0);
+        flex.AddText(&window, text.c_str(), font, width, 10, width != 0);
         for (int32_t alignment = 0; alignment < 3; ++alignment)
             flex.Draw(&window, 3, 0, alignment);
         flex.DrawLines(&window, 0, 0, 1, 3);
         flex.RemoveFirstLine();
-        flex.Layout(&window, text.c_str(), font, width, 10, width != 0);
+        flex.AddText(&window, text.c_str(), font, width, 10, width != 0);
         flex.Clear();
-        flex.LayoutNoWrap(&window, text.c_str(), font, 10);
+        flex.AddTextNoWrap(&window, text.c_str(), font, 10);
     }
     FlexibleUIString::SetMeasurer(nullptr);
     for (UIWindow* child : window.GetChildren())

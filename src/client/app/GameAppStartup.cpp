@@ -223,9 +223,8 @@ void CGameApp::Init()
     CreateSharedRenderProperties();
     Step("ApplyVolumes");
     ApplyVolumes();
-    Step("UIManager::SetResolution");
-    UIManager::Get()->SetResolution(m_width, m_height);
-    UIManager::Get()->ShowCursor(true);
+    Step("UIManager::Init");
+    UIManager::Get()->Init(m_width, m_height);
     Step("RegisterFonts");
     RegisterFonts();
     Step("ReadMouseSpeed");

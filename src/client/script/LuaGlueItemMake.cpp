@@ -27,19 +27,10 @@ constexpr int32_t kItemMakeSlots = 5;
 constexpr int32_t kItemMakeStatusType = 5;
 constexpr int32_t kItemMakeNoRecordBox = 24;
 
-struct SItemMakeWindowState
-{
-    // The number of items to make, never below 1.
-    int32_t count = 1;
-    // Closing cancels the prepared recipe only after the window has shown it.
-    bool refreshed = false;
-};
-
-SItemMakeWindowState& ItemMakeWindow()
-{
-    static SItemMakeWindowState state;
-    return state;
-}
+// The number of items to make, never below 1.
+int32_t itemMakeCount = 1;
+// Closing cancels the prepared recipe only after the window has shown it.
+bool itemMakeRefreshed = false;
 
 void ItemMakeSend(int type, intptr_t data = 0)
 {
@@ -109,7 +100,7 @@ int64_t ItemMakeLpCost(CGameInfo* info, int32_t count)
 // "Count" and "LPPoint" for the number of items to make.
 void ItemMakeShowCount(UIWindow* window, CGameInfo* info)
 {
-    const int32_t count = ItemMakeWindow().count;
+    const int32_t count = itemMakeCount;
     ItemMakeSetText(window, "UIStaticText", "Count", std::to_string(count), "pCountText");
     ItemMakeSetText(window, "UIStaticText", "LPPoint", std::to_string(ItemMakeLpCost(info, count)), "pLPPointText");
 }
@@ -208,7 +199,7 @@ namespace LuaGlue
 {
 int32_t ItemMakeCount()
 {
-    return ItemMakeWindow().count;
+    return itemMakeCount;
 }
 
 int32_t ItemMakeHave(int32_t itemTypeId)
@@ -244,7 +235,7 @@ int32_t ItemMakeAffordableCount()
 
 bool ItemMakeing_CanMake(UILuaObject*)
 {
-    return ItemMakeWindow().count <= ItemMakeAffordableCount();
+    return itemMakeCount <= ItemMakeAffordableCount();
 }
 
 void ItemMakeing_Init(UILuaObject* frame)
@@ -259,7 +250,8 @@ void ItemMakeing_Init(UILuaObject* frame)
         pContentTree->Clear();
         MakingFillRecipeTree(pContentTree, kItemMakeStatusType);
     }
-    ItemMakeWindow() = SItemMakeWindowState();
+    itemMakeCount = 1;
+    itemMakeRefreshed = false;
     ItemMakeing_HideProcess(window);
 }
 
@@ -287,9 +279,8 @@ void ItemMaking_RefreshItemMake(UILuaObject* frame)
     if (UIManager* ui = ItemMakeUi())
         ui->SendEvent(UIID_INVENTORY, EVENT_RESET_ITEM_ENABLE);
     info->SetItemMakeRefresh(1);
-    SItemMakeWindowState& own = ItemMakeWindow();
-    own.refreshed = true;
-    own.count = std::clamp(info->GetItemMakeRepeatCount(), 1, kItemMakeMaxCount);
+    itemMakeRefreshed = true;
+    itemMakeCount = std::clamp(info->GetItemMakeRepeatCount(), 1, kItemMakeMaxCount);
     ItemMakeShow(window, "Production_content", true, "pContent");
     ItemMakeShowButton(window, "Stop_Btn", "pStopBtn", false);
     info->SetItemMakeBusy(1);
@@ -322,10 +313,9 @@ void ItemMakeing_PlusMakingClicked(UILuaObject* frame)
     CGameInfo* info = LuaGlueGameInfo();
     if (!info)
         return;
-    SItemMakeWindowState& own = ItemMakeWindow();
-    ++own.count;
+    ++itemMakeCount;
     if (!ItemMakeing_CanMake(frame))
-        own.count = std::max(1, own.count - 1);
+        itemMakeCount = std::max(1, itemMakeCount - 1);
     ItemMakeShowCount(LuaGlueWindowOf(frame), info);
 }
 
@@ -334,8 +324,7 @@ void ItemMakeing_MinusMakingClicked(UILuaObject* frame)
     CGameInfo* info = LuaGlueGameInfo();
     if (!info)
         return;
-    SItemMakeWindowState& own = ItemMakeWindow();
-    own.count = std::max(1, own.count - 1);
+    itemMakeCount = std::max(1, itemMakeCount - 1);
     ItemMakeShowCount(LuaGlueWindowOf(frame), info);
 }
 
@@ -344,7 +333,7 @@ void ItemMakeing_MakingStart(UILuaObject*)
     CGameInfo* info = LuaGlueGameInfo();
     if (!info)
         return;
-    const int32_t count = ItemMakeWindow().count;
+    const int32_t count = itemMakeCount;
     if (!info->IsItemMakeRefresh())
     {
         if (UIManager* ui = ItemMakeUi())
@@ -361,11 +350,10 @@ void ItemMakeing_AllMakingStart(UILuaObject* frame)
     CGameInfo* info = LuaGlueGameInfo();
     if (!info)
         return;
-    SItemMakeWindowState& own = ItemMakeWindow();
-    own.count = std::max(1, ItemMakeAffordableCount());
-    ItemMakeSetText(LuaGlueWindowOf(frame), "UIStaticText", "Count", std::to_string(own.count), "pCountText");
+    itemMakeCount = std::max(1, ItemMakeAffordableCount());
+    ItemMakeSetText(LuaGlueWindowOf(frame), "UIStaticText", "Count", std::to_string(itemMakeCount), "pCountText");
     if (info->IsItemMakeRefresh())
-        ItemMakeSend(PACKET_CS_CONTINUOUS_MAKING, own.count);
+        ItemMakeSend(PACKET_CS_CONTINUOUS_MAKING, itemMakeCount);
     else if (UIManager* ui = ItemMakeUi())
         ui->ShowMessageBoxById(-1, -1, kItemMakeNoRecordBox, 0);
 }
@@ -379,7 +367,7 @@ void ItemMakeing_MakeingClose()
 {
     if (UIManager* ui = ItemMakeUi())
         ui->CloseWindow(UIID_ITEM_MAKE);
-    if (ItemMakeWindow().refreshed)
+    if (itemMakeRefreshed)
         ItemMakeSend(PACKET_CS_CANCEL_MAKING);
     if (CGameInfo* info = LuaGlueGameInfo())
         info->SetItemMakeBusy(0);

@@ -33,11 +33,7 @@ constexpr int32_t kStuffMakeDragProcessing = 7;
 constexpr int32_t kStuffMakeDragMaterials = 12;
 
 // Closing cancels the prepared recipe only after the window has shown it.
-bool& StuffMakeRefreshedFlag()
-{
-    static bool refreshed = false;
-    return refreshed;
-}
+bool stuffMakeRefreshed = false;
 
 void StuffMakeSend(int type, intptr_t data = 0, intptr_t value = 0)
 {
@@ -254,7 +250,7 @@ void MakingFillRecipeTree(UITreeControl* tree, int32_t statusType)
 
 bool StuffMakeIsRefreshed()
 {
-    return StuffMakeRefreshedFlag();
+    return stuffMakeRefreshed;
 }
 
 void StuffMake_Init(UILuaObject* frame)
@@ -269,7 +265,7 @@ void StuffMake_Init(UILuaObject* frame)
         pContentTree->Clear();
         MakingFillRecipeTree(pContentTree, kStuffMakeStatusType);
     }
-    StuffMakeRefreshedFlag() = false;
+    stuffMakeRefreshed = false;
     StuffMakeShowContent(window, false);
     StuffMake_HideProcessBoxes(window);
 }
@@ -280,7 +276,7 @@ void StuffMake_RefreshStuffMake(UILuaObject* frame)
     CGameInfo* info = LuaGlueGameInfo();
     if (!info)
         return;
-    StuffMakeRefreshedFlag() = true;
+    stuffMakeRefreshed = true;
     info->SetStuffMakeRefresh(true);
     const SStuffMakeState& state = *info->GetStuffMakeState();
     StuffMake_FillItemList(window, info, state.skillId);
@@ -450,7 +446,7 @@ void StuffMake_StuffMakeClose()
 {
     if (UIManager* ui = StuffMakeUi())
         ui->CloseWindow(UIID_STUFF_MAKE);
-    if (StuffMakeRefreshedFlag())
+    if (stuffMakeRefreshed)
         StuffMakeSend(PACKET_CS_CANCEL_PROCESSING);
     DeleteTooltip();
 }

@@ -154,7 +154,7 @@ void UIChatHistory::SetText(const char* text)
     const int before = GetLineCount();
     const std::string capped = ChatHistoryCappedText(text);
     const UIFont font = m_font;
-    m_lines.Layout(this, capped.c_str(), font, GetTextWidth(), m_lineHeight, true);
+    m_lines.AddText(this, capped.c_str(), font, GetTextWidth(), m_lineHeight, true);
     while (m_lines.GetLineCount() > static_cast<size_t>(kMaxLines))
         m_lines.RemoveFirstLine();
     if (m_visibleLineCount < GetLineCount())

@@ -15,7 +15,7 @@ void UIComboBoxEx::Draw()
         return;
     m_richText.Clear();
     const UIFont font = m_font;
-    m_richText.LayoutNoWrap(this, text, font, m_listHeight);
+    m_richText.AddTextNoWrap(this, text, font, m_listHeight);
     m_richText.DrawLines(this, m_textOffsetX, m_textOffsetY, 0, static_cast<int32_t>(m_richText.GetLineCount()));
 }
 

@@ -15,7 +15,7 @@ void UIComboBoxListItemEx::SetText(const char* text)
     UIComboBoxListItem::SetText(text);
     m_richText.Clear();
     const UIFont font = m_font;
-    m_richText.LayoutNoWrap(this, m_text.c_str(), font, font.m_height + m_textOffsetY);
+    m_richText.AddTextNoWrap(this, m_text.c_str(), font, font.m_height + m_textOffsetY);
     Invalidate();
 }
 

@@ -13,7 +13,7 @@ void UISkillListBoxItem::SetText(const char* text)
     UIListBoxItem::SetText(value.c_str());
     m_richText.Clear();
     const UIFont font = m_font;
-    m_richText.LayoutNoWrap(this, m_text.c_str(), font, font.m_height + m_textOffsetY);
+    m_richText.AddTextNoWrap(this, m_text.c_str(), font, font.m_height + m_textOffsetY);
     ++m_layoutCount;
     Invalidate();
 }

@@ -52,9 +52,9 @@ void UIStaticTextMultilineNoScrollOptional::SetRichText(const char* text, bool w
     SplitRichTextParagraphs(m_text, pieces);
     for (const std::string& piece : pieces)
         if (wrap)
-            m_richText.Layout(this, piece.c_str(), font, m_width - 2 * m_textOffsetX, m_lineHeight, true);
+            m_richText.AddText(this, piece.c_str(), font, m_width - 2 * m_textOffsetX, m_lineHeight, true);
         else
-            m_richText.LayoutNoWrap(this, piece.c_str(), font, m_lineHeight);
+            m_richText.AddTextNoWrap(this, piece.c_str(), font, m_lineHeight);
     m_height = m_richText.GetTotalHeight() + 2 * m_textOffsetY - (m_lineHeight - m_font.m_height);
     Invalidate();
 }

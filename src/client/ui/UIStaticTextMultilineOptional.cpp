@@ -68,7 +68,7 @@ void UIStaticTextMultilineOptional::SetText(const char* text)
     std::vector<std::string> pieces;
     SplitRichTextParagraphs(m_text, pieces);
     for (const std::string& piece : pieces)
-        m_richText.Layout(this, piece.c_str(), font, TextWidth(), m_lineHeight, true);
+        m_richText.AddText(this, piece.c_str(), font, TextWidth(), m_lineHeight, true);
     m_firstVisible = 0;
     UpdateScrollbar();
     Invalidate();

@@ -31,6 +31,6 @@ void UIStaticTextOptional::SetText(const char* text)
     m_shownText = value;
     m_richText.Clear();
     const UIFont font = m_font;
-    m_richText.LayoutNoWrap(this, m_text.c_str(), font, m_font.m_height + m_textOffsetY);
+    m_richText.AddTextNoWrap(this, m_text.c_str(), font, m_font.m_height + m_textOffsetY);
     Invalidate();
 }

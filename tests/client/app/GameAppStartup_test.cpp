@@ -154,7 +154,7 @@ const std::vector<std::string> kInitSteps = {"CPrivateHeap::Create",
                                              "CreateSharedExtraData",
                                              "CreateSharedRenderProperties",
                                              "ApplyVolumes",
-                                             "UIManager::SetResolution",
+                                             "UIManager::Init",
                                              "RegisterFonts",
                                              "ReadMouseSpeed",
                                              "GameThreadLoader::WaitingForThreadExit"};

@@ -41,7 +41,7 @@ protected:
             if (c.call != "AddChatMessage")
                 continue;
             FlexibleUIString rich;
-            rich.LayoutNoWrap(nullptr, c.text.c_str(), UIFont(), 12);
+            rich.AddTextNoWrap(nullptr, c.text.c_str(), UIFont(), 12);
             std::string shown;
             for (const SFlexLine& line : rich.GetLines())
                 for (const SFlexPiece& piece : line.pieces)

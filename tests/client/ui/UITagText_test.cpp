@@ -72,7 +72,7 @@ protected:
 
 TEST_F(UITagTextTest, AShiftClickHandsTheLinkToTheChatInput)
 {
-    rich.LayoutNoWrap(frame, "see {{item:501}}", font, 12);
+    rich.AddTextNoWrap(frame, "see {{item:501}}", font, 12);
     UITagText* tag = rich.GetLinkControl(0);
     ASSERT_NE(tag, nullptr);
     EXPECT_FALSE(tag->IsIgnoreHitTest());
@@ -102,7 +102,7 @@ TEST_F(UITagTextTest, AShiftClickHandsTheLinkToTheChatInput)
 
 TEST_F(UITagTextTest, RestingOnAnItemLinkShowsItsTooltipAndLeavingClosesIt)
 {
-    rich.LayoutNoWrap(frame, "{{item:501}}{{image:1:16:16}}", font, 12);
+    rich.AddTextNoWrap(frame, "{{item:501}}{{image:1:16:16}}", font, 12);
     UITagText* link = rich.GetLinkControl(0);
     ASSERT_NE(link, nullptr);
     link->OnMouseHover(2, 2);

@@ -271,8 +271,8 @@ void FlexibleUIString::Parse(const char* text, std::vector<SFlexToken>& tokens)
     }
 }
 
-void FlexibleUIString::Layout(UIWindow* window, const char* text, const UIFont& font, int32_t maxWidth,
-                              int32_t baseLineHeight, bool wrap)
+void FlexibleUIString::AddText(UIWindow* window, const char* text, const UIFont& font, int32_t maxWidth,
+                               int32_t baseLineHeight, bool wrap)
 {
     std::vector<SFlexToken> tokens;
     Parse(text, tokens);

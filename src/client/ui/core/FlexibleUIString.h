@@ -83,11 +83,13 @@ public:
     FlexibleUIString& operator=(const FlexibleUIString&) = delete;
 
     static void Parse(const char* text, std::vector<SFlexToken>& tokens);
-    void Layout(UIWindow* window, const char* text, const UIFont& font, int32_t maxWidth, int32_t baseLineHeight,
-                bool wrap);
-    void LayoutNoWrap(UIWindow* window, const char* text, const UIFont& font, int32_t baseLineHeight)
+    // Lays the text out after the lines already held: cut into lines at the width when
+    // wrapping, otherwise only at line breaks.
+    void AddText(UIWindow* window, const char* text, const UIFont& font, int32_t maxWidth, int32_t baseLineHeight,
+                 bool wrap);
+    void AddTextNoWrap(UIWindow* window, const char* text, const UIFont& font, int32_t baseLineHeight)
     {
-        Layout(window, text, font, 0, baseLineHeight, false);
+        AddText(window, text, font, 0, baseLineHeight, false);
     }
     // Alignment 0 left (at offset), 2 right (offset from the right edge), else centred.
     void Draw(UIWindow* window, int32_t offset, int32_t top, int32_t alignment);

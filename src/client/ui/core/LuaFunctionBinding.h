@@ -81,29 +81,33 @@ struct FunctionSignature
               ArgReader<std::tuple_element_t<n - 1 - I, Values>>::Read(state, static_cast<int>(n - I))),
          ...);
     }
-
-    static int Thunk(lua_State* state)
-    {
-        Values values{};
-        ReadAll(state, values, std::index_sequence_for<Args...>{});
-        auto function = reinterpret_cast<Function>(GetBoundFunction(state));
-        if constexpr (std::is_void_v<R>)
-        {
-            std::apply(function, values);
-            return 0;
-        }
-        else
-        {
-            PushResult(state, std::apply(function, values));
-            return 1;
-        }
-    }
 };
+
+// The thunk of a signature: reads the arguments, calls the function bound in the closure and
+// pushes its result.
+template <typename R, typename... Args>
+int FunctionThunk(lua_State* state)
+{
+    typedef FunctionSignature<R, Args...> Signature;
+    typename Signature::Values values{};
+    Signature::ReadAll(state, values, std::index_sequence_for<Args...>{});
+    auto function = reinterpret_cast<typename Signature::Function>(GetBoundFunction(state));
+    if constexpr (std::is_void_v<R>)
+    {
+        std::apply(function, values);
+        return 0;
+    }
+    else
+    {
+        PushResult(state, std::apply(function, values));
+        return 1;
+    }
+}
 
 template <typename R, typename... Args>
 void PushFunctionThunk(lua_State* state)
 {
-    lua_pushcclosure(state, &FunctionSignature<R, Args...>::Thunk, 1);
+    lua_pushcclosure(state, &FunctionThunk<R, Args...>, 1);
 }
 
 // Binds the function under a global name; a global of that name is replaced.

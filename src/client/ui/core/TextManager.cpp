@@ -181,7 +181,22 @@ bool TextManager::PrepareStore(FontStorage* s, int w, int h, uint32_t fill)
     return true;
 }
 
-IDirect3DSurface9* TextManager::CreateGlyph(const FontKey& key, uint16_t code, RECT& rect, bool coverage)
+bool TextManager::PrepareStoreAntialiased(FontStorage* s, int w, int h)
+{
+    return PrepareStore(s, w, h, 0xFF000000u);
+}
+
+IDirect3DSurface9* TextManager::CreateGlyph(const FontKey& key, uint16_t code, RECT& rect)
+{
+    return RenderGlyph(key, code, rect, false);
+}
+
+IDirect3DSurface9* TextManager::CreateGlyphAntialiased(const FontKey& key, uint16_t code, RECT& rect)
+{
+    return RenderGlyph(key, code, rect, true);
+}
+
+IDirect3DSurface9* TextManager::RenderGlyph(const FontKey& key, uint16_t code, RECT& rect, bool coverage)
 {
     FontStorage* s = FindOrAddStorage(key);
     KASSERT(s);
@@ -215,7 +230,7 @@ IDirect3DSurface9* TextManager::CreateGlyph(const FontKey& key, uint16_t code, R
     }
     else
     {
-        if (!PrepareStore(s, w, h, fill))
+        if (!(coverage ? PrepareStoreAntialiased(s, w, h) : PrepareStore(s, w, h, fill)))
             return nullptr;
         surfaceIndex = s->m_nextStoreSurfaceIndex;
         cell = {s->m_storeX, s->m_storeY, s->m_storeX + w, s->m_storeY + h};
@@ -263,7 +278,7 @@ IDirect3DSurface9* TextManager::GetGlyph(const FontKey& key, uint16_t code, RECT
             rect = glyph->rect;
             return found->second->GetSurface(glyph->surfaceIndex);
         }
-    return CreateGlyph(key, code, rect, false);
+    return CreateGlyph(key, code, rect);
 }
 
 IDirect3DSurface9* TextManager::GetGlyphAntialiased(const FontKey& key, uint16_t code, RECT& rect)
@@ -275,7 +290,7 @@ IDirect3DSurface9* TextManager::GetGlyphAntialiased(const FontKey& key, uint16_t
             rect = glyph->rect;
             return found->second->GetSurface(glyph->surfaceIndex);
         }
-    return CreateGlyph(key, code, rect, true);
+    return CreateGlyphAntialiased(key, code, rect);
 }
 
 void TextManager::EvictOverBudget(const FontStorage* keep)

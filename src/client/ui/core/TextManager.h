@@ -103,9 +103,15 @@ public:
     size_t GetSurfaceBytes() const;
 
 private:
-    IDirect3DSurface9* CreateGlyph(const FontKey& key, uint16_t code, RECT& rect, bool coverage);
+    // A glyph rendered on its first use: colour-keyed, or as a white-on-black coverage cell.
+    IDirect3DSurface9* CreateGlyph(const FontKey& key, uint16_t code, RECT& rect);
+    IDirect3DSurface9* CreateGlyphAntialiased(const FontKey& key, uint16_t code, RECT& rect);
+    IDirect3DSurface9* RenderGlyph(const FontKey& key, uint16_t code, RECT& rect, bool coverage);
     FontStorage* FindOrAddStorage(const FontKey& key);
+    // A new packing surface is filled with the fill (the key colour of colour-keyed cells), or
+    // with black for coverage cells.
     bool PrepareStore(FontStorage* storage, int w, int h, uint32_t fill);
+    bool PrepareStoreAntialiased(FontStorage* storage, int w, int h);
     void EvictOverBudget(const FontStorage* keep);
 
     std::map<FontKey, FontStorage*> m_storages;

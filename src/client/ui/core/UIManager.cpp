@@ -33,6 +33,12 @@ void UIManager::Create()
 
 SINGLETON_DEFINE_DESTROY_AND_GET(UIManager, ms_uiManager)
 
+void UIManager::Init(int32_t width, int32_t height)
+{
+    SetResolution(width, height);
+    ShowCursor(true);
+}
+
 void UIManager::ShowCursor(bool show)
 {
     m_bShowCursor = show;

@@ -239,6 +239,8 @@ public:
     static void Destroy();
     static UIManager* Get();
     static bool IsCreated() { return ms_uiManager != nullptr; }
+    // Once after Create: the interface takes the screen's size and shows the cursor.
+    void Init(int32_t width, int32_t height);
     // SendEvent on the manager while there is one; nothing without it.
     static void SendEventIfCreated(int32_t uiid, int32_t eventId)
     {

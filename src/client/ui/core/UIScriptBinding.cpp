@@ -93,16 +93,6 @@ constexpr SLuaClassOfType kLuaClassOfType[] = {
 // Control type ids whose controls are not bound, silently.
 constexpr int kUnboundControlTypes[] = {5, 15, 22, 52, 69, 85};
 
-// A method: reads its own arguments (before anything with a destructor exists), acts on the
-// window (null for the manager's methods) and pushes its results.
-typedef int (*UIScriptMethod)(lua_State* state, UIWindow* window);
-
-struct SUIScriptMethodBlock
-{
-    UIScriptMethod method;
-    const char* luaClass;
-};
-
 struct SUIScriptMethodEntry
 {
     const char* name;
@@ -650,12 +640,110 @@ const char* UIScriptStableName(const char* luaClass)
     return nullptr;
 }
 
-int UIScriptMethodThunk(lua_State* state)
+void UIScriptRawSetFunction(lua_State* state, const char* key, lua_CFunction function)
 {
-    auto* block = static_cast<SUIScriptMethodBlock*>(lua_touserdata(state, lua_upvalueindex(1)));
-    LuaObjectBox* box = LuaBinder::ReadBox(state, 1);
-    if (!box->m_classTag || std::strcmp(box->m_classTag, block->luaClass) != 0)
-        return luaL_error(state, "%s method called on a %s object", block->luaClass,
+    lua_pushstring(state, key);
+    lua_pushcfunction(state, function);
+    lua_rawset(state, -3);
+}
+
+// Runs the class's binding steps: the tables, the parent, the constructor and the methods.
+void UIScriptBuildClass(lua_State* state, const char* luaClass)
+{
+    LuaBinder::RegisterClass(state, "LuaClassBase");
+    LuaBinder::RegisterClass(state, luaClass);
+    LuaBinder::SetClassParent(state, luaClass);
+    LuaBinder::SetClassConstructor(state, luaClass);
+    for (const SUIScriptClass& c : kScriptClasses)
+        if (std::strcmp(c.luaClass, luaClass) == 0)
+            for (size_t i = 0; i < c.count; ++i)
+                LuaBinder::RegisterMethod(state, c.luaClass, c.methods[i].name, c.methods[i].method);
+}
+} // namespace
+
+LuaOwnedObjectBox::LuaOwnedObjectBox(UILuaObject* object)
+{
+    m_pObject = object;
+}
+
+LuaOwnedObjectBox::~LuaOwnedObjectBox()
+{
+    delete static_cast<UILuaObject*>(m_pObject);
+}
+
+namespace LuaBinder
+{
+void RegisterClass(lua_State* state, const char* name)
+{
+    if (!state || !name)
+        return;
+    lua_pushstring(state, name);
+    lua_newtable(state);
+    lua_pushstring(state, "__name");
+    lua_pushstring(state, name);
+    lua_rawset(state, -3);
+    UIScriptRawSetFunction(state, "__index", ClassIndex);
+    UIScriptRawSetFunction(state, "__newindex", ClassNewIndex);
+    UIScriptRawSetFunction(state, "__gc", CollectObject);
+    RegisterClassTable(state, -1);
+    lua_settable(state, LUA_GLOBALSINDEX);
+}
+
+void SetClassParent(lua_State* state, const char* luaClass)
+{
+    PushGlobal(state, luaClass);
+    if (lua_istable(state, -1))
+    {
+        lua_pushstring(state, "__parent");
+        PushGlobal(state, "LuaClassBase");
+        lua_rawset(state, -3);
+    }
+    lua_pop(state, 1);
+}
+
+void SetClassConstructor(lua_State* state, const char* luaClass)
+{
+    PushGlobal(state, luaClass);
+    if (lua_istable(state, -1))
+    {
+        lua_newtable(state);
+        UIScriptRawSetFunction(state, "__call", ConstructObject);
+        lua_setmetatable(state, -2);
+    }
+    lua_pop(state, 1);
+}
+
+void RegisterMethod(lua_State* state, const char* luaClass, const char* methodName, UIScriptMethod method)
+{
+    PushGlobal(state, luaClass);
+    if (lua_istable(state, -1) && methodName && method)
+    {
+        lua_pushstring(state, methodName);
+        auto* block = static_cast<UIScriptMethodBlock*>(lua_newuserdata(state, sizeof(UIScriptMethodBlock)));
+        block->method = method;
+        block->luaClass = luaClass;
+        PushMethodThunk(state);
+        lua_rawset(state, -3);
+    }
+    lua_pop(state, 1);
+}
+
+void PushMethodThunk(lua_State* state)
+{
+    lua_pushcclosure(state, MethodThunk, 1);
+}
+
+const UIScriptMethodBlock* GetBoundMethod(lua_State* state)
+{
+    return static_cast<const UIScriptMethodBlock*>(lua_touserdata(state, lua_upvalueindex(1)));
+}
+
+int MethodThunk(lua_State* state)
+{
+    const UIScriptMethodBlock* block = GetBoundMethod(state);
+    LuaObjectBox* box = ReadBox(state, 1);
+    if (!block || !box->m_classTag || std::strcmp(box->m_classTag, block->luaClass) != 0)
+        return luaL_error(state, "%s method called on a %s object", block ? block->luaClass : "?",
                           box->m_classTag ? box->m_classTag : "?");
     UIWindow* window = nullptr;
     if (std::strcmp(block->luaClass, "UIManager") != 0)
@@ -667,15 +755,33 @@ int UIScriptMethodThunk(lua_State* state)
     return block->method(state, window);
 }
 
-int UIScriptCollectObject(lua_State* state)
+void PushObject(lua_State* state, const char* luaClass, void* object, uint64_t handle)
 {
-    if (lua_isuserdata(state, 1) && lua_objlen(state, 1) == sizeof(LuaObjectBox))
-        static_cast<LuaObjectBox*>(lua_touserdata(state, 1))->~LuaObjectBox();
-    return 0;
+    if (!object && !handle)
+    {
+        lua_pushnil(state);
+        return;
+    }
+    auto* box = new (lua_newuserdata(state, sizeof(LuaObjectBox))) LuaObjectBox;
+    box->m_pObject = object;
+    box->m_classTag = luaClass;
+    box->m_handle = handle;
+    PushGlobal(state, luaClass);
+    if (lua_istable(state, -1))
+        lua_setmetatable(state, -2);
+    else
+        lua_pop(state, 1);
 }
 
-// Calling a class table makes an object of the class without a window.
-int UIScriptConstructObject(lua_State* state)
+void SetGlobalObject(lua_State* state, const char* globalName, const char* luaClass, void* object, uint64_t handle)
+{
+    lua_pushstring(state, globalName);
+    PushObject(state, luaClass, object, handle);
+    lua_settable(state, LUA_GLOBALSINDEX);
+}
+
+// Calling a class table makes an object of the class without a window; the box owns it.
+int ConstructObject(lua_State* state)
 {
     if (!lua_istable(state, 1))
         return 0;
@@ -683,75 +789,26 @@ int UIScriptConstructObject(lua_State* state)
     lua_rawget(state, 1);
     const char* tag = lua_isstring(state, -1) ? UIScriptStableName(lua_tostring(state, -1)) : nullptr;
     lua_pop(state, 1);
-    auto* box = new (lua_newuserdata(state, sizeof(LuaObjectBox))) LuaObjectBox;
+    // The userdata is made first: a failed allocation raises before the object exists.
+    void* block = lua_newuserdata(state, sizeof(LuaOwnedObjectBox));
+    auto* box = new (block) LuaOwnedObjectBox(new UILuaObject(nullptr));
     box->m_classTag = tag;
     lua_pushvalue(state, 1);
     lua_setmetatable(state, -2);
     return 1;
 }
 
-void UIScriptRawSetFunction(lua_State* state, const char* key, lua_CFunction function)
+int CollectObject(lua_State* state)
 {
-    lua_pushstring(state, key);
-    lua_pushcfunction(state, function);
-    lua_rawset(state, -3);
+    if (lua_isuserdata(state, 1) && !lua_islightuserdata(state, 1) && lua_objlen(state, 1) == sizeof(LuaObjectBox))
+    {
+        auto* box = static_cast<LuaObjectBox*>(lua_touserdata(state, 1));
+        if (box->m_magic == LuaObjectBox::ms_magic)
+            box->~LuaObjectBox();
+    }
+    return 0;
 }
-
-// A new class table under its global name.
-void UIScriptRegisterClass(lua_State* state, const char* name)
-{
-    lua_pushstring(state, name);
-    lua_newtable(state);
-    lua_pushstring(state, "__name");
-    lua_pushstring(state, name);
-    lua_rawset(state, -3);
-    UIScriptRawSetFunction(state, "__index", LuaBinder::ClassIndex);
-    UIScriptRawSetFunction(state, "__newindex", LuaBinder::ClassNewIndex);
-    UIScriptRawSetFunction(state, "__gc", UIScriptCollectObject);
-    LuaBinder::RegisterClassTable(state, -1);
-    lua_settable(state, LUA_GLOBALSINDEX);
-}
-
-void UIScriptBuildClass(lua_State* state, const char* luaClass)
-{
-    UIScriptRegisterClass(state, "LuaClassBase");
-    UIScriptRegisterClass(state, luaClass);
-    LuaBinder::PushGlobal(state, luaClass);
-    lua_pushstring(state, "__parent");
-    LuaBinder::PushGlobal(state, "LuaClassBase");
-    lua_rawset(state, -3);
-    lua_newtable(state);
-    UIScriptRawSetFunction(state, "__call", UIScriptConstructObject);
-    lua_setmetatable(state, -2);
-    for (const SUIScriptClass& c : kScriptClasses)
-        if (std::strcmp(c.luaClass, luaClass) == 0)
-            for (size_t i = 0; i < c.count; ++i)
-            {
-                lua_pushstring(state, c.methods[i].name);
-                auto* block = static_cast<SUIScriptMethodBlock*>(lua_newuserdata(state, sizeof(SUIScriptMethodBlock)));
-                block->method = c.methods[i].method;
-                block->luaClass = c.luaClass;
-                lua_pushcclosure(state, UIScriptMethodThunk, 1);
-                lua_rawset(state, -3);
-            }
-    lua_pop(state, 1);
-}
-
-void UIScriptSetGlobalBox(lua_State* state, const char* globalName, const char* luaClass, void* object, uint64_t handle)
-{
-    lua_pushstring(state, globalName);
-    auto* box = new (lua_newuserdata(state, sizeof(LuaObjectBox))) LuaObjectBox;
-    box->m_pObject = object;
-    box->m_classTag = luaClass;
-    box->m_handle = handle;
-    LuaBinder::PushGlobal(state, luaClass);
-    if (lua_istable(state, -1))
-        lua_setmetatable(state, -2);
-    else
-        lua_pop(state, 1);
-    lua_settable(state, LUA_GLOBALSINDEX);
-}
-} // namespace
+} // namespace LuaBinder
 
 const char* GetLuaClassOfControlType(int controlTypeId, bool& known)
 {
@@ -774,14 +831,8 @@ void BindWindowObject(lua_State* state, const char* globalName, const char* luaC
     if (!state || !globalName || !stable)
         return;
     UIScriptBuildClass(state, stable);
-    if (!window)
-    {
-        lua_pushstring(state, globalName);
-        lua_pushnil(state);
-        lua_settable(state, LUA_GLOBALSINDEX);
-        return;
-    }
-    UIScriptSetGlobalBox(state, globalName, stable, window->PeekLuaObject(), window->GetHandle());
+    LuaBinder::SetGlobalObject(state, globalName, stable, window ? window->PeekLuaObject() : nullptr,
+                               window ? window->GetHandle() : 0);
 }
 
 void BindManagerObject(lua_State* state, const char* globalName)
@@ -789,5 +840,5 @@ void BindManagerObject(lua_State* state, const char* globalName)
     if (!state || !globalName)
         return;
     UIScriptBuildClass(state, "UIManager");
-    UIScriptSetGlobalBox(state, globalName, "UIManager", UIManager::IsCreated() ? UIManager::Get() : nullptr, 0);
+    LuaBinder::SetGlobalObject(state, globalName, "UIManager", UIManager::IsCreated() ? UIManager::Get() : nullptr, 0);
 }

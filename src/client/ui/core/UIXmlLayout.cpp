@@ -389,6 +389,34 @@ void UIContainer::SaveXml(TiXmlElement* element)
     element->InsertEndChild(own);
 }
 
+void ReadObjectGeometry(TiXmlElement* element, const char* name, SObjectGeometry& geometry)
+{
+    int32_t x = 0, y = 0, width = 0, height = 0, ownSurface = 0, rendered = 0, circle = 0, extra = 1;
+    float zoom = 1.0f;
+    ReadXmlInts(element, {{"x", &x}, {"y", &y}, {"width", &width}, {"height", &height}, {"ownsurface", &ownSurface}});
+    ReadXmlFloat(element, "zoom", zoom);
+    ReadXmlInts(element,
+                {{"renderedTexture", &rendered}, {"renderedTextureCircle", &circle}, {"extraDynamicTexture", &extra}});
+    if ((rendered || circle) && !ownSurface)
+    {
+        const bool bOwnSurface = false;
+        KASSERT(bOwnSurface);
+        rendered = 0;
+        circle = 0;
+    }
+    if (!std::isfinite(zoom) || zoom <= 0.0f || zoom > 16.0f)
+        zoom = 1.0f;
+    geometry.x = UIXmlLayoutPosition(x);
+    geometry.y = UIXmlLayoutPosition(y);
+    geometry.width = UIXmlLayoutSize(width, "width", name);
+    geometry.height = UIXmlLayoutSize(height, "height", name);
+    geometry.zoom = zoom;
+    geometry.bOwnSurface = ownSurface != 0;
+    geometry.bRenderedTexture = rendered != 0;
+    geometry.bRenderedTextureCircle = circle != 0;
+    geometry.bExtraDynamicTexture = extra != 0;
+}
+
 UIWindow* CreateControlFromXml(UIWindow* parent, TiXmlElement* element, int depth)
 {
     if (!element)
@@ -405,21 +433,8 @@ UIWindow* CreateControlFromXml(UIWindow* parent, TiXmlElement* element, int dept
         PrintConsole("layout Object %s nested deeper than %d skipped", name, kUILayoutMaxDepth);
         return nullptr;
     }
-    int32_t x = 0, y = 0, width = 0, height = 0, ownSurface = 0, rendered = 0, circle = 0, extra = 1;
-    float zoom = 1.0f;
-    ReadXmlInts(element, {{"x", &x}, {"y", &y}, {"width", &width}, {"height", &height}, {"ownsurface", &ownSurface}});
-    ReadXmlFloat(element, "zoom", zoom);
-    ReadXmlInts(element,
-                {{"renderedTexture", &rendered}, {"renderedTextureCircle", &circle}, {"extraDynamicTexture", &extra}});
-    if ((rendered || circle) && !ownSurface)
-    {
-        const bool bOwnSurface = false;
-        KASSERT(bOwnSurface);
-        rendered = 0;
-        circle = 0;
-    }
-    if (!std::isfinite(zoom) || zoom <= 0.0f || zoom > 16.0f)
-        zoom = 1.0f;
+    SObjectGeometry geometry;
+    ReadObjectGeometry(element, name, geometry);
 
     UIControl* control = CreateControlByTypeId(GetControlTypeId(cls));
     if (!control)
@@ -429,14 +444,13 @@ UIWindow* CreateControlFromXml(UIWindow* parent, TiXmlElement* element, int dept
     }
     control->SetName(name);
     control->SetClassName(cls);
-    control->SetOwnSurface(ownSurface != 0);
-    control->SetZoomValues(zoom, zoom);
-    control->SetRenderedTexture(rendered != 0);
-    control->SetRenderedTextureCircle(circle != 0);
-    control->SetExtraDynamicTexture(extra != 0);
+    control->SetOwnSurface(geometry.bOwnSurface);
+    control->SetZoomValues(geometry.zoom, geometry.zoom);
+    control->SetRenderedTexture(geometry.bRenderedTexture);
+    control->SetRenderedTextureCircle(geometry.bRenderedTextureCircle);
+    control->SetExtraDynamicTexture(geometry.bExtraDynamicTexture);
     control->LoadWindowXml(element);
-    control->Create(UIXmlLayoutPosition(x), UIXmlLayoutPosition(y), UIXmlLayoutSize(width, "width", name),
-                    UIXmlLayoutSize(height, "height", name), parent);
+    control->Create(geometry.x, geometry.y, geometry.width, geometry.height, parent);
     // A control created without a parent belongs to no tree; nothing else would delete it.
     if (!parent)
     {

@@ -50,6 +50,24 @@ bool IsBareLayoutName(const char* name);
 // The "UIWindow" element's attributes into a window, and the common attributes out of it.
 void ReadWindowElementXml(TiXmlElement* windowElement, UIWindow* window);
 
+// The place and surface of a control as its "Object" element gives them: a size of 0 is 100
+// and sizes and positions are bounded; a zoom outside (0, 16] is 1; a rendered texture without
+// an own surface is reported ("bOwnSurface") and dropped. The name is the control's, for the
+// console line of a size cut to its bound.
+struct SObjectGeometry
+{
+    int x = 0;
+    int y = 0;
+    int width = 100;
+    int height = 100;
+    float zoom = 1.0f;
+    bool bOwnSurface = false;
+    bool bRenderedTexture = false;
+    bool bRenderedTextureCircle = false;
+    bool bExtraDynamicTexture = true;
+};
+void ReadObjectGeometry(TiXmlElement* element, const char* name, SObjectGeometry& geometry);
+
 // Builds the control of an "Object" element in the parent, with its children (depth counts
 // the nesting below the frame); null when the element is skipped.
 UIWindow* CreateControlFromXml(UIWindow* parent, TiXmlElement* element, int depth = 0);

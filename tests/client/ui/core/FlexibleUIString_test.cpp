@@ -219,7 +219,7 @@ TEST_F(FlexibleUIStringTest, LayoutWrapsAndSizesLines)
     for (const Case& c : cases)
     {
         flex.Clear();
-        flex.Layout(window, c.text.c_str(), font, c.maxWidth, c.base, c.wrap);
+        flex.AddText(window, c.text.c_str(), font, c.maxWidth, c.base, c.wrap);
         EXPECT_EQ(LineString(flex), c.lines) << c.text << " at " << c.maxWidth;
         int32_t total = 0;
         int32_t widest = 0;
@@ -236,7 +236,7 @@ TEST_F(FlexibleUIStringTest, LayoutWrapsAndSizesLines)
 TEST_F(FlexibleUIStringTest, ColoursAndFontsFollowTheTags)
 {
     StringTableInfo::Table()[3] = "Fixedsys";
-    flex.Layout(window, "/#FF8000hot{{font:3}}fix{{font:9}}def", font, 0, 10, false);
+    flex.AddText(window, "/#FF8000hot{{font:3}}fix{{font:9}}def", font, 0, 10, false);
     StringTableInfo::Table().clear();
     const auto& pieces = flex.GetLines().at(0).pieces;
     ASSERT_EQ(pieces.size(), 3u);
@@ -246,14 +246,14 @@ TEST_F(FlexibleUIStringTest, ColoursAndFontsFollowTheTags)
     EXPECT_EQ(pieces[1].font.m_faceName, "Fixedsys");
     EXPECT_EQ(pieces[2].font.m_faceName, "Morvath2002L");
     // Each call starts again from the given font.
-    flex.Layout(window, "again", font, 0, 10, false);
+    flex.AddText(window, "again", font, 0, 10, false);
     EXPECT_EQ(flex.GetLines().at(1).pieces.at(0).font, font);
 }
 
 TEST_F(FlexibleUIStringTest, LinksMakeControlsAtTheirPieces)
 {
     // Without the item table a link shows its id in brackets.
-    flex.LayoutNoWrap(window, "{{item:501}} and {{item:502}}", font, 10);
+    flex.AddTextNoWrap(window, "{{item:501}} and {{item:502}}", font, 10);
     ASSERT_EQ(flex.GetLineCount(), 1u);
     EXPECT_EQ(LineString(flex), "90/12:[501], and ,[502]");
     ASSERT_EQ(flex.GetSlotCount(), 2u);
@@ -284,19 +284,19 @@ TEST_F(FlexibleUIStringTest, LinksMakeControlsAtTheirPieces)
     // Character, skill and blank links take no width and show nothing, but are controls.
     flex.Clear();
     EXPECT_EQ(TagChildren(), 0u);
-    flex.Layout(window, "a{{char:5}}{{skill:6}}/@b", font, 100, 10, true);
+    flex.AddText(window, "a{{char:5}}{{skill:6}}/@b", font, 100, 10, true);
     EXPECT_EQ(LineString(flex), "12/12:a,,,,b");
     EXPECT_EQ(TagChildren(), 3u);
 }
 
 TEST_F(FlexibleUIStringTest, WrappedLinksStartTheNextLineOrAreDropped)
 {
-    flex.Layout(window, "abcdefgh{{item:7}}", font, 60, 10, true);
+    flex.AddText(window, "abcdefgh{{item:7}}", font, 60, 10, true);
     EXPECT_EQ(LineString(flex), "48/12:abcdefgh|18/12:[7]");
     EXPECT_EQ(flex.GetLinkControl(0)->GetY(), 12);
     flex.Clear();
     // Too wide for an empty line: the empty line stays, the link goes.
-    flex.Layout(window, "{{item:123456}}", font, 30, 10, true);
+    flex.AddText(window, "{{item:123456}}", font, 30, 10, true);
     EXPECT_EQ(LineString(flex), "0/10:|0/10:");
     EXPECT_EQ(flex.GetSlotCount(), 0u);
     EXPECT_EQ(TagChildren(), 0u);
@@ -320,7 +320,7 @@ TEST_F(FlexibleUIStringTest, ImagesTakeWidthButNotHeight)
     for (const Case& c : cases)
     {
         flex.Clear();
-        flex.Layout(window, c.text, font, 0, 10, false);
+        flex.AddText(window, c.text, font, 0, 10, false);
         EXPECT_EQ(LineString(flex), c.lines) << c.text;
         UITagText* image = flex.GetLinkControl(0);
         if (c.imageWidth < 0)
@@ -338,8 +338,8 @@ TEST_F(FlexibleUIStringTest, ImagesTakeWidthButNotHeight)
 TEST_F(FlexibleUIStringTest, RemovedLinesFreeTheirSlotsForTheNextLinks)
 {
     for (int i = 0; i < 501; ++i)
-        flex.Layout(window, (i % 2 == 0 ? "{{item:" + std::to_string(i) + "}}x" : std::string("line")).c_str(), font,
-                    300, 10, true);
+        flex.AddText(window, (i % 2 == 0 ? "{{item:" + std::to_string(i) + "}}x" : std::string("line")).c_str(), font,
+                     300, 10, true);
     ASSERT_EQ(flex.GetLineCount(), 501u);
     const int32_t total = flex.GetTotalHeight();
     const size_t slots = flex.GetSlotCount();
@@ -351,7 +351,7 @@ TEST_F(FlexibleUIStringTest, RemovedLinesFreeTheirSlotsForTheNextLinks)
     EXPECT_EQ(TagChildren(), 250u);
     // The widest stays; the next link takes the emptied first slot.
     const int32_t widest = flex.GetWidest();
-    flex.Layout(window, "{{item:9000}}", font, 300, 10, true);
+    flex.AddText(window, "{{item:9000}}", font, 300, 10, true);
     EXPECT_EQ(flex.GetSlotCount(), slots);
     ASSERT_NE(flex.GetLinkControl(0), nullptr);
     EXPECT_EQ(flex.GetLinkControl(0)->GetItemData().typeId, 9000);
@@ -382,13 +382,13 @@ TEST_F(FlexibleUIStringTest, HostileLinesStayBoundedAndSilent)
     for (const char* line : lines)
     {
         flex.Clear();
-        flex.Layout(window, line, font, 120, 10, true);
+        flex.AddText(window, line, font, 120, 10, true);
         flex.Draw(window, 0, 0, 0);
     }
     EXPECT_TRUE(reports.empty()) << reports.front();
     // The last long line made at most the capped number of controls; its links still show.
     flex.Clear();
-    flex.Layout(window, many.c_str(), font, 0, 10, false);
+    flex.AddText(window, many.c_str(), font, 0, 10, false);
     EXPECT_EQ(TagChildren(), static_cast<size_t>(kFlexMaxLinksPerLayout));
     EXPECT_NE(LineString(flex).find("[99]"), std::string::npos);
     flex.Clear();
@@ -443,7 +443,7 @@ TEST_F(FlexibleUIStringTest, LayoutTimeGrowsWithTheTextNotWithItsSquare)
             g_flexBytesMeasured = 0;
             // The thread's own time: on a loaded machine the wall clock counts other processes too.
             const double ms =
-                ui_test::ThreadMillisecondsOf([&] { flex.Layout(window, text.c_str(), font, 300, 10, true); });
+                ui_test::ThreadMillisecondsOf([&] { flex.AddText(window, text.c_str(), font, 300, 10, true); });
             work[big] = g_flexBytesMeasured;
             // 49 bytes a line of 300 pixels (the 50th byte's prefix reaches the width); every
             // byte laid out once.
@@ -493,7 +493,7 @@ TEST_F(FlexibleUIStringTest, LongTextsAreLaidOutQuicklyWithTheDevicesOwnMeasure)
         SCOPED_TRACE(c.name);
         flex.Clear();
         const double ms =
-            ui_test::ThreadMillisecondsOf([&] { flex.Layout(window, c.text.c_str(), font, 300, 10, true); });
+            ui_test::ThreadMillisecondsOf([&] { flex.AddText(window, c.text.c_str(), font, 300, 10, true); });
         EXPECT_LT(ms, limitMs) << flex.GetLineCount() << " lines";
         EXPECT_GT(flex.GetLineCount(), 1u);
         size_t placed = 0;

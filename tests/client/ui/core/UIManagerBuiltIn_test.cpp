@@ -38,7 +38,9 @@ protected:
 TEST_F(UIManagerBuiltInTest, WindowsOpenOnceCloseAtOnceAndShowByIdentifier)
 {
     UIManager* ui = UIManager::Get();
-    ui->SetResolution(800, 600);
+    ui->ShowCursor(false);
+    ui->Init(800, 600); // as at start-up: the screen's size, and the cursor shown
+    EXPECT_TRUE(ui->IsCursorShown());
     folder.Write("data/ui/uixml/UIInventory.xml", "<UIXmlFrame x=\"512\" y=\"384\" width=\"200\" height=\"100\" />");
     UIWindow* inventory = ui->OpenWindow(UIID_INVENTORY, 0, 0);
     ASSERT_NE(inventory, nullptr);
