@@ -110,7 +110,7 @@ public:
     void StartPreLoadActorManager();
     void WaitPreLoadActorManager();
     // Takes a screenshot when the screenshot key was pressed in this frame.
-    void ProcessScreenShotKey(uint32_t mode);
+    void TakeScreenshot(uint32_t mode);
     // Writes the current frame to the next screenshot file of the mode (0 bmp, 1 jpg, 2 tga,
     // 3 png, 4 dds); the path written, or "" when nothing was.
     std::string WriteScreenshot(uint32_t mode);

@@ -674,7 +674,7 @@ std::string CGameApp::MakeScreenshotName(const char* folder, const struct tm& t,
     return path;
 }
 
-void CGameApp::ProcessScreenShotKey(uint32_t mode)
+void CGameApp::TakeScreenshot(uint32_t mode)
 {
     if (CInputDevice::Get().GetKeyBindingState(SCREENSHOT_KEY_BINDING) != CInputDevice::KEY_STATE_PRESSED ||
         mode >= SCREENSHOT_MODE_COUNT)

@@ -37,7 +37,7 @@ CGameMode::CGameMode()
 {
     if (CLoginWorld::Exists())
         CLoginWorld::Destroy();
-    const SMapInfo* mapInfo = CGameInfo::Get()->GetCurrentMapInfo();
+    const SCurrentMapInfo* mapInfo = CGameInfo::Get()->GetCurrentMapInfo();
     m_bSeamless = mapInfo->bSeamless;
     if (m_bSeamless)
         m_worldInfoName = mapInfo->worldInfoName;

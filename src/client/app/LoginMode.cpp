@@ -176,7 +176,7 @@ void CLoginMode::SetScene(int32_t loginType)
     if (!camerData)
         return;
 
-    SMapInfo mapInfo = *gameInfo->GetCurrentMapInfo();
+    SCurrentMapInfo mapInfo = *gameInfo->GetCurrentMapInfo();
     mapInfo.areaIndex = 0;
     gameInfo->SetCurrentMapInfo(mapInfo);
 

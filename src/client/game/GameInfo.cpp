@@ -1116,7 +1116,7 @@ void CGameInfo::SetSavedWorldMapSelection(int32_t naming, int32_t building, int3
     m_savedWorldMapSelection[3] = abilityNpc;
 }
 
-void CGameInfo::SetCurrentMapInfo(const SMapInfo& info)
+void CGameInfo::SetCurrentMapInfo(const SCurrentMapInfo& info)
 {
     m_currentMapInfo = info;
     PrintConsole("SetCurrentMapInfo() areaIndex(%d) startPlayerPos(%.3f %.3f %.3f)", info.areaIndex,
@@ -1141,19 +1141,19 @@ void CGameInfo::AddCharacter(const uint8_t* record)
 {
     SCharacterInfo info;
     std::memcpy(info.record, record, SCharacterInfo::SIZE);
-    m_characters.push_back(info);
+    m_characterList.push_back(info);
 }
 
 void CGameInfo::RemoveCharacter(uint32_t slot)
 {
-    if (slot < m_characters.size())
-        m_characters.erase(m_characters.begin() + slot);
+    if (slot < m_characterList.size())
+        m_characterList.erase(m_characterList.begin() + slot);
 }
 
 void CGameInfo::SetCreatedCharacterName(const std::string& name)
 {
     m_createdCharacterName = name;
-    m_bCreatedCharacter = true;
+    m_bCharacterCreated = true;
 }
 
 // The character-created reply empties the creation record: the name made last and the

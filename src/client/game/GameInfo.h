@@ -53,7 +53,7 @@
 #include <vector>
 
 // The map of the next game-mode entry.
-struct SMapInfo
+struct SCurrentMapInfo
 {
     bool bSeamless = false;
     std::string mapName;
@@ -82,7 +82,7 @@ struct SGameInfoStartSettings
     SPcShape playerShape;
     bool showCompanyLogo = true;
     bool firstRun = true;     // the options file was not found
-    SMapInfo startMap;        // the first game-mode entry
+    SCurrentMapInfo startMap; // the first game-mode entry
     SOptionFlags optionFlags; // the interface switches of the options file
     SGameInfoStartSettings();
 };
@@ -421,8 +421,8 @@ public:
 
     // The application modes' view of the game state: the current map, the login scenes, the
     // run flags and the quick slots.
-    SMapInfo* GetCurrentMapInfo() { return &m_currentMapInfo; }
-    void SetCurrentMapInfo(const SMapInfo& info);
+    SCurrentMapInfo* GetCurrentMapInfo() { return &m_currentMapInfo; }
+    void SetCurrentMapInfo(const SCurrentMapInfo& info);
     void ResetFrameClock() { ResetFrameTimer(); }
     bool TakeFirstLoginFlag() { return TakeShowCompanyLogo(); }
     bool IsFirstRun() const { return m_bFirstRun; }
@@ -446,7 +446,7 @@ public:
 
     // ---- chat, selection and place
     // The chat window adds the line to its history lists by the type.
-    void SetChatLine(const char* text, int32_t type)
+    void SetLastChatMessage(const char* text, int32_t type)
     {
         m_lastChatMessage = text ? text : "";
         m_lastChatType = type;
@@ -544,8 +544,8 @@ public:
 
     void SetFamilyNameId(int32_t id) { m_familyNameId = id; }
     int32_t GetFamilyNameId() const { return m_familyNameId; }
-    float GetPlayerFloat1() const { return m_playerFloat1; }
-    float GetPlayerFloat2() const { return m_playerFloat2; }
+    float GetPlayerFloatA() const { return m_playerFloatA; }
+    float GetPlayerFloatB() const { return m_playerFloatB; }
     uint8_t* GetPlayerExtraBytes() { return m_playerExtraBytes; }
     void ApplyEquipmentToAppearance(uint8_t jobClass);
     uint8_t* GetJobClassAddress() { return &m_jobClass; }
@@ -569,7 +569,7 @@ public:
     void PlayMacroCamera(int32_t macroNumber);
     size_t GetMacroCameraCount() const { return m_mecroCameraInfo.GetCount(); }
     int32_t FindCharacter(const char* name) const;
-    bool IsCharacterCreated() const { return m_bCreatedCharacter; }
+    bool IsCharacterCreated() const { return m_bCharacterCreated; }
     int32_t GetSelectedCharacterTribeCode() const;
 
     // ---- quick slots and the quick-slot file
@@ -1062,7 +1062,7 @@ public:
     }
     const char* GetNpcGreetingSound(int32_t npcKind, int32_t typeId, int32_t index, SoundParam& param) const;
     // The player's own sound of that id, for the player's tribe and gender.
-    const char* GetPlayerSound(int32_t soundId, SoundParam& param) const;
+    const char* GetPcMessageSound(int32_t soundId, SoundParam& param) const;
     const char* GetPcCombatVoice(int32_t tg, int32_t voice, SoundParam& param) const
     {
         return m_soundInfo.GetPcCombatVoice(tg, voice, param);
@@ -1323,8 +1323,8 @@ public:
     void ShowMessageBox(const char* text, int32_t owner, int32_t x, int32_t y);
     void SetExceptionBoxShown(bool shown) { m_bExceptionBox = shown; }
     const SExceptionMessage* GetExceptionMessage(int32_t type) const;
-    const std::vector<SCharacterInfo>& GetCharacterList() const { return m_characters; }
-    void ClearCharacterList() { m_characters.clear(); }
+    const std::vector<SCharacterInfo>& GetCharacterList() const { return m_characterList; }
+    void ClearCharacterList() { m_characterList.clear(); }
     void AddCharacter(const uint8_t* record);
     void RemoveCharacter(uint32_t slot);
     void SetSelectedCharacterIndex(int32_t index) { m_selectedCharacter = index; }
@@ -1349,8 +1349,8 @@ public:
     void SetJobClass(uint8_t jobClass) { m_jobClass = jobClass; }
     uint8_t GetJobClass() const { return m_jobClass; }
     void SetEquipTabMode(int32_t mode) { m_equipTabMode = mode; }
-    void SetPlayerFloat1(float value) { m_playerFloat1 = value; }
-    void SetPlayerFloat2(float value) { m_playerFloat2 = value; }
+    void SetPlayerFloatA(float value) { m_playerFloatA = value; }
+    void SetPlayerFloatB(float value) { m_playerFloatB = value; }
     void ClearObjectBuffs() { m_objectBuffs.clear(); }
     void SetStuffMakeRefresh(bool refresh) { m_bStuffMakeRefresh = refresh; }
     void SetStreamGaugeState(int32_t state) { m_streamGaugeState = state; }
@@ -1644,7 +1644,7 @@ private:
     SItemData m_sendPostItem;
 
     static CGameInfo* ms_gameInfo;
-    SMapInfo m_currentMapInfo;
+    SCurrentMapInfo m_currentMapInfo;
     bool m_bFirstRun = true;
     // quest state
     std::deque<int32_t> m_boardQuests;
@@ -1799,18 +1799,18 @@ private:
 
     // ---- network stand-ins (see the public block)
     bool m_bExceptionBox = false;
-    std::vector<SCharacterInfo> m_characters;
+    std::vector<SCharacterInfo> m_characterList;
     int32_t m_selectedCharacter = -1;
     uint32_t m_loginQueueOrder = 0;
     SCharacterCreation m_characterCreation;
     std::string m_createdCharacterName;
-    bool m_bCreatedCharacter = false;
+    bool m_bCharacterCreated = false;
     bool m_bEnteredZone = false;
     int32_t m_familyNameIndex = 0;
     std::string m_playerName;
     std::string m_playerFullName;
-    float m_playerFloat1 = 1.0f;
-    float m_playerFloat2 = 1.0f;
+    float m_playerFloatA = 1.0f;
+    float m_playerFloatB = 1.0f;
     bool m_bStuffMakeRefresh = false;
     uint64_t m_playerId = 0;
     // ---- end of the network stand-ins

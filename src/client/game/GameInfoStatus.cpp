@@ -352,17 +352,17 @@ int32_t CGameInfo::FindCharacter(const char* name) const
 {
     if (!name)
         return -1;
-    for (size_t i = 0; i < m_characters.size(); ++i)
-        if (m_characters[i].GetName() == name)
+    for (size_t i = 0; i < m_characterList.size(); ++i)
+        if (m_characterList[i].GetName() == name)
             return static_cast<int32_t>(i);
     return -1;
 }
 
 int32_t CGameInfo::GetSelectedCharacterTribeCode() const
 {
-    if (m_selectedCharacter < 0 || size_t(m_selectedCharacter) >= m_characters.size())
+    if (m_selectedCharacter < 0 || size_t(m_selectedCharacter) >= m_characterList.size())
         return 31;
-    switch (m_characters[size_t(m_selectedCharacter)].GetTribe())
+    switch (m_characterList[size_t(m_selectedCharacter)].GetTribe())
     {
     case SPcShape::TRIBE_PAM: return 3;
     case SPcShape::TRIBE_HUMAN: return 2;

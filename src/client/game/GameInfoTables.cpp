@@ -17,7 +17,7 @@ const char* CGameInfo::GetNpcGreetingSound(int32_t npcKind, int32_t typeId, int3
     return nullptr;
 }
 
-const char* CGameInfo::GetPlayerSound(int32_t soundId, SoundParam& param) const
+const char* CGameInfo::GetPcMessageSound(int32_t soundId, SoundParam& param) const
 {
     return m_soundInfo.GetPcMessageSound(m_playerShape.GetTribeGenderType(), soundId, param);
 }

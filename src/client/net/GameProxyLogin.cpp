@@ -507,7 +507,7 @@ void GameProxyApplyTeleport(const uint8_t* record)
     if (player && InGameMode() && GameProxyIsBeyondLoadedArea(NiPoint3(position[0], position[1], position[2])))
     {
         // The destination lies beyond the loaded divisions: the map reloads there.
-        SMapInfo map = *info->GetCurrentMapInfo();
+        SCurrentMapInfo map = *info->GetCurrentMapInfo();
         for (int i = 0; i < 3; ++i)
         {
             map.startPos[i] = position[i];

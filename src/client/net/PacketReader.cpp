@@ -2,6 +2,8 @@
 
 #include "client/util/Assert.h"
 
+#include <cmath>
+
 CPacketReader::CPacketReader() : m_buf(nullptr), m_size(0), m_cursor(0)
 {}
 
@@ -52,3 +54,19 @@ const uint8_t* CPacketReader::Current() const
         return nullptr;
     return m_buf + m_cursor;
 }
+
+namespace
+{
+
+int32_t GridPosWhole(float v)
+{
+    if (!std::isfinite(v) || v >= 2147483647.0f || v <= -2147483647.0f)
+        return 0;
+    return v >= 0.0f ? static_cast<int32_t>(v) : static_cast<int32_t>(v - 1.0f);
+}
+
+} // namespace
+
+SGridPos::SGridPos(float worldX, float worldY, float worldZ)
+    : x(GridPosWhole(worldX)), y(GridPosWhole(worldY)), z(worldZ)
+{}

@@ -24,3 +24,17 @@ private:
     uint32_t m_size;
     int32_t m_cursor;
 };
+
+// A world position as a grid position, as the handlers store it: x and y become whole numbers
+// (truncated at or above 0, below 0 the truncation of the value minus 1, so -0.5 gives -1 and
+// -1.0 gives -2), z is kept. A coordinate that is not a finite 32-bit whole number's worth
+// becomes 0.
+struct SGridPos
+{
+    int32_t x = 0;
+    int32_t y = 0;
+    float z = 0.0f;
+
+    SGridPos() = default;
+    SGridPos(float worldX, float worldY, float worldZ);
+};

@@ -104,7 +104,7 @@ void CSeparateHandler::sc_load_zone(const uint8_t* packet, uint32_t size)
         ui->CloseWindow(UIID_MISSIN_ZONE_TICKETING);
     GameProxyResetOnZoneEntry();
 
-    SMapInfo map = *info->GetCurrentMapInfo();
+    SCurrentMapInfo map = *info->GetCurrentMapInfo();
     const int32_t areaIndex = static_cast<int32_t>(ReadLE32(packet + 2));
     CGameApp* app = CGameApp::Get();
     const bool inGame = app != nullptr && app->GetModeType() == CGameApp::MODE_TYPE_GAME;
@@ -134,8 +134,8 @@ void CSeparateHandler::sc_load_zone(const uint8_t* packet, uint32_t size)
         info->UpdateCombatJobClass();
         info->SetJobClass(packet[257]);
         info->SetEquipTabMode(packet[257]);
-        info->SetPlayerFloat1(ReadLEF32(packet + 266));
-        info->SetPlayerFloat2(ReadLEF32(packet + 270));
+        info->SetPlayerFloatA(ReadLEF32(packet + 266));
+        info->SetPlayerFloatB(ReadLEF32(packet + 270));
         info->SetGuildName(ReadText(packet + 274, 51).c_str());
         info->ClearObjectBuffs();
         info->SetStuffMakeRefresh(false);

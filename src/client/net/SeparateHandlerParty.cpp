@@ -10,11 +10,11 @@
 #include "client/game/GameInfo.h"
 #include "client/net/GameProxy.h"
 #include "client/net/PacketBytes.h"
+#include "client/net/PacketReader.h"
 #include "client/ui/core/UIBufIconSet.h"
 #include "client/ui/core/UIManager.h"
 #include "client/world/GameWorld.h"
 
-#include <cmath>
 #include <cstring>
 #include <initializer_list>
 #include <string>
@@ -114,14 +114,6 @@ void PartySetValues(const uint8_t* packet, const char* line, std::initializer_li
         PartyRefresh();
     else
         UIManager::SendEventIfCreated(UIID_PARTY_MEMBER_STATE, EVENT_INVALIDATE);
-}
-
-// Whole numbers of a party position: at or above 0 truncated, below 0 the truncation of v - 1.
-int32_t PartyWholePosition(float v)
-{
-    if (!std::isfinite(v) || v >= 2147483647.0f || v <= -2147483647.0f)
-        return 0;
-    return v >= 0.0f ? static_cast<int32_t>(v) : static_cast<int32_t>(v - 1.0f);
 }
 
 } // namespace
@@ -326,9 +318,8 @@ void CSeparateHandler::sc_party_update_member_lp(const uint8_t* packet, uint32_t
 
 void CSeparateHandler::sc_party_member_positions(const uint8_t* packet, uint32_t)
 {
-    GameProxySetPartyMemberPosition(ReadLEI32(packet + 2), PartyWholePosition(ReadLEF32(packet + 10)),
-                                    PartyWholePosition(ReadLEF32(packet + 14)), ReadLEF32(packet + 18),
-                                    ReadLEI32(packet + 6));
+    const SGridPos pos(ReadLEF32(packet + 10), ReadLEF32(packet + 14), ReadLEF32(packet + 18));
+    GameProxySetPartyMemberPosition(ReadLEI32(packet + 2), pos.x, pos.y, pos.z, ReadLEI32(packet + 6));
 }
 
 void CSeparateHandler::sc_party_changed_member_playing_job(const uint8_t* packet, uint32_t)

@@ -115,7 +115,7 @@ void CEntity::UnregisterClass(const char* className)
 
 void CEntity::RegisterClasses()
 {
-    CGameWorld::Register();
+    CGameWorld::RegisterClass();
 }
 
 void CEntity::ClearClassFactory()

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <new>
 
 ENTITY_IMPLEMENT_RTTI(CPlayer, CPc);
 
@@ -45,6 +46,11 @@ void PlayerSend(int type, const void* record)
 } // namespace
 
 CPlayer::CPlayer() = default;
+
+CEntity* CPlayer::CreateEntity()
+{
+    return new (std::nothrow) CPlayer;
+}
 
 CPlayer::~CPlayer()
 {

@@ -81,6 +81,8 @@ public:
     static constexpr float TRANSPARENT_DISTANCE = 12.1f;
 
     CPlayer();
+    // The create function CEntity::Create calls for the local player.
+    static CEntity* CreateEntity();
     ~CPlayer() override;
 
     intptr_t OnMessage(CEntity* sender, int32_t id, intptr_t a1, intptr_t a2) override;

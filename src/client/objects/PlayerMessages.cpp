@@ -530,7 +530,7 @@ void CPlayer::PlayPlayerSound(int32_t soundId)
     if (CGameInfo::Exists())
     {
         SoundParam param;
-        if (const char* name = CGameInfo::Get()->GetPlayerSound(soundId, param))
+        if (const char* name = CGameInfo::Get()->GetPcMessageSound(soundId, param))
             PlayManagedSound(name, param, PLAYER_MANAGED_SOUND_KEY, 1);
     }
 }

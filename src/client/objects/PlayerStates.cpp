@@ -4,6 +4,7 @@
 #include "client/objects/Player.h"
 
 #include "client/scene/SceneObject.h"
+#include "client/util/Assert.h"
 
 namespace
 {
@@ -30,6 +31,26 @@ PlayerCollisionChoice PlayerCollisionOnBegin(int32_t state)
     case CST_CRAFT:
     case CST_VEHICLE_WALK_BACK: return PLAYER_COLLISION_KEEP;
     default: return PLAYER_COLLISION_RAISED;
+    }
+}
+
+// The two steps of a state's start that are timed (25 ms) with their own labels: the
+// character's own start and the collision change. Null for the states left untimed.
+struct SPlayerBeginTimerLabels
+{
+    const char* own;
+    const char* collision;
+};
+
+constexpr SPlayerBeginTimerLabels PlayerBeginTimerLabels(int32_t state)
+{
+    switch (state)
+    {
+    case CST_RUN:
+        return {"CPlayer::OnBeginState_Run() CPc::OnBeginState_Run();",
+                "CPlayer::OnBeginState_Run() ChangeCollisionData(false)"};
+    case CST_LANDING: return {"CPlayer CPc::OnBeginState_Landing()", "ChangeCollisionData(false)"};
+    default: return {nullptr, nullptr};
     }
 }
 } // namespace
@@ -178,7 +199,12 @@ void CPlayer::UpdatePlayerState(int32_t state, float dt)
 #define PLAYER_DEFINE_STATE_HANDLERS(id, word)                                                                         \
     void CPlayer::OnBeginState_##word()                                                                                \
     {                                                                                                                  \
-        CPc::OnBeginState_##word();                                                                                    \
+        constexpr SPlayerBeginTimerLabels labels = PlayerBeginTimerLabels(id);                                         \
+        {                                                                                                              \
+            CTimeChecker ownTimer(labels.own, 25, labels.own != nullptr);                                              \
+            CPc::OnBeginState_##word();                                                                                \
+        }                                                                                                              \
+        CTimeChecker collisionTimer(labels.collision, 25, labels.collision != nullptr);                                \
         BeginPlayerState(id);                                                                                          \
     }                                                                                                                  \
     void CPlayer::OnUpdateState_##word(float dt)                                                                       \

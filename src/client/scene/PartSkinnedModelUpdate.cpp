@@ -665,8 +665,8 @@ void CPartSkinnedModel::OnFootMark(intptr_t leftFoot, intptr_t direction)
 {
     KASSERT_TEXT(direction, "arg2");
     if (NiAVObject* bone = leftFoot ? m_spLeftFoot : m_spRightFoot; bone && direction && CGameWorld::Exists())
-        CGameWorld::Get()->AddFootMark(bone->GetWorldTranslate(), *reinterpret_cast<const NiPoint3*>(direction),
-                                       static_cast<int32_t>(leftFoot));
+        CGameWorld::Get()->CreateFootMark(bone->GetWorldTranslate(), *reinterpret_cast<const NiPoint3*>(direction),
+                                          static_cast<int32_t>(leftFoot));
 }
 
 void CPartSkinnedModel::OnSequenceWeight(int32_t sequenceId, const float* weight)

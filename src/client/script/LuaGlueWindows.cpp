@@ -290,7 +290,7 @@ void LoadingScreenGage_Init(UILuaObject* frame)
     }
     // The picture of the map block the player starts in. A block outside the mini-map table
     // (a start position from the server) has no entry and shows no picture.
-    const SMapInfo* map = info->GetCurrentMapInfo();
+    const SCurrentMapInfo* map = info->GetCurrentMapInfo();
     const NiPoint3 start(map->startPos[0], map->startPos[1], map->startPos[2]);
     const int32_t mapTypeId =
         info->GetMinimapMapTypeId(map->areaIndex, GameProxyGetAreaCellIndex(map->areaIndex, start));

@@ -169,7 +169,7 @@ void SoundProcessor::RestartInstance(ISoundInstance* instance)
         instance->SetParent(nullptr);
 }
 
-void SoundProcessor::EndPlay(ISoundInstance* instance)
+void SoundProcessor::OnEnd(ISoundInstance* instance)
 {
     instance->OnMessage(ISoundOBject::MESSAGE_TAKE_CONTROL, this);
     if (m_stopAfterFade)
@@ -195,7 +195,7 @@ int32_t SoundProcessor::OnProcess(float dt)
     // A sound of no length (never made) has no end of play to wait for.
     const bool measured = m_length > 0.0f;
     if (measured && !instance->IsPaused() && position + dt >= m_length)
-        EndPlay(instance);
+        OnEnd(instance);
     if (!instance->GetParent())
         return 1;
     if (m_first)
@@ -224,7 +224,7 @@ int32_t SoundProcessor::OnProcess(float dt)
         if (!(m_currentVolume > 0.0f))
         {
             m_currentVolume = 0.0f;
-            EndPlay(instance);
+            OnEnd(instance);
         }
         if (instance->GetParent())
             instance->SetVolume(m_currentVolume);

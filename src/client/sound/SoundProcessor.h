@@ -85,7 +85,7 @@ private:
     void StartFadeOut(float time, bool loop);
     void ResumeInstance(ISoundInstance* instance);
     void RestartInstance(ISoundInstance* instance);
-    void EndPlay(ISoundInstance* instance);
+    void OnEnd(ISoundInstance* instance);
 
     float m_fadeInTime;
     float m_fadeOutTime;

@@ -18,34 +18,39 @@ namespace
 
 constexpr uint32_t MVC_MAX_FILE_SIZE = 256u << 20;
 
-// One model entry: its mesh count and meshes, each checked against the bytes left.
-std::unique_ptr<CModelMeshColors> MvcReadModel(ByteCursor& in, CFileReport& report)
+} // namespace
+
+bool CMeshVertexColors::Read(ByteCursor& in, CFileReport& report)
+{
+    uint32_t count = 0;
+    if (!in.U32(count) || count > in.Left() / 16)
+    {
+        report.Add("vertex count past the file");
+        return false;
+    }
+    m_colors.resize(count);
+    for (NiColorA& c : m_colors)
+        in.F32(c.r), in.F32(c.g), in.F32(c.b), in.F32(c.a);
+    return true;
+}
+
+bool CModelMeshColors::Read(ByteCursor& in, CFileReport& report)
 {
     uint32_t meshCount = 0;
     if (!in.U32(meshCount) || meshCount > in.Left() / 4)
     {
         report.Add("mesh count past the file");
-        return nullptr;
+        return false;
     }
-    auto model = std::make_unique<CModelMeshColors>();
     for (uint32_t m = 0; m < meshCount; ++m)
     {
-        uint32_t count = 0;
-        if (!in.U32(count) || count > in.Left() / 16)
-        {
-            report.Add("vertex count past the file");
-            return nullptr;
-        }
         auto mesh = std::make_unique<CMeshVertexColors>();
-        mesh->m_colors.resize(count);
-        for (NiColorA& c : mesh->m_colors)
-            in.F32(c.r), in.F32(c.g), in.F32(c.b), in.F32(c.a);
-        model->m_meshes.push_back(std::move(mesh));
+        if (!mesh->Read(in, report))
+            return false;
+        m_meshes.push_back(std::move(mesh));
     }
-    return model;
+    return true;
 }
-
-} // namespace
 
 void CMeshVertexColors::Apply(NiGeometry* geometry) const
 {
@@ -107,8 +112,8 @@ void CModelVertexColors::Parse(const std::vector<uint8_t>& bytes, const char* fi
         uint32_t key = 0;
         if (!in.U32(key))
             break;
-        std::unique_ptr<CModelMeshColors> model = MvcReadModel(in, report);
-        if (!model)
+        auto model = std::make_unique<CModelMeshColors>();
+        if (!model->Read(in, report))
             break;
         m_models.emplace(static_cast<int32_t>(key), std::move(model)); // the first of a key stays
     }

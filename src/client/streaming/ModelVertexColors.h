@@ -11,6 +11,7 @@
 
 class NiAVObject;
 class NiGeometry;
+class ByteCursor;
 class CFileReport;
 
 // The colours of one geometry, one per vertex.
@@ -19,6 +20,9 @@ class CMeshVertexColors
 public:
     std::vector<NiColorA> m_colors;
 
+    // Reads the vertex count and that many colours; false, with a report line, when the count
+    // runs past the file.
+    bool Read(ByteCursor& in, CFileReport& report);
     // Writes the colours over the geometry's colour array (at most as many as both hold) and
     // switches its vertex colour property to ambient and diffuse; a geometry without the
     // property or without colour, vertex or normal arrays is left as it is.
@@ -31,6 +35,9 @@ class CModelMeshColors
 public:
     std::vector<std::unique_ptr<CMeshVertexColors>> m_meshes;
 
+    // Reads the mesh count, then each mesh; false, with a report line, at the first count that
+    // runs past the file.
+    bool Read(ByteCursor& in, CFileReport& report);
     void Apply(NiAVObject* model) const;
 };
 

@@ -237,7 +237,8 @@ public:
     void RenderTerrain(CRenderer* renderer, CCamera* camera);
     void CollectFarTerrainForHorizon(CRenderer* renderer, CCamera* camera);
     void RenderFarTerrain(CRenderer* renderer, CCamera* camera);
-    void RenderExtraScenes(CRenderer* renderer, CCamera* camera);
+    // Each loaded division's wire bounding volumes (a division draws them only with "renderABV" on).
+    void RenderBoundingVolumes(CRenderer* renderer, CCamera* camera);
     // Layer operations run since the world was made (tools and tests see what a frame drew).
     uint32_t GetRenderPassCount() const { return m_renderPassCount; }
 

@@ -306,7 +306,7 @@ void CSeamlessWorld3X3Division::RenderFarTerrain(CRenderer* renderer, CCamera* c
         renderer->RenderSceneListHorizon(list, camera);
 }
 
-void CSeamlessWorld3X3Division::RenderExtraScenes(CRenderer* renderer, CCamera* camera)
+void CSeamlessWorld3X3Division::RenderBoundingVolumes(CRenderer* renderer, CCamera* camera)
 {
     KASSERT(m_bInitialized);
     ++m_renderPassCount;

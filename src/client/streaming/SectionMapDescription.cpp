@@ -649,6 +649,16 @@ std::string CSectionMapDivision::GetCompanionName(const char* extension) const
     return m_mapName.substr(0, m_mapName.size() - 3) + extension;
 }
 
+void CSectionMapDivision::ReadSoundPropertyRoot(const TiXmlElement* root, CFileReport& report)
+{
+    ReadPropertyRoot(root, KIND_SOUND, report);
+}
+
+void CSectionMapDivision::ReadAreaInfoPropertyRoot(const TiXmlElement* root, CFileReport& report)
+{
+    ReadPropertyRoot(root, KIND_AREA_INFO, report);
+}
+
 // The sound areas and the zones: in the description up to revision 8, in the companion file
 // from revision 9, whose records add their own minimum distance, bound radius and ids.
 void CSectionMapDivision::ReadPropertyRoot(const TiXmlElement* root, int32_t kind, CFileReport& report)
@@ -783,13 +793,18 @@ void CSectionMapDivision::ReadDescriptionRoot(const TiXmlElement* root, CFileRep
     ReadFogVolumeRoot(root, report);
     ReadWaterVolumeRoot(root, report);
     ReadFogBoxRoot(root, report);
-    ReadPropertyRoot(root, KIND_SOUND, report);
-    ReadPropertyRoot(root, KIND_AREA_INFO, report);
+    ReadSoundPropertyRoot(root, report);
+    ReadAreaInfoPropertyRoot(root, report);
     SetLoadingPercent(98.0f);
     if (IsQuitRequested())
         return;
     m_backgroundParam.ReadBackGroundRoot(root, m_revision);
     if (IsQuitRequested())
         return;
+    ReadGlobalBgmData();
+}
+
+void CSectionMapDivision::ReadGlobalBgmData()
+{
     m_backgroundParam.ReadBgmFile(m_mapName.c_str(), m_revision);
 }

@@ -437,9 +437,15 @@ void CSectionMapDivision::Update(float, CCamera* camera)
     KASSERT_AS(m_spRootNode, "m_spRootNode");
     if (!IsLoadFinished() || !m_spRootNode)
         return;
-    m_terrain.Update(camera ? camera->GetCamera() : nullptr);
+    UpdateTerrain(camera);
     ApplyGlobalLights();
     ProcessApplyShaders();
+}
+
+void CSectionMapDivision::UpdateTerrain(CCamera* camera)
+{
+    KASSERT_AS(IsLoadFinished(), "m_bLoadFinished");
+    m_terrain.Update(camera ? camera->GetCamera() : nullptr);
 }
 
 void CSectionMapDivision::ApplyGlobalLights()

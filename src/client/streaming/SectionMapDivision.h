@@ -140,6 +140,8 @@ public:
     bool SetDetached();
     // The per-frame step of a loaded division: the shaders of a few more model instances.
     void Update(float frameTime, CCamera* camera);
+    // The terrain's own step for the camera (its level of detail and loads).
+    void UpdateTerrain(CCamera* camera);
     // Sets the shaders of up to SHADERS_PER_CALL more model instances, in model order; false
     // when none was left.
     bool ProcessApplyShaders();
@@ -306,7 +308,13 @@ private:
     void ReadFogVolumeRoot(const TiXmlElement* root, CFileReport& report);
     void ReadWaterVolumeRoot(const TiXmlElement* root, CFileReport& report);
     void ReadFogBoxRoot(const TiXmlElement* root, CFileReport& report);
+    // The sound areas and the zones: the description's blocks up to revision 8, the companion
+    // files from revision 9.
+    void ReadSoundPropertyRoot(const TiXmlElement* root, CFileReport& report);
+    void ReadAreaInfoPropertyRoot(const TiXmlElement* root, CFileReport& report);
     void ReadPropertyRoot(const TiXmlElement* root, int32_t kind, CFileReport& report);
+    // The music of each time of day, from the music file beside the description.
+    void ReadGlobalBgmData();
     int32_t CountInQuadrant(const TiXmlElement* block, const char* childName) const;
     // Every child of the named block whose "pos" lies in this quadrant, read as one description
     // element with its position and the quadrant tree's depth for the block's count.

@@ -825,7 +825,7 @@ CEntity* CGameWorld::CreateEntity()
     return new (std::nothrow) CGameWorld;
 }
 
-void CGameWorld::Register()
+void CGameWorld::RegisterClass()
 {
     CEntity::RegisterClass(CLASS_NAME, CreateEntity);
     CEntity::RegisterClassById(ms_RTTI.m_classKey, CreateEntity);

@@ -175,7 +175,7 @@ public:
     // The factory's create function of the world (the application makes its own through Create).
     static CEntity* CreateEntity();
     // Registers "CGameWorld" under its name and its record's class key with the class factory.
-    static void Register();
+    static void RegisterClass();
     static void Unregister();
     static constexpr const char* CLASS_NAME = "CGameWorld";
     intptr_t OnMessage(CEntity* sender, int32_t id, intptr_t a1, intptr_t a2) override;
@@ -551,6 +551,9 @@ public:
     // A character's guild (the game state's for the player's own id): kept, and the name plate
     // made again with it while the plate's option is on; nothing for other objects.
     void UpdateGuildName(uint64_t objectId, const std::string& guildName);
+    // The guild kept for the id (the game state's for the player's own id); null for an id the
+    // world does not hold.
+    const char* GetGuildName(uint64_t objectId) const;
 
     // ---- server commands and object state (missing objects are skipped)
     // Kept for the object; monsters', villagers' and other players' plates are made again in the
@@ -1023,7 +1026,7 @@ public:
     void DeleteAllGameObjects();
     // ---- the scene's short-lived objects, made and added here (GameWorldEffects.cpp)
     // A foot mark of size 4 at the foot's position, laid along the direction.
-    void AddFootMark(const NiPoint3& position, const NiPoint3& direction, int32_t leftFoot);
+    void CreateFootMark(const NiPoint3& position, const NiPoint3& direction, int32_t leftFoot);
     // A name plate over the master (nothing for an empty text); the master gets message 65.
     CName* CreateFloatingName(CCharacter* master, const std::string& name, const std::string& subName, int32_t nameKind,
                               int32_t nameType, bool gray, int32_t raceRelationState, bool typeFlag);

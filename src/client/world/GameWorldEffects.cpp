@@ -7,7 +7,7 @@
 #include "client/scene/Number.h"
 #include "client/world/GameWorld.h"
 
-void CGameWorld::AddFootMark(const NiPoint3& position, const NiPoint3& direction, int32_t leftFoot)
+void CGameWorld::CreateFootMark(const NiPoint3& position, const NiPoint3& direction, int32_t leftFoot)
 {
     CFootMark* mark = new CFootMark;
     mark->Init(position, direction, CFootMark::MARK_SIZE, leftFoot);

@@ -158,7 +158,7 @@ void CGameWorld::PreUpdate(float time, float delta, bool pressedOutside)
         CWorldStepScope step(m_pFrameServices, "CGameWorld::PreUpdate() - 1");
         m_clickTarget.Update(delta);
         m_clickMoveDest.Update(delta);
-        m_pFrameServices->ProcessScreenShotKey(CGameApp::ms_screenShotMode);
+        m_pFrameServices->TakeScreenshot(CGameApp::ms_screenShotMode);
         ApplyAppearanceChange();
         const SInputFrameState buttons = ReadInputFrameState();
         leftReleased = buttons.left == CInputDevice::KEY_STATE_RELEASED;
@@ -398,7 +398,7 @@ void CGameWorld::Render(CCamera* camera, CRenderer* renderer)
     }
     // The extra pass of the section maps: their collision volumes.
     if (world && ms_bRenderExtraScenes)
-        world->RenderExtraScenes(renderer, camera);
+        world->RenderBoundingVolumes(renderer, camera);
     if (outdoors)
     {
         CWorldStepScope step(m_pFrameServices, "CGameWorld::Render() FlushAlphaSortedGeometry - 1");

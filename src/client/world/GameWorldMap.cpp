@@ -276,7 +276,7 @@ void CGameWorld::CreatePlayer(const NiPoint3& position, const NiPoint3& directio
     CGameInfo* info = CGameInfo::Get();
     const SPcShape appearance = *info->GetPlayerAppearance();
     // The local player: a player character that reports its own movement to the server.
-    auto* player = static_cast<CPlayer*>(CEntity::Create([]() -> CEntity* { return new (std::nothrow) CPlayer; }));
+    auto* player = static_cast<CPlayer*>(CEntity::Create(&CPlayer::CreateEntity));
     if (!player)
         return;
     // The player's own set-up: its collision volumes, standing at once, facing the direction.
@@ -308,8 +308,8 @@ void CGameWorld::CreatePlayer(const NiPoint3& position, const NiPoint3& directio
     // its zone-entry record, takes the record's other value and its colour (the rule of every
     // object's colour).
     float startAlpha = 0.1f;
-    float transparency = info->GetPlayerFloat1();
-    float scale = info->GetPlayerFloat2();
+    float transparency = info->GetPlayerFloatA();
+    float scale = info->GetPlayerFloatB();
     uint8_t* colour = info->GetPlayerExtraBytes();
     const intptr_t tinted = (colour[0] != 0 || colour[1] != 0 || colour[2] == 0) ? 1 : 0;
     m_pPlayer->OnMessage(nullptr, ENTM_UNLOCK_ALPHA, 0, 0);

@@ -61,7 +61,7 @@ CName* CGameWorld::CreateObjectName(uint64_t objectId)
     {
         const int32_t tribeGender = NamesTribeGender(character);
         return CreateFloatingName(character, GetDisplayedName(object->name, object->familyNameIndex, tribeGender),
-                                  object->guildName, 0, tribeGender, false, GetRelation(objectId), false);
+                                  GetGuildName(objectId), 0, tribeGender, false, GetRelation(objectId), false);
     }
     return CreateFloatingName(character, object->name, "", 1, object->kind, object->dead, GetRelation(objectId),
                               object->byteValue != 0);
@@ -135,6 +135,17 @@ void CGameWorld::UpdateGuildName(uint64_t objectId, const std::string& guildName
     RecordCall("UpdateGuildName", objectId, {static_cast<int64_t>(guildName.size())});
     if (IsNameShownFor(objectId))
         RefreshObjectName(objectId, true);
+}
+
+const char* CGameWorld::GetGuildName(uint64_t objectId) const
+{
+    if (IsPlayer(objectId))
+    {
+        const CGameInfo* info = NamesGameInfo();
+        return info ? info->GetGuildName() : nullptr;
+    }
+    const SWorldObject* object = FindGameObject(objectId);
+    return object ? object->guildName.c_str() : nullptr;
 }
 
 void CGameWorld::RemoveAllNames()

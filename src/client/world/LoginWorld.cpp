@@ -51,7 +51,7 @@ void CLoginWorld::Create()
 SINGLETON_DEFINE_DESTROY_AND_GET(CLoginWorld, ms_loginWorld)
 
 CLoginWorld::CLoginWorld()
-    : m_skyManager(std::make_unique<CSkyManager>()), m_pFrameServices(CWorldFrameServices::GetDefault())
+    : m_pSkyManager(std::make_unique<CSkyManager>()), m_pFrameServices(CWorldFrameServices::GetDefault())
 {}
 
 CLoginWorld::~CLoginWorld()
@@ -60,7 +60,7 @@ CLoginWorld::~CLoginWorld()
     m_pCustomizePc = nullptr;
     ClearSelectCharacters();
     ReleaseMap();
-    m_skyManager.reset();
+    m_pSkyManager.reset();
 }
 
 void CLoginWorld::SetFrameServices(CWorldFrameServices* services)
@@ -122,15 +122,15 @@ void CLoginWorld::UpdateFog(const NiPoint3& lookAt, CCamera* camera)
     // The sky dome reads the fog the scene stands in: whether it is on, its colour and how much of
     // the view it leaves (the blend).
     bool underWater = false;
-    m_pSeamlessWorld->UpdateFog(lookAt, camera, underWater, m_skyManager->GetTouchFogVolume(),
-                                m_skyManager->GetVolumeFogColor(), m_skyManager->GetVolumeFogAmount());
+    m_pSeamlessWorld->UpdateFog(lookAt, camera, underWater, m_pSkyManager->GetTouchFogVolume(),
+                                m_pSkyManager->GetVolumeFogColor(), m_pSkyManager->GetVolumeFogAmount());
 }
 
 void CLoginWorld::PreUpdate(float time, float delta)
 {
     CWorldStepScope scope(m_pFrameServices, "CLoginWorld::PreUpdate()");
     m_pFrameServices->UpdateInput();
-    m_pFrameServices->ProcessScreenShotKey(CGameApp::ms_screenShotMode);
+    m_pFrameServices->TakeScreenshot(CGameApp::ms_screenShotMode);
     ProcessDeveloperChord();
     CCamera* camera = m_pCurrentCamera ? m_pCurrentCamera : m_pFrameServices->GetCamera();
     const NiCamera* cameraNode = camera ? camera->GetCamera() : nullptr;
@@ -156,14 +156,14 @@ void CLoginWorld::PreUpdate(float time, float delta)
     if (CMapDivision* division = m_pSeamlessWorld->GetCurrentDivision())
     {
         CTimeChecker checker("CGameWorld::PreUpdate() - 3", 15, true);
-        m_skyManager->Update(delta, time, camera, division->GetLightRecord(), nullptr, division->GetGlobalDirLight());
+        m_pSkyManager->Update(delta, time, camera, division->GetLightRecord(), nullptr, division->GetGlobalDirLight());
         division->UpdateGlobalLight();
         m_pSeamlessWorld->UpdateDivisionLights();
     }
     else
     {
         // No map streamed in yet: the sky still turns and follows the camera.
-        m_skyManager->Update(delta, time, camera, nullptr, nullptr, nullptr);
+        m_pSkyManager->Update(delta, time, camera, nullptr, nullptr, nullptr);
     }
     m_pSeamlessWorld->UpdateBackgroundParams();
     const NiPoint3 lookAt = camera ? camera->GetTarget() : m_pSeamlessWorld->GetStartPosition();
@@ -174,7 +174,7 @@ void CLoginWorld::PreUpdate(float time, float delta)
 
 NiNode* CLoginWorld::GetSkyDome() const
 {
-    return m_skyManager ? m_skyManager->GetSkyDome()->GetSkyRoot() : nullptr;
+    return m_pSkyManager ? m_pSkyManager->GetSkyDome()->GetSkyRoot() : nullptr;
 }
 
 void CLoginWorld::ProcessDeveloperChord()
@@ -232,13 +232,13 @@ void CLoginWorld::Render(CCamera* camera, CRenderer* renderer)
         m_pFrameServices->DrawScreenFade(nullptr, m_frameDelta);
         return;
     }
-    m_skyManager->DrawSkyDome(renderer, camera, true);
+    m_pSkyManager->DrawSkyDome(renderer, camera, true);
     renderer->FlushAlphaSortedGeometry();
     for (CSelectPc* pc : m_selectPcList)
         pc->Render(renderer);
     RenderWorldPasses(renderer, camera);
     renderer->RenderBillboardEffectList();
-    m_skyManager->DrawLensFlare(renderer);
+    m_pSkyManager->DrawLensFlare(renderer);
     m_pFrameServices->DrawInterface(renderer);
     m_pFrameServices->DrawScreenFade(renderer, m_frameDelta);
     renderer->EndCamera();
@@ -261,7 +261,7 @@ void CLoginWorld::RenderWorldPasses(CRenderer* renderer, CCamera* camera)
             world->RenderMiddle(renderer, camera);
             world->RenderFar(renderer, camera);
             world->RenderFarthest(renderer, camera);
-            world->RenderExtraScenes(renderer, camera);
+            world->RenderBoundingVolumes(renderer, camera);
         }
         world->RenderTerrain(renderer, camera);
     }

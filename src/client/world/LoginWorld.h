@@ -101,7 +101,7 @@ public:
     const CAreaInfo& GetAreaInfo() const { return m_areaInfo; }
     const CWorldInfo& GetWorldInfo() const { return m_worldInfo; }
     NiNode* GetDynamicObjRoot() const { return m_spDynamicObjRoot; }
-    CSkyManager* GetSkyManager() const { return m_skyManager.get(); }
+    CSkyManager* GetSkyManager() const { return m_pSkyManager.get(); }
     // The sky manager's dome (null until a map load found it).
     NiNode* GetSkyDome() const;
 
@@ -124,7 +124,7 @@ private:
     std::string m_mapName;
     std::vector<CSelectPc*> m_selectPcList;
     CSelectPc* m_pCustomizePc = nullptr;
-    std::unique_ptr<CSkyManager> m_skyManager;
+    std::unique_ptr<CSkyManager> m_pSkyManager;
 
     CWorldFrameServices* m_pFrameServices;
     float m_frameDelta = 0.0f;

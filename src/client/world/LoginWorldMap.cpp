@@ -47,7 +47,7 @@ float CLoginWorld::GetTimeOfDayFraction(int32_t kind)
 
 void CLoginWorld::SetTimeOfDay(int32_t kind)
 {
-    m_skyManager->SetTimeOfDay(GetTimeOfDayFraction(kind));
+    m_pSkyManager->SetTimeOfDay(GetTimeOfDayFraction(kind));
 }
 
 void CLoginWorld::LoadMap(int32_t areaIndex, const char* mapName, const float lookAt[3], bool orthogonal,
@@ -128,7 +128,7 @@ void CLoginWorld::LoadMap(int32_t areaIndex, const char* mapName, const float lo
     }
     if (UIManager::IsCreated())
         UIManager::Get()->CloseWindow(UIID_LOADING_SCREEN_GAGE);
-    m_skyManager->InitForLogin(m_pFrameServices->GetCamera());
+    m_pSkyManager->InitForLogin(m_pFrameServices->GetCamera());
     SetTimeOfDay(lightType);
     if (CAttachMgr::Exists())
         CAttachMgr::Get()->Reset();

@@ -153,11 +153,11 @@ void CWorldFrameServices::SetSceneTime(float time)
     CModelRootNode::SetTime(time);
 }
 
-void CWorldFrameServices::ProcessScreenShotKey(int32_t mode)
+void CWorldFrameServices::TakeScreenshot(int32_t mode)
 {
     // A negative mode is no mode: the application refuses modes beyond its formats.
     if (CGameApp* app = CGameApp::Get())
-        app->ProcessScreenShotKey(static_cast<uint32_t>(mode));
+        app->TakeScreenshot(static_cast<uint32_t>(mode));
 }
 
 void CWorldFrameServices::UpdateModeChange(float delta)

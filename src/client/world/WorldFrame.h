@@ -51,7 +51,7 @@ public:
     virtual void SetSceneTime(float time);
     virtual void UpdateModeChange(float delta);
     // The screenshot key's step: a screenshot of the mode when the key was pressed this frame.
-    virtual void ProcessScreenShotKey(int32_t mode);
+    virtual void TakeScreenshot(int32_t mode);
     // A step of a world frame starts (its name is its time checker's).
     virtual void OnStep(const char* name);
 };

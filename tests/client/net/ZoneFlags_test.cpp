@@ -39,7 +39,7 @@ TEST_F(ZoneFlagsTest, RegionModeAndZoneEndWhereTheZoneEnds)
 TEST_F(ZoneFlagsTest, TheSameAreaEnteredAgainInTheGameModeIsAZoneAgain)
 {
     EnterGameMode();
-    SMapInfo map = *CGameInfo::Get()->GetCurrentMapInfo();
+    SCurrentMapInfo map = *CGameInfo::Get()->GetCurrentMapInfo();
     map.areaIndex = 1;
     CGameInfo::Get()->SetCurrentMapInfo(map);
     // The lobby return ends the zone; the game mode has not ended yet when 101 comes back.

@@ -322,7 +322,7 @@ TEST_F(PcTest, TheWorldsPassUpdatesCharactersOfEveryBodyOnceAPass)
             character = pc;
         }
         world->AddGameObject(character, 0x700000100ull + static_cast<uint64_t>(i));
-        world->AddFootMark(at, NiPoint3(0, 1, 0), i % 2);
+        world->CreateFootMark(at, NiPoint3(0, 1, 0), i % 2);
     }
     ASSERT_NE(static_cast<CCharacter*>(world->FindGameObjectById(0x700000100ull))->GetShadow(), nullptr);
     ASSERT_TRUE(world->FindGameObjectById(0x700000102ull)->IsKindOf(&CGameObject::ms_RTTI));

@@ -222,8 +222,8 @@ TEST_F(FootMarkTest, AFinishedMarksDecalIsLaidAgainByTheNextMarkOfItsFoot)
     // The world hands its finished marks' decals over and frees them with its objects.
     CGameWorld* world = CGameWorld::Get();
     CFootMark::ReleaseDecalPool();
-    world->AddFootMark(NiPoint3(5, 5, 0), NiPoint3(0, 1, 0), 1);
-    world->AddFootMark(NiPoint3(6, 5, 0), NiPoint3(0, 1, 0), 0);
+    world->CreateFootMark(NiPoint3(5, 5, 0), NiPoint3(0, 1, 0), 1);
+    world->CreateFootMark(NiPoint3(6, 5, 0), NiPoint3(0, 1, 0), 0);
     for (int i = 0; i < 4; i++)
         world->UpdateDynamicObjectAndTryDelete(1.0f, static_cast<float>(i));
     EXPECT_EQ(CFootMark::GetDecalPoolCount(0), 1u);
@@ -237,8 +237,8 @@ TEST_F(FootMarkTest, TheWorldMakesMarksAndRemovesThemWhenFaded)
 {
     CGameWorld* world = CGameWorld::Get();
     const size_t before = world->GetGameObjectCount();
-    world->AddFootMark(NiPoint3(5, 5, 0), NiPoint3(0, 1, 0), 1);
-    world->AddFootMark(NiPoint3(6, 5, 0), NiPoint3(0, 1, 0), 0);
+    world->CreateFootMark(NiPoint3(5, 5, 0), NiPoint3(0, 1, 0), 1);
+    world->CreateFootMark(NiPoint3(6, 5, 0), NiPoint3(0, 1, 0), 0);
     EXPECT_EQ(world->GetGameObjectCount(), before + 2);
     for (int i = 0; i < 4; i++)
         world->UpdateDynamicObjectAndTryDelete(1.0f, static_cast<float>(i));

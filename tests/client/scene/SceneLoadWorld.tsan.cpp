@@ -64,7 +64,7 @@ void CGameWorld::ProcessLoadQueues()
         m_entityThreadLoaders[static_cast<size_t>(i)]->ProcessRequestQueue();
 }
 
-void CGameWorld::AddFootMark(const NiPoint3&, const NiPoint3&, int32_t)
+void CGameWorld::CreateFootMark(const NiPoint3&, const NiPoint3&, int32_t)
 {}
 
 // No program runs in this test.

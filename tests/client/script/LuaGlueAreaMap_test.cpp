@@ -109,7 +109,7 @@ TEST_F(LuaGlueAreaMapTest, ThePictureReloadsOnlyWhenItsIndexOrTheMapChanges)
     for (const Case& c : cases)
     {
         CGameWorld::Get()->GetSeamlessWorld()->SetCurrentSectionMap(c.block);
-        SMapInfo map;
+        SCurrentMapInfo map;
         map.areaIndex = c.map;
         CGameInfo::Get()->SetCurrentMapInfo(map);
         View()->SetWallpaper("kept.dds", 0, 0, false);

@@ -295,13 +295,13 @@ TEST_F(LuaGlueChatTest, HistoriesByLineTypeAndPieces)
     for (const Case& c : cases)
     {
         LoadFrame(LuaGlueChatLayout());
-        m_info->SetChatLine("line", c.type);
+        m_info->SetLastChatMessage("line", c.type);
         Run(std::string("SetChatHistory(Frame, '") + c.text + "')");
         const std::vector<size_t> counts = {Lines("chatAll").size(), Lines("chatSystem").size(),
                                             Lines("chatLocalZone").size(), Lines("chatParty").size()};
         EXPECT_EQ(counts, c.counts) << c.type << " " << c.text;
     }
-    m_info->SetChatLine("x", 0);
+    m_info->SetLastChatMessage("x", 0);
     EXPECT_EQ(String("ChatText()"), "x");
     Run("SetChatHistory(Frame, nil)");
 }

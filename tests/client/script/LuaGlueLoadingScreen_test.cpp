@@ -56,7 +56,7 @@ protected:
     }
     void StartAt(int32_t area, float x, float y)
     {
-        SMapInfo map;
+        SCurrentMapInfo map;
         map.areaIndex = area;
         map.startPos[0] = x;
         map.startPos[1] = y;

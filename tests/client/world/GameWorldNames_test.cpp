@@ -312,7 +312,7 @@ TEST_F(GameWorldNamesTest, AnObjectKeepsTheRelationItEnteredSightWith)
 
 // The guild update (packet 977): kept for a player character whatever the option, its plate
 // made again with the new guild while the option shows it; for the player the game state's
-// guild; nothing for other kinds.
+// guild; nothing for other kinds. GetGuildName answers what was kept, null for an unknown id.
 TEST_F(GameWorldNamesTest, AGuildUpdateIsKeptAndShownOnThePlate)
 {
     MakeEveryKind();
@@ -320,6 +320,8 @@ TEST_F(GameWorldNamesTest, AGuildUpdateIsKeptAndShownOnThePlate)
     ASSERT_NE(Plate(kNamesPc), nullptr);
     EXPECT_EQ(Plate(kNamesPc)->GetSubName(), "Keepers");
     EXPECT_STREQ(World()->FindGameObject(kNamesPc)->guildName.c_str(), "Keepers");
+    EXPECT_STREQ(World()->GetGuildName(kNamesPc), "Keepers");
+    EXPECT_EQ(World()->GetGuildName(987654321), nullptr);
 
     m_info->SetShowPcName(0);
     World()->UpdateGuildName(kNamesPc, "");
@@ -336,6 +338,7 @@ TEST_F(GameWorldNamesTest, AGuildUpdateIsKeptAndShownOnThePlate)
     MakePlayer();
     World()->UpdateGuildName(kNamesPlayer, "Wardens");
     EXPECT_STREQ(m_info->GetGuildName(), "Wardens");
+    EXPECT_STREQ(World()->GetGuildName(kNamesPlayer), "Wardens");
     ASSERT_NE(Plate(kNamesPlayer), nullptr);
     EXPECT_EQ(Plate(kNamesPlayer)->GetSubName(), "Wardens");
 }

@@ -70,10 +70,7 @@ public:
     void UpdateSound(float) override { calls.push_back("UpdateSound"); }
     void SetSceneTime(float) override { calls.push_back("SetSceneTime"); }
     void UpdateModeChange(float) override { calls.push_back("UpdateModeChange"); }
-    void ProcessScreenShotKey(int32_t mode) override
-    {
-        calls.push_back("ProcessScreenShotKey " + std::to_string(mode));
-    }
+    void TakeScreenshot(int32_t mode) override { calls.push_back("TakeScreenshot " + std::to_string(mode)); }
     void OnStep(const char* name) override { calls.push_back(std::string("| ") + name); }
 };
 
@@ -115,7 +112,7 @@ const Calls kGameFrame = {
     "UpdateAttachments",
     "| CGameWorld::PreUpdate()",
     "| CGameWorld::PreUpdate() - 1",
-    "ProcessScreenShotKey 1",
+    "TakeScreenshot 1",
     "| CGameWorld::PreUpdate() - ProcessMouseClickMove",
     "| CGameWorld::PreUpdate() - ManipulateUI",
     "| CGameWorld::PreUpdate() - ProcessTimeOfDay",
@@ -265,7 +262,7 @@ TEST_F(WorldFrameTest, LoginFrameRunsItsStepsInOrder)
         "SetSceneTime",
         "| CLoginWorld::PreUpdate()",
         "UpdateInput",
-        "ProcessScreenShotKey 1",
+        "TakeScreenshot 1",
         "| CLoginWorld::PostUpdate()",
         "| CLoginWorld::ProcessNetwork()",
         "PollNetwork",
@@ -352,7 +349,7 @@ TEST_F(WorldFrameTest, BothWorldsHandTheConsolesScreenshotModeToTheScreenshotKey
     CLoginWorld::Get()->SetFrameServices(&m_services);
     CLoginWorld::Get()->Update();
     CLoginWorld::Destroy();
-    EXPECT_EQ(std::count(m_services.calls.begin(), m_services.calls.end(), "ProcessScreenShotKey 3"), 2);
+    EXPECT_EQ(std::count(m_services.calls.begin(), m_services.calls.end(), "TakeScreenshot 3"), 2);
     CGameApp::ms_screenShotMode = saved;
 }
 

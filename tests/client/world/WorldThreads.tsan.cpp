@@ -114,7 +114,7 @@ void CWorldFrameServices::DisplayFrame()
 {}
 void CWorldFrameServices::RecoverBeginFrame()
 {}
-void CWorldFrameServices::ProcessScreenShotKey(int32_t)
+void CWorldFrameServices::TakeScreenshot(int32_t)
 {}
 bool CWorldFrameServices::UpdateInterface(float, bool& pressedOutside)
 {

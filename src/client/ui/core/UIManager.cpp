@@ -169,7 +169,7 @@ void UIManager::AddChatMessage(const char* text, int32_t kind)
 {
     m_lastChatMessage = text ? text : "";
     if (CGameInfo::Exists())
-        CGameInfo::Get()->SetChatLine(text, kind);
+        CGameInfo::Get()->SetLastChatMessage(text, kind);
     Record("AddChatMessage", kind, 0, text);
     // The chat window's script takes the line from the game state into the tabs of its type.
     SendEvent(UIID_CHAT, 0);
