@@ -615,7 +615,7 @@ void AnimAddSkinnedBody(NiNode* scene, const std::vector<NiNode*>& bones)
     const unsigned short count = static_cast<unsigned short>(bones.size());
     NiPoint3* vertices = static_cast<NiPoint3*>(NiMemAlloc(sizeof(NiPoint3) * count));
     NiPoint3* normals = static_cast<NiPoint3*>(NiMemAlloc(sizeof(NiPoint3) * count));
-    NiSkinData::BoneData* boneData = new NiSkinData::BoneData[count];
+    NiSkinData::BoneRecord* boneData = new NiSkinData::BoneRecord[count];
     NiAVObject** skinBones = new NiAVObject*[count];
     scene->Update(0.0f);
     for (unsigned short i = 0; i < count; i++)

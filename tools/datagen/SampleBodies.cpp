@@ -86,7 +86,7 @@ bool BodySkin(NiTriShape* shape, NiNode* scene, const char* boneName)
         return false;
     NiGeometryData* data = shape->GetModelData();
     const unsigned short count = data->GetVertexCount();
-    NiSkinData::BoneData* bones = new NiSkinData::BoneData[1];
+    NiSkinData::BoneRecord* bones = new NiSkinData::BoneRecord[1];
     bones[0].m_usVerts = count;
     bones[0].m_pkBoneVertData = BodyArray<NiSkinData::VertexWeight>(count);
     for (unsigned short i = 0; i < count; i++)

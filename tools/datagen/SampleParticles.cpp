@@ -288,7 +288,7 @@ NiNodePtr MakeHealLight()
     spRoot->AttachChild(apkBones[0]);
     apkBones[0]->AttachChild(apkBones[1]);
     apkBones[1]->SetTranslate(0, 0, 1.0f);
-    NiSkinData::BoneData* pkBones = new NiSkinData::BoneData[2];
+    NiSkinData::BoneRecord* pkBones = new NiSkinData::BoneRecord[2];
     pkBones[0].m_usVerts = 2;
     pkBones[0].m_pkBoneVertData = ParticleArray<NiSkinData::VertexWeight>({{0, 1.0f}, {1, 1.0f}});
     pkBones[0].m_kBound.SetCenterAndRadius(NiPoint3(0, 0, 0), 1.0f);

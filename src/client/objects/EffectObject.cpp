@@ -205,7 +205,7 @@ void EffectModelShareDeclarations(NiNode* spare, const std::vector<NiShaderDecla
     size_t index = 0;
     EffectModelEachGeometry(spare, [&](NiGeometry* geometry) {
         if (index < declarations.size() && declarations[index] && !geometry->GetShaderDecl())
-            geometry->SetShaderDecl(declarations[index]);
+            geometry->SetShaderDeclaration(declarations[index]);
         ++index;
     });
 }

@@ -551,7 +551,7 @@ void ColorPicker::DrawList(NiTPointerList<NiGeometry*>& list)
     m_spRenderer->EndBatch();
     // The slot of the material it had is active again (none when it had none).
     if (first)
-        first->AddAndActivateMaterial(previous);
+        first->SetActiveMaterial(previous);
 }
 
 NiNode* ColorPicker::Pick()

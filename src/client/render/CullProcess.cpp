@@ -132,16 +132,6 @@ CPortalCullProcess::CPortalCullProcess(NiVisibleArray* pkVisibleSet) : NiCulling
 
 CPortalCullProcess::~CPortalCullProcess() = default;
 
-void CPortalCullProcess::SetCameraWithFar(const NiCamera* pkCamera, float fFar)
-{
-    m_pkCamera = pkCamera;
-    if (!pkCamera)
-        return;
-    NiFrustum kFrustum = pkCamera->GetViewFrustum();
-    kFrustum.m_fFar = fFar;
-    SetFrustum(kFrustum);
-}
-
 bool CPortalCullProcess::ClipToPortal(const NiPortal* pkPortal)
 {
     return ClipFrustumToPortal(pkPortal, this);

@@ -100,9 +100,6 @@ public:
     explicit CPortalCullProcess(NiVisibleArray* pkVisibleSet);
     ~CPortalCullProcess() override;
 
-    // Takes the camera and its frustum with the far distance replaced (the portal tests look no
-    // farther); null forgets the camera.
-    void SetCameraWithFar(const NiCamera* pkCamera, float fFar);
     // Narrows the frustum to the portal's screen rectangle; false when nothing is seen through it.
     bool ClipToPortal(const NiPortal* pkPortal);
 };

@@ -540,7 +540,7 @@ bool CRenderer::DecalStatesDrawAlike(const NiGeometry* a, const NiGeometry* b)
         return x.GetSize() == y.GetSize() && (x.GetSize() == 0 || DecalEffectListsAlike(x, y, false));
     };
     return e->GetEnvironmentMap() == f->GetEnvironmentMap() && e->GetFogMap() == f->GetFogMap() &&
-           e->HasTextureEffects() == f->HasTextureEffects() &&
+           e->GetMultiTexture() == f->GetMultiTexture() &&
            DecalEffectListsAlike(e->GetLightList(), f->GetLightList(), true) &&
            projectedAlike(e->GetProjLightList(), f->GetProjLightList()) &&
            projectedAlike(e->GetProjShadowList(), f->GetProjShadowList());

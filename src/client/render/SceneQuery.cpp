@@ -303,7 +303,7 @@ void CollectGeometryStatistics(NiAVObject* object, unsigned int& triangles, unsi
         triangles += data->GetTriangleCount();
         vertices += data->GetVertexCount();
         if (NiTriStripsData* strips = NiDynamicCast(NiTriStripsData, data))
-            stripIndices += strips->GetTriangleCount() + 2u * strips->GetStripCount();
+            stripIndices += strips->GetStripIndexCount();
     });
 }
 

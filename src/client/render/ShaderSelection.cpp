@@ -78,8 +78,7 @@ bool ShaderSelectable(const NiGeometry* geometry)
 bool ShaderHasTextureEffects(const NiGeometry* geometry)
 {
     const NiDynamicEffectState* effects = geometry->GetEffectState();
-    return effects && (effects->GetProjLightList().GetSize() > 0 || effects->GetProjShadowList().GetSize() > 0 ||
-                       effects->GetEnvironmentMap() || effects->GetFogMap());
+    return effects && effects->GetMultiTexture();
 }
 
 // The string tag's value of the geometry (or its parent) contains the text.
@@ -140,14 +139,9 @@ void GetVertexDataFlags(const NiGeometry* geometry, bool& colours, bool& normals
     colours = normals = texture = false;
     if (!geometry)
         return;
-    const NiGeometryData* data = geometry->GetModelData();
-    const NiSkinInstance* skin = geometry->GetSkinInstance();
-    auto has = [&](unsigned int semantic) {
-        return (data && data->ContainsVertexData(semantic)) || (skin && skin->ContainsVertexData(semantic));
-    };
-    colours = has(NiShaderDeclaration::SHADERPARAM_NI_COLOR);
-    normals = has(NiShaderDeclaration::SHADERPARAM_NI_NORMAL);
-    texture = has(NiShaderDeclaration::SHADERPARAM_NI_TEXCOORD0);
+    colours = geometry->ContainsVertexData(NiShaderDeclaration::SHADERPARAM_NI_COLOR);
+    normals = geometry->ContainsVertexData(NiShaderDeclaration::SHADERPARAM_NI_NORMAL);
+    texture = geometry->ContainsVertexData(NiShaderDeclaration::SHADERPARAM_NI_TEXCOORD0);
 }
 
 const char* SelectDefaultShader(NiGeometry* pGeom, bool ignoreColours, bool apply)
@@ -404,7 +398,7 @@ void ApplyMaterialByExtraData(NiGeometry* pGeom, const char* extraDataName, cons
     }
     // Skinned geometry makes its declaration again for the material now active.
     if (pGeom->GetSkinInstance())
-        pGeom->SetShaderDecl(nullptr);
+        pGeom->SetShaderDeclaration(nullptr);
 }
 
 namespace

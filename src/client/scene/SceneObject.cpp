@@ -780,7 +780,7 @@ void PrefetchCollectTree(PrefetchRanges& ranges, NiAVObject* object)
             {
                 PrefetchAdd(ranges, skin->GetBones(), data->GetBoneCount() * sizeof(NiAVObject*));
                 PrefetchAdd(ranges, data, sizeof(NiSkinData));
-                PrefetchAdd(ranges, data->GetBoneData(), data->GetBoneCount() * sizeof(NiSkinData::BoneData));
+                PrefetchAdd(ranges, data->GetBoneData(), data->GetBoneCount() * sizeof(NiSkinData::BoneRecord));
             }
         }
         else

@@ -201,7 +201,7 @@ void ShadowGeometry::CollectCasters(NiAVObject* object)
             material = m_spShadowMaterial;
         }
         geometry->AddMaterial(material);
-        geometry->SetShaderDecl(nullptr);
+        geometry->SetShaderDeclaration(nullptr);
         return;
     }
     NiNode* node = NiDynamicCast(NiNode, object);
@@ -306,7 +306,7 @@ void ShadowGeometry::RenderCasters()
             continue;
         remembered.push_back(ShadowActiveMaterial(caster));
         caster->AddAndActivateMaterial(m_spShadowSkinnedMaterial);
-        caster->SetShaderDecl(m_savedShaderDecls[i]);
+        caster->SetShaderDeclaration(m_savedShaderDecls[i]);
         ShadowBatchRender(renderer, caster);
     }
     renderer->EndBatch();
@@ -317,7 +317,7 @@ void ShadowGeometry::RenderCasters()
             continue;
         caster->AddAndActivateMaterial(remembered[next++]);
         if (NiShader* shader = caster->GetShaderFromActiveMaterial())
-            caster->SetShaderDecl(shader->GetShaderDecl());
+            caster->SetShaderDeclaration(shader->GetShaderDecl());
     }
     renderer->EndUsingRenderTargetGroup();
 }

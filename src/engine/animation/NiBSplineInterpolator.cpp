@@ -247,7 +247,7 @@ void LoadValue(NiStream& kStream, NiPoint3& kValue)
 
 void LoadValue(NiStream& kStream, NiColorA& kValue)
 {
-    NiStreamLoadFields(kStream, kValue.r, kValue.g, kValue.b, kValue.a);
+    kValue.LoadBinary(kStream);
 }
 
 void SaveValue(NiStream& kStream, float fValue)
@@ -262,7 +262,7 @@ void SaveValue(NiStream& kStream, const NiPoint3& kValue)
 
 void SaveValue(NiStream& kStream, const NiColorA& kValue)
 {
-    NiStreamSaveFields(kStream, kValue.r, kValue.g, kValue.b, kValue.a);
+    kValue.SaveBinary(kStream);
 }
 
 void SetValue(float& fValue, const float* pf)
@@ -287,12 +287,12 @@ char* ValueString(const char* pcLabel, float fValue)
 
 char* ValueString(const char* pcLabel, const NiPoint3& kValue)
 {
-    return NiViewerStringPoint3Fixed(pcLabel, kValue.x, kValue.y, kValue.z);
+    return kValue.GetViewerStringFixed(pcLabel);
 }
 
 char* ValueString(const char* pcLabel, const NiColorA& kValue)
 {
-    return NiViewerStringColorA(pcLabel, kValue.r, kValue.g, kValue.b, kValue.a);
+    return kValue.GetViewerString(pcLabel);
 }
 } // namespace
 

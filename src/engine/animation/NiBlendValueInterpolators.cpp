@@ -74,11 +74,11 @@ void NiBlendPoint3Interpolator::SaveValue(NiStream& kStream, const NiPoint3& k)
 }
 void NiBlendColorInterpolator::LoadValue(NiStream& kStream, NiColorA& k)
 {
-    NiStreamLoadFields(kStream, k.r, k.g, k.b, k.a);
+    k.LoadBinary(kStream);
 }
 void NiBlendColorInterpolator::SaveValue(NiStream& kStream, const NiColorA& k)
 {
-    NiStreamSaveFields(kStream, k.r, k.g, k.b, k.a);
+    k.SaveBinary(kStream);
 }
 
 // ---------------------------------------------------------------------------
@@ -313,20 +313,20 @@ void NiBlendPoint3Interpolator::GetViewerStrings(NiViewerStringsArray* pkStrings
 {
     NiBlendInterpolator::GetViewerStrings(pkStrings);
     pkStrings->Add(NiViewerStringHeader(ms_RTTI.GetName()));
-    pkStrings->Add(NiViewerStringPoint3Fixed("m_kPoint3Value", m_kValue.x, m_kValue.y, m_kValue.z));
+    pkStrings->Add(m_kValue.GetViewerStringFixed("m_kPoint3Value"));
 }
 void NiBlendColorInterpolator::GetViewerStrings(NiViewerStringsArray* pkStrings)
 {
     NiBlendInterpolator::GetViewerStrings(pkStrings);
     pkStrings->Add(NiViewerStringHeader(ms_RTTI.GetName()));
-    pkStrings->Add(NiViewerStringColorA("m_kColorValue", m_kValue.r, m_kValue.g, m_kValue.b, m_kValue.a));
+    pkStrings->Add(m_kValue.GetViewerString("m_kColorValue"));
 }
 void NiBlendQuaternionInterpolator::GetViewerStrings(NiViewerStringsArray* pkStrings)
 {
     NiBlendInterpolator::GetViewerStrings(pkStrings);
     pkStrings->Add(NiViewerStringHeader(ms_RTTI.GetName()));
-    pkStrings->Add(
-        NiViewerStringColorA("m_kQuaternionValue", m_kValue.GetW(), m_kValue.GetX(), m_kValue.GetY(), m_kValue.GetZ()));
+    pkStrings->Add(NiColorA(m_kValue.GetW(), m_kValue.GetX(), m_kValue.GetY(), m_kValue.GetZ())
+                       .GetViewerString("m_kQuaternionValue"));
 }
 void NiBlendTransformInterpolator::GetViewerStrings(NiViewerStringsArray* pkStrings)
 {

@@ -267,7 +267,7 @@ bool NiGeomMorpherController::Morph(float fTime)
 NiPoint3* NiGeomMorpherController::GetTargetVertices() const
 {
     NiGeometry* pkGeometry = GetTargetGeometry();
-    return pkGeometry && pkGeometry->GetModelData() ? pkGeometry->GetModelData()->GetVertices() : nullptr;
+    return pkGeometry ? pkGeometry->GetVertices() : nullptr;
 }
 
 void NiGeomMorpherController::UpdateBound()

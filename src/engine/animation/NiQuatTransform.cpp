@@ -1,5 +1,6 @@
 #include "engine/animation/NiQuatTransform.h"
 
+#include "engine/main/NiColor.h"
 #include "engine/main/NiMatrix3.h"
 #include "engine/main/NiStream.h"
 #include "engine/main/NiViewerStrings.h"
@@ -149,8 +150,8 @@ void NiQuatTransform::SaveBinary(NiStream& kStream) const
 void NiQuatTransform::GetViewerStrings(NiViewerStringsArray* pkStrings) const
 {
     pkStrings->Add(NiViewerStringHeader("NiQuatTransform"));
-    pkStrings->Add(NiViewerStringPoint3Fixed("m_kTranslate", m_kTranslate.x, m_kTranslate.y, m_kTranslate.z));
+    pkStrings->Add(m_kTranslate.GetViewerStringFixed("m_kTranslate"));
     pkStrings->Add(
-        NiViewerStringColorA("m_kRotate", m_kRotate.GetW(), m_kRotate.GetX(), m_kRotate.GetY(), m_kRotate.GetZ()));
+        NiColorA(m_kRotate.GetW(), m_kRotate.GetX(), m_kRotate.GetY(), m_kRotate.GetZ()).GetViewerString("m_kRotate"));
     pkStrings->Add(NiViewerStringFloat("m_fScale", m_fScale));
 }

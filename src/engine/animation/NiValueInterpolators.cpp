@@ -303,7 +303,7 @@ void NiPoint3Interpolator::GetViewerStrings(NiViewerStringsArray* pkStrings)
 {
     NiKeyBasedInterpolator::GetViewerStrings(pkStrings);
     NiViewerStringsAdd(pkStrings, NiViewerStringHeader(NiPoint3Interpolator::ms_RTTI.GetName()),
-                       NiViewerStringPoint3Fixed("m_kPoint3Value", m_kValue.x, m_kValue.y, m_kValue.z),
+                       m_kValue.GetViewerStringFixed("m_kPoint3Value"),
                        NiViewerStringPointer("m_spPoint3Data", m_spData));
 }
 
@@ -320,11 +320,11 @@ bool NiColorInterpolator::Update(float fTime, NiObjectNET*, NiColorA& kValue)
 
 void NiColorInterpolator::LoadValue(NiStream& kStream, NiColorA& k)
 {
-    NiStreamLoadFields(kStream, k.r, k.g, k.b, k.a);
+    k.LoadBinary(kStream);
 }
 void NiColorInterpolator::SaveValue(NiStream& kStream, const NiColorA& k)
 {
-    NiStreamSaveFields(kStream, k.r, k.g, k.b, k.a);
+    k.SaveBinary(kStream);
 }
 NiColorA NiColorInterpolator::Evaluate(float fTime, const void* pkKeys, K::KeyType eType, unsigned int uiCount,
                                        unsigned int& uiIdx, uint8_t ucStride)
@@ -336,8 +336,7 @@ void NiColorInterpolator::GetViewerStrings(NiViewerStringsArray* pkStrings)
 {
     NiKeyBasedInterpolator::GetViewerStrings(pkStrings);
     NiViewerStringsAdd(pkStrings, NiViewerStringHeader(NiColorInterpolator::ms_RTTI.GetName()),
-                       NiViewerStringColorA("m_kColorValue", m_kValue.r, m_kValue.g, m_kValue.b, m_kValue.a),
-                       NiViewerStringPointer("m_spColorData", m_spData));
+                       m_kValue.GetViewerString("m_kColorValue"), NiViewerStringPointer("m_spColorData", m_spData));
 }
 
 // ---------------------------------------------------------------------------
@@ -413,7 +412,7 @@ void NiQuaternionInterpolator::GetViewerStrings(NiViewerStringsArray* pkStrings)
 {
     NiKeyBasedInterpolator::GetViewerStrings(pkStrings);
     pkStrings->Add(NiViewerStringHeader(NiQuaternionInterpolator::ms_RTTI.GetName()));
-    pkStrings->Add(
-        NiViewerStringColorA("m_kQuaternionValue", m_kValue.GetW(), m_kValue.GetX(), m_kValue.GetY(), m_kValue.GetZ()));
+    pkStrings->Add(NiColorA(m_kValue.GetW(), m_kValue.GetX(), m_kValue.GetY(), m_kValue.GetZ())
+                       .GetViewerString("m_kQuaternionValue"));
     pkStrings->Add(NiViewerStringPointer("m_spQuaternionData", m_spData));
 }

@@ -257,7 +257,7 @@ void NiDX9Renderer::CalculateBoneMatrices(const NiSkinInstance* pkConstSkin, con
     bool bBoneScale = !DrawScaleIsUnit(kA.m_fScale);
     float* pfOut = pkSkin->GetBoneMatrices();
     NiAVObject* const* ppkBones = pkSkin->GetBones();
-    const NiSkinData::BoneData* pkBoneData = pkSkinData->GetBoneData();
+    const NiSkinData::BoneRecord* pkBoneData = pkSkinData->GetBoneData();
     const auto Write = [bTranspose, uiRows](const NiTransform& kM, float* pfTo) {
         if (bTranspose)
             DrawWriteTransposed(kM, uiRows, pfTo);
@@ -635,7 +635,7 @@ bool NiDX9Renderer::IsHardwareSkinned(NiGeometry* pkGeometry, NiD3DShader* pkSha
     if (pkPartition->GetPartitions()[0].m_pkRendererData || (m_uiRendFlags & CAPS_HARDWARESKINNING))
         return true;
     if (!pkShader)
-        pkShader = DrawAsD3DShader(pkGeometry->GetCurrentShaderFromActiveMaterial());
+        pkShader = DrawAsD3DShader(pkGeometry->GetCachedActiveShader());
     if (!pkShader)
         return false;
     if (m_uiHWVertexShaderVersion > 0xFFFE0000u && pkShader->AllPassesHaveVertexShader())

@@ -69,9 +69,17 @@ NiPropertyPtr NiAVObject::RemoveProperty(int iType)
 {
     NiPropertyPtr spProperty = GetProperty(iType);
     if (spProperty)
-        m_kPropertyList.Remove(spProperty);
-    MarkPropertiesChanged();
+        DetachProperty(spProperty);
+    else
+        MarkPropertiesChanged();
     return spProperty;
+}
+
+void NiAVObject::DetachProperty(NiProperty* pkProperty)
+{
+    if (pkProperty)
+        m_kPropertyList.Remove(pkProperty);
+    MarkPropertiesChanged();
 }
 
 void NiAVObject::DetachAllProperties()

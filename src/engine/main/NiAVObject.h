@@ -89,6 +89,8 @@ public:
     void AttachProperty(NiProperty* pkProperty);
     NiProperty* GetProperty(int iType) const;
     NiPropertyPtr RemoveProperty(int iType);
+    // Takes that property (by pointer) off the list and drops the list's reference to it.
+    void DetachProperty(NiProperty* pkProperty);
     void DetachAllProperties();
     // Whoever may change the list through this forgets what was kept of it.
     NiPropertyList& GetPropertyList()
@@ -109,17 +111,17 @@ public:
     // Flags.
     uint16_t GetFlags() const { return m_uFlags; }
     void SetFlags(uint16_t uFlags) { m_uFlags = uFlags; }
-    bool GetAppCulled() const { return (m_uFlags & APP_CULLED_MASK) != 0; }
+    bool GetAppCulled() const { return GetBit(APP_CULLED_MASK); }
     void SetAppCulled(bool b) { SetBit(b, APP_CULLED_MASK); }
-    bool GetSelectiveUpdate() const { return (m_uFlags & SELECTIVE_UPDATE_MASK) != 0; }
+    bool GetSelectiveUpdate() const { return GetBit(SELECTIVE_UPDATE_MASK); }
     void SetSelectiveUpdate(bool b) { SetBit(b, SELECTIVE_UPDATE_MASK); }
-    bool GetSelectiveUpdateTransforms() const { return (m_uFlags & SELECTIVE_XFORMS_MASK) != 0; }
+    bool GetSelectiveUpdateTransforms() const { return GetBit(SELECTIVE_XFORMS_MASK); }
     void SetSelectiveUpdateTransforms(bool b) { SetBit(b, SELECTIVE_XFORMS_MASK); }
-    bool GetSelectiveUpdatePropertyControllers() const { return (m_uFlags & SELECTIVE_PROP_CONTROLLER_MASK) != 0; }
+    bool GetSelectiveUpdatePropertyControllers() const { return GetBit(SELECTIVE_PROP_CONTROLLER_MASK); }
     void SetSelectiveUpdatePropertyControllers(bool b) { SetBit(b, SELECTIVE_PROP_CONTROLLER_MASK); }
-    bool GetSelectiveUpdateRigid() const { return (m_uFlags & SELECTIVE_RIGID_MASK) != 0; }
+    bool GetSelectiveUpdateRigid() const { return GetBit(SELECTIVE_RIGID_MASK); }
     void SetSelectiveUpdateRigid(bool b) { SetBit(b, SELECTIVE_RIGID_MASK); }
-    bool GetForceTransforms() const { return (m_uFlags & FORCE_XFORMS_MASK) != 0; }
+    bool GetForceTransforms() const { return GetBit(FORCE_XFORMS_MASK); }
     void SetForceTransforms(bool b) { SetBit(b, FORCE_XFORMS_MASK); }
 
     // Local transform.
@@ -167,6 +169,7 @@ protected:
     // forgotten, and the property count of the nodes from here up (NiNode::GetPropertyRevision)
     // moves.
     void MarkPropertiesChanged();
+    bool GetBit(uint16_t uMask) const { return (m_uFlags & uMask) != 0; }
     void SetBit(bool bOn, uint16_t uMask)
     {
         m_uFlags = static_cast<uint16_t>(bOn ? (m_uFlags | uMask) : (m_uFlags & ~uMask));

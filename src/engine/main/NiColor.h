@@ -1,4 +1,7 @@
 #pragma once
+
+class NiStream;
+
 // Colour without alpha.
 class NiColor
 {
@@ -23,4 +26,12 @@ public:
 
     bool operator==(const NiColorA& c) const { return r == c.r && g == c.g && b == c.b && a == c.a; }
     bool operator!=(const NiColorA& c) const { return r != c.r || g != c.g || b != c.b || a != c.a; }
+
+    // "label = (r,g,b,a)" with three decimals, allocated with NiMemAlloc; the caller frees it
+    // with NiMemFree.
+    char* GetViewerString(const char* pcLabel) const;
+
+    // Four floats in the order r, g, b, a.
+    void LoadBinary(NiStream& kStream);
+    void SaveBinary(NiStream& kStream) const;
 };

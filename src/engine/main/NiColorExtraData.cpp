@@ -1,5 +1,6 @@
 #include "engine/main/NiColorExtraData.h"
 
+#include "engine/main/NiColor.h"
 #include "engine/main/NiStream.h"
 #include "engine/main/NiViewerStrings.h"
 
@@ -21,4 +22,4 @@ void NiColorExtraData::SetValue(float r, float g, float b, float a)
 }
 
 NiImplementValueExtraData(NiColorExtraData, m_afColor,
-                          NiViewerStringColorA("Color", m_afColor[0], m_afColor[1], m_afColor[2], m_afColor[3]));
+                          NiColorA(m_afColor[0], m_afColor[1], m_afColor[2], m_afColor[3]).GetViewerString("Color"));

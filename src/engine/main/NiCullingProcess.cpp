@@ -69,6 +69,16 @@ void NiCullingProcess::SetFrustum(const NiFrustum& kFrustum)
     m_uiActivePlanes = ALL_PLANES_SET;
 }
 
+void NiCullingProcess::SetCameraWithFar(const NiCamera* pkCamera, float fFar)
+{
+    m_pkCamera = pkCamera;
+    if (!pkCamera)
+        return;
+    NiFrustum kFrustum = pkCamera->GetViewFrustum();
+    kFrustum.m_fFar = fFar;
+    SetFrustum(kFrustum);
+}
+
 void NiCullingProcess::Process(const NiCamera* pkCamera, NiAVObject* pkScene, NiVisibleArray* pkVisibleSet)
 {
     if (!pkCamera || !pkScene)

@@ -37,6 +37,9 @@ public:
     virtual void AppendVirtual(NiGeometry& kVisible);
 
     void SetFrustum(const NiFrustum& kFrustum);
+    // Takes the camera and its frustum with the far distance replaced (portal tests look no
+    // farther than that); null forgets the camera.
+    void SetCameraWithFar(const NiCamera* pkCamera, float fFar);
     const NiFrustum& GetFrustum() const { return m_kFrustum; }
     const NiCamera* GetCamera() const { return m_pkCamera; }
     NiVisibleArray* GetVisibleSet() const { return m_pkVisibleSet; }

@@ -31,7 +31,7 @@ public:
     const EffectList& GetProjShadowList() const { return m_kProjShadows; }
     NiTextureEffect* GetEnvironmentMap() const { return m_pkEnvMap; }
     NiTextureEffect* GetFogMap() const { return m_pkFogMap; }
-    bool HasTextureEffects() const { return m_bMultiTexture; }
+    bool GetMultiTexture() const { return m_bMultiTexture; }
     // Renewed whenever an effect is added or removed (see NiShaderInputRevision).
     uint64_t GetStamp() const { return m_uiStamp; }
 

@@ -43,7 +43,7 @@ void NiFogProperty::GetViewerStrings(NiViewerStringsArray* pkStrings)
     NiViewerStringsAdd(pkStrings, NiViewerStringHeader(NiFogProperty::ms_RTTI.GetName()),
                        NiViewerStringBool("Enable", GetFog()), NiViewerStringFloat("Depth", m_fDepth),
                        EnumString("Function", GetFogFunction(), g_apcFogNames, 3),
-                       NiViewerStringColorA("Color", m_kColor.r, m_kColor.g, m_kColor.b, 1.0f));
+                       NiColorA(m_kColor.r, m_kColor.g, m_kColor.b, 1.0f).GetViewerString("Color"));
 }
 
 void NiFogProperty::CopyMembers(NiFogProperty* pkDest, NiCloningProcess& kCloning)

@@ -28,7 +28,7 @@ bool FragmentShaderMadeFor(const NiShader* pkShader, const NiMaterialDescriptor&
 uint32_t FragmentObjectOffset(const NiFragmentMaterial::ObjectOffsetList& kOffsets, uint32_t uiProgramType,
                               uint32_t uiObjectType)
 {
-    for (const NiFragmentMaterial::ObjectOffset& kOffset : kOffsets)
+    for (const NiMaterialPassObjectOffset& kOffset : kOffsets)
         if (kOffset.m_uiProgramType == uiProgramType && kOffset.m_uiObjectType == uiObjectType)
             return kOffset.m_uiOffset;
     return 0;
@@ -268,7 +268,7 @@ uint32_t NiFragmentMaterial::GetMaxObjectOffset(uint32_t uiObjectType, const Ren
         return 0;
     for (unsigned int i = uiPass; i-- > 0;)
     {
-        for (const ObjectOffset& kOffset : pkPasses[i].m_kObjectOffsets)
+        for (const NiMaterialPassObjectOffset& kOffset : pkPasses[i].m_kObjectOffsets)
             if (kOffset.m_uiObjectType == uiObjectType && kOffset.m_uiOffset > uiMax)
                 uiMax = kOffset.m_uiOffset;
         if (pkPasses[i].m_bResetObjectOffsets)
@@ -625,7 +625,7 @@ NiMaterialResource* NiFragmentMaterial::AddGlobalUniform(NiMaterialNode* pkNode,
 NiMaterialNode* NiFragmentMaterial::FindFragment(const NiFixedString& kName) const
 {
     for (const NiMaterialNodeLibraryPtr& spLibrary : m_kLibraries.Filled())
-        if (NiMaterialNode* pkNode = spLibrary->FindNode(kName, true))
+        if (NiMaterialNode* pkNode = spLibrary->GetFragmentNode(kName, true))
             return pkNode;
     return nullptr;
 }

@@ -19,6 +19,15 @@ class NiShaderConstantMap;
 
 NiSmartPointer(NiFragmentMaterial);
 
+// Added to the extra data of a render pass's object uniforms of one program stage and object
+// type: the pass addresses the lights of that type from this offset on.
+struct NiMaterialPassObjectOffset
+{
+    uint32_t m_uiProgramType = NiGPUProgram::PROGRAM_MAX; // no stage until one is given
+    uint32_t m_uiObjectType = 0;
+    uint32_t m_uiOffset = 0;
+};
+
 class NiFragmentMaterial : public NiMaterial
 {
     NiDeclareRTTI;
@@ -50,14 +59,7 @@ public:
         BLEND_DESTINATION_DEFAULT = 7
     };
 
-    // Added to the extra data of a pass's object uniforms of one program stage and object type.
-    struct ObjectOffset
-    {
-        uint32_t m_uiProgramType = 0;
-        uint32_t m_uiObjectType = 0;
-        uint32_t m_uiOffset = 0;
-    };
-    typedef std::vector<ObjectOffset> ObjectOffsetList;
+    typedef std::vector<NiMaterialPassObjectOffset> ObjectOffsetList;
 
     // One render pass of a generated shader.
     class RenderPassDescriptor : public NiMemObject

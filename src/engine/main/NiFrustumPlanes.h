@@ -41,7 +41,7 @@ public:
     uint32_t GetActivePlanes() const { return m_uiActivePlanes; }
     void SetActivePlanes(uint32_t uiMask) { m_uiActivePlanes = uiMask; }
     bool IsPlaneActive(unsigned int uiPlane) const { return (m_uiActivePlanes & (1u << uiPlane)) != 0; }
-    void EnableAllPlanes() { m_uiActivePlanes = ALL_PLANES_SET; }
+    void SetAllActive() { m_uiActivePlanes = ALL_PLANES_SET; }
     void DisableAllPlanes() { m_uiActivePlanes = 0; }
 
 protected:

@@ -76,12 +76,6 @@ NiGPUProgramCache::~NiGPUProgramCache()
     Clear();
 }
 
-const NiFixedString& NiGPUProgramCache::GetValidProfile(unsigned int uiIndex) const
-{
-    static const NiFixedString s_kNone;
-    return uiIndex < m_uiValidProfiles ? m_akValidProfiles[uiIndex] : s_kNone;
-}
-
 void NiGPUProgramCache::AddValidProfile(const NiFixedString& kProfile)
 {
     if (m_uiValidProfiles < MAX_VALID_PROFILES)

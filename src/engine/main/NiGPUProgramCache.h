@@ -82,8 +82,12 @@ public:
     // Compiles the text into a new entry; the base cache compiles nothing.
     virtual NiGPUProgram* CompileProgram(const NiFixedString& kName, const char* pcProgramText,
                                          ResourceList& kUniforms);
-    unsigned int GetValidProfileCount() const { return m_uiValidProfiles; }
-    const NiFixedString& GetValidProfile(unsigned int uiIndex) const;
+    // The profiles the cache accepts, most capable first; uiCount receives their number.
+    virtual const NiFixedString* GetValidProfiles(unsigned int& uiCount) const
+    {
+        uiCount = m_uiValidProfiles;
+        return m_akValidProfiles;
+    }
     virtual const NiFixedString& GetShaderProfile() const { return m_kShaderProfile; }
     virtual const NiFixedString& GetWorkingDirectory() const { return m_kWorkingDir; }
     // A relative path is made absolute against the current folder; false when that fails.

@@ -114,7 +114,7 @@ void NiGeometry::PostLinkObject(NiStream& kStream)
         kStream.SetCorrupt("skin partition beyond the geometry or its bones");
         return;
     }
-    const NiSkinData::BoneData* pkBones = pkSkinData->GetBoneData();
+    const NiSkinData::BoneRecord* pkBones = pkSkinData->GetBoneData();
     for (unsigned int b = 0; b < pkSkinData->GetBoneCount(); b++)
     {
         for (unsigned short j = 0; pkBones[b].m_pkBoneVertData && j < pkBones[b].m_usVerts; j++)
@@ -223,6 +223,13 @@ bool NiGeometry::AddAndActivateMaterial(NiMaterial* pkMaterial, uint32_t uiExtra
     AddMaterial(pkMaterial, uiExtraData);
     m_uiActiveMaterial = m_kMaterials.GetSize() - 1;
     return true;
+}
+
+bool NiGeometry::SetActiveMaterial(const NiMaterial* pkMaterial)
+{
+    const int iFound = pkMaterial ? FindMaterial(pkMaterial) : -1;
+    m_uiActiveMaterial = iFound >= 0 ? static_cast<unsigned int>(iFound) : NO_MATERIAL;
+    return iFound >= 0;
 }
 
 bool NiGeometry::AddAndActivateMaterialByName(const NiFixedString& kName, uint32_t uiExtraData)
@@ -379,7 +386,7 @@ NiShader* NiGeometry::GetShaderFromActiveMaterial()
     return pkSlot->m_spCachedShader;
 }
 
-NiShader* NiGeometry::GetCurrentShaderFromActiveMaterial() const
+NiShader* NiGeometry::GetCachedActiveShader() const
 {
     if (m_uiActiveMaterial == NO_MATERIAL || m_uiActiveMaterial >= m_kMaterials.GetSize())
         return nullptr;
@@ -391,6 +398,22 @@ NiShader* NiGeometry::GetCurrentShaderFromActiveMaterial() const
                                                  pkSlot->m_uiExtraData)
                ? static_cast<NiShader*>(pkSlot->m_spCachedShader)
                : nullptr;
+}
+
+unsigned short NiGeometry::GetVertexCount() const
+{
+    return m_spModelData ? m_spModelData->GetVertexCount() : 0;
+}
+
+NiPoint3* NiGeometry::GetVertices() const
+{
+    return m_spModelData ? m_spModelData->GetVertices() : nullptr;
+}
+
+bool NiGeometry::ContainsVertexData(unsigned int uiSemantic) const
+{
+    return (m_spModelData && m_spModelData->ContainsVertexData(uiSemantic)) ||
+           (m_spSkinInstance && m_spSkinInstance->ContainsVertexData(uiSemantic));
 }
 
 NiMaterial* NiGeometry::GetActiveMaterial() const

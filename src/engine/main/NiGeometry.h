@@ -76,6 +76,12 @@ public:
     virtual void SetDataConsistency(bool bSkipRendererCheck);
 
     NiGeometryData* GetModelData() const { return m_spModelData; }
+    // The model data's vertex count and vertex array (0 and null without data).
+    unsigned short GetVertexCount() const;
+    NiPoint3* GetVertices() const;
+    // Whether the model data holds vertex data of that kind, else whether the skin instance
+    // supplies it.
+    bool ContainsVertexData(unsigned int uiSemantic) const;
     NiPropertyState* GetPropertyState() const { return m_spPropertyState; }
     // A state given from outside the property pass moves the property count above.
     void SetPropertyState(NiPropertyState* pkState);
@@ -87,6 +93,8 @@ public:
 
     bool AddMaterial(NiMaterial* pkMaterial, uint32_t uiExtraData = 0xFFFFFFFF);
     bool AddAndActivateMaterial(NiMaterial* pkMaterial, uint32_t uiExtraData = 0xFFFFFFFF);
+    // The slot of that material becomes active; without one no material is active (false).
+    bool SetActiveMaterial(const NiMaterial* pkMaterial);
     unsigned int GetMaterialCount() const { return m_kMaterials.GetSize(); }
     const NiMaterialSlot* GetMaterialInstance(unsigned int uiIndex) const { return m_kMaterials.GetAt(uiIndex); }
     // The slots' array (GetMaterialCount of them), for a warm-up ahead of the draw.
@@ -100,7 +108,7 @@ public:
     // accepts it, else the one the material makes now; null without an active material.
     NiShader* GetShaderFromActiveMaterial();
     // The kept shader only, when the material still accepts it; never makes one.
-    NiShader* GetCurrentShaderFromActiveMaterial() const;
+    NiShader* GetCachedActiveShader() const;
     // The shader kept in the slot of that material while it holds as GetShaderFromActiveMaterial
     // would keep it for the slot (the slot then marked current), without making the material
     // active; null when the geometry has no slot of it or the material must be asked again.
@@ -121,7 +129,7 @@ public:
 
     // The vertex layout the shaders of this geometry read (counted; may be null).
     NiShaderDeclaration* GetShaderDecl() const { return m_spShaderDecl; }
-    void SetShaderDecl(NiShaderDeclaration* pkDecl) { m_spShaderDecl = pkDecl; }
+    void SetShaderDeclaration(NiShaderDeclaration* pkDecl) { m_spShaderDecl = pkDecl; }
 
 protected:
     void CopyMembers(NiGeometry* pkDest, NiCloningProcess& kCloning);

@@ -169,8 +169,8 @@ void NiGeometryData::ReplaceData(unsigned short usVertices, NiPoint3* pkVertex, 
     m_pkTexture = pkTexture;
     if (usVertices && pkVertex)
         m_kBound.ComputeFromData(usVertices, pkVertex);
-    m_usDataFlags =
-        static_cast<unsigned short>((m_usDataFlags & 0x0FC0) | (usNumTextureSets & TEXTURE_SET_MASK) | usNBTMode);
+    SetTextureSetCount(usNumTextureSets);
+    SetNBTMethod(usNBTMode);
 }
 
 void NiGeometryData::EnsureNormals(bool bZero)

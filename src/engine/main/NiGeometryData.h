@@ -115,6 +115,16 @@ public:
     NiPoint2* GetTextureSet(unsigned short usSet) const;
     unsigned short GetTextureSets() const { return m_usDataFlags & TEXTURE_SET_MASK; }
     unsigned short GetNormalBinormalTangentMode() const { return m_usDataFlags & NBT_MASK; }
+    // The texture-set count lives in bits 0-5 of the data flags.
+    void SetTextureSetCount(unsigned short usSets)
+    {
+        m_usDataFlags = static_cast<unsigned short>((m_usDataFlags & ~TEXTURE_SET_MASK) | (usSets & TEXTURE_SET_MASK));
+    }
+    // The normal-binormal-tangent method lives in bits 12-15: it is or-ed over bits 0-11.
+    void SetNBTMethod(unsigned short usMethod)
+    {
+        m_usDataFlags = static_cast<unsigned short>(usMethod | (m_usDataFlags & ~NBT_MASK));
+    }
     unsigned short GetDataFlags() const { return m_usDataFlags; }
     const NiBound& GetBound() const { return m_kBound; }
     void SetBound(const NiBound& kBound) { m_kBound = kBound; }

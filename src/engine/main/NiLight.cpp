@@ -62,7 +62,7 @@ void NiLight::GetViewerStrings(NiViewerStringsArray* pkStrings)
     NiDynamicEffect::GetViewerStrings(pkStrings);
     NiViewerStringsAdd(pkStrings, NiViewerStringHeader(NiLight::ms_RTTI.GetName()),
                        NiViewerStringFloat("m_fDimmer", m_fDimmer),
-                       NiViewerStringColorA("m_kAmb", m_kAmb.r, m_kAmb.g, m_kAmb.b, 1.0f),
-                       NiViewerStringColorA("m_kDiff", m_kDiff.r, m_kDiff.g, m_kDiff.b, 1.0f),
-                       NiViewerStringColorA("m_kSpec", m_kSpec.r, m_kSpec.g, m_kSpec.b, 1.0f));
+                       NiColorA(m_kAmb.r, m_kAmb.g, m_kAmb.b, 1.0f).GetViewerString("m_kAmb"),
+                       NiColorA(m_kDiff.r, m_kDiff.g, m_kDiff.b, 1.0f).GetViewerString("m_kDiff"),
+                       NiColorA(m_kSpec.r, m_kSpec.g, m_kSpec.b, 1.0f).GetViewerString("m_kSpec"));
 }

@@ -169,7 +169,7 @@ NiMaterialLibrary::NiMaterialLibrary(const NiFixedString& kName) : m_kName(kName
 
 NiMaterialLibrary::~NiMaterialLibrary()
 {
-    RemoveFromList(this);
+    RemoveLibrary(this);
 }
 
 NiMaterialPtr NiMaterialLibrary::CreateMaterialByName(const NiFixedString& kName)
@@ -210,7 +210,7 @@ NiMaterialLibrary* NiMaterialLibrary::GetMaterialLibrary(unsigned int uiIndex)
     return pk;
 }
 
-unsigned int NiMaterialLibrary::RemoveFromList(NiMaterialLibrary* pkLibrary)
+unsigned int NiMaterialLibrary::RemoveLibrary(NiMaterialLibrary* pkLibrary)
 {
     RegistryLock().Lock();
     unsigned int uiIndex = g_uiLibraries;

@@ -105,7 +105,7 @@ public:
     static NiMaterialLibrary* GetMaterialLibrary(unsigned int uiIndex);
     // Takes the library off the list, the last entry taking its place; its former index, or
     // the list size when it was not listed.
-    static unsigned int RemoveFromList(NiMaterialLibrary* pkLibrary);
+    static unsigned int RemoveLibrary(NiMaterialLibrary* pkLibrary);
     // Forgets every library and frees the list (library shut-down).
     static void ShutdownLibraries();
 

@@ -491,10 +491,8 @@ NiGPUProgram* NiMaterialConfigurator::BuildProgram(const NiFixedString& kProgram
     if (!OrderNodes(kState))
         return nullptr;
 
-    NiFixedString akProfiles[NiGPUProgramCache::MAX_VALID_PROFILES];
-    const unsigned int uiProfiles = m_spCache->GetValidProfileCount();
-    for (unsigned int i = 0; i < uiProfiles && i < NiGPUProgramCache::MAX_VALID_PROFILES; i++)
-        akProfiles[i] = m_spCache->GetValidProfile(i);
+    unsigned int uiProfiles = 0;
+    const NiFixedString* akProfiles = m_spCache->GetValidProfiles(uiProfiles);
 
     for (NiMaterialNode* pkNode : kState.m_kOrder)
     {

@@ -235,7 +235,7 @@ NiMaterialNode* NiMaterialNodeLibrary::GetNode(const NiFixedString& kName, unsig
     return nullptr;
 }
 
-NiMaterialNode* NiMaterialNodeLibrary::FindNode(const NiFixedString& kName, bool bAttachable) const
+NiMaterialNode* NiMaterialNodeLibrary::GetFragmentNode(const NiFixedString& kName, bool bAttachable) const
 {
     NiMaterialNode* pkNode = GetNode(kName, 0);
     return pkNode && bAttachable ? pkNode->Clone() : pkNode;

@@ -203,7 +203,7 @@ public:
     // The occurrence-th node of that name (0 the first) in library order; null when none.
     NiMaterialNode* GetNode(const NiFixedString& kName, unsigned int uiOccurrence = 0) const;
     // The first node of that name; with attachable set, a new clone of it to wire into a graph.
-    NiMaterialNode* FindNode(const NiFixedString& kName, bool bAttachable) const;
+    NiMaterialNode* GetFragmentNode(const NiFixedString& kName, bool bAttachable) const;
 
 protected:
     NiTObjectArray<NiMaterialNodePtr> m_kNodes;

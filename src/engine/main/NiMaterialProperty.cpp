@@ -66,10 +66,10 @@ void NiMaterialProperty::GetViewerStrings(NiViewerStringsArray* pkStrings)
 {
     NiProperty::GetViewerStrings(pkStrings);
     NiViewerStringsAdd(pkStrings, NiViewerStringHeader(NiMaterialProperty::ms_RTTI.GetName()),
-                       NiViewerStringColorA("m_amb", m_amb.r, m_amb.g, m_amb.b, 1.0f),
-                       NiViewerStringColorA("m_diff", m_diff.r, m_diff.g, m_diff.b, 1.0f),
-                       NiViewerStringColorA("m_spec", m_spec.r, m_spec.g, m_spec.b, 1.0f),
-                       NiViewerStringColorA("m_emit", m_emit.r, m_emit.g, m_emit.b, 1.0f),
+                       NiColorA(m_amb.r, m_amb.g, m_amb.b, 1.0f).GetViewerString("m_amb"),
+                       NiColorA(m_diff.r, m_diff.g, m_diff.b, 1.0f).GetViewerString("m_diff"),
+                       NiColorA(m_spec.r, m_spec.g, m_spec.b, 1.0f).GetViewerString("m_spec"),
+                       NiColorA(m_emit.r, m_emit.g, m_emit.b, 1.0f).GetViewerString("m_emit"),
                        NiViewerStringFloat("m_fShine", m_fShine), NiViewerStringFloat("m_fAlpha", m_fAlpha));
 }
 

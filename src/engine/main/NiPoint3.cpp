@@ -175,6 +175,14 @@ char* NiPoint3::GetViewerString(const char* pcPrefix) const
     return NiViewerStringFormat(static_cast<unsigned int>(stLength), "%s = (%g,%g,%g)", pcPrefix, x, y, z);
 }
 
+char* NiPoint3::GetViewerStringFixed(const char* pcLabel) const
+{
+    if (!pcLabel)
+        pcLabel = "";
+    return NiViewerStringFormat(static_cast<unsigned int>(std::strlen(pcLabel)) + 28, "%s = (%5.3f,%5.3f,%5.3f)",
+                                pcLabel, static_cast<double>(x), static_cast<double>(y), static_cast<double>(z));
+}
+
 void NiPoint3::LoadBinary(NiBinaryStream& kStream)
 {
     NiStreamLoadFields(kStream, x, y, z);

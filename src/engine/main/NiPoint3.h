@@ -89,6 +89,8 @@ public:
 
     // "label = (x,y,z)", allocated with NiMemAlloc; the caller frees it with NiMemFree.
     char* GetViewerString(const char* pcPrefix) const;
+    // "label = (x,y,z)" with three decimals, allocated the same way.
+    char* GetViewerStringFixed(const char* pcLabel) const;
 
     void LoadBinary(NiBinaryStream& kStream);
     void SaveBinary(NiBinaryStream& kStream) const;

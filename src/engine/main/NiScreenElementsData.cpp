@@ -82,7 +82,7 @@ NiScreenElementsData::NiScreenElementsData(bool bWantNormals, bool bWantColors, 
         m_pkTexture = static_cast<NiPoint2*>(NiMemAlloc(sizeof(NiPoint2) * stCount));
         for (size_t i = 0; i < stCount; i++)
             m_pkTexture[i] = NiPoint2(0.0f, 0.0f);
-        m_usDataFlags = static_cast<unsigned short>((m_usDataFlags & ~TEXTURE_SET_MASK) | usNumTextureSets);
+        SetTextureSetCount(usNumTextureSets);
     }
 
     m_usMaxIQuantity = ClampCount(iMaxTQuantity, 3);

@@ -10,13 +10,6 @@ namespace
 {
 using DeclInput = NiShaderDeclaration::VertexInputEntry;
 
-bool DeclarationBuildSupplies(const NiGeometry* pkGeometry, unsigned int uiInput)
-{
-    const NiGeometryData* pkData = pkGeometry->GetModelData();
-    const NiSkinInstance* pkSkin = pkGeometry->GetSkinInstance();
-    return (pkData && pkData->ContainsVertexData(uiInput)) || (pkSkin && pkSkin->ContainsVertexData(uiInput));
-}
-
 void DeclarationBuildAppend(DeclInput* pkList, unsigned int& uiCount, unsigned int uiInput, unsigned int uiType,
                             unsigned int uiUsage, unsigned int uiSemanticIndex)
 {
@@ -64,20 +57,19 @@ void NiShaderDeclaration::GetDefaultInputs(const NiGeometry* pkGeometry, VertexI
             DeclarationBuildAppend(pkList, uiCount, SHADERPARAM_NI_BLENDINDICES, SPTYPE_UBYTE4, SPUSAGE_BLENDINDICES,
                                    0);
     }
-    if (DeclarationBuildSupplies(pkGeometry, SHADERPARAM_NI_NORMAL))
+    if (pkGeometry->ContainsVertexData(SHADERPARAM_NI_NORMAL))
         DeclarationBuildAppend(pkList, uiCount, SHADERPARAM_NI_NORMAL, SPTYPE_FLOAT3, SPUSAGE_NORMAL, 0);
-    if (DeclarationBuildSupplies(pkGeometry, SHADERPARAM_NI_COLOR))
+    if (pkGeometry->ContainsVertexData(SHADERPARAM_NI_COLOR))
         DeclarationBuildAppend(pkList, uiCount, SHADERPARAM_NI_COLOR, SPTYPE_UBYTECOLOR, SPUSAGE_COLOR, 0);
     for (unsigned int uiInput = SHADERPARAM_NI_TEXCOORD0; uiInput <= SHADERPARAM_NI_TEXCOORD7; uiInput++)
     {
-        if (DeclarationBuildSupplies(pkGeometry, uiInput))
+        if (pkGeometry->ContainsVertexData(uiInput))
             DeclarationBuildAppend(pkList, uiCount, uiInput, SPTYPE_FLOAT2, SPUSAGE_TEXCOORD,
                                    uiInput - SHADERPARAM_NI_TEXCOORD0);
     }
     const NiGeometryData* pkData = pkGeometry->GetModelData();
-    if (pkData && (pkData->GetDataFlags() & 0xF000) != 0 &&
-        DeclarationBuildSupplies(pkGeometry, SHADERPARAM_NI_BINORMAL) &&
-        DeclarationBuildSupplies(pkGeometry, SHADERPARAM_NI_TANGENT))
+    if (pkData && (pkData->GetDataFlags() & 0xF000) != 0 && pkGeometry->ContainsVertexData(SHADERPARAM_NI_BINORMAL) &&
+        pkGeometry->ContainsVertexData(SHADERPARAM_NI_TANGENT))
     {
         DeclarationBuildAppend(pkList, uiCount, SHADERPARAM_NI_BINORMAL, SPTYPE_FLOAT3, SPUSAGE_BINORMAL, 0);
         DeclarationBuildAppend(pkList, uiCount, SHADERPARAM_NI_TANGENT, SPTYPE_FLOAT3, SPUSAGE_TANGENT, 0);
@@ -183,6 +175,6 @@ bool NiShaderDeclaration::BuildForGeometry(NiGeometry* pkGeometry)
                                  kEntry.m_uiSemanticIndex, kEntry.m_uiExtra);
         }
     }
-    pkGeometry->SetShaderDecl(spDecl);
+    pkGeometry->SetShaderDeclaration(spDecl);
     return true;
 }

@@ -34,7 +34,7 @@ NiSkinData::NiSkinData() : m_pkBoneData(nullptr), m_uiBones(0)
     m_kRootParentToSkin.MakeIdentity();
 }
 
-NiSkinData::NiSkinData(unsigned int uiBones, BoneData* pkBoneData, const NiTransform& kRootParentToSkin)
+NiSkinData::NiSkinData(unsigned int uiBones, BoneRecord* pkBoneData, const NiTransform& kRootParentToSkin)
     : m_kRootParentToSkin(kRootParentToSkin), m_pkBoneData(pkBoneData), m_uiBones(uiBones)
 {}
 
@@ -66,11 +66,11 @@ void NiSkinData::LoadBinary(NiStream& kStream)
     // A bone record takes at least 70 bytes.
     if (uiBones == 0 || !kStream.CheckArraySize(uiBones, 70))
         return;
-    m_pkBoneData = new BoneData[uiBones];
+    m_pkBoneData = new BoneRecord[uiBones];
     m_uiBones = uiBones;
     for (unsigned int i = 0; i < m_uiBones && !kStream.HasFailed(); i++)
     {
-        BoneData& kBone = m_pkBoneData[i];
+        BoneRecord& kBone = m_pkBoneData[i];
         LoadTransform(kStream, kBone.m_kSkinToBone);
         NiPoint3 kCenter;
         float fRadius = 0.0f;
@@ -111,7 +111,7 @@ void NiSkinData::SaveBinary(NiStream& kStream)
     NiStreamSaveBinary(kStream, static_cast<uint8_t>(bWeights ? 1 : 0));
     for (unsigned int i = 0; i < m_uiBones; i++)
     {
-        const BoneData& kBone = m_pkBoneData[i];
+        const BoneRecord& kBone = m_pkBoneData[i];
         SaveTransform(kStream, kBone.m_kSkinToBone);
         NiStreamSaveBinary(kStream, &kBone.m_kBound.GetCenter().x, 3);
         NiStreamSaveBinary(kStream, kBone.m_kBound.GetRadius());
@@ -135,8 +135,8 @@ bool NiSkinData::IsEqual(NiObject* pkObject)
         return false;
     for (unsigned int i = 0; i < m_uiBones; i++)
     {
-        const BoneData& a = m_pkBoneData[i];
-        const BoneData& b = pk->m_pkBoneData[i];
+        const BoneRecord& a = m_pkBoneData[i];
+        const BoneRecord& b = pk->m_pkBoneData[i];
         if (!(a.m_kSkinToBone == b.m_kSkinToBone) || a.m_kBound.GetCenter() != b.m_kBound.GetCenter() ||
             a.m_kBound.GetRadius() != b.m_kBound.GetRadius() || a.m_usVerts != b.m_usVerts)
             return false;

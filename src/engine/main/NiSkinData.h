@@ -23,7 +23,7 @@ public:
         float m_fWeight;
     };
 
-    class BoneData : public NiMemObject
+    class BoneRecord : public NiMemObject
     {
     public:
         NiTransform m_kSkinToBone;
@@ -35,12 +35,12 @@ public:
     NiSkinData();
     // Takes the bone array (allocated with new[]) and the weight arrays
     // (allocated with NiMemAlloc).
-    NiSkinData(unsigned int uiBones, BoneData* pkBoneData, const NiTransform& kRootParentToSkin);
+    NiSkinData(unsigned int uiBones, BoneRecord* pkBoneData, const NiTransform& kRootParentToSkin);
     ~NiSkinData() override;
 
     const NiTransform& GetRootParentToSkin() const { return m_kRootParentToSkin; }
     unsigned int GetBoneCount() const { return m_uiBones; }
-    BoneData* GetBoneData() const { return m_pkBoneData; }
+    BoneRecord* GetBoneData() const { return m_pkBoneData; }
     NiObject* GetSkinPartition() const { return m_spSkinPartition; }
     void SetSkinPartition(NiObject* pkPartition) { m_spSkinPartition = pkPartition; }
 
@@ -49,6 +49,6 @@ public:
 protected:
     NiObjectPtr m_spSkinPartition;
     NiTransform m_kRootParentToSkin;
-    BoneData* m_pkBoneData;
+    BoneRecord* m_pkBoneData;
     unsigned int m_uiBones;
 };

@@ -113,7 +113,7 @@ void NiSkinInstance::UpdateModelBound(NiBound& kBound) const
 {
     if (!HasBoundBones())
         return;
-    const NiSkinData::BoneData* pkBones = m_spSkinData->GetBoneData();
+    const NiSkinData::BoneRecord* pkBones = m_spSkinData->GetBoneData();
     NiBound kWorld;
     kWorld.Update(pkBones[0].m_kBound, m_ppkBones[0]->GetWorldTransform());
     for (unsigned int i = 1; i < m_spSkinData->GetBoneCount(); i++)
@@ -138,7 +138,7 @@ void NiSkinInstance::UpdateGeometryWorldBound(const NiTransform& kGeometryWorld,
     // UpdateModelBound's steps, then the geometry's world transform, each bound kept in lanes
     // between the moves: the same lane moves as NiBound::Update, so the same bits.
     static_assert(sizeof(NiBound) == 4 * sizeof(float), "a bound is its centre and its radius");
-    const NiSkinData::BoneData* pkBones = m_spSkinData->GetBoneData();
+    const NiSkinData::BoneRecord* pkBones = m_spSkinData->GetBoneData();
     const unsigned int uiBones = m_spSkinData->GetBoneCount();
     __m128 kBound4 = NiTransformLanes::ApplyBound(NiTransformLanes::Load(m_ppkBones[0]->GetWorldTransform()),
                                                   _mm_loadu_ps(reinterpret_cast<const float*>(&pkBones[0].m_kBound)));
@@ -187,10 +187,10 @@ void NiSkinInstance::Deform(const NiPoint3* pkSrcVerts, const NiPoint3* pkSrcNor
     }
 
     NiTransform kWorldToSkin = GetWorldToSkin();
-    const NiSkinData::BoneData* pkBones = m_spSkinData->GetBoneData();
+    const NiSkinData::BoneRecord* pkBones = m_spSkinData->GetBoneData();
     for (unsigned int b = 0; b < m_spSkinData->GetBoneCount(); b++)
     {
-        const NiSkinData::BoneData& kBone = pkBones[b];
+        const NiSkinData::BoneRecord& kBone = pkBones[b];
         if (!kBone.m_pkBoneVertData)
             continue;
         NiTransform kM = kWorldToSkin * m_ppkBones[b]->GetWorldTransform() * kBone.m_kSkinToBone;

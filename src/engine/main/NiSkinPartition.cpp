@@ -266,7 +266,7 @@ bool NiSkinPartition::MakePartitions(const NiTriBasedGeomData* pkData, const NiS
 
     // 1. Influence lists in ascending bone order, normalised.
     std::vector<InfluenceList> kInfl(uiVerts);
-    const NiSkinData::BoneData* pkBones = pkSkinData->GetBoneData();
+    const NiSkinData::BoneRecord* pkBones = pkSkinData->GetBoneData();
     for (unsigned int b = 0; b < pkSkinData->GetBoneCount(); b++)
     {
         for (unsigned short j = 0; pkBones[b].m_pkBoneVertData && j < pkBones[b].m_usVerts; j++)

@@ -36,13 +36,7 @@ enum
 // The input kind from the geometry's data, else from its own skin instance.
 bool StdMatSupplies(const NiGeometry* pkGeometry, unsigned int uiInput)
 {
-    if (!pkGeometry)
-        return false;
-    const NiGeometryData* pkData = pkGeometry->GetModelData();
-    if (pkData && pkData->ContainsVertexData(uiInput))
-        return true;
-    const NiSkinInstance* pkSkin = pkGeometry->GetSkinInstance();
-    return pkSkin && pkSkin->ContainsVertexData(uiInput);
+    return pkGeometry && pkGeometry->ContainsVertexData(uiInput);
 }
 
 bool StdMatHasTangentFrame(const NiGeometry* pkGeometry)

@@ -80,7 +80,7 @@ unsigned int PassesMin(unsigned int a, unsigned int b)
 void PassesAddOffset(StdPass* pkPasses, unsigned int uiFailedPass, StdPass& kAdded, uint32_t uiProgramType,
                      uint32_t uiObjectType, unsigned int uiKept)
 {
-    NiFragmentMaterial::ObjectOffset kOffset;
+    NiMaterialPassObjectOffset kOffset;
     kOffset.m_uiProgramType = uiProgramType;
     kOffset.m_uiObjectType = uiObjectType;
     kOffset.m_uiOffset = NiFragmentMaterial::GetMaxObjectOffset(uiObjectType, pkPasses, uiFailedPass + 1) + uiKept;

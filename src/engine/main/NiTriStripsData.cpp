@@ -75,7 +75,7 @@ void NiTriStripsData::GetStripData(unsigned short& usTriangles, unsigned short& 
     usTriangles = m_usTriangles;
     usStrips = m_usStrips;
     pusStripLists = m_pusStripLists;
-    uiStripListsLength = static_cast<unsigned short>(GetPointCount());
+    uiStripListsLength = static_cast<unsigned short>(GetStripIndexCount());
 }
 
 void NiTriStripsData::CalculateNormals()
@@ -130,12 +130,12 @@ void NiTriStripsData::LoadBinary(NiStream& kStream)
             kStream.SetCorrupt("triangle strip shorter than two points");
         uiSum += m_pusStripLengths[s];
     }
-    if (uiSum != GetPointCount())
+    if (uiSum != GetStripIndexCount())
         kStream.SetCorrupt("strip lengths do not match the triangle count");
 
     uint8_t ucHasPoints = 0;
     NiStreamLoadBinary(kStream, ucHasPoints);
-    unsigned int uiPoints = GetPointCount();
+    unsigned int uiPoints = GetStripIndexCount();
     if (!ucHasPoints || kStream.HasFailed() || !kStream.CheckArraySize(uiPoints, 2))
         return;
     m_pusStripLists = static_cast<unsigned short*>(AllocateArray(2u * uiPoints));
@@ -162,7 +162,7 @@ void NiTriStripsData::SaveBinary(NiStream& kStream)
     kStream.WriteData(m_pusStripLengths, 2u * usStrips, 2);
     NiStreamSaveBinary(kStream, static_cast<uint8_t>(m_pusStripLists ? 1 : 0));
     if (m_pusStripLists)
-        kStream.WriteData(m_pusStripLists, 2u * GetPointCount(), 2);
+        kStream.WriteData(m_pusStripLists, 2u * GetStripIndexCount(), 2);
 }
 
 bool NiTriStripsData::IsEqual(NiObject* pkObject)
@@ -178,7 +178,7 @@ bool NiTriStripsData::IsEqual(NiObject* pkObject)
         return false;
     if ((m_pusStripLists == nullptr) != (pkData->m_pusStripLists == nullptr))
         return false;
-    if (m_pusStripLists && memcmp(m_pusStripLists, pkData->m_pusStripLists, 2u * GetPointCount()))
+    if (m_pusStripLists && memcmp(m_pusStripLists, pkData->m_pusStripLists, 2u * GetStripIndexCount()))
         return false;
     return true;
 }

@@ -21,6 +21,8 @@ public:
     unsigned short GetStripCount() const { return m_usStrips; }
     unsigned short* GetStripLengths() const { return m_pusStripLengths; }
     unsigned short* GetStripLists() const { return m_pusStripLists; }
+    // The length of the joined strip lists: every strip adds two indices to its triangles.
+    unsigned int GetStripIndexCount() const { return m_usTriangles + 2u * m_usStrips; }
     void ReplaceStripData(unsigned short usStrips, unsigned short* pusStripLengths, unsigned short* pusStripLists);
 
     unsigned int GetBlockAllocationSize() const override;
@@ -32,7 +34,6 @@ public:
 
 protected:
     NiTriStripsData();
-    unsigned int GetPointCount() const { return m_usTriangles + 2u * m_usStrips; }
 
     unsigned short m_usStrips;
     unsigned short* m_pusStripLengths;

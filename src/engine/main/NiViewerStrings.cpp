@@ -98,19 +98,6 @@ char* NiViewerStringCycleType(const char* pcLabel, unsigned int uiType)
     return NiViewerStringFormat(LabelLength(pcLabel) + 16, pcFormat, NI_LABEL(pcLabel));
 }
 
-char* NiViewerStringColorA(const char* pcLabel, float r, float g, float b, float a)
-{
-    return NiViewerStringFormat(LabelLength(pcLabel) + 36, "%s = (%5.3f,%5.3f,%5.3f,%5.3f)", NI_LABEL(pcLabel),
-                                static_cast<double>(r), static_cast<double>(g), static_cast<double>(b),
-                                static_cast<double>(a));
-}
-
-char* NiViewerStringPoint3Fixed(const char* pcLabel, float x, float y, float z)
-{
-    return NiViewerStringFormat(LabelLength(pcLabel) + 28, "%s = (%5.3f,%5.3f,%5.3f)", NI_LABEL(pcLabel),
-                                static_cast<double>(x), static_cast<double>(y), static_cast<double>(z));
-}
-
 void NiFreeViewerStrings(NiViewerStringsArray& kStrings)
 {
     for (unsigned int i = 0; i < kStrings.GetSize(); i++)

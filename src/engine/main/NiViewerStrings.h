@@ -19,11 +19,6 @@ char* NiViewerStringText(const char* pcLabel, const char* pcValue);
 char* NiViewerStringAnimType(const char* pcLabel, unsigned int uiType);
 char* NiViewerStringCycleType(const char* pcLabel, unsigned int uiType);
 
-// "%s = (%5.3f,%5.3f,%5.3f,%5.3f)" and "%s = (%5.3f,%5.3f,%5.3f)" lines of
-// colours and points.
-char* NiViewerStringColorA(const char* pcLabel, float r, float g, float b, float a);
-char* NiViewerStringPoint3Fixed(const char* pcLabel, float x, float y, float z);
-
 // Formats into a new buffer of the given size (cut when longer).
 char* NiViewerStringFormat(unsigned int uiSize, const char* pcFormat, ...) __attribute__((format(printf, 2, 3)));
 

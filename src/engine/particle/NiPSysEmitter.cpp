@@ -124,7 +124,7 @@ void NiPSysEmitter::LoadBinary(NiStream& kStream)
     NiPSysModifier::LoadBinary(kStream);
     NiStreamLoadFields(kStream, m_fSpeed, m_fSpeedVar, m_fDeclination, m_fDeclinationVar, m_fPlanarAngle,
                        m_fPlanarAngleVar);
-    NiStreamLoadBinary(kStream, &m_kInitialColor.r, 4);
+    m_kInitialColor.LoadBinary(kStream);
     NiStreamLoadBinary(kStream, m_fInitialRadius);
     if (kStream.GetFileVersion() >= NI_STREAM_VERSION(10, 3, 0, 2))
         NiStreamLoadBinary(kStream, m_fRadiusVar);
@@ -138,7 +138,7 @@ void NiPSysEmitter::SaveBinary(NiStream& kStream)
     NiPSysModifier::SaveBinary(kStream);
     NiStreamSaveFields(kStream, m_fSpeed, m_fSpeedVar, m_fDeclination, m_fDeclinationVar, m_fPlanarAngle,
                        m_fPlanarAngleVar);
-    NiStreamSaveBinary(kStream, &m_kInitialColor.r, 4);
+    m_kInitialColor.SaveBinary(kStream);
     NiStreamSaveFields(kStream, m_fInitialRadius, m_fRadiusVar, m_fLifeSpan, m_fLifeSpanVar);
 }
 
@@ -163,8 +163,7 @@ void NiPSysEmitter::GetViewerStrings(NiViewerStringsArray* pkStrings)
                        NiViewerStringFloat("Declination Variation", m_fDeclinationVar),
                        NiViewerStringFloat("Planar Angle", m_fPlanarAngle),
                        NiViewerStringFloat("Planar Angle Variation", m_fPlanarAngleVar));
-    pkStrings->Add(NiViewerStringColorA("Initial Color", m_kInitialColor.r, m_kInitialColor.g, m_kInitialColor.b,
-                                        m_kInitialColor.a));
+    pkStrings->Add(m_kInitialColor.GetViewerString("Initial Color"));
     NiViewerStringsAdd(pkStrings, NiViewerStringFloat("Initial Radius", m_fInitialRadius),
                        NiViewerStringFloat("Radius Variation", m_fRadiusVar),
                        NiViewerStringFloat("Life Span", m_fLifeSpan),

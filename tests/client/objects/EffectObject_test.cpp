@@ -754,7 +754,7 @@ TEST_F(EffectObjectTest, ACrowdsReserveMakesSparesThatTakeTheDeclarationsOfADraw
         ASSERT_NE(FirstGeometry(clone), nullptr);
         EXPECT_EQ(FirstGeometry(clone)->GetShaderDecl(), nullptr);
     }
-    FirstGeometry(inUse[10])->SetShaderDecl(drawn);
+    FirstGeometry(inUse[10])->SetShaderDeclaration(drawn);
     for (NiNodePtr& clone : inUse)
         ReturnEffectModel(prototype, clone);
     ReserveEffectModel(path.c_str(), 40);

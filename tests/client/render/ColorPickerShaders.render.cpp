@@ -63,7 +63,7 @@ NiNodePtr ShaderPickSkinnedRoot()
     bone->SetTranslate(NiPoint3(-3.0f, 0.0f, 1.0f));
     root->AttachChild(bone);
     NiTriShapeData* data = ShaderPickQuadData(2.5f, 3.5f, -0.5f, 0.5f, 0.0f);
-    auto* boneData = new NiSkinData::BoneData[1];
+    auto* boneData = new NiSkinData::BoneRecord[1];
     boneData[0].m_usVerts = 4;
     boneData[0].m_pkBoneVertData =
         static_cast<NiSkinData::VertexWeight*>(NiMemAlloc(sizeof(NiSkinData::VertexWeight) * 4));

@@ -186,7 +186,7 @@ TEST_F(ColorPickerTest, CandidatesAreShownTriangleGeometrySplitBySkin)
     NiAVObject** bones = new NiAVObject*[1];
     bones[0] = root;
     skinned->SetSkinInstance(
-        new NiSkinInstance(new NiSkinData(1, new NiSkinData::BoneData[1], NiTransform()), root, bones));
+        new NiSkinInstance(new NiSkinData(1, new NiSkinData::BoneRecord[1], NiTransform()), root, bones));
     root->AttachChild(skinned);
     NiNode* hidden = new NiNode;
     hidden->AttachChild(PickerQuad("under a hidden node"));
@@ -281,7 +281,7 @@ TEST_F(ColorPickerTest, TheProgrammableMaterialTakesItsShadersFromTheLibraries)
     NiAVObject** bones = new NiAVObject*[1];
     bones[0] = root;
     NiSkinInstancePtr skin =
-        new NiSkinInstance(new NiSkinData(1, new NiSkinData::BoneData[1], NiTransform()), root, bones);
+        new NiSkinInstance(new NiSkinData(1, new NiSkinData::BoneRecord[1], NiTransform()), root, bones);
     NiShader* plain = material->GetCurrentShader(shape, nullptr, nullptr, nullptr, 0);
     NiShader* skinned = material->GetCurrentShader(shape, skin, nullptr, nullptr, 0);
     ASSERT_NE(plain, nullptr);

@@ -316,7 +316,7 @@ NiNodePtr FadeSkinnedQuadModel(const FadeQuad& quad, const NiTransform (&edgeBon
     NiTriShape* shape = FadeQuadShape(quad);
     const unsigned short edges[2][2] = {{0, 2}, {1, 3}};
     NiAVObject** bones = new NiAVObject*[2];
-    auto* boneData = new NiSkinData::BoneData[2];
+    auto* boneData = new NiSkinData::BoneRecord[2];
     for (int b = 0; b < 2; b++)
     {
         NiNode* bone = new NiNode;

@@ -66,7 +66,7 @@ SPrepareModel PrepareModel(NiDX9Renderer* renderer, NiTriShape* skinnedFrom = nu
                            nullptr, nullptr, 0, 0, 2, EngineArray<unsigned short>({0, 1, 2, 3, 4, 5}));
     model.skinned = PrepareShape(data, model.root);
     auto** bones = new NiAVObject*[3];
-    auto* boneData = new NiSkinData::BoneData[3];
+    auto* boneData = new NiSkinData::BoneRecord[3];
     const std::vector<std::vector<unsigned short>> verticesOf = {{0, 1, 2}, {3, 4}, {5}};
     for (unsigned b = 0; b < 3; b++)
     {

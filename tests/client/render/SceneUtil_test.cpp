@@ -394,7 +394,7 @@ TEST_F(SceneUtil, RebindSkinStopsAtTheFirstMissingBone)
             SceneNode(name.c_str(), target);
     }
     NiGeometry* skinned = SceneMesh("skinned", source);
-    NiSkinData* data = new NiSkinData(10, new NiSkinData::BoneData[10], NiTransform());
+    NiSkinData* data = new NiSkinData(10, new NiSkinData::BoneRecord[10], NiTransform());
     skinned->SetSkinInstance(new NiSkinInstance(data, source, bones));
     NiSkinInstance* skin = skinned->GetSkinInstance();
 
@@ -600,7 +600,7 @@ TEST_F(SceneUtil, RebindSkinToSkeletonMakesANewSkinOverTheSkeleton)
     bones[0] = SceneNode("Bip01 Head", bip);
     bones[1] = SceneNode("Bip01 R Hand", bip);
     NiGeometry* skinned = SceneMesh("Body", loaded);
-    NiSkinData* data = new NiSkinData(2, new NiSkinData::BoneData[2], NiTransform());
+    NiSkinData* data = new NiSkinData(2, new NiSkinData::BoneRecord[2], NiTransform());
     skinned->SetSkinInstance(new NiSkinInstance(data, bip, bones));
     NiSkinInstancePtr before = skinned->GetSkinInstance();
 

@@ -61,7 +61,7 @@ NiTriShape* SelectionGeometry(const SelectionShape& s, NiNode* parent)
         NiAVObject** bones = new NiAVObject*[1];
         bones[0] = parent;
         shape->SetSkinInstance(
-            new NiSkinInstance(new NiSkinData(1, new NiSkinData::BoneData[1], NiTransform()), parent, bones));
+            new NiSkinInstance(new NiSkinData(1, new NiSkinData::BoneRecord[1], NiTransform()), parent, bones));
     }
     parent->AttachChild(shape);
     return shape;

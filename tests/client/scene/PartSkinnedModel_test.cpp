@@ -705,7 +705,7 @@ NiPoint3 PartSkinnedVertex(NiGeometry* geometry, unsigned short vertex)
     NiPoint3 sum(0.0f, 0.0f, 0.0f);
     for (unsigned int b = 0; b < data->GetBoneCount(); ++b)
     {
-        const NiSkinData::BoneData& bone = data->GetBoneData()[b];
+        const NiSkinData::BoneRecord& bone = data->GetBoneData()[b];
         for (unsigned short i = 0; i < bone.m_usVerts; ++i)
             if (bone.m_pkBoneVertData[i].m_usVert == vertex)
                 sum += (skin->GetBones()[b]->GetWorldTransform() * bone.m_kSkinToBone * local) *
@@ -780,7 +780,7 @@ void PartDrawnSkinBox(NiAVObject* object, NiPoint3& min, NiPoint3& max)
     const NiPoint3* vertices = geometry->GetModelData()->GetVertices();
     for (unsigned int b = 0; b < skin->GetSkinData()->GetBoneCount(); ++b)
     {
-        const NiSkinData::BoneData& bone = skin->GetSkinData()->GetBoneData()[b];
+        const NiSkinData::BoneRecord& bone = skin->GetSkinData()->GetBoneData()[b];
         const NiTransform m = toWorld * (skin->GetBones()[b]->GetWorldTransform() * bone.m_kSkinToBone);
         for (unsigned short i = 0; i < bone.m_usVerts; ++i)
         {

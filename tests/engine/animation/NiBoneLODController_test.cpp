@@ -56,7 +56,7 @@ LODScene MakeScene(int iLevel)
         k.m_spRoot->AttachChild(k.m_apkBones[i]);
         k.m_apkShapes[i] = MakeShape(apcShapes[i]);
         k.m_spRoot->AttachChild(k.m_apkShapes[i]);
-        NiSkinData::BoneData* pkBone = new NiSkinData::BoneData[1];
+        NiSkinData::BoneRecord* pkBone = new NiSkinData::BoneRecord[1];
         pkBone[0].m_usVerts = 0;
         pkBone[0].m_pkBoneVertData = nullptr;
         k.m_aspSkins[i] = new NiSkinInstance(

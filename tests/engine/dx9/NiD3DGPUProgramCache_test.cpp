@@ -190,8 +190,10 @@ TEST_F(D3DProgramCache, FileNameAndAcceptedProfiles)
         NiPointer<TestCache> spCache = new TestCache(m_kDir.Path().string(), k.uiType, k.pcProfile);
         EXPECT_STREQ(spCache->GetFileName(), k.pcFile);
         std::vector<std::string> kAccepted;
-        for (unsigned int i = 0; i < spCache->GetValidProfileCount(); i++)
-            kAccepted.push_back(spCache->GetValidProfile(i).GetString());
+        unsigned int uiProfiles = 0;
+        const NiFixedString* akProfiles = spCache->GetValidProfiles(uiProfiles);
+        for (unsigned int i = 0; i < uiProfiles; i++)
+            kAccepted.push_back(akProfiles[i].GetString());
         EXPECT_EQ(kAccepted, k.kAccepted);
         EXPECT_STREQ(spCache->GetLanguage(), "hlsl");
         EXPECT_STREQ(spCache->GetPlatform(), "DX9");

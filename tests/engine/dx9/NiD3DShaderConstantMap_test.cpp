@@ -1198,7 +1198,7 @@ TEST_F(ShaderConstantMaps, ObjectEntriesFollowALightMadeShadowCasting)
 
 TEST_F(ShaderConstantMaps, SkinnedValuesComeFromTheSkinInstance)
 {
-    auto* boneData = new NiSkinData::BoneData[3];
+    auto* boneData = new NiSkinData::BoneRecord[3];
     NiAVObject** bones = new NiAVObject*[3];
     NiNodePtr root = new NiNode;
     for (int b = 0; b < 3; ++b)
@@ -1270,7 +1270,7 @@ TEST_F(ShaderConstantMaps, AMovedBoneIsUploadedAgainInThePartsOrder)
         root->AttachChild(bone);
         bones[b] = bone;
     }
-    NiSkinDataPtr skinData = new NiSkinData(3, new NiSkinData::BoneData[3], NiTransform());
+    NiSkinDataPtr skinData = new NiSkinData(3, new NiSkinData::BoneRecord[3], NiTransform());
     NiSkinInstancePtr skin = new NiSkinInstance(skinData, root, bones);
     NiSkinPartition::Partition partition;
     partition.m_usBones = 3;
@@ -1349,7 +1349,7 @@ TEST_F(ShaderConstantMaps, BonePalettesAreStagedAsTheProgramsArrayWriteStagesThe
         bones[b] = new NiNode;
         root->AttachChild(bones[b]);
     }
-    NiSkinDataPtr skinData = new NiSkinData(3, new NiSkinData::BoneData[3], NiTransform());
+    NiSkinDataPtr skinData = new NiSkinData(3, new NiSkinData::BoneRecord[3], NiTransform());
     NiSkinInstancePtr skin = new NiSkinInstance(skinData, root, bones);
     ASSERT_TRUE(skin->ReserveBoneMatrices(3 * 3 * 16));
     skin->SetBoneMatrixRows(3);

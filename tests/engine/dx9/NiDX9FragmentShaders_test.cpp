@@ -260,7 +260,7 @@ TEST_F(FragmentShaders, SkinnedTransformationsFeedTheProgramsNotTheDevice)
     spRoot->AttachChild(spBone);
     spBone->SetTranslate(1.0f, 2.0f, 3.0f);
     spRoot->Update(0.0f);
-    NiSkinDataPtr spSkinData = new NiSkinData(1, new NiSkinData::BoneData[1], NiTransform());
+    NiSkinDataPtr spSkinData = new NiSkinData(1, new NiSkinData::BoneRecord[1], NiTransform());
     NiSkinInstancePtr spSkin = new NiSkinInstance(
         spSkinData, spRoot, new NiAVObject* [1] { spBone });
     NiTransform kWorld;

@@ -552,9 +552,9 @@ TEST_F(DX9RendererDraw, PrecachingQueuesStaticAndMutableTriangleGeometryOnly)
     ASSERT_NE(decl, nullptr);
     decl->SetEntry(0, NiShaderDeclaration::SHADERPARAM_NI_POSITION, NiShaderDeclaration::SPTYPE_FLOAT3, 0);
     decl->SetEntry(1, NiShaderDeclaration::SHADERPARAM_NI_NORMAL, NiShaderDeclaration::SPTYPE_FLOAT3, 0);
-    declared->SetShaderDecl(decl);
+    declared->SetShaderDeclaration(decl);
     EXPECT_TRUE(renderer->PrecacheGeometry(declared, 0, 0));
-    declared->SetShaderDecl(nullptr);
+    declared->SetShaderDeclaration(nullptr);
     ASSERT_TRUE(renderer->BeginFrame());
     EXPECT_TRUE(Buff(declared)->HasAllChips());
     EXPECT_EQ(renderer->GetPrecacheQueueLength(), 0u);
@@ -595,7 +595,7 @@ TEST_F(DX9RendererDraw, BoneMatricesAndTheBoneScaleFlag)
         bone->SetTranslate(1.0f, 2.0f, 3.0f);
         bone->SetScale(c.boneScale);
         root->Update(0.0f);
-        auto* bones = new NiSkinData::BoneData[1];
+        auto* bones = new NiSkinData::BoneRecord[1];
         NiSkinDataPtr skinData = new NiSkinData(1, bones, NiTransform());
         NiSkinInstancePtr skin = new NiSkinInstance(
             skinData, root, new NiAVObject* [1] { bone });
@@ -644,7 +644,7 @@ TEST_F(DX9RendererDraw, EachPaletteFollowsItsOwnRootParentAndTransformToIt)
     kOtherPose.m_Rotate.MakeZRotation(-1.0f);
     kOtherPose.m_fScale = 2.0f;
     const auto MakeSkin = [&](const NiTransform& kRootParentToSkin, NiNode* pkRoot) {
-        auto* bones = new NiSkinData::BoneData[1];
+        auto* bones = new NiSkinData::BoneRecord[1];
         bones[0].m_kSkinToBone.m_Translate = NiPoint3(0.0f, 0.25f, 0.0f);
         NiSkinDataPtr spData = new NiSkinData(1, bones, kRootParentToSkin);
         return NiSkinInstancePtr(new NiSkinInstance(
@@ -766,7 +766,7 @@ TEST_F(DX9RendererDraw, PaletteElementsHaveTheBitsOfTheTransformProducts)
             spBone->SetLocalTransform(kT[t]);
             spSecond->SetLocalTransform(kT[(t + 5) % n]);
             spRoot->Update(0.0f);
-            auto* pkBones = new NiSkinData::BoneData[2];
+            auto* pkBones = new NiSkinData::BoneRecord[2];
             pkBones[0].m_kSkinToBone = kT[(t + 1) % n];
             pkBones[1].m_kSkinToBone = kT[(t + 6) % n];
             NiSkinDataPtr spData = new NiSkinData(2, pkBones, kT[(t + 4) % n]);
@@ -828,7 +828,7 @@ TEST_F(DX9RendererDraw, SkinnedPartsWithMoreBonesThanTheDeviceBlendsAreLeftOutBy
         NiTriShape* shape = Keep(new NiTriShape(data));
         NiNodePtr root = new NiNode;
         NiAVObject** bones = new NiAVObject*[3];
-        auto* boneData = new NiSkinData::BoneData[3];
+        auto* boneData = new NiSkinData::BoneRecord[3];
         const std::vector<std::vector<unsigned short>> verticesOf = {{0, 1, 2}, {3, 4}, {5}};
         for (unsigned b = 0; b < 3; b++)
         {
@@ -891,7 +891,7 @@ TEST_F(DX9RendererDraw, ASkinnedPartIsPackedAgainForTheChangesItsDataNames)
     NiNode* bone = new NiNode;
     root->AttachChild(bone);
     root->Update(0.0f);
-    auto* boneData = new NiSkinData::BoneData[1];
+    auto* boneData = new NiSkinData::BoneRecord[1];
     boneData[0].m_usVerts = 3;
     boneData[0].m_pkBoneVertData =
         static_cast<NiSkinData::VertexWeight*>(NiMemAlloc(sizeof(NiSkinData::VertexWeight) * 3));

@@ -81,7 +81,7 @@ NiTriShapeData* SourcesData(unsigned short usSets = 1, unsigned short usNBT = 0)
 
 NiSkinData* SourcesSkinData()
 {
-    NiSkinData::BoneData* pkBones = new NiSkinData::BoneData[2];
+    NiSkinData::BoneRecord* pkBones = new NiSkinData::BoneRecord[2];
     for (unsigned int b = 0; b < 2; b++)
     {
         pkBones[b].m_usVerts = 3;

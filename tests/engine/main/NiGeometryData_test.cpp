@@ -209,6 +209,21 @@ TEST(NiGeometryData, SetsWithoutCoordinatesSaveAsNone)
     EXPECT_EQ(pk->GetTextures(), nullptr);
 }
 
+TEST(NiGeometryData, TheFlagSettersChangeOnlyTheirBits)
+{
+    NiTriShapeDataPtr sp = new NiTriShapeData(2, Points(2), nullptr, nullptr, nullptr, 3, 0x1000, 0, nullptr);
+    EXPECT_EQ(sp->GetDataFlags(), 0x1003);
+    sp->SetTextureSetCount(5);
+    EXPECT_EQ(sp->GetDataFlags(), 0x1005);
+    // A new method takes the place of the old one.
+    sp->SetNBTMethod(0x2000);
+    EXPECT_EQ(sp->GetDataFlags(), 0x2005);
+    // A count past six bits keeps only those.
+    sp->SetTextureSetCount(0x45);
+    EXPECT_EQ(sp->GetDataFlags(), 0x2005);
+    EXPECT_EQ(sp->GetNormalBinormalTangentMode(), 0x2000);
+}
+
 TEST(NiGeometryData, VertexOrderGroupsEqualVertices)
 {
     NiPoint3* pk = NewArray<NiPoint3>({{1, 0, 0}, {0, 0, 0}, {1, 0, 0}, {0, 2, 0}, {0, 0, 0}});

@@ -96,6 +96,19 @@ TEST(NiGeometryObjects, MaterialSlots)
     EXPECT_EQ(spClone->GetMaterialCount(), 2u);
     EXPECT_EQ(spClone->GetActiveMaterialIndex(), 0u);
 
+    // Activating by pointer finds the material's slot; one without a slot leaves none active
+    // and adds none.
+    EXPECT_TRUE(spShape->SetActiveMaterial(spB));
+    EXPECT_EQ(spShape->GetActiveMaterialIndex(), 1u);
+    NiMaterialPtr spUnlisted = new PlainTestMaterial(NiFixedString("C"));
+    EXPECT_FALSE(spShape->SetActiveMaterial(spUnlisted));
+    EXPECT_EQ(spShape->GetActiveMaterialIndex(), 0xFFFFFFFFu);
+    EXPECT_EQ(spShape->GetActiveMaterial(), nullptr);
+    EXPECT_EQ(spShape->GetMaterialCount(), 2u);
+    EXPECT_TRUE(spShape->SetActiveMaterial(spA));
+    EXPECT_FALSE(spShape->SetActiveMaterial(nullptr));
+    EXPECT_EQ(spShape->GetActiveMaterialIndex(), 0xFFFFFFFFu);
+
     EXPECT_TRUE(spShape->AddAndActivateMaterial(nullptr));
     EXPECT_EQ(spShape->GetActiveMaterialIndex(), 0xFFFFFFFFu);
 }

@@ -265,8 +265,8 @@ TEST(NiMaterialNodeLibrary, NodesByNameAndOccurrence)
     EXPECT_EQ(spLibrary->GetNode(NiFixedString("Light"), 1), spSecond);
     EXPECT_EQ(spLibrary->GetNode(NiFixedString("Fog"), 1), nullptr);
     EXPECT_EQ(spLibrary->GetNode(NiFixedString("Missing"), 0), nullptr);
-    EXPECT_EQ(spLibrary->FindNode(NiFixedString("Fog"), false), spOther);
-    NiMaterialNodePtr spClone = spLibrary->FindNode(NiFixedString("Fog"), true);
+    EXPECT_EQ(spLibrary->GetFragmentNode(NiFixedString("Fog"), false), spOther);
+    NiMaterialNodePtr spClone = spLibrary->GetFragmentNode(NiFixedString("Fog"), true);
     EXPECT_NE(spClone, spOther);
     EXPECT_TRUE(spClone->GetName() == spOther->GetName());
 }

@@ -108,12 +108,12 @@ TEST(MaterialRegistry, LibrariesCreateWhatTheyList)
     EXPECT_EQ(spB->m_uiMade, 1u);
 
     // Removing the first of the three moves the last into its place.
-    EXPECT_EQ(NiMaterialLibrary::RemoveFromList(spA), uiBefore);
+    EXPECT_EQ(NiMaterialLibrary::RemoveLibrary(spA), uiBefore);
     std::vector<std::string> kNames = LibraryNames();
     ASSERT_EQ(kNames.size(), uiBefore + 2);
     EXPECT_EQ(std::vector<std::string>(kNames.begin() + uiBefore, kNames.end()), (std::vector<std::string>{"C", "B"}));
     // Not listed: nothing changes and the answer is the list size.
-    EXPECT_EQ(NiMaterialLibrary::RemoveFromList(spA), uiBefore + 2);
+    EXPECT_EQ(NiMaterialLibrary::RemoveLibrary(spA), uiBefore + 2);
     EXPECT_EQ(LibraryNames(), kNames);
     spA = spB = spC = nullptr;
     EXPECT_EQ(NiMaterialLibrary::GetMaterialLibraryCount(), uiBefore);
@@ -209,9 +209,9 @@ TEST(MaterialHelpers, FragmentNodesAndPassOffsets)
     spLibrary->AddNode(pkSecond);
     spLibrary->GetNodes().RemoveAt(0); // an emptied slot before them is skipped
 
-    EXPECT_EQ(spLibrary->FindNode(NiFixedString("Lighting"), false), pkFirst);
-    NiMaterialNodePtr spCopyA = spLibrary->FindNode(NiFixedString("Lighting"), true);
-    NiMaterialNodePtr spCopyB = spLibrary->FindNode(NiFixedString("Lighting"), true);
+    EXPECT_EQ(spLibrary->GetFragmentNode(NiFixedString("Lighting"), false), pkFirst);
+    NiMaterialNodePtr spCopyA = spLibrary->GetFragmentNode(NiFixedString("Lighting"), true);
+    NiMaterialNodePtr spCopyB = spLibrary->GetFragmentNode(NiFixedString("Lighting"), true);
     ASSERT_TRUE(spCopyA && spCopyB);
     EXPECT_NE(spCopyA, pkFirst);
     EXPECT_NE(spCopyA, spCopyB);
@@ -219,7 +219,7 @@ TEST(MaterialHelpers, FragmentNodesAndPassOffsets)
     ASSERT_NE(pkCopy, nullptr);
     EXPECT_STREQ(pkCopy->GetDescription().GetText(), "first");
     EXPECT_TRUE(pkCopy->GetType() == NiFixedString("fragment"));
-    EXPECT_EQ(spLibrary->FindNode(NiFixedString("Shadow"), true), nullptr);
+    EXPECT_EQ(spLibrary->GetFragmentNode(NiFixedString("Shadow"), true), nullptr);
 
     NiShaderLibraryDescPtr spDesc = new NiShaderLibraryDesc;
     NiShaderDescPtr spShader = new NiShaderDesc;

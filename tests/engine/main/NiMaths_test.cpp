@@ -589,6 +589,10 @@ TEST(NiMathsViewerStrings, TextsOfTheValueTypes)
     EXPECT_EQ(Take(NiQuaternion(1, 0, 0.5f, 0).GetViewerString("m_kQuat")), "m_kQuat: (w=1,x=0,y=0.5,z=0)");
     EXPECT_EQ(Take(NiPlane(NiPoint3(0, 0, 1), 2.0f).GetViewerString("m_kPlane")), "(0,0,1), 2");
     EXPECT_EQ(Take(NiBound(NiPoint3(1, 2, 3), 4).GetViewerString("m_kBound")), "m_kBound = (1, 2, 3) , 4");
+    // The fixed forms of colours and points print three decimals; a missing label is empty.
+    EXPECT_EQ(Take(NiColorA(1, 0.5f, 0.25f, 0).GetViewerString("m_kColor")), "m_kColor = (1.000,0.500,0.250,0.000)");
+    EXPECT_EQ(Take(NiPoint3(1, 2.5f, -3).GetViewerStringFixed("m_kPoint")), "m_kPoint = (1.000,2.500,-3.000)");
+    EXPECT_EQ(Take(NiColorA(-1, -1, -1, -1).GetViewerString(nullptr)), " = (-1.000,-1.000,-1.000,-1.000)");
     // Long numbers still fit: the room is the label plus a fixed amount.
     std::string kLong = Take(NiMatrix3(-1.23456e-30f, -1.23456e-30f, -1.23456e-30f, -1.23456e-30f, -1.23456e-30f,
                                        -1.23456e-30f, -1.23456e-30f, -1.23456e-30f, -1.23456e-30f)

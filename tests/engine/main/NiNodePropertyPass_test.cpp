@@ -76,6 +76,8 @@ TEST(NodePropertyPass, AStillTreeIsPassedOnceAndAgainAfterEveryChange)
          true},
         {"the shape's alpha removed", [](SPropertyTree& k) { k.spShape->RemoveProperty(NiProperty::ALPHA); }, false,
          false},
+        {"the shape's alpha detached by pointer", [](SPropertyTree& k) { k.spShape->DetachProperty(k.spAlpha); }, false,
+         false},
         {"every property of the shape detached", [](SPropertyTree& k) { k.spShape->DetachAllProperties(); }, false,
          false},
         {"the inner node's list changed through its handle",

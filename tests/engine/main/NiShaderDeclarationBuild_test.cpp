@@ -276,7 +276,7 @@ TEST_F(DeclarationBuild, MaterialsShareInputsAndStreamsAreCounted)
     spShape->AddAndActivateMaterial(pkFirst);
     spShape->AddMaterial(pkSecond);
     NiShaderDeclarationPtr spOld = new SizedDeclaration(1, 1);
-    spShape->SetShaderDecl(spOld);
+    spShape->SetShaderDeclaration(spOld);
 
     ASSERT_TRUE(NiShaderDeclaration::BuildForGeometry(spShape));
     ASSERT_EQ(m_kRenderer.m_kRequests.size(), 1u);

@@ -49,7 +49,7 @@ struct TwoBoneMesh
         m_spBones[1]->SetRotate(kRz);
         m_spBones[1]->SetTranslate(NiPoint3(2, 0, 0));
 
-        NiSkinData::BoneData* pkBones = new NiSkinData::BoneData[2];
+        NiSkinData::BoneRecord* pkBones = new NiSkinData::BoneRecord[2];
         pkBones[0].m_usVerts = 2;
         pkBones[0].m_pkBoneVertData = NewArray<NiSkinData::VertexWeight>({{0, 1.0f}, {1, 0.5f}});
         pkBones[0].m_kBound.SetCenterAndRadius(NiPoint3(0, 0, 0), 1.0f);
@@ -109,7 +109,7 @@ TEST(NiSkinning, TwoBonesDeformInSoftware)
 // the lift times the root's scale.
 NiTriShape* AttachLiftedShape(TwoBoneMesh& kMesh, float fLift)
 {
-    NiSkinData::BoneData* pkBone = new NiSkinData::BoneData[1];
+    NiSkinData::BoneRecord* pkBone = new NiSkinData::BoneRecord[1];
     pkBone[0].m_usVerts = 1;
     pkBone[0].m_pkBoneVertData = NewArray<NiSkinData::VertexWeight>({{0, 1.0f}});
     pkBone[0].m_kBound.SetCenterAndRadius(NiPoint3(0, 0, 0), 1.0f);
@@ -183,7 +183,7 @@ TEST(NiSkinning, GeometryWorldBoundHasTheBitsOfTheModelBoundMoved)
     auto MakeSkin = [&](unsigned int uiBones, const NiTransform& kToSkin, size_t stFirstBound) {
         Skin kSkin;
         kSkin.m_spRoot = new NiNode;
-        NiSkinData::BoneData* pkBones = new NiSkinData::BoneData[uiBones];
+        NiSkinData::BoneRecord* pkBones = new NiSkinData::BoneRecord[uiBones];
         NiAVObject** ppkBones = new NiAVObject*[uiBones];
         for (unsigned int b = 0; b < uiBones; b++)
         {
@@ -239,7 +239,7 @@ TEST(NiSkinning, GeometryWorldBoundHasTheBitsOfTheModelBoundMoved)
     }
 
     // No bones to bound (no root parent): the empty model bound moved.
-    NiSkinData::BoneData* pkBone = new NiSkinData::BoneData[1];
+    NiSkinData::BoneRecord* pkBone = new NiSkinData::BoneRecord[1];
     NiSkinInstancePtr spLoose = new NiSkinInstance(new NiSkinData(1, pkBone, NiTransform()), nullptr, nullptr);
     for (const NiTransform& kGeometryWorld : kTransforms)
     {
@@ -352,7 +352,7 @@ struct BoneStrip
                                       static_cast<unsigned short>(2 * uiQuads), pus);
 
         unsigned int uiBones = uiQuads + 2;
-        NiSkinData::BoneData* pkBones = new NiSkinData::BoneData[uiBones];
+        NiSkinData::BoneRecord* pkBones = new NiSkinData::BoneRecord[uiBones];
         std::vector<std::vector<NiSkinData::VertexWeight>> kPer(uiBones);
         for (unsigned int i = 0; i < uiVerts; i++)
         {

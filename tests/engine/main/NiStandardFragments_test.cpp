@@ -675,8 +675,8 @@ TEST(StandardFragments, TheLibraryHoldsItsSixtyEightFragmentsInOrder)
               (std::map<std::string, unsigned int>{
                   {"vs_1_1/ps_2_0/vs_4_0/ps_4_0", 47}, {"ps_2_0/ps_4_0", 19}, {"ps_2_0", 2}, {"ps_3_0/ps_4_0", 2}}));
     // Two materials taking the same fragment get copies of their own.
-    NiMaterialNodePtr spA = spLibrary->FindNode(NiFixedString("Light"), true);
-    NiMaterialNodePtr spB = spLibrary->FindNode(NiFixedString("Light"), true);
+    NiMaterialNodePtr spA = spLibrary->GetFragmentNode(NiFixedString("Light"), true);
+    NiMaterialNodePtr spB = spLibrary->GetFragmentNode(NiFixedString("Light"), true);
     ASSERT_NE(spA, nullptr);
     EXPECT_NE(spA, spB);
     EXPECT_NE(spA, spLibrary->GetNode(NiFixedString("Light")));

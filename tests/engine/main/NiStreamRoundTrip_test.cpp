@@ -137,7 +137,7 @@ NiTriShapePtr SkinnedQuadUnder(NiNode* pkRoot)
 {
     NiNodePtr spBone = MakeNode("bone");
     pkRoot->AttachChild(spBone);
-    NiSkinData::BoneData* pk = new NiSkinData::BoneData[1];
+    NiSkinData::BoneRecord* pk = new NiSkinData::BoneRecord[1];
     pk[0].m_usVerts = 1;
     pk[0].m_pkBoneVertData = NewArray<NiSkinData::VertexWeight>({{2, 1.0f}});
     NiTriShapePtr spShape =
@@ -219,7 +219,7 @@ const Sample g_akSamples[] = {
      }},
     {"Skin data",
      [] {
-         NiSkinData::BoneData* pk = new NiSkinData::BoneData[1];
+         NiSkinData::BoneRecord* pk = new NiSkinData::BoneRecord[1];
          pk[0].m_usVerts = 2;
          pk[0].m_pkBoneVertData = NewArray<NiSkinData::VertexWeight>({{0, 0.25f}, {3, 1.0f}});
          pk[0].m_kSkinToBone.m_Translate = NiPoint3(1, 2, 3);
@@ -1153,7 +1153,7 @@ const Sample g_akSamples[] = {
          NiNodePtr spRoot = MakeNode("root");
          NiNodePtr spBone = MakeNode("bone");
          spRoot->AttachChild(spBone);
-         NiSkinData::BoneData* pk = new NiSkinData::BoneData[1];
+         NiSkinData::BoneRecord* pk = new NiSkinData::BoneRecord[1];
          pk[0].m_usVerts = 1;
          pk[0].m_pkBoneVertData = NewArray<NiSkinData::VertexWeight>({{2, 1.0f}});
          NiTriShapePtr spShape =

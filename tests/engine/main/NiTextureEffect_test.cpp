@@ -45,13 +45,13 @@ TEST(EffectState, EffectsGoToTheirListsInIndexOrder)
     NiTextureEffectPtr spFog = Effect(NiTextureEffect::FOG_MAP);
 
     NiDynamicEffectStatePtr spState = new NiDynamicEffectState;
-    EXPECT_FALSE(spState->HasTextureEffects());
+    EXPECT_FALSE(spState->GetMultiTexture());
     spState->AddEffect(nullptr);
     spState->AddEffect(spSecond);
     spState->AddEffect(spFirst);
     spState->AddEffect(spSecond);
     EXPECT_EQ(Entries(spState->GetLightList()), std::vector<NiDynamicEffect*>({spFirst, spSecond}));
-    EXPECT_FALSE(spState->HasTextureEffects());
+    EXPECT_FALSE(spState->GetMultiTexture());
 
     spState->AddEffect(spLightB);
     spState->AddEffect(spShadow);
@@ -59,7 +59,7 @@ TEST(EffectState, EffectsGoToTheirListsInIndexOrder)
     spState->AddEffect(spEnvA);
     spState->AddEffect(spEnvB); // replaces the first
     spState->AddEffect(spFog);
-    EXPECT_TRUE(spState->HasTextureEffects());
+    EXPECT_TRUE(spState->GetMultiTexture());
     EXPECT_EQ(Entries(spState->GetProjLightList()), std::vector<NiDynamicEffect*>({spLightA, spLightB}));
     EXPECT_EQ(Entries(spState->GetProjShadowList()), std::vector<NiDynamicEffect*>({spShadow}));
     EXPECT_EQ(spState->GetEnvironmentMap(), spEnvB);
@@ -74,18 +74,18 @@ TEST(EffectState, EffectsGoToTheirListsInIndexOrder)
     EXPECT_EQ(Entries(spCopy->GetLightList()), std::vector<NiDynamicEffect*>({spFirst, spSecond}));
     EXPECT_EQ(Entries(spCopy->GetProjLightList()), std::vector<NiDynamicEffect*>({spLightA, spLightB}));
     EXPECT_EQ(spCopy->GetFogMap(), spFog);
-    EXPECT_TRUE(spCopy->HasTextureEffects());
+    EXPECT_TRUE(spCopy->GetMultiTexture());
 
     // The texture flag holds while any texture effect remains.
     for (NiTextureEffect* pk :
          {spLightA.operator->(), spLightB.operator->(), spShadow.operator->(), spEnvB.operator->()})
     {
-        EXPECT_TRUE(spState->HasTextureEffects());
+        EXPECT_TRUE(spState->GetMultiTexture());
         spState->RemoveEffect(pk);
     }
-    EXPECT_TRUE(spState->HasTextureEffects());
+    EXPECT_TRUE(spState->GetMultiTexture());
     spState->RemoveEffect(spFog);
-    EXPECT_FALSE(spState->HasTextureEffects());
+    EXPECT_FALSE(spState->GetMultiTexture());
     EXPECT_EQ(Entries(spState->GetLightList()), std::vector<NiDynamicEffect*>({spSecond}));
 }
 
@@ -117,7 +117,7 @@ TEST(EffectState, UnaffectedSubtreesLoseTextureEffectsToo)
     EXPECT_EQ(Entries(pkInside->GetLightList()), std::vector<NiDynamicEffect*>({spLight}));
     EXPECT_TRUE(pkInside->GetProjShadowList().IsEmpty());
     EXPECT_EQ(pkInside->GetFogMap(), nullptr);
-    EXPECT_FALSE(pkInside->HasTextureEffects());
+    EXPECT_FALSE(pkInside->GetMultiTexture());
     EXPECT_EQ(Entries(pkOutside->GetProjShadowList()), std::vector<NiDynamicEffect*>({spShadow}));
     EXPECT_EQ(pkOutside->GetFogMap(), spFog);
 }

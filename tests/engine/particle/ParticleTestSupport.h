@@ -94,7 +94,7 @@ struct ParticleSkinnedTriangle
         kRz.SetCol(2, NiPoint3(0, 0, 1));
         m_aspBones[1]->SetRotate(kRz);
         m_aspBones[1]->SetTranslate(NiPoint3(2, 0, 0));
-        NiSkinData::BoneData* pkBones = new NiSkinData::BoneData[2];
+        NiSkinData::BoneRecord* pkBones = new NiSkinData::BoneRecord[2];
         pkBones[0].m_usVerts = 2;
         pkBones[0].m_pkBoneVertData = ParticleTestArray<NiSkinData::VertexWeight>({{0, 1.0f}, {1, 0.5f}});
         pkBones[0].m_kBound.SetCenterAndRadius(NiPoint3(0, 0, 0), 1.0f);

@@ -175,7 +175,7 @@ TEST_F(D3D10PreparationTest, BonePalettesAreComputedOncePerFrameAndRowCount)
     spBone->SetTranslate(NiPoint3(1, 2, 3));
     spBone->Update(0.0f);
     NiTransform kIdentity;
-    NiSkinData* pkSkinData = new NiSkinData(1, new NiSkinData::BoneData[1], kIdentity);
+    NiSkinData* pkSkinData = new NiSkinData(1, new NiSkinData::BoneRecord[1], kIdentity);
     NiPointer<NiSkinInstance> spSkin = new NiSkinInstance(
         pkSkinData, nullptr, new NiAVObject* [1] { spBone });
     m_pkRenderer->SetFrameID(7);

@@ -225,7 +225,7 @@ TEST_F(EffectParameters, ThreeRowBonePalettesArePaddedToFourRows)
         bonePointers[b] = bone;
     }
     root->Update(0.0f);
-    NiSkinDataPtr skinData = new NiSkinData(bones, new NiSkinData::BoneData[bones], NiTransform());
+    NiSkinDataPtr skinData = new NiSkinData(bones, new NiSkinData::BoneRecord[bones], NiTransform());
     NiSkinInstancePtr skin = new NiSkinInstance(skinData, root, bonePointers);
     renderer->CalculateBoneMatrices(skin, NiTransform(), true, 3, false);
     NiSkinPartition::Partition partition;

@@ -258,7 +258,7 @@ bool NiD3D10Renderer::PrepareTriGeometryData(NiD3D10GeometryData* pkRD, NiGeomet
             pkRD->SetVertexCount(s, 0);
             uiIndexTotal += pkStrips->GetStripLengths()[s];
         }
-        uiIndexTotal = pkStrips->GetTriangleCount() + 2u * pkStrips->GetStripCount();
+        uiIndexTotal = pkStrips->GetStripIndexCount();
     }
     else if (pkTriangles && pkRD->GetTotalPrimitiveCount())
     {
@@ -535,7 +535,7 @@ void NiD3D10Renderer::ComputeBoneMatrices(NiSkinInstance* pkSkin, const NiTransf
     if (bWorldSpace)
         Write4x4(pkSkin->GetSkinToWorldMatrix(), kRoot, false);
     NiAVObject* const* ppkBones = pkSkin->GetBones();
-    const NiSkinData::BoneData* pkBoneData = pkSkinData->GetBoneData();
+    const NiSkinData::BoneRecord* pkBoneData = pkSkinData->GetBoneData();
     float* pfOut = pkSkin->GetBoneMatrices();
     for (unsigned int b = 0; b < uiBones && ppkBones && pkBoneData; b++, pfOut += uiRows * 4)
     {
