@@ -318,7 +318,7 @@ void* AnimRowKeys(AnimKey::KeyContent content, AnimKey::KeyType type, float leng
 {
     count = type == AnimKey::INTERP_EULER ? 1 : 3;
     void* keys = AnimKey::NewKeys(content, type, count);
-    const uint8_t size = AnimKey::GetKeySize(content, type);
+    const uint8_t size = AnimKey::KeySize(content, type);
     for (unsigned int i = 0; keys && i < count; i++)
     {
         void* key = AnimKey::KeyAt(keys, i, size);

@@ -52,6 +52,11 @@ void HtmlViewNavigate(IWebBrowser2* browser, const std::string& address)
     browser->Navigate2(&url, &flags, &target, &postData, &headers);
     VariantClear(&url);
 }
+// The Direct3D device of the application's renderer, the one the interface draws with.
+IDirect3DDevice9* HtmlViewDevice()
+{
+    return UIDeviceManager::Exists() ? UIDeviceManager::Get()->GetDevice() : nullptr;
+}
 } // namespace
 
 UIHtmlView::~UIHtmlView()
@@ -62,6 +67,9 @@ UIHtmlView::~UIHtmlView()
         DestroyWindow(m_browserWindow);
     if (m_hostWindow)
         DestroyWindow(m_hostWindow);
+    // Off whether or not another view still shows a page.
+    if (IDirect3DDevice9* device = HtmlViewDevice())
+        device->SetDialogBoxMode(FALSE);
 }
 
 UI_DEFINE_LUA_OBJECT(UIHtmlView)
@@ -94,6 +102,9 @@ int UIHtmlView::Create(int x, int y, int width, int height, UIWindow* parent)
     m_className = "UIHtmlView";
     if (UIManager::IsCreated())
         UIManager::Get()->AddUpdater(this);
+    // The page windows may then show over a full-screen device.
+    if (IDirect3DDevice9* device = HtmlViewDevice())
+        device->SetDialogBoxMode(TRUE);
     HWND owner = OwnerWindow();
     if (!owner || !AtlAxWinInit())
     {

@@ -747,7 +747,7 @@ void* LoadEuler(NiStream& kStream, unsigned int uiCount)
                 continue;
             pk[k].m_auiNumKeys[i] = uiNum;
             pk[k].m_aeType[i] = eType;
-            pk[k].m_aucKeySize[i] = K::GetKeySize(K::KEY_FLOAT, static_cast<K::KeyType>(eType));
+            pk[k].m_aucKeySize[i] = K::KeySize(K::KEY_FLOAT, static_cast<K::KeyType>(eType));
             pk[k].m_apkKeys[i] = pkAxis;
         }
     }
@@ -832,8 +832,8 @@ V Evaluate(K::KeyContent eContent, float fTime, const void* pkKeys, K::KeyType e
     if (!FindSegment(fTime, pkKeys, uiCount, uiLastIdx, ucStride, uiKey, fU))
         return pfnValue(K::KeyAt(pkKeys, uiKey, ucStride));
     V kResult = kEmpty;
-    K::GetRegistry().m_apfnInterpolate[K::Row(eContent, eType)](fU, K::KeyAt(pkKeys, uiKey, ucStride),
-                                                                K::KeyAt(pkKeys, uiKey + 1, ucStride), &kResult);
+    K::InterpolateKeys(eContent, eType, fU, K::KeyAt(pkKeys, uiKey, ucStride), K::KeyAt(pkKeys, uiKey + 1, ucStride),
+                       &kResult);
     return kResult;
 }
 
@@ -960,7 +960,7 @@ bool NiAnimationKey::IsRegistered(uint32_t eContent, uint32_t eType)
     return ms_kRegistry.m_aucKeySize[Row(eContent, eType)] != 0;
 }
 
-uint8_t NiAnimationKey::GetKeySize(KeyContent eContent, KeyType eType)
+uint8_t NiAnimationKey::KeySize(KeyContent eContent, KeyType eType)
 {
     return IsRegistered(eContent, eType) ? ms_kRegistry.m_aucKeySize[Row(eContent, eType)] : 0;
 }
@@ -980,6 +980,32 @@ void NiAnimationKey::CopyKey(KeyContent eContent, KeyType eType, void* pkDest, c
 {
     if (pkDest && pkSrc && IsRegistered(eContent, eType))
         ms_kRegistry.m_apfnCopy[Row(eContent, eType)](pkDest, pkSrc);
+}
+
+void NiAnimationKey::InterpolateKeys(KeyContent eContent, KeyType eType, float fU, const void* pkKey0,
+                                     const void* pkKey1, void* pvResult)
+{
+    if (!IsRegistered(eContent, eType))
+        return;
+    if (InterpFunction pfn = ms_kRegistry.m_apfnInterpolate[Row(eContent, eType)])
+        pfn(fU, pkKey0, pkKey1, pvResult);
+}
+
+void NiAnimationKey::FirstDerivative(KeyType eType, float fU, const void* pkKey0, const void* pkKey1, NiPoint3& kResult)
+{
+    if (!IsRegistered(KEY_POSITION, eType))
+        return;
+    if (DerivativeFunction pfn = ms_kRegistry.m_apfnFirstDerivative[Row(KEY_POSITION, eType)])
+        pfn(fU, pkKey0, pkKey1, &kResult);
+}
+
+void NiAnimationKey::SecondDerivative(KeyType eType, float fU, const void* pkKey0, const void* pkKey1,
+                                      NiPoint3& kResult)
+{
+    if (!IsRegistered(KEY_POSITION, eType))
+        return;
+    if (DerivativeFunction pfn = ms_kRegistry.m_apfnSecondDerivative[Row(KEY_POSITION, eType)])
+        pfn(fU, pkKey0, pkKey1, &kResult);
 }
 
 void NiAnimationKey::FillDerivedValues(KeyContent eContent, KeyType eType, void* pkKeys, unsigned int uiCount)
@@ -1025,7 +1051,7 @@ void* NiAnimationKey::CopyKeys(KeyContent eContent, KeyType eType, const void* p
     if (!pkKeys || uiCount == 0 || !IsRegistered(eContent, eType))
         return nullptr;
     void* pkCopy = NewKeys(eContent, eType, uiCount);
-    uint8_t ucStride = GetKeySize(eContent, eType);
+    uint8_t ucStride = KeySize(eContent, eType);
     for (unsigned int i = 0; pkCopy && i < uiCount; i++)
         CopyKey(eContent, eType, KeyAt(pkCopy, i, ucStride), KeyAt(pkKeys, i, ucStride));
     return pkCopy;
@@ -1042,7 +1068,7 @@ void NiAnimationKey::KeyRotEuler::SetAxes(uint32_t uiNumX, uint32_t eTypeX, void
         m_auiNumKeys[i] = auiNum[i];
         m_aeType[i] = aeType[i];
         m_apkKeys[i] = apk[i];
-        m_aucKeySize[i] = auiNum[i] ? GetKeySize(KEY_FLOAT, static_cast<KeyType>(aeType[i])) : 0;
+        m_aucKeySize[i] = auiNum[i] ? KeySize(KEY_FLOAT, static_cast<KeyType>(aeType[i])) : 0;
         m_auiLastIdx[i] = 0;
     }
 }
@@ -1064,8 +1090,8 @@ NiQuaternion NiAnimationKey::EvaluateEuler(float fTime, KeyRotEuler& kKey)
     for (unsigned int i = 0; i < 3; i++)
     {
         afAngle[i] = kKey.m_auiNumKeys[i]
-                         ? EvaluateFloatKeys(fTime, kKey.m_apkKeys[i], static_cast<KeyType>(kKey.m_aeType[i]),
-                                             kKey.m_auiNumKeys[i], kKey.m_auiLastIdx[i], kKey.m_aucKeySize[i])
+                         ? EvaluateKeys<float>(fTime, kKey.m_apkKeys[i], static_cast<KeyType>(kKey.m_aeType[i]),
+                                               kKey.m_auiNumKeys[i], kKey.m_auiLastIdx[i], kKey.m_aucKeySize[i])
                          : 0.0f;
     }
     float cx = std::cos(afAngle[0] * 0.5f), sx = std::sin(afAngle[0] * 0.5f);
@@ -1075,21 +1101,24 @@ NiQuaternion NiAnimationKey::EvaluateEuler(float fTime, KeyRotEuler& kKey)
                         cx * cy * sz - sx * sy * cz);
 }
 
-float NiAnimationKey::EvaluateFloatKeys(float fTime, const void* pkKeys, KeyType eType, unsigned int uiCount,
-                                        unsigned int& uiLastIdx, uint8_t ucStride)
+template <>
+float NiAnimationKey::EvaluateKeys<float>(float fTime, const void* pkKeys, KeyType eType, unsigned int uiCount,
+                                          unsigned int& uiLastIdx, uint8_t ucStride)
 {
     return Evaluate<float>(KEY_FLOAT, fTime, pkKeys, eType, uiCount, uiLastIdx, ucStride, 0.0f, FloatValue);
 }
 
-NiPoint3 NiAnimationKey::EvaluatePosKeys(float fTime, const void* pkKeys, KeyType eType, unsigned int uiCount,
-                                         unsigned int& uiLastIdx, uint8_t ucStride)
+template <>
+NiPoint3 NiAnimationKey::EvaluateKeys<NiPoint3>(float fTime, const void* pkKeys, KeyType eType, unsigned int uiCount,
+                                                unsigned int& uiLastIdx, uint8_t ucStride)
 {
     return Evaluate<NiPoint3>(KEY_POSITION, fTime, pkKeys, eType, uiCount, uiLastIdx, ucStride, NiPoint3(0, 0, 0),
                               PosValue);
 }
 
-NiQuaternion NiAnimationKey::EvaluateRotKeys(float fTime, void* pkKeys, KeyType eType, unsigned int uiCount,
-                                             unsigned int& uiLastIdx, uint8_t ucStride)
+template <>
+NiQuaternion NiAnimationKey::EvaluateKeys<NiQuaternion>(float fTime, void* pkKeys, KeyType eType, unsigned int uiCount,
+                                                        unsigned int& uiLastIdx, uint8_t ucStride)
 {
     if (eType == INTERP_EULER)
         return pkKeys && uiCount ? EvaluateEuler(fTime, *static_cast<KeyRotEuler*>(pkKeys)) : NiQuaternion(1, 0, 0, 0);
@@ -1108,34 +1137,39 @@ NiQuaternion NiAnimationKey::EvaluateRotKeys(float fTime, void* pkKeys, KeyType 
                                   NiQuaternion(1, 0, 0, 0), RotValue);
 }
 
-NiColorA NiAnimationKey::EvaluateColorKeys(float fTime, const void* pkKeys, KeyType eType, unsigned int uiCount,
-                                           unsigned int& uiLastIdx, uint8_t ucStride)
+template <>
+NiColorA NiAnimationKey::EvaluateKeys<NiColorA>(float fTime, const void* pkKeys, KeyType eType, unsigned int uiCount,
+                                                unsigned int& uiLastIdx, uint8_t ucStride)
 {
     return Evaluate<NiColorA>(KEY_COLOR, fTime, pkKeys, eType, uiCount, uiLastIdx, ucStride, NiColorA(0, 0, 0, 1),
                               ColorValue);
 }
 
-bool NiAnimationKey::EvaluateBoolKeys(float fTime, const void* pkKeys, KeyType eType, unsigned int uiCount,
-                                      unsigned int& uiLastIdx, uint8_t ucStride)
+template <>
+bool NiAnimationKey::EvaluateKeys<bool>(float fTime, const void* pkKeys, KeyType eType, unsigned int uiCount,
+                                        unsigned int& uiLastIdx, uint8_t ucStride)
 {
     return Evaluate<bool>(KEY_BOOL, fTime, pkKeys, eType, uiCount, uiLastIdx, ucStride, false, BoolValue);
 }
 
-float NiAnimationKey::EvaluateFloatKeysClamped(float fTime, const void* pkKeys, KeyType eType, unsigned int uiCount,
-                                               uint8_t ucStride)
+template <>
+float NiAnimationKey::EvaluateKeysClamped<float>(float fTime, const void* pkKeys, KeyType eType, unsigned int uiCount,
+                                                 uint8_t ucStride)
 {
     return EvaluateClamped<float>(KEY_FLOAT, fTime, pkKeys, eType, uiCount, ucStride, 0.0f, FloatValue);
 }
 
-NiPoint3 NiAnimationKey::EvaluatePosKeysClamped(float fTime, const void* pkKeys, KeyType eType, unsigned int uiCount,
-                                                uint8_t ucStride)
+template <>
+NiPoint3 NiAnimationKey::EvaluateKeysClamped<NiPoint3>(float fTime, const void* pkKeys, KeyType eType,
+                                                       unsigned int uiCount, uint8_t ucStride)
 {
     return EvaluateClamped<NiPoint3>(KEY_POSITION, fTime, pkKeys, eType, uiCount, ucStride, NiPoint3(0, 0, 0),
                                      PosValue);
 }
 
-NiQuaternion NiAnimationKey::EvaluateRotKeysClamped(float fTime, void* pkKeys, KeyType eType, unsigned int uiCount,
-                                                    uint8_t ucStride)
+template <>
+NiQuaternion NiAnimationKey::EvaluateKeysClamped<NiQuaternion>(float fTime, void* pkKeys, KeyType eType,
+                                                               unsigned int uiCount, uint8_t ucStride)
 {
     if (eType == INTERP_EULER)
         return NiQuaternion(1, 0, 0, 0);
@@ -1143,15 +1177,17 @@ NiQuaternion NiAnimationKey::EvaluateRotKeysClamped(float fTime, void* pkKeys, K
                                          NiQuaternion(1, 0, 0, 0), RotValue);
 }
 
-NiColorA NiAnimationKey::EvaluateColorKeysClamped(float fTime, const void* pkKeys, KeyType eType, unsigned int uiCount,
-                                                  uint8_t ucStride)
+template <>
+NiColorA NiAnimationKey::EvaluateKeysClamped<NiColorA>(float fTime, const void* pkKeys, KeyType eType,
+                                                       unsigned int uiCount, uint8_t ucStride)
 {
     return EvaluateClamped<NiColorA>(KEY_COLOR, fTime, pkKeys, eType, uiCount, ucStride, NiColorA(0, 0, 0, 1),
                                      ColorValue);
 }
 
-bool NiAnimationKey::EvaluateBoolKeysClamped(float fTime, const void* pkKeys, KeyType eType, unsigned int uiCount,
-                                             uint8_t ucStride)
+template <>
+bool NiAnimationKey::EvaluateKeysClamped<bool>(float fTime, const void* pkKeys, KeyType eType, unsigned int uiCount,
+                                               uint8_t ucStride)
 {
     return EvaluateClamped<bool>(KEY_BOOL, fTime, pkKeys, eType, uiCount, ucStride, false, BoolValue);
 }

@@ -162,7 +162,7 @@ public:
     static unsigned int Row(uint32_t eContent, uint32_t eType) { return eContent * INTERP_TYPE_COUNT + eType; }
 
     // Row operations of a registered (content, type).
-    static uint8_t GetKeySize(KeyContent eContent, KeyType eType);
+    static uint8_t KeySize(KeyContent eContent, KeyType eType);
     static void* NewKeys(KeyContent eContent, KeyType eType, unsigned int uiCount);
     static void DeleteKeys(KeyContent eContent, KeyType eType, void* pkKeys);
     static void CopyKey(KeyContent eContent, KeyType eType, void* pkDest, const void* pkSrc);
@@ -170,6 +170,14 @@ public:
     static void* LoadKeys(KeyContent eContent, KeyType eType, NiStream& kStream, unsigned int uiCount);
     static void SaveKeys(KeyContent eContent, KeyType eType, NiStream& kStream, void* pkKeys, unsigned int uiCount);
     static bool KeysEqual(KeyContent eContent, KeyType eType, const void* pkKey0, const void* pkKey1);
+    // The value between two keys at the fraction u of their segment, written to pvResult (the
+    // content's value type).
+    static void InterpolateKeys(KeyContent eContent, KeyType eType, float fU, const void* pkKey0, const void* pkKey1,
+                                void* pvResult);
+    // Position rows: the curve's first and second derivatives at u within a segment; the result
+    // is left alone for a row that has none.
+    static void FirstDerivative(KeyType eType, float fU, const void* pkKey0, const void* pkKey1, NiPoint3& kResult);
+    static void SecondDerivative(KeyType eType, float fU, const void* pkKey0, const void* pkKey1, NiPoint3& kResult);
     // Copies of a key array: a new array with every key copied (deep for Euler keys).
     static void* CopyKeys(KeyContent eContent, KeyType eType, const void* pkKeys, unsigned int uiCount);
 
@@ -187,29 +195,23 @@ public:
         return *static_cast<const float*>(KeyAt(pkKeys, uiIndex, ucStride));
     }
 
-    // Values at a time, with the caller's cached segment index and no clamping.
-    static float EvaluateFloatKeys(float fTime, const void* pkKeys, KeyType eType, unsigned int uiCount,
-                                   unsigned int& uiLastIdx, uint8_t ucStride);
-    static NiPoint3 EvaluatePosKeys(float fTime, const void* pkKeys, KeyType eType, unsigned int uiCount,
-                                    unsigned int& uiLastIdx, uint8_t ucStride);
-    static NiQuaternion EvaluateRotKeys(float fTime, void* pkKeys, KeyType eType, unsigned int uiCount,
-                                        unsigned int& uiLastIdx, uint8_t ucStride);
-    static NiColorA EvaluateColorKeys(float fTime, const void* pkKeys, KeyType eType, unsigned int uiCount,
-                                      unsigned int& uiLastIdx, uint8_t ucStride);
-    static bool EvaluateBoolKeys(float fTime, const void* pkKeys, KeyType eType, unsigned int uiCount,
-                                 unsigned int& uiLastIdx, uint8_t ucStride);
+    // The key array an evaluation reads: rotation arrays are writable, because an Euler key
+    // keeps the cached index of each of its axes.
+    template <class V>
+    struct KeyArray
+    {
+        typedef const void* Type;
+    };
 
-    // Values at a time, clamped to the first and last keys, with a fresh search.
-    static float EvaluateFloatKeysClamped(float fTime, const void* pkKeys, KeyType eType, unsigned int uiCount,
-                                          uint8_t ucStride);
-    static NiPoint3 EvaluatePosKeysClamped(float fTime, const void* pkKeys, KeyType eType, unsigned int uiCount,
-                                           uint8_t ucStride);
-    static NiQuaternion EvaluateRotKeysClamped(float fTime, void* pkKeys, KeyType eType, unsigned int uiCount,
-                                               uint8_t ucStride);
-    static NiColorA EvaluateColorKeysClamped(float fTime, const void* pkKeys, KeyType eType, unsigned int uiCount,
-                                             uint8_t ucStride);
-    static bool EvaluateBoolKeysClamped(float fTime, const void* pkKeys, KeyType eType, unsigned int uiCount,
-                                        uint8_t ucStride);
+    // The value at a time of keys of one content (float, NiPoint3, NiQuaternion, NiColorA,
+    // bool), with the caller's cached segment index and no clamping.
+    template <class V>
+    static V EvaluateKeys(float fTime, typename KeyArray<V>::Type pkKeys, KeyType eType, unsigned int uiCount,
+                          unsigned int& uiLastIdx, uint8_t ucStride);
+    // The same clamped to the first and last keys, with a fresh search.
+    template <class V>
+    static V EvaluateKeysClamped(float fTime, typename KeyArray<V>::Type pkKeys, KeyType eType, unsigned int uiCount,
+                                 uint8_t ucStride);
 
     // The Euler rotation of an Euler key at a time (qZ * qY * qX).
     static NiQuaternion EvaluateEuler(float fTime, KeyRotEuler& kKey);
@@ -241,3 +243,31 @@ private:
     static KeyRegistry ms_kRegistry;
     static bool ms_bRegistered;
 };
+
+template <>
+struct NiAnimationKey::KeyArray<NiQuaternion>
+{
+    typedef void* Type;
+};
+
+template <>
+float NiAnimationKey::EvaluateKeys<float>(float, const void*, KeyType, unsigned int, unsigned int&, uint8_t);
+template <>
+NiPoint3 NiAnimationKey::EvaluateKeys<NiPoint3>(float, const void*, KeyType, unsigned int, unsigned int&, uint8_t);
+template <>
+NiQuaternion NiAnimationKey::EvaluateKeys<NiQuaternion>(float, void*, KeyType, unsigned int, unsigned int&, uint8_t);
+template <>
+NiColorA NiAnimationKey::EvaluateKeys<NiColorA>(float, const void*, KeyType, unsigned int, unsigned int&, uint8_t);
+template <>
+bool NiAnimationKey::EvaluateKeys<bool>(float, const void*, KeyType, unsigned int, unsigned int&, uint8_t);
+
+template <>
+float NiAnimationKey::EvaluateKeysClamped<float>(float, const void*, KeyType, unsigned int, uint8_t);
+template <>
+NiPoint3 NiAnimationKey::EvaluateKeysClamped<NiPoint3>(float, const void*, KeyType, unsigned int, uint8_t);
+template <>
+NiQuaternion NiAnimationKey::EvaluateKeysClamped<NiQuaternion>(float, void*, KeyType, unsigned int, uint8_t);
+template <>
+NiColorA NiAnimationKey::EvaluateKeysClamped<NiColorA>(float, const void*, KeyType, unsigned int, uint8_t);
+template <>
+bool NiAnimationKey::EvaluateKeysClamped<bool>(float, const void*, KeyType, unsigned int, uint8_t);

@@ -13,23 +13,23 @@ namespace
 // The value the old curve has at a time, written into a new key.
 void SetValueAt(K::KeyFloat& k, float t, const void* pk, unsigned int n, K::KeyType e, uint8_t s)
 {
-    k.m_fValue = K::EvaluateFloatKeysClamped(t, pk, e, n, s);
+    k.m_fValue = K::EvaluateKeysClamped<float>(t, pk, e, n, s);
 }
 void SetValueAt(K::KeyPos& k, float t, const void* pk, unsigned int n, K::KeyType e, uint8_t s)
 {
-    k.m_kValue = K::EvaluatePosKeysClamped(t, pk, e, n, s);
+    k.m_kValue = K::EvaluateKeysClamped<NiPoint3>(t, pk, e, n, s);
 }
 void SetValueAt(K::KeyRot& k, float t, const void* pk, unsigned int n, K::KeyType e, uint8_t s)
 {
-    k.m_kQuat = K::EvaluateRotKeysClamped(t, const_cast<void*>(pk), e, n, s);
+    k.m_kQuat = K::EvaluateKeysClamped<NiQuaternion>(t, const_cast<void*>(pk), e, n, s);
 }
 void SetValueAt(K::KeyColor& k, float t, const void* pk, unsigned int n, K::KeyType e, uint8_t s)
 {
-    k.m_kColor = K::EvaluateColorKeysClamped(t, pk, e, n, s);
+    k.m_kColor = K::EvaluateKeysClamped<NiColorA>(t, pk, e, n, s);
 }
 void SetValueAt(K::KeyBool& k, float t, const void* pk, unsigned int n, K::KeyType e, uint8_t s)
 {
-    k.m_bValue = K::EvaluateBoolKeysClamped(t, pk, e, n, s);
+    k.m_bValue = K::EvaluateKeysClamped<bool>(t, pk, e, n, s);
 }
 
 // Splits the Bezier segment p -> n at the new key k so that the curve keeps its shape.
@@ -158,10 +158,7 @@ float MaxCurvatureSampled(K::KeyType eType, void* pkKeys, unsigned int uiCount)
     if (uiCount < 2)
         return 0.0f;
     static const float s_fStep = 1.0f / static_cast<float>(K::CURVATURE_SAMPLES);
-    unsigned int uiRow = K::Row(K::KEY_POSITION, eType);
-    K::DerivativeFunction pfnFirst = K::GetRegistry().m_apfnFirstDerivative[uiRow];
-    K::DerivativeFunction pfnSecond = K::GetRegistry().m_apfnSecondDerivative[uiRow];
-    uint8_t ucStride = K::GetRegistry().m_aucKeySize[uiRow];
+    uint8_t ucStride = K::KeySize(K::KEY_POSITION, eType);
     float fMax = 0.0f;
     for (unsigned int i = 0; i + 1 < uiCount; i++)
     {
@@ -170,9 +167,9 @@ float MaxCurvatureSampled(K::KeyType eType, void* pkKeys, unsigned int uiCount)
         for (unsigned int k = 0; k <= K::CURVATURE_SAMPLES; k++)
         {
             float fU = static_cast<float>(k) * s_fStep;
-            NiPoint3 kD1, kD2;
-            pfnFirst(fU, pk0, pk1, &kD1);
-            pfnSecond(fU, pk0, pk1, &kD2);
+            NiPoint3 kD1(0, 0, 0), kD2(0, 0, 0);
+            K::FirstDerivative(eType, fU, pk0, pk1, kD1);
+            K::SecondDerivative(eType, fU, pk0, pk1, kD2);
             float fLength2 = kD1.Dot(kD1);
             // A point where the curve stands still has no curvature to measure.
             if (!(fLength2 > 0.0f))
@@ -266,7 +263,7 @@ void NiAnimationKey::CopyKeysInRange(KeyContent eContent, KeyType eType, const v
         uiNewCount = 1;
         return;
     }
-    uint8_t ucStride = GetKeySize(eContent, eType);
+    uint8_t ucStride = KeySize(eContent, eType);
     unsigned int uiFirst = uiCount, uiInRange = 0;
     for (unsigned int i = 0; i < uiCount; i++)
     {
@@ -313,11 +310,11 @@ void NiAnimationKey::GuaranteeKeysAtRange(KeyContent eContent, KeyType eType, vo
             GuaranteeKeysAtRange(KEY_FLOAT, eAxis, kEuler.m_apkKeys[i], uiAxisCount, fStart, fEnd);
             kEuler.m_auiNumKeys[i] = uiAxisCount;
             kEuler.m_auiLastIdx[i] = 0;
-            kEuler.m_aucKeySize[i] = GetKeySize(KEY_FLOAT, eAxis);
+            kEuler.m_aucKeySize[i] = KeySize(KEY_FLOAT, eAxis);
         }
         return;
     }
-    uint8_t ucStride = GetKeySize(eContent, eType);
+    uint8_t ucStride = KeySize(eContent, eType);
     if (uiCount == 1 && pkKeys && KeyTime(pkKeys, 0, ucStride) == fStart)
         return;
     InsertKey(eContent, eType, fStart, pkKeys, uiCount);
@@ -336,12 +333,8 @@ void NiAnimationKey::ComputeCurveFrame(float fU, const void* pkKey0, const void*
                                        NiPoint3& kTangent, NiPoint3& kNormal, NiPoint3& kBinormal, float& fCurvature)
 {
     NiPoint3 kD1(0, 0, 0), kD2(0, 0, 0);
-    if (IsRegistered(KEY_POSITION, eType))
-    {
-        unsigned int uiRow = Row(KEY_POSITION, eType);
-        ms_kRegistry.m_apfnFirstDerivative[uiRow](fU, pkKey0, pkKey1, &kD1);
-        ms_kRegistry.m_apfnSecondDerivative[uiRow](fU, pkKey0, pkKey1, &kD2);
-    }
+    FirstDerivative(eType, fU, pkKey0, pkKey1, kD1);
+    SecondDerivative(eType, fU, pkKey0, pkKey1, kD2);
     float fLength2 = kD1.Dot(kD1);
     if (!(fLength2 > 0.0f))
     {

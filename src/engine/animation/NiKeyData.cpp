@@ -48,7 +48,7 @@ void NiKeyChannel::Set(K::KeyContent eContent, void* pkKeys, unsigned int uiCoun
     m_pkKeys = pkKeys;
     m_uiNumKeys = uiCount;
     m_eType = eType;
-    m_ucKeySize = K::GetKeySize(eContent, eType);
+    m_ucKeySize = K::KeySize(eContent, eType);
 }
 
 void NiKeyChannel::Load(NiStream& kStream, K::KeyContent eContent, bool bTypeStored)

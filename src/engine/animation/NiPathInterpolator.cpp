@@ -33,9 +33,7 @@ float PathKeyTime(const NiPosData& kPath, unsigned int uiIndex)
 float PathSpeed(const NiPosData& kPath, unsigned int uiK, float fU)
 {
     NiPoint3 kD(0, 0, 0);
-    K::DerivativeFunction pfn = K::GetRegistry().m_apfnFirstDerivative[K::Row(K::KEY_POSITION, kPath.GetType())];
-    if (pfn)
-        pfn(fU, PathKey(kPath, uiK), PathKey(kPath, uiK + 1), &kD);
+    K::FirstDerivative(kPath.GetType(), fU, PathKey(kPath, uiK), PathKey(kPath, uiK + 1), kD);
     return kD.Length();
 }
 
@@ -269,9 +267,7 @@ NiPoint3 NiPathCurve::Position(const NiPosData& kPath, unsigned int uiI, unsigne
     if (uiI == uiJ)
         return static_cast<const K::KeyPos*>(PathKey(kPath, uiI))->m_kValue;
     NiPoint3 kResult(0, 0, 0);
-    K::InterpFunction pfn = K::GetRegistry().m_apfnInterpolate[K::Row(K::KEY_POSITION, kPath.GetType())];
-    if (pfn)
-        pfn(fU, PathKey(kPath, uiI), PathKey(kPath, uiJ), &kResult);
+    K::InterpolateKeys(K::KEY_POSITION, kPath.GetType(), fU, PathKey(kPath, uiI), PathKey(kPath, uiJ), &kResult);
     return kResult;
 }
 
@@ -431,8 +427,8 @@ bool NiPathInterpolator::Update(float fTime, NiObjectNET*, NiQuatTransform& kVal
     if (!m_spPctData || m_spPctData->GetNumKeys() == 0 || !m_spPathData || m_spPathData->GetNumKeys() == 0)
         return false;
 
-    float fPercent = K::EvaluateFloatKeys(fTime, m_spPctData->GetKeys(), m_spPctData->GetType(),
-                                          m_spPctData->GetNumKeys(), m_uiLastPctIdx, m_spPctData->GetKeySize());
+    float fPercent = K::EvaluateKeys<float>(fTime, m_spPctData->GetKeys(), m_spPctData->GetType(),
+                                            m_spPctData->GetNumKeys(), m_uiLastPctIdx, m_spPctData->GetKeySize());
     unsigned int uiI = 0, uiJ = 0;
     float fU = 0.0f;
     m_kCurve.FindSegment(fPercent, *m_spPathData, uiI, uiJ, fU);

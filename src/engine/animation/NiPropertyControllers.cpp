@@ -782,7 +782,7 @@ bool NiBoolTimelineInterpolator::Update(float fTime, NiObjectNET*, bool& bValue)
         const void* pkKeys = m_spData->GetKeys();
         uint8_t ucStride = m_spData->GetKeySize();
         unsigned int uiPrevious = m_uiLastIdx;
-        bool bKey = K::EvaluateBoolKeys(fTime, pkKeys, m_spData->GetType(), uiCount, m_uiLastIdx, ucStride);
+        bool bKey = K::EvaluateKeys<bool>(fTime, pkKeys, m_spData->GetType(), uiCount, m_uiLastIdx, ucStride);
         unsigned int uiNow = m_uiLastIdx;
         bool bResult = bKey;
         if (bKey == m_bPreviousValue)

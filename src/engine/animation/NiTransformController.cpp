@@ -201,8 +201,8 @@ void NiPathController::Update(float fTime)
     NiAVObject* pkTarget = NiDynamicCast(NiAVObject, m_pkTarget);
     if (!pkTarget || ShouldSkipUpdate(fTime))
         return;
-    float fPercent = K::EvaluateFloatKeys(m_fLastScaledTime, m_spPctData->GetKeys(), m_spPctData->GetType(),
-                                          m_spPctData->GetNumKeys(), m_uiLastPctIdx, m_spPctData->GetKeySize());
+    float fPercent = K::EvaluateKeys<float>(m_fLastScaledTime, m_spPctData->GetKeys(), m_spPctData->GetType(),
+                                            m_spPctData->GetNumKeys(), m_uiLastPctIdx, m_spPctData->GetKeySize());
     unsigned int uiI = 0, uiJ = 0;
     float fU = 0.0f;
     m_kCurve.FindSegment(fPercent, *m_spPathData, uiI, uiJ, fU);
@@ -377,8 +377,8 @@ bool NiFloatController::GetValue(float& fValue)
 {
     if (!m_spFloatData || m_spFloatData->GetNumKeys() == 0)
         return false;
-    fValue = K::EvaluateFloatKeys(m_fLastScaledTime, m_spFloatData->GetKeys(), m_spFloatData->GetType(),
-                                  m_spFloatData->GetNumKeys(), m_uiLastIdx, m_spFloatData->GetKeySize());
+    fValue = K::EvaluateKeys<float>(m_fLastScaledTime, m_spFloatData->GetKeys(), m_spFloatData->GetType(),
+                                    m_spFloatData->GetNumKeys(), m_uiLastIdx, m_spFloatData->GetKeySize());
     return true;
 }
 

@@ -70,13 +70,13 @@ protected:
         const NiKeyChannel& kRot = m_spData->GetRotChannel();
         const NiKeyChannel& kScale = m_spData->GetScaleChannel();
         if (kPos.m_uiNumKeys)
-            m_kTransformValue.SetTranslate(NiAnimationKey::EvaluatePosKeys(
+            m_kTransformValue.SetTranslate(NiAnimationKey::EvaluateKeys<NiPoint3>(
                 fTime, kPos.m_pkKeys, kPos.m_eType, kPos.m_uiNumKeys, m_uiLastTransIdx, kPos.m_ucKeySize));
         if (kRot.m_uiNumKeys)
-            m_kTransformValue.SetRotate(NiAnimationKey::EvaluateRotKeys(
+            m_kTransformValue.SetRotate(NiAnimationKey::EvaluateKeys<NiQuaternion>(
                 fTime, kRot.m_pkKeys, kRot.m_eType, kRot.m_uiNumKeys, m_uiLastRotIdx, kRot.m_ucKeySize));
         if (kScale.m_uiNumKeys)
-            m_kTransformValue.SetScale(NiAnimationKey::EvaluateFloatKeys(
+            m_kTransformValue.SetScale(NiAnimationKey::EvaluateKeys<float>(
                 fTime, kScale.m_pkKeys, kScale.m_eType, kScale.m_uiNumKeys, m_uiLastScaleIdx, kScale.m_ucKeySize));
     }
 

@@ -213,7 +213,7 @@ void NiFloatInterpolator::SaveValue(NiStream& kStream, float f)
 float NiFloatInterpolator::Evaluate(float fTime, const void* pkKeys, K::KeyType eType, unsigned int uiCount,
                                     unsigned int& uiIdx, uint8_t ucStride)
 {
-    return K::EvaluateFloatKeys(fTime, pkKeys, eType, uiCount, uiIdx, ucStride);
+    return K::EvaluateKeys<float>(fTime, pkKeys, eType, uiCount, uiIdx, ucStride);
 }
 
 void NiFloatInterpolator::GetViewerStrings(NiViewerStringsArray* pkStrings)
@@ -249,7 +249,7 @@ void NiBoolInterpolator::SaveValue(NiStream& kStream, uint8_t uc)
 uint8_t NiBoolInterpolator::Evaluate(float fTime, const void* pkKeys, K::KeyType eType, unsigned int uiCount,
                                      unsigned int& uiIdx, uint8_t ucStride)
 {
-    return K::EvaluateBoolKeys(fTime, pkKeys, eType, uiCount, uiIdx, ucStride) ? 1 : 0;
+    return K::EvaluateKeys<bool>(fTime, pkKeys, eType, uiCount, uiIdx, ucStride) ? 1 : 0;
 }
 
 void NiBoolInterpolator::GetViewerStrings(NiViewerStringsArray* pkStrings)
@@ -296,7 +296,7 @@ void NiPoint3Interpolator::SaveValue(NiStream& kStream, const NiPoint3& k)
 NiPoint3 NiPoint3Interpolator::Evaluate(float fTime, const void* pkKeys, K::KeyType eType, unsigned int uiCount,
                                         unsigned int& uiIdx, uint8_t ucStride)
 {
-    return K::EvaluatePosKeys(fTime, pkKeys, eType, uiCount, uiIdx, ucStride);
+    return K::EvaluateKeys<NiPoint3>(fTime, pkKeys, eType, uiCount, uiIdx, ucStride);
 }
 
 void NiPoint3Interpolator::GetViewerStrings(NiViewerStringsArray* pkStrings)
@@ -329,7 +329,7 @@ void NiColorInterpolator::SaveValue(NiStream& kStream, const NiColorA& k)
 NiColorA NiColorInterpolator::Evaluate(float fTime, const void* pkKeys, K::KeyType eType, unsigned int uiCount,
                                        unsigned int& uiIdx, uint8_t ucStride)
 {
-    return K::EvaluateColorKeys(fTime, pkKeys, eType, uiCount, uiIdx, ucStride);
+    return K::EvaluateKeys<NiColorA>(fTime, pkKeys, eType, uiCount, uiIdx, ucStride);
 }
 
 void NiColorInterpolator::GetViewerStrings(NiViewerStringsArray* pkStrings)
@@ -405,7 +405,7 @@ void NiQuaternionInterpolator::SaveValue(NiStream& kStream, const NiQuaternion& 
 NiQuaternion NiQuaternionInterpolator::Evaluate(float fTime, const void* pkKeys, K::KeyType eType, unsigned int uiCount,
                                                 unsigned int& uiIdx, uint8_t ucStride)
 {
-    return K::EvaluateRotKeys(fTime, const_cast<void*>(pkKeys), eType, uiCount, uiIdx, ucStride);
+    return K::EvaluateKeys<NiQuaternion>(fTime, const_cast<void*>(pkKeys), eType, uiCount, uiIdx, ucStride);
 }
 
 void NiQuaternionInterpolator::GetViewerStrings(NiViewerStringsArray* pkStrings)

@@ -5,13 +5,14 @@
 
 #include <cstring>
 
-NiBoundingVolume::CreateFunction NiBoundingVolume::ms_apfnCreateFromStream[BV_MAX] = {};
-NiBoundingVolume::TestFunction* NiBoundingVolume::ms_papfnTestIntersect = nullptr;
-NiBoundingVolume::FindFunction* NiBoundingVolume::ms_papfnFindIntersect = nullptr;
-NiBoundingVolume::TriTestFunction* NiBoundingVolume::ms_papfnTestTriIntersect = nullptr;
-NiBoundingVolume::TriFindFunction* NiBoundingVolume::ms_papfnFindTriIntersect = nullptr;
+NiBoundingVolume::CreateFunction NiBoundingVolume::CreateFromStreamTable[BV_MAX] = {};
+NiBoundingVolume::TestFunction* NiBoundingVolume::PairTestTable = nullptr;
+NiBoundingVolume::FindFunction* NiBoundingVolume::PairFindTable = nullptr;
+NiBoundingVolume::TriTestFunction* NiBoundingVolume::TriTestTable = nullptr;
+NiBoundingVolume::TriFindFunction* NiBoundingVolume::TriFindTable = nullptr;
 NiBoundingVolume* (*NiBoundingVolume::ms_pfnVerticesToBox)(unsigned short, const NiPoint3*) = nullptr;
 NiBoundingVolume* (*NiBoundingVolume::ms_pfnBoundToSphere)(float, const NiPoint3&) = nullptr;
+NiBoundingVolume* (*NiBoundingVolume::ms_pfnBoundToTempSphere)(float, const NiPoint3&) = nullptr;
 
 void NiBoundingVolume::LoadBinary(NiStream&, unsigned int)
 {}
@@ -27,12 +28,12 @@ NiBoundingVolume* NiBoundingVolume::CreateFromStream(NiStream& kStream, unsigned
     NiStreamLoadBinary(kStream, iType);
     if (kStream.HasFailed())
         return nullptr;
-    if (iType < 0 || iType >= BV_MAX || !ms_apfnCreateFromStream[iType])
+    if (iType < 0 || iType >= BV_MAX || !CreateFromStreamTable[iType])
     {
         kStream.SetCorrupt("unknown collision volume type.");
         return nullptr;
     }
-    NiBoundingVolume* pkBV = ms_apfnCreateFromStream[iType](kStream, uiDepth);
+    NiBoundingVolume* pkBV = CreateFromStreamTable[iType](kStream, uiDepth);
     if (pkBV && kStream.HasFailed())
     {
         delete pkBV;
@@ -58,11 +59,11 @@ bool NiBoundingVolume::TestIntersect(float fTime, const NiBoundingVolume& kBV0, 
                                      const NiBoundingVolume& kBV1, const NiPoint3& kV1)
 {
     int iType0 = kBV0.Type(), iType1 = kBV1.Type();
-    if (!ms_papfnTestIntersect || !ValidType(iType0) || !ValidType(iType1))
+    if (!PairTestTable || !ValidType(iType0) || !ValidType(iType1))
         return false;
-    if (TestFunction pfn = ms_papfnTestIntersect[PairIndex(iType0, iType1)])
+    if (TestFunction pfn = PairTestTable[PairIndex(iType0, iType1)])
         return pfn(fTime, kBV0, kV0, kBV1, kV1);
-    if (TestFunction pfn = ms_papfnTestIntersect[PairIndex(iType1, iType0)])
+    if (TestFunction pfn = PairTestTable[PairIndex(iType1, iType0)])
         return pfn(fTime, kBV1, kV1, kBV0, kV0);
     return false;
 }
@@ -72,11 +73,11 @@ bool NiBoundingVolume::FindIntersect(float fTime, const NiBoundingVolume& kBV0, 
                                      NiPoint3& kIntrPt, bool bCalcNormals, NiPoint3& kNormal0, NiPoint3& kNormal1)
 {
     int iType0 = kBV0.Type(), iType1 = kBV1.Type();
-    if (!ms_papfnFindIntersect || !ValidType(iType0) || !ValidType(iType1))
+    if (!PairFindTable || !ValidType(iType0) || !ValidType(iType1))
         return false;
-    if (FindFunction pfn = ms_papfnFindIntersect[PairIndex(iType0, iType1)])
+    if (FindFunction pfn = PairFindTable[PairIndex(iType0, iType1)])
         return pfn(fTime, kBV0, kV0, kBV1, kV1, fIntrTime, kIntrPt, bCalcNormals, kNormal0, kNormal1);
-    if (FindFunction pfn = ms_papfnFindIntersect[PairIndex(iType1, iType0)])
+    if (FindFunction pfn = PairFindTable[PairIndex(iType1, iType0)])
         return pfn(fTime, kBV1, kV1, kBV0, kV0, fIntrTime, kIntrPt, bCalcNormals, kNormal1, kNormal0);
     return false;
 }
@@ -86,9 +87,9 @@ bool NiBoundingVolume::TestTriIntersect(float fTime, const NiBoundingVolume& kBV
                                         const NiPoint3& kTriV)
 {
     int iType = kBV.Type();
-    if (!ms_papfnTestTriIntersect || !ValidType(iType) || !ms_papfnTestTriIntersect[iType])
+    if (!TriTestTable || !ValidType(iType) || !TriTestTable[iType])
         return false;
-    return ms_papfnTestTriIntersect[iType](fTime, kBV, kV, kVert0, kVert1, kVert2, kTriV);
+    return TriTestTable[iType](fTime, kBV, kV, kVert0, kVert1, kVert2, kTriV);
 }
 
 bool NiBoundingVolume::FindTriIntersect(float fTime, const NiBoundingVolume& kBV, const NiPoint3& kV,
@@ -97,10 +98,10 @@ bool NiBoundingVolume::FindTriIntersect(float fTime, const NiBoundingVolume& kBV
                                         NiPoint3& kNormal0, NiPoint3& kNormal1)
 {
     int iType = kBV.Type();
-    if (!ms_papfnFindTriIntersect || !ValidType(iType) || !ms_papfnFindTriIntersect[iType])
+    if (!TriFindTable || !ValidType(iType) || !TriFindTable[iType])
         return false;
-    return ms_papfnFindTriIntersect[iType](fTime, kBV, kV, kVert0, kVert1, kVert2, kTriV, fIntrTime, kIntrPt,
-                                           bCalcNormals, kNormal0, kNormal1);
+    return TriFindTable[iType](fTime, kBV, kV, kVert0, kVert1, kVert2, kTriV, fIntrTime, kIntrPt, bCalcNormals,
+                               kNormal0, kNormal1);
 }
 
 NiBoundingVolume* NiBoundingVolume::ConvertVerticesToBox(unsigned short usCount, const NiPoint3* pkVertex)
@@ -111,6 +112,11 @@ NiBoundingVolume* NiBoundingVolume::ConvertVerticesToBox(unsigned short usCount,
 NiBoundingVolume* NiBoundingVolume::ConvertBoundToSphere(const NiBound& kBound)
 {
     return ms_pfnBoundToSphere ? ms_pfnBoundToSphere(kBound.GetRadius(), kBound.GetCenter()) : nullptr;
+}
+
+NiBoundingVolume* NiBoundingVolume::ConvertBoundToTempSphere(const NiBound& kBound)
+{
+    return ms_pfnBoundToTempSphere ? ms_pfnBoundToTempSphere(kBound.GetRadius(), kBound.GetCenter()) : nullptr;
 }
 
 void NiBVLoadPoint(NiStream& kStream, NiPoint3& kPoint)

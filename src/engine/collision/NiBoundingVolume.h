@@ -81,15 +81,19 @@ public:
     // A new box fitted to the points (null for none), and a new sphere from a bound.
     static NiBoundingVolume* ConvertVerticesToBox(unsigned short usCount, const NiPoint3* pkVertex);
     static NiBoundingVolume* ConvertBoundToSphere(const NiBound& kBound);
+    // The library's one shared sphere set to the bound: the caller neither keeps nor deletes
+    // it, and it holds only until the next conversion (main thread only).
+    static NiBoundingVolume* ConvertBoundToTempSphere(const NiBound& kBound);
 
     // The tables, filled by NiCollisionLibrary::Init.
-    static CreateFunction ms_apfnCreateFromStream[BV_MAX];
-    static TestFunction* ms_papfnTestIntersect;
-    static FindFunction* ms_papfnFindIntersect;
-    static TriTestFunction* ms_papfnTestTriIntersect;
-    static TriFindFunction* ms_papfnFindTriIntersect;
+    static CreateFunction CreateFromStreamTable[BV_MAX];
+    static TestFunction* PairTestTable;
+    static FindFunction* PairFindTable;
+    static TriTestFunction* TriTestTable;
+    static TriFindFunction* TriFindTable;
     static NiBoundingVolume* (*ms_pfnVerticesToBox)(unsigned short usCount, const NiPoint3* pkVertex);
     static NiBoundingVolume* (*ms_pfnBoundToSphere)(float fRadius, const NiPoint3& kCenter);
+    static NiBoundingVolume* (*ms_pfnBoundToTempSphere)(float fRadius, const NiPoint3& kCenter);
 };
 
 // Helpers for the volumes' stream forms.

@@ -196,7 +196,7 @@ void NiBoxBV::AddViewerStrings(const char* pcPrefix, NiViewerStringsArray* pkStr
     pkStrings->Add(NiBVViewerString("%s = BOX_BV", pcPrefix));
 }
 
-NiBoundingVolume* NiBoxBV::CreateFromStream(NiStream& kStream, unsigned int uiDepth)
+NiBoundingVolume* NiBoxBV::CreateBoxFromStream(NiStream& kStream, unsigned int uiDepth)
 {
     NiBoxBV* pkBox = new NiBoxBV;
     pkBox->LoadBinary(kStream, uiDepth);

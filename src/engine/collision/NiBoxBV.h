@@ -52,7 +52,7 @@ public:
     // axis), leaving out axes perpendicular to a non-zero direction.
     NiPoint3 GetFeatureNormal(int iS0, int iS1, int iS2, NiPoint3 kDirection) const;
 
-    static NiBoundingVolume* CreateFromStream(NiStream& kStream, unsigned int uiDepth);
+    static NiBoundingVolume* CreateBoxFromStream(NiStream& kStream, unsigned int uiDepth);
     static NiBoundingVolume* VerticesToBox(unsigned short usCount, const NiPoint3* pkVertex);
 
     static bool BoxSphereTest(float fTime, const NiBoundingVolume& kBV0, const NiPoint3& kV0,

@@ -78,7 +78,7 @@ void NiCapsuleBV::AddViewerStrings(const char* pcPrefix, NiViewerStringsArray* p
     pkStrings->Add(NiBVViewerString("%s = CAPSULE_BV", pcPrefix));
 }
 
-NiBoundingVolume* NiCapsuleBV::CreateFromStream(NiStream& kStream, unsigned int uiDepth)
+NiBoundingVolume* NiCapsuleBV::CreateCapsuleFromStream(NiStream& kStream, unsigned int uiDepth)
 {
     NiCapsuleBV* pkCapsule = new NiCapsuleBV;
     pkCapsule->LoadBinary(kStream, uiDepth);

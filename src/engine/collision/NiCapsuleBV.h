@@ -28,7 +28,7 @@ public:
     const NiLineSegment& GetSegment() const { return m_kSegment; }
     void Set(float fRadius, float fExtent, const NiPoint3& kCenter, const NiPoint3& kAxis);
 
-    static NiBoundingVolume* CreateFromStream(NiStream& kStream, unsigned int uiDepth);
+    static NiBoundingVolume* CreateCapsuleFromStream(NiStream& kStream, unsigned int uiDepth);
 
     static bool CapsuleSphereTestIntersect(float fTime, const NiBoundingVolume& kBV0, const NiPoint3& kV0,
                                            const NiBoundingVolume& kBV1, const NiPoint3& kV1);

@@ -477,15 +477,19 @@ void NiCollisionGroup::FindCollisions(float fDeltaTime)
 
 namespace
 {
-// The side's world volume, or its world bound as a sphere in kTemp. Each
-// call has its own temporary, so a callback may query again.
-const NiBoundingVolume* VolumeOf(NiAVObject* pkObject, CD* pkData, NiSphereBV& kTemp)
+bool HasWorldVolume(CD* pkData)
 {
-    if (pkData->GetModelABV() && pkData->GetWorldABV())
+    return pkData->GetModelABV() && pkData->GetWorldABV();
+}
+
+// The side's world volume, or its world bound as the library's temporary sphere. Only one
+// side of a pair may take the temporary: with neither world volume the two bounds are met
+// as spheres of their own.
+const NiBoundingVolume* VolumeOf(NiAVObject* pkObject, CD* pkData)
+{
+    if (HasWorldVolume(pkData))
         return pkData->GetWorldABV();
-    kTemp.SetCenter(pkObject->GetWorldBound().GetCenter());
-    kTemp.SetRadius(pkObject->GetWorldBound().GetRadius());
-    return &kTemp;
+    return NiBoundingVolume::ConvertBoundToTempSphere(pkObject->GetWorldBound());
 }
 } // namespace
 
@@ -495,9 +499,21 @@ bool TestObjectVolumes(float fDeltaTime, NiAVObject* pkObj0, NiAVObject* pkObj1)
     CD* pkD1 = CD::GetCollisionData(pkObj1);
     if (!pkD0 || !pkD1)
         return false;
-    NiSphereBV kTemp0, kTemp1;
-    return NiBoundingVolume::TestIntersect(fDeltaTime, *VolumeOf(pkObj0, pkD0, kTemp0), pkD0->GetWorldVelocity(),
-                                           *VolumeOf(pkObj1, pkD1, kTemp1), pkD1->GetWorldVelocity());
+    if (!HasWorldVolume(pkD0) && !HasWorldVolume(pkD1))
+    {
+        const NiBound& kBound0 = pkObj0->GetWorldBound();
+        const NiBound& kBound1 = pkObj1->GetWorldBound();
+        NiSphereBV kSphere0(kBound0.GetRadius(), kBound0.GetCenter());
+        NiSphereBV kSphere1(kBound1.GetRadius(), kBound1.GetCenter());
+        return NiSphereBV::SphereSphereTest(fDeltaTime, kSphere0, pkD0->GetWorldVelocity(), kSphere1,
+                                            pkD1->GetWorldVelocity());
+    }
+    const NiBoundingVolume* pkBV0 = VolumeOf(pkObj0, pkD0);
+    const NiBoundingVolume* pkBV1 = VolumeOf(pkObj1, pkD1);
+    if (!pkBV0 || !pkBV1)
+        return false;
+    return NiBoundingVolume::TestIntersect(fDeltaTime, *pkBV0, pkD0->GetWorldVelocity(), *pkBV1,
+                                           pkD1->GetWorldVelocity());
 }
 
 bool FindObjectVolumes(float fDeltaTime, NiAVObject* pkObj0, NiAVObject* pkObj1, float& fTime, NiPoint3& kPoint,
@@ -507,10 +523,22 @@ bool FindObjectVolumes(float fDeltaTime, NiAVObject* pkObj0, NiAVObject* pkObj1,
     CD* pkD1 = CD::GetCollisionData(pkObj1);
     if (!pkD0 || !pkD1)
         return false;
-    NiSphereBV kTemp0, kTemp1;
-    return NiBoundingVolume::FindIntersect(fDeltaTime, *VolumeOf(pkObj0, pkD0, kTemp0), pkD0->GetWorldVelocity(),
-                                           *VolumeOf(pkObj1, pkD1, kTemp1), pkD1->GetWorldVelocity(), fTime, kPoint,
-                                           bCalcNormals, kNormal0, kNormal1);
+    if (!HasWorldVolume(pkD0) && !HasWorldVolume(pkD1))
+    {
+        const NiBound& kBound0 = pkObj0->GetWorldBound();
+        const NiBound& kBound1 = pkObj1->GetWorldBound();
+        NiSphereBV kSphere0(kBound0.GetRadius(), kBound0.GetCenter());
+        NiSphereBV kSphere1(kBound1.GetRadius(), kBound1.GetCenter());
+        return NiSphereBV::SphereSphereFindIntersect(fDeltaTime, kSphere0, pkD0->GetWorldVelocity(), kSphere1,
+                                                     pkD1->GetWorldVelocity(), fTime, kPoint, bCalcNormals, kNormal0,
+                                                     kNormal1);
+    }
+    const NiBoundingVolume* pkBV0 = VolumeOf(pkObj0, pkD0);
+    const NiBoundingVolume* pkBV1 = VolumeOf(pkObj1, pkD1);
+    if (!pkBV0 || !pkBV1)
+        return false;
+    return NiBoundingVolume::FindIntersect(fDeltaTime, *pkBV0, pkD0->GetWorldVelocity(), *pkBV1,
+                                           pkD1->GetWorldVelocity(), fTime, kPoint, bCalcNormals, kNormal0, kNormal1);
 }
 
 int TestObjectTriangles(float fDeltaTime, NiAVObject* pkObj0, NiAVObject* pkObj1, bool& bCollided)

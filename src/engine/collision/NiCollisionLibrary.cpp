@@ -22,8 +22,8 @@ typedef NiBoundingVolume BV;
 
 void SetPair(int iA, int iB, BV::TestFunction pfnTest, BV::FindFunction pfnFind)
 {
-    BV::ms_papfnTestIntersect[iA * BV::BV_MAX + iB] = pfnTest;
-    BV::ms_papfnFindIntersect[iA * BV::BV_MAX + iB] = pfnFind;
+    BV::PairTestTable[iA * BV::BV_MAX + iB] = pfnTest;
+    BV::PairFindTable[iA * BV::BV_MAX + iB] = pfnFind;
 }
 
 template <typename T>
@@ -42,15 +42,15 @@ void NiCollisionLibrary::Init()
     ms_bInitialized = true;
     NiStream::RegisterLoader("NiCollisionData", NiCollisionData::CreateObject);
 
-    BV::ms_apfnCreateFromStream[BV::SPHERE_BV] = NiSphereBV::CreateFromStream;
-    BV::ms_apfnCreateFromStream[BV::BOX_BV] = NiBoxBV::CreateFromStream;
-    BV::ms_apfnCreateFromStream[BV::CAPSULE_BV] = NiCapsuleBV::CreateFromStream;
-    BV::ms_apfnCreateFromStream[BV::LEGACY_BV] = NiSphereBV::ReadLegacyVolume;
-    BV::ms_apfnCreateFromStream[BV::UNION_BV] = NiUnionBV::CreateFromStream;
-    BV::ms_apfnCreateFromStream[BV::HALFSPACE_BV] = NiHalfSpaceBV::CreateFromStream;
+    BV::CreateFromStreamTable[BV::SPHERE_BV] = NiSphereBV::CreateSphereFromStream;
+    BV::CreateFromStreamTable[BV::BOX_BV] = NiBoxBV::CreateBoxFromStream;
+    BV::CreateFromStreamTable[BV::CAPSULE_BV] = NiCapsuleBV::CreateCapsuleFromStream;
+    BV::CreateFromStreamTable[BV::LEGACY_BV] = NiSphereBV::ReadLegacyVolume;
+    BV::CreateFromStreamTable[BV::UNION_BV] = NiUnionBV::CreateUnionFromStream;
+    BV::CreateFromStreamTable[BV::HALFSPACE_BV] = NiHalfSpaceBV::CreateHalfSpaceFromStream;
 
-    BV::ms_papfnTestIntersect = NewTable<BV::TestFunction>(BV::BV_MAX * BV::BV_MAX);
-    BV::ms_papfnFindIntersect = NewTable<BV::FindFunction>(BV::BV_MAX * BV::BV_MAX);
+    BV::PairTestTable = NewTable<BV::TestFunction>(BV::BV_MAX * BV::BV_MAX);
+    BV::PairFindTable = NewTable<BV::FindFunction>(BV::BV_MAX * BV::BV_MAX);
     SetPair(BV::SPHERE_BV, BV::SPHERE_BV, NiSphereBV::SphereSphereTest, NiSphereBV::SphereSphereFindIntersect);
     SetPair(BV::BOX_BV, BV::SPHERE_BV, NiBoxBV::BoxSphereTest, NiBoxBV::BoxSphereFindIntersect);
     SetPair(BV::BOX_BV, BV::BOX_BV, NiBoxBV::BoxBoxTest, NiBoxBV::BoxBoxFindIntersect);
@@ -61,7 +61,7 @@ void NiCollisionLibrary::Init()
             NiCapsuleBV::CapsuleCapsuleFindIntersect);
     for (int iB : {BV::SPHERE_BV, BV::BOX_BV, BV::CAPSULE_BV, BV::HALFSPACE_BV})
         SetPair(BV::UNION_BV, iB, NiUnionBV::UnionAnyTest, NiUnionBV::UnionAnyFindIntersect);
-    BV::ms_papfnFindIntersect[BV::UNION_BV * BV::BV_MAX + BV::LEGACY_BV] = NiUnionBV::UnionAnyFindIntersect;
+    BV::PairFindTable[BV::UNION_BV * BV::BV_MAX + BV::LEGACY_BV] = NiUnionBV::UnionAnyFindIntersect;
     SetPair(BV::UNION_BV, BV::UNION_BV, NiUnionBV::UnionUnionTest, NiUnionBV::UnionUnionFindIntersect);
     SetPair(BV::HALFSPACE_BV, BV::SPHERE_BV, NiHalfSpaceBV::HalfSpaceSphereTest,
             NiHalfSpaceBV::HalfSpaceSphereFindIntersect);
@@ -71,19 +71,20 @@ void NiCollisionLibrary::Init()
     SetPair(BV::HALFSPACE_BV, BV::HALFSPACE_BV, NiHalfSpaceBV::HalfSpaceHalfSpaceTest,
             NiHalfSpaceBV::HalfSpaceHalfSpaceFindIntersect);
 
-    BV::ms_papfnTestTriIntersect = NewTable<BV::TriTestFunction>(BV::BV_MAX);
-    BV::ms_papfnFindTriIntersect = NewTable<BV::TriFindFunction>(BV::BV_MAX);
-    BV::ms_papfnTestTriIntersect[BV::SPHERE_BV] = NiSphereBV::SphereTriTest;
-    BV::ms_papfnFindTriIntersect[BV::SPHERE_BV] = NiSphereBV::SphereTriFindIntersect;
-    BV::ms_papfnTestTriIntersect[BV::BOX_BV] = NiBoxBV::BoxTriTestIntersect;
-    BV::ms_papfnFindTriIntersect[BV::BOX_BV] = NiBoxBV::BoxTriFindIntersect;
-    BV::ms_papfnTestTriIntersect[BV::CAPSULE_BV] = NiCapsuleBV::CapsuleTriTestIntersect;
-    BV::ms_papfnFindTriIntersect[BV::CAPSULE_BV] = NiCapsuleBV::CapsuleTriFindIntersect;
-    BV::ms_papfnTestTriIntersect[BV::UNION_BV] = NiUnionBV::UnionTriTest;
-    BV::ms_papfnFindTriIntersect[BV::UNION_BV] = NiUnionBV::UnionTriFindIntersect;
-    BV::ms_papfnTestTriIntersect[BV::HALFSPACE_BV] = NiHalfSpaceBV::HalfSpaceTriTest;
-    BV::ms_papfnFindTriIntersect[BV::HALFSPACE_BV] = NiHalfSpaceBV::HalfSpaceTriFindIntersect;
+    BV::TriTestTable = NewTable<BV::TriTestFunction>(BV::BV_MAX);
+    BV::TriFindTable = NewTable<BV::TriFindFunction>(BV::BV_MAX);
+    BV::TriTestTable[BV::SPHERE_BV] = NiSphereBV::SphereTriTest;
+    BV::TriFindTable[BV::SPHERE_BV] = NiSphereBV::SphereTriFindIntersect;
+    BV::TriTestTable[BV::BOX_BV] = NiBoxBV::BoxTriTestIntersect;
+    BV::TriFindTable[BV::BOX_BV] = NiBoxBV::BoxTriFindIntersect;
+    BV::TriTestTable[BV::CAPSULE_BV] = NiCapsuleBV::CapsuleTriTestIntersect;
+    BV::TriFindTable[BV::CAPSULE_BV] = NiCapsuleBV::CapsuleTriFindIntersect;
+    BV::TriTestTable[BV::UNION_BV] = NiUnionBV::UnionTriTest;
+    BV::TriFindTable[BV::UNION_BV] = NiUnionBV::UnionTriFindIntersect;
+    BV::TriTestTable[BV::HALFSPACE_BV] = NiHalfSpaceBV::HalfSpaceTriTest;
+    BV::TriFindTable[BV::HALFSPACE_BV] = NiHalfSpaceBV::HalfSpaceTriFindIntersect;
 
+    BV::ms_pfnBoundToTempSphere = NiSphereBV::BoundToTempSphere;
     BV::ms_pfnBoundToSphere = NiSphereBV::BoundToNewSphere;
     BV::ms_pfnVerticesToBox = NiBoxBV::VerticesToBox;
 }
@@ -94,16 +95,17 @@ void NiCollisionLibrary::Shutdown()
         return;
     ms_bInitialized = false;
     NiStream::UnregisterLoader("NiCollisionData");
-    for (BV::CreateFunction& pfn : BV::ms_apfnCreateFromStream)
+    for (BV::CreateFunction& pfn : BV::CreateFromStreamTable)
         pfn = nullptr;
-    NiMemFree(BV::ms_papfnTestIntersect);
-    NiMemFree(BV::ms_papfnFindIntersect);
-    NiMemFree(BV::ms_papfnTestTriIntersect);
-    NiMemFree(BV::ms_papfnFindTriIntersect);
-    BV::ms_papfnTestIntersect = nullptr;
-    BV::ms_papfnFindIntersect = nullptr;
-    BV::ms_papfnTestTriIntersect = nullptr;
-    BV::ms_papfnFindTriIntersect = nullptr;
+    NiMemFree(BV::PairTestTable);
+    NiMemFree(BV::PairFindTable);
+    NiMemFree(BV::TriTestTable);
+    NiMemFree(BV::TriFindTable);
+    BV::PairTestTable = nullptr;
+    BV::PairFindTable = nullptr;
+    BV::TriTestTable = nullptr;
+    BV::TriFindTable = nullptr;
+    BV::ms_pfnBoundToTempSphere = nullptr;
     BV::ms_pfnBoundToSphere = nullptr;
     BV::ms_pfnVerticesToBox = nullptr;
 }

@@ -76,7 +76,7 @@ void NiHalfSpaceBV::AddViewerStrings(const char* pcPrefix, NiViewerStringsArray*
     pkStrings->Add(NiBVViewerString("%s = HALFSPACE_BV", pcPrefix));
 }
 
-NiBoundingVolume* NiHalfSpaceBV::CreateFromStream(NiStream& kStream, unsigned int uiDepth)
+NiBoundingVolume* NiHalfSpaceBV::CreateHalfSpaceFromStream(NiStream& kStream, unsigned int uiDepth)
 {
     NiHalfSpaceBV* pkHalfSpace = new NiHalfSpaceBV;
     pkHalfSpace->LoadBinary(kStream, uiDepth);

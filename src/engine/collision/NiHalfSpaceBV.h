@@ -25,7 +25,7 @@ public:
     const NiPoint3& GetCenter() const { return m_kCenter; }
     float Distance(const NiPoint3& kPoint) const { return m_kPlane.GetNormal().Dot(kPoint) - m_kPlane.GetConstant(); }
 
-    static NiBoundingVolume* CreateFromStream(NiStream& kStream, unsigned int uiDepth);
+    static NiBoundingVolume* CreateHalfSpaceFromStream(NiStream& kStream, unsigned int uiDepth);
 
     static bool HalfSpaceSphereTest(float, const NiBoundingVolume&, const NiPoint3&, const NiBoundingVolume&,
                                     const NiPoint3&);

@@ -43,19 +43,33 @@ NiMovingTriPair::Configuration NiMovingTriPair::SortProjections(float fP0, float
     return k;
 }
 
-void NiMovingTriPair::Project(const NiPoint3& kAxis, Configuration& kConfig0, Configuration& kConfig1,
-                              float& fSpeed) const
+void NiMovingTriPair::MinMax3(float fP, float fQ, float fR, float& fMin, float& fMax)
 {
-    kConfig0 = SortProjections(0.0f, kAxis.Dot(m_kE0), kAxis.Dot(m_kE1));
+    fMin = fP;
+    fMax = fP;
+    for (float f : {fQ, fR})
+    {
+        if (f < fMin)
+            fMin = f;
+        else if (f > fMax)
+            fMax = f;
+    }
+}
+
+void NiMovingTriPair::Project(const NiPoint3& kAxis, float afP0[3], float afP1[3], float& fSpeed) const
+{
+    afP0[0] = 0.0f;
+    afP0[1] = kAxis.Dot(m_kE0);
+    afP0[2] = kAxis.Dot(m_kE1);
     float fA = kAxis.Dot(m_kD);
-    kConfig1 = SortProjections(fA, fA + kAxis.Dot(m_kF0), fA + kAxis.Dot(m_kF1));
+    afP1[0] = fA;
+    afP1[1] = fA + kAxis.Dot(m_kF0);
+    afP1[2] = fA + kAxis.Dot(m_kF1);
     fSpeed = kAxis.Dot(m_kW);
 }
 
-bool NiMovingTriPair::IntervalsMeetWithin(const Configuration& kC0, const Configuration& kC1, float fSpeed) const
+bool NiMovingTriPair::IntervalsMeetWithin(float fMin0, float fMax0, float fMin1, float fMax1, float fSpeed) const
 {
-    float fMin0 = kC0.m_afValue[0], fMax0 = kC0.m_afValue[2];
-    float fMin1 = kC1.m_afValue[0], fMax1 = kC1.m_afValue[2];
     if (fMax0 < fMin1 && fMax0 < fMin1 + m_fTime * fSpeed)
         return false;
     if (fMin0 > fMax1 && fMin0 > fMax1 + m_fTime * fSpeed)
@@ -96,10 +110,18 @@ bool NiMovingTriPair::UpdateFirstContact(int iCode, const Configuration& kC0, co
 
 bool NiMovingTriPair::Axis(int iCode, const NiPoint3& kAxis, bool bFind)
 {
-    Configuration kC0, kC1;
+    float afP0[3], afP1[3];
     float fSpeed;
-    Project(kAxis, kC0, kC1, fSpeed);
-    return bFind ? UpdateFirstContact(iCode, kC0, kC1, fSpeed) : IntervalsMeetWithin(kC0, kC1, fSpeed);
+    Project(kAxis, afP0, afP1, fSpeed);
+    if (bFind)
+    {
+        return UpdateFirstContact(iCode, SortProjections(afP0[0], afP0[1], afP0[2]),
+                                  SortProjections(afP1[0], afP1[1], afP1[2]), fSpeed);
+    }
+    float fMin0, fMax0, fMin1, fMax1;
+    MinMax3(afP0[0], afP0[1], afP0[2], fMin0, fMax0);
+    MinMax3(afP1[0], afP1[1], afP1[2], fMin1, fMax1);
+    return IntervalsMeetWithin(fMin0, fMax0, fMin1, fMax1, fSpeed);
 }
 
 bool NiMovingTriPair::RunAxes(bool bFind)

@@ -23,11 +23,15 @@ public:
         int m_aiIndex[3];
     };
     static Configuration SortProjections(float fP0, float fP1, float fP2);
+    // The smallest and the largest of three values.
+    static void MinMax3(float fP, float fQ, float fR, float& fMin, float& fMax);
 
 private:
-    // The two configurations of an axis, projections measured from V0 at time 0.
-    void Project(const NiPoint3& kAxis, Configuration& kConfig0, Configuration& kConfig1, float& fSpeed) const;
-    bool IntervalsMeetWithin(const Configuration& kC0, const Configuration& kC1, float fSpeed) const;
+    // The three vertex projections of each triangle on an axis, measured from V0 at time 0,
+    // and the second triangle's speed along it relative to the first.
+    void Project(const NiPoint3& kAxis, float afP0[3], float afP1[3], float& fSpeed) const;
+    // Whether the first interval and the second, moving by fSpeed * t, meet within [0, T].
+    bool IntervalsMeetWithin(float fMin0, float fMax0, float fMin1, float fMax1, float fSpeed) const;
     bool UpdateFirstContact(int iCode, const Configuration& kC0, const Configuration& kC1, float fSpeed);
     // Runs the axis sequence; false at a separating axis.
     bool RunAxes(bool bFind);

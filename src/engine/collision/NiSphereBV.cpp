@@ -6,6 +6,8 @@
 
 #include <cmath>
 
+NiSphereBV NiSphereBV::ms_kTempSphere(1.0f, NiPoint3(0.0f, 0.0f, 0.0f));
+
 NiSphereBV::NiSphereBV(float fRadius, const NiPoint3& kCenter) : m_kSphere(kCenter, fRadius)
 {}
 
@@ -52,7 +54,7 @@ void NiSphereBV::AddViewerStrings(const char* pcPrefix, NiViewerStringsArray* pk
     pkStrings->Add(NiBVViewerString("%s", acText));
 }
 
-NiBoundingVolume* NiSphereBV::CreateFromStream(NiStream& kStream, unsigned int uiDepth)
+NiBoundingVolume* NiSphereBV::CreateSphereFromStream(NiStream& kStream, unsigned int uiDepth)
 {
     NiSphereBV* pkSphere = new NiSphereBV;
     pkSphere->LoadBinary(kStream, uiDepth);
@@ -68,6 +70,12 @@ NiBoundingVolume* NiSphereBV::ReadLegacyVolume(NiStream& kStream, unsigned int)
     float afValue[3];
     NiStreamLoadBinary(kStream, afValue, 3);
     return new NiSphereBV(afValue[2], kCenter);
+}
+
+NiBoundingVolume* NiSphereBV::BoundToTempSphere(float fRadius, const NiPoint3& kCenter)
+{
+    ms_kTempSphere.m_kSphere.SetCenterAndRadius(kCenter, fRadius);
+    return &ms_kTempSphere;
 }
 
 NiBoundingVolume* NiSphereBV::BoundToNewSphere(float fRadius, const NiPoint3& kCenter)

@@ -23,9 +23,11 @@ public:
     void SetCenter(const NiPoint3& kCenter) { m_kSphere.SetCenter(kCenter); }
     void SetRadius(float fRadius) { m_kSphere.SetRadius(fRadius); }
 
-    static NiBoundingVolume* CreateFromStream(NiStream& kStream, unsigned int uiDepth);
+    static NiBoundingVolume* CreateSphereFromStream(NiStream& kStream, unsigned int uiDepth);
     // The retired stream kind: centre, two vectors and three floats, the third the radius.
     static NiBoundingVolume* ReadLegacyVolume(NiStream& kStream, unsigned int uiDepth);
+    // Writes the bound into the one shared sphere and answers it; every call overwrites it.
+    static NiBoundingVolume* BoundToTempSphere(float fRadius, const NiPoint3& kCenter);
     static NiBoundingVolume* BoundToNewSphere(float fRadius, const NiPoint3& kCenter);
 
     static bool SphereSphereTest(float fTime, const NiBoundingVolume& kBV0, const NiPoint3& kV0,
@@ -42,4 +44,6 @@ public:
 
 private:
     NiBound m_kSphere;
+
+    static NiSphereBV ms_kTempSphere;
 };

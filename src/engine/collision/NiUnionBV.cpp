@@ -126,7 +126,7 @@ void NiUnionBV::AddViewerStrings(const char* pcPrefix, NiViewerStringsArray* pkS
     }
 }
 
-NiBoundingVolume* NiUnionBV::CreateFromStream(NiStream& kStream, unsigned int uiDepth)
+NiBoundingVolume* NiUnionBV::CreateUnionFromStream(NiStream& kStream, unsigned int uiDepth)
 {
     NiUnionBV* pkUnion = new NiUnionBV;
     pkUnion->LoadBinary(kStream, uiDepth);

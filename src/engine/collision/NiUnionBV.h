@@ -34,7 +34,7 @@ public:
     }
     void SetHitIndex(unsigned int uiIndex) const { m_uiHitIndex = uiIndex; }
 
-    static NiBoundingVolume* CreateFromStream(NiStream& kStream, unsigned int uiDepth);
+    static NiBoundingVolume* CreateUnionFromStream(NiStream& kStream, unsigned int uiDepth);
 
     static bool UnionAnyTest(float, const NiBoundingVolume&, const NiPoint3&, const NiBoundingVolume&, const NiPoint3&);
     static bool UnionUnionTest(float, const NiBoundingVolume&, const NiPoint3&, const NiBoundingVolume&,

@@ -36,6 +36,7 @@ void NiD3DShaderInterface::SetD3DRenderer(NiDX9Renderer* pkRenderer)
 unsigned int NiD3DShaderInterface::InitializeRendererStatics(NiDX9Renderer* pkRenderer)
 {
     NiD3DShaderProgramFactory::Create();
+    NiD3DShaderProgramFactory::SetRenderer(pkRenderer);
     NiD3DShaderProgramCreator::SetRenderer(pkRenderer);
     NiD3DRenderStateGroup::SetD3DRenderer(pkRenderer);
     NiD3DTextureStage::SetD3DRenderer(pkRenderer);

@@ -4,6 +4,7 @@
 #include "engine/dx9/NiD3DShaderProgramCreator.h"
 #include "engine/dx9/NiD3DUtility.h"
 #include "engine/dx9/NiD3DVertexShader.h"
+#include "engine/dx9/NiDX9Renderer.h"
 #include "engine/main/NiShaderFactory.h"
 #include "engine/system/NiFile.h"
 #include "engine/system/NiSystem.h"
@@ -55,8 +56,18 @@ void NiD3DShaderProgramFactory::Shutdown()
         pkFactory->DecRefCount();
 }
 
+void NiD3DShaderProgramFactory::SetRenderer(NiDX9Renderer* pkRenderer)
+{
+    if (!ms_pkFactory)
+        return;
+    NiD3DUtility::HoldDevice(ms_pkFactory->m_pkD3DDevice, pkRenderer ? pkRenderer->GetD3DDevice() : nullptr);
+    ms_pkFactory->m_pkD3DRenderer = pkRenderer;
+    ms_pkFactory->m_pkD3DRenderState = pkRenderer ? pkRenderer->GetRenderState() : nullptr;
+}
+
 NiD3DShaderProgramFactory::~NiD3DShaderProgramFactory()
 {
+    NiD3DUtility::HoldDevice(m_pkD3DDevice, nullptr);
     while (!m_kProgramDirectories.IsEmpty())
         delete[] m_kProgramDirectories.RemoveHead();
     if (ms_pkFactory == this)

@@ -13,6 +13,8 @@
 class NiD3DPixelShader;
 class NiD3DShaderProgramCreator;
 class NiD3DVertexShader;
+class NiDX9RenderState;
+class NiDX9Renderer;
 
 class NiD3DShaderProgramFactory : public NiRefObject
 {
@@ -21,6 +23,10 @@ public:
     static NiD3DShaderProgramFactory* Create();
     static void Shutdown();
     static NiD3DShaderProgramFactory* GetInstance() { return ms_pkFactory; }
+    // The factory keeps the renderer, a reference to its device and its render state; null
+    // lets go of all three. Nothing without a factory.
+    static void SetRenderer(NiDX9Renderer* pkRenderer);
+    static NiDX9Renderer* GetRenderer() { return ms_pkFactory ? ms_pkFactory->m_pkD3DRenderer : nullptr; }
 
     // '/' becomes '\'; a directory already held (ignoring case) is not added twice.
     static void AddProgramDirectory(const char* pcDirectory);
@@ -84,6 +90,9 @@ protected:
     NiD3DShaderProgramFactory() = default;
     ~NiD3DShaderProgramFactory() override;
 
+    NiDX9Renderer* m_pkD3DRenderer = nullptr;
+    IDirect3DDevice9* m_pkD3DDevice = nullptr;
+    NiDX9RenderState* m_pkD3DRenderState = nullptr;
     NiTPointerList<char*> m_kProgramDirectories;
     // The keys are copies: a program that replaces another under its name must not leave the
     // map pointing at the text of the one replaced.

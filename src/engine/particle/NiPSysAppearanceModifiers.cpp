@@ -134,8 +134,8 @@ void NiPSysColorModifier::Update(float, NiPSysData* pkData)
             x = m_fHiKeyTime;
         unsigned int uiLast = 0;
         pkColors[i] =
-            NiAnimationKey::EvaluateColorKeys(x, m_spColorData->GetKeys(), m_spColorData->GetType(),
-                                              m_spColorData->GetNumKeys(), uiLast, m_spColorData->GetKeySize());
+            NiAnimationKey::EvaluateKeys<NiColorA>(x, m_spColorData->GetKeys(), m_spColorData->GetType(),
+                                                   m_spColorData->GetNumKeys(), uiLast, m_spColorData->GetKeySize());
     }
 }
 

@@ -365,7 +365,7 @@ void NiPSysEmitterCtlr::UpdateKeyedActive(float fCurrent, NiInterpolator* pkRate
     };
     auto ValueAt = [&](float fTime) {
         unsigned int uiIdx = 0;
-        return EmitterKeys::EvaluateBoolKeys(fTime, pcKeys, eType, uiCount, uiIdx, ucStride);
+        return EmitterKeys::EvaluateKeys<bool>(fTime, pcKeys, eType, uiCount, uiIdx, ucStride);
     };
     const bool bNow = ValueAt(fCurrent);
     if (m_fLastScaledTimeEmit == -FLT_MAX)

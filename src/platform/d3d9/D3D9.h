@@ -223,6 +223,8 @@ struct IDirect3DDevice9 : IUnknown
     // ShowCursor answers whether it was shown before.
     virtual HRESULT SetCursorProperties(UINT hotX, UINT hotY, IDirect3DSurface9* bitmap) = 0;
     virtual BOOL ShowCursor(BOOL show) = 0;
+    // Whether the windows of the process may show over a full-screen device.
+    virtual HRESULT SetDialogBoxMode(BOOL enable) = 0;
 };
 
 struct IDirect3D9 : IUnknown

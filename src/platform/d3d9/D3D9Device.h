@@ -615,6 +615,15 @@ public:
     void SetRecording(bool on) { m_recording = on && m_records; }
     HRESULT SetCursorProperties(UINT hotX, UINT hotY, IDirect3DSurface9* bitmap) override;
     BOOL ShowCursor(BOOL show) override;
+    // Windows made over the device here are records that draw into the interface's own
+    // surfaces, never over the back buffer: the mode is kept and answered.
+    HRESULT SetDialogBoxMode(BOOL enable) override
+    {
+        KD3D_RECORD("SetDialogBoxMode(%d)", enable ? 1 : 0);
+        m_dialogBoxMode = enable != FALSE;
+        return D3D_OK;
+    }
+    bool DialogBoxMode() const { return m_dialogBoxMode; }
     const DeviceStats& Stats() const { return m_stats; }
     void CountTextureBytesWritten(uint64_t bytes) { m_stats.textureBytesWritten += bytes; }
     const D3DPRESENT_PARAMETERS& PresentParams() const { return m_params; }
@@ -698,6 +707,7 @@ private:
     bool m_recording;
     bool m_records; // made as a recording device
     bool m_cursorShown = false;
+    bool m_dialogBoxMode = false;
     std::vector<std::string> m_log;
     std::map<const void*, int> m_tags;
     std::atomic<int> m_defaultPoolCount{0};

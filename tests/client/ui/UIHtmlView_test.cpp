@@ -6,6 +6,7 @@
 
 #include "client/ui/UIHtmlView.h"
 #include "client/ui/core/UIControlFactory.h"
+#include "platform/d3d9/D3D9Device.h"
 #include "platform/os/Edit.h"
 #include "platform/web/WebBrowser.h"
 
@@ -173,4 +174,19 @@ TEST_F(UIHtmlViewTest, PointerInputGoesToThePageOrWithoutOneToTheParent)
     EXPECT_EQ(list->lastY, 8);
     bare->Process(0.016f);
     Paint();
+}
+
+TEST_F(UIHtmlViewTest, DialogBoxModeIsOnFromAViewsCreationToAnyViewsDestruction)
+{
+    auto* d3dDevice = dynamic_cast<kd3d::DeviceBase*>(UIDeviceManager::Get()->GetDevice());
+    ASSERT_NE(d3dDevice, nullptr);
+    EXPECT_FALSE(d3dDevice->DialogBoxMode());
+    TestUIFrame* first = AddFrame("first", 0, 0, 100, 100);
+    TestUIFrame* second = AddFrame("second", 0, 0, 100, 100);
+    (new UIHtmlView)->Create(0, 0, 64, 48, first);
+    EXPECT_TRUE(d3dDevice->DialogBoxMode());
+    (new UIHtmlView)->Create(0, 0, 64, 48, second);
+    UIManager::Get()->DeleteWindow(first);
+    UIManager::Get()->FlushDeletedWindows();
+    EXPECT_FALSE(d3dDevice->DialogBoxMode()) << "switched off though the second view still shows a page";
 }

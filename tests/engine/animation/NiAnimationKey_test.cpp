@@ -63,7 +63,7 @@ public:
         TestKeyHolder* pk = static_cast<TestKeyHolder*>(pkObject);
         if (pk->m_eContent != m_eContent || pk->m_eType != m_eType || pk->m_uiCount != m_uiCount)
             return false;
-        uint8_t ucStride = K::GetKeySize(m_eContent, m_eType);
+        uint8_t ucStride = K::KeySize(m_eContent, m_eType);
         for (unsigned int i = 0; i < m_uiCount; i++)
             if (!K::KeysEqual(m_eContent, m_eType, K::KeyAt(m_pkKeys, i, ucStride),
                               K::KeyAt(pk->m_pkKeys, i, ucStride)))
@@ -83,7 +83,7 @@ void* MakeKeys(K::KeyContent eContent, K::KeyType eType, unsigned int& uiCount)
 {
     uiCount = 3;
     void* pk = K::NewKeys(eContent, eType, 3);
-    uint8_t ucStride = K::GetKeySize(eContent, eType);
+    uint8_t ucStride = K::KeySize(eContent, eType);
     const float afValue[3] = {0.0f, 10.0f, 40.0f};
     for (unsigned int i = 0; i < 3; i++)
     {
@@ -136,23 +136,23 @@ void* MakeKeys(K::KeyContent eContent, K::KeyType eType, unsigned int& uiCount)
 std::vector<float> Evaluate(K::KeyContent eContent, K::KeyType eType, float fTime, void* pk, unsigned int uiCount,
                             unsigned int& uiIdx)
 {
-    uint8_t s = K::GetKeySize(eContent, eType);
+    uint8_t s = K::KeySize(eContent, eType);
     switch (eContent)
     {
-    case K::KEY_FLOAT: return {K::EvaluateFloatKeys(fTime, pk, eType, uiCount, uiIdx, s)};
+    case K::KEY_FLOAT: return {K::EvaluateKeys<float>(fTime, pk, eType, uiCount, uiIdx, s)};
     case K::KEY_POSITION: {
-        NiPoint3 k = K::EvaluatePosKeys(fTime, pk, eType, uiCount, uiIdx, s);
+        NiPoint3 k = K::EvaluateKeys<NiPoint3>(fTime, pk, eType, uiCount, uiIdx, s);
         return {k.x, k.y, k.z};
     }
     case K::KEY_ROTATION: {
-        NiQuaternion q = K::EvaluateRotKeys(fTime, pk, eType, uiCount, uiIdx, s);
+        NiQuaternion q = K::EvaluateKeys<NiQuaternion>(fTime, pk, eType, uiCount, uiIdx, s);
         return {q.GetW(), q.GetX(), q.GetY(), q.GetZ()};
     }
     case K::KEY_COLOR: {
-        NiColorA c = K::EvaluateColorKeys(fTime, pk, eType, uiCount, uiIdx, s);
+        NiColorA c = K::EvaluateKeys<NiColorA>(fTime, pk, eType, uiCount, uiIdx, s);
         return {c.r, c.g, c.b, c.a};
     }
-    default: return {K::EvaluateBoolKeys(fTime, pk, eType, uiCount, uiIdx, s) ? 1.0f : 0.0f};
+    default: return {K::EvaluateKeys<bool>(fTime, pk, eType, uiCount, uiIdx, s) ? 1.0f : 0.0f};
     }
 }
 
@@ -208,7 +208,7 @@ TEST_P(KeyRows, CachedSearchForwardsAndBackwards)
         unsigned int uiOne = 0;
         // The value of a single key alone is the key's own value.
         std::vector<float> kOwn =
-            Evaluate(eContent, eType, -9.0f, K::KeyAt(pk, uiKey, K::GetKeySize(eContent, eType)), 1, uiOne);
+            Evaluate(eContent, eType, -9.0f, K::KeyAt(pk, uiKey, K::KeySize(eContent, eType)), 1, uiOne);
         // Rotations go through the engine's fast normalisation, good to a few 1e-4.
         float fTolerance = eContent == K::KEY_ROTATION ? 1e-3f : 1e-4f;
         for (size_t i = 0; i < kAtKey.size(); i++)
@@ -250,45 +250,45 @@ TEST(AnimationKeys, RegisteredRows)
     EXPECT_FALSE(K::IsRegistered(K::KEY_COLOR, K::INTERP_BEZIER));
     EXPECT_FALSE(K::IsRegistered(7, 1));
     EXPECT_FALSE(K::IsRegistered(0, 6));
-    EXPECT_EQ(K::GetKeySize(K::KEY_POSITION, K::INTERP_TCB), 76u);
-    EXPECT_EQ(K::GetKeySize(K::KEY_ROTATION, K::INTERP_TCB), 64u);
-    EXPECT_EQ(K::GetKeySize(K::KEY_BOOL, K::INTERP_STEP), 8u);
+    EXPECT_EQ(K::KeySize(K::KEY_POSITION, K::INTERP_TCB), 76u);
+    EXPECT_EQ(K::KeySize(K::KEY_ROTATION, K::INTERP_TCB), 64u);
+    EXPECT_EQ(K::KeySize(K::KEY_BOOL, K::INTERP_STEP), 8u);
 }
 
 TEST(AnimationKeys, SearchEdgeCases)
 {
     K::KeyFloat akLinear[] = {{0, 0}, {1, 10}};
     unsigned int uiIdx = 0;
-    EXPECT_FLOAT_EQ(K::EvaluateFloatKeys(0.5f, akLinear, K::INTERP_LINEAR, 2, uiIdx, 8), 5.0f);
-    EXPECT_FLOAT_EQ(K::EvaluateFloatKeys(1.0f, akLinear, K::INTERP_LINEAR, 2, uiIdx, 8), 10.0f);
-    EXPECT_FLOAT_EQ(K::EvaluateFloatKeys(-0.5f, akLinear, K::INTERP_LINEAR, 2, uiIdx, 8), -5.0f);
-    EXPECT_FLOAT_EQ(K::EvaluateFloatKeysClamped(-0.5f, akLinear, K::INTERP_LINEAR, 2, 8), 0.0f);
-    EXPECT_FLOAT_EQ(K::EvaluateFloatKeysClamped(4.0f, akLinear, K::INTERP_LINEAR, 2, 8), 10.0f);
-    EXPECT_FLOAT_EQ(K::EvaluateFloatKeysClamped(0.0f, nullptr, K::INTERP_LINEAR, 0, 8), 0.0f);
-    NiQuaternion q = K::EvaluateRotKeysClamped(0.0f, nullptr, K::INTERP_LINEAR, 0, 20);
+    EXPECT_FLOAT_EQ(K::EvaluateKeys<float>(0.5f, akLinear, K::INTERP_LINEAR, 2, uiIdx, 8), 5.0f);
+    EXPECT_FLOAT_EQ(K::EvaluateKeys<float>(1.0f, akLinear, K::INTERP_LINEAR, 2, uiIdx, 8), 10.0f);
+    EXPECT_FLOAT_EQ(K::EvaluateKeys<float>(-0.5f, akLinear, K::INTERP_LINEAR, 2, uiIdx, 8), -5.0f);
+    EXPECT_FLOAT_EQ(K::EvaluateKeysClamped<float>(-0.5f, akLinear, K::INTERP_LINEAR, 2, 8), 0.0f);
+    EXPECT_FLOAT_EQ(K::EvaluateKeysClamped<float>(4.0f, akLinear, K::INTERP_LINEAR, 2, 8), 10.0f);
+    EXPECT_FLOAT_EQ(K::EvaluateKeysClamped<float>(0.0f, nullptr, K::INTERP_LINEAR, 0, 8), 0.0f);
+    NiQuaternion q = K::EvaluateKeysClamped<NiQuaternion>(0.0f, nullptr, K::INTERP_LINEAR, 0, 20);
     EXPECT_EQ(q, NiQuaternion(1, 0, 0, 0));
-    NiColorA c = K::EvaluateColorKeysClamped(0.0f, nullptr, K::INTERP_LINEAR, 0, 20);
+    NiColorA c = K::EvaluateKeysClamped<NiColorA>(0.0f, nullptr, K::INTERP_LINEAR, 0, 20);
     EXPECT_EQ(c, NiColorA(0, 0, 0, 1));
 
     K::KeyFloat akStep[] = {{0, 1}, {1, 2}};
-    EXPECT_FLOAT_EQ(K::EvaluateFloatKeys(0.999f, akStep, K::INTERP_STEP, 2, uiIdx, 8), 1.0f);
-    EXPECT_FLOAT_EQ(K::EvaluateFloatKeys(1.0f, akStep, K::INTERP_STEP, 2, uiIdx, 8), 2.0f);
+    EXPECT_FLOAT_EQ(K::EvaluateKeys<float>(0.999f, akStep, K::INTERP_STEP, 2, uiIdx, 8), 1.0f);
+    EXPECT_FLOAT_EQ(K::EvaluateKeys<float>(1.0f, akStep, K::INTERP_STEP, 2, uiIdx, 8), 2.0f);
 
     K::KeyFloat akThree[] = {{0, 0}, {1, 10}, {2, 20}};
     uiIdx = 0;
-    EXPECT_FLOAT_EQ(K::EvaluateFloatKeys(5.0f, akThree, K::INTERP_LINEAR, 3, uiIdx, 8), 20.0f);
+    EXPECT_FLOAT_EQ(K::EvaluateKeys<float>(5.0f, akThree, K::INTERP_LINEAR, 3, uiIdx, 8), 20.0f);
     EXPECT_EQ(uiIdx, 2u);
-    EXPECT_FLOAT_EQ(K::EvaluateFloatKeys(0.5f, akThree, K::INTERP_LINEAR, 3, uiIdx, 8), 5.0f); // restarts at 0
+    EXPECT_FLOAT_EQ(K::EvaluateKeys<float>(0.5f, akThree, K::INTERP_LINEAR, 3, uiIdx, 8), 5.0f); // restarts at 0
     EXPECT_EQ(uiIdx, 0u);
     uiIdx = 77; // an index from elsewhere is not trusted
-    EXPECT_FLOAT_EQ(K::EvaluateFloatKeys(1.5f, akThree, K::INTERP_LINEAR, 3, uiIdx, 8), 15.0f);
+    EXPECT_FLOAT_EQ(K::EvaluateKeys<float>(1.5f, akThree, K::INTERP_LINEAR, 3, uiIdx, 8), 15.0f);
 
     // Keys at the same time: no division by zero.
     K::KeyFloat akSame[] = {{0, 0}, {1, 5}, {1, 7}, {2, 9}};
     for (float fTime : {1.0f, 0.9999f, 1.0001f})
     {
         uiIdx = 0;
-        float f = K::EvaluateFloatKeys(fTime, akSame, K::INTERP_LINEAR, 4, uiIdx, 8);
+        float f = K::EvaluateKeys<float>(fTime, akSame, K::INTERP_LINEAR, 4, uiIdx, 8);
         EXPECT_TRUE(std::isfinite(f)) << fTime;
     }
 }
@@ -309,7 +309,7 @@ TEST(AnimationKeys, DerivedValues)
     EXPECT_EQ(pk[1].m_kDD, (akP[2] - akP[0]) * 0.5f);
     // The cubic meets the next key at u = 1.
     unsigned int uiIdx = 0;
-    NiPoint3 kAtOne = K::EvaluatePosKeys(0.99999f, pk, K::INTERP_TCB, 3, uiIdx, 76);
+    NiPoint3 kAtOne = K::EvaluateKeys<NiPoint3>(0.99999f, pk, K::INTERP_TCB, 3, uiIdx, 76);
     EXPECT_NEAR(kAtOne.x, 2.0f, 1e-3f);
     K::DeleteKeys(K::KEY_POSITION, K::INTERP_TCB, pk);
 
@@ -321,10 +321,21 @@ TEST(AnimationKeys, DerivedValues)
     // Position derivatives of a linear segment, and the step rule kept as it is.
     K::KeyPos akPos[] = {{0, NiPoint3(0, 0, 0)}, {1, NiPoint3(2, 0, 0)}};
     NiPoint3 kD;
-    K::GetRegistry().m_apfnFirstDerivative[K::Row(K::KEY_POSITION, K::INTERP_LINEAR)](0.5f, &akPos[0], &akPos[1], &kD);
+    K::FirstDerivative(K::INTERP_LINEAR, 0.5f, &akPos[0], &akPos[1], kD);
     EXPECT_EQ(kD, NiPoint3(2, 0, 0));
-    K::GetRegistry().m_apfnFirstDerivative[K::Row(K::KEY_POSITION, K::INTERP_STEP)](0.5f, &akPos[0], &akPos[1], &kD);
+    K::FirstDerivative(K::INTERP_STEP, 0.5f, &akPos[0], &akPos[1], kD);
     EXPECT_EQ(kD, NiPoint3(-2, 0, 0));
+    K::SecondDerivative(K::INTERP_LINEAR, 0.5f, &akPos[0], &akPos[1], kD);
+    EXPECT_EQ(kD, NiPoint3(0, 0, 0));
+    // A position row without derivatives (Euler is not registered for positions) leaves the
+    // result alone, as does interpolation on an unregistered row.
+    kD = NiPoint3(7, 7, 7);
+    K::FirstDerivative(K::INTERP_EULER, 0.5f, &akPos[0], &akPos[1], kD);
+    K::SecondDerivative(K::INTERP_EULER, 0.5f, &akPos[0], &akPos[1], kD);
+    K::InterpolateKeys(K::KEY_POSITION, K::INTERP_EULER, 0.5f, &akPos[0], &akPos[1], &kD);
+    EXPECT_EQ(kD, NiPoint3(7, 7, 7));
+    K::InterpolateKeys(K::KEY_POSITION, K::INTERP_LINEAR, 0.25f, &akPos[0], &akPos[1], &kD);
+    EXPECT_EQ(kD, NiPoint3(0.5f, 0, 0));
 }
 
 void* FloatAxis(std::initializer_list<K::KeyFloat> k)
@@ -356,8 +367,8 @@ TEST_F(EulerKeys, AxesAndStreamForm)
     EXPECT_EQ(pk->m_aucKeySize[1], 0u);
     unsigned int uiIdx = 0;
     // At 1 s: 90 degrees about X, then 90 about Z; no Y rotation.
-    NiQuaternion q =
-        K::EvaluateRotKeys(1.0f, pk, K::INTERP_EULER, 1, uiIdx, K::GetKeySize(K::KEY_ROTATION, K::INTERP_EULER));
+    NiQuaternion q = K::EvaluateKeys<NiQuaternion>(1.0f, pk, K::INTERP_EULER, 1, uiIdx,
+                                                   K::KeySize(K::KEY_ROTATION, K::INTERP_EULER));
     NiQuaternion kX(std::cos(fHalfPi / 2), std::sin(fHalfPi / 2), 0, 0);
     NiQuaternion kZ(std::cos(fHalfPi / 2), 0, 0, std::sin(fHalfPi / 2));
     NiQuaternion kExpected = kZ * kX;

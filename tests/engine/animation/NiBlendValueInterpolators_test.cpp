@@ -50,13 +50,14 @@ TEST(BlendValues, LinearRotationKeysAsTheRegistryInterpolatesThem)
 {
     BlendKey::KeyRot* pkKeys = BlendKeys<BlendKey::KeyRot>(
         BlendKey::KEY_ROTATION, {{0, BlendAboutZ(0.1f)}, {0.4f, BlendAboutZ(1.3f)}, {1, BlendAboutZ(-0.7f)}});
-    const uint8_t ucStride = BlendKey::GetKeySize(BlendKey::KEY_ROTATION, BlendKey::INTERP_LINEAR);
+    const uint8_t ucStride = BlendKey::KeySize(BlendKey::KEY_ROTATION, BlendKey::INTERP_LINEAR);
     unsigned int uiLast = 0;
     for (const float fTime : {0.0f, 0.1f, 0.3999f, 0.4f, 0.7f, 1.0f, 0.2f, 0.9f, 0.05f})
     {
         const NiQuaternion kDirect =
-            BlendKey::EvaluateRotKeys(fTime, pkKeys, BlendKey::INTERP_LINEAR, 3, uiLast, ucStride);
-        const NiQuaternion kRow = BlendKey::EvaluateRotKeysClamped(fTime, pkKeys, BlendKey::INTERP_LINEAR, 3, ucStride);
+            BlendKey::EvaluateKeys<NiQuaternion>(fTime, pkKeys, BlendKey::INTERP_LINEAR, 3, uiLast, ucStride);
+        const NiQuaternion kRow =
+            BlendKey::EvaluateKeysClamped<NiQuaternion>(fTime, pkKeys, BlendKey::INTERP_LINEAR, 3, ucStride);
         EXPECT_EQ(kDirect.GetW(), kRow.GetW()) << fTime;
         EXPECT_EQ(kDirect.GetX(), kRow.GetX()) << fTime;
         EXPECT_EQ(kDirect.GetY(), kRow.GetY()) << fTime;
@@ -64,10 +65,12 @@ TEST(BlendValues, LinearRotationKeysAsTheRegistryInterpolatesThem)
     }
     // Past the last key the last key's value; one key alone is the value at every time.
     uiLast = 0;
-    NiQuaternion kPast = BlendKey::EvaluateRotKeys(3.0f, pkKeys, BlendKey::INTERP_LINEAR, 3, uiLast, ucStride);
+    NiQuaternion kPast =
+        BlendKey::EvaluateKeys<NiQuaternion>(3.0f, pkKeys, BlendKey::INTERP_LINEAR, 3, uiLast, ucStride);
     EXPECT_EQ(kPast.GetZ(), BlendAboutZ(-0.7f).GetZ());
     EXPECT_EQ(uiLast, 2u);
-    NiQuaternion kOne = BlendKey::EvaluateRotKeys(0.3f, pkKeys, BlendKey::INTERP_LINEAR, 1, uiLast, ucStride);
+    NiQuaternion kOne =
+        BlendKey::EvaluateKeys<NiQuaternion>(0.3f, pkKeys, BlendKey::INTERP_LINEAR, 1, uiLast, ucStride);
     EXPECT_EQ(kOne.GetZ(), BlendAboutZ(0.1f).GetZ());
     BlendKey::DeleteKeys(BlendKey::KEY_ROTATION, BlendKey::INTERP_LINEAR, pkKeys);
 }

@@ -35,10 +35,10 @@ TEST(KeyEditing, InsertKeepsTheCurve)
     };
     for (Case& k : akCases)
     {
-        uint8_t ucStride = K::GetKeySize(K::KEY_FLOAT, k.m_eType);
+        uint8_t ucStride = K::KeySize(K::KEY_FLOAT, k.m_eType);
         std::vector<float> kBefore;
         for (int i = 0; i <= 20; i++)
-            kBefore.push_back(K::EvaluateFloatKeysClamped(i * 0.1f, k.m_pkKeys, k.m_eType, 3, ucStride));
+            kBefore.push_back(K::EvaluateKeysClamped<float>(i * 0.1f, k.m_pkKeys, k.m_eType, 3, ucStride));
         unsigned int uiCount = 3;
         EXPECT_FALSE(K::InsertKey(K::KEY_FLOAT, k.m_eType, 1.0f, k.m_pkKeys, uiCount));
         EXPECT_EQ(uiCount, 3u);
@@ -46,7 +46,7 @@ TEST(KeyEditing, InsertKeepsTheCurve)
         ASSERT_EQ(uiCount, 4u);
         EXPECT_FLOAT_EQ(K::KeyTime(k.m_pkKeys, 1, ucStride), 0.35f);
         for (int i = 0; i <= 20; i++)
-            EXPECT_NEAR(K::EvaluateFloatKeysClamped(i * 0.1f, k.m_pkKeys, k.m_eType, 4, ucStride), kBefore[i], 1e-4f)
+            EXPECT_NEAR(K::EvaluateKeysClamped<float>(i * 0.1f, k.m_pkKeys, k.m_eType, 4, ucStride), kBefore[i], 1e-4f)
                 << "type " << k.m_eType << " t=" << i * 0.1f;
         K::DeleteKeys(K::KEY_FLOAT, k.m_eType, k.m_pkKeys);
     }
@@ -66,10 +66,10 @@ TEST(KeyEditing, InsertKeepsTheCurve)
     void* pkPos = Keys<K::KeyPosBezier>({{{0, NiPoint3(0, 0, 0)}, NiPoint3(0, 0, 0), NiPoint3(3, 1, 0), {}, {}},
                                          {{1, NiPoint3(1, 2, 3)}, NiPoint3(1, -1, 0), NiPoint3(0, 0, 0), {}, {}}},
                                         K::KEY_POSITION, K::INTERP_BEZIER);
-    NiPoint3 kBefore = K::EvaluatePosKeysClamped(0.8f, pkPos, K::INTERP_BEZIER, 2, 64);
+    NiPoint3 kBefore = K::EvaluateKeysClamped<NiPoint3>(0.8f, pkPos, K::INTERP_BEZIER, 2, 64);
     uiCount = 2;
     ASSERT_TRUE(K::InsertKey(K::KEY_POSITION, K::INTERP_BEZIER, 0.5f, pkPos, uiCount));
-    NiPoint3 kAfter = K::EvaluatePosKeysClamped(0.8f, pkPos, K::INTERP_BEZIER, 3, 64);
+    NiPoint3 kAfter = K::EvaluateKeysClamped<NiPoint3>(0.8f, pkPos, K::INTERP_BEZIER, 3, 64);
     EXPECT_NEAR(kAfter.x, kBefore.x, 1e-4f);
     EXPECT_NEAR(kAfter.y, kBefore.y, 1e-4f);
     EXPECT_NEAR(kAfter.z, kBefore.z, 1e-4f);

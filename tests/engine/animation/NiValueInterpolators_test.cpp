@@ -12,7 +12,7 @@ namespace
 {
 NiFloatData* FloatData(std::initializer_list<K::KeyFloat> k, K::KeyType eType)
 {
-    uint8_t ucStride = K::GetKeySize(K::KEY_FLOAT, eType);
+    uint8_t ucStride = K::KeySize(K::KEY_FLOAT, eType);
     void* pk = K::NewKeys(K::KEY_FLOAT, eType, static_cast<unsigned int>(k.size()));
     unsigned int i = 0;
     for (const K::KeyFloat& kKey : k)

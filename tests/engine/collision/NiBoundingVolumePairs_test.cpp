@@ -200,13 +200,32 @@ TEST_F(VolumePairs, EveryPairOfKindsIsServedInOneOrder)
     for (int a : {BV::SPHERE_BV, BV::BOX_BV, BV::CAPSULE_BV, BV::UNION_BV, BV::HALFSPACE_BV})
         for (int b : {BV::SPHERE_BV, BV::BOX_BV, BV::CAPSULE_BV, BV::UNION_BV, BV::HALFSPACE_BV})
         {
-            bool bServed = BV::ms_papfnTestIntersect[a * 6 + b] || BV::ms_papfnTestIntersect[b * 6 + a];
+            bool bServed = BV::PairTestTable[a * 6 + b] || BV::PairTestTable[b * 6 + a];
             EXPECT_TRUE(bServed) << a << " x " << b;
-            EXPECT_TRUE(BV::ms_papfnFindIntersect[a * 6 + b] || BV::ms_papfnFindIntersect[b * 6 + a]);
+            EXPECT_TRUE(BV::PairFindTable[a * 6 + b] || BV::PairFindTable[b * 6 + a]);
         }
-    EXPECT_EQ(BV::ms_papfnTestIntersect[BV::SPHERE_BV * 6 + BV::BOX_BV], nullptr);
-    EXPECT_NE(BV::ms_papfnTestIntersect[BV::BOX_BV * 6 + BV::SPHERE_BV], nullptr);
-    EXPECT_EQ(BV::ms_papfnTestIntersect[BV::LEGACY_BV * 6 + BV::SPHERE_BV], nullptr);
+    EXPECT_EQ(BV::PairTestTable[BV::SPHERE_BV * 6 + BV::BOX_BV], nullptr);
+    EXPECT_NE(BV::PairTestTable[BV::BOX_BV * 6 + BV::SPHERE_BV], nullptr);
+    EXPECT_EQ(BV::PairTestTable[BV::LEGACY_BV * 6 + BV::SPHERE_BV], nullptr);
+}
+
+TEST_F(VolumePairs, BoundsBecomeTheSharedOrANewSphere)
+{
+    // The temporary conversion reuses one sphere: the second bound overwrites the first.
+    NiBoundingVolume* pkFirst = BV::ConvertBoundToTempSphere(NiBound({1, 2, 3}, 4));
+    ASSERT_NE(pkFirst, nullptr);
+    NiBoundingVolume* pkSecond = BV::ConvertBoundToTempSphere(NiBound({-1, 0, 5}, 0.5f));
+    ASSERT_EQ(pkSecond, pkFirst);
+    ASSERT_EQ(pkSecond->Type(), BV::SPHERE_BV);
+    const NiSphereBV& kTemp = static_cast<const NiSphereBV&>(*pkSecond);
+    EXPECT_TRUE(Near(kTemp.GetCenter(), {-1, 0, 5}));
+    EXPECT_EQ(kTemp.GetRadius(), 0.5f);
+    // The allocating conversion gives the caller a sphere of its own.
+    std::unique_ptr<NiBoundingVolume> spOwn(BV::ConvertBoundToSphere(NiBound({1, 2, 3}, 4)));
+    ASSERT_NE(spOwn.get(), nullptr);
+    EXPECT_NE(spOwn.get(), pkFirst);
+    EXPECT_TRUE(spOwn->IsEqual(NiSphereBV(4, {1, 2, 3})));
+    EXPECT_EQ(kTemp.GetRadius(), 0.5f);
 }
 
 TEST_F(VolumePairs, SphereSphereContactPointsAndNormals)

@@ -184,7 +184,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, MovingTriPair, testing::ValuesIn(g_akTriCases),
                              return k;
                          });
 
-TEST(MovingTriPairParts, StableSortAndUntouchedNormals)
+TEST(MovingTriPairParts, StableSortIntervalsAndUntouchedNormals)
 {
     NiMovingTriPair::Configuration k = NiMovingTriPair::SortProjections(2, 1, 1);
     EXPECT_EQ(k.m_aiIndex[0], 1);
@@ -194,6 +194,17 @@ TEST(MovingTriPairParts, StableSortAndUntouchedNormals)
     EXPECT_EQ(k.m_aiIndex[0], 2);
     EXPECT_EQ(k.m_aiIndex[1], 0);
     EXPECT_EQ(k.m_aiIndex[2], 1);
+
+    // The interval of three projections, whichever place holds each end.
+    const float afMinMax[][5] = {{1, 2, 3, 1, 3},      {3, 2, 1, 1, 3},   {2, 3, 1, 1, 3},
+                                 {-1, -1, -1, -1, -1}, {0, -4, 0, -4, 0}, {5, 5, -2, -2, 5}};
+    for (const float* af : afMinMax)
+    {
+        float fMin = 99, fMax = -99;
+        NiMovingTriPair::MinMax3(af[0], af[1], af[2], fMin, fMax);
+        EXPECT_EQ(fMin, af[3]) << af[0] << " " << af[1] << " " << af[2];
+        EXPECT_EQ(fMax, af[4]) << af[0] << " " << af[1] << " " << af[2];
+    }
 
     NiPoint3 akV[3] = {{-2, -2, 0}, {2, -2, 0}, {0, 2, 0}}, akU[3] = {{0, 0, 1}, {1, 0, 3}, {0, 1, 3}};
     NiPoint3 kRest, kDown(0, 0, -2);

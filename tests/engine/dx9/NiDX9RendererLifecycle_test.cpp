@@ -317,16 +317,23 @@ TEST_F(RendererLifecycle, TheShaderStaticsAreBoundToTheRendererWhileItLives)
     ASSERT_NE(made, nullptr) << Error();
     EXPECT_EQ(NiD3DShaderProgramCreator::GetRenderer(), made);
     EXPECT_EQ(NiD3DPass::GetRenderState(), made->GetRenderState());
+    EXPECT_EQ(NiD3DShaderProgramFactory::GetRenderer(), made);
 
     NiD3DShaderInterface::ShutdownRendererStatics(made);
     EXPECT_EQ(NiD3DShaderProgramCreator::GetRenderer(), nullptr);
     EXPECT_EQ(NiD3DPass::GetRenderState(), nullptr);
     EXPECT_EQ(NiD3DShaderProgramFactory::GetInstance(), nullptr);
 
+    EXPECT_EQ(NiD3DShaderProgramFactory::GetRenderer(), nullptr);
+
     EXPECT_EQ(NiD3DShaderInterface::InitializeRendererStatics(made), 0u);
     EXPECT_EQ(NiD3DShaderProgramCreator::GetRenderer(), made);
     EXPECT_EQ(NiD3DPass::GetRenderState(), made->GetRenderState());
     EXPECT_NE(NiD3DShaderProgramFactory::GetInstance(), nullptr);
+    EXPECT_EQ(NiD3DShaderProgramFactory::GetRenderer(), made);
+    NiD3DShaderProgramFactory::SetRenderer(nullptr);
+    EXPECT_EQ(NiD3DShaderProgramFactory::GetRenderer(), nullptr);
+    NiD3DShaderProgramFactory::SetRenderer(made);
 
     D3D9TestDirect3D* d3d = s_made;
     renderer = nullptr;

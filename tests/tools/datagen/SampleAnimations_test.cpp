@@ -362,7 +362,7 @@ void KfAddRow(KfChannels& k, NiAnimationKey::KeyContent eContent, const DATA& kD
 
 void KfCheckFloatKeys(KfChannels& k, NiFloatInterpolator* pkInterp, const NiFloatData& kData)
 {
-    const uint8_t ucSize = NiAnimationKey::GetKeySize(NiAnimationKey::KEY_FLOAT, kData.GetType());
+    const uint8_t ucSize = NiAnimationKey::KeySize(NiAnimationKey::KEY_FLOAT, kData.GetType());
     for (unsigned int ui = 0; ui < kData.GetNumKeys(); ui++)
     {
         const auto* pkKey =
