@@ -551,7 +551,7 @@ public:
     // A character's guild (the game state's for the player's own id): kept, and the name plate
     // made again with it while the plate's option is on; nothing for other objects.
     void UpdateGuildName(uint64_t objectId, const std::string& guildName);
-    // The guild kept for the id (the game state's for the player's own id); null for an id the
+    // The guild kept for the id (the game state's for the player's own id); empty for an id the
     // world does not hold.
     const char* GetGuildName(uint64_t objectId) const;
 

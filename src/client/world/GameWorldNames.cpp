@@ -142,10 +142,10 @@ const char* CGameWorld::GetGuildName(uint64_t objectId) const
     if (IsPlayer(objectId))
     {
         const CGameInfo* info = NamesGameInfo();
-        return info ? info->GetGuildName() : nullptr;
+        return info ? info->GetGuildName() : "";
     }
     const SWorldObject* object = FindGameObject(objectId);
-    return object ? object->guildName.c_str() : nullptr;
+    return object ? object->guildName.c_str() : "";
 }
 
 void CGameWorld::RemoveAllNames()

@@ -321,7 +321,7 @@ TEST_F(GameWorldNamesTest, AGuildUpdateIsKeptAndShownOnThePlate)
     EXPECT_EQ(Plate(kNamesPc)->GetSubName(), "Keepers");
     EXPECT_STREQ(World()->FindGameObject(kNamesPc)->guildName.c_str(), "Keepers");
     EXPECT_STREQ(World()->GetGuildName(kNamesPc), "Keepers");
-    EXPECT_EQ(World()->GetGuildName(987654321), nullptr);
+    EXPECT_STREQ(World()->GetGuildName(987654321), "");
 
     m_info->SetShowPcName(0);
     World()->UpdateGuildName(kNamesPc, "");
