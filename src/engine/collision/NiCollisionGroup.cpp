@@ -483,8 +483,8 @@ bool HasWorldVolume(CD* pkData)
 }
 
 // The side's world volume, or its world bound as the library's temporary sphere. Only one
-// side of a pair may take the temporary: with neither world volume the two bounds are met
-// as spheres of their own.
+// side of a pair may take the temporary: with neither world volume the two bounds meet by
+// the bound's own tests.
 const NiBoundingVolume* VolumeOf(NiAVObject* pkObject, CD* pkData)
 {
     if (HasWorldVolume(pkData))
@@ -501,12 +501,8 @@ bool TestObjectVolumes(float fDeltaTime, NiAVObject* pkObj0, NiAVObject* pkObj1)
         return false;
     if (!HasWorldVolume(pkD0) && !HasWorldVolume(pkD1))
     {
-        const NiBound& kBound0 = pkObj0->GetWorldBound();
-        const NiBound& kBound1 = pkObj1->GetWorldBound();
-        NiSphereBV kSphere0(kBound0.GetRadius(), kBound0.GetCenter());
-        NiSphereBV kSphere1(kBound1.GetRadius(), kBound1.GetCenter());
-        return NiSphereBV::SphereSphereTest(fDeltaTime, kSphere0, pkD0->GetWorldVelocity(), kSphere1,
-                                            pkD1->GetWorldVelocity());
+        return NiBound::TestIntersect(fDeltaTime, pkObj0->GetWorldBound(), pkD0->GetWorldVelocity(),
+                                      pkObj1->GetWorldBound(), pkD1->GetWorldVelocity());
     }
     const NiBoundingVolume* pkBV0 = VolumeOf(pkObj0, pkD0);
     const NiBoundingVolume* pkBV1 = VolumeOf(pkObj1, pkD1);
@@ -525,13 +521,9 @@ bool FindObjectVolumes(float fDeltaTime, NiAVObject* pkObj0, NiAVObject* pkObj1,
         return false;
     if (!HasWorldVolume(pkD0) && !HasWorldVolume(pkD1))
     {
-        const NiBound& kBound0 = pkObj0->GetWorldBound();
-        const NiBound& kBound1 = pkObj1->GetWorldBound();
-        NiSphereBV kSphere0(kBound0.GetRadius(), kBound0.GetCenter());
-        NiSphereBV kSphere1(kBound1.GetRadius(), kBound1.GetCenter());
-        return NiSphereBV::SphereSphereFindIntersect(fDeltaTime, kSphere0, pkD0->GetWorldVelocity(), kSphere1,
-                                                     pkD1->GetWorldVelocity(), fTime, kPoint, bCalcNormals, kNormal0,
-                                                     kNormal1);
+        return NiBound::FindIntersect(fDeltaTime, pkObj0->GetWorldBound(), pkD0->GetWorldVelocity(),
+                                      pkObj1->GetWorldBound(), pkD1->GetWorldVelocity(), fTime, kPoint, bCalcNormals,
+                                      kNormal0, kNormal1);
     }
     const NiBoundingVolume* pkBV0 = VolumeOf(pkObj0, pkD0);
     const NiBoundingVolume* pkBV1 = VolumeOf(pkObj1, pkD1);

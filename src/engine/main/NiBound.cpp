@@ -7,6 +7,7 @@
 #include "engine/system/NiMemObject.h"
 #include "engine/system/NiSystem.h"
 
+#include <cmath>
 #include <cstddef>
 #include <cstring>
 
@@ -93,4 +94,97 @@ char* NiBound::GetViewerString(const char* pcPrefix) const
     size_t stLength = std::strlen(pcPrefix) + 65;
     return NiViewerStringFormat(static_cast<unsigned int>(stLength), "%s = (%g, %g, %g) , %g", pcPrefix, m_kCenter.x,
                                 m_kCenter.y, m_kCenter.z, m_fRadius);
+}
+
+bool NiBound::TestIntersect(float fTime, const NiBound& kA, const NiPoint3& kV0, const NiBound& kB, const NiPoint3& kV1)
+{
+    float fR = kA.GetRadius() + kB.GetRadius();
+    float fRR = fR * fR;
+    NiPoint3 kV = kV1 - kV0;
+    float b = kV.Dot(kV);
+    NiPoint3 kD = kB.GetCenter() - kA.GetCenter();
+    float f = kD.Dot(kD);
+    float a = kV.Dot(kD);
+    if (b > 0.0f && a <= 0.0f)
+    {
+        if (a >= -b * fTime)
+            return b * fRR >= b * f - a * a;
+        return fRR >= f + fTime * (b * fTime + 2.0f * a);
+    }
+    return fRR >= f;
+}
+
+bool NiBound::FindIntersect(float fTime, const NiBound& kA, const NiPoint3& kV0, const NiBound& kB, const NiPoint3& kV1,
+                            float& fIntrTime, NiPoint3& kIntrPt, bool bCalcNormals, NiPoint3& kNormal0,
+                            NiPoint3& kNormal1)
+{
+    float fRA = kA.GetRadius(), fRB = kB.GetRadius();
+    float fR = fRA + fRB;
+    float fRR = fR * fR;
+    NiPoint3 kV = kV1 - kV0;
+    float b = kV.Dot(kV);
+    NiPoint3 kD = kB.GetCenter() - kA.GetCenter();
+    float f = kD.Dot(kD);
+    float w = kV.Dot(kD);
+    if (b > 0.0f && w <= 0.0f)
+    {
+        if (w < -b * fTime && fRR + 0.00001f < f + fTime * (b * fTime + 2.0f * w))
+            return false;
+        float u = f - fRR;
+        float fDisc = w * w - b * u;
+        if (fDisc < 0.0f)
+            return false;
+        if (u <= 0.0f)
+        {
+            fIntrTime = 0.0f;
+            kIntrPt = (kA.GetCenter() + kB.GetCenter()) * 0.5f;
+            if (bCalcNormals)
+            {
+                if (f > 1.1920929e-07f)
+                {
+                    kNormal0 = kD;
+                    kNormal0.Unitize();
+                }
+                else
+                {
+                    kNormal0 = NiPoint3::UNIT_X;
+                }
+                kNormal1 = -kNormal0;
+            }
+            return true;
+        }
+        float fT = -(w + std::sqrt(fDisc)) / b;
+        if (fT < 0.0f)
+            fT = 0.0f;
+        else if (fT > fTime)
+            fT = fTime;
+        fIntrTime = fT;
+        NiPoint3 kDT = kD + kV * fT;
+        kIntrPt = kA.GetCenter() + kV0 * fT + kDT * (fRA / fR);
+        if (bCalcNormals)
+        {
+            kNormal0 = kDT;
+            kNormal0.Unitize();
+            kNormal1 = -kNormal0;
+        }
+        return true;
+    }
+    if (fRR < f)
+        return false;
+    fIntrTime = 0.0f;
+    if (kV0.Dot(kV0) < kV1.Dot(kV1))
+    {
+        kNormal0 = kB.GetCenter() - kA.GetCenter();
+        kNormal0.Unitize();
+        kIntrPt = kA.GetCenter() + kNormal0 * fRA;
+        kNormal1 = -kNormal0;
+    }
+    else
+    {
+        kNormal1 = kA.GetCenter() - kB.GetCenter();
+        kNormal1.Unitize();
+        kIntrPt = kB.GetCenter() + kNormal1 * fRB;
+        kNormal0 = -kNormal1;
+    }
+    return true;
 }

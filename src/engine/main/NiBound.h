@@ -31,6 +31,15 @@ public:
     bool operator==(const NiBound& kB) const { return m_kCenter == kB.m_kCenter && m_fRadius == kB.m_fRadius; }
     bool operator!=(const NiBound& kB) const { return !(*this == kB); }
 
+    // Whether two spheres moving at constant velocities touch during [0, fTime].
+    static bool TestIntersect(float fTime, const NiBound& kB0, const NiPoint3& kV0, const NiBound& kB1,
+                              const NiPoint3& kV1);
+    // The same, with the first contact's time (0 when they already touch), its point and, when
+    // asked, the unit normal of sphere 0 towards sphere 1 and its negation for sphere 1.
+    static bool FindIntersect(float fTime, const NiBound& kB0, const NiPoint3& kV0, const NiBound& kB1,
+                              const NiPoint3& kV1, float& fIntrTime, NiPoint3& kIntrPt, bool bCalcNormals,
+                              NiPoint3& kNormal0, NiPoint3& kNormal1);
+
     void LoadBinary(NiBinaryStream& kStream);
     void SaveBinary(NiBinaryStream& kStream) const;
     // "label = (x, y, z) , r"; freed with NiMemFree.
