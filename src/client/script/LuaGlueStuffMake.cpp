@@ -245,7 +245,7 @@ void MakingFillRecipeTree(UITreeControl* tree, int32_t statusType)
             if (const SItemData* learned = info->GetLearnedSkill(skillId))
                 tree->AddItem(root, learned->name.c_str(), nullptr, skillId);
     }
-    tree->ResetScroll();
+    tree->Refresh();
 }
 
 bool StuffMakeIsRefreshed()

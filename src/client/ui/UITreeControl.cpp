@@ -521,6 +521,12 @@ void UITreeControl::ExpandAll()
         root->Expand(1);
 }
 
+void UITreeControl::Refresh()
+{
+    for (UITreeControlItem* root : m_rootItems)
+        root->Layout();
+}
+
 void UITreeControl::Clear()
 {
     UIManager* manager = UIManager::IsCreated() ? UIManager::Get() : nullptr;

@@ -103,6 +103,8 @@ public:
     UITreeControlItem* AddRootItem(const char* text, void* data, int value);
     UITreeControlItem* AddItem(UITreeControlItem* parent, const char* text, void* data, int value);
     void ExpandAll();
+    // Lays out every root item again; the rows counted so far stay.
+    void Refresh();
     void GetSelectedData(void*& data, int& value) const
     {
         data = m_selectedData;

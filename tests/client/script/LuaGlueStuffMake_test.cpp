@@ -165,6 +165,8 @@ TEST_F(LuaGlueStuffMakeTest, TheTreeGroupsTheLearnedProcessingSkillsByGroupInAsc
     const std::vector<std::pair<std::string, std::vector<int>>> expected = {{"text 10", {2002}},
                                                                             {"text 11", {2001, 2003}}};
     EXPECT_EQ(seen, expected);
+    // The two closed groups are the tree's rows: the scroll bar counts from them.
+    EXPECT_EQ(tree->GetTotalRows(), 2);
     EXPECT_TRUE(TakeReports().empty());
     EXPECT_FALSE(Control<UIWallpaper>("UIWallpaper", "Production_content")->IsShowed());
     for (int i = 0; i < 5; ++i)
