@@ -65,7 +65,7 @@ CLoginMode::~CLoginMode()
 void CLoginMode::LoadServerList()
 {
     CGameInfo* gameInfo = CGameInfo::Get();
-    gameInfo->ClearServers();
+    gameInfo->ClearServerList();
 
     std::string path;
     CDataPath::GetDataPath("xmls\\ServerList.xml", path);

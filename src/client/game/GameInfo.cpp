@@ -481,7 +481,7 @@ LSTATUS CGameInfo::WriteRegistryString(const char* valueName, const char* text)
 
 // ---- server list and clock
 
-void CGameInfo::ClearServers()
+void CGameInfo::ClearServerList()
 {
     m_servers.clear();
     m_pSelectedServer = nullptr;

@@ -260,7 +260,7 @@ public:
     void AddServer(const SServerInfo& server) { m_servers.push_back(server); }
     const std::deque<SServerInfo>& GetServers() const { return m_servers; }
     // Empties the list; the selection goes with it.
-    void ClearServers();
+    void ClearServerList();
     void SelectServer(const char* name);
     const SServerInfo* GetSelectedServer() const { return m_pSelectedServer; }
 
@@ -385,7 +385,7 @@ public:
 
     // ---- mail
     void SetPost(int32_t postId, const char* sender, const char* subject, uint8_t unread);
-    void ClearPosts() { m_posts.clear(); }
+    void ClearPostList() { m_posts.clear(); }
     SPostInfo* FindPost(int32_t postId);
     void RemovePost(int32_t postId);
     void SetPostDetail(int32_t postId, const char* sender, const char* subject, const char* text,
@@ -614,8 +614,8 @@ public:
     // ---- equipment and item slots
     void AddCombatEquip(const SEquipItem& item);
     void AddLifeEquip(const SEquipItem& item);
-    void ClearCombatEquip() { m_combatEquip.clear(); }
-    void ClearLifeEquip() { m_lifeEquip.clear(); }
+    void ClearCombatEquipment() { m_combatEquip.clear(); }
+    void ClearLifeEquipment() { m_lifeEquip.clear(); }
     void SetCombatEquipDurability(uint8_t slot, int32_t durability, int32_t maxDurability);
     void SetLifeEquipDurability(uint8_t slot, int32_t durability, int32_t maxDurability);
     bool RemoveCombatEquip(uint8_t slot);
@@ -726,8 +726,8 @@ public:
     void SyncOptionFlags(bool apply);
     void SetQuickSlotAltVisibility(uint8_t visible);
     void SetQuickSlotCtrlVisibility(uint8_t visible);
-    uint8_t GetQuickSlotAltVisibility() const { return m_bQuickSlotAltVisibility; }
-    uint8_t GetQuickSlotCtrlVisibility() const { return m_bQuickSlotCtrlVisibility; }
+    uint8_t IsAltSlotRowShown() const { return m_bQuickSlotAltVisibility; }
+    uint8_t IsCtrlSlotRowShown() const { return m_bQuickSlotCtrlVisibility; }
     void SetShowPlayerName(uint8_t show);
     void SetShowPcName(uint8_t show);
     void SetShowMerchantName(uint8_t show);
@@ -777,17 +777,15 @@ public:
         m_breathGauge = SBreathGauge{startValue, value, limit, 0};
     }
     void EndBreath() { m_breathGauge.ended = 1; }
-    void SetSelectedWorldMapTarget(int32_t id) { m_selectedWorldMapTarget = id; }
-    int32_t GetSelectedWorldMapTarget() const { return m_selectedWorldMapTarget; }
-    void SetSavedWorldMapTarget(int32_t id) { m_savedWorldMapTarget = id; }
-    int32_t GetSavedWorldMapTarget() const { return m_savedWorldMapTarget; }
+    void SetWorldMapTarget(int32_t id) { m_worldMapTarget = id; }
+    int32_t GetWorldMapTarget() const { return m_worldMapTarget; }
+    void SetSavedMapTarget(int32_t id) { m_savedMapTarget = id; }
+    int32_t GetSavedMapTarget() const { return m_savedMapTarget; }
     SMapViewRect* GetMapViewRect() { return &m_mapViewRect; }
-    void SetMerchantPriceNotice(int32_t price) { m_merchantPriceNotice = price; }
-    int32_t GetMerchantPriceNotice() const { return m_merchantPriceNotice; }
-    void SetTicketNumber(int32_t number) { m_ticketNumber = number; }
-    int32_t GetTicketNumber() const { return m_ticketNumber; }
-    void SetMissionZoneValue(int32_t value) { m_missionZoneValue = value; }
-    int32_t GetMissionZoneValue() const { return m_missionZoneValue; }
+    void SetMerchantPrice(int32_t price) { m_merchantPrice = price; }
+    int32_t GetMerchantPrice() const { return m_merchantPrice; }
+    void SetMissionZoneTicket(int32_t queueNumber) { m_missionZoneTicket = queueNumber; }
+    int32_t GetMissionZoneTicket() const { return m_missionZoneTicket; }
     void SetChosenCombatJob(int32_t job) { m_chosenCombatJob = job; }
     int32_t GetChosenCombatJob() const { return m_chosenCombatJob; }
     void SetPlaceTargetSkill(const SSkillInfo& skill) { m_placeTargetSkill = skill; }
@@ -795,12 +793,12 @@ public:
     // Characters in sight: the 152-byte record under its object id (a held id keeps its record).
     void AddSightCharacter(int64_t id, const uint8_t* record, size_t size);
     void RemoveSightCharacter(int64_t id) { m_sightCharacters.erase(id); }
-    const std::vector<uint8_t>* FindSightCharacter(int64_t id) const;
+    const std::vector<uint8_t>* FindPcInfo(int64_t id) const;
     // The learnable-skill list of packet 772: elements of 20 bytes, flagged ones first.
     static constexpr size_t LEARN_SKILL_SIZE = 20;
-    void SetLearnSkills(const uint8_t* elements, size_t count);
-    const std::deque<std::vector<uint8_t>>& GetLearnSkills() const { return m_learnSkills; }
-    SServerImage* GetServerImage() { return &m_serverImage; }
+    void SetLearnableSkills(const uint8_t* elements, size_t count);
+    const std::deque<std::vector<uint8_t>>& GetLearnableSkills() const { return m_learnableSkills; }
+    SServerImage* GetServerImageRequest() { return &m_serverImage; }
     // A window asks the chat to insert a link: it becomes the pending link and the chat window
     // gets AddTagText.
     void SetChatLink(const SItemData& item, const char* text, const UIFont& font);
@@ -1330,7 +1328,8 @@ public:
     void SetSelectedCharacterIndex(int32_t index) { m_selectedCharacter = index; }
     int32_t GetSelectedCharacterIndex() const { return m_selectedCharacter; }
     void SetLoginQueueOrder(uint32_t order) { m_loginQueueOrder = order; }
-    uint32_t GetLoginQueueOrder() const { return m_loginQueueOrder; }
+    // The place in the login queue that the server sent last; the ticketing window shows it.
+    uint32_t GetTicketingOrder() const { return m_loginQueueOrder; }
     SCharacterCreation& GetCharacterCreation() { return m_characterCreation; }
     void SetCreatedCharacterName(const std::string& name);
     const std::string& GetCreatedCharacterName() const { return m_createdCharacterName; }
@@ -1782,16 +1781,15 @@ private:
     // the remaining game state
     SServerClock m_serverClock;
     SBreathGauge m_breathGauge;
-    int32_t m_selectedWorldMapTarget = -1;
-    int32_t m_savedWorldMapTarget = -1;
+    int32_t m_worldMapTarget = -1;
+    int32_t m_savedMapTarget = -1;
     SMapViewRect m_mapViewRect;
-    int32_t m_merchantPriceNotice = 0;
-    int32_t m_ticketNumber = 0;
-    int32_t m_missionZoneValue = 0;
+    int32_t m_merchantPrice = 0;
+    int32_t m_missionZoneTicket = 0;
     int32_t m_chosenCombatJob = -1;
     SSkillInfo m_placeTargetSkill;
     std::map<int64_t, std::vector<uint8_t>> m_sightCharacters;
-    std::deque<std::vector<uint8_t>> m_learnSkills;
+    std::deque<std::vector<uint8_t>> m_learnableSkills;
     SServerImage m_serverImage;
     uint8_t m_bFirstEntry = 1;
     NiPoint3 m_positionOffset;

@@ -260,15 +260,15 @@ void CGameInfo::AddSightCharacter(int64_t id, const uint8_t* record, size_t size
     m_sightCharacters.emplace(id, std::vector<uint8_t>(record, record + RECORD_SIZE));
 }
 
-const std::vector<uint8_t>* CGameInfo::FindSightCharacter(int64_t id) const
+const std::vector<uint8_t>* CGameInfo::FindPcInfo(int64_t id) const
 {
     auto it = m_sightCharacters.find(id);
     return it == m_sightCharacters.end() ? nullptr : &it->second;
 }
 
-void CGameInfo::SetLearnSkills(const uint8_t* elements, size_t count)
+void CGameInfo::SetLearnableSkills(const uint8_t* elements, size_t count)
 {
-    m_learnSkills.clear();
+    m_learnableSkills.clear();
     if (!elements)
         return;
     for (int pass = 0; pass < 2; ++pass)
@@ -277,7 +277,7 @@ void CGameInfo::SetLearnSkills(const uint8_t* elements, size_t count)
             const uint8_t* e = elements + i * LEARN_SKILL_SIZE;
             const bool flagged = e[16] != 0;
             if (flagged == (pass == 0))
-                m_learnSkills.emplace_back(e, e + LEARN_SKILL_SIZE);
+                m_learnableSkills.emplace_back(e, e + LEARN_SKILL_SIZE);
         }
 }
 

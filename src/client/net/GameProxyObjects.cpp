@@ -175,7 +175,7 @@ void GameProxyShowServerImage(int32_t imageId, int32_t value)
     CGameInfo* info = ObjectsInfo();
     if (info == nullptr)
         return;
-    SServerImage* image = info->GetServerImage();
+    SServerImage* image = info->GetServerImageRequest();
     image->imageId = imageId;
     image->value = value;
     const SServerImageInfo* record = info->GetServerImageInfo(imageId);

@@ -62,9 +62,9 @@ struct SEquipSet
     void Clear() const
     {
         if (combat)
-            info->ClearCombatEquip();
+            info->ClearCombatEquipment();
         else
-            info->ClearLifeEquip();
+            info->ClearLifeEquipment();
     }
     SItemData* Holder() const { return combat ? info->GetCombatEquipStash() : info->GetLifeEquipStash(); }
     void Hold(const SItemData& item) const

@@ -54,7 +54,7 @@ void CSeparateHandler::sc_mission_zone_creating(const uint8_t* packet, uint32_t)
     if (UIManager* ui = MailUi())
         ui->OpenWindow(UIID_MISSIN_ZONE_TICKETING);
     if (CGameInfo* info = ProxyGameInfo())
-        info->SetMissionZoneValue(ReadLEI32(packet + 2));
+        info->SetMissionZoneTicket(ReadLEI32(packet + 2));
 }
 
 void CSeparateHandler::sc_mission_zone_failed(const uint8_t*, uint32_t)
@@ -94,7 +94,7 @@ void CSeparateHandler::sc_post_list(const uint8_t* packet, uint32_t size)
     if (tail % POST_HEADER_SIZE != 0)
         SERVER_INPUT_REPORT("CSeparateHandler::sc_post_list: %u bytes after the last whole header dropped",
                             tail % POST_HEADER_SIZE);
-    info->ClearPosts();
+    info->ClearPostList();
     for (uint32_t i = 0; i < tail / POST_HEADER_SIZE; ++i)
     {
         const uint8_t* header = packet + POST_LIST_HEAD + size_t(i) * POST_HEADER_SIZE;

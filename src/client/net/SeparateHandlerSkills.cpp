@@ -99,7 +99,7 @@ void CSeparateHandler::sc_learnable_skill_list(const uint8_t* packet, uint32_t s
     if (!CheckElementList("CSeparateHandler::sc_learnable_skill_list", packet, size, 5, LEARN_SKILL_RECORD_SIZE))
         return;
     if (CGameInfo* info = ProxyGameInfo())
-        info->SetLearnSkills(packet + 5, (size - 5) / LEARN_SKILL_RECORD_SIZE);
+        info->SetLearnableSkills(packet + 5, (size - 5) / LEARN_SKILL_RECORD_SIZE);
     if (!UIManager::IsCreated())
         return;
     UIManager* ui = UIManager::Get();

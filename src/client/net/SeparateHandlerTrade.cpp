@@ -186,7 +186,7 @@ void CSeparateHandler::sc_trade_price(const uint8_t* packet, uint32_t)
     const int32_t price = ReadLEI32(packet + 6);
     PrintConsole("sc_trade_price %d", price);
     if (CGameInfo* info = ProxyGameInfo())
-        info->SetMerchantPriceNotice(price);
+        info->SetMerchantPrice(price);
 }
 
 void CSeparateHandler::sc_merchant_trade_closed(const uint8_t*, uint32_t)

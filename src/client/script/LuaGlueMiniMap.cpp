@@ -354,7 +354,7 @@ void uiSkillSlot_UpdateMapTargetIcon(UILuaObject* frame)
         return;
     CGameInfo* info = LuaGlueGameInfo();
     const SMiniMapFamily family = MiniMapTargetFamily();
-    const int32_t target = info->GetSavedWorldMapTarget();
+    const int32_t target = info->GetSavedMapTarget();
     if (target == -1)
     {
         MiniMapRemoveAll(f.view, family);

@@ -40,7 +40,7 @@ void ServerImageInit(UILuaObject* frame, bool full)
     UIWindow* window = LuaGlueWindowOf(frame);
     if (!info || !window)
         return;
-    const SServerImage* request = info->GetServerImage();
+    const SServerImage* request = info->GetServerImageRequest();
     const SServerImageInfo* record = info->GetServerImageInfo(request->imageId);
     if (!record)
         return;

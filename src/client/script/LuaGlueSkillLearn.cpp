@@ -196,7 +196,7 @@ void skillLearn_View(UILuaObject* frame, int32_t kind)
     const int64_t first = static_cast<int64_t>(s_learnPage) * kSkillLearnRows;
     int64_t counted = 0;
     int32_t lastRow = -1;
-    for (const std::vector<uint8_t>& bytes : info->GetLearnSkills())
+    for (const std::vector<uint8_t>& bytes : info->GetLearnableSkills())
     {
         const SSkillLearnEntry entry = SkillLearnRead(bytes);
         const SSkillInfo* skill = info->FindSkillInfo(entry.skillId);

@@ -573,9 +573,9 @@ void uiSkillSlot_CheckDistance(UILuaObject* frame)
     if (!window || !info)
         return;
     CheckQuickSlotUsability(window, info, info->GetQuickSlotTab());
-    if (info->GetQuickSlotAltVisibility())
+    if (info->IsAltSlotRowShown())
         CheckQuickSlotUsability(window, info, kSlotAltRow);
-    if (info->GetQuickSlotCtrlVisibility())
+    if (info->IsCtrlSlotRowShown())
         CheckQuickSlotUsability(window, info, kSlotCtrlRow);
 }
 
@@ -592,7 +592,7 @@ void SetSlotTypeAltVisibility(UILuaObject* frame)
     KASSERT(pAltImg);
     if (!pAltNumber || !pAltImg || !info)
         return;
-    const bool show = info->GetQuickSlotAltVisibility() != 0;
+    const bool show = info->IsAltSlotRowShown() != 0;
     for (int32_t s = 0; s < kSlotCount; ++s)
         if (UIItem* item = SlotControl(window, s, kSlotAltRow))
             item->SetShow(show);
@@ -608,7 +608,7 @@ void SetSlotTypeCtrlVisibility(UILuaObject* frame)
     KASSERT(pShiftImg);
     if (!pShiftImg || !info)
         return;
-    const bool show = info->GetQuickSlotCtrlVisibility() != 0;
+    const bool show = info->IsCtrlSlotRowShown() != 0;
     for (int32_t s = 0; s < kSlotCount; ++s)
         if (UIItem* item = SlotControl(window, s, kSlotCtrlRow))
             item->SetShow(show);

@@ -61,8 +61,7 @@ bool TargetIsKnownPc(CGameInfo* info)
 {
     const uint64_t target = TargetSelected(info);
     CGameWorld* world = CGameWorld::Get();
-    return world && world->GetObjectType(target) == OBJECT_KIND_PC &&
-           info->FindSightCharacter(static_cast<int64_t>(target));
+    return world && world->GetObjectType(target) == OBJECT_KIND_PC && info->FindPcInfo(static_cast<int64_t>(target));
 }
 
 constexpr int32_t kTargetModeProp = 1;

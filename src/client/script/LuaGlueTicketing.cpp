@@ -62,7 +62,7 @@ void TicketingCount(UILuaObject* frame)
     const CGameInfo* info = LuaGlueGameInfo();
     LUAGLUE_FIND(UIStaticText, pCountText, LuaGlueWindowOf(frame), "UIStaticText", "count");
     if (pCountText && info)
-        pCountText->SetText(std::to_string(info->GetTicketNumber()).c_str());
+        pCountText->SetText(std::to_string(info->GetTicketingOrder()).c_str());
 }
 
 void SetMissionZoneTicketingCount(UILuaObject* frame)

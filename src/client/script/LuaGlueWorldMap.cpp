@@ -138,12 +138,12 @@ void WorldMapSelectPlace(UILuaObject* frame, int32_t type, const char* consoleFo
         const int32_t continent = c.world->GetCurSel();
         const int32_t area = c.area->GetCurSel() - 1;
         const int32_t namingIndex = c.naming->GetCurSel() - 1;
-        info->SetSelectedWorldMapTarget(info->GetPlaceMapTargetId(continent, area, namingIndex, type, own - 1));
+        info->SetWorldMapTarget(info->GetPlaceMapTargetId(continent, area, namingIndex, type, own - 1));
         if (consoleFormat)
             PrintConsole(consoleFormat, continent, area, namingIndex, type, own - 1);
         return;
     }
-    info->SetSelectedWorldMapTarget(naming ? naming->mapTargetID : -1);
+    info->SetWorldMapTarget(naming ? naming->mapTargetID : -1);
 }
 
 // Runs a select function after choosing an entry of its combo box.
@@ -384,7 +384,7 @@ void uiWorldMap_UpdateMapTargetIcon(UILuaObject* frame)
     CGameInfo* info = LuaGlueGameInfo();
     if (!view || !info)
         return;
-    const int32_t chosen = info->GetSelectedWorldMapTarget();
+    const int32_t chosen = info->GetWorldMapTarget();
     if (chosen == -1)
     {
         LuaGlueMapRemove(view, "UIIcon", "targetIcon");
@@ -476,7 +476,7 @@ void uiWorldMap_SelectWorld(UILuaObject* frame)
                                               ? &continents[static_cast<size_t>(index)]
                                               : nullptr;
     info->SetWorldMapSelectedArea(-1);
-    info->SetSelectedWorldMapTarget(-1);
+    info->SetWorldMapTarget(-1);
     for (UIComboBox* combo : {c.naming, c.building, c.bulletin, c.abilityNpc})
         WorldMapClearAndLock(combo);
     WorldMapResetToNone(c.area);
@@ -505,7 +505,7 @@ void uiWorldMap_SelectArea(UILuaObject* frame)
         return;
     if (c.area->GetCurSel() <= 0)
     {
-        info->SetSelectedWorldMapTarget(-1);
+        info->SetWorldMapTarget(-1);
         for (UIComboBox* combo : {c.naming, c.building, c.bulletin, c.abilityNpc})
             WorldMapClearAndLock(combo);
         return;
@@ -525,7 +525,7 @@ void uiWorldMap_SelectArea(UILuaObject* frame)
     WorldMapShowPictures(window, record->imageName, record->frameimageName);
     uiWorldMap_UpdateNpcIcon(frame);
     WorldMapResetToNone(c.naming);
-    info->SetSelectedWorldMapTarget(-1);
+    info->SetWorldMapTarget(-1);
     for (const SWorldmapNaming& naming : area->namingList)
         if (const SMapTargetInfo* target = info->GetMapTargetInfo(naming.mapTargetID))
             c.naming->AddItem(target->exp.c_str());
@@ -540,7 +540,7 @@ void uiWorldMap_SelectNaming(UILuaObject* frame)
         return;
     if (c.naming->GetCurSel() <= 0)
     {
-        info->SetSelectedWorldMapTarget(-1);
+        info->SetWorldMapTarget(-1);
         for (UIComboBox* combo : {c.building, c.bulletin, c.abilityNpc})
             WorldMapClearAndLock(combo);
         return;
@@ -553,7 +553,7 @@ void uiWorldMap_SelectNaming(UILuaObject* frame)
         WorldMapResetToNone(combo);
         combo->SetDisable(0);
     }
-    info->SetSelectedWorldMapTarget(naming->mapTargetID);
+    info->SetWorldMapTarget(naming->mapTargetID);
     int32_t type = 0;
     for (const auto& places : naming->placeList)
     {
@@ -597,11 +597,11 @@ void uiWorldMap_TargetSave(UILuaObject* frame)
     {
         info->SetSavedWorldMapSelection(c.naming->GetCurSel(), c.building->GetCurSel(), c.bulletin->GetCurSel(),
                                         c.abilityNpc->GetCurSel());
-        info->SetSavedWorldMapTarget(info->GetSelectedWorldMapTarget());
+        info->SetSavedMapTarget(info->GetWorldMapTarget());
         return;
     }
     info->SetSavedWorldMapSelection(0, 0, 0, 0);
-    info->SetSavedWorldMapTarget(-1);
+    info->SetSavedMapTarget(-1);
 }
 
 void uiWorldMap_SliderTranslucency(UILuaObject* frame)

@@ -140,7 +140,7 @@ TEST_F(GameInfoTest, RegistryServersAndClock)
     for (int i = 0; i < 100; ++i)
         m_info->AddServer(b);
     EXPECT_EQ(m_info->GetSelectedServer()->address, "127.0.0.3") << "the selection survives later additions";
-    m_info->ClearServers();
+    m_info->ClearServerList();
     EXPECT_EQ(m_info->GetSelectedServer(), nullptr);
 
     OsSetTimeSource(FakeClock);

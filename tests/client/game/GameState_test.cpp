@@ -175,7 +175,7 @@ TEST_F(GameStateGroups, EquipmentAndTheWornCheck)
     for (const Case& c :
          {Case{20, 100, 6}, Case{21, 100, 0}, Case{2000, 10000, 6}, Case{10, 0, 0}, Case{5, 50, 6}, Case{45, 50, 0}})
     {
-        m_info->ClearCombatEquip();
+        m_info->ClearCombatEquipment();
         m_info->AddCombatEquip(Equip(111, 6, c.durability, c.maximum));
         m_info->UpdateWornEquipSlot();
         EXPECT_EQ(m_info->GetWornEquipSlot(), c.worn) << c.durability << "/" << c.maximum;
@@ -379,9 +379,9 @@ TEST_F(GameStateGroups, ClocksAndSmallValues)
         list[i * CGameInfo::LEARN_SKILL_SIZE] = static_cast<uint8_t>(i + 1);
         list[i * CGameInfo::LEARN_SKILL_SIZE + 16] = i % 2;
     }
-    m_info->SetLearnSkills(list.data(), 4);
+    m_info->SetLearnableSkills(list.data(), 4);
     std::vector<uint8_t> order;
-    for (const auto& e : m_info->GetLearnSkills())
+    for (const auto& e : m_info->GetLearnableSkills())
         order.push_back(e[0]);
     EXPECT_EQ(order, (std::vector<uint8_t>{2, 4, 1, 3}));
 

@@ -82,7 +82,7 @@ protected:
         entry.address = "127.0.0.1";
         entry.port = port;
         CGameInfo* info = CGameInfo::Get();
-        info->ClearServers();
+        info->ClearServerList();
         info->AddServer(entry);
         info->SelectServer(entry.name.c_str());
         CNetworkMgr* net = CNetworkMgr::Get();

@@ -70,7 +70,7 @@ protected:
         server.address = "127.0.0.1";
         server.port = port;
         CGameInfo* info = CGameInfo::Get();
-        info->ClearServers();
+        info->ClearServerList();
         info->AddServer(server);
         info->SelectServer(server.name.c_str());
     }

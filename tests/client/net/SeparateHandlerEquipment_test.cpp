@@ -133,7 +133,7 @@ TEST_F(SeparateHandlerEquipmentTest, ChangeWalksMoveEveryItemOnce)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.what);
-        info->ClearCombatEquip();
+        info->ClearCombatEquipment();
         info->ClearInventory();
         info->SetCombatEquipStash(SItemData());
         Equip(1, 111);

@@ -97,7 +97,7 @@ TEST_F(SeparateHandlerMailTest, TimeZoneQueueBreathAndRates)
     EXPECT_TRUE(Dispatch(PacketWriter(112).U8(13).U8(30).U8(15).Finish()));
     EXPECT_EQ(13 * 3600 + 30 * 60 + 15, info->GetServerClock()->GetSeconds());
     EXPECT_TRUE(Dispatch(PacketWriter(108).I32(12).Zeros(12).Finish()));
-    EXPECT_EQ(12, info->GetMissionZoneValue());
+    EXPECT_EQ(12, info->GetMissionZoneTicket());
     EXPECT_TRUE(UIManager::Get()->IsWindowOpen(UIID_MISSIN_ZONE_TICKETING));
     EXPECT_TRUE(Dispatch(PacketWriter(123).Finish()));
     EXPECT_FALSE(UIManager::Get()->IsWindowOpen(UIID_MISSIN_ZONE_TICKETING));

@@ -295,8 +295,8 @@ TEST_F(SeparateHandlerServerCommandsTest, ServerImagesOpenTheWindowOfTheirKindAf
         SCOPED_TRACE(c.image);
         ui->ClearCalls();
         EXPECT_TRUE(Dispatch(PacketWriter(1073).I32(c.image).I32(7).Finish()));
-        EXPECT_EQ(c.image, CGameInfo::Get()->GetServerImage()->imageId);
-        EXPECT_EQ(7, CGameInfo::Get()->GetServerImage()->value);
+        EXPECT_EQ(c.image, CGameInfo::Get()->GetServerImageRequest()->imageId);
+        EXPECT_EQ(7, CGameInfo::Get()->GetServerImageRequest()->value);
         if (c.window == -1)
         {
             EXPECT_FALSE(UiCalled("OpenWindow", UIID_SERVER_IMAGE));
@@ -319,7 +319,7 @@ TEST_F(SeparateHandlerServerCommandsTest, JobChoiceImageAndMalformedPackets)
     EXPECT_TRUE(ui->IsWindowOpen(UIID_TALK));
     EXPECT_TRUE(Dispatch(PacketWriter(1067, true).Zeros(8).Finish())) << "no text at all";
     EXPECT_TRUE(Dispatch(PacketWriter(1073).I32(12345).I32(2).Finish())) << "an image the table lacks";
-    EXPECT_EQ(12345, CGameInfo::Get()->GetServerImage()->imageId);
+    EXPECT_EQ(12345, CGameInfo::Get()->GetServerImageRequest()->imageId);
     EXPECT_FALSE(ui->IsWindowOpen(UIID_SERVER_IMAGE));
     EXPECT_TRUE(Dispatch(PacketWriter(1072).I32(-1).Finish())) << "a macro camera that does not exist";
     const uint32_t refused = Refused();

@@ -54,7 +54,7 @@ TEST_F(SightTest, PlayerHeadWithoutTailCreatesTheCharacter)
     EXPECT_EQ(-2, o->familyNameIndex);
     EXPECT_NE(nullptr, CGameInfo::Get()->FindObjectLook(static_cast<int64_t>(SIGHT_PC_ID)));
     // The target window's gauges read the record of a character in sight.
-    const std::vector<uint8_t>* sight = CGameInfo::Get()->FindSightCharacter(static_cast<int64_t>(SIGHT_PC_ID));
+    const std::vector<uint8_t>* sight = CGameInfo::Get()->FindPcInfo(static_cast<int64_t>(SIGHT_PC_ID));
     ASSERT_NE(nullptr, sight);
     EXPECT_EQ('A', (*sight)[0]);
     const auto m = MessagesTo(SIGHT_PC_ID);
@@ -250,7 +250,7 @@ TEST_F(SightTest, LeavingSightRemovesTheObjectAndItsRecords)
         EXPECT_EQ(1u, Calls("RemoveObject").size());
         const bool lookGone = c.kind == OBJECT_KIND_PC;
         EXPECT_EQ(lookGone, CGameInfo::Get()->FindObjectLook(static_cast<int64_t>(SIGHT_NPC_ID)) == nullptr);
-        EXPECT_EQ(lookGone, CGameInfo::Get()->FindSightCharacter(static_cast<int64_t>(SIGHT_NPC_ID)) == nullptr);
+        EXPECT_EQ(lookGone, CGameInfo::Get()->FindPcInfo(static_cast<int64_t>(SIGHT_NPC_ID)) == nullptr);
         // Gatherables stop their effects before they go, and so do monsters leaving the zone.
         const bool stops = c.leaveId == 260 || (c.leaveId == 271 && c.kind != OBJECT_KIND_PC);
         EXPECT_EQ(stops, HasMessage(SIGHT_NPC_ID, ENTM_STOP_EFFECTS));

@@ -91,13 +91,13 @@ TEST_F(SeparateHandlerSkillsTest, LearnableListsOpenTheWindowOfTheirKind)
         EXPECT_FALSE(UIManager::Get()->IsWindowOpen(k.window == UIID_SKILLLEARN_LIFE ? UIID_SKILLLEARN_COMBAT
                                                                                      : UIID_SKILLLEARN_LIFE));
     }
-    const auto& list = info->GetLearnSkills();
+    const auto& list = info->GetLearnableSkills();
     ASSERT_EQ(4u, list.size());
     const int32_t order[4] = {21, 23, 20, 22}; // the learnable first, each group in packet order
     for (size_t i = 0; i < 4; ++i)
         EXPECT_EQ(order[i], list[i][0]);
     EXPECT_FALSE(Dispatch(learnable(1, {{20, 0}}, 3)));
-    EXPECT_EQ(4u, info->GetLearnSkills().size()) << "a refused list applies nothing";
+    EXPECT_EQ(4u, info->GetLearnableSkills().size()) << "a refused list applies nothing";
 }
 
 TEST_F(SeparateHandlerSkillsTest, SkillUseReachesTheWorldWithItsCosts)

@@ -105,7 +105,7 @@ TEST_F(SeparateHandlerTradeTest, MerchantGoodsPriceAndEnd)
     EXPECT_TRUE(UIManager::Get()->IsWindowShowed(UIID_MERCHANT));
     EXPECT_EQ(static_cast<int64_t>(TRADE_MERCHANT_ID), info->GetTalkTarget());
     EXPECT_TRUE(Dispatch(PacketWriter(860).I32(0).I32(75).I32(0).Finish()));
-    EXPECT_EQ(75, info->GetMerchantPriceNotice());
+    EXPECT_EQ(75, info->GetMerchantPrice());
     EXPECT_TRUE(Dispatch(PacketWriter(855, true).Zeros(16).Finish()));
     EXPECT_TRUE(Dispatch(PacketWriter(863).Finish()));
     EXPECT_FALSE(UIManager::Get()->IsWindowOpen(UIID_MERCHANT));

@@ -156,7 +156,7 @@ TEST_F(SeparateHandlerTest, LoginLobbyAndCharacterPackets)
     auto ticket = MakePacket(8, 6);
     WriteLE32(&ticket[2], 17);
     EXPECT_TRUE(Dispatch(ticket));
-    EXPECT_EQ(17u, info->GetLoginQueueOrder());
+    EXPECT_EQ(17u, info->GetTicketingOrder());
     EXPECT_TRUE(ui->GetDeliveredEvents().empty());
 
     // Two characters; names without terminators are cut at their field.

@@ -83,7 +83,7 @@ TEST_F(LuaGlueLoginTest, TheServerListRemembersTheLastServer)
         EXPECT_EQ(SelectedIndex(), c.selected) << (c.remembered ? c.remembered : "-");
     }
     // An empty list selects nothing; a frame without the combo box is left alone quietly.
-    m_info->ClearServers();
+    m_info->ClearServerList();
     LoadFrame(kLuaGlueLoginLayout);
     Run("ServerListView(Frame)");
     EXPECT_EQ(Combo()->GetCurSel(), -1);

@@ -157,19 +157,19 @@ TEST_F(LuaGlueMiniMapTest, AQuestCheckNpcOutsideTheRadiusLosesItsIconAndGetsNoAr
 TEST_F(LuaGlueMiniMapTest, TheWorldMapTargetUsesTheSmallerRadiusAndNoTargetRemovesAll)
 {
     // 560 units north: inside the NPC radius (578.56) but outside the target's (537.6).
-    CGameInfo::Get()->SetSavedWorldMapTarget(11);
+    CGameInfo::Get()->SetSavedMapTarget(11);
     EXPECT_TRUE(Run("uiSkillSlot_UpdateMapTargetIcon(Frame)").empty());
     EXPECT_TRUE(Has("UIMiniMapArrow", "targetArrowNear"));
     EXPECT_FALSE(Has("UIIcon", "targetIcon"));
-    CGameInfo::Get()->SetSavedWorldMapTarget(7);
+    CGameInfo::Get()->SetSavedMapTarget(7);
     EXPECT_TRUE(Run("uiSkillSlot_UpdateMapTargetIcon(Frame)").empty());
     EXPECT_TRUE(Has("UIIcon", "targetIcon"));
     EXPECT_FALSE(Has("UIMiniMapArrow", "targetArrowNear"));
     // A target on another map leaves the symbols as they are.
-    CGameInfo::Get()->SetSavedWorldMapTarget(10);
+    CGameInfo::Get()->SetSavedMapTarget(10);
     EXPECT_TRUE(Run("uiSkillSlot_UpdateMapTargetIcon(Frame)").empty());
     EXPECT_TRUE(Has("UIIcon", "targetIcon"));
-    CGameInfo::Get()->SetSavedWorldMapTarget(-1);
+    CGameInfo::Get()->SetSavedMapTarget(-1);
     EXPECT_TRUE(Run("uiSkillSlot_UpdateMapTargetIcon(Frame)").empty());
     EXPECT_TRUE(View()->GetChildren().empty());
 }

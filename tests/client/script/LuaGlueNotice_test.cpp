@@ -272,8 +272,8 @@ TEST_F(LuaGlueNoticeTest, TheSampleBriefTooltipWrapsNoneOfItsLines)
 
 TEST_F(LuaGlueNoticeTest, TheFullServerImageHoldsASecondThenFadesAcrossTheWrap)
 {
-    m_info->GetServerImage()->imageId = 5;
-    m_info->GetServerImage()->value = 5000;
+    m_info->GetServerImageRequest()->imageId = 5;
+    m_info->GetServerImageRequest()->value = 5000;
     struct Case
     {
         uint32_t elapsed;
@@ -304,8 +304,8 @@ TEST_F(LuaGlueNoticeTest, AShortServerImageShowsUnchangedUntilItsTime)
 {
     for (const char* window : {"serverImage", "serverImageFull"})
     {
-        m_info->GetServerImage()->imageId = 6;
-        m_info->GetServerImage()->value = 800;
+        m_info->GetServerImageRequest()->imageId = 6;
+        m_info->GetServerImageRequest()->value = 800;
         At(0);
         Run(std::string(window) + "_Init(Frame)");
         const int32_t uiid = std::string(window) == "serverImage" ? UIID_SERVER_IMAGE : UIID_SERVER_IMAGE_FULL;
@@ -319,8 +319,8 @@ TEST_F(LuaGlueNoticeTest, AShortServerImageShowsUnchangedUntilItsTime)
         }
     }
     // An id without record keeps the timer: the window still closes at the old time.
-    m_info->GetServerImage()->imageId = 99;
-    m_info->GetServerImage()->value = 100000;
+    m_info->GetServerImageRequest()->imageId = 99;
+    m_info->GetServerImageRequest()->value = 100000;
     At(500);
     Run("serverImage_Init(Frame)");
     UIManager::Get()->ClearCalls();
@@ -334,8 +334,8 @@ namespace
 {
 TEST_F(LuaGlueNoticeTest, ASecondServerImageRequestRestartsTheHold)
 {
-    m_info->GetServerImage()->imageId = 5;
-    m_info->GetServerImage()->value = 5000;
+    m_info->GetServerImageRequest()->imageId = 5;
+    m_info->GetServerImageRequest()->value = 5000;
     At(0);
     Run("serverImageFull_Init(Frame)");
     At(3000);

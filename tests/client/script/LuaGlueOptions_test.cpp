@@ -511,7 +511,7 @@ TEST_F(LuaGlueOptionsTest, GameOptionClicksAreLiveUntilCommittedAndTheInitDropsT
     {
         EXPECT_TRUE(Run(c.call).empty());
         EXPECT_EQ(Control<UICheckBox>("UICheckBox", "Slot_Ctrl")->GetCheck(), c.checked) << c.call;
-        EXPECT_EQ(m_info->GetQuickSlotCtrlVisibility(), c.checked ? 1 : 0) << c.call;
+        EXPECT_EQ(m_info->IsCtrlSlotRowShown(), c.checked ? 1 : 0) << c.call;
     }
     // Auto looting off: both Shift buttons unchecked and deaf to the mouse; on again they answer.
     EXPECT_TRUE(Run("SystemMenuSetItemClick(Frame, 5, false)").empty());

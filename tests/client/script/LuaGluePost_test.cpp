@@ -102,7 +102,7 @@ protected:
     void SetMoney(int32_t money) { m_info->AddInventoryItem(0, money, 0, 0, 0, 0, 1, SItemOptionBlock()); }
     void Mails(int count)
     {
-        m_info->ClearPosts();
+        m_info->ClearPostList();
         for (int i = 0; i < count; ++i)
             m_info->SetPost(100 + i, ("from" + std::to_string(i)).c_str(), ("subject" + std::to_string(i)).c_str(),
                             i % 2);

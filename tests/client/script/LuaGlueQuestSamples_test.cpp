@@ -70,8 +70,8 @@ TEST_F(LuaGlueQuestSamplesTest, EverySampleWindowHoldsWhatItsFunctionsFind)
     m_info->AddQuest(800, 2);
     m_info->SetOfferedQuestSelection(700);
     m_info->SetCurrentLocalArea(std::vector<int32_t>{3}.data());
-    m_info->GetServerImage()->imageId = 5;
-    m_info->GetServerImage()->value = 3000;
+    m_info->GetServerImageRequest()->imageId = 5;
+    m_info->GetServerImageRequest()->value = 3000;
     const std::pair<const char*, const char*> cases[] = {
         {"UIBoard.xml", "QuestBoardView(Frame, 0); uiBoard_ResetQuestCheckbox(Frame)"},
         {"UIBoardquest.xml", "QuestDetailView(Frame)"},

@@ -166,7 +166,7 @@ protected:
     void AddServers(uint16_t port)
     {
         CGameInfo* info = CGameInfo::Get();
-        info->ClearServers();
+        info->ClearServerList();
         info->AddServer(SServerInfo{"", "elsewhere", "127.0.0.1", 1});
         info->AddServer(SServerInfo{"", "loopback", "127.0.0.1", port});
     }

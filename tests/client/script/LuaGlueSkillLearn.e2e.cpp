@@ -60,7 +60,7 @@ TEST_F(SkillLearnE2eTest, ATrainersSkillIsListedChosenAndAskedFor)
     ASSERT_NE(0, server.GetPort()) << server.GetLog();
     ASSERT_NO_FATAL_FAILURE(LogInAndEnter(server.GetPort()));
     CGameInfo* info = CGameInfo::Get();
-    ASSERT_TRUE(PollUntil([&] { return info->GetLearnSkills().size() == 3; })) << server.GetLog();
+    ASSERT_TRUE(PollUntil([&] { return info->GetLearnableSkills().size() == 3; })) << server.GetLog();
     ASSERT_TRUE(PollUntil([&] {
         for (const SUiCallRecord& c : UIManager::Get()->GetCalls())
             if ((c.call == "OpenWindow" || c.call == "SendEvent") && c.a == UIID_SKILLLEARN_COMBAT)
@@ -77,7 +77,7 @@ TEST_F(SkillLearnE2eTest, ATrainersSkillIsListedChosenAndAskedFor)
     LuaBinder::RunString(L, "skillLearn_SkillClickedIndex(Frame, 0) skillLearn_ClickedSkilllearn()");
     ASSERT_TRUE(server.WaitForLog("decrypted packet 773 ")) << server.GetLog();
     // The answer: the offer without the learned skill, shown again.
-    ASSERT_TRUE(PollUntil([&] { return info->GetLearnSkills().size() == 2; })) << server.GetLog();
+    ASSERT_TRUE(PollUntil([&] { return info->GetLearnableSkills().size() == 2; })) << server.GetLog();
     LuaBinder::RunString(L, "skillLearn_View(Frame, skillLearn_GetSkillLearnType())");
     EXPECT_EQ(RowSkill(0), 2001);
     EXPECT_EQ(RowSkill(1), 1001);

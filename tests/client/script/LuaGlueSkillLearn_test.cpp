@@ -86,7 +86,7 @@ protected:
     void Offer(const std::vector<SLearnTestEntry>& entries)
     {
         const std::vector<uint8_t> bytes = LearnTestBytes(entries);
-        CGameInfo::Get()->SetLearnSkills(bytes.data(), entries.size());
+        CGameInfo::Get()->SetLearnableSkills(bytes.data(), entries.size());
     }
     // The default offer: the combat skills 20 to 26 (24 cannot be learned yet), 50 and 60, and
     // a skill the table does not know.

@@ -42,7 +42,7 @@ protected:
 
 TEST_F(LuaGlueTicketingTest, TheQueueNumberAndGivingUp)
 {
-    m_info->SetTicketNumber(37);
+    m_info->SetLoginQueueOrder(37);
     EXPECT_TRUE(Run("TicketingCount(Frame); SetMissionZoneTicketingCount(Frame)").empty());
     EXPECT_EQ(dynamic_cast<UIStaticText*>(frame->FindControl("UIStaticText", "count"))->GetText(), std::string("37"));
     UIManager::Get()->ClearCalls();

@@ -81,8 +81,8 @@ protected:
         BindObject("Arrow", frame->FindControl("UIMiniMapArrow", "headArrow"));
         LuaGlue::SetWorldMapFollowing(false);
         CGameInfo::Get()->SetWorldMapSelectedArea(-1);
-        CGameInfo::Get()->SetSelectedWorldMapTarget(-1);
-        CGameInfo::Get()->SetSavedWorldMapTarget(-1);
+        CGameInfo::Get()->SetWorldMapTarget(-1);
+        CGameInfo::Get()->SetSavedMapTarget(-1);
         CGameInfo::Get()->SetSavedWorldMapSelection(0, 0, 0, 0);
     }
     UIComboBox* Combo(const char* name) { return dynamic_cast<UIComboBox*>(frame->FindControl("UIComboBox", name)); }
@@ -182,7 +182,7 @@ TEST_F(LuaGlueWorldMapTest, ChoosingAContinentAnAreaANameAndAPlace)
     EXPECT_TRUE(LuaGlue::IsWorldMapFollowing()); // the player's own area
     EXPECT_EQ(Items("areaLayout"), (std::vector<std::string>{"none", "Village", "Field"}));
     EXPECT_EQ(Items("namingLayout"), (std::vector<std::string>{"none", "Square"}));
-    EXPECT_EQ(info->GetSelectedWorldMapTarget(), 20);
+    EXPECT_EQ(info->GetWorldMapTarget(), 20);
     EXPECT_EQ(Items("buildingLayout"), (std::vector<std::string>{"none", "Smithy"}));
     EXPECT_EQ(Items("bulletinLayout"), (std::vector<std::string>{"none", "Board"}));
     EXPECT_EQ(Items("abilityNpcLayout"), (std::vector<std::string>{"none", "Trainer"}));
@@ -202,7 +202,7 @@ TEST_F(LuaGlueWorldMapTest, ChoosingAContinentAnAreaANameAndAPlace)
     for (const Case& c : cases)
     {
         Choose(c.combo, c.entry, c.select);
-        EXPECT_EQ(info->GetSelectedWorldMapTarget(), c.target) << c.select;
+        EXPECT_EQ(info->GetWorldMapTarget(), c.target) << c.select;
         for (const char* other : {"buildingLayout", "bulletinLayout", "abilityNpcLayout"})
         {
             if (std::string(other) != c.combo)
@@ -213,7 +213,7 @@ TEST_F(LuaGlueWorldMapTest, ChoosingAContinentAnAreaANameAndAPlace)
     }
     // Back to "none" for the name, then for the area: the lists below are emptied and locked.
     Choose("namingLayout", 0, "uiWorldMap_SelectNaming");
-    EXPECT_EQ(info->GetSelectedWorldMapTarget(), -1);
+    EXPECT_EQ(info->GetWorldMapTarget(), -1);
     EXPECT_EQ(Combo("buildingLayout")->GetItemCount(), 0);
     EXPECT_EQ(Combo("buildingLayout")->GetDisable(), 1);
     EXPECT_EQ(Combo("namingLayout")->GetDisable(), 0);
@@ -236,23 +236,23 @@ TEST_F(LuaGlueWorldMapTest, TheTargetIsSavedOnlyForThePlayersOwnArea)
     CGameInfo* info = CGameInfo::Get();
     Choose("bulletinLayout", 1, "uiWorldMap_SelectBulletin");
     EXPECT_TRUE(Run("uiWorldMap_TargetSave(Frame)").empty());
-    EXPECT_EQ(info->GetSavedWorldMapTarget(), 22);
+    EXPECT_EQ(info->GetSavedMapTarget(), 22);
     const int32_t* saved = info->GetSavedWorldMapSelection();
     EXPECT_EQ(std::vector<int32_t>(saved, saved + 4), (std::vector<int32_t>{1, 0, 1, 0}));
     // The field is not where the player is.
     Choose("areaLayout", 2, "uiWorldMap_SelectArea");
     EXPECT_FALSE(LuaGlue::IsWorldMapFollowing());
     Choose("namingLayout", 1, "uiWorldMap_SelectNaming");
-    EXPECT_EQ(info->GetSelectedWorldMapTarget(), 26);
+    EXPECT_EQ(info->GetWorldMapTarget(), 26);
     EXPECT_TRUE(Run("uiWorldMap_TargetSave(Frame)").empty());
-    EXPECT_EQ(info->GetSavedWorldMapTarget(), -1);
+    EXPECT_EQ(info->GetSavedMapTarget(), -1);
     saved = info->GetSavedWorldMapSelection();
     EXPECT_EQ(std::vector<int32_t>(saved, saved + 4), (std::vector<int32_t>{0, 0, 0, 0}));
     // Without a seamless world nothing is saved or cleared.
-    info->SetSavedWorldMapTarget(7);
+    info->SetSavedMapTarget(7);
     CGameWorld::Get()->SetSeamlessWorld(false);
     EXPECT_TRUE(Run("uiWorldMap_TargetSave(Frame)").empty());
-    EXPECT_EQ(info->GetSavedWorldMapTarget(), 7);
+    EXPECT_EQ(info->GetSavedMapTarget(), 7);
 }
 
 TEST_F(LuaGlueWorldMapTest, TheMapFollowsThePlayersAreaUntilAContinentIsChosen)
@@ -350,7 +350,7 @@ TEST_F(LuaGlueWorldMapTest, MiniMapInitFillsTheListsAndRestoresTheSavedSelection
     EXPECT_EQ(Combo("areaLayout")->GetCurSel(), 1);
     EXPECT_EQ(Combo("namingLayout")->GetCurSel(), 1);
     EXPECT_EQ(Combo("bulletinLayout")->GetCurSel(), 1);
-    EXPECT_EQ(info->GetSelectedWorldMapTarget(), 22);
+    EXPECT_EQ(info->GetWorldMapTarget(), 22);
     EXPECT_EQ(info->GetWorldMapSelectedArea(), 1);
     EXPECT_EQ(Picture("worldView"), "village.dds");
     EXPECT_TRUE(TakeReports().empty());

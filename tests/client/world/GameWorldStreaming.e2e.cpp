@@ -144,7 +144,7 @@ TEST_F(GameWorldStreamingE2eTest, EntersTheSampleWorldAndStreamsOverADivisionBor
     entry.address = "127.0.0.1";
     entry.port = static_cast<int32_t>(server.GetPort());
     CGameInfo* info = CGameInfo::Get();
-    info->ClearServers();
+    info->ClearServerList();
     info->AddServer(entry);
     info->SelectServer(entry.name.c_str());
     CNetworkMgr* net = CNetworkMgr::Get();

@@ -281,7 +281,7 @@ TEST_F(WorldClientTest, ItemsPutOnAndTakenOffThroughTheWorldsAnswers)
     // Put on again, and worn into a later entry.
     Answer(world, EquipPacket(652, 1, 1));
     Answer(world, Packet(110, 2));
-    info->ClearCombatEquip();
+    info->ClearCombatEquipment();
     CTestWorld::Packets again;
     world.Enter(PLAYER_ID, "Hero", m_now, again);
     Deliver(again);
