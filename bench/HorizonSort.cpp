@@ -194,7 +194,7 @@ HorizonBenchScene& HorizonScene()
 void HorizonBenchFrame(HorizonBenchScene& s, const std::vector<NiAVObject*>& roots)
 {
     CRenderer& r = s.renderer;
-    s.terrain->Update(s.camera.GetCamera());
+    s.terrain->Update(s.camera.GetNiCamera());
     if (!r.BeginFrame())
         return;
     r.BeginHorizonCulling(&s.camera);

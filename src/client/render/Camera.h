@@ -88,7 +88,7 @@ public:
     void SetPerspective();
     void SetOrthographicView();
 
-    NiCamera* GetCamera() const { return m_spCamera; }
+    NiCamera* GetNiCamera() const { return m_spCamera; }
     const NiPoint3& GetTarget() const { return m_target; }
     const NiPoint3& GetPosition() const { return m_position; }
     const NiPoint3& GetDirection() const { return m_direction; }

@@ -56,7 +56,7 @@ void CRenderer::RenderPortalFixtures()
         {
             NiPortal* portal = NiDynamicCast(NiPortal, portals.GetNext(pos));
             KASSERT(m_pCurCamera);
-            NiCamera* camera = m_pCurCamera ? m_pCurCamera->GetCamera() : nullptr;
+            NiCamera* camera = m_pCurCamera ? m_pCurCamera->GetNiCamera() : nullptr;
             if (!portal || !camera)
                 continue;
             process->SetCameraWithFar(camera, PORTAL_FIXTURE_FAR);

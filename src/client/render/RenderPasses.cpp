@@ -160,7 +160,7 @@ CCamera* CRenderer::PassCamera(CCamera* camera)
 void CRenderer::RunScenePass(std::span<NiAVObject* const> roots, CCamera* camera, NiCullingProcess& process)
 {
     CCamera* passCamera = PassCamera(camera);
-    NiCamera* engineCamera = passCamera ? passCamera->GetCamera() : nullptr;
+    NiCamera* engineCamera = passCamera ? passCamera->GetNiCamera() : nullptr;
     if (!engineCamera || !m_pkRenderer)
         return;
     m_visibleArray->RemoveAll();
@@ -234,7 +234,7 @@ void CRenderer::RenderSceneListBatched(const std::vector<NiAVObject*>& roots, CC
 void CRenderer::CullInto(const std::vector<NiAVObject*>& roots, CCamera* pCameraForCulling, NiCullingProcess& process)
 {
     KASSERT(pCameraForCulling);
-    NiCamera* engineCamera = pCameraForCulling ? pCameraForCulling->GetCamera() : nullptr;
+    NiCamera* engineCamera = pCameraForCulling ? pCameraForCulling->GetNiCamera() : nullptr;
     if (!engineCamera || !m_spAccumulator)
         return;
     // The sort array is not emptied: several culls before one sort add up.
@@ -267,7 +267,7 @@ void CRenderer::SortSceneForHorizon(CCamera* pCameraForSort)
     m_spAccumulator->SetCollect(IsHorizonCullingActive());
     m_spAccumulator->SetHorizonSort(true);
     KASSERT(pCameraForSort);
-    NiCamera* engineCamera = pCameraForSort ? pCameraForSort->GetCamera() : nullptr;
+    NiCamera* engineCamera = pCameraForSort ? pCameraForSort->GetNiCamera() : nullptr;
     if (engineCamera)
     {
         m_spAccumulator->StartAccumulating(engineCamera);
@@ -282,7 +282,7 @@ unsigned int CRenderer::VisitScene(CCamera* camera, NiAVObject* root)
 {
     EnsureEngineObjects();
     m_visibleArray->RemoveAll();
-    NiCamera* engineCamera = camera ? camera->GetCamera() : nullptr;
+    NiCamera* engineCamera = camera ? camera->GetNiCamera() : nullptr;
     if (!engineCamera || !root)
         return 0;
     if (m_pkRenderer)
@@ -328,7 +328,7 @@ unsigned int CRenderer::CollectInto(NiAVObject* root, std::vector<NiAVObjectPtr>
         return count;
     }
     KASSERT(m_pCurCamera);
-    NiCamera* engineCamera = m_pCurCamera ? m_pCurCamera->GetCamera() : nullptr;
+    NiCamera* engineCamera = m_pCurCamera ? m_pCurCamera->GetNiCamera() : nullptr;
     if (!engineCamera)
         return 0;
     m_collectArray->RemoveAll();
@@ -390,7 +390,7 @@ unsigned int CRenderer::CollectDecalShapes(NiAVObject* root, bool batched, const
     if (m_pkRenderer)
     {
         KASSERT(m_pCurCamera);
-        if (!m_pCurCamera || !m_pCurCamera->GetCamera())
+        if (!m_pCurCamera || !m_pCurCamera->GetNiCamera())
             return 0;
     }
     // What the culling passes over whatever the view: a root hidden or (with a device) of no
@@ -553,7 +553,7 @@ void CRenderer::RenderDecalList()
     std::swap(lists.decalRootReads, lists.decalRootReadsBefore);
     lists.decalRootReads.clear();
     lists.decalRootCursor = 0;
-    NiCamera* camera = m_pCurCamera ? m_pCurCamera->GetCamera() : nullptr;
+    NiCamera* camera = m_pCurCamera ? m_pCurCamera->GetNiCamera() : nullptr;
     lists.decalDrawer.BeginLists();
     for (std::vector<NiAVObjectPtr>* list : {&lists.decals, &lists.shadowDecals})
     {
@@ -624,7 +624,7 @@ void CRenderer::RenderForceAlphaList()
         return;
     }
     KASSERT(m_pCurCamera);
-    NiCamera* engineCamera = m_pCurCamera ? m_pCurCamera->GetCamera() : nullptr;
+    NiCamera* engineCamera = m_pCurCamera ? m_pCurCamera->GetNiCamera() : nullptr;
     const NiPoint3 view = engineCamera ? engineCamera->GetWorldDirection() : NiPoint3(1.0f, 0.0f, 0.0f);
     // Near to far; entries at the same depth keep their order.
     std::multimap<float, SForceAlphaEntry> byDepth;

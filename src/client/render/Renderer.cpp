@@ -292,8 +292,8 @@ void CRenderer::RecoverBeginFrame()
 bool CRenderer::BeginCameraCommon(CCamera* camera, bool begun)
 {
     m_pCurCamera = camera;
-    if (m_pkRenderer && camera && camera->GetCamera())
-        m_pkRenderer->SetCameraData(camera->GetCamera());
+    if (m_pkRenderer && camera && camera->GetNiCamera())
+        m_pkRenderer->SetCameraData(camera->GetNiCamera());
     return begun;
 }
 

@@ -216,7 +216,7 @@ void ShadowGeometry::UpdateFromGameCamera(const NiPoint3& position, uint32_t& fr
     constexpr float kShownDistance = 600.0f;
     constexpr float kThrottleStep = 60.0f;
     CGameCamera* camera = CGameApp::Get() ? CGameApp::Get()->GetCamera() : nullptr;
-    NiCamera* cameraNode = camera ? camera->GetCamera() : nullptr;
+    NiCamera* cameraNode = camera ? camera->GetNiCamera() : nullptr;
     if (!cameraNode)
         return;
     const float d = (cameraNode->GetWorldTranslate() - position).Length();

@@ -423,7 +423,7 @@ void uiSkillSlot_SetMapName(UILuaObject* frame)
     LUAGLUE_FIND(UIStaticText, pMapText, window, "UIStaticText", "miniMap_text");
     if (!pMiniMap || !pMapText || !info)
         return;
-    pMapText->SetShow(pMiniMap->GetRenderer().IsEnabled());
+    pMapText->SetShow(pMiniMap->IsMapVisible());
     if (const SLocalAreaInfo* area = info->GetLocalAreaTable().GetLocalAreaInfo(*info->GetCurrentLocalArea()))
         pMapText->SetText(area->name.c_str());
 }

@@ -26,7 +26,7 @@ constexpr float kSeamlessDivisionHalfLen = seamlessWorldSmall::fMapHalfLen;
 // The camera's engine camera, or null.
 NiCamera* SeamlessEngineCamera(CCamera* camera)
 {
-    return camera ? camera->GetCamera() : nullptr;
+    return camera ? camera->GetNiCamera() : nullptr;
 }
 } // namespace
 

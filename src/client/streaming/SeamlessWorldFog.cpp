@@ -182,7 +182,7 @@ bool CSeamlessWorld3X3Division::UpdateFogAndTriggers(const NiPoint3& position, C
 {
     triggers.clear();
     const NiPoint3 eye = camera ? camera->GetPosition() : position;
-    const NiCamera* engineCamera = camera ? camera->GetCamera() : nullptr;
+    const NiCamera* engineCamera = camera ? camera->GetNiCamera() : nullptr;
     const SFogState map = GetMapFog();
     SFogState fog = map;
     fog.on = false;
@@ -332,7 +332,7 @@ bool CSeamlessWorld3X3Division::UpdateFog(const NiPoint3& position, CCamera* cam
                                           NiColor& fogColour, float& blend)
 {
     const NiPoint3 eye = camera ? camera->GetPosition() : position;
-    const NiCamera* engineCamera = camera ? camera->GetCamera() : nullptr;
+    const NiCamera* engineCamera = camera ? camera->GetNiCamera() : nullptr;
     const SFogState map = GetMapFog();
     SFogState fog = map;
     underWater = false;

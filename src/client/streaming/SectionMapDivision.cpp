@@ -445,7 +445,7 @@ void CSectionMapDivision::Update(float, CCamera* camera)
 void CSectionMapDivision::UpdateTerrain(CCamera* camera)
 {
     KASSERT_AS(IsLoadFinished(), "m_bLoadFinished");
-    m_terrain.Update(camera ? camera->GetCamera() : nullptr);
+    m_terrain.Update(camera ? camera->GetNiCamera() : nullptr);
 }
 
 void CSectionMapDivision::ApplyGlobalLights()

@@ -30,8 +30,8 @@ void CSkyManager::Init(CRenderer* renderer, CCamera* camera, CBackGroundParam* p
     KASSERT(pGlobalDirLight);
     if (!pGlobalDirLight)
         return;
-    if (camera && camera->GetCamera())
-        m_pLensFlare->Create(camera->GetCamera());
+    if (camera && camera->GetNiCamera())
+        m_pLensFlare->Create(camera->GetNiCamera());
     float angle = 0.0f, x = 0.0f, y = 0.0f, z = 0.0f;
     pGlobalDirLight->GetRotate().ExtractAngleAndAxis(angle, x, y, z);
     CBackGroundParam defaults;
@@ -44,8 +44,8 @@ void CSkyManager::Init(CRenderer* renderer, CCamera* camera, CBackGroundParam* p
 
 void CSkyManager::InitForLogin(CCamera* camera)
 {
-    if (camera && camera->GetCamera())
-        m_pLensFlare->Create(camera->GetCamera());
+    if (camera && camera->GetNiCamera())
+        m_pLensFlare->Create(camera->GetNiCamera());
     m_pSkyDome->Init(nullptr, NiColor(0.5f, 0.5f, 0.5f));
 }
 
@@ -57,8 +57,8 @@ void CSkyManager::Update(float step, float time, CCamera* camera, CBackGroundPar
     m_pSkyDome->Update(step, time, position, param, m_pSunManager.get());
     if (param)
         m_fog = param->m_fog;
-    if (camera && camera->GetCamera())
-        m_pLensFlare->Update(camera->GetCamera(), globalDirLight, tester, m_pSunManager.get());
+    if (camera && camera->GetNiCamera())
+        m_pLensFlare->Update(camera->GetNiCamera(), globalDirLight, tester, m_pSunManager.get());
 }
 
 void CSkyManager::DrawSkyDome(CRenderer* renderer, CCamera* camera, bool draw)

@@ -29,6 +29,8 @@ public:
     void ZoomOut() { m_renderer.ZoomOut(); }
     float GetZoom() const { return m_renderer.GetRadius(); }
     bool GetHoverFlag() const { return m_bHoverStart; }
+    // True once the view has set its map up (at creation).
+    bool IsMapVisible() const { return m_renderer.IsEnabled(); }
     const MiniMap& GetRenderer() const { return m_renderer; }
 
 private:

@@ -515,8 +515,8 @@ const NiCamera* CCollisionManager::CullingCamera(const NiCamera* camera) const
 {
     if (camera)
         return camera;
-    if (CGameApp::Get() && CGameApp::Get()->GetCamera() && CGameApp::Get()->GetCamera()->GetCamera())
-        return CGameApp::Get()->GetCamera()->GetCamera();
+    if (CGameApp::Get() && CGameApp::Get()->GetCamera() && CGameApp::Get()->GetCamera()->GetNiCamera())
+        return CGameApp::Get()->GetCamera()->GetNiCamera();
     return m_spCullCamera;
 }
 

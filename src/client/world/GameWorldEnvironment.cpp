@@ -314,7 +314,7 @@ void CGameWorld::UpdateModelLighting(CSceneObject* sceneObject, int32_t kind, in
     const NiPoint3 p = root->GetWorldTranslate();
     CGameApp* app = CGameApp::Get();
     CGameCamera* gameCamera = app ? app->GetCamera() : nullptr;
-    const NiCamera* camera = gameCamera ? gameCamera->GetCamera() : nullptr;
+    const NiCamera* camera = gameCamera ? gameCamera->GetNiCamera() : nullptr;
     const bool inside = m_collisionManager.IsIndoor(p, camera, 1.0f);
     if (indoor)
         *indoor = inside ? 1 : 0;

@@ -206,7 +206,7 @@ void CGameWorld::PreUpdate(float time, float delta, bool pressedOutside)
         // Horizon culling is off while the player stands on cave geometry.
         const CCamera* camera = m_pFrameServices->GetCamera();
         CRenderer::ms_outdoors =
-            !m_collisionManager.IsInCave(playerPosition, camera ? camera->GetCamera() : nullptr, 1.0f);
+            !m_collisionManager.IsInCave(playerPosition, camera ? camera->GetNiCamera() : nullptr, 1.0f);
     }
     {
         CWorldStepScope step(m_pFrameServices, "CGameWorld::PreUpdate() - UpdateFogAndTrigger");
@@ -554,8 +554,8 @@ void CGameWorld::DrawVisualDebug(CRenderer* renderer)
     if (!m_pVisualDebug)
     {
         m_pVisualDebug = std::make_unique<VisualDebugRenderClick>();
-        if (camera && camera->GetCamera())
-            m_pVisualDebug->CaptureFrustum(*camera->GetCamera());
+        if (camera && camera->GetNiCamera())
+            m_pVisualDebug->CaptureFrustum(*camera->GetNiCamera());
         CSectionMapDivision* map = m_pSeamlessWorld ? m_pSeamlessWorld->GetCurrentMap() : nullptr;
         m_pVisualDebug->ShowTexture(map ? map->GetTerrain().GetLightmapTexture() : nullptr, 0.75f, 0.2f, 0.75f, 0.2f);
     }

@@ -266,10 +266,10 @@ CCharacter* CGameWorld::PickByColor(const std::vector<CCharacter*>& candidates, 
     KASSERT(m_spColorPicker);
     NiRenderer* renderer = NiRenderer::GetRenderer();
     const CCamera* camera = m_pCamera ? m_pCamera : WorldInputCamera();
-    if (!m_spColorPicker || !renderer || !camera || !camera->GetCamera() || !renderer->BeginSecondaryFrame())
+    if (!m_spColorPicker || !renderer || !camera || !camera->GetNiCamera() || !renderer->BeginSecondaryFrame())
         return nullptr;
     drawn = true;
-    m_spColorPicker->BeginPick(camera->GetCamera(), static_cast<unsigned int>(std::max(cursorX, 0)),
+    m_spColorPicker->BeginPick(camera->GetNiCamera(), static_cast<unsigned int>(std::max(cursorX, 0)),
                                static_cast<unsigned int>(std::max(cursorY, 0)));
     for (CCharacter* character : candidates)
         m_spColorPicker->AddObject(character->GetSceneObject()->GetDynamicModelRootNode());

@@ -316,7 +316,7 @@ void CGameWorld::RenderObjects(CRenderer* renderer)
         m_pPlayer->Render(renderer);
     }
     // Characters closer than this in front of the near plane are not drawn.
-    const NiCamera* engineCamera = m_pCamera ? m_pCamera->GetCamera() : nullptr;
+    const NiCamera* engineCamera = m_pCamera ? m_pCamera->GetNiCamera() : nullptr;
     NiPlane nearPlane;
     if (engineCamera)
     {

@@ -275,7 +275,7 @@ void CGameWorld::SelectNextTarget()
             candidates.push_back({entry.first, root, 0.0f});
     }
     const CCamera* camera = m_pCamera ? m_pCamera : StepsGameCamera();
-    NiCamera* engineCamera = camera ? camera->GetCamera() : nullptr;
+    NiCamera* engineCamera = camera ? camera->GetNiCamera() : nullptr;
     std::vector<SCandidate> kept;
     if (engineCamera)
     {

@@ -133,7 +133,7 @@ void CLoginWorld::PreUpdate(float time, float delta)
     m_pFrameServices->TakeScreenshot(CGameApp::ms_screenShotMode);
     ProcessDeveloperChord();
     CCamera* camera = m_pCurrentCamera ? m_pCurrentCamera : m_pFrameServices->GetCamera();
-    const NiCamera* cameraNode = camera ? camera->GetCamera() : nullptr;
+    const NiCamera* cameraNode = camera ? camera->GetNiCamera() : nullptr;
     auto updateCharacter = [&](CSelectPc* pc) {
         pc->Update(delta, time);
         CSceneObject* sceneObject = pc->GetSceneObject();

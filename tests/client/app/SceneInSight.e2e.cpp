@@ -225,7 +225,7 @@ void InSightFrameHook(CAppMode* mode)
         run.empty = InSightFrame();
         info->SetShowPcName(1);
         info->SetShowMonsterName(1);
-        NiCamera* camera = app->GetCamera()->GetCamera();
+        NiCamera* camera = app->GetCamera()->GetNiCamera();
         NiPoint3 ahead = camera->GetWorldDirection();
         ahead.z = 0.0f;
         ahead.Unitize();

@@ -150,7 +150,7 @@ TEST_F(OrbitCamera, FrustumAndClipDepth)
     camera.SetFOV(1.5707964f);
     camera.SetScreenSize(800.0f, 400.0f);
     camera.SetNearFar(1.0f, 1000.0f);
-    const NiFrustum& f = camera.GetCamera()->GetViewFrustum();
+    const NiFrustum& f = camera.GetNiCamera()->GetViewFrustum();
     EXPECT_NEAR(f.m_fTop, 1.0f, 1e-5f);
     EXPECT_NEAR(f.m_fRight, 2.0f, 1e-5f);
     EXPECT_FALSE(f.m_bOrtho);
@@ -158,8 +158,8 @@ TEST_F(OrbitCamera, FrustumAndClipDepth)
     camera.SetDistance(10.0f);
     camera.SetOrthographic(true);
     camera.UpdateFrustum();
-    EXPECT_NEAR(camera.GetCamera()->GetViewFrustum().m_fTop, 10.0f, 1e-4f) << "the window at the target's distance";
-    EXPECT_TRUE(camera.GetCamera()->GetViewFrustum().m_bOrtho);
+    EXPECT_NEAR(camera.GetNiCamera()->GetViewFrustum().m_fTop, 10.0f, 1e-4f) << "the window at the target's distance";
+    EXPECT_TRUE(camera.GetNiCamera()->GetViewFrustum().m_bOrtho);
 
     camera.SetClipDepth(450.0f);
     const float expected = -(450.0f * 1000.0f / 999.0f - 1000.0f * 1.0f / 999.0f) / 450.0f;
@@ -226,7 +226,7 @@ TEST_F(OrbitCamera, FreeLookKeepsThePositionAndLooksAlongTheDirection)
         EXPECT_NEAR(camera.GetTarget().y, target.y, 1e-3f);
         EXPECT_NEAR(camera.GetTarget().z, target.z, 1e-3f);
         EXPECT_EQ(camera.GetPosition(), NiPoint3(5, 6, 7));
-        EXPECT_EQ(camera.GetCamera()->GetWorldTranslate(), NiPoint3(5, 6, 7));
+        EXPECT_EQ(camera.GetNiCamera()->GetWorldTranslate(), NiPoint3(5, 6, 7));
         if (c.direction.z > -0.9f)
         {
             NiPoint3 seen;

@@ -694,7 +694,7 @@ TEST_F(RenderPassesTest, TheSorterClassifiesTerrainAndBackgroundMeshes)
     CCamera& camera = MakeCamera();
     CAccumulator* sorter = gameRenderer.GetAccumulator();
     gameRenderer.BeginHorizonCulling(&camera);
-    sorter->StartAccumulating(camera.GetCamera());
+    sorter->StartAccumulating(camera.GetNiCamera());
 
     NiTriShapePtr plain = PassShape("plain", NiPoint3(0, 300, 0));
     EXPECT_EQ(sorter->ClassifyCollected(*plain), CAccumulator::OUT_GEOMETRY);
@@ -986,7 +986,7 @@ TEST_F(RenderPassesTest, TheCameraAngleConditionOfHorizonCulling)
     {
         camera.SetPitch(c.pitch);
         camera.UpdateTransform();
-        UpdateHorizonCullingAngle(camera.GetCamera());
+        UpdateHorizonCullingAngle(camera.GetNiCamera());
         EXPECT_EQ(CRenderer::IsHorizonCullingActive(), c.active) << c.pitch;
     }
     CRenderer::ms_horizonAngle = true;
@@ -1080,7 +1080,7 @@ TEST_F(RenderPassesTest, TheHorizonBufferIsOutlinedElevenUnitsAheadWhileItsSwitc
     {
         const NiPoint3 want = expected(c.x, c.y);
         EXPECT_NEAR((points[c.vertex] - want).Length(), 0.0f, 1e-4f) << "vertex " << c.vertex;
-        EXPECT_NEAR((points[c.vertex] - camera.GetCamera()->GetWorldLocation()).Length(), 11.0f, 1e-3f);
+        EXPECT_NEAR((points[c.vertex] - camera.GetNiCamera()->GetWorldLocation()).Length(), 11.0f, 1e-3f);
     }
     EXPECT_EQ(lines->GetModelData()->GetColors()[7], NiColorA(1, 1, 1, 1));
     gameRenderer.EndCamera();
@@ -1362,7 +1362,7 @@ TEST_F(RenderPassesTest, DecalShapesDrawAlikeOnlyWithEqualSettingsLayoutAndLight
         ASSERT_TRUE(gameRenderer.BeginFrame());
         ASSERT_TRUE(gameRenderer.BeginCamera(&camera, 7));
         drawer.BeginLists();
-        drawer.Draw({NiAVObjectPtr(first.shape), NiAVObjectPtr(second.shape)}, camera.GetCamera(),
+        drawer.Draw({NiAVObjectPtr(first.shape), NiAVObjectPtr(second.shape)}, camera.GetNiCamera(),
                     NiRenderer::GetRenderer());
         EXPECT_EQ(drawer.GetBatchDraws(), c.alike ? 1u : 0u) << c.change;
         EXPECT_EQ(drawer.GetAloneDraws(), c.alike ? 0u : 2u) << c.change;
@@ -1401,7 +1401,7 @@ TEST_F(RenderPassesTest, TheDecalListKnowsWhatIsNoTriShapeWhereverItLies)
                 ASSERT_TRUE(gameRenderer.BeginFrame());
                 ASSERT_TRUE(gameRenderer.BeginCamera(&camera, 7));
                 drawer.BeginLists();
-                drawer.Draw(list, camera.GetCamera(), NiRenderer::GetRenderer());
+                drawer.Draw(list, camera.GetNiCamera(), NiRenderer::GetRenderer());
                 EXPECT_EQ(drawer.GetBatchDraws(), shapes > 1 ? 1u : 0u) << length << " listed, a node at " << place;
                 EXPECT_EQ(drawer.GetAloneDraws(), shapes == 1 ? 1u : 0u) << length << " listed, a node at " << place;
                 gameRenderer.EndCamera();
@@ -1468,7 +1468,7 @@ TEST_F(RenderPassesTest, DecalShapesAreListedUnculledAndTheDrawerLeavesOutThoseO
     camera.SetOrthographic(true);
     camera.UpdateFrustum();
     camera.UpdateTransform();
-    const NiFrustum& frustum = camera.GetCamera()->GetViewFrustum();
+    const NiFrustum& frustum = camera.GetNiCamera()->GetViewFrustum();
     ASSERT_TRUE(frustum.m_bOrtho);
     ASSERT_GT(frustum.m_fRight, 10.0f);
     const SCase orthographic[] = {

@@ -161,7 +161,7 @@ protected:
         m_camera->UpdateTransform();
         // The level camera keeps horizon culling on, as the game camera's frame decides it.
         m_savedHorizonAngle = CRenderer::ms_horizonAngle;
-        UpdateHorizonCullingAngle(m_camera->GetCamera());
+        UpdateHorizonCullingAngle(m_camera->GetNiCamera());
         LayerDrawLog() = SLayerDrawLog{{}, m_camera.get(), m_renderer.get()};
     }
     void TearDown() override

@@ -567,8 +567,8 @@ TEST_F(SeamlessWorldTest, TheQueriesFindTheWaterAndSoundsOfTheLoadedDivisions)
     {
         SCOPED_TRACE(c.name);
         camera.SetPosition(c.at);
-        camera.GetCamera()->SetTranslate(c.at);
-        camera.GetCamera()->Update(0.0f);
+        camera.GetNiCamera()->SetTranslate(c.at);
+        camera.GetNiCamera()->Update(0.0f);
         bool inWater = false;
         bool fogOn = false;
         NiColor fogColour;
@@ -582,7 +582,7 @@ TEST_F(SeamlessWorldTest, TheQueriesFindTheWaterAndSoundsOfTheLoadedDivisions)
             types.push_back(trigger->m_type);
         EXPECT_EQ(types, c.triggerTypes);
         float depth = -1.0f;
-        EXPECT_EQ(m_world->GetWaterDepthAt(c.at, camera.GetCamera(), depth), c.depthFound);
+        EXPECT_EQ(m_world->GetWaterDepthAt(c.at, camera.GetNiCamera(), depth), c.depthFound);
         EXPECT_FLOAT_EQ(depth, c.depth);
         // Without a camera the characters' own question finds the same water.
         EXPECT_EQ(m_world->GetWaterDepthAt(c.at, nullptr, depth), c.depthFound);

@@ -444,8 +444,8 @@ TEST_F(GameWorldRenderTest, TheSecondDeveloperToggleDrawsTheDebugRenderClickUnti
     const NiPoint3 eye = m_camera->GetPosition();
     NiPoint3 direction;
     m_camera->GetWorldDirection(direction);
-    EXPECT_NEAR((corners[0] - eye).Dot(direction), m_camera->GetCamera()->GetViewFrustum().m_fNear, 1e-3f);
-    EXPECT_NEAR((corners[6] - eye).Dot(direction), m_camera->GetCamera()->GetViewFrustum().m_fFar, 0.5f);
+    EXPECT_NEAR((corners[0] - eye).Dot(direction), m_camera->GetNiCamera()->GetViewFrustum().m_fNear, 1e-3f);
+    EXPECT_NEAR((corners[6] - eye).Dot(direction), m_camera->GetNiCamera()->GetViewFrustum().m_fFar, 0.5f);
     ASSERT_NE(click->GetLine(), nullptr);
     // Without a map there is no terrain lightmap to show: said on the console, no rectangle.
     EXPECT_FALSE(click->IsQuadShown());

@@ -469,7 +469,7 @@ TEST_F(GameWorldStepsTest, TabSelectsTheMonstersInViewNearestFirstAndWraps)
     camera.SetDistance(100.0f);
     camera.UpdateTransform();
     World()->SetCamera(&camera);
-    const NiPoint3 eye = camera.GetCamera()->GetWorldTranslate();
+    const NiPoint3 eye = camera.GetNiCamera()->GetWorldTranslate();
     // On the line of sight at 0.9, 1.2 and 1.5 of the way to the target (in id order far, near,
     // middle); one beyond the view's reach (the distance plus 200) and one behind the camera.
     const struct
@@ -510,8 +510,8 @@ TEST_F(GameWorldStepsTest, TabSkipsAMonsterHiddenFromTheCursorsRay)
     camera.SetDistance(100.0f);
     camera.UpdateTransform();
     World()->SetCamera(&camera);
-    const NiPoint3 eye = camera.GetCamera()->GetWorldTranslate();
-    const NiPoint3 right = camera.GetCamera()->GetWorldTransform().m_Rotate.GetCol(2);
+    const NiPoint3 eye = camera.GetNiCamera()->GetWorldTranslate();
+    const NiPoint3 right = camera.GetNiCamera()->GetWorldTransform().m_Rotate.GetCol(2);
     // The nearer monster stands to the right, behind a wall 10 units from the camera that only
     // rays to the right meet; the farther one to the left.
     const struct

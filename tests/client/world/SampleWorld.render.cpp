@@ -370,7 +370,7 @@ protected:
     static SPixel Project(CGameCamera& camera, const NiPoint3& point)
     {
         float px = 0.0f, py = 0.0f;
-        EXPECT_TRUE(camera.GetCamera()->ProjectToPort(point, px, py));
+        EXPECT_TRUE(camera.GetNiCamera()->ProjectToPort(point, px, py));
         return {std::clamp(static_cast<int>(px * kSampleWorldWidth), 0, kSampleWorldWidth - 1),
                 std::clamp(static_cast<int>((1.0f - py) * kSampleWorldHeight), 0, kSampleWorldHeight - 1)};
     }

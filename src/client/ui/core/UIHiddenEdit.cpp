@@ -225,7 +225,7 @@ bool UIHiddenEdit::EnforceConversionMode()
 
 // ---- Tags ----
 
-void UIHiddenEdit::SendChars(const std::u16string& text)
+void UIHiddenEdit::TypeText(const std::u16string& text)
 {
     m_sending = true;
     for (char16_t c : text)
@@ -253,7 +253,7 @@ void UIHiddenEdit::InsertTag(const std::u16string& text, int value, int position
             t.end += length;
         }
     m_tags.push_back({e + 1, e + length, value, false});
-    SendChars(text);
+    TypeText(text);
     // The tag was placed for the text it makes: the next read has nothing to follow.
     ReadTextUnfollowed();
 }
@@ -395,7 +395,7 @@ bool UIHiddenEdit::BackspaceRule(WPARAM c)
                 kept.push_back({t.start - shift, t.end - shift, t.value, false});
             }
             m_tags = std::move(kept);
-            SendChars(u"\b");
+            TypeText(u"\b");
             ReadTextUnfollowed();
             return true;
         }
@@ -414,7 +414,7 @@ bool UIHiddenEdit::BackspaceRule(WPARAM c)
                     m_tags[j].end -= length;
                 }
             m_tags.erase(m_tags.begin() + static_cast<ptrdiff_t>(i));
-            SendChars(std::u16string(static_cast<size_t>(std::max(length, 0)), u'\b'));
+            TypeText(std::u16string(static_cast<size_t>(std::max(length, 0)), u'\b'));
             // The tags were moved for the shorter text already.
             ReadTextUnfollowed();
             return true;

@@ -72,6 +72,9 @@ public:
     int GetLanguageKind() const { return m_languageKind; }
     bool IsNumbersOnly() const { return m_numbersOnly != 0; }
 
+    // Sends each character to the window as a character message, as if typed; the tags are
+    // not moved meanwhile.
+    void TypeText(const std::u16string& text);
     void InsertTag(const std::u16string& text, int value, int position);
     void AddTag(int start, int end, int value);
     void MoveOverTag(bool left);
@@ -93,7 +96,6 @@ private:
     bool ArrowRule(WPARAM key, bool shift, bool force);
     bool BackspaceRule(WPARAM c);
     bool SelectionInsideTag() const;
-    void SendChars(const std::u16string& text);
     // Reads the window text without moving the tags (after the tag rules changed it).
     void ReadTextUnfollowed();
     void FollowTextChange(const std::u16string& before, const std::u16string& after);

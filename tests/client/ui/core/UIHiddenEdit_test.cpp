@@ -195,6 +195,20 @@ TEST_F(HiddenEditTest, TagsFollowTypingBeforeThemAndSetTextDropsThem)
     EXPECT_TRUE(hidden.GetTags().empty());
 }
 
+TEST_F(HiddenEditTest, TypedTextGoesInAtTheCaretThroughTheInputRules)
+{
+    hidden.SetText(u"xy");
+    hidden.SetSelection(1, 1);
+    hidden.TypeText(u"ab");
+    EXPECT_EQ(hidden.GetText(), u"xaby");
+    // Each character is a typed one: a numbers-only window keeps the digits alone.
+    hidden.SetText(u"");
+    hidden.SetInputAttributes(0, 0, 1, 0, 0);
+    hidden.SetInputLimit(500);
+    hidden.TypeText(u"4x9");
+    EXPECT_EQ(TextCp949(), "49");
+}
+
 TEST_F(HiddenEditTest, TagsFollowChangesOfSeveralCharactersBeforeThem)
 {
     struct
