@@ -160,7 +160,7 @@ void CCamera::UpdateFrustum()
         w = top * m_aspect;
     }
     m_spCamera->SetViewFrustum(NiFrustum(-w, w, top, -top, m_near, m_far, m_bOrthographic));
-    m_spCamera->SetViewPort(NiRect<float>(0.0f, 1.0f, 1.0f, 0.0f));
+    m_spCamera->SetViewport(NiRect<float>(0.0f, 1.0f, 1.0f, 0.0f));
 }
 
 void CCamera::UpdateTransform()

@@ -267,7 +267,7 @@ void SetMultiShaderMaterial(NiGeometry* geom, const char* name, unsigned int ext
     if (!pMtrl)
         return;
     geom->AddAndActivateMaterial(pMtrl, extraData);
-    const NiMaterialSlot* pActiveMtrlIns = geom->GetMaterialInstance(geom->GetActiveMaterialIndex());
+    const NiMaterialSlot* pActiveMtrlIns = geom->GetActiveMaterialInstance();
     KASSERT(pActiveMtrlIns);
 }
 

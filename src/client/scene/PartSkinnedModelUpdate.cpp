@@ -464,7 +464,7 @@ float CPartSkinnedModel::GetAnimationPhase()
 void CPartSkinnedModel::PlaySequenceGroup(int32_t groupId)
 {
     NiKFMTool* tool = m_spActorManager ? m_spActorManager->GetKFMTool() : nullptr;
-    NiKFMTool::SequenceGroup* group = tool ? tool->GetSequenceGroup(static_cast<uint32_t>(groupId)) : nullptr;
+    NiKFMTool::SequenceGroup* group = tool ? tool->FindSequenceGroup(static_cast<uint32_t>(groupId)) : nullptr;
     if (!group)
         return;
     for (unsigned int i = 0; i < group->m_kLayers.GetSize(); ++i)
@@ -478,7 +478,7 @@ void CPartSkinnedModel::PlaySequenceGroup(int32_t groupId)
 void CPartSkinnedModel::StopSequenceGroup(int32_t groupId)
 {
     NiKFMTool* tool = m_spActorManager ? m_spActorManager->GetKFMTool() : nullptr;
-    NiKFMTool::SequenceGroup* group = tool ? tool->GetSequenceGroup(static_cast<uint32_t>(groupId)) : nullptr;
+    NiKFMTool::SequenceGroup* group = tool ? tool->FindSequenceGroup(static_cast<uint32_t>(groupId)) : nullptr;
     if (!group)
         return;
     for (unsigned int i = 0; i < group->m_kLayers.GetSize(); ++i)

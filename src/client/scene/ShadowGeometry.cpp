@@ -169,7 +169,7 @@ ShadowGeometry* ShadowGeometry::Create(int32_t textureSize, int32_t maxTriangles
     }
     // A two-texel border keeps the clear colour (no shadow) around the caster's square.
     const float border = 2.0f / static_cast<float>(size);
-    shadow->m_spCamera->SetViewPort(NiRect<float>(border, 1.0f - border, 1.0f - border, border));
+    shadow->m_spCamera->SetViewport(NiRect<float>(border, 1.0f - border, 1.0f - border, border));
     return shadow.release();
 }
 

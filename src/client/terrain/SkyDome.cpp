@@ -163,11 +163,11 @@ void CSkyDome::SetUpWaterMesh()
         SetShaderByName(strips, effect.c_str());
         held = root->DetachChildAt(i);
     }
-    for (unsigned int i = root->GetArrayCount(); i-- > 0;)
-        root->DetachChildAt(i);
+    root->RemoveAllChildren();
     // Back in the first slot: the copy holds the one strip.
     if (held)
         root->AttachChild(held, true);
+    root->CompactChildArray();
 }
 
 void CSkyDome::UpdateRoot(NiNode* root)

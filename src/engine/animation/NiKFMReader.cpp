@@ -245,7 +245,7 @@ unsigned int NiKFMReader::LoadBinary()
             return FORMAT;
         if (ucLittle != 1)
         {
-            if (NiBinaryStream::GetRejectOtherEndian())
+            if (NiBinaryStream::IsSwapRefused())
                 return NiKFMTool::KFM_ERR_ENDIAN_MISMATCH;
             m_kStream.SetEndianSwap(true);
         }

@@ -168,7 +168,7 @@ unsigned int NiKFMTool::AddIntermediateAnim(uint32_t uiSrcID, uint32_t uiDesID, 
 
 unsigned int NiKFMTool::AddSequenceGroup(uint32_t uiGroupID, const NiFixedString& kName)
 {
-    SequenceGroup* pkOld = GetSequenceGroup(uiGroupID);
+    SequenceGroup* pkOld = FindSequenceGroup(uiGroupID);
     if (pkOld)
     {
         m_kSequenceGroups.RemoveAt(uiGroupID);
@@ -181,7 +181,7 @@ unsigned int NiKFMTool::AddSequenceGroup(uint32_t uiGroupID, const NiFixedString
 unsigned int NiKFMTool::AddSequenceToGroup(uint32_t uiGroupID, uint32_t uiSequenceID, int32_t iPriority, float fWeight,
                                            float fEaseInTime, float fEaseOutTime, uint32_t uiSynchronizeSequenceID)
 {
-    SequenceGroup* pkGroup = GetSequenceGroup(uiGroupID);
+    SequenceGroup* pkGroup = FindSequenceGroup(uiGroupID);
     if (!pkGroup)
         return KFM_ERR_SEQUENCEGROUP;
     pkGroup->m_kLayers.Add(
@@ -211,7 +211,7 @@ NiKFMTool::Transition* NiKFMTool::FindTransition(uint32_t uiSrcID, uint32_t uiDe
     return pkSequence && pkSequence->m_kTransitions.GetAt(uiDesID, pkTransition) ? pkTransition : nullptr;
 }
 
-NiKFMTool::SequenceGroup* NiKFMTool::GetSequenceGroup(uint32_t uiGroupID) const
+NiKFMTool::SequenceGroup* NiKFMTool::FindSequenceGroup(uint32_t uiGroupID) const
 {
     SequenceGroup* pkGroup = nullptr;
     return m_kSequenceGroups.GetAt(uiGroupID, pkGroup) ? pkGroup : nullptr;

@@ -158,7 +158,7 @@ public:
     Transition* GetTransition(uint32_t uiSrcID, uint32_t uiDesID) const;
     // The record stored under the destination, whether or not the destination is known.
     Transition* FindTransition(uint32_t uiSrcID, uint32_t uiDesID) const;
-    SequenceGroup* GetSequenceGroup(uint32_t uiGroupID) const;
+    SequenceGroup* FindSequenceGroup(uint32_t uiGroupID) const;
     unsigned int HasTransition(uint32_t uiSrcID, uint32_t uiDesID, bool& bHasTransition) const;
     // A new array from the engine allocator (null when there are no sequences); the caller
     // frees it with NiMemFree.

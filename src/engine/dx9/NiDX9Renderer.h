@@ -418,8 +418,7 @@ public:
                                 bool bLocked, const char* pcWorkingDir) override;
     using NiRenderer::SetDefaultProgramCache;
     NiShader* CreateShadowWriteShader(NiFragmentShaderInstanceDescriptor* pkDescriptor) override;
-    // Whether shadow-map shaders take their face culling from the stencil property.
-    void SetShadowWriteCullFromStencil(bool bCull);
+    void SetShadowWriteCullFromStencil(bool bCull) override;
     void Do_RenderShape(NiTriShape* pkShape) override;
     void Do_RenderTristrips(NiTriStrips* pkStrips) override;
     void Do_RenderPoints(NiParticles* pkParticles) override;

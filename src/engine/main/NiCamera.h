@@ -26,7 +26,7 @@ public:
     // Writes the frustum as given.
     void SetFrustumDirect(const NiFrustum& kFrustum) { m_kViewFrustum = kFrustum; }
     const NiRect<float>& GetViewPort() const { return m_kPort; }
-    void SetViewPort(const NiRect<float>& kPort) { m_kPort = kPort; }
+    void SetViewport(const NiRect<float>& kPort) { m_kPort = kPort; }
     float GetMinNearPlaneDist() const { return m_fMinNearPlaneDist; }
     void SetMinNearPlaneDist(float f) { m_fMinNearPlaneDist = f; }
     float GetMaxFarNearRatio() const { return m_fMaxFarNearRatio; }

@@ -416,11 +416,17 @@ bool NiGeometry::ContainsVertexData(unsigned int uiSemantic) const
            (m_spSkinInstance && m_spSkinInstance->ContainsVertexData(uiSemantic));
 }
 
-NiMaterial* NiGeometry::GetActiveMaterial() const
+const NiMaterialSlot* NiGeometry::GetActiveMaterialInstance() const
 {
     if (m_uiActiveMaterial == NO_MATERIAL || m_uiActiveMaterial >= m_kMaterials.GetSize())
         return nullptr;
-    return m_kMaterials.GetAt(m_uiActiveMaterial)->m_spMaterial;
+    return m_kMaterials.GetAt(m_uiActiveMaterial);
+}
+
+NiMaterial* NiGeometry::GetActiveMaterial() const
+{
+    const NiMaterialSlot* pkSlot = GetActiveMaterialInstance();
+    return pkSlot ? pkSlot->GetMaterial() : nullptr;
 }
 
 void NiGeometry::CopyMembers(NiGeometry* pkDest, NiCloningProcess& kCloning)

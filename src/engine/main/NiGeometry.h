@@ -100,6 +100,8 @@ public:
     // The slots' array (GetMaterialCount of them), for a warm-up ahead of the draw.
     const NiMaterialSlot* const* GetMaterialSlots() const { return m_kMaterials.GetBase(); }
     unsigned int GetActiveMaterialIndex() const { return m_uiActiveMaterial; }
+    // The active slot and its material; null when the active index is beyond the slots.
+    const NiMaterialSlot* GetActiveMaterialInstance() const;
     NiMaterial* GetActiveMaterial() const;
 
     // The registered material of that name, else one made by the material libraries.

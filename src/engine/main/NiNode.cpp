@@ -97,6 +97,30 @@ NiAVObjectPtr NiNode::SetAt(unsigned int uiIndex, NiAVObject* pkChild)
     return nullptr;
 }
 
+void NiNode::RemoveAllChildren()
+{
+    for (unsigned int i = m_kChildren.GetSize(); i-- > 0;)
+        DetachChildAt(i);
+    m_kChildren.RemoveAll();
+}
+
+void NiNode::CompactChildArray()
+{
+    const unsigned int uiCount = m_kChildren.GetEffectiveSize();
+    if (uiCount == m_kChildren.GetSize())
+        return;
+    std::vector<NiAVObjectPtr> kChildren;
+    kChildren.reserve(uiCount);
+    for (const NiAVObjectPtr& spChild : m_kChildren.Filled())
+        kChildren.push_back(spChild);
+    m_kChildren.RemoveAll();
+    // Should the smaller block not be had, the old one stays: it holds at least as many slots.
+    m_kChildren.SetSize(static_cast<unsigned short>(uiCount));
+    for (unsigned int i = 0; i < kChildren.size(); i++)
+        m_kChildren.SetAt(static_cast<unsigned short>(i), kChildren[i]);
+    MarkChildrenChanged();
+}
+
 bool NiNode::IsAncestorOrSelf(const NiAVObject* pkObject) const
 {
     for (const NiAVObject* pk = this; pk; pk = pk->GetParent())

@@ -52,6 +52,11 @@ public:
     virtual NiAVObjectPtr DetachChildAt(unsigned int uiIndex);
     virtual NiAVObjectPtr SetAt(unsigned int uiIndex, NiAVObject* pkChild);
     virtual void UpdateUpwardPass();
+    // Detaches every child and empties the slots; they stay allocated.
+    void RemoveAllChildren();
+    // Moves the children to the front slots in their order and cuts the slots to their number;
+    // nothing changes when no slot below the used size is empty.
+    void CompactChildArray();
 
     unsigned int GetArrayCount() const { return m_kChildren.GetSize(); }
     unsigned int GetChildCount() const { return m_kChildren.GetEffectiveSize(); }

@@ -95,7 +95,9 @@ public:
     uint8_t GetBitsPerPixel() const { return m_ucBitsPerPixel; }
     uint8_t GetFlags() const { return m_ucFlags; }
     void SetFlags(uint8_t ucFlags) { m_ucFlags = ucFlags; }
-    bool GetLittleEndian() const { return (m_ucFlags & FLAG_LITTLE_ENDIAN) != 0; }
+    // Whether any of the flag bits of the mask is set.
+    bool GetFlag(uint8_t ucMask) const { return (m_ucFlags & ucMask) != 0; }
+    bool GetLittleEndian() const { return GetFlag(FLAG_LITTLE_ENDIAN); }
     bool GetSRGB() const { return m_bSRGB; }
     void SetSRGB(bool bSRGB) { m_bSRGB = bSRGB; }
     int32_t GetRendererHint() const { return m_iRendererHint; }

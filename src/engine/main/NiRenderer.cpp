@@ -262,7 +262,7 @@ void NiRenderer::GetCameraData(NiCamera* pkCamera)
     pkCamera->SetWorldTransform(kWorld);
     pkCamera->Update(0.0f, false);
     pkCamera->SetViewFrustum(kFrustum);
-    pkCamera->SetViewPort(kPort);
+    pkCamera->SetViewport(kPort);
 }
 
 void NiRenderer::BatchRenderShape(NiTriShape* pkShape)

@@ -168,6 +168,8 @@ public:
                                         bool bLoad, bool bLocked, const char* pcWorkingDir) = 0;
     virtual void SetDefaultProgramCache(NiFragmentMaterial* pkMaterial);
     virtual NiShader* CreateShadowWriteShader(NiFragmentShaderInstanceDescriptor* pkDescriptor) = 0;
+    // Whether the shadow-write shaders take their face culling from the stencil property.
+    virtual void SetShadowWriteCullFromStencil(bool bCull) = 0;
 
     // Immediate drawing with the batch states.
     virtual void Do_RenderShape(NiTriShape* pkShape) = 0;

@@ -66,18 +66,10 @@ public:
     // Accessors.
     uint16_t GetFlags() const { return m_usFlags; }
     void SetFlags(uint16_t usFlags) { m_usFlags = usFlags; }
-    AnimType GetAnimType() const { return static_cast<AnimType>(m_usFlags & ANIMTYPE_MASK); }
-    void SetAnimType(AnimType eType)
-    {
-        m_usFlags = static_cast<uint16_t>((m_usFlags & ~static_cast<unsigned int>(ANIMTYPE_MASK)) |
-                                          (static_cast<unsigned int>(eType) & ANIMTYPE_MASK));
-    }
-    CycleType GetCycleType() const { return static_cast<CycleType>((m_usFlags & CYCLETYPE_MASK) >> CYCLETYPE_POS); }
-    void SetCycleType(CycleType eType)
-    {
-        m_usFlags = static_cast<uint16_t>((m_usFlags & ~static_cast<unsigned int>(CYCLETYPE_MASK)) |
-                                          ((static_cast<unsigned int>(eType) << CYCLETYPE_POS) & CYCLETYPE_MASK));
-    }
+    AnimType GetAnimType() const { return static_cast<AnimType>(GetField(ANIMTYPE_MASK, 0)); }
+    void SetAnimType(AnimType eType) { SetField(eType, ANIMTYPE_MASK, 0); }
+    CycleType GetCycleType() const { return static_cast<CycleType>(GetField(CYCLETYPE_MASK, CYCLETYPE_POS)); }
+    void SetCycleType(CycleType eType) { SetField(eType, CYCLETYPE_MASK, CYCLETYPE_POS); }
     bool GetActive() const { return (m_usFlags & ACTIVE_MASK) != 0; }
     void SetActive(bool bActive) { SetBit(bActive, ACTIVE_MASK); }
     bool GetPlayBackwards() const { return (m_usFlags & DIRECTION_MASK) != 0; }
@@ -116,6 +108,16 @@ protected:
     void SetBit(bool bOn, uint16_t usMask)
     {
         m_usFlags = static_cast<uint16_t>(bOn ? (m_usFlags | usMask) : (m_usFlags & ~usMask));
+    }
+    // A field of the flags: the bits of the mask, shifted down by uiPos.
+    unsigned int GetField(uint16_t usMask, unsigned int uiPos) const
+    {
+        return static_cast<unsigned int>((m_usFlags & usMask) >> uiPos);
+    }
+    void SetField(unsigned int uiValue, uint16_t usMask, unsigned int uiPos)
+    {
+        m_usFlags =
+            static_cast<uint16_t>((m_usFlags & ~static_cast<unsigned int>(usMask)) | ((uiValue << uiPos) & usMask));
     }
 
     uint16_t m_usFlags;

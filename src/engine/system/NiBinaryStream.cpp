@@ -2,7 +2,7 @@
 
 #include <utility>
 
-bool NiBinaryStream::ms_bRejectOtherEndian = false;
+bool NiBinaryStream::ms_bSwapRefused = false;
 
 NiBinaryStream::NiBinaryStream() : m_uiAbsoluteCurrentPos(0), m_pfnRead(nullptr), m_pfnWrite(nullptr)
 {}

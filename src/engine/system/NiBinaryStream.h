@@ -51,8 +51,8 @@ public:
     static void DoByteSwap(void* pvData, unsigned int uiBytes, const unsigned int* puiComponentSizes,
                            unsigned int uiNumComponents);
 
-    // Whether data of the other byte order is refused rather than swapped.
-    static bool GetRejectOtherEndian() { return ms_bRejectOtherEndian; }
+    // Whether data of the other byte order is refused rather than swapped; nothing sets it.
+    static bool IsSwapRefused() { return ms_bSwapRefused; }
 
 protected:
     // The swapping variants of a plain transfer function.
@@ -87,7 +87,7 @@ protected:
     NIBINARYSTREAM_READFN m_pfnRead;
     NIBINARYSTREAM_WRITEFN m_pfnWrite;
 
-    static bool ms_bRejectOtherEndian;
+    static bool ms_bSwapRefused;
 };
 
 // Typed transfer of numbers and enumerations, one component of the value's size each.

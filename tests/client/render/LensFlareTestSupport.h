@@ -36,7 +36,7 @@ inline NiCameraPtr LensFlareCamera()
 {
     NiCameraPtr camera = new NiCamera;
     camera->SetViewFrustum(NiFrustum(-0.5f, 0.5f, 0.5f, -0.5f, 1.0f, 1000.0f));
-    camera->SetViewPort(NiRect<float>(0.0f, 1.0f, 1.0f, 0.0f));
+    camera->SetViewport(NiRect<float>(0.0f, 1.0f, 1.0f, 0.0f));
     camera->Update(0.0f);
     return camera;
 }

@@ -107,7 +107,7 @@ TEST(KFMTool, CurrentBinaryForm)
     ASSERT_EQ(pkChain->m_kChainInfo.GetSize(), 1u);
     EXPECT_EQ(pkChain->m_kChainInfo.GetAt(0).m_uiSequenceID, 30u);
 
-    NiKFMTool::SequenceGroup* pkGroup = spTool->GetSequenceGroup(7);
+    NiKFMTool::SequenceGroup* pkGroup = spTool->FindSequenceGroup(7);
     ASSERT_NE(pkGroup, nullptr);
     EXPECT_STREQ(pkGroup->m_kName, "upper");
     ASSERT_EQ(pkGroup->m_kLayers.GetSize(), 1u);
@@ -166,7 +166,7 @@ TEST(KFMTool, OldBinaryLayouts)
     ASSERT_NE(pkChain, nullptr);
     ASSERT_EQ(pkChain->m_kChainInfo.GetSize(), 2u);
     EXPECT_EQ(pkChain->m_kChainInfo.GetAt(0).m_uiSequenceID, 5u);
-    EXPECT_EQ(spTool->GetSequenceGroup(4)->m_kLayers.GetAt(0).m_uiSynchronizeSequenceID, 0xFFFFFFFEu);
+    EXPECT_EQ(spTool->FindSequenceGroup(4)->m_kLayers.GetAt(0).m_uiSynchronizeSequenceID, 0xFFFFFFFEu);
     // The defaults were not in the file.
     EXPECT_FLOAT_EQ(spTool->GetDefaultSyncTransition()->m_fDuration, 0.25f);
 }
@@ -406,7 +406,7 @@ TEST(KFMTool, TextForm)
     ASSERT_EQ(pkChain->m_kChainInfo.GetSize(), 1u);
     // 2 -> 3 blends at "end" with one pair: the intermediate run takes no time of its own.
     EXPECT_EQ(pkChain->m_kChainInfo.GetAt(0).m_fDuration, 0.0f);
-    NiKFMTool::SequenceGroup* pkGroup = spTool->GetSequenceGroup(5);
+    NiKFMTool::SequenceGroup* pkGroup = spTool->FindSequenceGroup(5);
     ASSERT_NE(pkGroup, nullptr);
     ASSERT_EQ(pkGroup->m_kLayers.GetSize(), 2u);
     EXPECT_EQ(pkGroup->m_kLayers.GetAt(1).m_iPriority, -1);

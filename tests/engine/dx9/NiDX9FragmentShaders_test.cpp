@@ -466,7 +466,8 @@ TEST_F(FragmentShaders, ShadowWriteCullsFromTheStencilOnlyWhenAsked)
         return kCulls;
     };
     EXPECT_EQ(CullCalls().size(), 1u);
-    renderer->SetShadowWriteCullFromStencil(false);
+    // The option is a slot of the engine's renderer interface.
+    static_cast<NiRenderer*>(renderer)->SetShadowWriteCullFromStencil(false);
     EXPECT_TRUE(CullCalls().empty()); // exactly a fragment shader
     renderer->SetShadowWriteCullFromStencil(true);
     EXPECT_TRUE(NiDX9ShadowWriteShader::GetCullFromStencil());

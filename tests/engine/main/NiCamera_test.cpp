@@ -75,7 +75,7 @@ TEST(NiCamera, ProjectionAndPickRaysForCameraSetUps)
         spCamera->SetTranslate(k.m_kLocation);
         spCamera->SetRotate(k.m_kRotate);
         spCamera->SetFrustumDirect(k.m_kFrustum);
-        spCamera->SetViewPort(k.m_kPort);
+        spCamera->SetViewport(k.m_kPort);
         spCamera->Update(0.0f);
 
         float fX = 0, fY = 0;

@@ -100,10 +100,14 @@ TEST(NiGeometryObjects, MaterialSlots)
     // and adds none.
     EXPECT_TRUE(spShape->SetActiveMaterial(spB));
     EXPECT_EQ(spShape->GetActiveMaterialIndex(), 1u);
+    ASSERT_NE(spShape->GetActiveMaterialInstance(), nullptr);
+    EXPECT_EQ(spShape->GetActiveMaterialInstance(), spShape->GetMaterialInstance(1));
+    EXPECT_EQ(spShape->GetActiveMaterialInstance()->GetMaterial(), spB);
     NiMaterialPtr spUnlisted = new PlainTestMaterial(NiFixedString("C"));
     EXPECT_FALSE(spShape->SetActiveMaterial(spUnlisted));
     EXPECT_EQ(spShape->GetActiveMaterialIndex(), 0xFFFFFFFFu);
     EXPECT_EQ(spShape->GetActiveMaterial(), nullptr);
+    EXPECT_EQ(spShape->GetActiveMaterialInstance(), nullptr);
     EXPECT_EQ(spShape->GetMaterialCount(), 2u);
     EXPECT_TRUE(spShape->SetActiveMaterial(spA));
     EXPECT_FALSE(spShape->SetActiveMaterial(nullptr));

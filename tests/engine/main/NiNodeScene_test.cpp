@@ -87,6 +87,43 @@ TEST(NodeChildren, ChildrenLiveWhileAttached)
     EXPECT_EQ(NiRefObject::GetTotalObjectCount(), iBefore);
 }
 
+TEST(NodeChildren, CompactKeepsTheOrderAndRemoveAllReleases)
+{
+    int32_t iBefore = NiRefObject::GetTotalObjectCount();
+    {
+        NiNodePtr spRoot = MakeNode("root");
+        NiNodePtr spKept = MakeNode("kept");
+        spRoot->AttachChild(MakeNode("a"));
+        spRoot->AttachChild(MakeNode("gone"));
+        spRoot->AttachChild(spKept);
+        spRoot->AttachChild(MakeNode("b"));
+        spRoot->DetachChildAt(1);
+        spRoot->DetachChildAt(0);
+        ASSERT_EQ(spRoot->GetArrayCount(), 4u);
+
+        spRoot->CompactChildArray();
+        ASSERT_EQ(spRoot->GetArrayCount(), 2u);
+        EXPECT_EQ(spRoot->GetChildCount(), 2u);
+        EXPECT_EQ(spRoot->GetAt(0), spKept);
+        EXPECT_STREQ(static_cast<const char*>(spRoot->GetAt(1)->GetName()), "b");
+        EXPECT_EQ(spKept->GetParent(), spRoot);
+        // Without holes nothing moves.
+        spRoot->CompactChildArray();
+        EXPECT_EQ(spRoot->GetAt(0), spKept);
+        EXPECT_EQ(spRoot->GetArrayCount(), 2u);
+
+        spRoot->RemoveAllChildren();
+        EXPECT_EQ(spRoot->GetArrayCount(), 0u);
+        EXPECT_EQ(spRoot->GetChildCount(), 0u);
+        EXPECT_EQ(spKept->GetParent(), nullptr);
+        // Only the root and the child still held here are left.
+        EXPECT_EQ(NiRefObject::GetTotalObjectCount(), iBefore + 2);
+        spRoot->AttachChild(spKept, true);
+        EXPECT_EQ(spRoot->GetAt(0), spKept);
+    }
+    EXPECT_EQ(NiRefObject::GetTotalObjectCount(), iBefore);
+}
+
 // root (translated +10 x, scale 2)
 //   left  (translated -1 x)   -> geometry at its origin, radius 1
 //   right (translated +1 x)   -> geometry at its origin, radius 1

@@ -213,7 +213,7 @@ const Sample g_akSamples[] = {
          NiCameraPtr sp = new NiCamera;
          sp->SetName("camera");
          sp->SetFrustumDirect(NiFrustum(-2, 1, 0.5f, -0.75f, 0.5f, 900, true));
-         sp->SetViewPort(NiRect<float>(0.25f, 0.75f, 0.9f, 0.1f));
+         sp->SetViewport(NiRect<float>(0.25f, 0.75f, 0.9f, 0.1f));
          sp->SetLODAdjust(1.5f);
          return NiObjectPtr(sp);
      }},

@@ -54,6 +54,22 @@ TEST(TimeController, ScaledTimeByCycleType)
     }
 }
 
+TEST(TimeController, TypeFieldsLeaveTheOtherFlags)
+{
+    TestTimeController kController;
+    kController.IncRefCount();
+    kController.SetFlags(0xFFFF);
+    kController.SetCycleType(NiTimeController::LOOP);
+    EXPECT_EQ(kController.GetFlags(), 0xFFF9u);
+    kController.SetCycleType(NiTimeController::CLAMP);
+    EXPECT_EQ(kController.GetFlags(), 0xFFFDu);
+    EXPECT_EQ(kController.GetCycleType(), NiTimeController::CLAMP);
+    kController.SetAnimType(NiTimeController::APP_TIME);
+    EXPECT_EQ(kController.GetFlags(), 0xFFFCu);
+    EXPECT_EQ(kController.GetAnimType(), NiTimeController::APP_TIME);
+    EXPECT_EQ(kController.GetCycleType(), NiTimeController::CLAMP);
+}
+
 TEST(TimeController, AppInitCountsFromTheFirstUpdate)
 {
     NiPointer<TestTimeController> spController = new TestTimeController;

@@ -186,7 +186,7 @@ TEST_F(SampleAnimations, TheMaleCharacterWalksRunsAndSits)
     NiActorManagerPtr sp = Load("pc/pm.kfm");
     ASSERT_TRUE(sp);
     NiKFMTool* pkTool = sp->GetKFMTool();
-    ASSERT_NE(pkTool->GetSequenceGroup(1), nullptr);
+    ASSERT_NE(pkTool->FindSequenceGroup(1), nullptr);
     NiAVObject* pkRoot = sp->GetNIFRoot();
     NiAVObject* pkPelvis = pkRoot->GetObjectByName(NiFixedString("Pelvis"));
     ASSERT_NE(pkPelvis, nullptr);

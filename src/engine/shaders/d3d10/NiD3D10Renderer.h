@@ -243,6 +243,7 @@ public:
     void SetDefaultProgramCache(NiFragmentMaterial*, bool, bool, bool, bool, const char*) override {}
     using NiRenderer::SetDefaultProgramCache;
     NiShader* CreateShadowWriteShader(NiFragmentShaderInstanceDescriptor*) override { return nullptr; }
+    void SetShadowWriteCullFromStencil(bool) override {}
     void Do_RenderShape(NiTriShape*) override {}
     void Do_RenderTristrips(NiTriStrips*) override {}
     void Do_RenderPoints(NiParticles*) override {}
