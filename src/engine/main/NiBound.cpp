@@ -96,15 +96,35 @@ char* NiBound::GetViewerString(const char* pcPrefix) const
                                 m_kCenter.y, m_kCenter.z, m_fRadius);
 }
 
+namespace
+{
+// Sphere B seen from sphere A: the squared sum of the radii, the relative velocity and its square,
+// the centre offset and its square, and the velocity's dot with the offset.
+struct SSpherePair
+{
+    SSpherePair(const NiBound& kA, const NiPoint3& kV0, const NiBound& kB, const NiPoint3& kV1)
+        : fR(kA.GetRadius() + kB.GetRadius()),
+          fRR(fR * fR),
+          kV(kV1 - kV0),
+          b(kV.Dot(kV)),
+          kD(kB.GetCenter() - kA.GetCenter()),
+          f(kD.Dot(kD)),
+          w(kV.Dot(kD))
+    {}
+    float fR;
+    float fRR;
+    NiPoint3 kV;
+    float b;
+    NiPoint3 kD;
+    float f;
+    float w;
+};
+} // namespace
+
 bool NiBound::TestIntersect(float fTime, const NiBound& kA, const NiPoint3& kV0, const NiBound& kB, const NiPoint3& kV1)
 {
-    float fR = kA.GetRadius() + kB.GetRadius();
-    float fRR = fR * fR;
-    NiPoint3 kV = kV1 - kV0;
-    float b = kV.Dot(kV);
-    NiPoint3 kD = kB.GetCenter() - kA.GetCenter();
-    float f = kD.Dot(kD);
-    float a = kV.Dot(kD);
+    const SSpherePair kPair(kA, kV0, kB, kV1);
+    const float fRR = kPair.fRR, b = kPair.b, f = kPair.f, a = kPair.w;
     if (b > 0.0f && a <= 0.0f)
     {
         if (a >= -b * fTime)
@@ -118,14 +138,11 @@ bool NiBound::FindIntersect(float fTime, const NiBound& kA, const NiPoint3& kV0,
                             float& fIntrTime, NiPoint3& kIntrPt, bool bCalcNormals, NiPoint3& kNormal0,
                             NiPoint3& kNormal1)
 {
-    float fRA = kA.GetRadius(), fRB = kB.GetRadius();
-    float fR = fRA + fRB;
-    float fRR = fR * fR;
-    NiPoint3 kV = kV1 - kV0;
-    float b = kV.Dot(kV);
-    NiPoint3 kD = kB.GetCenter() - kA.GetCenter();
-    float f = kD.Dot(kD);
-    float w = kV.Dot(kD);
+    const float fRA = kA.GetRadius(), fRB = kB.GetRadius();
+    const SSpherePair kPair(kA, kV0, kB, kV1);
+    const float fR = kPair.fR, fRR = kPair.fRR, b = kPair.b, f = kPair.f, w = kPair.w;
+    const NiPoint3& kV = kPair.kV;
+    const NiPoint3& kD = kPair.kD;
     if (b > 0.0f && w <= 0.0f)
     {
         if (w < -b * fTime && fRR + 0.00001f < f + fTime * (b * fTime + 2.0f * w))
