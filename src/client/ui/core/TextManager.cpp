@@ -30,6 +30,9 @@ uint32_t TextArgbOf(uint32_t gdiColor)
 {
     return 0xFF000000u | ((gdiColor & 0xFF) << 16) | (gdiColor & 0xFF00) | ((gdiColor >> 16) & 0xFF);
 }
+
+// What a coverage glyph's cell is filled with before the glyph is drawn: opaque black.
+constexpr uint32_t kCoverageFill = 0xFF000000u;
 } // namespace
 
 bool GetRectIntersection(const RECT& a, const RECT& b, RECT& out)
@@ -183,7 +186,7 @@ bool TextManager::PrepareStore(FontStorage* s, int w, int h, uint32_t fill)
 
 bool TextManager::PrepareStoreAntialiased(FontStorage* s, int w, int h)
 {
-    return PrepareStore(s, w, h, 0xFF000000u);
+    return PrepareStore(s, w, h, kCoverageFill);
 }
 
 IDirect3DSurface9* TextManager::CreateGlyph(const FontKey& key, uint16_t code, RECT& rect)
@@ -212,7 +215,7 @@ IDirect3DSurface9* TextManager::RenderGlyph(const FontKey& key, uint16_t code, R
         return nullptr;
     if (key.italic)
         w *= 3;
-    const uint32_t fill = coverage ? 0xFF000000u : GetTextKeyColor(TextArgbOf(key.color));
+    const uint32_t fill = coverage ? kCoverageFill : GetTextKeyColor(TextArgbOf(key.color));
     const bool oversized = w > FontStorage::ms_surfaceWidth || h > FontStorage::ms_surfaceHeight;
     int surfaceIndex = 0;
     RECT cell{};
